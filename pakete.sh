@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that build, tests and the program need (only what is missing).
+set -euo pipefail
+PAKETE=(g++ cmake ninja-build pkg-config
+        qt6-base-dev qt6-serialport-dev qt6-pdf-dev libsdl2-dev libsndfile1-dev libjpeg-dev
+        libgtest-dev libgmock-dev libbenchmark-dev
+        socat xvfb xauth fonts-dejavu-core)
+fehlt=()
+for p in "${PAKETE[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || fehlt+=("$p")
+done
+if ((${#fehlt[@]})); then
+  echo "installing: ${fehlt[*]}"
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=300 "${fehlt[@]}" >/dev/null
+fi

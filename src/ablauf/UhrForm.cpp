@@ -1,0 +1,7 @@
+#include "ablauf/UhrForm.h"
+
+TUhrForm *UhrForm = nullptr;
+
+TUhrForm::TUhrForm() : TFenster("UhrForm", QString::fromUtf8("Uhr")) {
+
+}

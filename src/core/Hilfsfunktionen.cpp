@@ -1,0 +1,74 @@
+#include "core/Hilfsfunktionen.h"
+
+#include "core/Daten.h"
+#include "fahrzeuge/Zug.h"
+#include "haltestellen/FahrstrassenBefehl.h"
+
+namespace {
+// A negative number counts as below 10 and gets the whole run of zeros before its sign.
+QString Gefuellt(qint32 n, int Stellen) {
+  const QString d = QString::number(n);
+  if (n >= 0) return d.size() >= Stellen ? d : QString(Stellen - d.size(), '0') + d;
+  return QString(Stellen - 1, '0') + d;
+}
+} // namespace
+
+QString IntToStr2Stellig(qint32 n) { return Gefuellt(n, 2); }
+QString IntToStr3Stellig(qint32 n) { return Gefuellt(n, 3); }
+QString IntToStr4Stellig(qint32 n) { return Gefuellt(n, 4); }
+QString IntToStr5Stellig(qint32 n) { return Gefuellt(n, 5); }
+
+QString FlagsToTFStr(quint8 Flags) {
+  QString s;
+  for (int k = 0; k < 4; ++k) s += (Flags & (1 << k)) ? 'T' : 'F';
+  return s;
+}
+
+quint8 TFStrToFlags(const QString &Text) {
+  quint8 f = 0;
+  for (int k = 0; k < 4 && k < Text.size(); ++k)
+    if (Text[k] == 'T') f |= quint8(1 << k);
+  return f;
+}
+
+QString ListenElement(const QString &Liste, int n) {
+  if (n < 1 || n > 8) return QString();
+  const QStringList teile = Liste.split('/');
+  // teile[k-1] is field k when it has its closing "/", i.e. when k < teile.size().
+  if (n < 8) return n < teile.size() ? teile[n - 1] : QString();
+  if (teile.size() > 8) return teile[7];
+  if (teile.size() == 8) return teile[7]; // no eighth "/": the rest after the seventh
+  return QString();
+}
+
+QString FahrstrassenBefehlText(const TFahrstrassenBefehl &B) {
+  const QString W5 = IntToStr5Stellig(B.WarteZeit);
+  const QString K3 = IntToStr3Stellig(B.KontaktNr);
+  auto A3 = [&]() -> QString {
+    if (B.Addresse < 0 || B.Addresse >= ZugListe.size() || !ZugListe[B.Addresse]) return "???";
+    return IntToStr3Stellig(ZugListe[B.Addresse]->Adresse);
+  };
+  switch (B.ZugOderMag) {
+  case 0: return "Info";
+  case 1: {
+    const QString kopf = W5 + " - Kontakt(" + K3 + ") ";
+    const QString funk = kopf + " LokFunktion - Lok(" + A3() + ") " + "Funktion F" + QString::number(B.Speed);
+    switch (B.BefehlAuswahl) {
+    case 1: return kopf + " Lokspeed     - Lok(" + A3() + ") " + "Speed(" + IntToStr3Stellig(B.Speed) + ") ";
+    case 3: return funk + " OFF";
+    case 4: return funk + " ON";
+    case 5: return funk + " ON/OFF";
+    case 6: return " Lok alle Funktionen OFF - Lok(" + A3() + ") ";
+    default: return QString();
+    }
+  }
+  case 10:
+    if (B.BefehlAuswahl == 0 || B.BefehlAuswahl == 1)
+      return B.BefehlText + " an Kontakt(" + K3 + ")" + " Mag Art(" + QString::number(B.Addresse) + ") Schalten";
+    return QString();
+  case 20: return "00000 - Sound Ausgabe an ";
+  case 30: return "XXXXX - Kontakt(" + K3 + ")- Fahrstrasse Freigeben wenn " + B.BefehlText;
+  case 40: return "StartHaltestelle - Signale Auf ROT";
+  default: return QString();
+  }
+}

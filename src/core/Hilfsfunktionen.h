@@ -1,0 +1,23 @@
+#pragma once
+// Small shared helpers: zero-filled number texts, font-style flag texts, list fields and the
+// one-line text of a route command.
+
+#include <QString>
+
+class TFahrstrassenBefehl;
+
+QString IntToStr2Stellig(qint32 n);
+QString IntToStr3Stellig(qint32 n);
+QString IntToStr4Stellig(qint32 n);
+QString IntToStr5Stellig(qint32 n);
+
+// Four characters "T"/"F" for bold, italic, underline, strike-out (bits 0..3).
+QString FlagsToTFStr(quint8 Flags);
+quint8 TFStrToFlags(const QString &Text);
+
+// Field n (1..8) of a "/"-separated list; field 8 takes the rest when its "/" is missing.
+QString ListenElement(const QString &Liste, int n);
+
+// The one-line text of a route command. A train index outside ZugListe shows "???" for the
+// train's address.
+QString FahrstrassenBefehlText(const TFahrstrassenBefehl &Befehl);

@@ -1,0 +1,22 @@
+#include "core/SystemForm.h"
+
+#include "core/Daten.h"
+#include "core/Einstellungen.h"
+#include "core/KalvatronForm.h"
+
+TSystemForm *SystemForm = nullptr;
+
+TSystemForm::TSystemForm() : TFenster("SystemForm", "System") {
+  GleisKontaktLock = new std::recursive_mutex;
+}
+
+TSystemForm::~TSystemForm() {
+  delete GleisKontaktLock;
+  GleisKontaktLock = nullptr;
+}
+
+void TSystemForm::MagnetArtikelListeFullen() {
+  MagnetArtikelListe.Fuellen(KalvatronForm ? KalvatronForm->Komponenten() : QList<QObject *>(),
+                             AnzahlMagnetArtikel);
+  MagnetArtikelListeGefuellt = true;
+}

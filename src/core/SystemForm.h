@@ -1,0 +1,16 @@
+#pragma once
+// The settings window.
+
+#include "core/Nachrichten.h"
+
+class TSystemForm : public TFenster {
+  Q_OBJECT
+public:
+  TSystemForm();
+  ~TSystemForm() override;
+
+  // Rebuilds MagnetArtikelListe from the main window's track elements.
+  void MagnetArtikelListeFullen();
+};
+
+extern TSystemForm *SystemForm;

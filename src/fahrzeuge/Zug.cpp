@@ -1,0 +1,3 @@
+#include "fahrzeuge/Zug.h"
+
+TZug::TZug(QWidget *Eltern) : QWidget(Eltern) {}

@@ -1,0 +1,7 @@
+#include "haltestellen/HaltestellenForm.h"
+
+THaltestellenForm *HaltestellenForm = nullptr;
+
+THaltestellenForm::THaltestellenForm() : TFenster("HaltestellenForm", QString::fromUtf8("Haltestellen")) {
+  setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}

@@ -1,0 +1,227 @@
+#include "plattform/Dialoge.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+// The real dialogs of the window system.
+class TQtDialogDienst : public TDialogDienst {
+public:
+  TDialogAntwort Zeigen(const TDialogAnfrage &A) override {
+    TDialogAntwort Antwort;
+    switch (A.Typ) {
+    case TDialogTyp::Meldung: return Meldung(A);
+    case TDialogTyp::Eingabe: {
+      bool ok = false;
+      QString t = QInputDialog::getText(A.Eltern, A.Titel, A.Text, QLineEdit::Normal, A.Wert, &ok);
+      Antwort.Ergebnis = ok ? mrOk : mrCancel;
+      Antwort.Wert = ok ? t : A.Wert;
+      return Antwort;
+    }
+    case TDialogTyp::DateiOeffnen:
+    case TDialogTyp::DateiSpeichern: {
+      QString start = A.Ordner;
+      if (!A.Wert.isEmpty()) start = A.Ordner.isEmpty() ? A.Wert : A.Ordner + "/" + A.Wert;
+      QString d = A.Typ == TDialogTyp::DateiOeffnen
+                      ? QFileDialog::getOpenFileName(A.Eltern, A.Titel, start, A.Filter)
+                      : QFileDialog::getSaveFileName(A.Eltern, A.Titel, start, A.Filter);
+      Antwort.Ergebnis = d.isEmpty() ? mrCancel : mrOk;
+      Antwort.Wert = d;
+      return Antwort;
+    }
+    case TDialogTyp::Ordner: {
+      QString d = QFileDialog::getExistingDirectory(A.Eltern, A.Titel, A.Ordner);
+      Antwort.Ergebnis = d.isEmpty() ? mrCancel : mrOk;
+      Antwort.Wert = d;
+      return Antwort;
+    }
+    case TDialogTyp::Farbe: {
+      QColor c = QColorDialog::getColor(A.Farbe, A.Eltern, A.Titel);
+      Antwort.Ergebnis = c.isValid() ? mrOk : mrCancel;
+      Antwort.Farbe = c.isValid() ? c : A.Farbe;
+      return Antwort;
+    }
+    case TDialogTyp::Schrift: {
+      bool ok = false;
+      QFont f = QFontDialog::getFont(&ok, A.Schrift, A.Eltern, A.Titel);
+      Antwort.Ergebnis = ok ? mrOk : mrCancel;
+      Antwort.Schrift = ok ? f : A.Schrift;
+      return Antwort;
+    }
+    }
+    return Antwort;
+  }
+
+private:
+  static TDialogAntwort Meldung(const TDialogAnfrage &A) {
+    QMessageBox Box(A.Eltern);
+    switch (A.MsgTyp) {
+    case mtWarning: Box.setIcon(QMessageBox::Warning); break;
+    case mtError: Box.setIcon(QMessageBox::Critical); break;
+    case mtInformation: Box.setIcon(QMessageBox::Information); break;
+    case mtConfirmation: Box.setIcon(QMessageBox::Question); break;
+    case mtCustom: Box.setIcon(QMessageBox::NoIcon); break;
+    }
+    Box.setWindowTitle(A.Titel.isEmpty() ? QApplication::applicationName() : A.Titel);
+    Box.setText(A.Text);
+    struct Knopf { int Flag; const char *Text; int Ergebnis; QMessageBox::ButtonRole Rolle; };
+    static const Knopf Knoepfe[] = {
+        {mbYes, "&Ja", mrYes, QMessageBox::YesRole},
+        {mbNo, "&Nein", mrNo, QMessageBox::NoRole},
+        {mbOK, "OK", mrOk, QMessageBox::AcceptRole},
+        {mbCancel, "Abbrechen", mrCancel, QMessageBox::RejectRole},
+        {mbAbort, "&Abbrechen", mrAbort, QMessageBox::RejectRole},
+        {mbRetry, "&Wiederholen", mrRetry, QMessageBox::AcceptRole},
+        {mbIgnore, "&Ignorieren", mrIgnore, QMessageBox::AcceptRole},
+        {mbAll, "&Alle", mrAll, QMessageBox::AcceptRole},
+    };
+    QList<QPair<QAbstractButton *, int>> Gemacht;
+    int flags = A.Knoepfe == 0 ? mbOK : A.Knoepfe;
+    for (const Knopf &k : Knoepfe)
+      if (flags & k.Flag) Gemacht.append({Box.addButton(QString::fromUtf8(k.Text), k.Rolle), k.Ergebnis});
+    Box.exec();
+    TDialogAntwort Antwort;
+    Antwort.Ergebnis = (flags & mbCancel) ? mrCancel : (flags & mbNo) ? mrNo : mrOk;
+    for (const auto &p : Gemacht)
+      if (Box.clickedButton() == p.first) Antwort.Ergebnis = p.second;
+    return Antwort;
+  }
+};
+
+TQtDialogDienst QtDienst;
+TDialogDienst *AktuellerDienst = nullptr;
+
+TDialogAntwort Fragen(const TDialogAnfrage &A) { return DialogDienst()->Zeigen(A); }
+
+} // namespace
+
+TDialogDienst *DialogDienst() { return AktuellerDienst ? AktuellerDienst : &QtDienst; }
+
+TDialogDienst *DialogDienstSetzen(TDialogDienst *Dienst) {
+  TDialogDienst *alt = AktuellerDienst;
+  AktuellerDienst = Dienst;
+  return alt;
+}
+
+void ShowMessage(const QString &Text) { MessageDlg(Text, mtInformation, mbOK); }
+
+int MessageDlg(const QString &Text, TMsgDlgType Typ, int Knoepfe, QWidget *Eltern) {
+  TDialogAnfrage A;
+  A.Typ = TDialogTyp::Meldung;
+  A.MsgTyp = Typ;
+  A.Knoepfe = Knoepfe;
+  A.Text = Text;
+  A.Eltern = Eltern;
+  static const char *Titel[] = {"Warnung", "Fehler", "Information", "Bestätigung", ""};
+  A.Titel = QString::fromUtf8(Titel[Typ]);
+  return Fragen(A).Ergebnis;
+}
+
+int Application_MessageBox(const QString &Text, const QString &Titel, int Flags, QWidget *Eltern) {
+  TDialogAnfrage A;
+  A.Typ = TDialogTyp::Meldung;
+  A.Text = Text;
+  A.Titel = Titel;
+  A.Eltern = Eltern;
+  switch (Flags & 0xF0) {
+  case MB_ICONERROR: A.MsgTyp = mtError; break;
+  case MB_ICONQUESTION: A.MsgTyp = mtConfirmation; break;
+  case MB_ICONWARNING: A.MsgTyp = mtWarning; break;
+  case MB_ICONINFORMATION: A.MsgTyp = mtInformation; break;
+  default: A.MsgTyp = mtCustom; break;
+  }
+  switch (Flags & 0x0F) {
+  case MB_OKCANCEL: A.Knoepfe = mbOK | mbCancel; break;
+  case MB_ABORTRETRYIGNORE: A.Knoepfe = mbAbort | mbRetry | mbIgnore; break;
+  case MB_YESNOCANCEL: A.Knoepfe = mbYesNoCancel; break;
+  case MB_YESNO: A.Knoepfe = mbYesNo; break;
+  case MB_RETRYCANCEL: A.Knoepfe = mbRetry | mbCancel; break;
+  default: A.Knoepfe = mbOK; break;
+  }
+  // The modal results carry the same numbers as the Windows IDs.
+  return Fragen(A).Ergebnis;
+}
+
+bool InputQuery(const QString &Titel, const QString &Prompt, QString &Wert, QWidget *Eltern) {
+  TDialogAnfrage A;
+  A.Typ = TDialogTyp::Eingabe;
+  A.Titel = Titel;
+  A.Text = Prompt;
+  A.Wert = Wert;
+  A.Eltern = Eltern;
+  TDialogAntwort r = Fragen(A);
+  if (r.Ergebnis != mrOk) return false;
+  Wert = r.Wert;
+  return true;
+}
+
+QString InputBox(const QString &Titel, const QString &Prompt, const QString &Vorgabe, QWidget *Eltern) {
+  QString w = Vorgabe;
+  return InputQuery(Titel, Prompt, w, Eltern) ? w : Vorgabe;
+}
+
+static bool DateiDialog(TDialogTyp Typ, const QString &Titel, const QString &StartOrdner,
+                        const QString &Filter, QString &Datei, QWidget *Eltern) {
+  TDialogAnfrage A;
+  A.Typ = Typ;
+  A.Titel = Titel;
+  A.Ordner = StartOrdner;
+  A.Filter = Filter;
+  A.Wert = Datei;
+  A.Eltern = Eltern;
+  TDialogAntwort r = Fragen(A);
+  if (r.Ergebnis != mrOk || r.Wert.isEmpty()) return false;
+  Datei = r.Wert;
+  return true;
+}
+
+bool DateiOeffnenDialog(const QString &Titel, const QString &StartOrdner, const QString &Filter,
+                        QString &Datei, QWidget *Eltern) {
+  return DateiDialog(TDialogTyp::DateiOeffnen, Titel, StartOrdner, Filter, Datei, Eltern);
+}
+
+bool DateiSpeichernDialog(const QString &Titel, const QString &StartOrdner, const QString &Filter,
+                          QString &Datei, QWidget *Eltern) {
+  return DateiDialog(TDialogTyp::DateiSpeichern, Titel, StartOrdner, Filter, Datei, Eltern);
+}
+
+bool OrdnerWaehlenDialog(const QString &Titel, const QString &StartOrdner, QString &Ordner,
+                         QWidget *Eltern) {
+  TDialogAnfrage A;
+  A.Typ = TDialogTyp::Ordner;
+  A.Titel = Titel;
+  A.Ordner = StartOrdner;
+  A.Eltern = Eltern;
+  TDialogAntwort r = Fragen(A);
+  if (r.Ergebnis != mrOk || r.Wert.isEmpty()) return false;
+  Ordner = r.Wert;
+  return true;
+}
+
+bool FarbDialog(QColor &Farbe, QWidget *Eltern) {
+  TDialogAnfrage A;
+  A.Typ = TDialogTyp::Farbe;
+  A.Farbe = Farbe;
+  A.Eltern = Eltern;
+  TDialogAntwort r = Fragen(A);
+  if (r.Ergebnis != mrOk) return false;
+  Farbe = r.Farbe;
+  return true;
+}
+
+bool SchriftDialog(QFont &Schrift, QWidget *Eltern) {
+  TDialogAnfrage A;
+  A.Typ = TDialogTyp::Schrift;
+  A.Schrift = Schrift;
+  A.Eltern = Eltern;
+  TDialogAntwort r = Fragen(A);
+  if (r.Ergebnis != mrOk) return false;
+  Schrift = r.Schrift;
+  return true;
+}

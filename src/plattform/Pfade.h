@@ -1,0 +1,24 @@
+#pragma once
+// The program folder and the program's file paths.
+//
+// ProgrammPfad is the folder of the program file with a trailing "/". The environment variable
+// KALVATRON_PROGRAMMPFAD replaces it (tests point it at a temporary folder).
+// Paths inside the program folder are written with "\" or "/" and are matched without regard to
+// case: "data\x.dat" and "Data/X.dat" name one file when it exists. PfadAufloesen finds the real
+// spelling of every part that exists and keeps the given spelling for the rest.
+
+#include <QString>
+
+QString ProgrammPfad();
+// Sets the program folder for this run (empty: back to the environment or the program file).
+void ProgrammPfadSetzen(const QString &Pfad);
+
+// Resolves a path relative to ProgrammPfad (or an absolute one) case-insensitively; "\" becomes "/".
+QString PfadAufloesen(const QString &Pfad);
+
+// True when Name is one plain path part: not blank, no "/" or "\", not "." or "..", no control
+// character and no ":" (names that users type or files supply and that become part of a path).
+bool IstEinfacherPfadteil(const QString &Name);
+
+// Creates the folder (and its parents) when it does not exist; true when it exists afterwards.
+bool OrdnerAnlegen(const QString &Pfad);

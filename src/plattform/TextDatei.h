@@ -1,0 +1,58 @@
+#pragma once
+// The program's own text files: Windows-1252 text, lines ended by CR LF (readers take LF too).
+// Every file is written to a temporary file and renamed into place, so a failed write never
+// leaves a truncated file.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Windows-1252 both ways. Characters that the code page lacks are written as "?"; the five bytes
+// the code page leaves undefined (81 8D 8F 90 9D) read as the control characters of the same number.
+QByteArray Win1252Kodieren(const QString &Text);
+QString Win1252Dekodieren(const QByteArray &Bytes);
+
+// Reads a text file line by line, in the manner of Pascal's ReadLn: past the end every line is "".
+class TTextLeser {
+public:
+  TTextLeser() = default;
+  // Opens the file (path resolved case-insensitively); false when it cannot be read.
+  bool Oeffnen(const QString &Datei);
+  // Reads from a buffer instead of a file.
+  void AusBytes(const QByteArray &Bytes);
+  bool Eof() const { return FPos >= FZeilen.size(); }
+  QString ReadLn();
+  int ZeilenNr() const { return FPos; } // lines read so far
+  int AnzahlZeilen() const { return int(FZeilen.size()); }
+  const QString &Fehler() const { return FFehler; }
+
+private:
+  QStringList FZeilen;
+  int FPos = 0;
+  QString FFehler;
+};
+
+// Collects lines and writes them at once, atomically.
+class TTextSchreiber {
+public:
+  void WriteLn(const QString &Zeile) { FZeilen.append(Zeile); }
+  const QStringList &Zeilen() const { return FZeilen; }
+  QByteArray Bytes() const;
+  // Writes the file (path resolved case-insensitively; its folder must exist). On failure the old
+  // file is untouched and Fehler tells why.
+  bool Speichern(const QString &Datei, QString *Fehler = nullptr) const;
+
+private:
+  QStringList FZeilen;
+};
+
+// Splits bytes into lines at CR LF or LF (a last line without end counts).
+QStringList TextZeilen(const QString &Text);
+// Reads a whole text file as lines; false when it cannot be read.
+bool TextDateiLesen(const QString &Datei, QStringList &Zeilen, QString *Fehler = nullptr);
+// Writes lines with CR LF atomically.
+bool TextDateiSchreiben(const QString &Datei, const QStringList &Zeilen, QString *Fehler = nullptr);
+// Writes bytes atomically.
+bool DateiAtomarSchreiben(const QString &Datei, const QByteArray &Bytes, QString *Fehler = nullptr);
+// Reads a whole file; false when it cannot be read.
+bool DateiLesen(const QString &Datei, QByteArray &Bytes, QString *Fehler = nullptr);

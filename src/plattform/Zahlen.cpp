@@ -1,0 +1,152 @@
+#include "plattform/Zahlen.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPalette>
+
+qint32 Val(const QString &Text, int &Code) {
+  const int n = Text.size();
+  int i = 0;
+  while (i < n && (Text[i] == ' ' || Text[i] == '\t')) ++i;
+  if (i >= n) {
+    Code = n + 1;
+    return 0;
+  }
+  bool negativ = false;
+  if (Text[i] == '-' || Text[i] == '+') {
+    negativ = Text[i] == '-';
+    ++i;
+  }
+  int basis = 10;
+  if (i < n && Text[i] == '$') {
+    basis = 16;
+    ++i;
+  } else if (i + 1 < n && Text[i] == '0' && (Text[i + 1] == 'x' || Text[i + 1] == 'X')) {
+    basis = 16;
+    i += 2;
+  }
+  qint64 wert = 0;
+  int ziffern = 0;
+  const qint64 grenze = basis == 16 ? 0xFFFFFFFFLL : (negativ ? 2147483648LL : 2147483647LL);
+  for (; i < n; ++i) {
+    const QChar c = Text[i];
+    int z = -1;
+    if (c >= '0' && c <= '9') z = c.unicode() - '0';
+    else if (basis == 16 && c >= 'a' && c <= 'f') z = c.unicode() - 'a' + 10;
+    else if (basis == 16 && c >= 'A' && c <= 'F') z = c.unicode() - 'A' + 10;
+    if (z < 0) break;
+    const qint64 neu = wert * basis + z;
+    if (neu > grenze) break;
+    wert = neu;
+    ++ziffern;
+  }
+  if (ziffern == 0 || i < n) {
+    Code = (i < n ? i : n) + 1;
+    if (ziffern == 0 && i >= n) Code = n + 1;
+  } else {
+    Code = 0;
+  }
+  qint32 r = basis == 16 ? qint32(quint32(wert)) : qint32(wert);
+  if (negativ) r = qint32(-qint64(r));
+  return r;
+}
+
+bool TryStrToInt(const QString &Text, qint32 &Wert) {
+  int code = 0;
+  qint32 v = Val(Text, code);
+  if (code != 0) return false;
+  Wert = v;
+  return true;
+}
+
+qint32 StrToInt(const QString &Text) {
+  qint32 v = 0;
+  if (!TryStrToInt(Text, v))
+    throw EConvertError(QString::fromUtf8("'%1' ist kein gültiger Integerwert").arg(Text));
+  return v;
+}
+
+qint32 StrToIntDef(const QString &Text, qint32 Vorgabe) {
+  qint32 v = 0;
+  return TryStrToInt(Text, v) ? v : Vorgabe;
+}
+
+QString IntToHex(quint32 Wert, int Stellen) {
+  return QString::number(Wert, 16).toUpper().rightJustified(Stellen, '0');
+}
+
+namespace {
+struct TFarbName { TColor Wert; const char *Name; };
+const TFarbName FarbNamen[] = {
+    {clBlack, "clBlack"}, {clMaroon, "clMaroon"}, {clGreen, "clGreen"}, {clOlive, "clOlive"},
+    {clNavy, "clNavy"}, {clPurple, "clPurple"}, {clTeal, "clTeal"}, {clGray, "clGray"},
+    {clSilver, "clSilver"}, {clRed, "clRed"}, {clLime, "clLime"}, {clYellow, "clYellow"},
+    {clBlue, "clBlue"}, {clFuchsia, "clFuchsia"}, {clAqua, "clAqua"}, {clWhite, "clWhite"},
+    {clMoneyGreen, "clMoneyGreen"}, {clSkyBlue, "clSkyBlue"}, {clCream, "clCream"},
+    {clMedGray, "clMedGray"}, {clActiveBorder, "clActiveBorder"},
+    {clActiveCaption, "clActiveCaption"}, {clAppWorkSpace, "clAppWorkSpace"},
+    {clBackground, "clBackground"}, {clBtnFace, "clBtnFace"}, {clBtnHighlight, "clBtnHighlight"},
+    {clBtnShadow, "clBtnShadow"}, {clBtnText, "clBtnText"}, {clCaptionText, "clCaptionText"},
+    {clDefault, "clDefault"}, {clGradientActiveCaption, "clGradientActiveCaption"},
+    {clGradientInactiveCaption, "clGradientInactiveCaption"}, {clGrayText, "clGrayText"},
+    {clHighlight, "clHighlight"}, {clHighlightText, "clHighlightText"},
+    {clHotLight, "clHotLight"}, {clInactiveBorder, "clInactiveBorder"},
+    {clInactiveCaption, "clInactiveCaption"}, {clInactiveCaptionText, "clInactiveCaptionText"},
+    {clInfoBk, "clInfoBk"}, {clInfoText, "clInfoText"}, {clMenu, "clMenu"},
+    {clMenuBar, "clMenuBar"}, {clMenuHighlight, "clMenuHighlight"}, {clMenuText, "clMenuText"},
+    {clNone, "clNone"}, {clScrollBar, "clScrollBar"}, {cl3DDkShadow, "cl3DDkShadow"},
+    {cl3DLight, "cl3DLight"}, {clWindow, "clWindow"}, {clWindowFrame, "clWindowFrame"},
+    {clWindowText, "clWindowText"},
+};
+} // namespace
+
+QString ColorToString(TColor Farbe) {
+  for (const TFarbName &f : FarbNamen)
+    if (f.Wert == Farbe) return QString::fromLatin1(f.Name);
+  return "$" + IntToHex(quint32(Farbe), 8);
+}
+
+bool TryStringToColor(const QString &Text, TColor &Farbe) {
+  for (const TFarbName &f : FarbNamen)
+    if (Text.compare(QLatin1String(f.Name), Qt::CaseInsensitive) == 0) {
+      Farbe = f.Wert;
+      return true;
+    }
+  qint32 v = 0;
+  if (!TryStrToInt(Text, v)) return false;
+  Farbe = v;
+  return true;
+}
+
+TColor StringToColor(const QString &Text) {
+  TColor c = 0;
+  if (!TryStringToColor(Text, c))
+    throw EConvertError(QString::fromUtf8("'%1' ist kein gültiger Integerwert").arg(Text));
+  return c;
+}
+
+QColor TColorZuQColor(TColor Farbe) {
+  if (Farbe == clNone) return QColor(Qt::transparent);
+  if (Farbe == clDefault) Farbe = clBtnFace;
+  if ((quint32(Farbe) & 0xFF000000u) == 0xFF000000u) {
+    const QPalette p = QGuiApplication::instance() ? QGuiApplication::palette() : QPalette();
+    switch (Farbe & 0xFF) {
+    case 1: case 12: return p.color(QPalette::Window);
+    case 2: case 13: case 27: case 29: return p.color(QPalette::Highlight);
+    case 9: case 14: return p.color(QPalette::HighlightedText);
+    case 5: case 24: return p.color(QPalette::Base);
+    case 7: case 8: case 23: return p.color(QPalette::Text);
+    case 15: case 4: case 30: case 0: return p.color(QPalette::Button);
+    case 16: return p.color(QPalette::Mid);
+    case 17: case 19: return p.color(QPalette::Disabled, QPalette::Text);
+    case 18: return p.color(QPalette::ButtonText);
+    case 20: case 22: return p.color(QPalette::Light);
+    case 21: case 6: return p.color(QPalette::Shadow);
+    case 26: return p.color(QPalette::Link);
+    default: return p.color(QPalette::Window);
+    }
+  }
+  return QColor(Farbe & 0xFF, (Farbe >> 8) & 0xFF, (Farbe >> 16) & 0xFF);
+}
+
+TColor QColorZuTColor(const QColor &Farbe) { return RGB(Farbe.red(), Farbe.green(), Farbe.blue()); }

@@ -1,0 +1,585 @@
+#include "zentralen/ecos/EcosParser.h"
+
+#include "plattform/Zeitbasis.h"
+#include "zentralen/ecos/EcosFelder.h"
+
+namespace {
+
+const QString EventStation = QStringLiteral("<EVENT 1>");
+const QString EventEins = QStringLiteral("<EVENT 1");
+
+bool IstEnde(const QString &Z) { return Z.startsWith(QLatin1String("<END")); }
+bool IstEvent(const QString &Z) { return Z.startsWith(QLatin1String("<EVENT")); }
+bool IstReply(const QString &Z) { return Z.startsWith(QLatin1String("<REPLY")); }
+
+// The command text of each capture, for messages.
+QString ErfassungsBefehl(TEcosErfassung Art) {
+  switch (Art) {
+  case TEcosErfassung::LokNamen: return QStringLiteral("queryObjects(10, addr, name)");
+  case TEcosErfassung::LokProtokolle: return QStringLiteral("queryObjects(10, protocol)");
+  case TEcosErfassung::MagAdressen: return QStringLiteral("queryObjects(11, addr)");
+  case TEcosErfassung::MagNamen: return QStringLiteral("queryObjects(11, name1)");
+  case TEcosErfassung::S88: return QStringLiteral("queryObjects(26,ports)");
+  case TEcosErfassung::Keine: break;
+  }
+  return QString();
+}
+
+QString ErfassungsEndeText(TEcosErfassung Art) {
+  switch (Art) {
+  case TEcosErfassung::LokNamen: return QStringLiteral("Einlesen Lok Namen und Adressen Beendet");
+  case TEcosErfassung::LokProtokolle: return QStringLiteral("Einlesen Lok Protokolle Beendet");
+  case TEcosErfassung::MagAdressen: return QStringLiteral("Einlesen Magnetartikel Adresse Beendet");
+  case TEcosErfassung::MagNamen: return QStringLiteral("Einlesen Magnetartikel Name  Beendet");
+  case TEcosErfassung::S88: return QStringLiteral("Einlesen S88 Module Beendet");
+  case TEcosErfassung::Keine: break;
+  }
+  return QString();
+}
+
+TEcosListe ErfassungsListe(TEcosErfassung Art) {
+  switch (Art) {
+  case TEcosErfassung::LokNamen: return TEcosListe::LokMemo;
+  case TEcosErfassung::LokProtokolle: return TEcosListe::ProtocolMemo;
+  case TEcosErfassung::MagAdressen: return TEcosListe::MagnetArtAdresseMemo;
+  case TEcosErfassung::MagNamen: return TEcosListe::MagnetArtNameMemo;
+  case TEcosErfassung::S88:
+  case TEcosErfassung::Keine: break;
+  }
+  return TEcosListe::S88ModuleMemo;
+}
+
+} // namespace
+
+TEcosEnde EcosEndeLesen(const QString &Zeile) {
+  TEcosEnde E;
+  E.Zeile = Zeile;
+  const QString Rest = Zeile.mid(4).trimmed();
+  int p = 0;
+  while (p < Rest.size() && p < 9 && Rest.at(p).isDigit() && Rest.at(p).unicode() < 128) ++p;
+  if (p == 0 || (p < Rest.size() && Rest.at(p).isDigit())) E.Code = -1;
+  else E.Code = Rest.left(p).toInt();
+  const int Auf = Zeile.indexOf(QLatin1Char('('));
+  const int Zu = Zeile.lastIndexOf(QLatin1Char(')'));
+  if (Auf >= 0 && Zu > Auf) E.Text = Zeile.mid(Auf + 1, Zu - Auf - 1);
+  return E;
+}
+
+TEcosParser::TEcosParser(const TEcosVariante &Variante, TEcosParserZiel &Ziel) : FV(Variante), Z(Ziel) {}
+
+qint64 TEcosParser::Jetzt() const { return FUhr ? FUhr() : TZeitBasis::Instanz().Jetzt(); }
+
+// ---------------------------------------------------------------- queue
+
+void TEcosParser::StationsZeilen(const QStringList &Zeilen) {
+  for (const QString &Zl : Zeilen) {
+    FQueue.push_back({Zl, FNaechsteNr++});
+    Z.WarteschlangeAngehaengt(Zl);
+  }
+}
+
+void TEcosParser::EigeneZeile(const QString &Zeile) { StationsZeilen(QStringList{Zeile}); }
+
+void TEcosParser::WarteschlangeLeeren() {
+  FQueue.clear();
+  FWarteNr = 0;
+  Z.WarteschlangeGeleert();
+}
+
+QStringList TEcosParser::Warteschlange() const {
+  QStringList L;
+  for (const auto &E : FQueue) L.append(E.Text);
+  return L;
+}
+
+void TEcosParser::MeldungenMemoDelete(int Index) {
+  if (Index < 0 || Index >= int(FQueue.size())) return;
+  const QString Text = FQueue[size_t(Index)].Text;
+  Z.ZeileGenommen(Text);
+  FQueue.erase(FQueue.begin() + Index);
+  if (Index == 0) Z.WarteschlangeVorneEntfernt();
+  else {
+    Z.WarteschlangeGeleert();
+    for (const auto &E : FQueue) Z.WarteschlangeAngehaengt(E.Text);
+  }
+}
+
+void TEcosParser::StillEntfernen() {
+  if (FQueue.empty()) return;
+  FQueue.pop_front();
+  Z.WarteschlangeVorneEntfernt();
+}
+
+void TEcosParser::Anhaengen(TEcosListe L, const QString &Zeile) {
+  QStringList &Liste = FListen[int(L)];
+  Liste.append(Zeile);
+  if (L == TEcosListe::S88Memo && Liste.size() > S88MemoMax) Liste.removeFirst();
+  Z.ListeAngehaengt(L, Zeile);
+}
+
+void TEcosParser::ListeLeeren(TEcosListe L) {
+  FListen[int(L)].clear();
+  Z.ListeGeleert(L);
+}
+
+void TEcosParser::ZustandZuruecksetzen() {
+  FErfassung = TEcosErfassung::Keine;
+  FWarteNr = 0;
+  FLetzterKopf.clear();
+}
+
+// ---------------------------------------------------------------- blocks
+
+int TEcosParser::BlockEnde(int Kopf) const {
+  int Tiefe = 0;
+  for (int i = Kopf + 1; i < int(FQueue.size()); ++i) {
+    const QString &L = Zeile(i);
+    if (IstEvent(L)) ++Tiefe;
+    else if (IstEnde(L)) {
+      if (Tiefe == 0) return i;
+      --Tiefe;
+    } else if (IstReply(L) && Tiefe == 0) {
+      return -2; // a new reply before this block's end: the end line is lost
+    }
+  }
+  return -1;
+}
+
+TEcosParser::TBereit TEcosParser::BlockBereit(int &Ende) {
+  Ende = BlockEnde(0);
+  if (Ende >= 0) {
+    FWarteNr = 0;
+    return TBereit::Ja;
+  }
+  if (Ende == -2) {
+    FWarteNr = 0;
+    Ende = -1;
+    return TBereit::Abgelaufen;
+  }
+  const TEintrag &Vorn = FQueue.front();
+  if (FWarteNr != Vorn.Nr) {
+    FWarteNr = Vorn.Nr;
+    FWarteSeit = Jetzt();
+    return TBereit::Warten;
+  }
+  if (Jetzt() - FWarteSeit >= HalteZeitMs) {
+    FWarteNr = 0;
+    return TBereit::Abgelaufen;
+  }
+  return TBereit::Warten;
+}
+
+void TEcosParser::Abgelaufen(const QString &Kopf) {
+  Z.StationsFehler(QStringLiteral("Antwort ohne Ende, Zeilen einzeln ausgewertet : ") + Kopf);
+}
+
+void TEcosParser::FehlerMelden(const QString &Kopf, const TEcosEnde &Ende) {
+  QString Befehl = Kopf;
+  if (Befehl.startsWith(QLatin1String("<REPLY "))) Befehl = Befehl.mid(7);
+  if (Befehl.endsWith(QLatin1Char('>'))) Befehl.chop(1);
+  Z.StationsFehler(QStringLiteral("Zentrale meldet Fehler %1 (%2) auf %3")
+                       .arg(Ende.Code)
+                       .arg(Ende.Text, Befehl.isEmpty() ? QStringLiteral("?") : Befehl));
+}
+
+// ---------------------------------------------------------------- one step
+
+void TEcosParser::MeldungenAuswerten() {
+  if (FQueue.empty()) return;
+  if (FErfassung != TEcosErfassung::Keine) {
+    ErfassungsSchritt();
+    return;
+  }
+  const TErgebnis R = NormaleRegeln();
+  if (R == TErgebnis::Ende || FQueue.empty()) return;
+  bool Warten = false;
+  const bool Anfrage = Regel18(Warten);
+  if (Warten || FQueue.empty()) return;
+  if (R == TErgebnis::Nein && !Anfrage) Regeln19bis21();
+}
+
+TEcosParser::TErgebnis TEcosParser::NormaleRegeln() {
+  const QString L = Zeile(0);
+  int Ende = -1;
+
+  // Rules 1 and 2: the station's own events, and events of every object whose id begins with 1.
+  const bool Station = L.left(9) == EventStation;
+  if (Station || L.left(8) == EventEins) {
+    const TBereit B = BlockBereit(Ende);
+    if (B == TBereit::Warten) return TErgebnis::Ende;
+    if (B == TBereit::Abgelaufen) Abgelaufen(L);
+    const int E = B == TBereit::Ja ? Ende : -1;
+    const bool Ok = Station ? StationsEvent(E) : ObjektEvent(E, false);
+    return Ok ? TErgebnis::Ja : TErgebnis::Ende;
+  }
+  // Rule 3: the window's own "IP <address> verbunden" line.
+  if (L.left(2) == QLatin1String("IP")) {
+    Z.Info(L);
+    Nehmen();
+    return TErgebnis::Ja;
+  }
+  // Rules 4 and 5: the replies to the power commands.
+  const bool Stop = L == QLatin1String("<REPLY set(1, stop)>");
+  if (Stop || L == QLatin1String("<REPLY set(1, go)>")) {
+    const TBereit B = BlockBereit(Ende);
+    if (B == TBereit::Warten) return TErgebnis::Ende;
+    bool Erfolg = true;
+    if (B == TBereit::Abgelaufen) Abgelaufen(L);
+    else {
+      const TEcosEnde E = EcosEndeLesen(Zeile(Ende));
+      if (E.Fehler()) {
+        Erfolg = false;
+        FehlerMelden(L, E);
+        FGemeldetNr = FQueue[size_t(Ende)].Nr;
+      }
+    }
+    if (Erfolg) {
+      Z.Info(Stop ? QStringLiteral("STOP") : QStringLiteral("GO"));
+      Z.PowerGemeldet(!Stop, FV.Nummer);
+    }
+    Nehmen();
+    return TErgebnis::Ja;
+  }
+  // Rule 6: "get" replies.
+  if (L.left(10) == QLatin1String("<REPLY get") &&
+      (L == QLatin1String("<REPLY get(1, info)>") || Kopie(L, 18, 8) == QLatin1String("protocol") ||
+       Kopie(L, 18, 3) == QLatin1String("dir"))) {
+    const TBereit B = BlockBereit(Ende);
+    if (B == TBereit::Warten) return TErgebnis::Ende;
+    if (B == TBereit::Abgelaufen) Abgelaufen(L);
+    return GetAntwort(B == TBereit::Ja ? Ende : -1) ? TErgebnis::Ja : TErgebnis::Ende;
+  }
+  // Rules 7, 8, 15, 16, 17: the headers of the bulk replies start a capture.
+  if (ErfassungStarten(L)) return TErgebnis::Ja;
+  // Rules 9 to 14: single data lines.
+  return EinzelZeile(L) ? TErgebnis::Ja : TErgebnis::Nein;
+}
+
+bool TEcosParser::ErfassungStarten(const QString &L) {
+  TEcosErfassung Art = TEcosErfassung::Keine;
+  QString Text;
+  if (L == QLatin1String("<REPLY queryObjects(10, addr, name)>")) {
+    Art = TEcosErfassung::LokNamen;
+    Text = QStringLiteral("LOK Adressen und Namen einlesen");
+  } else if (L == QLatin1String("<REPLY queryObjects(10, protocol)>")) {
+    Art = TEcosErfassung::LokProtokolle;
+    Text = QStringLiteral("LOK Protokolle einlesen");
+  } else if (L == QLatin1String("<REPLY queryObjects(11, addr)>")) {
+    Art = TEcosErfassung::MagAdressen;
+    Text = QStringLiteral("MagnetArtikel Adressen einlesen");
+  } else if (L == QLatin1String("<REPLY queryObjects(11, name1)>")) {
+    Art = TEcosErfassung::MagNamen;
+    Text = QStringLiteral("MagnetArtikel Namen einlesen");
+  } else if (L == QLatin1String("<REPLY queryObjects(26,ports)>")) {
+    Art = TEcosErfassung::S88;
+    Text = QStringLiteral("S88 einlesen");
+  } else {
+    return false;
+  }
+  Z.Info(Text);
+  Nehmen();
+  ListeLeeren(ErfassungsListe(Art));
+  FErfassung = Art;
+  return true;
+}
+
+bool TEcosParser::EinzelZeile(const QString &L) {
+  TEcosLokMeldung Art;
+  if (Kopie(L, 6, 4) == QLatin1String("addr")) Art = TEcosLokMeldung::Addr;
+  else if (Kopie(L, 6, 4) == QLatin1String("name")) Art = TEcosLokMeldung::Name;
+  else if (Kopie(L, 6, 8) == QLatin1String("protocol")) Art = TEcosLokMeldung::Protocol;
+  else if (const QString W = QString::fromLatin1(FV.Regel12Wort); Kopie(L, 6, int(W.size())) == W)
+    Art = TEcosLokMeldung::Desc;
+  else if (Kopie(L, 6, 8) == QLatin1String(FV.Regel13Wort)) {
+    if (FV.Regel13 == TEcosRegel13::Sammeln) {
+      Anhaengen(TEcosListe::FunktionenMemo, L);
+      Nehmen();
+      return true;
+    }
+    Art = TEcosLokMeldung::FuncDesc;
+  } else if (FV.Regel14 != TEcosRegel14::Keine && Kopie(L, 6, 10) == QLatin1String("funcexists")) {
+    if (FV.Regel14 == TEcosRegel14::Sammeln) {
+      Anhaengen(TEcosListe::FunktionenExistMemo, L);
+      Nehmen();
+      const QString Nr = Z.LetzteFunktionNr();
+      QString Gelesen;
+      if (Nr == QLatin1String("4")) Gelesen = Kopie(L, 17, 1);
+      else if (Nr == QLatin1String("10") || Nr == QLatin1String("16") || Nr == QLatin1String("28"))
+        Gelesen = Kopie(L, 17, 2);
+      if (!Gelesen.isEmpty() && Kopie(L, 1, 4) == Z.LetzteFunktionLokID() && Gelesen == Nr)
+        Z.FunktionenBatchFertig();
+      return true;
+    }
+    Art = TEcosLokMeldung::FuncExist;
+  } else {
+    return false;
+  }
+  Z.LokZeile(Art, L);
+  Nehmen();
+  return true;
+}
+
+bool TEcosParser::Regel18(bool &Warten) {
+  Warten = false;
+  const QString L = Zeile(0);
+  if (L.left(14) != QLatin1String("<REPLY request")) return false;
+  int Ende = -1;
+  const TBereit B = BlockBereit(Ende);
+  if (B == TBereit::Warten) {
+    Warten = true;
+    return false;
+  }
+  bool Erfolg = true;
+  if (B == TBereit::Abgelaufen) Abgelaufen(L);
+  else {
+    const TEcosEnde E = EcosEndeLesen(Zeile(Ende));
+    if (E.Fehler()) {
+      Erfolg = false;
+      FehlerMelden(L, E);
+    }
+  }
+  if (Erfolg) {
+    if (L == QLatin1String("<REPLY request(1, view)>")) Z.Info(QString::fromUtf8(FV.AngemeldetText));
+    if (Kopie(L, 22, 7) == QLatin1String("control")) Z.SetzeLokAlsControl(Kopie(L, 16, 4), true);
+    if (Kopie(L, 22, 4) == QLatin1String("view")) Z.SetzeLokAlsView(Kopie(L, 16, 4), true);
+  }
+  Nehmen();
+  // The end line follows the header at once: it is the second line taken.
+  if (Ende == 1) Nehmen();
+  else if (Ende > 1 && !Erfolg) FGemeldetNr = FQueue[size_t(Ende - 1)].Nr;
+  return true;
+}
+
+void TEcosParser::Regeln19bis21() {
+  const QString L = Zeile(0);
+  if (L.startsWith(QLatin1Char('<'))) {
+    if (IstEnde(L)) {
+      const TEcosEnde E = EcosEndeLesen(L);
+      if (E.Fehler() && FQueue.front().Nr != FGemeldetNr) FehlerMelden(FLetzterKopf, E);
+      FLetzterKopf.clear();
+    } else if (IstReply(L)) {
+      FLetzterKopf = L;
+    }
+    StillEntfernen();
+    return;
+  }
+  if (L.isEmpty() || L.startsWith(QLatin1Char('(')) || L.startsWith(QLatin1Char(' '))) {
+    StillEntfernen();
+    return;
+  }
+  Z.Info(L);
+  Nehmen();
+}
+
+// ---------------------------------------------------------------- block rules
+
+bool TEcosParser::EventBlock(int Ende, bool ImErfassen) {
+  const QString L = Zeile(0);
+  if (L.left(9) == EventStation) return StationsEvent(Ende);
+  if (L.left(8) == EventEins) return ObjektEvent(Ende, ImErfassen);
+  FremdesEvent(Ende);
+  return true;
+}
+
+// Walks the lines of the block at the front after its header has been taken: Zeile(0) is the next
+// body line. With Vollstaendig the block ends at its end line (taken too), and nested event blocks
+// are handled as a whole; otherwise at the first line beginning with "<" or the end of the queue.
+// Returns false when Aktion refused a line (it stays first).
+bool TEcosParser::BlockZeilen(bool Vollstaendig, const std::function<bool(const QString &)> &Aktion) {
+  while (!FQueue.empty()) {
+    const QString L = Zeile(0);
+    if (Vollstaendig) {
+      if (IstEnde(L)) {
+        Nehmen();
+        return true;
+      }
+      if (IstEvent(L)) {
+        const int Ende = BlockEnde(0);
+        if (Ende >= 0) {
+          EventBlock(Ende, true);
+          continue;
+        }
+      }
+    } else if (L.startsWith(QLatin1Char('<'))) {
+      return true;
+    }
+    if (!Aktion(L)) return false;
+    Nehmen();
+  }
+  return true;
+}
+
+bool TEcosParser::StationsEvent(int Ende) {
+  Nehmen();
+  return BlockZeilen(Ende >= 0, [this](const QString &L) {
+    if (L.startsWith(QLatin1String("1 "))) {
+      bool Da = false;
+      const QString Status = AttributWert(L, QStringLiteral("status"), &Da);
+      if (Da && Status == QLatin1String("STOP")) {
+        Z.Info(QStringLiteral("STOP"));
+        Z.PowerGemeldet(false, 0);
+      } else if (Da && Status == QLatin1String("GO")) {
+        Z.Info(QStringLiteral("GO"));
+        Z.PowerGemeldet(true, 0);
+      } else if (Da && Status == QLatin1String("SHUTDOWN")) {
+        Z.Info(QStringLiteral("SHUTDOWN"));
+        Z.PowerGemeldet(false, 0);
+      }
+    }
+    if (KlammerWert(L) == QLatin1String("CONTROL_LOST")) {
+      const QString Id = Kopie(L, 1, 4);
+      Z.Senden(QStringLiteral("request(") + Id + QStringLiteral(", view)"));
+      Z.SetzeLokAlsControl(Id, false);
+      Z.SetzeLokAlsView(Id, false);
+    }
+    return true;
+  });
+}
+
+bool TEcosParser::ObjektEvent(int Ende, bool ImErfassen) {
+  Nehmen();
+  return BlockZeilen(Ende >= 0, [this, ImErfassen](const QString &L) {
+    bool Lesbar = true;
+    if (Kopie(L, 5, 5) == QLatin1String("state")) {
+      int Modul = 0;
+      if (EcosZahl(Kopie(L, 1, 3), Modul)) {
+        Anhaengen(TEcosListe::S88Memo, L);
+        Z.S88Gemeldet(Modul - 99, HexZuInt(KlammerWert(L)));
+      } else {
+        Lesbar = false;
+      }
+    }
+    const QString Id = Kopie(L, 1, 4);
+    bool Da = false;
+    int Zahl = 0;
+    const QString Speed = AttributWert(L, QStringLiteral("speed"), &Da);
+    if (Lesbar && Da) {
+      if (EcosZahl(Speed.trimmed(), Zahl)) Z.LokSpeed_Setzen(Id, Zahl);
+      else Lesbar = false;
+    }
+    const QString Dir = AttributWert(L, QStringLiteral("dir"), &Da);
+    if (Lesbar && Da) {
+      if (EcosZahl(Dir.trimmed(), Zahl)) Z.LokDir_Setzen(Id, Zahl);
+      else Lesbar = false;
+    }
+    const QString Func = AttributWert(L, QStringLiteral("func"), &Da);
+    if (Lesbar && Da && !Func.isEmpty()) {
+      int f = 0;
+      const QChar d = Func.at(Func.size() - 1);
+      if (EcosZahl(VorKomma(Func).trimmed(), f) && d.isDigit() && d.unicode() < 128)
+        Z.LokFunc_Setzen(Id, f, d.unicode() - '0');
+    }
+    if (Lesbar && AttributWert(L, QStringLiteral("msg")) == QLatin1String("CONTROL_LOST")) {
+      // Another participant took the locomotive: both marks go, the view is asked for again.
+      Z.Senden(QStringLiteral("request(") + Id + QStringLiteral(", view)"));
+      Z.SetzeLokAlsControl(Id, false);
+      Z.SetzeLokAlsView(Id, false);
+    }
+    if (!Lesbar && ImErfassen) {
+      // Inside a bulk reply the line must not stay first: it would be taken as data.
+      Z.Info(L);
+      return true;
+    }
+    return Lesbar;
+  });
+}
+
+void TEcosParser::FremdesEvent(int Ende) {
+  StillEntfernen();
+  if (Ende < 0) return;
+  while (!FQueue.empty()) {
+    const QString L = Zeile(0);
+    if (IstEnde(L)) {
+      StillEntfernen();
+      return;
+    }
+    if (IstEvent(L) && BlockEnde(0) >= 0) {
+      EventBlock(BlockEnde(0), true);
+      continue;
+    }
+    Z.Info(L);
+    Nehmen();
+  }
+}
+
+bool TEcosParser::GetAntwort(int Ende) {
+  const QString Kopf = Zeile(0);
+  TEcosEnde E;
+  if (Ende >= 0) {
+    E = EcosEndeLesen(Zeile(Ende));
+    if (E.Fehler()) {
+      FehlerMelden(Kopf, E);
+      FGemeldetNr = FQueue[size_t(Ende)].Nr;
+    }
+  }
+  const bool Erfolg = !E.Fehler();
+  const bool Vollstaendig = Ende >= 0;
+
+  if (Kopf == QLatin1String("<REPLY get(1, info)>")) {
+    Z.Info(QStringLiteral("Info"));
+    Nehmen();
+    QString Name, Pv, Av, Hv;
+    int n = 0;
+    BlockZeilen(Vollstaendig, [&](const QString &L) {
+      if (n++ == 0) {
+        Name = L.mid(2);
+        return true;
+      }
+      const int Auf = L.indexOf(QLatin1Char('['));
+      const QString Schluessel = Auf > 2 ? L.mid(2, Auf - 2).trimmed() : QString();
+      if (Schluessel == QLatin1String("ProtocolVersion")) Pv = KlammerWert(L);
+      else if (Schluessel == QLatin1String("ApplicationVersion")) Av = KlammerWert(L);
+      else if (Schluessel == QLatin1String("HardwareVersion")) Hv = KlammerWert(L);
+      return true;
+    });
+    if (Erfolg) Z.CentraleInfo(Name, Pv, Av, Hv);
+    return true;
+  }
+  const bool Protokoll = Kopie(Kopf, 18, 8) == QLatin1String("protocol");
+  Nehmen();
+  return BlockZeilen(Vollstaendig, [&](const QString &L) {
+    if (Erfolg && Protokoll && Kopie(L, 6, 8) == QLatin1String("protocol")) {
+      Z.LokProtokol_Einfugen(Kopie(L, 1, 4), KlammerWert(L));
+    } else if (Erfolg && !Protokoll && Kopie(L, 6, 3) == QLatin1String("dir")) {
+      int Richtung = 0;
+      if (!EcosZahl(KlammerWert(L).trimmed(), Richtung)) return false;
+      Z.LokDir_Setzen(Kopie(L, 1, 4), Richtung);
+    }
+    Anhaengen(TEcosListe::LokMemo, L);
+    return true;
+  });
+}
+
+// ---------------------------------------------------------------- capture mode
+
+void TEcosParser::ErfassungsSchritt() {
+  const QString L = Zeile(0);
+  if (IstEvent(L)) {
+    int Ende = -1;
+    const TBereit B = BlockBereit(Ende);
+    if (B == TBereit::Warten) return;
+    if (B == TBereit::Abgelaufen) {
+      Abgelaufen(L);
+      Nehmen();
+      return;
+    }
+    EventBlock(Ende, true);
+    return;
+  }
+  if (IstEnde(L)) {
+    ErfassungBeenden();
+    return;
+  }
+  Anhaengen(ErfassungsListe(FErfassung), L);
+  Nehmen();
+}
+
+void TEcosParser::ErfassungBeenden() {
+  const TEcosEnde E = EcosEndeLesen(Zeile(0));
+  const TEcosErfassung Art = FErfassung;
+  FErfassung = TEcosErfassung::Keine;
+  Z.Info(ErfassungsEndeText(Art));
+  if (E.Fehler()) FehlerMelden(ErfassungsBefehl(Art), E);
+  Nehmen();
+  Z.ErfassungBeendet(Art, E);
+}

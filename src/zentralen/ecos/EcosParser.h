@@ -1,0 +1,187 @@
+#pragma once
+// The reply parser of the ECoS text protocol (Central Station 1, ECoS 1, ECoS 2): the receive
+// queue, the capture mode of the five bulk imports and the ordered rules that route every reply and
+// event line to the operation, list or bus report that deals with it (MeldungenAuswerten).
+//
+// The parser knows no widget and no socket: it reads whole lines from its queue and reports through
+// TEcosParserZiel, which the interface window implements (tests implement it with a recorder).
+//
+// Blocks. A reply is "<REPLY <command>>", data lines, "<END <code> (<text>)>"; an event is
+// "<EVENT <id>>", lines, "<END ...>". The end code is read as a number: 0 is success whatever the
+// text says, anything else is an error, logged and handed to whoever asked. A block that a rule
+// handles as a whole is held until its end line is queued, at most HalteZeitMs; then its lines are
+// judged one by one, with a log line. An event block inside a bulk reply is handled by the normal
+// rules as a whole and never ends the capture.
+//
+// Threading: main thread only (the reader worker hands each step to the main thread).
+
+#include "zentralen/ecos/EcosVariante.h"
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+
+// The five bulk imports, in the order in which their flags are tested.
+enum class TEcosErfassung { Keine = -1, LokNamen = 0, LokProtokolle, MagAdressen, MagNamen, S88 };
+
+// The lists the parser keeps; the window shows them.
+enum class TEcosListe {
+  LokMemo, ProtocolMemo, MagnetArtAdresseMemo, MagnetArtNameMemo, S88ModuleMemo, S88Memo,
+  FunktionenMemo, FunktionenExistMemo
+};
+
+// The single-line reports of rules 9 to 14 (WM_LOCOADDR ... WM_LOCOFUNCEXIST).
+enum class TEcosLokMeldung { Addr, Name, Protocol, Desc, FuncDesc, FuncExist };
+
+// An end line, read.
+struct TEcosEnde {
+  int Code = 0;       // 0 success; -1 when the code could not be read
+  QString Text;       // the text in parentheses
+  QString Zeile;      // the whole line
+  bool Fehler() const { return Code != 0; }
+};
+// Reads "<END 15 (unknown object at 11)>"; a line whose code does not read gives Code -1.
+TEcosEnde EcosEndeLesen(const QString &Zeile);
+
+class TEcosParserZiel {
+public:
+  virtual ~TEcosParserZiel() = default;
+  // Logs and messages
+  virtual void ZeileGenommen(const QString &Zeile) = 0;   // the taken-lines log Memo1
+  virtual void Info(const QString &Text) = 0;             // InfoMemo
+  virtual void StationsFehler(const QString &Text) = 0;   // an error reply or a broken block
+  // To the station
+  virtual void Senden(const QString &Befehl) = 0;
+  // Reports
+  virtual void PowerGemeldet(bool An, int WParam) = 0;              // WM_RECIEVE_POWERON / OFF
+  virtual void S88Gemeldet(int Modul, quint32 Zustand) = 0;          // WM_S88_CHANGE2
+  virtual void LokZeile(TEcosLokMeldung Art, const QString &Zeile) = 0; // rules 9 to 14
+  virtual void FunktionenBatchFertig() = 0;                          // ECoS 1: WM_LOCOFUNCEXIST (2, 0)
+  virtual void CentraleInfo(const QString &Name, const QString &ProtocolVersion,
+                            const QString &ApplicationVersion, const QString &HardwareVersion) = 0;
+  // Operations of the locomotive list and the driving reports
+  virtual void LokSpeed_Setzen(const QString &Id, int Speed) = 0;
+  virtual void LokDir_Setzen(const QString &Id, int Richtung) = 0;
+  virtual void LokFunc_Setzen(const QString &Id, int Funktion, int Wert) = 0;
+  virtual void SetzeLokAlsView(const QString &Id, bool An) = 0;
+  virtual void SetzeLokAlsControl(const QString &Id, bool An) = 0;
+  virtual void LokProtokol_Einfugen(const QString &Id, const QString &Protokoll) = 0;
+  // The end of a bulk capture: the import that asked reads the parser's list; on an error end
+  // line it keeps the data it would replace, and still counts as finished.
+  virtual void ErfassungBeendet(TEcosErfassung Art, const TEcosEnde &Ende) = 0;
+  // ECoS 1 function batches (the locomotive list's state)
+  virtual QString LetzteFunktionLokID() const { return QStringLiteral("0000"); }
+  virtual QString LetzteFunktionNr() const { return QString(); }
+  // Views of the queue and lists (optional)
+  virtual void WarteschlangeAngehaengt(const QString &) {}
+  virtual void WarteschlangeVorneEntfernt() {}
+  virtual void WarteschlangeGeleert() {}
+  virtual void ListeAngehaengt(TEcosListe, const QString &) {}
+  virtual void ListeGeleert(TEcosListe) {}
+};
+
+class TEcosParser {
+public:
+  static constexpr qint64 HalteZeitMs = 2000;
+  static constexpr int S88MemoMax = 5000;
+
+  TEcosParser(const TEcosVariante &Variante, TEcosParserZiel &Ziel);
+
+  // The clock for holding incomplete blocks (default: the program's time base).
+  void UhrSetzen(std::function<qint64()> Uhr) { FUhr = std::move(Uhr); }
+
+  // ---- the receive queue
+  // Complete station lines, in order.
+  void StationsZeilen(const QStringList &Zeilen);
+  // A line of the window itself ("IP ... verbunden", "Nicht verbunden" ...), always a whole line.
+  void EigeneZeile(const QString &Zeile);
+  void WarteschlangeLeeren();
+  int AnzahlZeilen() const { return int(FQueue.size()); }
+  QStringList Warteschlange() const;
+  // The take operation on queue line Index: logged to Memo1, then removed.
+  void MeldungenMemoDelete(int Index);
+
+  // ---- capture state
+  bool LokNamenErfassen() const { return FErfassung == TEcosErfassung::LokNamen; }
+  bool LokProtokolleErfassen() const { return FErfassung == TEcosErfassung::LokProtokolle; }
+  bool MagAdressenErfassen() const { return FErfassung == TEcosErfassung::MagAdressen; }
+  bool MagNamenErfassen() const { return FErfassung == TEcosErfassung::MagNamen; }
+  bool S88Erfassen() const { return FErfassung == TEcosErfassung::S88; }
+  TEcosErfassung Erfassung() const { return FErfassung; }
+  // Clears the capture flags and the hold of an incomplete block (at connect and on loss).
+  void ZustandZuruecksetzen();
+
+  // ---- lists read by the imports
+  const QStringList &Liste(TEcosListe L) const { return FListen[int(L)]; }
+  void ListeLeeren(TEcosListe L);
+  const QStringList &LokMemo() const { return Liste(TEcosListe::LokMemo); }
+  const QStringList &ProtocolMemo() const { return Liste(TEcosListe::ProtocolMemo); }
+  const QStringList &MagnetArtAdresseMemo() const { return Liste(TEcosListe::MagnetArtAdresseMemo); }
+  const QStringList &MagnetArtNameMemo() const { return Liste(TEcosListe::MagnetArtNameMemo); }
+  const QStringList &S88ModuleMemo() const { return Liste(TEcosListe::S88ModuleMemo); }
+  const QStringList &S88Memo() const { return Liste(TEcosListe::S88Memo); }
+  const QStringList &FunktionenMemo() const { return Liste(TEcosListe::FunktionenMemo); }
+  const QStringList &FunktionenExistMemo() const { return Liste(TEcosListe::FunktionenExistMemo); }
+
+  // ---- one parser step; nothing when the queue is empty
+  void MeldungenAuswerten();
+
+  const TEcosVariante &Variante() const { return FV; }
+
+private:
+  struct TEintrag {
+    QString Text;
+    quint64 Nr;
+  };
+  enum class TBereit { Ja, Warten, Abgelaufen };
+  enum class TErgebnis { Nein, Ja, Ende }; // no rule applied / one applied / the step ends here
+
+  const QString &Zeile(int i) const { return FQueue[size_t(i)].Text; }
+  void Nehmen() { MeldungenMemoDelete(0); }
+  void StillEntfernen();
+  void Anhaengen(TEcosListe L, const QString &Zeile);
+  qint64 Jetzt() const;
+
+  // Index of the end line of the block whose header is queue line Kopf (nested event blocks
+  // skipped), -1 when it is not queued yet.
+  int BlockEnde(int Kopf = 0) const;
+  // Whether the block at the front is complete; holds it for at most HalteZeitMs.
+  TBereit BlockBereit(int &Ende);
+  void Abgelaufen(const QString &Kopf);
+
+  void ErfassungsSchritt();
+  void ErfassungBeenden();
+  TErgebnis NormaleRegeln(); // rules 1 to 17
+  bool Regel18(bool &Warten);
+  void Regeln19bis21();
+
+  // A complete event block at the front (or, with Ende -1, the lines of one held too long).
+  bool EventBlock(int Ende, bool ImErfassen);
+  bool BlockZeilen(bool Vollstaendig, const std::function<bool(const QString &)> &Aktion);
+  // Rules 1 and 2 on a complete event block at the front; false when a number did not read (the
+  // step then ends with that line first).
+  bool StationsEvent(int Ende);
+  bool ObjektEvent(int Ende, bool ImErfassen);
+  // Any other event block as a whole (inside a capture): header and end dropped, lines to InfoMemo.
+  void FremdesEvent(int Ende);
+  bool GetAntwort(int Ende);
+  bool ErfassungStarten(const QString &Kopf);
+  bool EinzelZeile(const QString &Z);
+  void FehlerMelden(const QString &Kopf, const TEcosEnde &Ende);
+
+  const TEcosVariante &FV;
+  TEcosParserZiel &Z;
+  std::function<qint64()> FUhr;
+  std::deque<TEintrag> FQueue;
+  quint64 FNaechsteNr = 1;
+  QStringList FListen[8];
+  TEcosErfassung FErfassung = TEcosErfassung::Keine;
+  // Hold of an incomplete block: the queue entry waited for, and since when.
+  quint64 FWarteNr = 0;
+  qint64 FWarteSeit = 0;
+  // The last reply header removed by rule 19, to name the command of a following error end line.
+  QString FLetzterKopf;
+  // The queue entry of an error end line already reported by the rule that read it.
+  quint64 FGemeldetNr = 0;
+};
