@@ -14,7 +14,7 @@ QPoint RasterPos[GleisBildSpalten + 1][GleisBildZeilen + 1];
 TRasterPunkt FahrstrassenPuffer1[20], FahrstrassenPuffer2[20], FahrstrassenPuffer3[20];
 bool FahrstrassenPuffer1Aktiv = false, FahrstrassenPuffer2Aktiv = false, FahrstrassenPuffer3Aktiv = false;
 bool GleisplanWirdGeloescht = false;
-QPixmap IconsBitmap;
+QImage IconsBitmap;
 QString DateiVersion;
 QString VersionText;
 QString ProgrammVersion;
@@ -36,7 +36,7 @@ void DatenInitialisieren() {
   bool ok = false;
   const int nr = ProgrammVersion.toInt(&ok);
   ProgrammVersionNr = ok ? nr : 27;
-  IconsBitmap = QPixmap();
+  IconsBitmap = QImage();
   ZugListe.clear();
   HaltestelleListe.clear();
   ZugVerfolgungListe.clear();

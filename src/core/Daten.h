@@ -8,7 +8,7 @@
 
 #include <QList>
 #include <QObject>
-#include <QPixmap>
+#include <QImage>
 #include <QPoint>
 #include <QString>
 #include <atomic>
@@ -36,7 +36,7 @@ struct TRasterPunkt { qint32 Spalte = 0; qint32 Zeile = 0; };
 extern TRasterPunkt FahrstrassenPuffer1[20], FahrstrassenPuffer2[20], FahrstrassenPuffer3[20];
 extern bool FahrstrassenPuffer1Aktiv, FahrstrassenPuffer2Aktiv, FahrstrassenPuffer3Aktiv;
 extern bool GleisplanWirdGeloescht;
-extern QPixmap IconsBitmap;
+extern QImage IconsBitmap; // the element-icon strip, copied in by the main window
 
 extern QString DateiVersion;
 extern QString VersionText;

@@ -1,8 +1,20 @@
 #include "core/KalvatronForm.h"
 
+#include "core/Daten.h"
+
 TKalvatronForm *KalvatronForm = nullptr;
 
 TKalvatronForm::TKalvatronForm() : TFenster("KalvatronForm", "Kalvatron") {}
+
+TKalvatronForm::~TKalvatronForm() {
+  // The children die after this body: forget them first, and the tables that point at them.
+  for (QObject *o : FKomponenten) disconnect(o, &QObject::destroyed, this, nullptr);
+  FKomponenten.clear();
+  GleisKontaktListe.ElementeVergessen();
+  MagnetArtikelListe.Leeren();
+  for (auto &spalte : GleisBild)
+    for (auto &zelle : spalte) zelle = nullptr;
+}
 
 void TKalvatronForm::KomponenteHinzufuegen(QObject *Komponente) {
   if (!Komponente || FKomponenten.contains(Komponente)) return;

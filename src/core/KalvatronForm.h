@@ -2,13 +2,230 @@
 // The main window. It owns the track elements, the locomotive panels and the other panels of the
 // plan as child widgets and keeps "the components of the main window, in order": an explicit list
 // in creation order (Qt's raise() reorders children(), so lookups never use children()).
+//
+// The frame is built here: menu bar, the five tool-bar panels, the status bar with its four
+// panels, the power display, the loco-bar panel, the drawn image lists, the bus handlers of the
+// main window, save-all, the end of the program and the restart. The plan editor and the operation
+// view of the same window add their handlers in gleisbild/.
+//
+// Coordinates: the menu bar sits above the client area. Every position the program gives "from the
+// top of the window" is measured from the top of the client area, i.e. it is offset by
+// ClientOben() (the height of the menu bar); RasterOben already includes that offset, so RasterPos
+// and the background paint box are in the window's own widget coordinates.
+//
+// Threading: main thread only.
 
 #include "core/Nachrichten.h"
 
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QList>
+#include <QPixmap>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QGroupBox;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class TGleisBildElement;
+class TZug;
+
+// ---- Variables of the main window (program-wide; other parts of the program read them) ----
+extern qint32 GleisbildModus;   // 0 no operation, 1 operation, 2..6 the plan editor's modes
+extern bool PowerEin;           // track power is shown as on
+extern bool AutomaticAn;        // automatic mode is switched on
+extern qint32 RasterLinks;      // pixel origin of the raster (8, and 30 below the client top)
+extern qint32 RasterOben;
+extern QImage LokBildGrafik;    // 160 x 40 work picture for loading loco pictures
+extern QImage LokBildKlein;     // 80 x 20 work picture for scaled loco pictures
+extern QImage LokBildStandard;  // the built-in loco picture, for locos without a picture
+extern qint32 LokLeisteErste;   // loco bar: first and last entry of the page shown (1-based)
+extern qint32 LokLeisteLetzte;
+extern QList<TZug *> LokLeisteListe; // loco bar: the trains offered, in creation order
+extern TGleisBildElement *AktGleisBildElement;
+extern qint32 NeuesElementTyp;
+extern bool GleisKontaktNrGeaendert;
+extern bool MagnetArtNrGeaendert;
+extern bool DrehscheibeVorhanden;
+// State of the plan editor kept by the main window's unit.
+extern bool GleisKontaktNrAnzeigen;  // elements draw their contact numbers
+extern bool MagnetArtikelNrAnzeigen; // elements draw their accessory numbers
+extern qint32 KontaktNrAuswahl;
+extern bool VerschiebenAktiv;
+extern bool RasterAnzeigenGemerkt;
+
+// The status texts of the modes (panel 1).
+extern const QString ModusTextBetrieb;        // "Modus : Betrieb"
+extern const QString ModusTextBetriebOhneZentrale;
+
+// ---- A list of equally sized pictures addressed by index (the window's image lists) ----
+class TKalvatronBildListe {
+public:
+  TKalvatronBildListe(int Breite = 16, int Hoehe = 16) : FBreite(Breite), FHoehe(Hoehe) {}
+  int Breite() const { return FBreite; }
+  int Hoehe() const { return FHoehe; }
+  // Sets the picture size; the list is emptied.
+  void GroesseSetzen(int Breite, int Hoehe);
+  int Anzahl() const { return int(FBilder.size()); }
+  // Picture i, a null pixmap for an index outside the list.
+  QPixmap Bild(int i) const;
+  QIcon Symbol(int i) const;
+  // Appends a picture (scaled to the list's size when it differs); gives its index.
+  int Hinzufuegen(const QPixmap &Bild);
+  void Ersetzen(int i, const QPixmap &Bild);
+  void Leeren() { FBilder.clear(); }
+
+private:
+  int FBreite, FHoehe;
+  QList<QPixmap> FBilder;
+};
+
+// A label that reports a left click (the power labels, the info picture).
+class TKalvatronKlickLabel : public QLabel {
+  Q_OBJECT
+public:
+  using QLabel::QLabel;
+signals:
+  void Geklickt();
+
+protected:
+  void mousePressEvent(QMouseEvent *e) override;
+};
+
+// The status bar: four panels side by side; a left click on a panel is reported with its index.
+class TKalvatronStatusBar : public QFrame {
+  Q_OBJECT
+public:
+  explicit TKalvatronStatusBar(QWidget *Eltern);
+  static constexpr int AnzahlPanels = 4;
+  QLabel *Panel(int i) const { return (i >= 0 && i < AnzahlPanels) ? FPanels[i] : nullptr; }
+  QString Text(int i) const;
+  void TextSetzen(int i, const QString &Text);
+  // Widths of the panels from the left; the panels are laid out again.
+  void BreitenSetzen(const QList<int> &Breiten);
+  int PanelBreite(int i) const;
+signals:
+  void PanelGeklickt(int Panel);
+
+protected:
+  void mousePressEvent(QMouseEvent *e) override;
+  void resizeEvent(QResizeEvent *e) override;
+
+private:
+  void Anordnen();
+  QLabel *FPanels[AnzahlPanels];
+  QList<int> FBreiten{300, 250, 100, 50};
+};
+
+// The background paint box of the drawing area. The plan editor and the operation view plug
+// their painting and mouse handling in through the three hooks.
+class TKalvatronPaintBox : public QWidget {
+  Q_OBJECT
+public:
+  explicit TKalvatronPaintBox(QWidget *Eltern);
+  std::function<void(QPainter &)> OnPaint;
+  std::function<void(QMouseEvent *)> OnMouseDown;
+  std::function<void(QMouseEvent *)> OnMouseMove;
+
+protected:
+  void paintEvent(QPaintEvent *e) override;
+  void mousePressEvent(QMouseEvent *e) override;
+  void mouseMoveEvent(QMouseEvent *e) override;
+};
+
+// ---- What the main window needs of other parts of the program ----
+// One place for every call into a part of the program that is built elsewhere. The default
+// implementation (KalvatronNachbarn.cpp) calls the real operations where they exist; tests replace
+// the service to record what the main window asks for.
+struct TLokDatenbankLok {
+  qint32 Adresse = 0;
+  qint32 Lokdatenformat = 0;
+  qint32 Fahrstufen = 0;
+  bool Verkauft = false;
+};
+
+class TKalvatronNachbarn {
+public:
+  virtual ~TKalvatronNachbarn() = default;
+
+  // Vehicle database: true when its tree holds no node at all; the locomotive records in tree
+  // order (the tree's redrawing is suspended during the walk).
+  virtual bool FahrzeugDatenbankLeer();
+  virtual QList<TLokDatenbankLok> FahrzeugDatenbankLoks();
+  virtual QString FahrzeugDatenbankDatei();
+  virtual void FahrzeugDatenbankZeigen();
+  virtual void FahrzeugHilfeKontextSetzen(int Kontext);
+
+  // Save-all: each project file is written only when it was read successfully in this run.
+  virtual bool GleisplanSicherGeladen();
+  virtual bool GleisplanSpeichern(const QString &Datei);
+  virtual bool HaltestellenSicherGeladen();
+  virtual bool HaltestellenSpeichern(const QString &Datei);
+  virtual bool FahrstrassenSicherGeladen();
+  virtual bool FahrstrassenSpeichern(const QString &Datei);
+  virtual bool ZugdateiSicherGeladen();
+  virtual bool ZugdateiSpeichern(const QString &Datei);
+  virtual bool ProjektDateiSchreiben(const QString &Datei);
+  virtual void SystemDateiSchreiben(const QString &Projektname);
+
+  // Settings store values that the frame reads and writes.
+  virtual qint32 MaxZugeInAutomatic();
+  virtual void MaxZugeInAutomaticSetzen(qint32 Wert);
+  virtual qint32 FunktionsIconSatz();
+  virtual void FunktionsIconSatzSetzen(qint32 Satz);
+  virtual bool RasterAnzeigen();
+  virtual void RasterAnzeigenSetzen(bool Wert);
+  virtual bool FahrstrasseCheckAutomatisch();
+  virtual void NurFahrzeugDatenbankSetzen(bool Wert);
+
+  // Train control and automatic mode.
+  virtual void AutomaticTimerSetzen(bool An);
+  virtual qint32 ZugeInAutomaticAktiv();
+
+  // Track elements.
+  virtual void ElementStellungMelden(TGleisBildElement *Element, qint32 Nr, qint32 Stellung);
+  virtual void ElementNeuzeichnen(TGleisBildElement *Element);
+  virtual void SignalTastenAnpassen();
+
+  // Locomotive panels and the loco bar.
+  virtual void ZugNeuzeichnen(TZug *Zug);
+  virtual void LokLeisteAufbauen();
+  virtual void ZugeAnzeigen();
+  virtual void LokFunktionenBilderErneuern();
+
+  // Stops and routes.
+  virtual bool HaltestellenEditorGefuellt();
+  virtual void HaltestellenBaumFullen();
+  virtual void GleisKontaktNrAnpassen();
+  virtual void ZugVerfolgungHoeheSetzen(int Hoehe);
+
+  // Plan editor and interface windows.
+  virtual void MagnetArtBaumZurueckgeben();
+  virtual void EditorGleisplanSpeichern();
+
+  // Start window: information view and backup.
+  virtual void InfoFensterAlsInformation();
+  virtual void SicherungStarten();
+
+  // Ends the run of the program (after the main window has closed).
+  virtual void AnwendungBeenden();
+};
+
+TKalvatronNachbarn &KalvatronNachbarn();
+// Installs a service (tests); nullptr returns to the default. Gives the one it replaces.
+TKalvatronNachbarn *KalvatronNachbarnSetzen(TKalvatronNachbarn *Dienst);
+
+// ---- The main window ----
 class TKalvatronForm : public TFenster {
   Q_OBJECT
 public:
   TKalvatronForm();
+  ~TKalvatronForm() override;
 
   // The components in creation order.
   const QList<QObject *> &Komponenten() const { return FKomponenten; }
@@ -17,9 +234,207 @@ public:
   void KomponenteEntfernen(QObject *Komponente);
   // The component of that name (case-insensitive, as the window system compares), or nullptr.
   QObject *FindComponent(const QString &Name) const;
+  // Any control, menu or menu item of the window by its name (menus, actions and tool-bar
+  // buttons included), or nullptr.
+  QObject *Steuerelement(const QString &Name) const;
+
+  // Height of the menu bar: the client area begins below it.
+  int ClientOben() const;
+  // Places the tool bars, the status bar and the loco bar for the window's size.
+  void Anordnen();
+
+  // ---- Interfaces of the frame ----
+  // Writes Text into status panel Panel (0..2) and, for panels 0 and 1, changes GleisbildModus.
+  void UpdateStatusbar(qint32 Panel, qint32 Modus, const QString &Text);
+  QString StatusText(int Panel) const;
+  // 1: power shown as on, 0: as off; other values do nothing.
+  void ZeigePower(qint32 Zustand);
+  // Save-all of the current project. Nothing is written while no project is open, and each file
+  // only when it was read successfully in this run. MitGleisplan false leaves the plan file out.
+  // Gives false when nothing was saved because no project is open.
+  bool AllesSpeichern(bool MitGleisplan = true);
+  // Restart: the system file names the current project, the program file is started again, the
+  // main window closes without the end steps.
+  void ProgrammNeuStarten();
+  // The program's own close of the main window (no question, no save): ends the program.
+  void DirektSchliessen();
+  // The caption for the current mode.
+  QString Titel() const;
+  void TitelAktualisieren();
+  // The path of a file of the current project: ProgrammPfad + "Projekte/<p>/<p>" + Endung.
+  static QString ProjektDateiPfad(const QString &Endung);
+
+  // ---- Menu states (the state routines work on the controls by name) ----
+  void MenuZustandAnwenden(int Spalte); // 0 Sperren, 1 Freigeben, 2 Betrieb, 3 GleisbildEditor
+
+  // ---- Handlers of the frame's controls ----
+  void SpeedBFahrzeugDatenbankClick();
+  void SpeedBLokPanelAnzeigenClick();
+  void SpeedBHaltestellenEditorClick();
+  void SpeedBAblaufsteuerungClick();
+  void SpeedBFahrplanClick();
+  void SpeedBCarSystemClick();
+  void SpeedBIconFurFunktionstastenClick();
+  void IconFunktionsSpeedBClick(int Tag);
+  void SpeedBRMKontakteClick();
+  void SpeedBAllesSpeichernClick();
+  void SpeedBAutomaticClick();
+  void MaxZugeInAutomaticUpSpeedBClick();
+  void MaxZugeInAutomaticDownSpeedBClick();
+  void PowerOnClick();
+  void PowerOffClick();
+  void SpeedBHelpClick();
+  void SpeedBSystemClick();
+  void SpeedBInterfaceClick();
+  void SpeedBnLogbuchClick();
+  void SpeedBDebugClick();
+  void SpeedzugverfolgungClick();
+  void SpeedBnDiagnoseClick();
+  void InfoImageClick();
+  void SpeedBKalvatronBeendenClick();
+  void StatusBarClick(int Panel);
+  // Menu items without a tool button of their own.
+  void AblaufsteuerungMenustartenClick();
+  void FahrplanstartenMenuClick();
+  void FahrplanEditorMenuClick();
+  void CheckFahrstrasseClick();
+  void DrehscheibeOffnenMenuClick();
+  void InterfaceMenuClick();
+  void VerbindenMenuClick();
+  void LokPanelMenuClick();
+  void KalvatronSicherungMenuClick();
+  void HilfeMenuClick(int Kontext);
+
+  // ---- Bus handlers ----
+  void NachrichtEmpfangen(const TNachricht &N) override;
+  void MessageRecieveVerbunden(const TNachricht &N);
+  void MessageRecieveGetrennt(const TNachricht &N);
+  void MessageRecievePowerOn(const TNachricht &N);
+  void MessageRecievePowerOff(const TNachricht &N);
+  void MessageVERBINDENFERTIG(const TNachricht &N);
+  void MessageVERBINDENERROR(const TNachricht &N);
+  void MessageRecieve_LOK_DATEN_CHANGE_1(const TNachricht &N);
+  void MessageRecieve_LOK_DATEN_CHANGE_2(const TNachricht &N);
+  void MessageRecieveMAG_CHANGE(const TNachricht &N);
+  void MessageRecieveMAG_DATEN_OK(const TNachricht &N);
+  void MessageRecieveMAGIDSENDEN(const TNachricht &N);
+  void MessageRecieveS88_CHANGE(const TNachricht &N);
+  void MessageRecieveS88_CHANGE2(const TNachricht &N);
+  void MessageRecieveS88_DATEN_OK(const TNachricht &N);
+  void MessageLOKDATENBANK(const TNachricht &N);
+  void MessageLOKECOSID_ZUGZUWEISEN(const TNachricht &N);
+
+  // ---- Controls ----
+  QMenuBar *MainMenu1 = nullptr;
+  QMenu *BearbeitenMenu = nullptr, *AnzeigeMenu = nullptr, *AutomaticMenu = nullptr,
+        *FahrplanMenu = nullptr, *AblaufsteuerungMenu = nullptr, *DrehscheibeMenu = nullptr,
+        *ZentraleMenu = nullptr, *HilfeMenu = nullptr, *SoundSystemMenu = nullptr;
+  QAction *FahrzeugdatenbankMenu = nullptr, *GleisplanBearbeitenMenu = nullptr,
+          *HaltestellenEditorMenu = nullptr, *Systemmenu = nullptr,
+          *KalvatronSicherungMenu = nullptr, *KalvatronBeendenMenu = nullptr,
+          *CheckFahrstrasse = nullptr;
+  QAction *GleisKontaktAnzeigenMenu = nullptr, *MagnetArtikelNrAnzeigenMenu = nullptr,
+          *IconFurFunktionstastenMenu = nullptr, *LokPanelMenu = nullptr, *RuckmeldeMenu = nullptr,
+          *Logbuchmenu = nullptr, *GleisbildElementeanzeigenMenu = nullptr,
+          *GleiskontaktnummeraendernMenu = nullptr, *MagnertArtikelnummereandernMenu = nullptr,
+          *CarsystemMenu = nullptr;
+  QAction *AutomaticAnMenu = nullptr, *FahrplanEditorMenu = nullptr,
+          *FahrplanstartenMenu = nullptr, *AblaufsteuerungMenuBearbeiten = nullptr,
+          *AblaufsteuerungMenustarten = nullptr, *DrehscheibeOffnenMenu = nullptr,
+          *InterfaceMenu = nullptr, *VerbindenMenu = nullptr, *KalvatronHilfeMenu = nullptr,
+          *KalvatronHilfeEinleitungMenu = nullptr, *KalvatronHilfeUbersichtMenu = nullptr,
+          *InfoMenu = nullptr;
+
+  QFrame *SpeedBtnKalvatronPanel = nullptr, *SpeedBtnBearbeitenPanel = nullptr,
+         *SpeedBtnAnzeigenPanel = nullptr, *SpeedBtnAutomaticPanel = nullptr,
+         *SpeedBtnInfoPanel = nullptr;
+  QToolButton *SpeedBFahrzeugDatenbank = nullptr, *SpeedBLokPanelAnzeigen = nullptr,
+              *SpeedBGleisbildEditor = nullptr, *SpeedBHaltestellenEditor = nullptr,
+              *SpeedBAblaufsteuerung = nullptr, *SpeedBFahrplan = nullptr,
+              *SpeedBCarSystem = nullptr;
+  // The editor's tool bar (its handlers belong to the plan editor).
+  QToolButton *SpeedBGleisplanSpeichern = nullptr, *SpeedBElementeAnzeigen = nullptr,
+              *SpeedBVerschieben = nullptr, *SpeedBGleisKontaktAendern = nullptr,
+              *SpeedBMagnetArtikelNrAendern = nullptr;
+  QToolButton *SpeedBGleisKontaktAnzeigen = nullptr, *SpeedBMagnetArtikelNrAnzeigen = nullptr,
+              *SpeedBIconFurFunktionstasten = nullptr, *SpeedBRMKontakte = nullptr,
+              *SpeedBAlleFahrstrassenLoesschen = nullptr, *SpeedBAllesSpeichern = nullptr;
+  QToolButton *SpeedBAutomatic = nullptr, *MaxZugeInAutomaticUpSpeedB = nullptr,
+              *MaxZugeInAutomaticDownSpeedB = nullptr;
+  QLabel *ZugeInAutomaticAktivLabel = nullptr, *MaxZugeInAutomaticLabel = nullptr;
+  QGroupBox *GroupBoxPower = nullptr;
+  QLabel *PowerLabel = nullptr;
+  TKalvatronKlickLabel *PowerOn = nullptr, *PowerOff = nullptr;
+  QToolButton *SpeedBHelp = nullptr, *SpeedBSystem = nullptr, *SpeedBInterface = nullptr,
+              *SpeedBnLogbuch = nullptr, *SpeedBDebug = nullptr, *Speedzugverfolgung = nullptr,
+              *SpeedBnDiagnose = nullptr, *SpeedBKalvatronBeenden = nullptr;
+  TKalvatronKlickLabel *InfoImage = nullptr;
+
+  TKalvatronStatusBar *StatusBar1 = nullptr;
+  TKalvatronPaintBox *HintergrundPaintBox = nullptr;
+  QLabel *StartImage = nullptr;
+  QFrame *LokBtnPanel = nullptr;
+  QToolButton *SpeedBLokPanelPlus = nullptr, *SpeedBLokPanelMinus = nullptr;
+  QWidget *LokTaste[13] = {}; // LokTaste1..12 (index 0 unused)
+  QGroupBox *IconFunktionsGroupBox = nullptr;
+  QToolButton *IconFunktionsSpeedB[3] = {};
+  QProgressBar *HaltestellenEintragenProgressBar = nullptr;
+  QLabel *FahrstrasseninHaltestellenEditorLabel = nullptr;
+  // The switch dialog's accessory list and its picture choice (the dialog belongs to the editor).
+  QGroupBox *SchalterGroupBox = nullptr;
+  QListWidget *SchalterMagnetArtListBox = nullptr;
+  QFrame *PicturePanel = nullptr;
+  QToolButton *PicturePanelKnopf[8] = {};
+
+  // ---- Image lists (drawn at start-up) ----
+  TKalvatronBildListe SpeedBtnPanelImageList{24, 24};
+  TKalvatronBildListe TastenImageList{20, 20};
+  TKalvatronBildListe ZugImageList{20, 17};
+  TKalvatronBildListe LokbildImageList{76, 18};
+  QImage Icons20Image; // the element-icon strip, 2217 x 193
+  QImage LokBildImage; // the built-in loco picture
+
+  // The last modal answer of the end question (for the close path).
+  bool Beendet() const { return FBeendet; }
+
+protected:
+  void resizeEvent(QResizeEvent *e) override;
+  void showEvent(QShowEvent *e) override;
+  void closeEvent(QCloseEvent *e) override;
 
 private:
+  void MenuErstellen();
+  void WerkzeugleistenErstellen();
+  void StatusBarErstellen();
+  void LokLeisteErstellen();
+  void DialogeErstellen();
+  void BilderZeichnen();
+  void EditorPanelsErstellen();
+  QToolButton *KnopfErstellen(QWidget *Panel, const QString &Name, const QString &Hinweis,
+                              int Bild, void (TKalvatronForm::*Handler)());
+  QString CentraleName(const char *const Texte[5]) const;
+  void FahrzeugDatenbankSenden(int Msg, bool Fahrstufen);
+  void EditorVerlassen();
+  void ProgrammBeenden(bool Fragen);
+  bool EditorModus() const { return GleisbildModus >= 2 && GleisbildModus <= 6; }
+
   QList<QObject *> FKomponenten;
+  bool FDirektSchliessen = false;
+  bool FBeendet = false;
+  bool FBeendenLaeuft = false;
 };
 
 extern TKalvatronForm *KalvatronForm;
+
+// ---- The main-window menu states (they act only on the main window's controls by name) ----
+// Locks the main window while a project or the vehicle database is being opened.
+void HauptmenuSperren();
+// The state for operation after loading.
+void HauptmenuFreigeben();
+// The state for operation when the plan editor is left.
+void HauptmenuBetrieb();
+// The state for the plan editor.
+void HauptmenuGleisbildEditor();
+// Shows the background paint box and then every track element among the main window's
+// components, in component order.
+void GleisbildAnzeigen();

@@ -1,0 +1,82 @@
+#include "TestProgramm.h"
+#include "core/DebugForm.h"
+#include "core/Einstellungen.h"
+#include "core/LogBuchForm.h"
+#include "core/Daten.h"
+#include "core/KalvatronForm.h"
+#include "core/SystemForm.h"
+#include "gleisbild/GleisBildElement.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+TEST(LogBuch, WirdUeberHundertZeilenGeleert) {
+  TTestProgramm p;
+  // After creation the book holds the time of day.
+  ASSERT_EQ(LogBuchForm->Zeilenanzahl(), 1);
+  for (int i = 2; i <= 100; ++i) LogBuchEintrag(QString("Zeile %1").arg(i), 0);
+  EXPECT_EQ(LogBuchForm->Zeilenanzahl(), 100);
+  LogBuchEintrag("101", 0);
+  EXPECT_EQ(LogBuchForm->Zeilenanzahl(), 101);
+  LogBuchEintrag("102", 0);
+  EXPECT_EQ(LogBuchForm->Zeilen(), QStringList{"102"});
+  EXPECT_FALSE(LogBuchForm->isVisible()); // adding lines never shows the window
+}
+
+TEST(LogBuch, StileSetzenFarbeUndGewicht) {
+  TTestProgramm p;
+  LogBuchEintrag("rot", 1);
+  LogBuchEintrag("kastanie", 3);
+  LogBuchEintrag("wie vorher", 9);
+  LogBuchEintrag("petrol", 4);
+  QTextBlock b = LogBuchForm->LogBuchRichEdit->document()->lastBlock();
+  auto Format = [](const QTextBlock &bl) { return bl.begin().fragment().charFormat(); };
+  EXPECT_EQ(Format(b).foreground().color(), QColor(0, 128, 128));
+  EXPECT_EQ(Format(b).fontWeight(), QFont::Bold);
+  b = b.previous();
+  EXPECT_EQ(Format(b).foreground().color(), QColor(128, 0, 0));
+  EXPECT_EQ(Format(b).fontWeight(), QFont::Bold);
+  b = b.previous().previous();
+  EXPECT_EQ(Format(b).foreground().color(), QColor(255, 0, 0));
+  EXPECT_NE(Format(b).fontWeight(), QFont::Bold);
+}
+
+TEST(LogBuch, GeometrieUndLoeschen) {
+  TTestProgramm p;
+  EXPECT_EQ(LogBuchForm->geometry(), QRect(327, 270, 400, 270));
+  LogBuchForm->show();
+  LogBuchForm->resize(500, 300);
+  EXPECT_EQ(LogBuchFensterPos, "0327027003000500_LogBuchFenster");
+  EXPECT_EQ(LogBuchForm->LogBuchRichEdit->height(), 220);
+  LogBuchEintrag("x", 0);
+  QTest::mouseClick(LogBuchForm->LogBuchClearButton, Qt::LeftButton);
+  EXPECT_EQ(LogBuchForm->Zeilenanzahl(), 1);
+  EXPECT_NE(LogBuchForm->Zeilen().first(), "x");
+}
+
+TEST(DebugFenster, AusgabeClearUndZuordnungsliste) {
+  TTestProgramm p;
+  DebugAusgabe("eins");
+  EXPECT_EQ(DebugForm->DebugMemo->toPlainText(), "eins");
+  QTest::mouseClick(DebugForm->ClearBtn, Qt::LeftButton);
+  EXPECT_TRUE(DebugForm->DebugMemo->toPlainText().isEmpty());
+  const QStringList notiz = DebugForm->Memo1->toPlainText().split('\n');
+  ASSERT_EQ(notiz.size(), 11);
+  EXPECT_EQ(notiz.first(), "Signal in lokanzeiger adresse 3");
+  EXPECT_EQ(notiz.last(), "Signal strecke unten adresse 33");
+
+  AnzahlMagnetArtikel = 20;
+  auto *w = new TGleisBildElement(KalvatronForm);
+  w->setObjectName("Element_Weiche_062_0012_0005");
+  w->Art = 2;
+  w->MagnetArtNr = 4;
+  KalvatronForm->KomponenteHinzufuegen(w);
+  SystemForm->MagnetArtikelListeFullen();
+  EXPECT_TRUE(MagnetArtikelListeGefuellt);
+  QTest::mouseClick(DebugForm->Button2, Qt::LeftButton);
+  EXPECT_EQ(DebugForm->DebugMemo->toPlainText(), "Element_Weiche_062_0012_0005 2 4");
+}

@@ -1,0 +1,67 @@
+#include "TestProgramm.h"
+#include "core/Daten.h"
+#include "core/Fenster.h"
+#include "core/InfoForm.h"
+#include "core/KalvatronForm.h"
+#include "core/Nachrichten.h"
+#include "core/Start.h"
+#include "fahrzeuge/FahrzeugForm.h"
+#include "zentralen/ProtokolEC1Form.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+TEST(Start, Kommandozeile) {
+  struct Fall { QStringList Argumente; bool MitParameter; const char *Datei; };
+  const Fall Faelle[] = {
+      {{"Kalvatron"}, false, ""},
+      {{"Kalvatron", "-dModelle"}, true, "Modelle.lda"},
+      {{"Kalvatron", "-dA", "-dB"}, true, "B.lda"},
+      {{"Kalvatron", "-x"}, true, ""},
+      {{"Kalvatron", "-d"}, true, ".lda"},
+      {{"Kalvatron", "-DA"}, true, ""},
+      {{"Kalvatron", "-dA", "-x"}, true, "A.lda"},
+  };
+  for (const Fall &f : Faelle) {
+    KommandozeileAuswerten(f.Argumente);
+    EXPECT_EQ(StartMitParameter, f.MitParameter) << f.Argumente.join(' ').toStdString();
+    EXPECT_EQ(StartDatenbankDatei, QString::fromLatin1(f.Datei)) << f.Argumente.join(' ').toStdString();
+  }
+}
+
+TEST(Start, NeunundzwanzigFensterInIhrerReihenfolge) {
+  TTestProgramm p;
+  const QStringList erwartet = {
+      "KalvatronForm", "ProtokolIB1Form", "DebugForm", "SystemForm", "InfoForm",
+      "ZugVerfolgungForm", "HaltestellenForm", "ZugdatenForm", "ZugEditForm", "LogBuchForm",
+      "ZugsteuerungForm", "AblaufSteuerungForm", "AblaufSteuerungAusfuhrenForm",
+      "FormRuckmeldekontakte", "BildForm", "CarSystemForm", "FahrplanEditorForm", "UhrForm",
+      "DrehscheibeForm", "FahrzeugForm", "BildEditorForm", "FahrplanAusfuhrenForm", "WebForm",
+      "FahrstrasseCheckForm", "DiagnoseForm", "ProtokolCS2Form", "ProtokolEC2Form",
+      "ProtokolCS1Form", "ProtokolEC1Form"};
+  QStringList namen;
+  for (TFenster *f : FensterListe()) namen << f->objectName();
+  EXPECT_EQ(namen, erwartet);
+  EXPECT_EQ(QCoreApplication::applicationName(), "Kalvatron ");
+  EXPECT_EQ(HelpKontext, 1001);
+  ASSERT_NE(GleisKontaktLock, nullptr);
+}
+
+TEST(Start, OhneArgumenteStartfensterUeberDemMaximiertenHauptfenster) {
+  TTestProgramm p;
+  EXPECT_FALSE(StartMitParameter);
+  EXPECT_TRUE(KalvatronForm->isVisible());
+  EXPECT_TRUE(KalvatronForm->windowState() & Qt::WindowMaximized);
+  EXPECT_TRUE(InfoForm->isVisible());
+  EXPECT_TRUE(InfoForm->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_FALSE(FahrzeugForm->isVisible());
+}
+
+TEST(Start, NurFahrzeugdatenbank) {
+  TTestProgramm p({"Kalvatron", "-dModelle"});
+  EXPECT_TRUE(StartMitParameter);
+  EXPECT_EQ(StartDatenbankDatei, "Modelle.lda");
+  EXPECT_FALSE(KalvatronForm->isVisible());
+  EXPECT_FALSE(InfoForm->isVisible());
+  EXPECT_TRUE(FahrzeugForm->isVisible());
+}
