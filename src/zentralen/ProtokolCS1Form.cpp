@@ -2,6 +2,4 @@
 
 TProtokolCS1Form *ProtokolCS1Form = nullptr;
 
-TProtokolCS1Form::TProtokolCS1Form() : TFenster("ProtokolCS1Form", QString::fromUtf8("Protokol Central Station 1")) {
-  setWindowFlag(Qt::WindowStaysOnTopHint, true);
-}
+TProtokolCS1Form::TProtokolCS1Form() : TEcosFenster(EcosVarianteCS1(), QStringLiteral("ProtokolCS1Form")) {}

@@ -1,8 +1,10 @@
 #pragma once
+// The interface window of the Märklin Central Station 1 (interface number 1). It is one of the three
+// ECoS-family windows, which share their implementation (TEcosFenster).
 
-#include "core/Nachrichten.h"
+#include "zentralen/ecos/EcosFenster.h"
 
-class TProtokolCS1Form : public TFenster {
+class TProtokolCS1Form : public TEcosFenster {
   Q_OBJECT
 public:
   TProtokolCS1Form();

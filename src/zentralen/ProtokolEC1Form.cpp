@@ -2,6 +2,4 @@
 
 TProtokolEC1Form *ProtokolEC1Form = nullptr;
 
-TProtokolEC1Form::TProtokolEC1Form() : TFenster("ProtokolEC1Form", QString::fromUtf8("Protokol ECOS 1")) {
-  setWindowFlag(Qt::WindowStaysOnTopHint, true);
-}
+TProtokolEC1Form::TProtokolEC1Form() : TEcosFenster(EcosVarianteEC1(), QStringLiteral("ProtokolEC1Form")) {}

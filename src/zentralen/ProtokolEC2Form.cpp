@@ -2,6 +2,4 @@
 
 TProtokolEC2Form *ProtokolEC2Form = nullptr;
 
-TProtokolEC2Form::TProtokolEC2Form() : TFenster("ProtokolEC2Form", QString::fromUtf8("Protokol ECOS 2")) {
-  setWindowFlag(Qt::WindowStaysOnTopHint, true);
-}
+TProtokolEC2Form::TProtokolEC2Form() : TEcosFenster(EcosVarianteEC2(), QStringLiteral("ProtokolEC2Form")) {}

@@ -1,8 +1,10 @@
 #pragma once
+// The interface window of the ESU ECoS 2 (interface number 3). It is one of the three
+// ECoS-family windows, which share their implementation (TEcosFenster).
 
-#include "core/Nachrichten.h"
+#include "zentralen/ecos/EcosFenster.h"
 
-class TProtokolEC2Form : public TFenster {
+class TProtokolEC2Form : public TEcosFenster {
   Q_OBJECT
 public:
   TProtokolEC2Form();

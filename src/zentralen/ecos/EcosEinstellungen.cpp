@@ -1,0 +1,65 @@
+#include "zentralen/ecos/EcosEinstellungen.h"
+
+#include "plattform/Pfade.h"
+#include "plattform/TextDatei.h"
+#include "plattform/Zahlen.h"
+
+#include <QFileInfo>
+
+const QString EcosStandardAdresse = QStringLiteral("192.168.1.100");
+
+bool EcosPortLesen(const QString &Text, int &Port, QString &Fehler) {
+  try {
+    const qint32 Wert = StrToInt(Text);
+    if (Wert < 1 || Wert > 65535) {
+      Fehler = QStringLiteral("'%1' ist kein gültiger TCP-Port (1 bis 65535)").arg(Text);
+      return false;
+    }
+    Port = Wert;
+    return true;
+  } catch (const EConvertError &E) {
+    Fehler = E.Meldung();
+    return false;
+  }
+}
+
+bool EcosVerbindungSchreiben(const QString &Datei, const QString &Titel,
+                             const TEcosVerbindungsDaten &Daten, QString *Fehler) {
+  const QString Pfad = PfadAufloesen(Datei);
+  if (!OrdnerAnlegen(QFileInfo(Pfad).absolutePath())) {
+    if (Fehler) *Fehler = QStringLiteral("Ordner kann nicht angelegt werden : ") + QFileInfo(Pfad).absolutePath();
+    return false;
+  }
+  TTextSchreiber S;
+  S.WriteLn(QString(Daten.LoksImmerEinlesen ? QLatin1Char('1') : QLatin1Char('0')) +
+            QString(Daten.MagnetArtImmerEinlesen ? QLatin1Char('1') : QLatin1Char('0')) + Titel);
+  S.WriteLn(Daten.Ip);
+  S.WriteLn(QString::number(Daten.Port));
+  return S.Speichern(Pfad, Fehler);
+}
+
+bool EcosVerbindungLesen(const QString &Datei, const QString &Titel, TEcosVerbindungsDaten &Daten,
+                         QString &PortFehler, QString *Fehler) {
+  PortFehler.clear();
+  const QString Pfad = PfadAufloesen(Datei);
+  if (!QFileInfo::exists(Pfad)) {
+    TEcosVerbindungsDaten Neu = Daten;
+    Neu.Ip = EcosStandardAdresse;
+    Neu.Port = EcosStandardPort;
+    if (!EcosVerbindungSchreiben(Datei, Titel, Neu, Fehler)) return false;
+  }
+  TTextLeser L;
+  if (!L.Oeffnen(PfadAufloesen(Datei))) {
+    if (Fehler) *Fehler = L.Fehler();
+    return false;
+  }
+  const QString Zeile1 = L.ReadLn();
+  const QString Zeile2 = L.ReadLn();
+  const QString Zeile3 = L.ReadLn();
+  Daten.LoksImmerEinlesen = Zeile1.left(1) == QLatin1String("1");
+  Daten.MagnetArtImmerEinlesen = Zeile1.mid(1, 1) == QLatin1String("1");
+  Daten.Ip = Zeile2;
+  int Port = Daten.Port;
+  if (EcosPortLesen(Zeile3, Port, PortFehler)) Daten.Port = Port;
+  return true;
+}

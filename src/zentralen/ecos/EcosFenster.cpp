@@ -1,0 +1,1025 @@
+#include "zentralen/ecos/EcosFenster.h"
+
+#include "core/Daten.h"
+#include "core/DebugForm.h"
+#include "core/LogBuchForm.h"
+#include "plattform/Dialoge.h"
+#include "plattform/Hilfe.h"
+#include "plattform/Pfade.h"
+#include "plattform/Zahlen.h"
+#include "zentralen/ecos/EcosEinstellungen.h"
+#include "zentralen/ecos/EcosFelder.h"
+#include "zentralen/ecos/EcosVerbindung.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+// ------------------------------------------------------------------ small widgets
+
+TEcosMemo::TEcosMemo(const QString &Name, QWidget *Eltern) : QPlainTextEdit(Eltern) {
+  setObjectName(Name);
+  setReadOnly(true);
+  setMaximumBlockCount(MaxZeilen);
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+}
+
+QStringList TEcosMemo::Lines() const {
+  if (document()->isEmpty()) return {};
+  return toPlainText().split(QLatin1Char('\n'));
+}
+
+void TEcosMemo::RemoveFirst() {
+  QTextDocument *D = document();
+  if (D->isEmpty()) return;
+  QTextCursor C(D);
+  C.movePosition(QTextCursor::Start);
+  if (D->blockCount() > 1) {
+    C.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+  } else {
+    C.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  }
+  C.removeSelectedText();
+}
+
+class TEcosKlickLabel : public QLabel {
+public:
+  TEcosKlickLabel(const QString &Text, QWidget *Eltern, std::function<void()> Klick)
+      : QLabel(Text, Eltern), FKlick(std::move(Klick)) {
+    setObjectName(Text + QStringLiteral("Label"));
+    setAlignment(Qt::AlignCenter);
+    setAutoFillBackground(true);
+    setFrameShape(QFrame::Panel);
+    setMinimumSize(50, 22);
+    setCursor(Qt::PointingHandCursor);
+  }
+
+protected:
+  void mousePressEvent(QMouseEvent *) override {
+    if (FKlick) FKlick();
+  }
+
+private:
+  std::function<void()> FKlick;
+};
+
+namespace {
+
+void Hintergrund(QWidget *W, const QColor &Farbe) {
+  QPalette P = W->palette();
+  P.setColor(QPalette::Window, Farbe);
+  P.setColor(QPalette::Base, Farbe);
+  W->setPalette(P);
+}
+
+void Textfarbe(QLineEdit *E, const QColor &Farbe) {
+  QPalette P = E->palette();
+  P.setColor(QPalette::Text, Farbe);
+  E->setPalette(P);
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ creation
+
+TEcosFenster::TEcosFenster(const TEcosVariante &Variante, const QString &Name)
+    : TFenster(Name, QString::fromUtf8(Variante.Fenstertitel)),
+      Parser(Variante, *this),
+      ClientThread([this] { MeldungenAuswerten(); }),
+      EC2AnmeldenTimer(3000),
+      EC2RegistrierenTimer(1000),
+      EC2_RM_Timer(500),
+      FV(Variante),
+      FVerbindung(new TEcosVerbindung(this)) {
+  setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  resize(1315, 780);
+  Aufbauen();
+
+  connect(FVerbindung, &TEcosVerbindung::Verbunden, this, [this] { ClientSocketConnect(); });
+  connect(FVerbindung, &TEcosVerbindung::Getrennt, this, [this] { ClientSocketDisconnect(); });
+  connect(FVerbindung, &TEcosVerbindung::Fehler, this,
+          [this](QAbstractSocket::SocketError E, const QString &T) { ClientSocketError(E, T); });
+  connect(FVerbindung, &TEcosVerbindung::ZeilenEmpfangen, this,
+          [this](const QStringList &Z) { ClientSocketRead(Z); });
+  EC2AnmeldenTimer.OnTimer = [this] { EC2AnmeldenTimerTimer(); };
+  EC2RegistrierenTimer.OnTimer = [this] { EC2RegistrierenTimerTimer(); };
+  EC2_RM_Timer.OnTimer = [this] { EC2_RM_TimerTimer(); };
+
+  // Window creation, in the order of the design.
+  EC2PowerOnByStart = false;
+  EC2Verbunden = false;
+  PowerZustand = -1;
+  StatusPanel[0]->setText(QStringLiteral("Nicht verbunden"));
+  ClientThread.SetInterval(30);
+  EC2Ip = EcosStandardAdresse;
+  IPEdit->setText(EC2Ip);
+  EC2Port = EcosStandardPort;
+  TCPPortEdit->setText(QString::number(EC2Port));
+  EditsSchwarz();
+  Verbindung_Einlesen();
+  CentraleLabel->setText(QStringLiteral("Nicht verbunden"));
+  ProtocolLabel->clear();
+  ApplicationLabel->clear();
+  HardwareVersionLabel->clear();
+  Parser.ZustandZuruecksetzen();
+  BitteWartenpanel->setText(QStringLiteral("Bitte warten\rLoks werden geladen"));
+  for (int n = 0; n <= 250; ++n) {
+    MagnetArtTabelle[n] = TEcosMagRecord();
+    MagnetArtTabelle[n].Adresse = n;
+  }
+  MagAdressenEingelesen = false;
+  MagNamenEingelesen = false;
+}
+
+TEcosFenster::~TEcosFenster() {
+  ClientThread.Beenden();
+  EC2AnmeldenTimer.SetEnabled(false);
+  EC2RegistrierenTimer.SetEnabled(false);
+  EC2_RM_Timer.SetEnabled(false);
+  FVerbindung->disconnect(this);
+}
+
+QString TEcosFenster::Kennung(const char *Name) const {
+  return QString::fromLatin1(FV.Kennung) + QString::fromLatin1(Name);
+}
+
+void TEcosFenster::Aufbauen() {
+  const QString Station = QString::fromUtf8(FV.Anzeigename);
+  auto *Haupt = new QVBoxLayout(this);
+  Haupt->setContentsMargins(0, 0, 0, 0);
+  Haupt->setSpacing(2);
+
+  // Menu bar
+  MainMenu = new QMenuBar(this);
+  MainMenu->setObjectName(QStringLiteral("MainMenu1"));
+  SchliessenItem = MainMenu->addAction(QStringLiteral("&Schliessen"));
+  SchliessenItem->setObjectName(QStringLiteral("Schliessen1"));
+  EinlesenMenu = MainMenu->addMenu(QStringLiteral("&Einlesen von ECOS 2"));
+  EinlesenMenu->setObjectName(QStringLiteral("EinlesenvonECOS21"));
+  AlleLokEinlesenItem = EinlesenMenu->addAction(QStringLiteral("&Alle Loks von ECOS einlesen"));
+  EineLokEinlesenItem = EinlesenMenu->addAction(QStringLiteral("Lok einelesen von ECOS"));
+  EineLokEinlesenItem->setEnabled(false);
+  LokFunktionen1_4Item = EinlesenMenu->addAction(QStringLiteral("Lok-Funktionen 1-4 von ECOS einlesen"));
+  LokFunktionen5_10Item = EinlesenMenu->addAction(QStringLiteral("Lok-Funktionen 5-10 von ECOS einlesen"));
+  LokFunktionen11_16Item = EinlesenMenu->addAction(QStringLiteral("Lok-Funktionen 11-16 von ECOS einlesen"));
+  LokFunktionen17_28Item = EinlesenMenu->addAction(QStringLiteral("Lok-Funktionen 17-28 von ECOS einlesen"));
+  LokFunktionen17_28Item->setToolTip(QString::fromUtf8("In Kalvatron bisher nür 16 Funktionen"));
+  Haupt->setMenuBar(MainMenu);
+  if (FV.Ec2Ablauf) connect(SchliessenItem, &QAction::triggered, this, [this] { SpeedBCloseClick(); });
+
+  // Top bar: close, picture, help, power
+  auto *Oben = new QHBoxLayout;
+  SpeedBClose = new QToolButton(this);
+  SpeedBClose->setObjectName(QStringLiteral("SpeedBClose"));
+  SpeedBClose->setText(QStringLiteral("X"));
+  SpeedBClose->setToolTip(QString::fromUtf8("Schließen"));
+  connect(SpeedBClose, &QToolButton::clicked, this, [this] { SpeedBCloseClick(); });
+  Bild = new QLabel(Station, this);
+  Bild->setObjectName(QStringLiteral("Image1"));
+  Bild->setMinimumWidth(120);
+  HilfeButton = new QToolButton(this);
+  HilfeButton->setObjectName(QStringLiteral("HilfeButton"));
+  HilfeButton->setText(QStringLiteral("?"));
+  HilfeButton->setToolTip(QStringLiteral("Help overview"));
+  connect(HilfeButton, &QToolButton::clicked, this, [this] { HilfeButtonClick(); });
+  PowerGroupBox = new QGroupBox(QStringLiteral("Power"), this);
+  PowerGroupBox->setObjectName(QStringLiteral("PowerGroupBox"));
+  auto *PowerL = new QHBoxLayout(PowerGroupBox);
+  GoLabel = new TEcosKlickLabel(QStringLiteral("Go"), PowerGroupBox, [this] { GoLabelClick(); });
+  StopLabel = new TEcosKlickLabel(QStringLiteral("Stop"), PowerGroupBox, [this] { StopLabelClick(); });
+  PowerL->addWidget(GoLabel);
+  PowerL->addWidget(StopLabel);
+  Oben->addWidget(SpeedBClose);
+  Oben->addWidget(Bild);
+  Oben->addWidget(HilfeButton);
+  Oben->addStretch(1);
+  Oben->addWidget(PowerGroupBox);
+  Haupt->addLayout(Oben);
+
+  // Pages
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName(QStringLiteral("PageControl1"));
+  TabSheetInterface = new QWidget;
+  TabSheetInterface->setObjectName(QStringLiteral("TabSheetInterface"));
+  TabSheetLoks = new QWidget;
+  TabSheetLoks->setObjectName(QStringLiteral("TabSheetLoks"));
+  TabSheetMagnetArt = new QWidget;
+  TabSheetMagnetArt->setObjectName(QStringLiteral("TabSheetMagnetArt"));
+  TabSheetRMKontakte = new QWidget;
+  TabSheetRMKontakte->setObjectName(QStringLiteral("TabSheetRMKontakte"));
+  TabSheet1 = new QWidget;
+  TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+  PageControl1->addTab(TabSheetInterface, QStringLiteral("Interface"));
+  PageControl1->addTab(TabSheetLoks, QStringLiteral("Loks"));
+  PageControl1->addTab(TabSheetMagnetArt, QStringLiteral("MagnetArt"));
+  PageControl1->addTab(TabSheetRMKontakte, QString::fromUtf8("Rückmelde-kontakte"));
+  PageControl1->addTab(TabSheet1, QStringLiteral("TabSheet1"));
+  Haupt->addWidget(PageControl1, 1);
+
+  // Page "Interface"
+  auto *If = new QGridLayout(TabSheetInterface);
+  auto *MeldBox = new QGroupBox(Station + QStringLiteral(" Meldungen"), TabSheetInterface);
+  auto *MeldL = new QVBoxLayout(MeldBox);
+  EC2MeldungenMemo = new TEcosMemo(Kennung("MeldungenMemo"), MeldBox);
+  EC2MeldungenMemo->setMaximumBlockCount(0); // the queue view trims itself
+  MeldL->addWidget(EC2MeldungenMemo);
+  auto *InfoBox = new QGroupBox(QStringLiteral("Info Ablauf"), TabSheetInterface);
+  auto *InfoL = new QVBoxLayout(InfoBox);
+  InfoMemo = new TEcosMemo(QStringLiteral("InfoMemo"), InfoBox);
+  InfoL->addWidget(InfoMemo);
+  If->addWidget(MeldBox, 0, 0, 3, 1);
+  If->addWidget(InfoBox, 0, 1, 3, 1);
+
+  auto *Einst = new QGroupBox(QStringLiteral("Verbindung"), TabSheetInterface);
+  auto *EinstL = new QGridLayout(Einst);
+  VerbindenButton = new QPushButton(QStringLiteral("&Mit Zentrale verbinden"), Einst);
+  VerbindenButton->setObjectName(QStringLiteral("VerbindenButton"));
+  connect(VerbindenButton, &QPushButton::clicked, this, [this] { VerbindenButtonClick(); });
+  IPEdit = new QLineEdit(Einst);
+  IPEdit->setObjectName(QStringLiteral("IPEdit"));
+  TCPPortEdit = new QLineEdit(Einst);
+  TCPPortEdit->setObjectName(QStringLiteral("TCPPortEdit"));
+  auto Geaendert = [this](QLineEdit *E) {
+    Textfarbe(E, Qt::red);
+    SpeichernButton->setEnabled(true);
+  };
+  connect(IPEdit, &QLineEdit::textEdited, this, [=] { Geaendert(IPEdit); });
+  connect(TCPPortEdit, &QLineEdit::textEdited, this, [=] { Geaendert(TCPPortEdit); });
+  ZuruecksetzenButton = new QPushButton(QString::fromUtf8("Zurücksetzen"), Einst);
+  ZuruecksetzenButton->setObjectName(QStringLiteral("ZuruecksetzenButton"));
+  connect(ZuruecksetzenButton, &QPushButton::clicked, this, [this] { ZuruecksetzenButtonClick(); });
+  SpeichernButton = new QPushButton(QStringLiteral("Speichern"), Einst);
+  SpeichernButton->setObjectName(QStringLiteral("SpeichernButton"));
+  SpeichernButton->setEnabled(false);
+  connect(SpeichernButton, &QPushButton::clicked, this, [this] { SpeichernButtonClick(); });
+  LoksImmerEinlesenCheckBox = new QCheckBox(QStringLiteral("Loks immer von Zentrale laden"), Einst);
+  LoksImmerEinlesenCheckBox->setObjectName(QStringLiteral("LoksImmerEinlesenCheckBox"));
+  connect(LoksImmerEinlesenCheckBox, &QCheckBox::clicked, this, [this] { LoksImmerEinlesenCheckBoxClick(); });
+  MagnetArtImmerEinlesenCheckBox = new QCheckBox(QStringLiteral("Magnetartikel immer von Zentrale laden"), Einst);
+  MagnetArtImmerEinlesenCheckBox->setObjectName(QStringLiteral("MagnetArtImmerEinlesenCheckBox"));
+  connect(MagnetArtImmerEinlesenCheckBox, &QCheckBox::clicked, this,
+          [this] { MagnetArtImmerEinlesenCheckBoxClick(); });
+  EinstL->addWidget(VerbindenButton, 0, 0, 1, 2);
+  EinstL->addWidget(new QLabel(QStringLiteral("IP Adresse"), Einst), 1, 0);
+  EinstL->addWidget(IPEdit, 1, 1);
+  EinstL->addWidget(new QLabel(QStringLiteral("TCP-Port"), Einst), 2, 0);
+  EinstL->addWidget(TCPPortEdit, 2, 1);
+  EinstL->addWidget(ZuruecksetzenButton, 3, 0);
+  EinstL->addWidget(SpeichernButton, 3, 1);
+  EinstL->addWidget(LoksImmerEinlesenCheckBox, 4, 0, 1, 2);
+  EinstL->addWidget(MagnetArtImmerEinlesenCheckBox, 5, 0, 1, 2);
+  If->addWidget(Einst, 0, 2);
+
+  auto *InfoC = new QGroupBox(QStringLiteral("Centrale"), TabSheetInterface);
+  auto *InfoCL = new QVBoxLayout(InfoC);
+  CentraleLabel = new QLabel(QStringLiteral("Centrale :"), InfoC);
+  CentraleLabel->setObjectName(QStringLiteral("CentraleLabel"));
+  ProtocolLabel = new QLabel(InfoC);
+  ProtocolLabel->setObjectName(QStringLiteral("ProtocolLabel"));
+  ApplicationLabel = new QLabel(InfoC);
+  ApplicationLabel->setObjectName(QStringLiteral("ApplicationLabel"));
+  HardwareVersionLabel = new QLabel(InfoC);
+  HardwareVersionLabel->setObjectName(QStringLiteral("HardwareVersionLabel"));
+  EC2PortInfoLabel = new QLabel(InfoC);
+  EC2PortInfoLabel->setObjectName(Kennung("PortInfoLabel"));
+  EC2PortInfoLabel->setVisible(FV.Ec2Ablauf);
+  for (QLabel *L : {CentraleLabel, ProtocolLabel, ApplicationLabel, HardwareVersionLabel, EC2PortInfoLabel})
+    InfoCL->addWidget(L);
+  InfoCL->addStretch(1);
+  If->addWidget(InfoC, 1, 2);
+
+  // Diagnostic controls
+  auto *Diag = new QWidget(TabSheetInterface);
+  auto *DiagL = new QHBoxLayout(Diag);
+  DiagL->setContentsMargins(0, 0, 0, 0);
+  Memo2 = new TEcosMemo(QStringLiteral("Memo2"), Diag);
+  LokMemo = new TEcosMemo(QStringLiteral("LokMemo"), Diag);
+  ProtocolMemo = new TEcosMemo(QStringLiteral("ProtocolMemo"), Diag);
+  FunktionenMemo = new TEcosMemo(QStringLiteral("FunktionenMemo"), Diag);
+  FunktionenExistMemo = new TEcosMemo(QStringLiteral("FunktionenExistMemo"), Diag);
+  MagnetArtAdresseMemo = new TEcosMemo(QStringLiteral("MagnetArtAdresseMemo"), Diag);
+  MagnetArtNameMemo = new TEcosMemo(QStringLiteral("MagnetArtNameMemo"), Diag);
+  S88ModuleMemo = new TEcosMemo(QStringLiteral("S88ModuleMemo"), Diag);
+  S88Memo = new TEcosMemo(QStringLiteral("S88Memo"), Diag);
+  Button1 = new QPushButton(QStringLiteral("Button1"), Diag);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  if (FV.Ec2Ablauf) connect(Button1, &QPushButton::clicked, this, [this] { Open_LokListe(); });
+  for (QWidget *W : std::initializer_list<QWidget *>{Memo2, LokMemo, ProtocolMemo, FunktionenMemo,
+                                                     FunktionenExistMemo, MagnetArtAdresseMemo,
+                                                     MagnetArtNameMemo, S88ModuleMemo, S88Memo, Button1})
+    DiagL->addWidget(W);
+  If->addWidget(Diag, 3, 0, 1, 3);
+  If->setRowStretch(2, 1);
+
+  // Page "Loks": the list and the test panel live here; the function-import buttons are shown
+  // while connected.
+  auto *LokL = new QVBoxLayout(TabSheetLoks);
+  BitteWartenpanel = new QLabel(TabSheetLoks);
+  BitteWartenpanel->setObjectName(QStringLiteral("BitteWartenpanel"));
+  BitteWartenpanel->setVisible(false);
+  auto *FunkL = new QHBoxLayout;
+  LokFunktionen1_4Button = new QPushButton(QStringLiteral("Lok Funktionen 1-4 einlesen"), TabSheetLoks);
+  LokFunktionen1_4Button->setObjectName(QStringLiteral("LokFunktionen1_4Button"));
+  LokFunktionen5_10Button = new QPushButton(QStringLiteral("Lok Funktionen 5-10 einlesen"), TabSheetLoks);
+  LokFunktionen5_10Button->setObjectName(QStringLiteral("LokFunktionen5_10Button"));
+  LokFunktionen11_16Button = new QPushButton(QStringLiteral("Lok Funktionen 11-16 einlesen"), TabSheetLoks);
+  LokFunktionen11_16Button->setObjectName(QStringLiteral("LokFunktionen11_16Button"));
+  for (QPushButton *B : {LokFunktionen1_4Button, LokFunktionen5_10Button, LokFunktionen11_16Button}) {
+    B->setVisible(false);
+    FunkL->addWidget(B);
+  }
+  FunkL->addStretch(1);
+  LokL->addLayout(FunkL);
+  LokL->addWidget(BitteWartenpanel);
+  LokL->addStretch(1);
+
+  // Page "TabSheet1": the taken-lines log
+  auto *T1 = new QVBoxLayout(TabSheet1);
+  Memo1 = new TEcosMemo(QStringLiteral("Memo1"), TabSheet1);
+  Memo1ClearButton = new QPushButton(QString::fromUtf8(FV.ClearKnopf), TabSheet1);
+  Memo1ClearButton->setObjectName(QStringLiteral("Memo1ClearButton"));
+  connect(Memo1ClearButton, &QPushButton::clicked, this, [this] { Memo1ClearButtonClick(); });
+  T1->addWidget(Memo1, 1);
+  T1->addWidget(Memo1ClearButton, 0, Qt::AlignLeft);
+
+  // Status bar of three panels
+  EC2StatusBar = new QStatusBar(this);
+  EC2StatusBar->setObjectName(Kennung("StatusBar"));
+  EC2StatusBar->setSizeGripEnabled(false);
+  const int Breiten[3] = {200, 350, 200};
+  for (int i = 0; i < 3; ++i) {
+    StatusPanel[i] = new QLabel(EC2StatusBar);
+    StatusPanel[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+    StatusPanel[i]->setFixedWidth(Breiten[i]);
+    EC2StatusBar->addWidget(StatusPanel[i]);
+  }
+  Haupt->addWidget(EC2StatusBar);
+
+  if (FV.StrgJ) {
+    FStrgJ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_J), this);
+    FStrgJ->setContext(Qt::WindowShortcut);
+    connect(FStrgJ, &QShortcut::activated, this, [this] { DiagnoseZeigen(!Memo2->isVisible()); });
+  }
+  DiagnoseZeigen(false);
+}
+
+// ------------------------------------------------------------------ bus
+
+void TEcosFenster::NachrichtEmpfangen(const TNachricht &N) {
+  switch (N.Msg) {
+  case WM_SHOWPROTOKOL: MessageSHOWPROTOKOL(N); break;
+  case WM_VERBINDEN: MessageVERBINDEN(N); break;
+  case WM_TRENNEN: MessageTRENNEN(N); break;
+  case WM_POWERON: MessagePOWERON(N); break;
+  case WM_POWEROFF: MessagePOWEROFF(N); break;
+  case WM_POWERONSTART: MessagePOWERONSTART(N); break;
+  case WM_PROJEKTNAME: MessagePROJEKTNAME(N); break;
+  case WM_VERBUNDEN: MessageRecieveVERBUNDEN(N); break;
+  case WM_VERBINDENERROR: MessageRecieveVERBINDENERROR(N); break;
+  case WM_GETRENNT: MessageRecieveGETRENNT(N); break;
+  case WM_RECIEVE_POWERON: MessageRecievePOWERON(N); break;
+  case WM_RECIEVE_POWEROFF: MessageRecievePOWEROFF(N); break;
+  case WM_LOK_DATEN_1: MessageLOK_DATEN_1(N); break;
+  case WM_LOKVERGLEICHEN: MessageLOKVERGLEICHEN(N); break;
+  case WM_LOKECOSID_OK: MessageRecieveLOKECOSID_OK(N); break;
+  case WM_DEBUG: MessageDEBUG(N); break;
+  default: break;
+  }
+}
+
+void TEcosFenster::MessageSHOWPROTOKOL(const TNachricht &N) {
+  if (N.WParam != Nummer()) return;
+  show();
+  raise();
+}
+
+void TEcosFenster::MessageVERBINDEN(const TNachricht &N) {
+  if (N.WParam != Nummer()) return;
+  Parser.WarteschlangeLeeren();
+  Parser.EigeneZeile(QStringLiteral("MessageVERBINDEN ") + QString::fromLatin1(FV.ProtokolName));
+  InfoMemo->clear();
+  AnmeldeVersuche = 0;
+  EC2AnmeldenTimer.SetEnabled(false);
+  EC2AnmeldenTimer.SetEnabled(true);
+}
+
+void TEcosFenster::MessageTRENNEN(const TNachricht &N) {
+  if (N.WParam != Nummer() || !EC2Verbunden) return;
+  Trennen();
+}
+
+void TEcosFenster::MessagePOWERON(const TNachricht &N) {
+  if (N.WParam == Nummer() && EC2Verbunden) Senden(QStringLiteral("set(1, go)"));
+}
+
+void TEcosFenster::MessagePOWEROFF(const TNachricht &N) {
+  if (N.WParam == Nummer() && EC2Verbunden) Senden(QStringLiteral("set(1, stop)"));
+}
+
+void TEcosFenster::MessagePOWERONSTART(const TNachricht &N) {
+  if (N.WParam == Nummer()) EC2PowerOnByStart = N.LParam == 1;
+}
+
+void TEcosFenster::MessagePROJEKTNAME(const TNachricht &N) {
+  if (N.LParam != Nummer()) return;
+  EC2ProjektName = N.Text;
+  setWindowTitle(QStringLiteral("Projekt : ") + EC2ProjektName + QStringLiteral(" --  Protokol : ") +
+                 QString::fromUtf8(FV.Anzeigename));
+  Open_LokListe();
+  Open_MagnetArtListe();
+}
+
+void TEcosFenster::MessageRecieveVERBUNDEN(const TNachricht &N) {
+  if (N.WParam != Nummer()) return;
+  // Log-on start. A new connection starts everything afresh: capture state, import-done flags.
+  const QString Zeile = QStringLiteral("IP ") + FVerbindung->PeerAdresse() + QStringLiteral(" verbunden");
+  Parser.ZustandZuruecksetzen();
+  Parser.EigeneZeile(Zeile);
+  Memo1->Add(Zeile);
+  StatusPanel[0]->setText(Zeile);
+  VerbindungsZustandZeigen(true);
+  EC2Verbunden = true;
+  AnmeldungZuruecksetzen();
+  RegistrierSchritt = 1;
+  FSchrittSeit = TZeitBasis::Instanz().Jetzt();
+  FSchrittGewarnt = false;
+  EC2RegistrierenTimer.SetEnabled(false);
+  EC2RegistrierenTimer.SetEnabled(true);
+  ClientThread.Starten(); // one worker per connection; a running one is restarted, never doubled
+}
+
+void TEcosFenster::MessageRecieveVERBINDENERROR(const TNachricht &) {
+  Parser.EigeneZeile(QString::fromUtf8("Verbindung nicht möglich"));
+}
+
+void TEcosFenster::MessageRecieveGETRENNT(const TNachricht &) {
+  VerbindenButton->setText(QStringLiteral("&Mit Zentrale verbinden"));
+}
+
+void TEcosFenster::MessageRecievePOWERON(const TNachricht &) { ZeigePower(1); }
+void TEcosFenster::MessageRecievePOWEROFF(const TNachricht &) { ZeigePower(0); }
+
+void TEcosFenster::MessageLOK_DATEN_1(const TNachricht &N) {
+  if (!EC2Verbunden) return;
+  for (TZentraleLokEintrag &E : LokListe)
+    if (E.Adresse == N.WParam) E.InDatenbank = true;
+}
+
+void TEcosFenster::MessageLOKVERGLEICHEN(const TNachricht &N) {
+  if (N.WParam != Nummer()) return;
+  Memo1->Add(QStringLiteral("LoksVergleichenMitFahrzeugForm"));
+  LoksVergleichenMitFahrzeugForm();
+}
+
+void TEcosFenster::MessageRecieveLOKECOSID_OK(const TNachricht &N) {
+  for (TZentraleLokEintrag &E : LokListe) {
+    int Id = 0;
+    if (EcosZahl(E.ID, Id) && Id == N.WParam) E.InDatenbank = true;
+  }
+}
+
+void TEcosFenster::MessageDEBUG(const TNachricht &N) {
+  if (N.WParam == 0) DiagnoseZeigen(false);
+  else if (N.WParam == 1) DiagnoseZeigen(true);
+}
+
+// ------------------------------------------------------------------ settings
+
+void TEcosFenster::EditsSchwarz() {
+  Textfarbe(IPEdit, Qt::black);
+  Textfarbe(TCPPortEdit, Qt::black);
+}
+
+void TEcosFenster::PortInfoZeigen() {
+  if (!FV.Ec2Ablauf) return;
+  EC2PortInfoLabel->setText(QStringLiteral("Verbindung einlesen ECOS - EC2Port(%1)- EC2Ip(%2)")
+                                .arg(EC2Port)
+                                .arg(EC2Ip));
+}
+
+void TEcosFenster::FehlerBox(const QString &Text) { ShowMessage(Text); }
+
+void TEcosFenster::Verbindung_Einlesen() {
+  TEcosVerbindungsDaten D{LoksImmerEinlesen, MagnetArtImmerEinlesen, EC2Ip, EC2Port};
+  QString PortFehler, Fehler;
+  if (!EcosVerbindungLesen(QString::fromLatin1(FV.VerbindungsDatei), QString::fromUtf8(FV.Titelzeile), D,
+                           PortFehler, &Fehler)) {
+    LogBuchEintrag(QString::fromLatin1(FV.VerbindungsDatei) + QStringLiteral(" : ") + Fehler, 1);
+    return;
+  }
+  LoksImmerEinlesen = D.LoksImmerEinlesen;
+  MagnetArtImmerEinlesen = D.MagnetArtImmerEinlesen;
+  EC2Ip = D.Ip;
+  IPEdit->setText(EC2Ip);
+  EC2Port = D.Port;
+  TCPPortEdit->setText(QString::number(EC2Port));
+  const QColor Knopf = palette().color(QPalette::Button);
+  Hintergrund(IPEdit, Knopf);
+  Hintergrund(TCPPortEdit, Knopf);
+  PortInfoZeigen();
+  if (!PortFehler.isEmpty()) FehlerBox(PortFehler);
+}
+
+void TEcosFenster::Verbindung_Speichern() {
+  const TEcosVerbindungsDaten D{LoksImmerEinlesen, MagnetArtImmerEinlesen, EC2Ip, EC2Port};
+  QString Fehler;
+  if (!EcosVerbindungSchreiben(QString::fromLatin1(FV.VerbindungsDatei), QString::fromUtf8(FV.Titelzeile), D,
+                               &Fehler))
+    LogBuchEintrag(QString::fromLatin1(FV.VerbindungsDatei) + QStringLiteral(" : ") + Fehler, 1);
+}
+
+void TEcosFenster::SpeichernButtonClick() {
+  EC2Ip = IPEdit->text();
+  int Port = EC2Port;
+  QString Fehler;
+  if (!EcosPortLesen(TCPPortEdit->text(), Port, Fehler)) {
+    FehlerBox(Fehler); // the address is taken already; the port keeps its value
+    return;
+  }
+  EC2Port = Port;
+  EditsSchwarz();
+  Verbindung_Speichern();
+  SpeichernButton->setEnabled(false);
+  PortInfoZeigen();
+}
+
+void TEcosFenster::ZuruecksetzenButtonClick() {
+  EC2Ip = EcosStandardAdresse;
+  EC2Port = EcosStandardPort;
+  IPEdit->setText(EC2Ip);
+  TCPPortEdit->setText(QString::number(EC2Port));
+  EditsSchwarz();
+  Verbindung_Speichern();
+  SpeichernButton->setEnabled(false);
+  PortInfoZeigen();
+}
+
+void TEcosFenster::LoksImmerEinlesenCheckBoxClick() {
+  LoksImmerEinlesen = LoksImmerEinlesenCheckBox->isChecked();
+  Verbindung_Speichern();
+}
+
+void TEcosFenster::MagnetArtImmerEinlesenCheckBoxClick() {
+  MagnetArtImmerEinlesen = MagnetArtImmerEinlesenCheckBox->isChecked();
+  Verbindung_Speichern();
+}
+
+void TEcosFenster::showEvent(QShowEvent *E) {
+  TFenster::showEvent(E);
+  Verbindung_Einlesen();
+  LoksImmerEinlesenCheckBox->setChecked(LoksImmerEinlesen);
+  MagnetArtImmerEinlesenCheckBox->setChecked(MagnetArtImmerEinlesen);
+  PortInfoZeigen();
+}
+
+void TEcosFenster::closeEvent(QCloseEvent *E) {
+  EC2_RM_Timer.SetEnabled(false);
+  TFenster::closeEvent(E);
+}
+
+// ------------------------------------------------------------------ user actions
+
+void TEcosFenster::VerbindenButtonClick() {
+  if (VerbindenButton->text() == QLatin1String("&Mit Zentrale verbinden"))
+    NachrichtAnAlle(WM_VERBINDEN, Nummer(), 0);
+  else
+    NachrichtAnAlle(WM_TRENNEN, Nummer(), 0);
+}
+
+void TEcosFenster::GoLabelClick() { NachrichtAnAlle(WM_POWERON, Nummer(), 0); }
+void TEcosFenster::StopLabelClick() { NachrichtAnAlle(WM_POWEROFF, Nummer(), 0); }
+
+void TEcosFenster::SpeedBCloseClick() {
+  EC2_RM_Timer.SetEnabled(false);
+  if (FV.ListenBeimSchliessen) {
+    Save_LokListe();
+    Save_MagnetArtListe();
+  }
+  hide();
+}
+
+void TEcosFenster::HilfeButtonClick() { HtmlHilfeKontext(5020); }
+
+void TEcosFenster::Memo1ClearButtonClick() { Memo1->clear(); }
+
+void TEcosFenster::DiagnoseZeigen(bool An) {
+  for (QWidget *W : std::initializer_list<QWidget *>{Memo2, LokMemo, ProtocolMemo, FunktionenMemo,
+                                                     FunktionenExistMemo, Button1, MagnetArtAdresseMemo,
+                                                     MagnetArtNameMemo, S88ModuleMemo, S88Memo})
+    W->setVisible(An);
+  if (FV.DebugMitTabSheet1) PageControl1->setTabVisible(PageControl1->indexOf(TabSheet1), An);
+}
+
+bool TEcosFenster::DiagnoseSichtbar() const { return !Memo2->isHidden(); }
+
+void TEcosFenster::ZeigePower(int Zustand) {
+  const QColor Fenster = palette().color(QPalette::Window);
+  if (Zustand == 1) {
+    StatusPanel[1]->setText(QStringLiteral("Power - ON"));
+    Hintergrund(GoLabel, QColor(0, 255, 0));
+    Hintergrund(StopLabel, Fenster);
+  } else if (Zustand == 0) {
+    StatusPanel[1]->setText(QStringLiteral("Power - OFF"));
+    Hintergrund(StopLabel, QColor(255, 0, 0));
+    Hintergrund(GoLabel, Fenster);
+  } else {
+    return;
+  }
+  PowerZustand = Zustand;
+}
+
+// ------------------------------------------------------------------ connecting
+
+void TEcosFenster::VerbindungsZustandZeigen(bool An) {
+  VerbindenButton->setText(An ? QStringLiteral("&Zentrale trennen") : QStringLiteral("&Mit Zentrale verbinden"));
+}
+
+void TEcosFenster::EC2AnmeldenTimerTimer() {
+  ++AnmeldeVersuche;
+  if (EC2Verbunden || FVerbindung->IstVerbunden()) {
+    EC2AnmeldenTimer.SetEnabled(false);
+    return;
+  }
+  CentraleLabel->setText(QStringLiteral("Nicht verbunden"));
+  ProtocolLabel->clear();
+  ApplicationLabel->clear();
+  HardwareVersionLabel->clear();
+  if (AnmeldeVersuche != 3) {
+    FVerbindung->Verbinden(EC2Ip, quint16(EC2Port));
+  } else {
+    EC2AnmeldenTimer.SetEnabled(false);
+    FVerbindung->Abbrechen();
+    NachrichtAnAlle(WM_VERBINDENERROR, 0, 0);
+  }
+}
+
+void TEcosFenster::ClientSocketConnect() {
+  EC2AnmeldenTimer.SetEnabled(false);
+  Parser.ZustandZuruecksetzen();
+  if (FV.Ec2Ablauf) {
+    VerbindungsZustandZeigen(true);
+    EC2Verbunden = true;
+    Parser.EigeneZeile(QStringLiteral("IP ") + FVerbindung->PeerAdresse() + QStringLiteral(" verbunden"));
+    NachrichtAnAlle(WM_VERBUNDEN, Nummer(), 0);
+    StatusPanel[0]->setText(QStringLiteral("Verbunden"));
+    StatusPanel[1]->setText(QStringLiteral("IP ") + FVerbindung->PeerAdresse());
+    for (QPushButton *B : {LokFunktionen1_4Button, LokFunktionen5_10Button, LokFunktionen11_16Button})
+      B->setVisible(true);
+  } else {
+    Parser.EigeneZeile(QStringLiteral("ClientSocketConnect"));
+    NachrichtAnAlle(WM_VERBUNDEN, Nummer(), 0);
+  }
+}
+
+void TEcosFenster::ClientSocketDisconnect() {
+  // A lost or closed connection: the worker, the log-on and the capture state stop here.
+  ClientThread.Beenden();
+  EC2RegistrierenTimer.SetEnabled(false);
+  Parser.ZustandZuruecksetzen();
+  AnmeldungZuruecksetzen();
+  Parser.EigeneZeile(QStringLiteral("Nicht verbunden"));
+  StatusPanel[0]->setText(QStringLiteral("Nicht verbunden"));
+  if (FV.Ec2Ablauf) StatusPanel[1]->setText(QStringLiteral(" "));
+  VerbindungsZustandZeigen(false);
+  const bool War = EC2Verbunden;
+  EC2Verbunden = false;
+  if (War || FV.Ec2Ablauf) NachrichtAnAlle(WM_GETRENNT, FV.Ec2Ablauf ? 3 : 0, 0);
+  if (FV.Ec2Ablauf)
+    for (QPushButton *B : {LokFunktionen1_4Button, LokFunktionen5_10Button, LokFunktionen11_16Button})
+      B->setVisible(false);
+}
+
+void TEcosFenster::ClientSocketError(QAbstractSocket::SocketError Fehler, const QString &Text) {
+  if (Fehler == QAbstractSocket::RemoteHostClosedError) return; // the disconnect event follows
+  if (EC2Verbunden) {
+    // An error on a working connection: logged; a lost connection ends in the disconnect event.
+    const QString Zeile = QString::fromLatin1(FV.Kennung) + QStringLiteral("ClientSocketError!! ") + Text;
+    InfoMemo->Add(Zeile);
+    LogBuchEintrag(Zeile, 1);
+    return;
+  }
+  if (FV.Ec2Ablauf) NachrichtAnAlle(WM_VERBINDENERROR, Nummer(), 0);
+  InfoMemo->Add(QString::fromLatin1(FV.Kennung) + QStringLiteral("ClientSocketError!! ") +
+                QString::number(AnmeldeVersuche));
+  DebugAusgabe(QString::fromLatin1(FV.Kennung) + QStringLiteral("ClientSocketError : ") + Text);
+  FehlerBox(QStringLiteral("Die Centrale (IP : ") + EC2Ip + QStringLiteral(") wurde nicht gefunden \r") +
+            QString::fromUtf8("Bitte Netzwerkverbinden Prüfen"));
+}
+
+void TEcosFenster::ClientSocketRead(const QStringList &Zeilen) { Parser.StationsZeilen(Zeilen); }
+
+void TEcosFenster::Senden(const QString &Befehl) {
+  if (!EC2Verbunden) return;
+  FVerbindung->Senden(Befehl);
+}
+
+// ------------------------------------------------------------------ log-on
+
+void TEcosFenster::AnmeldungZuruecksetzen() {
+  LokAdressenEingelesen = false;
+  LokProtokolleEingelesen = false;
+  MagAdressenEingelesen = false;
+  MagNamenEingelesen = false;
+  S88ModuleEingelesen = false;
+}
+
+void TEcosFenster::SchrittWeiter(int Schritt) {
+  RegistrierSchritt = Schritt;
+  FSchrittSeit = TZeitBasis::Instanz().Jetzt();
+  FSchrittGewarnt = false;
+}
+
+void TEcosFenster::Warten(const QString &Worauf) {
+  if (FSchrittGewarnt) return;
+  if (TZeitBasis::Instanz().Jetzt() - FSchrittSeit < AnmeldeWarnungMs) return;
+  FSchrittGewarnt = true;
+  const QString Zeile = QStringLiteral("Anmeldung wartet seit 30 s bei Schritt %1 auf : %2")
+                            .arg(RegistrierSchritt)
+                            .arg(Worauf);
+  InfoMemo->Add(Zeile);
+  LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Zeile, 1);
+}
+
+void TEcosFenster::EC2RegistrierenTimerTimer() {
+  switch (RegistrierSchritt) {
+  case 0: return;
+  case 1:
+    Senden(QStringLiteral("request(1, view)"));
+    SchrittWeiter(2);
+    break;
+  case 2:
+    Senden(QStringLiteral("get(1, info)"));
+    Senden(QStringLiteral("set(1, stop)"));
+    SchrittWeiter(3);
+    break;
+  case 3:
+    Senden(QStringLiteral("request(10, view)"));
+    if (LoksImmerEinlesen) {
+      Senden(QStringLiteral("queryObjects(10, addr, name)"));
+      SchrittWeiter(4);
+    } else {
+      LokAdressenEingelesen = true;
+      LokProtokolleEingelesen = true;
+      SchrittWeiter(5);
+    }
+    break;
+  case 4:
+    if (!LokAdressenEingelesen) {
+      Warten(QStringLiteral("Lok Adressen und Namen"));
+      return;
+    }
+    Senden(QStringLiteral("queryObjects(10, protocol)"));
+    SchrittWeiter(5);
+    break;
+  case 5:
+    if (FV.ListenImAnmelden) Save_LokListe();
+    Senden(QStringLiteral("request(11, view)"));
+    if (!LokProtokolleEingelesen) {
+      Warten(QStringLiteral("Lok Protokolle"));
+      return;
+    }
+    if (MagnetArtImmerEinlesen) {
+      Senden(QStringLiteral("queryObjects(11, addr)"));
+      SchrittWeiter(6);
+    } else {
+      MagAdressenEingelesen = true;
+      MagNamenEingelesen = true;
+      SchrittWeiter(7);
+    }
+    break;
+  case 6:
+    if (!MagAdressenEingelesen) {
+      Warten(QStringLiteral("Magnetartikel Adressen"));
+      return;
+    }
+    if (FV.MagListeBeiSchritt6) Save_MagnetArtListe();
+    Senden(QStringLiteral("queryObjects(11, name1)"));
+    SchrittWeiter(7);
+    break;
+  case 7:
+    if (!MagNamenEingelesen) {
+      Warten(QStringLiteral("Magnetartikel Namen"));
+      return;
+    }
+    if (FV.ListenImAnmelden && !FV.MagListeBeiSchritt6) Save_MagnetArtListe();
+    Senden(QStringLiteral("request(26, view)"));
+    Senden(QStringLiteral("queryObjects(26,ports)"));
+    SchrittWeiter(8);
+    break;
+  case 8:
+    if (!S88ModuleEingelesen) {
+      Warten(QStringLiteral("S88 Module"));
+      return;
+    }
+    if (EC2PowerOnByStart) Senden(QStringLiteral("set(1, go)"));
+    SchrittWeiter(9);
+    break;
+  case 9:
+    EC2_RM_Timer.SetEnabled(true);
+    SchrittWeiter(10);
+    break;
+  case 10:
+    AlleLoksAnmelden();
+    SchrittWeiter(11);
+    break;
+  default:
+    EC2RegistrierenTimer.SetEnabled(false);
+    RegistrierSchritt = 11;
+    break;
+  }
+}
+
+// ------------------------------------------------------------------ disconnect
+
+void TEcosFenster::Trennen() {
+  for (TZentraleLokEintrag &E : LokListe) {
+    E.View = false;
+    E.Control = false;
+    Senden(QStringLiteral("release(") + E.ID + QStringLiteral(", control)"));
+  }
+  Senden(QStringLiteral("release(10, view)"));
+  for (const TEcosMagRecord &M : MagnetArtListe)
+    Senden(QStringLiteral("release(") + M.ID + QStringLiteral(", control)"));
+  Senden(QStringLiteral("release(11, view)"));
+  Senden(QStringLiteral("release(20, view)"));
+  for (int i = 0; i < S88ModulAnzahl; ++i) Senden(QStringLiteral("release(%1, view)").arg(100 + i));
+  Senden(QStringLiteral("release(26, view)"));
+  Senden(QStringLiteral("set(1, stop)"));
+  NachrichtAnAlle(WM_RECIEVE_POWEROFF, Nummer(), 0);
+  Senden(QStringLiteral("release(1, view)"));
+  ClientThread.Beenden();
+  EC2RegistrierenTimer.SetEnabled(false);
+  FVerbindung->Schliessen(); // closes once the commands above have left
+  EC2Verbunden = false;
+}
+
+// ------------------------------------------------------------------ parser target
+
+void TEcosFenster::ZeileGenommen(const QString &Zeile) { Memo1->Add(Zeile); }
+
+void TEcosFenster::Info(const QString &Text) { InfoMemo->Add(Text); }
+
+void TEcosFenster::StationsFehler(const QString &Text) {
+  InfoMemo->Add(Text);
+  LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Text, 1);
+}
+
+void TEcosFenster::PowerGemeldet(bool An, int WParam) {
+  NachrichtAnAlle(An ? WM_RECIEVE_POWERON : WM_RECIEVE_POWEROFF, WParam, 0);
+}
+
+void TEcosFenster::S88Gemeldet(int Modul, quint32 Zustand) {
+  NachrichtAnAlle(WM_S88_CHANGE2, Modul, qint32(Zustand));
+}
+
+void TEcosFenster::LokZeile(TEcosLokMeldung Art, const QString &Zeile) {
+  static const int Msg[] = {WM_LOCOADDR, WM_LOCONAME, WM_LOCOPROTOCOL, WM_LOCODESC, WM_LOCOFUNCDESC,
+                            WM_LOCOFUNCEXIST};
+  NachrichtAnAlle(Msg[int(Art)], Nummer(), 0, Zeile);
+}
+
+void TEcosFenster::FunktionenBatchFertig() { NachrichtAnAlle(WM_LOCOFUNCEXIST, Nummer(), 0); }
+
+void TEcosFenster::CentraleInfo(const QString &Name, const QString &Pv, const QString &Av, const QString &Hv) {
+  CentraleLabel->setText(Name);
+  ProtocolLabel->setText(QStringLiteral("ProtocolVersion : ") + Pv);
+  ApplicationLabel->setText(QStringLiteral("ApplicationVersion : ") + Av);
+  HardwareVersionLabel->setText(QStringLiteral("HardwareVersion : ") + Hv);
+  StatusPanel[2]->setText(Name + QStringLiteral(" ProtocolVersion : ") + Pv + QStringLiteral(" / App : ") + Av +
+                          QStringLiteral(" / HardwareVersion : ") + Hv);
+}
+
+void TEcosFenster::LokSpeed_Setzen(const QString &Id, int Speed) {
+  for (const TZentraleLokEintrag &E : LokListe)
+    if (E.ID == Id) NachrichtAnAlle(WM_LOKSPEED_CHANGE, E.Adresse, Speed);
+}
+
+void TEcosFenster::LokDir_Setzen(const QString &Id, int Richtung) {
+  for (const TZentraleLokEintrag &E : LokListe)
+    if (E.ID == Id) NachrichtAnAlle(WM_LOKDIR_CHANGE, E.Adresse, Richtung);
+}
+
+void TEcosFenster::LokFunc_Setzen(const QString &Id, int Funktion, int Wert) {
+  for (const TZentraleLokEintrag &E : LokListe)
+    if (E.ID == Id) NachrichtAnAlle(WM_LOKFUNK_CHANGE, E.Adresse, Funktion * 65536 + Wert);
+}
+
+void TEcosFenster::SetzeLokAlsView(const QString &Id, bool An) {
+  for (TZentraleLokEintrag &E : LokListe) {
+    if (E.ID != Id) continue;
+    E.View = An;
+    if (An) E.Control = false;
+  }
+}
+
+void TEcosFenster::SetzeLokAlsControl(const QString &Id, bool An) {
+  for (TZentraleLokEintrag &E : LokListe) {
+    if (E.ID != Id) continue;
+    E.Control = An;
+    if (An) E.View = false;
+  }
+}
+
+void TEcosFenster::LokProtokol_Einfugen(const QString &Id, const QString &Protokoll) {
+  struct TZeile {
+    const char *Station, *Protokoll;
+    int Fahrstufen;
+  };
+  static const TZeile Tabelle[] = {{"MM14", "MOTOROLA", 14}, {"MM27", "MOTOROLA", 27}, {"MM28", "DCC", 28},
+                                   {"DCC14", "DCC", 14},     {"DCC28", "DCC", 28},      {"DCC128", "DCC", 128},
+                                   {"SX32", "SX32", 128},    {"MMFKT", "MFX", 128},     {"MFX", "MFX", 28}};
+  for (const TZeile &T : Tabelle) {
+    if (Protokoll != QLatin1String(T.Station)) continue;
+    for (TZentraleLokEintrag &E : LokListe) {
+      if (E.ID != Id) continue;
+      E.Protokoll = QString::fromLatin1(T.Protokoll);
+      E.Fahrstufen = T.Fahrstufen;
+    }
+    return;
+  }
+}
+
+void TEcosFenster::ErfassungBeendet(TEcosErfassung Art, const TEcosEnde &Ende) {
+  switch (Art) {
+  case TEcosErfassung::LokNamen: LoksEinlesenID_Adresse_Name(Ende); break;
+  case TEcosErfassung::LokProtokolle: LoksEinlesenID_Protocol(Ende); break;
+  case TEcosErfassung::MagAdressen: MagEinlesenID_Adresse(Ende); break;
+  case TEcosErfassung::MagNamen: MagEinlesenID_Name(Ende); break;
+  case TEcosErfassung::S88: S88ModuleEinlesen(Ende); break;
+  case TEcosErfassung::Keine: break;
+  }
+}
+
+// ------------------------------------------------------------------ views of the queue and lists
+
+void TEcosFenster::WarteschlangeAngehaengt(const QString &Zeile) {
+  if (FMeldungenAngezeigt >= TEcosMemo::MaxZeilen) return; // shown later, when the front moves on
+  EC2MeldungenMemo->Add(Zeile);
+  ++FMeldungenAngezeigt;
+}
+
+void TEcosFenster::WarteschlangeVorneEntfernt() {
+  if (FMeldungenAngezeigt > 0) {
+    EC2MeldungenMemo->RemoveFirst();
+    --FMeldungenAngezeigt;
+  }
+  // A line queued while the view was full moves up into it.
+  const QStringList Q = Parser.AnzahlZeilen() > FMeldungenAngezeigt ? Parser.Warteschlange() : QStringList();
+  if (FMeldungenAngezeigt < Q.size() && FMeldungenAngezeigt < TEcosMemo::MaxZeilen) {
+    EC2MeldungenMemo->Add(Q.at(FMeldungenAngezeigt));
+    ++FMeldungenAngezeigt;
+  }
+}
+
+void TEcosFenster::WarteschlangeGeleert() {
+  EC2MeldungenMemo->clear();
+  FMeldungenAngezeigt = 0;
+}
+
+TEcosMemo *TEcosFenster::ListenAnsicht(TEcosListe Liste) const {
+  switch (Liste) {
+  case TEcosListe::LokMemo: return LokMemo;
+  case TEcosListe::ProtocolMemo: return ProtocolMemo;
+  case TEcosListe::MagnetArtAdresseMemo: return MagnetArtAdresseMemo;
+  case TEcosListe::MagnetArtNameMemo: return MagnetArtNameMemo;
+  case TEcosListe::S88ModuleMemo: return S88ModuleMemo;
+  case TEcosListe::S88Memo: return S88Memo;
+  case TEcosListe::FunktionenMemo: return FunktionenMemo;
+  case TEcosListe::FunktionenExistMemo: return FunktionenExistMemo;
+  }
+  return nullptr;
+}
+
+void TEcosFenster::ListeAngehaengt(TEcosListe Liste, const QString &Zeile) {
+  if (TEcosMemo *M = ListenAnsicht(Liste)) M->Add(Zeile);
+}
+
+void TEcosFenster::ListeGeleert(TEcosListe Liste) {
+  if (TEcosMemo *M = ListenAnsicht(Liste)) M->clear();
+}
+
+// ------------------------------------------------------------------ lamps
+
+void TEcosFenster::EC2_RM_TimerTimer() {
+  const QString Praefix = QString::fromLatin1(FV.Kennung) + QStringLiteral("_RM");
+  for (int n = 1; n <= 16 * S88ModulAnzahl; ++n) {
+    auto *Lampe = findChild<QLabel *>(Praefix + QString::number(n));
+    if (!Lampe) continue;
+    Hintergrund(Lampe, GleisKontaktListe.Belegt(n) ? QColor(255, 0, 0) : QColor(128, 128, 128));
+  }
+}
