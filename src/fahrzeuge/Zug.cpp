@@ -1,3 +1,601 @@
 #include "fahrzeuge/Zug.h"
 
-TZug::TZug(QWidget *Eltern) : QWidget(Eltern) {}
+#include "core/Daten.h"
+#include "core/Einstellungen.h"
+#include "core/KalvatronForm.h"
+#include "core/LogBuchForm.h"
+#include "core/Nachrichten.h"
+#include "plattform/Dialoge.h"
+#include "plattform/Pfade.h"
+#include "plattform/Zahlen.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QThread>
+#include <QToolButton>
+#include <exception>
+
+TZugVerbindungen ZugVerbindungen;
+
+namespace {
+
+void HauptThreadPruefen() {
+  Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
+}
+
+// ---- settings the panels read (the settings store)
+QString LokBilderOrdner() { return QString(); }
+QString PanelFarbeText() { return QStringLiteral("clBtnFace"); }
+qint32 FunktionenPause() { return 200; }
+
+// Runs a handler of a control; an exception never leaves the event handler.
+template <typename F> void Sicher(F &&Aktion) {
+  try {
+    Aktion();
+  } catch (const EConvertError &e) {
+    MessageDlg(e.Meldung(), mtError, mbOK);
+  } catch (const std::exception &e) {
+    MessageDlg(QString::fromLocal8Bit(e.what()), mtError, mbOK);
+  }
+}
+
+QToolButton *SpeedButton(QWidget *Eltern, const QString &Name, int x, int y, const QString &Hinweis) {
+  auto *b = new QToolButton(Eltern);
+  b->setObjectName(Name);
+  b->setGeometry(x, y, 20, 20);
+  b->setIconSize(QSize(18, 17));
+  b->setFocusPolicy(Qt::NoFocus);
+  if (!Hinweis.isEmpty()) b->setToolTip(Hinweis);
+  return b;
+}
+
+QLabel *Beschriftung(QWidget *Eltern, const QString &Name, const QRect &Ort, const QString &Text) {
+  auto *l = new QLabel(Text, Eltern);
+  l->setObjectName(Name);
+  l->setGeometry(Ort);
+  l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  QFont f = l->font();
+  f.setPointSize(8);
+  l->setFont(f);
+  return l;
+}
+
+// The name cut to its first 17 characters.
+QString Kurzname(const QString &Name) { return Name.left(17); }
+
+void Hintergrund(QWidget *w, TColor Farbe) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, TColorZuQColor(Farbe));
+  w->setPalette(p);
+}
+
+// Loads a picture file (any format the file holds, whatever its extension says); a null image
+// when it cannot be read.
+QImage BildLaden(const QString &Datei, QString &Fehler) {
+  QImageReader r(Datei);
+  r.setDecideFormatFromContent(true);
+  QImage Bild = r.read();
+  if (Bild.isNull()) Fehler = r.errorString();
+  return Bild;
+}
+
+// The main window's pictures are read and written through these, whichever picture class it
+// keeps them in.
+[[maybe_unused]] QImage AlsBild(const QImage &b) { return b; }
+QImage AlsBild(const QPixmap &b) { return b.toImage(); }
+[[maybe_unused]] void BildSetzen(QImage &Ziel, const QImage &b) { Ziel = b; }
+void BildSetzen(QPixmap &Ziel, const QImage &b) { Ziel = QPixmap::fromImage(b); }
+
+} // namespace
+
+QPixmap ZugGlyph(int Index) {
+  if (!KalvatronForm) return QPixmap();
+  return KalvatronForm->ZugImageList.Bild(Index);
+}
+
+QPixmap LokFunktionenBild(int Index) {
+  QPixmap p;
+  if (ZugVerbindungen.LokFunktionenBild) p = ZugVerbindungen.LokFunktionenBild(Index);
+  if (p.isNull()) {
+    p = QPixmap(20, 20);
+    p.fill(Qt::transparent);
+  }
+  return p;
+}
+
+// ---- TLokBildAnzeige --------------------------------------------------------------------------
+
+TLokBildAnzeige::TLokBildAnzeige(QWidget *Eltern, bool Gestreckt) : QWidget(Eltern), FGestreckt(Gestreckt) {}
+
+void TLokBildAnzeige::SetBild(const QPixmap &Bild) {
+  FBild = Bild;
+  update();
+}
+
+void TLokBildAnzeige::Leeren() {
+  FBild = QPixmap();
+  update();
+}
+
+void TLokBildAnzeige::paintEvent(QPaintEvent *) {
+  if (FBild.isNull() || width() <= 0 || height() <= 0) return;
+  QPainter p(this);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  QSize Ziel = FBild.size();
+  if (FGestreckt || Ziel.width() > width() || Ziel.height() > height())
+    Ziel = Ziel.scaled(size(), Qt::KeepAspectRatio);
+  p.drawPixmap(QRect(QPoint(0, 0), Ziel), FBild);
+}
+
+void TLokBildAnzeige::mouseReleaseEvent(QMouseEvent *e) {
+  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit Klick();
+  QWidget::mouseReleaseEvent(e);
+}
+
+// ---- TZug -------------------------------------------------------------------------------------
+
+TZug::TZug(QWidget *Eltern) : QFrame(Eltern) {
+  HauptThreadPruefen();
+  setFrameStyle(QFrame::Panel | QFrame::Raised);
+  setLineWidth(1);
+  setAutoFillBackground(true);
+  Hintergrund(this, clBtnFace);
+  setGeometry(100, 100, 160, 175);
+  hide();
+
+  ZugCloseButton = SpeedButton(this, "ZugCloseButton", 138, 3, "Close");
+  ZugCloseButton->setIcon(ZugGlyph(0));
+  connect(ZugCloseButton, &QToolButton::clicked, this, [this] { Sicher([this] { MyCloseButtonClickEvent(); }); });
+
+  ZugStopButton = SpeedButton(this, "ZugStopButton", 116, 3, "Stop");
+  ZugStopButton->setIcon(ZugGlyph(1));
+  connect(ZugStopButton, &QToolButton::clicked, this, [this] { Sicher([this] { StopButtonClickEvent(); }); });
+
+  ZugDirectionButton = SpeedButton(this, "ZugDirectionButton", 3, 125, QString());
+  connect(ZugDirectionButton, &QToolButton::clicked, this,
+          [this] { Sicher([this] { MyDirectionButtonClickEvent(); }); });
+
+  ZugNameLabel = Beschriftung(this, "ZugNameLabel", QRect(3, 3, 110, 20), QString());
+  ECOSIDLabel = Beschriftung(this, "ECOSIDLabel", QRect(3, 25, 154, 15), QString());
+  ECOSIDLabel->setVisible(CentraleTyp >= 1 && CentraleTyp <= 3);
+
+  ZugImage = new TLokBildAnzeige(this, false);
+  ZugImage->setObjectName("ZugImage");
+  ZugImage->setGeometry(10, 42, 140, 35);
+
+  SpeedButtonLicht = SpeedButton(this, "SpeedButtonLicht", 3, 82, "Licht An - Aus");
+  connect(SpeedButtonLicht, &QToolButton::clicked, this, [this] { Sicher([this] { MyLichtButtonClickEvent(); }); });
+
+  ZugSpeedLabel = Beschriftung(this, "ZugSpeedLabel", QRect(26, 125, 100, 20), "Leer");
+
+  ZugInfoButton = SpeedButton(this, "ZugInfoButton", 138, 125, "Zug Info");
+  connect(ZugInfoButton, &QToolButton::clicked, this, [this] { Sicher([this] { MyInfoButtonClickEvent(); }); });
+
+  ZugAutomaticButton = SpeedButton(this, "ZugAutomaticButton", 115, 125, "Automatic");
+  connect(ZugAutomaticButton, &QToolButton::clicked, this,
+          [this] { Sicher([this] { MyAutomaticButtonClickEvent(); }); });
+
+  ZugScrollbar = new QScrollBar(Qt::Horizontal, this);
+  ZugScrollbar->setObjectName("ZugScrollbar");
+  ZugScrollbar->setGeometry(3, 147, 154, 20);
+  ZugScrollbar->setRange(0, 0);
+  ZugScrollbar->setSingleStep(10);
+  ZugScrollbar->setFocusPolicy(Qt::NoFocus);
+  // Only user actions reach the handler: setValue from Neuzeichnen triggers no action, so a
+  // redraw from a station report never sends a command back.
+  connect(ZugScrollbar, &QScrollBar::actionTriggered, this, [this](int) { MyScrollbarScrollEvent(); });
+
+  if (KalvatronForm && Eltern == KalvatronForm) KalvatronForm->KomponenteHinzufuegen(this);
+}
+
+TZug::~TZug() {
+  // Cells of other lists that refer to this panel become empty; ZugListe keeps its positions.
+  for (TZug *&Zelle : ZugListe)
+    if (Zelle == this) Zelle = nullptr;
+  LokLeisteListe.removeAll(this);
+  ZugVerfolgungListe.removeAll(this);
+}
+
+QToolButton *TZug::FunktionsTaste(int n) const {
+  return (n >= 1 && n <= 16) ? FFunktionsTasten[n] : nullptr;
+}
+
+void TZug::FunktionsTastenErstellen() {
+  for (int n = 1; n <= 16; ++n) {
+    delete FFunktionsTasten[n];
+    FFunktionsTasten[n] = nullptr;
+  }
+  // The layout for up to 12 buttons; more move the lower rows down.
+  setFixedHeight(175);
+  ZugDirectionButton->move(3, 125);
+  ZugSpeedLabel->move(26, 125);
+  ZugAutomaticButton->move(115, 125);
+  ZugScrollbar->move(3, 147);
+
+  int k = 0;
+  for (int n = 1; n <= 16; ++n) {
+    if (!FunktionVorhanden[n]) continue;
+    ++k;
+    int x, y;
+    if (k <= 6) {
+      x = 4 + 21 * k;
+      y = 82;
+    } else if (k <= 12) {
+      x = 4 + 21 * (k - 6);
+      y = 106;
+    } else {
+      x = 4 + 21 * (k - 12);
+      y = 126;
+    }
+    auto *b = SpeedButton(this, QStringLiteral("SpeedButtonFunc") + QString::number(n).rightJustified(2, '0'), x, y,
+                          QStringLiteral("F") + QString::number(n) + " " + FunktionenNamen[n]);
+    b->setProperty("Tag", n);
+    b->setCheckable(true);
+    connect(b, &QToolButton::clicked, this, [this, n] { Sicher([this, n] { MyFunctionButtonClickEvent(n); }); });
+    b->show();
+    FFunktionsTasten[n] = b;
+    if (k > 12) {
+      setFixedHeight(194);
+      ZugDirectionButton->move(3, 147);
+      ZugSpeedLabel->move(26, 147);
+      ZugAutomaticButton->move(115, 147);
+      ZugScrollbar->move(3, 169);
+    }
+  }
+}
+
+void TZug::Init(qint32 ZugNr_, qint32 Adresse_, qint32 Richtung_, qint32 MaxSpeed_, const QString &Name,
+                const QString &Bild) {
+  HauptThreadPruefen();
+  // 1.
+  ZugDirectionButton->setIcon(ZugGlyph(3));
+  ZugNr = ZugNr_;
+  ZugName = Name;
+  Adresse = Adresse_;
+  VirtuelleAdresse = 0;
+  ExterneKontrolle = false;
+  // 2.
+  ZugNameLabel->setText(Kurzname(Name) + " (" + QString::number(Adresse) + ")");
+  // 3.
+  Richtung = Richtung_;
+  Speed = 0;
+  MaxSpeed = quint8(MaxSpeed_ & 0xFF);
+  ZugAbfahrtDatenstart = MaxSpeed;
+  LokTasteNr = 0;
+  ZugScrollbar->setRange(0, MaxSpeed);
+  ZugScrollbar->setValue(0);
+  ZugScrollbar->setSingleStep(10);
+  // 4.
+  BildDatei = LokBilderOrdner() + "/" + Bild;
+  ZugImage->Leeren();
+  // 5. The picture; a missing or unreadable one gives the default picture.
+  QImage Quelle;
+  const QString Pfad = PfadAufloesen(BildDatei);
+  if (!Bild.isEmpty() && QFileInfo(Pfad).isFile()) {
+    QString Fehler;
+    QImage Geladen = BildLaden(Pfad, Fehler);
+    if (Geladen.isNull()) {
+      LogBuchEintrag("Lokbild " + BildDatei + " von " + Name + " kann nicht geladen werden (" + Fehler +
+                         "), Standardbild wird angezeigt",
+                     1);
+    } else {
+      BildSetzen(LokBildGrafik, Geladen);
+      Quelle = Geladen;
+      ZugImage->SetBild(QPixmap::fromImage(Geladen));
+    }
+  }
+  if (Quelle.isNull()) {
+    Quelle = AlsBild(LokBildStandard);
+    ZugImage->SetBild(QPixmap::fromImage(Quelle));
+  }
+  // 6. The thumbnail: the source at half size into the top-left corner of LokBildKlein.
+  if (LokBildKlein.isNull()) {
+    QImage Leer(80, 20, QImage::Format_RGB32);
+    Leer.fill(Qt::white);
+    BildSetzen(LokBildKlein, Leer);
+  }
+  if (!Quelle.isNull()) {
+    QPainter p(&LokBildKlein);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRect(0, 0, Quelle.width() / 2, Quelle.height() / 2), Quelle);
+  }
+  if (KalvatronForm) {
+    const int b = KalvatronForm->LokbildImageList.Breite(), h = KalvatronForm->LokbildImageList.Hoehe();
+    KalvatronForm->LokbildImageList.Hinzufuegen(QPixmap::fromImage(AlsBild(LokBildKlein).copy(0, 0, b, h)));
+  }
+  // 7.
+  Funktion.fill(false);
+  // 8.
+  FunktionsTastenErstellen();
+  // 9.
+  ZugAutomatic = false;
+  AutomaticAktiv = false;
+  HaltestelleNr = 999;
+  SetZugStatus(0);
+  LetzteHaltestelle = 999;
+  LetzteFahrstrasse = 999;
+  AktuellerKontakt = 0;
+  NaechsteHaltestelleNr = 999;
+  ZuKontaktNr = 0;
+  Sichtbar = false;
+  hide();
+  // 10.
+  ZugListe.append(this);
+  ZugIndex = int(ZugListe.size()) - 1;
+  // 11.
+  setObjectName(QStringLiteral("Zug") + QString::number(ZugNr));
+  Neuzeichnen();
+}
+
+void TZug::InitFormZugZeiger() {
+  ECOSIDLabel->setVisible(CentraleTyp >= 1 && CentraleTyp <= 3);
+  FunktionsTastenErstellen();
+}
+
+void TZug::Neuzeichnen() {
+  HauptThreadPruefen();
+  // 1.
+  QPalette p = ZugNameLabel->palette();
+  if (AutomaticAktiv) {
+    p.setColor(QPalette::WindowText, TColorZuQColor(clFuchsia));
+    ZugNameLabel->setText(Kurzname(ZugName) + " (Auto)");
+  } else {
+    p.setColor(QPalette::WindowText, TColorZuQColor(clBlack));
+    ZugNameLabel->setText(Kurzname(ZugName) + " (" + QString::number(Adresse) + ")");
+  }
+  ZugNameLabel->setPalette(p);
+  // 2.
+  switch (CentraleTyp) {
+  case 1: ECOSIDLabel->setText("CS1 ID(" + EcosID + ")"); break;
+  case 2: ECOSIDLabel->setText("Ecos 1 ID(" + EcosID + ")"); break;
+  case 3: ECOSIDLabel->setText("Ecos 2 ID(" + EcosID + ")"); break;
+  default: break;
+  }
+  // 3.
+  ZugDirectionButton->setIcon(ZugGlyph(Richtung != 0 ? 3 : 2));
+  // 4. (no signal reaches the driving handler from here)
+  {
+    const QSignalBlocker Sperre(ZugScrollbar);
+    if (ZugScrollbar->maximum() != MaxSpeed) ZugScrollbar->setMaximum(MaxSpeed);
+    ZugScrollbar->setValue(Speed);
+  }
+  ZugSpeedLabel->setText(QString::number(Speed) + " ---- " + QString::number(MaxSpeed));
+  // 5.
+  ZugInfoButton->setIcon(ZugGlyph(9));
+  // 6.
+  if (ZugAutomatic) {
+    TColor Farbe = clBtnFace;
+    if (!TryStringToColor(PanelFarbeText(), Farbe)) Farbe = clBtnFace;
+    Hintergrund(this, Farbe);
+    ZugAutomaticButton->setIcon(ZugGlyph(7));
+  } else {
+    Hintergrund(this, clBtnFace);
+    ZugAutomaticButton->setIcon(ZugGlyph(8));
+  }
+  // 7.
+  SpeedButtonLicht->setIcon(ZugGlyph(Funktion[0] ? 4 : 5));
+  // 8. Icon 0 is "no icon" in both states; the pressed look shows a function that is on.
+  for (int n = 1; n <= 16; ++n) {
+    QToolButton *b = FFunktionsTasten[n];
+    if (!FunktionVorhanden[n] || !b) continue;
+    const int Icon = FunktionIcon[n];
+    b->setIcon(LokFunktionenBild(Icon == 0 ? 0 : (Funktion[n] ? Icon + 1 : Icon)));
+    const QSignalBlocker Sperre(b);
+    b->setChecked(Funktion[n]);
+  }
+}
+
+void TZug::NachrichtSenden(int Msg, qint32 LParam) {
+  switch (CentraleTyp) {
+  case 0: NachrichtAnAlle(Msg, ZugIndex, LParam); break;
+  case 1:
+  case 2:
+  case 3: NachrichtAnAlle(Msg, 0, LParam, EcosID); break;
+  case 4: NachrichtAnAlle(Msg, Adresse, LParam); break;
+  default: break;
+  }
+}
+
+void TZug::SetLokSpeed(quint8 Wert) {
+  HauptThreadPruefen();
+  Speed = Wert;
+  NachrichtSenden(WM_LOKSPEED, Speed);
+  Neuzeichnen();
+}
+
+void TZug::SetLokDir(qint32 Wert) {
+  HauptThreadPruefen();
+  // The direction is set first: the Intellibox speed command carries it.
+  Richtung = Wert;
+  SetLokSpeed(0);
+  if (CentraleTyp >= 1 && CentraleTyp <= 4) NachrichtSenden(WM_LOKDIR, Richtung);
+  Neuzeichnen();
+}
+
+void TZug::ToggleLokDir() { SetLokDir(Richtung == 1 ? 0 : 1); }
+
+void TZug::SetLicht(bool An) {
+  HauptThreadPruefen();
+  Funktion[0] = An;
+  NachrichtSenden(WM_LOKFUNK, CentraleTyp == 0 ? 999 : (An ? 1 : 0));
+  SpeedButtonLicht->setIcon(ZugGlyph(An ? 4 : 5));
+}
+
+void TZug::SetFunktion(qint32 Nummer, bool An) {
+  HauptThreadPruefen();
+  if (Nummer < 0 || Nummer > 16) {
+    LogBuchEintrag("Zug " + ZugName + " : Funktion " + QString::number(Nummer) + " gibt es nicht", 1);
+    return;
+  }
+  Funktion[Nummer] = An;
+  NachrichtSenden(WM_LOKFUNK, CentraleTyp == 0 ? 999 : ((Nummer << 16) | (An ? 1 : 0)));
+  Neuzeichnen();
+}
+
+void TZug::SetAuto(bool An) {
+  AutomaticAktiv = An;
+  Neuzeichnen();
+}
+
+void TZug::MyCloseButtonClickEvent() {
+  hide();
+  ZugAutomatic = false;
+}
+
+void TZug::StopButtonClickEvent() { SetLokSpeed(0); }
+
+void TZug::MyScrollbarScrollEvent() {
+  const int Position = ZugScrollbar->sliderPosition();
+  ZugSpeedLabel->setText(QString::number(Position) + " ---- " + QString::number(MaxSpeed));
+  try {
+    SetLokSpeed(quint8(Position & 0xFF));
+  } catch (...) {
+    // errors while the bar drives are swallowed; the bar and the label keep their values
+  }
+}
+
+void TZug::MyDirectionButtonClickEvent() { ToggleLokDir(); }
+
+void TZug::MyLichtButtonClickEvent() { SetLicht(!Funktion[0]); }
+
+void TZug::MyFunctionButtonClickEvent(int Tag) {
+  if (Tag < 1 || Tag > 16) return;
+  Funktion[Tag] = !Funktion[Tag];
+  SetFunktion(Tag, Funktion[Tag]);
+}
+
+void TZug::MyInfoButtonClickEvent() {
+  // The dialog shows this panel's own train (two trains may share an address).
+  if (ZugVerbindungen.ZugInfoAnzeigen) ZugVerbindungen.ZugInfoAnzeigen(this);
+}
+
+void TZug::MyAutomaticButtonClickEvent() {
+  ZugAutomatic = AutomaticAn && !ZugAutomatic;
+  Neuzeichnen();
+}
+
+void TZug::mousePressEvent(QMouseEvent *e) {
+  if (e->button() == Qt::LeftButton) {
+    FZiehen = true;
+    FZiehStart = e->globalPosition().toPoint() - pos();
+  }
+  QFrame::mousePressEvent(e);
+}
+
+void TZug::mouseMoveEvent(QMouseEvent *e) {
+  if (FZiehen && (e->buttons() & Qt::LeftButton)) move(e->globalPosition().toPoint() - FZiehStart);
+  QFrame::mouseMoveEvent(e);
+}
+
+void TZug::mouseReleaseEvent(QMouseEvent *e) {
+  if (e->button() == Qt::LeftButton) FZiehen = false;
+  QFrame::mouseReleaseEvent(e);
+}
+
+// ---- queries and list operations --------------------------------------------------------------
+
+QStringList AktiveFunktionenListe(const TZug *Zug) {
+  QStringList l;
+  if (!Zug) return l;
+  for (int n = 1; n <= 16; ++n) {
+    if (!Zug->FunktionVorhanden[n]) continue;
+    l << (n <= 9 ? QStringLiteral("F ") : QStringLiteral("F")) + QString::number(n) + "-" + Zug->FunktionenNamen[n];
+  }
+  return l;
+}
+
+bool ZugFrei(const TZug *Zug) { return Zug && !Zug->ZugAutomatic && Zug->ZugStatus == 0; }
+
+void ZugeFreigeben() {
+  HauptThreadPruefen();
+  if (KalvatronForm) {
+    for (;;) {
+      TZug *Erster = nullptr;
+      for (QObject *o : KalvatronForm->Komponenten())
+        if ((Erster = qobject_cast<TZug *>(o))) break;
+      if (!Erster) break;
+      delete Erster;
+    }
+    // The thumbnails belong to the panels, in ZugListe order.
+    KalvatronForm->LokbildImageList.Leeren();
+  }
+  ZugListe.clear();
+  LokLeisteListe.clear();
+}
+
+TZug *ZugSuchen(qint32 Adresse) {
+  if (!KalvatronForm) return nullptr;
+  TZug *Gefunden = nullptr;
+  for (QObject *o : KalvatronForm->Komponenten())
+    if (auto *z = qobject_cast<TZug *>(o); z && z->Adresse == Adresse) Gefunden = z;
+  return Gefunden;
+}
+
+// ---- TThreatZug -------------------------------------------------------------------------------
+
+TThreatZug::~TThreatZug() {
+  if (FJob) TZeitBasis::Instanz().Abbrechen(FJob);
+}
+
+void TThreatZug::Start() {
+  if (FJob || FFertig) return;
+  FJob = TZeitBasis::Instanz().Einmal(qMax<qint64>(0, WarteZeit), [this] {
+    FJob = 0;
+    ZugAktion();
+    FFertig = true;
+    if (FreeOnTerminate) delete this;
+  });
+}
+
+void TThreatZug::ZugAktion() {
+  HauptThreadPruefen();
+  TZug *Z = (ZugIndex >= 0 && ZugIndex < ZugListe.size()) ? ZugListe[ZugIndex] : nullptr;
+  if (!Z) {
+    LogBuchEintrag("Zugbefehl " + BefehlText + " : Zug " + QString::number(ZugIndex) + " nicht vorhanden", 1);
+    return;
+  }
+  QPointer<TZug> Zug(Z);
+  auto FunktionGueltig = [&] {
+    if (Speed >= 0 && Speed <= 16) return true;
+    LogBuchEintrag("Zug " + Zug->ZugName + " : Funktion " + QString::number(Speed) + " gibt es nicht", 1);
+    return false;
+  };
+  switch (BefehlAuswahl) {
+  case 1:
+    Zug->SetLokSpeed(quint8(Speed & 0xFF));
+    if (BefehlText == QLatin1String("Ziel")) {
+      if (ZugVerbindungen.ZugIstAngekommen) ZugVerbindungen.ZugIstAngekommen(HaltestelleNr, FahrstrasseNr);
+      if (Zug) Zug->AutomaticAktiv = false;
+    }
+    if (Zug && BefehlText == QLatin1String("Zu Kontakt")) {
+      Zug->SetZugStatus(0);
+      Zug->AktuellerKontakt = KontaktNr;
+      Zug->ZuKontaktNr = 0;
+    }
+    if (Zug && BefehlText == QLatin1String("Zug vorfahren")) Zug->SetZugStatus(0);
+    break;
+  case 2: Zug->ToggleLokDir(); break;
+  case 3:
+    if (FunktionGueltig()) Zug->SetFunktion(Speed, false);
+    break;
+  case 4:
+    if (FunktionGueltig()) Zug->SetFunktion(Speed, true);
+    break;
+  case 5:
+    if (FunktionGueltig()) {
+      Zug->SetFunktion(Speed, true);
+      TZeitBasis::Instanz().BlockierendWarten(FunktionenPause());
+      if (Zug) Zug->SetFunktion(Speed, false);
+    }
+    break;
+  default: break;
+  }
+  if (Zug && ZugVerbindungen.ZugZeileAktualisieren) ZugVerbindungen.ZugZeileAktualisieren(Zug);
+}
