@@ -1,0 +1,304 @@
+#include "fahrzeuge/LokLeiste.h"
+
+#include "core/Daten.h"
+#include "core/Einstellungen.h"
+#include "core/KalvatronForm.h"
+#include "plattform/Dialoge.h"
+#include "plattform/Pfade.h"
+#include "plattform/Zahlen.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QThread>
+#include <QToolButton>
+#include <exception>
+
+namespace {
+
+TLokLeiste *AktuelleLeiste = nullptr;
+
+void HauptThreadPruefen() {
+  Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
+}
+
+template <typename F> void Sicher(F &&Aktion) {
+  try {
+    Aktion();
+  } catch (const EConvertError &e) {
+    MessageDlg(e.Meldung(), mtError, mbOK);
+  } catch (const std::exception &e) {
+    MessageDlg(QString::fromLocal8Bit(e.what()), mtError, mbOK);
+  }
+}
+
+void Farbe(QWidget *w, TColor c) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, TColorZuQColor(c));
+  w->setPalette(p);
+}
+
+QLabel *Beschriftung(QWidget *Eltern, const QString &Name, const QRect &Ort, const QString &Text) {
+  auto *l = new QLabel(Text, Eltern);
+  l->setObjectName(Name);
+  l->setGeometry(Ort);
+  l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  QFont f = l->font();
+  f.setPointSize(8);
+  l->setFont(f);
+  return l;
+}
+
+QString ZentraleName(int Typ) {
+  switch (Typ) {
+  case 1: return QStringLiteral("Central Station 1");
+  case 2: return QStringLiteral("ECOS 1");
+  case 3: return QStringLiteral("ECOS 2");
+  default: return QString();
+  }
+}
+
+// Width of one button on a bar of that width.
+int TastenBreite(const QWidget *Leiste) { return Leiste ? qMax(0, (Leiste->width() - 35) / 12) : 0; }
+
+} // namespace
+
+// ---- TLokTaste --------------------------------------------------------------------------------
+
+TLokTaste::TLokTaste(QWidget *Eltern, int Tag_) : QFrame(Eltern), Tag(Tag_) {
+  setObjectName(QStringLiteral("LokTaste") + QString::number(Tag));
+  setFrameStyle(QFrame::Panel | QFrame::Raised);
+  setAutoFillBackground(true);
+  Farbe(this, clBtnFace);
+  const int w = TastenBreite(Eltern);
+  const int h = Eltern ? qMax(0, Eltern->height() - 10) : 68;
+  setGeometry((Tag - 1) * w, 2, w, h);
+
+  LokBild = new TLokBildAnzeige(this, true);
+  LokBild->setObjectName("LokBild");
+  LokBild->setGeometry(2, 22, qMax(0, w - 4), 25);
+  connect(LokBild, &TLokBildAnzeige::Klick, this, [this] { Sicher([this] { LokBildClick(); }); });
+
+  LokStopBtn = new QToolButton(this);
+  LokStopBtn->setObjectName("LokStopBtn");
+  LokStopBtn->setGeometry(5, 48, 20, 17);
+  LokStopBtn->setIconSize(QSize(16, 14));
+  LokStopBtn->setToolTip("Stop Lok");
+  LokStopBtn->setFocusPolicy(Qt::NoFocus);
+  connect(LokStopBtn, &QToolButton::clicked, this, [this] { Sicher([this] { LokStopBtnClick(); }); });
+
+  SpeedButtonLicht = new QToolButton(this);
+  SpeedButtonLicht->setObjectName("SpeedButtonLicht");
+  SpeedButtonLicht->setGeometry(30, 48, 22, 17);
+  SpeedButtonLicht->setIconSize(QSize(16, 14));
+  SpeedButtonLicht->setToolTip("Licht An - Aus");
+  SpeedButtonLicht->setFocusPolicy(Qt::NoFocus);
+  connect(SpeedButtonLicht, &QToolButton::clicked, this, [this] { Sicher([this] { LichtBtnClick(); }); });
+
+  LokLabel = Beschriftung(this, "LokLabel", QRect(5, 5, qMax(0, w - 30), 15), "Keine Lok");
+  ZugverfolgungLabel = Beschriftung(this, "ZugverfolgungLabel", QRect(55, 48, qMax(0, w - 30), 17), "<--->");
+  ZugVerbundenLabel =
+      Beschriftung(this, "ZugVerbundenLabel", QRect(5, 40, qMax(0, w - 10), 28), "Lok ist nicht mit \rZentrale verbunden");
+  ZugVerbundenLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  {
+    QPalette p = ZugVerbundenLabel->palette();
+    p.setColor(QPalette::WindowText, Qt::red);
+    ZugVerbundenLabel->setPalette(p);
+  }
+  ZugVerbundenLabel->setToolTip(ZugVerbundenLabel->text());
+  ZugVerbundenLabel->hide();
+  hide();
+}
+
+void TLokTaste::LokBildClick() {
+  TZug *Zug = ZugZeiger;
+  if (!Zug) return;
+  Zug->Neuzeichnen();
+  if (CentraleTyp >= 1 && CentraleTyp <= 3) {
+    if (Zug->ZugVerbunden) {
+      Zug->setHidden(!Zug->isHidden());
+    } else if (MessageDlg("Zug : " + Zug->ZugName + " ist nicht an Zentrale (" + ZentraleName(CentraleTyp) +
+                              ") gebunden " + "\r" + " Lokdatenbank öffnen ?",
+                          mtConfirmation, mbYesNo) == mrYes) {
+      if (KalvatronForm) KalvatronForm->SpeedBFahrzeugDatenbankClick();
+    }
+  } else {
+    Zug->setHidden(!Zug->isHidden());
+  }
+}
+
+void TLokTaste::LokStopBtnClick() {
+  if (TZug *Zug = ZugZeiger) Zug->SetLokSpeed(0);
+}
+
+void TLokTaste::LichtBtnClick() {
+  // The panel's own light handler; this button's glyph follows at the next rebuild.
+  if (TZug *Zug = ZugZeiger) Zug->MyLichtButtonClickEvent();
+}
+
+// ---- TLokLeiste -------------------------------------------------------------------------------
+
+TLokLeiste::TLokLeiste(QFrame *Panel, QToolButton *Plus, QToolButton *Minus)
+    : QObject(Panel), FPanel(Panel), FPlus(Plus), FMinus(Minus) {
+  HauptThreadPruefen();
+  setObjectName("LokLeiste");
+  for (int n = 1; n <= 12; ++n) FTasten[n] = new TLokTaste(Panel, n);
+  if (Plus) connect(Plus, &QToolButton::clicked, this, [this] { Sicher([this] { SpeedBLokPanelPlusClick(); }); });
+  if (Minus) connect(Minus, &QToolButton::clicked, this, [this] { Sicher([this] { SpeedBLokPanelMinusClick(); }); });
+  if (Panel) Panel->installEventFilter(this);
+  AktuelleLeiste = this;
+}
+
+TLokLeiste::~TLokLeiste() {
+  if (AktuelleLeiste == this) AktuelleLeiste = nullptr;
+}
+
+TLokLeiste *TLokLeiste::Aktuell() { return AktuelleLeiste; }
+
+void TLokLeiste::LokTasteFuellen(TLokTaste *Taste) {
+  if (!Taste) return;
+  // 1.
+  const int w = TastenBreite(FPanel);
+  Taste->setGeometry(w * (Taste->Tag - 1) + 2, Taste->y(), w, Taste->height());
+  // 2.
+  TZug *Zug = Taste->ZugZeiger;
+  if (!Zug) {
+    Taste->LokBild->Leeren();
+    Taste->hide();
+    return;
+  }
+  // 3.
+  Taste->LokBild->setGeometry(2, Taste->LokBild->y(), qMax(0, w - 4), Taste->LokBild->height());
+  QPixmap Bild;
+  const QString Pfad = PfadAufloesen(Zug->BildDatei);
+  if (QFileInfo(Pfad).isFile()) {
+    QImageReader r(Pfad);
+    r.setDecideFormatFromContent(true);
+    const QImage b = r.read();
+    if (!b.isNull()) Bild = QPixmap::fromImage(b);
+  }
+  if (Bild.isNull()) Bild = QPixmap(LokBildStandard);
+  Taste->LokBild->SetBild(Bild);
+  Taste->LokLabel->setText(Zug->ZugName);
+  Taste->LokStopBtn->setIcon(ZugGlyph(1));
+  Taste->SpeedButtonLicht->setIcon(ZugGlyph(Zug->Funktion[0] ? 4 : 5));
+  // 4.
+  if (CentraleTyp == 0) {
+    Taste->LokStopBtn->setEnabled(true);
+    Taste->SpeedButtonLicht->setEnabled(true);
+    Taste->LokBild->setEnabled(true);
+    Taste->ZugVerbundenLabel->hide();
+  }
+}
+
+void TLokLeiste::LokLeisteAufbauen() {
+  HauptThreadPruefen();
+  // 1.
+  for (int n = 1; n <= 12; ++n) {
+    TLokTaste *t = FTasten[n];
+    if (TZug *z = t->ZugZeiger) z->LokTasteNr = 0;
+    t->ZugZeiger = nullptr;
+    t->hide();
+    LokTasteFuellen(t);
+  }
+  // 2.
+  const int Anzahl = int(LokLeisteListe.size());
+  if (Anzahl < LokLeisteLetzte) LokLeisteLetzte = Anzahl;
+  if (Anzahl < 12) LokLeisteErste = 1;
+  // 3.
+  int n = 0;
+  for (int k = qMax(1, LokLeisteErste); k <= LokLeisteLetzte && k <= Anzahl && n < 12; ++k) {
+    ++n;
+    TLokTaste *t = FTasten[n];
+    TZug *z = LokLeisteListe[k - 1];
+    t->ZugZeiger = z;
+    if (!z) continue;
+    if (CentraleTyp >= 1 && CentraleTyp <= 3)
+      z->hide();
+    else
+      z->ZugVerbunden = true;
+    Farbe(t, z->ZugVerbunden ? clBtnFace : clGradientActiveCaption);
+    z->LokTasteNr = n;
+    LokTasteFuellen(t);
+    t->show();
+  }
+  // 4.
+  if (FMinus) FMinus->setEnabled(LokLeisteErste != 1);
+  if (FPlus) FPlus->setEnabled(LokLeisteLetzte < Anzahl);
+}
+
+void TLokLeiste::SpeedBLokPanelPlusClick() {
+  const int Anzahl = int(LokLeisteListe.size());
+  if (LokLeisteLetzte < Anzahl) {
+    LokLeisteLetzte += 12;
+    LokLeisteErste += 12;
+  }
+  if (LokLeisteLetzte > Anzahl) LokLeisteLetzte = Anzahl;
+  LokLeisteAufbauen();
+}
+
+void TLokLeiste::SpeedBLokPanelMinusClick() {
+  if (LokLeisteErste > 12) {
+    LokLeisteErste -= 12;
+    LokLeisteLetzte -= 12;
+  }
+  if (LokLeisteLetzte < 12) LokLeisteLetzte = 12;
+  LokLeisteAufbauen();
+}
+
+bool TLokLeiste::eventFilter(QObject *Objekt, QEvent *Ereignis) {
+  if (Objekt == FPanel && FPanel) {
+    switch (Ereignis->type()) {
+    case QEvent::MouseButtonPress: {
+      auto *m = static_cast<QMouseEvent *>(Ereignis);
+      if (m->button() == Qt::LeftButton) {
+        FZiehen = true;
+        FZiehStart = m->globalPosition().toPoint() - FPanel->pos();
+      }
+      break;
+    }
+    case QEvent::MouseMove: {
+      auto *m = static_cast<QMouseEvent *>(Ereignis);
+      if (FZiehen && (m->buttons() & Qt::LeftButton)) FPanel->move(m->globalPosition().toPoint() - FZiehStart);
+      break;
+    }
+    case QEvent::MouseButtonRelease:
+      if (static_cast<QMouseEvent *>(Ereignis)->button() == Qt::LeftButton) FZiehen = false;
+      break;
+    default: break;
+    }
+  }
+  return QObject::eventFilter(Objekt, Ereignis);
+}
+
+// ---- free functions ---------------------------------------------------------------------------
+
+void LokLeisteAufbauen() {
+  if (TLokLeiste *l = TLokLeiste::Aktuell()) l->LokLeisteAufbauen();
+}
+
+void SpeedBLokPanelPlusClick() {
+  if (TLokLeiste *l = TLokLeiste::Aktuell()) l->SpeedBLokPanelPlusClick();
+}
+
+void SpeedBLokPanelMinusClick() {
+  if (TLokLeiste *l = TLokLeiste::Aktuell()) l->SpeedBLokPanelMinusClick();
+}
+
+void ZugeVerstecken() {
+  for (TZug *z : ZugListe) {
+    if (!z) continue;
+    z->Sichtbar = !z->isHidden();
+    z->hide();
+  }
+}
+
+void ZugeAnzeigen() {
+  for (TZug *z : ZugListe) {
+    if (!z) continue;
+    z->setVisible(z->Sichtbar);
+  }
+}
