@@ -1,8 +1,712 @@
 #include "gleisbild/GleisBildElement.h"
 
-TGleisBildElement::TGleisBildElement(QWidget *Eltern) : QWidget(Eltern) {}
+#include "core/Daten.h"
+#include "core/Einstellungen.h"
+#include "core/KalvatronForm.h"
+#include "core/LogBuchForm.h"
+#include "core/Nachrichten.h"
+#include "fahrzeuge/Zug.h"
+#include "haltestellen/Haltestelle.h"
+#include "gleisbild/GleisBild.h"
+#include "gleisbild/GleisBildArten.h"
+#include "gleisbild/GleisBildSymbole.h"
+#include "gleisbild/GleisBildZustand.h"
+#include "plattform/Dialoge.h"
 
-void TGleisBildElement::SetBesetzt(bool Wert) {
-  Besetzt = Wert;
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QThread>
+#include <QToolButton>
+#include <exception>
+
+namespace {
+
+QList<TGleisBildElement *> &Lebende() {
+  static QList<TGleisBildElement *> l;
+  return l;
+}
+
+// Elements that left the plan while the accessory table still names them.
+QList<TGleisBildElement *> &Geparkte() {
+  static QList<TGleisBildElement *> l;
+  return l;
+}
+
+bool ImZubehoerTabelle(TGleisBildElement *e) {
+  for (int n = 1; n <= MagnetArtikelListe.Anzahl(); ++n)
+    if (MagnetArtikelListe.Element(n) == e) return true;
+  return false;
+}
+
+qint32 Invertiert(qint32 Wert, bool Drehen) {
+  if (!Drehen) return Wert;
+  return Wert != 0 ? 0 : 1;
+}
+
+void HauptThreadPruefen() {
+  Q_ASSERT(!QCoreApplication::instance() ||
+           QThread::currentThread() == QCoreApplication::instance()->thread());
+}
+
+} // namespace
+
+QWidget *GleisBildHost() { return KalvatronForm; }
+
+const QList<TGleisBildElement *> &TGleisBildElement::AlleElemente() { return Lebende(); }
+
+TGleisBildElement::TGleisBildElement(QWidget *Eltern) : QWidget(Eltern) {
+  HauptThreadPruefen();
+  Lebende().append(this);
+  setVisible(false);
+  HaltestelleNr = 999;
+  Initialisieren();
+}
+
+TGleisBildElement::~TGleisBildElement() {
+  Lebende().removeAll(this);
+  Geparkte().removeAll(this);
+  // nothing may keep a reference to a freed element
+  if (!FGeloescht) AusDemPlanNehmen();
+  VerweiseAufElementLoeschen(this);
+  ElementAustragen(this);
+}
+
+void TGleisBildElement::Initialisieren() {
+  resize(20, 20);
+  setVisible(false);
+  setToolTip(QString());
+  BildX = 1;
+  BildY = 1;
+  Art = PosX = PosY = GleisBildNr = GleisKontaktNr = MagnetArtNr = 0;
+  ReserveText.clear();
+  Stellung = 0;
+  StellungDrehen = false;
+  LokAnzeigeArt = Stellung0 = MagnetArtNr0 = Stellung1 = MagnetArtNr1 = 0;
+  StellungDrehen0 = StellungDrehen1 = false;
+  HaltestelleNr = 999;
+  ZugZeiger = nullptr;
+  FahrstrasseHaltestelleNr0 = FahrstrasseNr0 = FahrstrasseHaltestelleNr1 = FahrstrasseNr1 = 999;
+  Besetzt = FahrstrasseGesetzt = WeicheGesperrt = false;
+  for (int d = 1; d <= 8; ++d) Nachbar(d) = nullptr;
+  FahrstrasseStellung = 0;
+  FahrtRichtungPfeil = 0;
+  DurchfahrtZug.clear();
+  HaltZug.clear();
+  AblaufProgrammName.clear();
+  BahnuebergangBelegt = 0;
+  DiagnoseMarkiert = NichtRelevant1 = NichtRelevant2 = false;
+}
+
+TGleisBildElement *&TGleisBildElement::Nachbar(int Richtung) {
+  switch (Richtung) {
+  case 1: return NachbarN;
+  case 2: return NachbarNO;
+  case 3: return NachbarO;
+  case 4: return NachbarSO;
+  case 5: return NachbarS;
+  case 6: return NachbarSW;
+  case 7: return NachbarW;
+  default: return NachbarNW;
+  }
+}
+
+TGleisBildElement *TGleisBildElement::Nachbar(int Richtung) const {
+  return const_cast<TGleisBildElement *>(this)->Nachbar(Richtung);
+}
+
+TGleisBildElement *TGleisBildElement::BahnuebergangPartner() const {
+  const int richtung = BahnuebergangPartnerRichtung(GleisBildNr);
+  if (!richtung) return nullptr;
+  TGleisBildElement *p = Nachbar(richtung);
+  if (!p || p->FGeloescht || p->GleisBildNr != BahnuebergangPartnerNr(GleisBildNr)) return nullptr;
+  return p;
+}
+
+int TGleisBildElement::Zellen() const {
+  if (Art != 10) return 1;
+  return LokAnzeigeArt == 0 ? 4 : 6;
+}
+
+bool TGleisBildElement::AufDemHauptfenster() const {
+  return KalvatronForm && parentWidget() == KalvatronForm;
+}
+
+// ---- setters ----
+
+void TGleisBildElement::SetGleisBildNr(qint32 n) {
+  GleisBildNr = n;
+  BildX = n * 21 - 20;
   update();
+  if (GleisbildModus == 2) GleisplanGeaendert = true;
+}
+
+void TGleisBildElement::SetGleisKontaktNr(qint32 n) {
+  GleisKontaktNr = n;
+  if (GleisbildModus == 5) {
+    GleisplanGeaendert = true;
+    update();
+  }
+  GleisKontaktNrGeaendert = true;
+}
+
+void TGleisBildElement::SetMagnetArtNr(qint32 n) {
+  MagnetArtNr = n;
+  if (GleisbildModus == 6) {
+    GleisplanGeaendert = true;
+    update();
+  }
+}
+
+void TGleisBildElement::SetStellungDrehen(bool b) {
+  StellungDrehen = b;
+  if (GleisbildModus == 2) GleisplanGeaendert = true;
+}
+
+void TGleisBildElement::SetBesetzt(bool b) {
+  Besetzt = b;
+  update();
+}
+
+void TGleisBildElement::SetFahrstrasseGesetzt(bool b) {
+  FahrstrasseGesetzt = b;
+  update();
+}
+
+// ---- switching ----
+
+void TGleisBildElement::Stellen(qint32 Wert) {
+  HauptThreadPruefen();
+  Stellung = Wert;
+  NachrichtAnAlle(WM_MAG, MagnetArtNr, Invertiert(Stellung, StellungDrehen));
+  const QString text = (GleisBildNr == 78 || GleisBildNr == 79)
+                           ? QString()
+                           : GleisBildStellenText(GleisBildNr, MagnetArtNr, Stellung);
+  if (!text.isEmpty()) GleisBildStatus(text);
+  update();
+}
+
+void TGleisBildElement::SetStellungOhneSenden(qint32 Wert) {
+  Stellung = Wert;
+  GleisBildStatus(Name() + " MagnetArtNr " + QString::number(MagnetArtNr) + " Stellung " +
+                  QString::number(Stellung));
+}
+
+void TGleisBildElement::MessageStellung(TGleisBildElement *e, qint32 MagnetArt, qint32 Position) {
+  HauptThreadPruefen();
+  if (!e || e->FGeloescht) return;
+  try {
+    if (e->Art == 10) {
+      if (MagnetArt == e->MagnetArtNr0)
+        e->SetSignalLinksOhneSenden(Invertiert(Position, e->StellungDrehen0));
+      if (MagnetArt == e->MagnetArtNr1)
+        e->SetSignalRechtsOhneSenden(Invertiert(Position, e->StellungDrehen1));
+    } else {
+      e->Stellung = Invertiert(Position, e->StellungDrehen);
+      e->update();
+    }
+  } catch (const std::exception &) {
+    LogBuchEintrag("Fehler in MessageStellung\n\rWeiche (" + QString::number(e->MagnetArtNr) + ")",
+                   1);
+    if (LogBuchForm) LogBuchForm->show();
+  }
+  GleisBildStatus(e->Name() + " MagnetArtNr " + QString::number(e->MagnetArtNr) + " Stellung " +
+                  QString::number(e->Stellung));
+}
+
+void TGleisBildElement::BahnuebergangSchalten(qint32 Zustand, bool VonFahrstrasse) {
+  TGleisBildElement *partner = BahnuebergangPartner();
+  // the accessory of the crossing is the first half's
+  const bool ersteHaelfte = GleisBildNr == 49 || GleisBildNr == 51;
+  auto Senden = [&](qint32 Wert) {
+    const qint32 nr = ersteHaelfte ? MagnetArtNr : (partner ? partner->MagnetArtNr : MagnetArtNr);
+    NachrichtAnAlle(WM_MAG, nr, Invertiert(Wert, StellungDrehen));
+  };
+  if (!VonFahrstrasse) {
+    Stellung = Stellung == 1 ? 0 : 1;
+    BahnuebergangBelegt = Zustand;
+    update();
+    if (partner) {
+      partner->Stellung = Stellung;
+      partner->update();
+      Senden(Stellung);
+    }
+    return;
+  }
+  if (!partner) return;
+  if (Zustand == 1 && BahnuebergangBelegt == 0) {
+    BahnuebergangBelegt = 1;
+    if (partner->BahnuebergangBelegt == 0) {
+      Stellung = partner->Stellung = 1;
+      update();
+      partner->update();
+      Senden(1);
+    }
+  } else if (Zustand == 0 && BahnuebergangBelegt == 1) {
+    BahnuebergangBelegt = 0;
+    if (partner->BahnuebergangBelegt == 0) {
+      Stellung = partner->Stellung = 0;
+      update();
+      partner->update();
+      Senden(0);
+    }
+  }
+}
+
+// ---- leaving the plan ----
+
+void TGleisBildElement::AusDemPlanNehmen() {
+  VerweiseAufElementLoeschen(this);
+  for (int d = 1; d <= 8; ++d) Nachbar(d) = nullptr;
+  ElementAustragen(this);
+  for (int k = 1; k <= AnzahlKontakteMax; ++k)
+    if (auto *eintrag = GleisKontaktListe.Kontakt(k)) eintrag->Elemente.removeAll(this);
+  if (NeuesGleisBildElement == this) NeuesGleisBildElement = nullptr;
+  for (THaltestelle *h : HaltestelleListe)
+    if (h && h->HaltestelleElement == this) h->HaltestelleElement = nullptr;
+  ElementEntferntMelden(this);
+}
+
+void TGleisBildElement::Freigeben(TGleisBildElement *e) {
+  if (e && !Geparkte().contains(e)) {
+    if (!e->FGeloescht) {
+      e->AusDemPlanNehmen();
+      e->FGeloescht = true;
+    }
+    e->hide();
+    if (KalvatronForm) KalvatronForm->KomponenteEntfernen(e);
+    Geparkte().append(e);
+  }
+  // free every parked element the accessory table no longer names
+  const QList<TGleisBildElement *> geparkt = Geparkte();
+  for (TGleisBildElement *x : geparkt) {
+    if (ImZubehoerTabelle(x)) continue;
+    Geparkte().removeAll(x);
+    x->deleteLater();
+  }
+}
+
+void TGleisBildElement::Loeschen() {
+  if (GleisplanWirdGeloescht || FGeloescht) return;
+  if (Art == 10) {
+    // its links and cells; the caller frees the display (Freigeben)
+    AusDemPlanNehmen();
+    FGeloescht = true;
+    hide();
+    return;
+  }
+  QString partnerName;
+  if (TGleisBildElement *p = BahnuebergangPartner()) partnerName = p->Name();
+  Freigeben(this);
+  if (!partnerName.isEmpty() && KalvatronForm) {
+    if (auto *p = qobject_cast<TGleisBildElement *>(KalvatronForm->FindComponent(partnerName)))
+      p->Loeschen();
+  }
+}
+
+// ---- block display signals ----
+
+void TGleisBildElement::SignalSetzen(int Seite, qint32 Wert, bool Senden) {
+  const bool links = Seite == 0;
+  const bool vorhanden =
+      links ? (LokAnzeigeArt == 1 || LokAnzeigeArt == 3) : (LokAnzeigeArt == 1 || LokAnzeigeArt == 2);
+  if (vorhanden) {
+    qint32 &stellung = links ? Stellung0 : Stellung1;
+    stellung = Wert;
+    setEnabled(true);
+    const bool angeboten = links ? (FahrstrasseHaltestelleNr0 != 999 || FahrstrasseNr0 != 999)
+                                 : (FahrstrasseHaltestelleNr1 != 999 || FahrstrasseNr1 != 999);
+    const bool zug = !ZugZeiger.isNull();
+    int bild;
+    if (links) bild = Wert == 1 ? 16 : ((angeboten && zug) ? 20 : 17);
+    else bild = Wert == 1 ? 18 : (!angeboten ? 19 : (zug ? 21 : 17));
+    if (QToolButton *t = links ? ImageLinks : ImageRechts) SignalTasteBildSetzen(t, bild);
+    const qint32 nr = links ? MagnetArtNr0 : MagnetArtNr1;
+    if (Senden && nr != 0)
+      NachrichtAnAlle(WM_MAG, nr, Invertiert(stellung, links ? StellungDrehen0 : StellungDrehen1));
+  }
+  const qint32 nr = links ? MagnetArtNr0 : MagnetArtNr1;
+  const qint32 s = links ? Stellung0 : Stellung1;
+  GleisBildStatus("Signal " + QString::number(nr) + (s == 1 ? " Grun " : " Rot "));
+}
+
+void TGleisBildElement::SetSignalLinks(qint32 Wert) { SignalSetzen(0, Wert, true); }
+void TGleisBildElement::SetSignalRechts(qint32 Wert) { SignalSetzen(1, Wert, true); }
+void TGleisBildElement::SetSignalLinksOhneSenden(qint32 Wert) { SignalSetzen(0, Wert, false); }
+void TGleisBildElement::SetSignalRechtsOhneSenden(qint32 Wert) { SignalSetzen(1, Wert, false); }
+
+void TGleisBildElement::SignalTasteClick(QToolButton *Taste) {
+  if (!Taste || FGeloescht) return;
+  const int tag = Taste->property("Tag").toInt();
+  if (GleisbildModus == 1) {
+    if (HaltestelleNr != 999 && GleisBildDienste.SignalTasteMitHaltestelle) {
+      GleisBildDienste.SignalTasteMitHaltestelle(this, tag);
+    } else if (tag == 0) {
+      SetSignalLinks(Stellung0 == 1 ? 0 : 1);
+    } else if (tag == 1) {
+      SetSignalRechts(Stellung1 == 1 ? 0 : 1);
+    }
+    update();
+  } else if (GleisbildModus == 2) {
+    if (GleisBildDienste.EditorPanelsVerbergen) GleisBildDienste.EditorPanelsVerbergen();
+    if (tag != 2 && GleisBildDienste.SignalTasteBearbeiten)
+      GleisBildDienste.SignalTasteBearbeiten(this, tag);
+  }
+}
+
+// ---- painting ----
+
+void TGleisBildElement::NummerZeichnen(QPainter &p, int x, int y, const QString &Text) {
+  QFont f("Arial");
+  f.setBold(true);
+  f.setPixelSize(11);
+  p.setFont(f);
+  const QFontMetrics m(f);
+  const QRect r(x, y, m.horizontalAdvance(Text), m.height());
+  p.fillRect(r, Qt::white);
+  p.setPen(Qt::red);
+  p.drawText(r, Qt::AlignLeft | Qt::AlignTop, Text);
+}
+
+void TGleisBildElement::LokAnzeigeZeichnen(QPainter &p) {
+  const int W = width(), H = height();
+  p.fillRect(QRect(1, 1, W - 2, H - 2), FahrstrasseGesetzt ? Qt::yellow : Qt::white);
+  p.setPen(QPen(Besetzt ? Qt::red : Qt::black, 1));
+  p.setBrush(Qt::NoBrush);
+  if (LokAnzeigeArt == 0) p.drawRect(QRect(0, 0, W - 1, H - 1));
+  else p.drawRect(QRect(20, 0, W - 41, H - 1));
+  const int x0 = LokAnzeigeArt == 0 ? 1 : 20;
+  QFont f("Arial");
+  f.setPixelSize(11);
+  p.setFont(f);
+  p.setPen(Qt::black);
+  auto Mittig = [&](const QString &t) {
+    const int w = QFontMetrics(f).horizontalAdvance(t);
+    const int x = w < W ? x0 + (80 - w) / 2 : x0 + 2;
+    p.drawText(QRect(x, 2, W, H), Qt::AlignLeft | Qt::AlignTop, t);
+  };
+  if (!DurchfahrtZug.isEmpty() || !HaltZug.isEmpty()) {
+    if (!DurchfahrtZug.isEmpty()) {
+      setToolTip("Zug " + DurchfahrtZug + " fährt durch");
+      Mittig(FahrtRichtungPfeil == 7 ? "<-" + DurchfahrtZug : DurchfahrtZug + "->");
+    }
+    if (!HaltZug.isEmpty()) {
+      setToolTip("Zug " + HaltZug + " hält");
+      const QString t = FahrtRichtungPfeil == 7 ? "<-" + HaltZug : HaltZug + "->";
+      p.drawText(QRect(x0 + 2, 2, W, H), Qt::AlignLeft | Qt::AlignTop, t);
+    }
+  }
+  if (GleisKontaktNrAnzeigen)
+    NummerZeichnen(p, LokAnzeigeArt == 0 ? 25 : 55, 4, QString::number(GleisKontaktNr));
+  if (MagnetArtikelNrAnzeigen) {
+    switch (LokAnzeigeArt) {
+    case 0: NummerZeichnen(p, 25, 4, QString::number(MagnetArtNr)); break;
+    case 1:
+      NummerZeichnen(p, 25, 4, QString::number(MagnetArtNr0));
+      NummerZeichnen(p, 90, 4, QString::number(MagnetArtNr1));
+      break;
+    case 2: NummerZeichnen(p, 92, 4, QString::number(MagnetArtNr1)); break;
+    default: NummerZeichnen(p, 25, 4, QString::number(MagnetArtNr0)); break;
+    }
+  }
+}
+
+void TGleisBildElement::paintEvent(QPaintEvent *) {
+  QPainter p(this);
+  const int W = width(), H = height();
+  if (Art < 10) {
+    IconsBitmapSicherstellen();
+    int r = 0;
+    const int n = GleisBildNr;
+    switch (GleisBildZeilenRegel(n)) {
+    case TZeilenRegel::Stellung:
+      r = (Stellung == 1 ? 21 : 0) + (FahrstrasseGesetzt ? 42 : 0) + (Besetzt ? 84 : 0);
+      break;
+    case TZeilenRegel::FahrstrasseStellung:
+      if (FahrstrasseGesetzt) r = 42 + (FahrstrasseStellung == 1 ? 21 : 0);
+      else r = Stellung == 1 ? 21 : 0;
+      if (Besetzt) r += 84;
+      break;
+    case TZeilenRegel::Starttaste:
+      if (AufDemHauptfenster()) {
+        if (AblaufProgrammName.isEmpty()) {
+          r = 0;
+          setToolTip("Noch kein Ablaufsteuerungs-Programm zugewiesen");
+        } else if (Stellung == 0) {
+          r = 42;
+          setToolTip(AblaufProgrammName);
+        } else if (Stellung == 1) {
+          r = 84;
+          setToolTip(AblaufProgrammName + " Gestartet");
+        } else if (Stellung == 2) {
+          r = 126;
+          setToolTip("Es sind nur 2 Programme zugleich möglich");
+        }
+      }
+      break;
+    case TZeilenRegel::NurNull:
+      break;
+    }
+    p.drawImage(QRect(0, 0, 20, 20), IconsBitmap, QRect(BildX, BildY + r, 20, 20));
+    if (GleisKontaktNrAnzeigen) NummerZeichnen(p, 5, 4, QString::number(GleisKontaktNr));
+    if (MagnetArtikelNrAnzeigen && Art > 1) NummerZeichnen(p, 2, 4, QString::number(MagnetArtNr));
+    if (WeicheGesperrt) {
+      p.setPen(QPen(Qt::red, 1));
+      p.drawLine(5, 5, W - 5, H - 5);
+      p.drawLine(5, H - 5, W - 5, 5);
+    }
+  } else {
+    LokAnzeigeZeichnen(p);
+  }
+  if (DiagnoseMarkiert) {
+    p.setPen(QPen(Qt::red, 2));
+    p.drawLine(1, 1, W - 1, 1);
+    p.drawPolyline(QPolygon({QPoint(W - 1, H - 1), QPoint(1, H - 1), QPoint(1, 1)}));
+  }
+  if (AuswahlMarkiert) {
+    p.setPen(QPen(Qt::red, 1));
+    p.drawPolyline(QPolygon({QPoint(0, 0), QPoint(19, 0), QPoint(19, 19), QPoint(0, 19), QPoint(0, 0)}));
+  }
+}
+
+void TGleisBildElement::AuswahlAufhebenAlle() {
+  for (TGleisBildElement *e : Lebende())
+    if (e->AuswahlMarkiert) {
+      e->AuswahlMarkiert = false;
+      e->update();
+    }
+}
+
+// ---- mouse ----
+
+bool TGleisBildElement::AuswahlBedienen() {
+  struct TFlag { bool *Flag; TAuswahlAnfrage Anfrage; };
+  const TFlag flags[] = {
+      {&AuswahlHaltestelleMagnetArt, TAuswahlAnfrage::HaltestelleMagnetArt},
+      {&AuswahlHaltestelleKontakt, TAuswahlAnfrage::HaltestelleKontakt},
+      {&AuswahlFolgeschaltung, TAuswahlAnfrage::Folgeschaltung},
+      {&AuswahlZugFolgeMagnetArt, TAuswahlAnfrage::ZugFolgeMagnetArt},
+      {&AuswahlZugdatenKontakt, TAuswahlAnfrage::ZugdatenKontakt},
+      {&AuswahlZugdatenMagnetArt, TAuswahlAnfrage::ZugdatenMagnetArt},
+  };
+  for (const TFlag &f : flags) {
+    if (!*f.Flag) continue;
+    *f.Flag = false;
+    if (GleisBildDienste.AuswahlUebernehmen) GleisBildDienste.AuswahlUebernehmen(f.Anfrage, this);
+    return true;
+  }
+  return false;
+}
+
+void TGleisBildElement::KontaktSimulation() {
+  if (!GleisKontaktSimulation || GleisKontaktNr == 0 || Verbunden) return;
+  GleisKontaktListe.SetKontakt(GleisKontaktNr, Besetzt ? 0 : 1);
+}
+
+void TGleisBildElement::MouseDownBetrieb(Qt::MouseButton Taste) {
+  const QPoint popupOrt(x() + 50, y() + 50);
+  switch (Art) {
+  case 2:
+  case 3:
+  case 4:
+    if (Taste == Qt::LeftButton) {
+      Stellen(Stellung == 1 ? 0 : 1);
+    } else if (Taste == Qt::RightButton) {
+      if (GleisBildDienste.UmkehrPanelZeigen)
+        GleisBildDienste.UmkehrPanelZeigen(this, QPoint(x() + 20, y()));
+    }
+    break;
+  case 6: {
+    TAblaufPopupAuswahl a;
+    const bool programm = !AblaufProgrammName.isEmpty();
+    if (Taste == Qt::LeftButton) {
+      if (programm && Stellung != 0) break;
+      AktGleisBildElement = this;
+      if (programm) {
+        a.Starten = true;
+        a.Loeschen = true;
+        a.StartenText = AblaufProgrammName + " &Starten";
+      }
+      if (GleisBildDienste.AblaufPopup) GleisBildDienste.AblaufPopup(this, a, popupOrt);
+      update();
+    } else if (Taste == Qt::RightButton && !programm) {
+      AktGleisBildElement = this;
+      a.Zuweisen = true;
+      if (GleisBildDienste.AblaufPopup) GleisBildDienste.AblaufPopup(this, a, popupOrt);
+    }
+    break;
+  }
+  case 7:
+  case 8:
+    if (Taste == Qt::LeftButton) BahnuebergangSchalten(0, false);
+    break;
+  case 10:
+    if (Taste == Qt::LeftButton) {
+      if (HaltestelleNr != 999) {
+        AktGleisBildElement = this;
+        if (GleisBildDienste.GleisBildPopup) GleisBildDienste.GleisBildPopup(this, popupOrt);
+      }
+    } else if (Taste == Qt::RightButton) {
+      KontaktSimulation();
+    }
+    break;
+  default:
+    if (Taste == Qt::RightButton) KontaktSimulation();
+    break;
+  }
+}
+
+void TGleisBildElement::MouseDownEntwurf() {
+  if (NeuesElementTyp != 0) {
+    MessageDlg("An dieser Stelle befindet sich schon ein Gleiselement !", mtInformation, mbOK);
+    return;
+  }
+  if (GleisBildDienste.EditorPanelsVerbergen) GleisBildDienste.EditorPanelsVerbergen();
+  int links = x() + 20;
+  if (QWidget *host = parentWidget(); host && links > host->width() - 250)
+    links = host->width() - 250;
+  const QPoint ort(links, y() + 10);
+  if (Art == 10) {
+    if (GleisBildDienste.LokAnzeigeSettingsZeigen) GleisBildDienste.LokAnzeigeSettingsZeigen(this, ort);
+  } else {
+    if (GleisBildDienste.SettingsPanelZeigen) GleisBildDienste.SettingsPanelZeigen(this, ort);
+  }
+}
+
+void TGleisBildElement::mousePressEvent(QMouseEvent *e) {
+  QWidget::mousePressEvent(e);
+  if (FGeloescht) return;
+  try {
+    if (GleisBildDienste.UmkehrPanelVerbergen) GleisBildDienste.UmkehrPanelVerbergen();
+    if (AuswahlBedienen()) return;
+    switch (GleisbildModus) {
+    case 1:
+      MouseDownBetrieb(e->button());
+      break;
+    case 2:
+      MouseDownEntwurf();
+      break;
+    case 3:
+      setCursor(Qt::PointingHandCursor);
+      VerschiebenLeft = x();
+      VerschiebenTop = y();
+      VerschiebenPosX = PosX;
+      VerschiebenPosY = PosY;
+      VerschiebenAktiv = true;
+      FZiehen = false;
+      FZiehenStart = e->globalPosition().toPoint();
+      FZiehenOrt = pos();
+      break;
+    case 4:
+      if (AufDemHauptfenster()) {
+        // only the palette's samples choose what to insert
+        MessageDlg("An dieser Stelle befindet sich schon ein Gleiselement !", mtInformation, mbOK);
+        break;
+      }
+      AuswahlAufhebenAlle();
+      if (GleisBildDienste.ElementpanelAuswahlAufheben) GleisBildDienste.ElementpanelAuswahlAufheben();
+      AuswahlMarkiert = true;
+      update();
+      NeuesElementTyp = GleisBildNr;
+      break;
+    case 5:
+      if (KontaktNrAuswahl != 0) {
+        KontaktNrZiehen = !KontaktNrZiehen;
+        SetGleisKontaktNr(KontaktNrAuswahl);
+      }
+      break;
+    case 6:
+      if (MagnetArtNrAuswahl != 0) SetMagnetArtNr(MagnetArtNrAuswahl);
+      if (CentraleTyp == 3) setToolTip(MagnetArtAuswahlText);
+      break;
+    default:
+      break;
+    }
+  } catch (const std::exception &x) {
+    MessageDlg(QString::fromUtf8(x.what()), mtError, mbOK);
+  }
+}
+
+void TGleisBildElement::DragOver() {
+  if (GleisbildModus == 5 && KontaktNrZiehen && KontaktNrAuswahl != 0)
+    SetGleisKontaktNr(KontaktNrAuswahl);
+}
+
+void TGleisBildElement::mouseMoveEvent(QMouseEvent *e) {
+  QWidget::mouseMoveEvent(e);
+  if (FGeloescht) return;
+  if (GleisbildModus == 3 && VerschiebenAktiv && (e->buttons() & Qt::LeftButton)) {
+    setCursor(Qt::PointingHandCursor);
+    FZiehen = true;
+    raise();
+    move(FZiehenOrt + (e->globalPosition().toPoint() - FZiehenStart));
+    return;
+  }
+  if (GleisbildModus == 5 && KontaktNrZiehen && KontaktNrAuswahl != 0) {
+    // the pressed element holds the mouse: find the element under the pointer
+    QWidget *host = parentWidget();
+    if (!host) return;
+    const QPoint punkt = host->mapFromGlobal(e->globalPosition().toPoint());
+    for (TGleisBildElement *x : GleisBildElemente())
+      if (x->parentWidget() == host && x->isVisible() && x->geometry().contains(punkt)) {
+        x->DragOver();
+        break;
+      }
+  }
+}
+
+void TGleisBildElement::mouseReleaseEvent(QMouseEvent *e) {
+  QWidget::mouseReleaseEvent(e);
+  if (GleisbildModus == 3) {
+    unsetCursor();
+    if (FZiehen && VerschiebenAktiv && !FGeloescht) {
+      FZiehen = false;
+      try {
+        VerschiebenBeenden();
+      } catch (const std::exception &x) {
+        MessageDlg(QString::fromUtf8(x.what()), mtError, mbOK);
+      }
+    }
+    FZiehen = false;
+  } else if (GleisbildModus == 5) {
+    KontaktNrZiehen = false;
+  }
+}
+
+namespace {
+// Column (row) of a moved element's left (top) edge: the first cell whose successor starts right
+// of Wert + 5; the last cell while the point still lies inside it; 0 beyond the grid.
+int RasterIndex(int Wert, int Anzahl, bool Spalte) {
+  for (int i = 1; i < Anzahl; ++i) {
+    const int naechste = Spalte ? RasterPos[i + 1][1].x() : RasterPos[1][i + 1].y();
+    if (Wert + 5 < naechste) return i;
+  }
+  const int letzte = Spalte ? RasterPos[Anzahl][1].x() : RasterPos[1][Anzahl].y();
+  return Wert + 5 < letzte + 21 ? Anzahl : 0;
+}
+} // namespace
+
+void TGleisBildElement::VerschiebenBeenden() {
+  const int spalte = RasterIndex(x(), GleisBildSpalten, true);
+  const int zeile = RasterIndex(y(), GleisBildZeilen, false);
+  bool frei = spalte != 0 && zeile != 0;
+  if (frei && Art == 10) frei = spalte <= 55 && ZellenFrei(spalte, zeile, Zellen());
+  else if (frei) frei = GleisBild[spalte][zeile] == nullptr;
+  if (!frei) {
+    MessageDlg("An dieser Stelle befindet sich schon ein Gleiselement !", mtInformation, mbOK);
+    move(VerschiebenLeft, VerschiebenTop);
+    VerschiebenAktiv = false;
+    return;
+  }
+  // every link to the element goes, also those of neighbours at its old place
+  for (int d = 1; d <= 8; ++d) Nachbar(d) = nullptr;
+  VerweiseAufElementLoeschen(this);
+  ElementAustragen(this);
+  move(RasterPos[spalte][zeile]);
+  PosX = spalte;
+  PosY = zeile;
+  ElementEintragen(this);
+  EigeneNachbarnSetzen(this);
+  VerschiebenAktiv = false;
+  GleisplanGeaendert = true;
 }

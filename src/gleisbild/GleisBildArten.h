@@ -1,0 +1,49 @@
+#pragma once
+// The kinds of track elements by symbol number (GleisBildNr): element class (Art), component-name
+// prefix, which sprite rows the element draws, the status text of a switching, and the track
+// geometry (which way a train leaves a piece), which the drawn symbols and route tracing share.
+// Plain functions, no widgets.
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// Directions of travel: 1 north, 2 north-east, 3 east, 4 south-east, 5 south, 6 south-west,
+// 7 west, 8 north-west. The reverse of d is d + 4 (1..8).
+int RichtungUmkehren(int Richtung);
+
+// Element class: 1 track, 2 turnout or level crossing, 3 signal, 4 double slip, 5 overpass or
+// crossing, 6 sequence start button, 7/8 the first/second half of a two-track level crossing,
+// 10 block display (99..102); 0 for every other number.
+int GleisBildArt(int GleisBildNr);
+// Component-name prefix ("Element_Weiche_"), empty for class 0.
+QString GleisBildNamensPrefix(int GleisBildNr);
+
+// How the sprite row is chosen.
+enum class TZeilenRegel {
+  Stellung,            // 21 * Stellung + 42 * in route + 84 * occupied
+  FahrstrasseStellung, // in route: 42 + 21 * FahrstrasseStellung, else 21 * Stellung; + 84 * occupied
+  Starttaste,          // program state: 0, 42, 84, 126
+  NurNull              // row 0 only
+};
+TZeilenRegel GleisBildZeilenRegel(int GleisBildNr);
+
+// Status text of Stellen for the kinds that have one ("Weiche 12 Gerade"), else empty.
+QString GleisBildStellenText(int GleisBildNr, int MagnetArtNr, int Stellung);
+
+// The direction in which a train leaves the piece when it enters it in direction D, with the
+// piece's position (turnouts, double slips); 0 when the piece gives no way on (dead end, no
+// track in that direction, or a symbol without geometry). FahrstrasseStellung receives the
+// position the piece takes for that way (0 unless the way uses the branch or crossing line).
+int GleisBildAusfahrt(int GleisBildNr, int D, int Stellung, int *FahrstrasseStellung = nullptr);
+
+// Turnouts 62..77: facing direction P and branch direction B; false for other numbers.
+bool WeichenRichtungen(int GleisBildNr, int &P, int &B);
+
+// The two-track level crossing: partner symbol of a half (49<->50, 51<->52), 0 otherwise, and
+// the direction in which the partner lies (49: 5 south, 50: 1 north, 51: 3 east, 52: 7 west).
+int BahnuebergangPartnerNr(int GleisBildNr);
+int BahnuebergangPartnerRichtung(int GleisBildNr);
+
+// The symbol numbers the kinds table names (the sheet has a drawn picture for each).
+QList<int> GleisBildSymbolNummern();
