@@ -1,0 +1,76 @@
+#include "core/SystemDatei.h"
+
+#include "core/Daten.h"
+#include "core/Einstellungen.h"
+#include "core/LogBuchForm.h"
+#include "core/ProjektDatei.h"
+#include "plattform/Dialoge.h"
+#include "plattform/Pfade.h"
+#include "plattform/TextDatei.h"
+#include "plattform/Version.h"
+#include "plattform/Zahlen.h"
+
+#include <QFileInfo>
+
+namespace {
+const QString StandardProjekt = QStringLiteral("Default");
+
+// ProgrammVersion and ProgrammVersionNr from the program file's version block, as at start-up.
+void VersionLesen() {
+  VersionText.clear();
+  VersionsInfoLesen(ProgrammDatei(), VersionText, DateiVersion);
+  if (DateiVersion.isEmpty()) DateiVersion = EingebauteDateiVersion();
+  ProgrammVersion = DateiVersion.left(2);
+  ProgrammVersionNr = StrToIntDef(ProgrammVersion, ProgrammVersionNr);
+}
+} // namespace
+
+QString SystemDateiPfad() { return PfadAufloesen(ProgrammPfad() + QStringLiteral("data/Kalvatron20Parameter.dat")); }
+
+bool SystemDateiLesen() {
+  VersionLesen();
+  const QString datei = SystemDateiPfad();
+  QString fehler;
+  if (!QFileInfo(datei).isFile() &&
+      !TextDateiSchreiben(datei, {QStringLiteral("Version ") + ProgrammVersion, StandardProjekt}, &fehler)) {
+    MessageDlg(QString::fromUtf8("SystemDatei ") + datei + QString::fromUtf8(" kann nicht erstellt werden: ") + fehler,
+               mtError, mbOK);
+    return false;
+  }
+  TTextLeser leser;
+  if (!leser.Oeffnen(datei)) {
+    MessageDlg(QString::fromUtf8("SystemDatei ") + datei + QString::fromUtf8(" kann nicht gelesen werden: ") +
+                   leser.Fehler(),
+               mtError, mbOK);
+    return false;
+  }
+  leser.ReadLn();
+  const QString name = leser.ReadLn();
+  if (IstEinfacherPfadteil(name)) {
+    ProjektName = name;
+  } else {
+    // The name becomes a folder: one that is not a plain folder name is never used for a path.
+    MessageDlg(QString::fromUtf8("SystemDatei - Der Projektname \"") + name +
+                   QString::fromUtf8("\" ist kein gültiger Ordnername.\rEs wird das Projekt \"") +
+                   StandardProjekt + QString::fromUtf8("\" geöffnet."),
+               mtInformation, mbOK);
+    ProjektName = StandardProjekt;
+  }
+  OrdnerAnlegen(ProgrammPfad() + QStringLiteral("Projekte"));
+  OrdnerAnlegen(ProgrammPfad() + QStringLiteral("Projekte/") + ProjektName);
+  SystemGeaendert = false;
+  return true;
+}
+
+bool SystemDateiSchreiben(const QString &Projektname) {
+  QString fehler;
+  const bool ok = TextDateiSchreiben(SystemDateiPfad(), {ProgrammVersion, Projektname}, &fehler);
+  if (!ok)
+    LogBuchEintrag(QString::fromUtf8("SystemDatei ") + SystemDateiPfad() +
+                       QString::fromUtf8(" konnte nicht geschrieben werden: ") + fehler,
+                   1);
+  SystemGeaendert = false;
+  if (EinstellungenAnbindung().AutomaticTimerIntervallSetzen)
+    EinstellungenAnbindung().AutomaticTimerIntervallSetzen(AutomaticDelay);
+  return ok;
+}
