@@ -1,7 +1,628 @@
 #include "fahrzeuge/FahrzeugForm.h"
 
+#include "core/Daten.h"
+#include "core/Einstellungen.h"
+#include "core/KalvatronForm.h"
+#include "core/LogBuchForm.h"
+#include "core/ProjektDatei.h"
+#include "fahrzeuge/Zug.h"
+#include "fahrzeuge/ZugDatei.h"
+#include "plattform/Dialoge.h"
+#include "plattform/Pfade.h"
+
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+
 TFahrzeugForm *FahrzeugForm = nullptr;
+TFahrzeugDaten *AktuellerFahrzeugDatensatz = nullptr;
+bool FahrzeugDatenGeaendert = false;
+
+namespace {
+// An exception never leaves a handler: it is shown as an error box.
+template <typename F> void Sicher(F &&f) {
+  try {
+    f();
+  } catch (const std::exception &e) {
+    MessageDlg(QString::fromLocal8Bit(e.what()), mtError, mbOK);
+  }
+}
+
+QToolButton *Knopf(QWidget *Eltern, const QString &Name, const QString &Hinweis, const QString &Text) {
+  auto *b = new QToolButton(Eltern);
+  b->setObjectName(Name);
+  b->setToolTip(Hinweis);
+  b->setText(Text);
+  b->setFixedSize(25, 25);
+  return b;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The tree control
+
+TFahrzeugBaumAnsicht::TFahrzeugBaumAnsicht(QWidget *Eltern) : QTreeView(Eltern) {
+  setObjectName("VST");
+  setHeaderHidden(true);
+  setIconSize(QSize(80, 20));
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::SelectedClicked);
+  setDragEnabled(true);
+  setAcceptDrops(true);
+  setDropIndicatorShown(true);
+  setDragDropMode(QAbstractItemView::DragDrop);
+  setDefaultDropAction(Qt::MoveAction);
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  QPalette p = palette();
+  p.setColor(QPalette::Base, QColor(0xFF, 0xF8, 0xD0)); // $00D0F8FF
+  setPalette(p);
+}
+
+TFahrzeugBaum *TFahrzeugBaumAnsicht::Baum() const { return qobject_cast<TFahrzeugBaum *>(model()); }
+
+TAblage TFahrzeugBaumAnsicht::AblageFuer(const QRect &Zeile, const QPoint &Punkt) {
+  const int rand = qBound(2, int(Zeile.height() / 5.5), 12);
+  if (Punkt.y() - Zeile.top() < rand) return TAblage::Davor;
+  if (Zeile.bottom() - Punkt.y() < rand) return TAblage::Dahinter;
+  return TAblage::Hinein;
+}
+
+void TFahrzeugBaumAnsicht::dragEnterEvent(QDragEnterEvent *e) {
+  // Dragging over the tree is always accepted.
+  QTreeView::dragEnterEvent(e);
+  e->acceptProposedAction();
+}
+
+void TFahrzeugBaumAnsicht::dragMoveEvent(QDragMoveEvent *e) {
+  QTreeView::dragMoveEvent(e);
+  e->acceptProposedAction();
+}
+
+void TFahrzeugBaumAnsicht::dropEvent(QDropEvent *e) { VSTDragDrop(e); }
+
+void TFahrzeugBaumAnsicht::VSTDragDrop(QDropEvent *e) {
+  TFahrzeugBaum *baum = Baum();
+  const bool eigen = e->source() == this && baum && e->mimeData() &&
+                     e->mimeData()->hasFormat(TFahrzeugBaum::MimeTyp);
+  // The move is done here; the view must not remove anything afterwards.
+  e->setDropAction(Qt::IgnoreAction);
+  e->accept();
+  if (!eigen) {
+    ShowMessage("Diese Funktionalität ist nicht implementiert!");
+    return;
+  }
+  const QPoint p = e->position().toPoint();
+  const QModelIndex ziel = indexAt(p);
+  TFahrzeugKnoten *zielKnoten = baum->Knoten(ziel);
+  if (!zielKnoten) return;
+  QList<TFahrzeugKnoten *> quellen;
+  for (const QModelIndex &i : selectionModel()->selectedIndexes())
+    if (TFahrzeugKnoten *k = baum->Knoten(i)) quellen << k;
+  if (baum->Verschieben(quellen, zielKnoten, AblageFuer(visualRect(ziel), p)))
+    expandRecursively(baum->IndexVon(zielKnoten));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window
 
 TFahrzeugForm::TFahrzeugForm() : TFenster("FahrzeugForm", QString::fromUtf8("FahrzeugForm")) {
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  resize(1300, 965);
+
+  PanelSpeedButton = new QFrame(this);
+  PanelSpeedButton->setObjectName("PanelSpeedButton");
+  PanelSpeedButton->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  PanelSpeedButton->setAutoFillBackground(true);
+  SpeedBSave = Knopf(PanelSpeedButton, "SpeedBSave", "Lokdatenbank Speichern", "S");
+  NewSpeedBtn = Knopf(PanelSpeedButton, "NewSpeedBtn", QString::fromUtf8("Neue Lok oder Wagen hinzufügen"), "+");
+  DeleteSpeedBtn = Knopf(PanelSpeedButton, "DeleteSpeedBtn", QString::fromUtf8("Fahrzeug Lösschen"), "-");
+  NeuDirSpeedBtn = Knopf(PanelSpeedButton, "NeuDirSpeedBtn", "Neues Verzeichnis anlegen", "V+");
+  DeleteDirSpeedB = Knopf(PanelSpeedButton, "DeleteDirSpeedB", QString::fromUtf8("Verzeichnis Lösschen"), "V-");
+  int x = 5;
+  for (QToolButton *b : {SpeedBSave, NewSpeedBtn, DeleteSpeedBtn, NeuDirSpeedBtn, DeleteDirSpeedB}) {
+    b->move(x, 5);
+    x += 30;
+  }
+  connect(SpeedBSave, &QToolButton::clicked, this, [this] { Sicher([this] { SpeedBSaveClick(); }); });
+  connect(NewSpeedBtn, &QToolButton::clicked, this, [this] { Sicher([this] { NewSpeedBtnClick(); }); });
+  connect(DeleteSpeedBtn, &QToolButton::clicked, this, [this] { Sicher([this] { DeleteSpeedBtnClick(); }); });
+  connect(NeuDirSpeedBtn, &QToolButton::clicked, this, [this] { Sicher([this] { NeuDirSpeedBtnClick(); }); });
+  connect(DeleteDirSpeedB, &QToolButton::clicked, this, [this] { Sicher([this] { DeleteDirSpeedBClick(); }); });
+
+  VSTModell = new TFahrzeugBaum(this);
+  VSTModell->BilderSetzen(&imagelist20x80);
+  VST = new TFahrzeugBaumAnsicht(this);
+  VST->setModel(VSTModell);
+  connect(VST->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { Sicher([this] { VSTClick(); }); });
+  connect(VSTModell, &TFahrzeugBaum::OrdnerUmbenannt, this, [this] { Sicher([this] { SpeedBSaveClick(); }); });
+  connect(VSTModell, &TFahrzeugBaum::KnotenEntfernt, this, [this](TFahrzeugKnoten *k) { KnotenEntfernt(k); });
+
+  AdressePanel = new QFrame(this);
+  AdressePanel->setObjectName("AdressePanel");
+  AdressePanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  AdressePanel->hide();
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName("PageControl1");
+  PageControl1->hide();
+  FormZug = new TZug(AdressePanel);
+  FormZug->move(480, 35);
+  FormZug->raise();
+
+  PanelLokOderWagen = new QFrame(this);
+  PanelLokOderWagen->setObjectName("PanelLokOderWagen");
+  PanelLokOderWagen->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  PanelLokOderWagen->setAutoFillBackground(true);
+  PanelLokOderWagen->setGeometry(450, 70, 260, 130);
+  NeueLokRadioButton = new QRadioButton(QString::fromUtf8("Neue Lok einfügen"), PanelLokOderWagen);
+  NeueLokRadioButton->setGeometry(15, 10, 230, 22);
+  NeuerWagenRadioButton = new QRadioButton(QString::fromUtf8("Neuer Wagen einfügen"), PanelLokOderWagen);
+  NeuerWagenRadioButton->setGeometry(15, 38, 230, 22);
+  ErstellenBtn = new QPushButton("Erstellen", PanelLokOderWagen);
+  ErstellenBtn->setGeometry(15, 85, 100, 28);
+  AbbrechenBtn = new QPushButton("Abbrechen", PanelLokOderWagen);
+  AbbrechenBtn->setGeometry(140, 85, 100, 28);
+  PanelLokOderWagen->hide();
+  connect(ErstellenBtn, &QPushButton::clicked, this, [this] { Sicher([this] { ErstellenBtnClick(); }); });
+  connect(AbbrechenBtn, &QPushButton::clicked, this, [this] { AbbrechenBtnClick(); });
+
+  NeuDirPanel = new QFrame(this);
+  NeuDirPanel->setObjectName("NeuDirPanel");
+  NeuDirPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  NeuDirPanel->setAutoFillBackground(true);
+  NeuDirPanel->setGeometry(450, 70, 260, 110);
+  auto *l = new QLabel("Name des neuen Verzeichnisses", NeuDirPanel);
+  l->setGeometry(15, 8, 230, 20);
+  NeuDirNameEdit = new QLineEdit(NeuDirPanel);
+  NeuDirNameEdit->setObjectName("NeuDirNameEdit");
+  NeuDirNameEdit->setGeometry(15, 32, 230, 24);
+  NeuDirErstellenBtn = new QPushButton("Erstellen", NeuDirPanel);
+  NeuDirErstellenBtn->setGeometry(15, 68, 100, 28);
+  NeuDirAbbrechenBtn = new QPushButton("Abbrechen", NeuDirPanel);
+  NeuDirAbbrechenBtn->setGeometry(140, 68, 100, 28);
+  NeuDirPanel->hide();
+  connect(NeuDirErstellenBtn, &QPushButton::clicked, this, [this] { Sicher([this] { NeuDirErstellenBtnClick(); }); });
+  connect(NeuDirAbbrechenBtn, &QPushButton::clicked, this, [this] { NeuDirAbbrechenBtnClick(); });
+
+  PopupMenu1 = new QMenu(this);
+  VSTPopupMenuKopieren = PopupMenu1->addAction("Kopieren");
+  VSTPopupMenuLoesschen = PopupMenu1->addAction(QString::fromUtf8("Lösschen"));
+  alleslosschenMenu = PopupMenu1->addAction("alles losschen");
+  alleslosschenMenu->setVisible(false);
+  connect(VSTPopupMenuKopieren, &QAction::triggered, this, [this] { Sicher([this] { VSTPopupMenuKopierenClick(); }); });
+  connect(VSTPopupMenuLoesschen, &QAction::triggered, this, [this] { Sicher([this] { VSTPopupMenuLoesschenClick(); }); });
+  connect(alleslosschenMenu, &QAction::triggered, this, [this] { Sicher([this] { alleslosschenMenuClick(); }); });
+  connect(VST, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint &p) { PopupMenu1->popup(VST->viewport()->mapToGlobal(p)); });
+
+  for (QToolButton *b : {NewSpeedBtn, DeleteSpeedBtn, NeuDirSpeedBtn, DeleteDirSpeedB}) b->setEnabled(false);
+  PlatzhalterZeichnen();
+  imagelist20x80 << ImageKeinlok.scaled(80, 20);
+  Anordnen();
+
+  // What the settings reader asks of this window.
+  TEinstellungenAnbindung &a = EinstellungenAnbindung();
+  a.FahrzeugDatenbankLaden = [this](const QString &Datei) { return DatenbankLaden(Datei); };
+  a.FahrzeugDatenbankTitelSetzen = [this](const QString &Titel) { setWindowTitle(Titel); };
+  a.ImageListErstellen = [this] { ImageListErstellen(); };
+}
+
+TFahrzeugForm::~TFahrzeugForm() {
+  TEinstellungenAnbindung &a = EinstellungenAnbindung();
+  a.FahrzeugDatenbankLaden = nullptr;
+  a.FahrzeugDatenbankTitelSetzen = nullptr;
+  a.ImageListErstellen = nullptr;
+  AktuellerFahrzeugDatensatz = nullptr;
+}
+
+void TFahrzeugForm::resizeEvent(QResizeEvent *e) {
+  TFenster::resizeEvent(e);
+  Anordnen();
+}
+
+void TFahrzeugForm::Anordnen() {
+  PanelSpeedButton->setGeometry(5, 5, std::max(200, width() - 40), 40);
+  VST->setGeometry(5, 60, 420, std::max(100, height() - 120));
+  AdressePanel->setGeometry(435, 60, std::max(100, width() - 445), 220);
+  PageControl1->setGeometry(435, 285, std::max(100, width() - 445), std::max(100, height() - 345));
+}
+
+QPixmap TFahrzeugForm::Platzhalter(const QString &Art, bool NurLokOderWagen) const {
+  if (Art == "Lok") return ImageKeinlok;
+  if (NurLokOderWagen || Art == "Wagen") return ImagekeinWagen;
+  if (Art == "Elektronik") return ImageKeinElektronik;
+  if (Art == "Digital") return ImageKeinDigital;
+  if (Art == QString::fromUtf8("Zubehör")) return ImageKeinZubehor;
+  if (Art == "Gleismaterial") return ImageKeinGleismaterial;
+  if (Art == "Signale") return ImageKeinSignal;
+  return {};
+}
+
+void TFahrzeugForm::PlatzhalterZeichnen() {
+  auto bild = [](const QString &Text, QColor Farbe) {
+    QPixmap p(160, 40);
+    p.fill(Farbe);
+    QPainter m(&p);
+    m.setPen(Qt::darkGray);
+    m.drawRect(0, 0, 159, 39);
+    m.setPen(Qt::black);
+    m.drawText(QRect(0, 0, 160, 40), Qt::AlignCenter, Text);
+    return p;
+  };
+  ImageKeinlok = bild("Kein Lokbild", QColor(0xE0, 0xE8, 0xF0));
+  ImagekeinWagen = bild("Kein Wagenbild", QColor(0xE8, 0xF0, 0xE0));
+  ImageKeinElektronik = bild("Keine Elektronik", QColor(0xF0, 0xE8, 0xE0));
+  ImageKeinDigital = bild("Kein Digital", QColor(0xF0, 0xE0, 0xE8));
+  ImageKeinZubehor = bild(QString::fromUtf8("Kein Zubehör"), QColor(0xE8, 0xE0, 0xF0));
+  ImageKeinGleismaterial = bild("Kein Gleismaterial", QColor(0xE0, 0xF0, 0xE8));
+  ImageKeinSignal = bild("Kein Signal", QColor(0xF0, 0xF0, 0xE0));
+}
+
+TFahrzeugKnoten *TFahrzeugForm::FokusKnoten() const {
+  return VSTModell->Knoten(VST->selectionModel()->currentIndex());
+}
+
+void TFahrzeugForm::FokusSetzen(TFahrzeugKnoten *Knoten) {
+  const QModelIndex i = VSTModell->IndexVon(Knoten);
+  VST->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+  VST->scrollTo(i);
+}
+
+void TFahrzeugForm::KnotenEntfernt(TFahrzeugKnoten *Knoten) {
+  // The shown record must not outlive its node.
+  if (!AktuellerFahrzeugDatensatz) return;
+  bool betroffen = !Knoten;
+  if (Knoten) {
+    std::function<void(const TFahrzeugKnoten &)> suche = [&](const TFahrzeugKnoten &k) {
+      if (&k.Daten == AktuellerFahrzeugDatensatz) betroffen = true;
+      for (const auto &c : k.Kinder) suche(*c);
+    };
+    suche(*Knoten);
+  }
+  if (betroffen) {
+    AktuellerFahrzeugDatensatz = nullptr;
+    AdressePanel->hide();
+    PageControl1->hide();
+  }
+}
+
+void TFahrzeugForm::FahrzeugAnzeigen(TFahrzeugDaten *) {}
+void TFahrzeugForm::FahrzeugUbernehmen(TFahrzeugDaten *) {}
+
+// ---------------------------------------------------------------------------------------------
+// Loading and saving
+
+bool TFahrzeugForm::DatenbankLaden(const QString &Datei) {
+  QString fehler;
+  const bool vorhanden = QFileInfo::exists(PfadAufloesen(Datei));
+  if (VSTModell->Laden(Datei, &fehler)) return true;
+  if (vorhanden) {
+    LogBuchEintrag("Fahrzeugdatenbank " + Datei + " kann nicht geladen werden: " + fehler, 1);
+    MessageDlg("Fahrzeugdatenbank " + Datei + " kann nicht geladen werden. ! \r" + fehler +
+                   QString::fromUtf8("\r Die Datei wird in diesem Lauf nicht überschrieben."),
+               mtError, mbOK, this);
+  }
+  return false;
+}
+
+QStringList TFahrzeugForm::SpeicherZiele() const {
+  if (StartMitParameter) {
+    // The name comes from the command line: it must stay one plain file name in Data.
+    if (!IstEinfacherPfadteil(StartDatenbankDatei)) return {};
+    return {ProgrammPfad() + "Data/" + StartDatenbankDatei};
+  }
+  QStringList z;
+  if (!FahrzeugDatenbankDatei.isEmpty()) z << FahrzeugDatenbankDatei;
+  if (!z.isEmpty() && IstEinfacherPfadteil(ProjektName)) {
+    const QString eigen = ProgrammPfad() + "Projekte/" + ProjektName + "/Fahrzeuge20.lda";
+    if (TFahrzeugBaum::DateiSchluessel(eigen) != TFahrzeugBaum::DateiSchluessel(z[0])) z << eigen;
+  }
+  return z;
+}
+
+void TFahrzeugForm::SpeedBSaveClick() {
+  const QStringList ziele = SpeicherZiele();
+  if (ziele.isEmpty()) {
+    LogBuchEintrag("Fahrzeugdatenbank: keine Datei zum Speichern", 1);
+    return;
+  }
+  for (const QString &d : ziele) {
+    QString fehler;
+    if (!VSTModell->Speichern(d, &fehler)) {
+      // The second file is written only after the first.
+      LogBuchEintrag("Fahrzeugdatenbank " + d + " wird nicht gespeichert: " + fehler, 1);
+      MessageDlg("Fahrzeugdatenbank " + d + " kann nicht gespeichert werden. ! \r" + fehler,
+                 mtError, mbOK, this);
+      return;
+    }
+  }
+  FahrzeugDatenGeaendert = false;
+}
+
+void TFahrzeugForm::ImageListErstellen() {
+  imagelist20x80.clear();
+  QPixmap arbeit(160, 40);
+  arbeit.fill(Qt::white);
+  QPixmap klein(80, 20);
+  klein.fill(Qt::white);
+  auto verkleinern = [&] {
+    QPainter m(&klein);
+    m.drawPixmap(0, 0, arbeit.width() / 2, arbeit.height() / 2, arbeit);
+  };
+  {
+    QPainter m(&arbeit);
+    m.drawPixmap(0, 0, ImageKeinlok, 0, 0, 160, 40);
+  }
+  verkleinern();
+  imagelist20x80 << klein.copy();
+  LetzterBildIndex = 0;
+  if (VSTModell->Leer()) {
+    VSTModell->AllesNeuZeichnen();
+    return;
+  }
+  VSTModell->FuerAlle([&](TFahrzeugKnoten &k) {
+    if (k.Ebene() <= 1) return;
+    ++LetzterBildIndex;
+    const QString &art = k.Daten.Art;
+    const QPixmap platz = Platzhalter(art, !StartMitParameter);
+    if (!platz.isNull()) {
+      QString ordner;
+      if (StartMitParameter)
+        ordner = ProgrammPfad() + "Artikel";
+      else
+        ordner = art == "Lok" ? VerzeichnisLokBilder : VerzeichnisWagenBilder;
+      const QString datei = PfadAufloesen(ordner + "/" + k.Daten.Bild);
+      QImage bild;
+      if (QFileInfo(datei).isFile()) {
+        if (bild.load(datei))
+          arbeit = QPixmap::fromImage(bild);
+        else
+          LogBuchEintrag("Bild " + datei + " kann nicht gelesen werden", 1);
+      }
+      if (bild.isNull()) {
+        if (arbeit.size() != QSize(160, 40)) arbeit = QPixmap(160, 40);
+        QPainter m(&arbeit);
+        m.drawPixmap(0, 0, platz, 0, 0, 160, 40);
+      }
+    }
+    verkleinern();
+    imagelist20x80 << klein.copy();
+    k.Daten.BildIndex = LetzterBildIndex;
+  });
+  VSTModell->AllesNeuZeichnen();
+  if (!StartMitParameter) SpeedBSaveClick();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tree events and tool buttons
+
+void TFahrzeugForm::VSTClick() {
+  TFahrzeugKnoten *k = FokusKnoten();
+  if (AktuellerFahrzeugDatensatz && FahrzeugDatenGeaendert &&
+      MessageDlg(QString::fromUtf8("Daten wurden geändert. Speichern ?"), mtConfirmation, mbYesNo, this) == mrYes) {
+    FahrzeugUbernehmen(AktuellerFahrzeugDatensatz);
+    SpeedBSaveClick();
+  }
+  NeuDirSpeedBtn->setEnabled(false);
+  DeleteDirSpeedB->setEnabled(false);
+  if (!k) {
+    NewSpeedBtn->setEnabled(false);
+    DeleteSpeedBtn->setEnabled(false);
+    AdressePanel->hide();
+    PageControl1->hide();
+    AktuellerFahrzeugDatensatz = nullptr;
+    return;
+  }
+  const int ebene = k->Ebene();
+  if (ebene <= 1) {
+    if (FormZug) FormZug->hide();
+    NewSpeedBtn->setEnabled(ebene == 1);
+    DeleteSpeedBtn->setEnabled(false);
+    NeuDirSpeedBtn->setEnabled(true);
+    DeleteDirSpeedB->setEnabled(k->Kinder.empty());
+    AdressePanel->hide();
+    PageControl1->hide();
+    AktuellerFahrzeugDatensatz = nullptr;
+    if (ebene == 0) return;
+  } else {
+    ArtikelAnzeigen(k);
+  }
+  FahrzeugDatenGeaendert = false;
+}
+
+void TFahrzeugForm::ArtikelAnzeigen(TFahrzeugKnoten *k) {
+  NewSpeedBtn->setEnabled(false);
+  NeuDirSpeedBtn->setEnabled(false);
+  DeleteDirSpeedB->setEnabled(false);
+  DeleteSpeedBtn->setEnabled(true);
+  AdressePanel->show();
+  PageControl1->show();
+  AktuellerFahrzeugDatensatz = &k->Daten;
+  FAktiveSeite = PageControl1->currentIndex();
+  FahrzeugAnzeigen(AktuellerFahrzeugDatensatz);
+  if (FAktiveSeite >= 0 && FAktiveSeite < PageControl1->count()) PageControl1->setCurrentIndex(FAktiveSeite);
+}
+
+void TFahrzeugForm::NewSpeedBtnClick() {
+  if (AktuellerFahrzeugDatensatz && FahrzeugDatenGeaendert &&
+      MessageDlg("LokDaten wurden geaenderet. Speichern ?", mtConfirmation, mbYesNo, this) == mrYes) {
+    FahrzeugUbernehmen(AktuellerFahrzeugDatensatz);
+    SpeedBSaveClick();
+  }
+  PanelLokOderWagen->show();
+  PanelLokOderWagen->raise();
+}
+
+void TFahrzeugForm::AbbrechenBtnClick() { PanelLokOderWagen->hide(); }
+
+void TFahrzeugForm::ErstellenBtnClick() {
+  const bool lok = NeueLokRadioButton->isChecked();
+  if (!lok && !NeuerWagenRadioButton->isChecked()) {
+    MessageDlg("Bitte Lok oder Wagen auswählen !!!", mtInformation, mbOK, this);
+    return;
+  }
+  TFahrzeugKnoten *ordner = FokusKnoten();
+  if (ordner && ordner->Ebene() == 1) {
+    TFahrzeugKnoten *k = VSTModell->NeuerKnoten(ordner);
+    k->Daten.Name = "Neu";
+    k->Daten.LokName = "Neu";
+    LetzterBildIndex += 1;
+    k->Daten.BildIndex = LetzterBildIndex;
+    k->Daten.Art = lok ? "Lok" : "Wagen";
+    imagelist20x80 << (lok ? ImageKeinlok : ImagekeinWagen).copy(0, 0, 160, 40).scaled(80, 20);
+    HoechsteFahrzeugID += 1;
+    k->Daten.FahrzeugID = HoechsteFahrzeugID;
+    VST->expand(VSTModell->IndexVon(ordner));
+    // Selecting the new node shows it (VSTClick); no record is shown before, so nothing is asked.
+    AktuellerFahrzeugDatensatz = nullptr;
+    FahrzeugDatenGeaendert = false;
+    FokusSetzen(k);
+    SpeedBSaveClick();
+    ArtikelAnzeigen(k);
+  }
+  PanelLokOderWagen->hide();
+}
+
+void TFahrzeugForm::DeleteSpeedBtnClick() {
+  TFahrzeugKnoten *k = FokusKnoten();
+  if (!k) return;
+  if (!k->Kinder.empty()) {
+    MessageDlg(QString::fromUtf8("Dieser Eintrag kann nicht gelösscht werden. ! \r es sind noch Untereinträge da.  "),
+               mtInformation, mbOK, this);
+    return;
+  }
+  const TFahrzeugDaten &d = k->Daten;
+  // A restart is needed exactly when the loco has a panel (the rule of ZugeErstellen).
+  const bool neustart = ErgibtZug(d, CentraleTyp);
+  int antwort;
+  if (d.Art != "Lok")
+    antwort = MessageDlg(d.LokName + " loesschen ? ", mtConfirmation, mbYesNo, this);
+  else if (neustart)
+    antwort = MessageDlg("Lok : " + d.LokName + " loesschen ? " + "\n\r" +
+                             QString::fromUtf8("Kalvatron wird nach dem lösschen neu gestartet"),
+                         mtConfirmation, mbYesNo, this);
+  else
+    antwort = MessageDlg("Lok : " + d.LokName + " loesschen ? ", mtConfirmation, mbYesNo, this);
+  if (antwort != mrYes) return;
+  AdressePanel->hide();
+  PageControl1->hide();
+  NewSpeedBtn->setEnabled(true);
+  DeleteSpeedBtn->setEnabled(false);
+  NeuDirSpeedBtn->setEnabled(false);
+  DeleteDirSpeedB->setEnabled(false);
+  VSTModell->KnotenLoeschen(k);
+  FahrzeugDatenGeaendert = true;
+  AktuellerFahrzeugDatensatz = nullptr;
+  ImageListErstellen();
+  if (StartMitParameter) SpeedBSaveClick(); // the normal mode saved in ImageListErstellen
+  if (neustart && !StartMitParameter && KalvatronForm) KalvatronForm->ProgrammNeuStarten();
+}
+
+void TFahrzeugForm::NeuDirSpeedBtnClick() {
+  NeuDirPanel->show();
+  NeuDirPanel->raise();
+}
+
+void TFahrzeugForm::NeuDirAbbrechenBtnClick() { NeuDirPanel->hide(); }
+
+void TFahrzeugForm::NeuDirErstellenBtnClick() {
+  const QString name = NeuDirNameEdit->text();
+  if (name.isEmpty()) {
+    MessageDlg(QString::fromUtf8("Bitte einen Namen für das Neue Verzeichnis angeben !!!"), mtInformation, mbOK, this);
+    return;
+  }
+  TFahrzeugKnoten *eltern = FokusKnoten();
+  // Folders live on levels 0 and 1: beside a level-1 folder the new one is its sibling; below
+  // an article no folder is made.
+  if (eltern && eltern->Ebene() == 1) eltern = eltern->Eltern;
+  if (eltern && eltern->Ebene() >= 2) return;
+  TFahrzeugKnoten *k = VSTModell->NeuerKnoten(eltern);
+  k->Daten.Art = "NodeLevel1";
+  k->Daten.Name = name;
+  k->Daten.LokName = name;
+  if (eltern) VST->expand(VSTModell->IndexVon(eltern));
+  NeuDirPanel->hide();
+}
+
+void TFahrzeugForm::DeleteDirSpeedBClick() {
+  TFahrzeugKnoten *k = FokusKnoten();
+  if (!k || k->Ebene() > 1) return;
+  if (!k->Kinder.empty()) {
+    MessageDlg("Verzeichnis nicht leer !!!", mtInformation, mbOK, this);
+    return;
+  }
+  if (MessageDlg("Verzeichnis " + k->Daten.LokName + QString::fromUtf8(" lösschen ?"), mtConfirmation, mbYesNo, this) ==
+      mrYes)
+    VSTModell->KnotenLoeschen(k);
+}
+
+void TFahrzeugForm::alleslosschenMenuClick() {
+  VSTModell->AlleArtikelLoeschen();
+  AktuellerFahrzeugDatensatz = nullptr;
+  AdressePanel->hide();
+  PageControl1->hide();
+  ImageListErstellen();
+}
+
+void TFahrzeugForm::VSTPopupMenuKopierenClick() {
+  TFahrzeugKnoten *q = FokusKnoten();
+  if (q && q->Ebene() >= 2) {
+    TFahrzeugKnoten *k = VSTModell->NeuerKnoten(q->Eltern);
+    VST->expand(VSTModell->IndexVon(q->Eltern));
+    LetzterBildIndex += 1;
+    HoechsteFahrzeugID += 1;
+    k->Daten.BildIndex = LetzterBildIndex;
+    k->Daten.FahrzeugID = HoechsteFahrzeugID;
+    const TFahrzeugDaten &a = q->Daten;
+    TFahrzeugDaten &n = k->Daten;
+    n.Art = a.Art;
+    n.Bild = a.Bild;
+    n.Lokdatenformat = a.Lokdatenformat;
+    n.LokName = a.LokName;
+    n.BildGross = a.BildGross;
+    n.MaxSpeed = a.MaxSpeed;
+    n.ImSchrank = a.ImSchrank;
+    n.Verkauft = a.Verkauft;
+    n.Preis = a.Preis;
+    n.ZugArt = a.ZugArt;
+    n.Epoche = a.Epoche;
+    n.OVP = a.OVP;
+    n.HtmlDatei = a.HtmlDatei;
+    n.DatenbankLink1 = a.DatenbankLink1;
+    n.DatenbankLink2 = a.DatenbankLink2;
+    n.DatenbankLink3 = a.DatenbankLink3;
+    n.HtmlPrioritat = a.HtmlPrioritat;
+    n.HtmlHersteller = a.HtmlHersteller;
+    n.HtmlBildBreite = a.HtmlBildBreite;
+    n.HtmlBildHoehe = a.HtmlBildHoehe;
+    n.HtmlInfo = a.HtmlInfo;
+    n.LokInfo = a.LokInfo;
+    FokusSetzen(k);
+    SpeedBSaveClick();
+  }
+  ImageListErstellen();
+}
+
+void TFahrzeugForm::VSTPopupMenuLoesschenClick() {
+  TFahrzeugKnoten *k = FokusKnoten();
+  if (!k) return;
+  if (!k->Kinder.empty()) {
+    MessageDlg(QString::fromUtf8("Dieser Eintrag kann nicht gelösscht werden. ! \r es sind noch Untereinträge da.  "),
+               mtInformation, mbOK, this);
+    return;
+  }
+  DeleteSpeedBtnClick();
 }

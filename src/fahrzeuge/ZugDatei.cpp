@@ -1,0 +1,420 @@
+#include "fahrzeuge/ZugDatei.h"
+
+#include "core/Daten.h"
+#include "core/Einstellungen.h"
+#include "core/Hilfsfunktionen.h"
+#include "core/KalvatronForm.h"
+#include "core/LogBuchForm.h"
+#include "fahrzeuge/FahrzeugDatenbank.h"
+#include "fahrzeuge/FahrzeugForm.h"
+#include "fahrzeuge/LokLeiste.h"
+#include "fahrzeuge/Zug.h"
+#include "haltestellen/Haltestelle.h"
+#include "plattform/Dialoge.h"
+#include "plattform/Pfade.h"
+#include "plattform/TextDatei.h"
+#include "plattform/Zahlen.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+bool ZugdatenGeladen = false;
+
+namespace {
+
+const QString Zeile1 = QStringLiteral("****************** Zugdaten  ********************");
+const QString ZeileLeiste = QStringLiteral("***************** ZugBtnPanel *********************");
+const QString ZeileHaltestellen = QStringLiteral("***************** Haltestellen *********************");
+
+QSet<QString> &FehlerDateien() {
+  static QSet<QString> s;
+  return s;
+}
+
+QString Schluessel(const QString &Datei) {
+  return QFileInfo(PfadAufloesen(Datei)).absoluteFilePath().toLower();
+}
+
+// The value within Min..Max; outside it a line for the log book.
+qint32 Klemmen(qint32 Wert, qint32 Min, qint32 Max, const QString &Was, QStringList *Hinweise) {
+  if (Wert >= Min && Wert <= Max) return Wert;
+  const qint32 neu = Wert < Min ? Min : Max;
+  if (Hinweise)
+    *Hinweise << QString("Zugdatei: %1 %2 passt nicht in die Spalte, gespeichert als %3")
+                     .arg(Was)
+                     .arg(Wert)
+                     .arg(neu);
+  return neu;
+}
+
+// A reader over the lines that gives "" past the end and names the line of a bad number.
+class TZeilenLeser {
+public:
+  explicit TZeilenLeser(const QStringList &Zeilen) : FZeilen(Zeilen) {}
+  QString Zeile() {
+    ++FNr;
+    return FNr <= FZeilen.size() ? FZeilen[FNr - 1] : QString();
+  }
+  qint32 Zahl(const QString &Text) {
+    qint32 w = 0;
+    if (!TryStrToInt(Text, w))
+      throw EConvertError(QString("Zeile %1: '%2' ist kein gültiger Integerwert (\"%3\")")
+                              .arg(FNr)
+                              .arg(Text)
+                              .arg(FNr <= FZeilen.size() ? FZeilen[FNr - 1] : QString()));
+    return w;
+  }
+  // Columns Von..Von+Anzahl-1 (1-based) of the line last read, as a number.
+  qint32 Spalten(const QString &Zeile, int Von, int Anzahl) { return Zahl(Zeile.mid(Von - 1, Anzahl)); }
+
+private:
+  const QStringList &FZeilen;
+  int FNr = 0;
+};
+
+TFahrstrassenBefehl BefehlLesen(TZeilenLeser &l, const QString &z) {
+  TFahrstrassenBefehl b;
+  b.HaltestelleNr = 0;
+  b.FahrstrasseNr = 0;
+  b.ZugOderMag = l.Spalten(z, 7, 2);
+  b.BefehlAuswahl = l.Spalten(z, 9, 1);
+  b.Speed = l.Spalten(z, 10, 3);
+  b.WarteZeit = l.Spalten(z, 13, 5);
+  b.KontaktNr = l.Spalten(z, 18, 3);
+  b.Addresse = l.Spalten(z, 21, 3);
+  b.BefehlText = z.mid(23);
+  return b;
+}
+
+} // namespace
+
+QStringList ZugDateiVorgabe() {
+  return {Zeile1,
+          "Anzahl Zuge : 000",
+          ZeileLeiste,
+          "ZugBtnPanel Left : 008",
+          "ZugBtnPanel Top  : 880",
+          "LokLeisteSichtbar",
+          ZeileHaltestellen,
+          "000 Haltestellen"};
+}
+
+QString ZugBefehlZeile(const TFahrstrassenBefehl &b, QStringList *h) {
+  return IntToStr3Stellig(Klemmen(b.HaltestelleNr, 0, 999, "HaltestelleNr", h)) +
+         IntToStr3Stellig(Klemmen(b.FahrstrasseNr, 0, 999, "FahrstrasseNr", h)) +
+         IntToStr2Stellig(Klemmen(b.ZugOderMag, 0, 99, "ZugOderMag", h)) +
+         QString::number(Klemmen(b.BefehlAuswahl, 0, 9, "BefehlAuswahl", h)) +
+         IntToStr3Stellig(Klemmen(b.Speed, 0, 999, "Speed", h)) +
+         IntToStr5Stellig(Klemmen(b.WarteZeit, 0, 99999, "WarteZeit", h)) +
+         IntToStr3Stellig(Klemmen(b.KontaktNr, 0, 999, "KontaktNr", h)) +
+         IntToStr3Stellig(Klemmen(b.Addresse, 0, 999, "Addresse", h)) + b.BefehlText;
+}
+
+QStringList ZugDateiZeilen(const TZugDateiInhalt &Inhalt, QStringList *h) {
+  QStringList z;
+  z << Zeile1;
+  z << "Anzahl Zuge : " + IntToStr3Stellig(qint32(Inhalt.Zuge.size()));
+  for (const TZugDateiZug &t : Inhalt.Zuge) {
+    z << "++++++++++++++ " + t.ZugName + "++++++++++++++ ";
+    z << IntToStr3Stellig(t.ZugNr);
+    z << (t.Left < 0 ? QString("100") : IntToStr3Stellig(t.Left));
+    z << (t.Top < 0 ? QString("100") : IntToStr3Stellig(t.Top));
+    z << QString::number(Klemmen(t.Richtung, 0, 9, "Richtung von " + t.ZugName, h)) +
+             (t.Sichtbar ? "Sichtbar" : "Nicht Sichtbar");
+    z << IntToStr3Stellig(Klemmen(t.ZugAbfahrtDatenstart, 0, 999, "ZugAbfahrtDatenstart von " + t.ZugName, h)) +
+             " ZugAbfahrtDatenstart";
+    z << IntToStr3Stellig(qint32(t.Abfahrt.size())) + " ZugAbfahrtDatenBefehlListe.Count";
+    for (const TFahrstrassenBefehl &b : t.Abfahrt) z << ZugBefehlZeile(b, h);
+    z << IntToStr3Stellig(qint32(t.Ankunft.size())) + " ZugAnkunftDatenBefehlListe.Count";
+    for (const TFahrstrassenBefehl &b : t.Ankunft) z << ZugBefehlZeile(b, h);
+  }
+  z << ZeileLeiste;
+  z << "ZugBtnPanel Left : " + IntToStr3Stellig(Klemmen(Inhalt.LeisteLeft, 0, 999, "ZugBtnPanel Left", h));
+  z << "ZugBtnPanel Top  : " + IntToStr3Stellig(Klemmen(Inhalt.LeisteTop, 0, 999, "ZugBtnPanel Top", h));
+  z << (Inhalt.LeisteSichtbar ? "LokLeisteSichtbar" : "LokLeisteNichtSichtbar");
+  z << ZeileHaltestellen;
+  z << IntToStr3Stellig(qint32(Inhalt.Haltestellen.size())) + " Haltestellen";
+  for (const TZugDateiHaltestelle &s : Inhalt.Haltestellen) {
+    z << s.Name;
+    z << IntToStr3Stellig(qint32(s.Zuge.size())) + " Zuge";
+    for (const TZugDateiZugEintrag &e : s.Zuge) {
+      qint32 a = e.Adresse;
+      if (a < 0 || a > 999) {
+        if (h)
+          *h << QString("Zugdatei: Zug %1 mit Adresse %2 passt nicht in die Spalte; seine "
+                        "Verbindung zur Haltestelle %3 geht beim nächsten Laden verloren")
+                    .arg(e.ZugName)
+                    .arg(a)
+                    .arg(s.Name);
+        a = a < 0 ? 0 : 999;
+      }
+      z << IntToStr3Stellig(a) + " " + e.ZugName;
+    }
+  }
+  return z;
+}
+
+bool ZugDateiLesen(const QStringList &Zeilen, TZugDateiInhalt &Inhalt, QString *Fehler) {
+  Inhalt = TZugDateiInhalt();
+  TZeilenLeser l(Zeilen);
+  try {
+    l.Zeile();
+    QString z = l.Zeile();
+    const int anzahl = l.Spalten(z, 15, 3);
+    for (int i = 0; i < anzahl; ++i) {
+      TZugDateiZug t;
+      t.ZugName = l.Zeile(); // t1, only shown
+      t.ZugNr = l.Zahl(l.Zeile());
+      t.Left = l.Zahl(l.Zeile());
+      t.Top = l.Zahl(l.Zeile());
+      z = l.Zeile();
+      t.Richtung = l.Spalten(z, 1, 1);
+      t.Sichtbar = z.mid(1) == "Sichtbar";
+      z = l.Zeile();
+      t.ZugAbfahrtDatenstart = l.Spalten(z, 1, 3);
+      z = l.Zeile();
+      const int ab = l.Spalten(z, 1, 3);
+      for (int k = 0; k < ab; ++k) t.Abfahrt << BefehlLesen(l, l.Zeile());
+      z = l.Zeile();
+      const int an = l.Spalten(z, 1, 3);
+      for (int k = 0; k < an; ++k) t.Ankunft << BefehlLesen(l, l.Zeile());
+      Inhalt.Zuge << t;
+    }
+    l.Zeile();
+    l.Zeile();
+    l.Zeile();
+    Inhalt.LeisteSichtbar = l.Zeile() == "LokLeisteSichtbar";
+    Inhalt.LeisteGelesen = true;
+    l.Zeile();
+    z = l.Zeile();
+    const int halte = l.Spalten(z, 1, 3);
+    for (int i = 0; i < halte; ++i) {
+      TZugDateiHaltestelle s;
+      s.Name = l.Zeile();
+      z = l.Zeile();
+      const int n = l.Spalten(z, 1, 3);
+      for (int k = 0; k < n; ++k) {
+        z = l.Zeile();
+        s.Zuge << TZugDateiZugEintrag{l.Spalten(z, 1, 3), z.mid(4)};
+      }
+      Inhalt.Haltestellen << s;
+    }
+  } catch (const EConvertError &e) {
+    if (Fehler) *Fehler = e.Meldung();
+    return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Panels
+
+bool ErgibtZug(const TFahrzeugDaten &d, qint32 Typ) {
+  if (d.Art != "Lok" || d.Verkauft) return false;
+  switch (Typ) {
+  case 0:
+  case 4:
+    return d.Adresse != 0;
+  case 1:
+  case 2:
+  case 3:
+    return d.EcosID != "0000";
+  default:
+    return false;
+  }
+}
+
+namespace {
+void ZugAusSatz(const TFahrzeugDaten &d) {
+  auto *z = new TZug(KalvatronForm);
+  z->ZugName = d.LokName;
+  z->BildIndex = d.BildIndex;
+  z->ImSchrank = d.ImSchrank;
+  for (int n = 1; n <= 16; ++n) {
+    const QString &aktiv = n <= 8 ? d.FunktionAktiv1_8 : d.FunktionAktiv9_16;
+    const QString &namen = n <= 8 ? d.FunktionName1_8 : d.FunktionName9_16;
+    const QString &icons = n <= 8 ? d.FunktionIcon1_8 : d.FunktionIcon9_16;
+    const int m = n <= 8 ? n : n - 8;
+    z->FunktionVorhanden[size_t(n)] = aktiv.mid(m - 1, 1) == "1";
+    z->FunktionenNamen[size_t(n)] = ListenElement(namen, m);
+    z->FunktionIcon[size_t(n)] = StrToIntDef(icons.mid(3 * m - 3, 3), 0);
+  }
+  z->KupplungFunktionNr = 0;
+  for (int n = 1; n <= 16; ++n)
+    if (z->FunktionIcon[size_t(n)] == 5) z->KupplungFunktionNr = n;
+  z->Funktionen9_16 = d.Funktionen9_16;
+  z->ZugArt = d.ZugArt;
+
+  z->Init(d.FahrzeugID, d.Adresse, d.Richtung, d.MaxSpeed, d.LokName, d.Bild);
+
+  z->Lokdatenformat = d.Lokdatenformat;
+  z->EcosID = d.EcosID;
+  z->Fahrstufen = d.Fahrstufen;
+  z->Folgeadresse1 = d.Folgeadresse1;
+  z->Folgeadresse2 = d.Folgeadresse2;
+  z->Folgeadresse3 = d.Folgeadresse3;
+  QString hinweis;
+  if (d.Lokdatenformat == 0)
+    hinweis = "DCC " + QString::number(d.Adresse);
+  else if (d.Funktionen9_16)
+    hinweis = "MOTOROLA \n\rFolgeadresse1 F5-F8 " + QString::number(d.Folgeadresse1) + "\n\r" +
+              "Folgeadresse2 F9-F12 " + QString::number(d.Folgeadresse2) + "\n\r" +
+              "Folgeadresse3 F13-F16 " + QString::number(d.Folgeadresse3);
+  else
+    hinweis = "MOTOROLA \n\rFolgeadresse1 F5-F8 " + QString::number(d.Folgeadresse1);
+  z->ZugNameLabel->setToolTip(hinweis);
+  z->FahrzeugInfoDatei = d.FahrzeugInfoDatei;
+  z->DekoderName = d.DekoderName;
+  z->DekoderInfo = d.DekoderInfo;
+  z->DekoderInfoDatei1 = d.DekoderInfoDatei1;
+  z->DekoderInfoDatei2 = d.DekoderInfoDatei2;
+  if (!z->ImSchrank) LokLeisteListe.append(z);
+}
+} // namespace
+
+void ZugeErstellen(const TFahrzeugBaum &Baum) {
+  ZugeFreigeben();
+  if (!KalvatronForm) return;
+  Baum.FuerAlle([](TFahrzeugKnoten &k) {
+    if (ErgibtZug(k.Daten, CentraleTyp)) ZugAusSatz(k.Daten);
+  });
+  LokLeisteAufbauen();
+}
+
+void ZugeErstellen() {
+  if (FahrzeugForm && FahrzeugForm->VSTModell)
+    ZugeErstellen(*FahrzeugForm->VSTModell);
+  else
+    ZugeFreigeben();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The file and the program
+
+QString ZugDateiPfad() {
+  return ProgrammPfad() + "Projekte/" + ProjektName + "/" + ProjektName + ".Zug";
+}
+
+bool ZugdateiSicherGeladen(const QString &Datei) { return !FehlerDateien().contains(Schluessel(Datei)); }
+
+void ZugDateiZustandZuruecksetzen() {
+  FehlerDateien().clear();
+  ZugdatenGeladen = false;
+}
+
+bool Open_Zugdaten(const QString &Datei) {
+  const QString pfad = PfadAufloesen(Datei);
+  if (!QFileInfo::exists(pfad)) {
+    QString f;
+    if (!TextDateiSchreiben(pfad, ZugDateiVorgabe(), &f))
+      LogBuchEintrag("Zugdatei " + Datei + " kann nicht angelegt werden: " + f, 1);
+  }
+  QStringList zeilen;
+  QString fehler;
+  TZugDateiInhalt inhalt;
+  bool ok = TextDateiLesen(pfad, zeilen, &fehler);
+  if (ok) ok = ZugDateiLesen(zeilen, inhalt, &fehler);
+
+  // The train sections read completely go to their panels (every panel of that ZugNr).
+  for (const TZugDateiZug &t : inhalt.Zuge) {
+    for (TZug *z : ZugListe) {
+      if (!z || z->ZugNr != t.ZugNr) continue;
+      z->move(t.Left, t.Top);
+      z->Sichtbar = t.Sichtbar;
+      z->SetLokDir(t.Richtung);
+      z->ZugAbfahrtDatenstart = t.ZugAbfahrtDatenstart;
+      auto kopien = [z](const QList<TFahrstrassenBefehl> &Quelle) {
+        TBefehlListe l;
+        for (const TFahrstrassenBefehl &b : Quelle) {
+          TBefehlZeiger k = FahrstrassenBefehlKopie(b);
+          k->HaltestelleNr = 0;
+          k->FahrstrasseNr = 0;
+          k->Addresse = z->ZugIndex; // the owner, whatever index the file kept
+          l << k;
+        }
+        return l;
+      };
+      z->ZugAbfahrtDatenBefehlListe = kopien(t.Abfahrt);
+      z->ZugAnkunftDatenBefehlListe = kopien(t.Ankunft);
+    }
+  }
+  if (inhalt.LeisteGelesen && KalvatronForm && KalvatronForm->LokBtnPanel)
+    KalvatronForm->LokBtnPanel->setVisible(inhalt.LeisteSichtbar);
+  for (const TZugDateiHaltestelle &s : inhalt.Haltestellen) {
+    THaltestelle *h = nullptr;
+    for (THaltestelle *x : HaltestelleListe)
+      if (x && x->Name().compare(s.Name, Qt::CaseInsensitive) == 0) {
+        h = x;
+        break;
+      }
+    if (!h) continue;
+    for (const TZugDateiZugEintrag &e : s.Zuge) {
+      TZug *gefunden = nullptr;
+      for (TZug *z : ZugListe)
+        if (z && z->Adresse == e.Adresse) gefunden = z;
+      if (!gefunden) continue;
+      bool schon = false;
+      for (const QPointer<TZug> &p : h->HaltestelleZuge)
+        if (p && p->Adresse == e.Adresse) schon = true;
+      if (!schon) h->HaltestelleZuge.append(gefunden);
+    }
+  }
+  for (TZug *z : ZugListe)
+    if (z && z->Sichtbar) z->show();
+  ZugdatenGeladen = true;
+
+  if (!ok) {
+    FehlerDateien().insert(Schluessel(Datei));
+    const QString text = "Zugdatei " + Datei + " kann nicht geladen werden. ! \r" + fehler +
+                         "\r Die Datei wird in diesem Lauf nicht überschrieben.";
+    LogBuchEintrag("Zugdatei " + Datei + " kann nicht geladen werden: " + fehler, 1);
+    MessageDlg(text, mtError, mbOK);
+  }
+  return ok;
+}
+
+bool Save_Zugdaten(const QString &Datei) {
+  if (FehlerDateien().contains(Schluessel(Datei))) {
+    LogBuchEintrag("Zugdatei " + Datei + " wird nicht gespeichert: sie konnte nicht geladen werden", 1);
+    return false;
+  }
+  TZugDateiInhalt inhalt;
+  for (TZug *z : ZugListe) {
+    if (!z) continue;
+    TZugDateiZug t;
+    t.ZugName = z->ZugName;
+    t.ZugNr = z->ZugNr;
+    t.Left = z->x();
+    t.Top = z->y();
+    t.Richtung = z->Richtung;
+    t.Sichtbar = !z->isHidden();
+    t.ZugAbfahrtDatenstart = z->ZugAbfahrtDatenstart;
+    for (const TBefehlZeiger &b : z->ZugAbfahrtDatenBefehlListe)
+      if (b) t.Abfahrt << *b;
+    for (const TBefehlZeiger &b : z->ZugAnkunftDatenBefehlListe)
+      if (b) t.Ankunft << *b;
+    inhalt.Zuge << t;
+  }
+  if (KalvatronForm && KalvatronForm->LokBtnPanel) {
+    inhalt.LeisteLeft = KalvatronForm->LokBtnPanel->x();
+    inhalt.LeisteTop = KalvatronForm->LokBtnPanel->y();
+    inhalt.LeisteSichtbar = !KalvatronForm->LokBtnPanel->isHidden();
+  }
+  for (THaltestelle *h : HaltestelleListe) {
+    if (!h) continue;
+    TZugDateiHaltestelle s;
+    s.Name = h->Name();
+    for (const QPointer<TZug> &p : h->HaltestelleZuge)
+      if (p) s.Zuge << TZugDateiZugEintrag{p->Adresse, p->ZugName};
+    inhalt.Haltestellen << s;
+  }
+  QStringList hinweise;
+  const QStringList zeilen = ZugDateiZeilen(inhalt, &hinweise);
+  for (const QString &t : hinweise) LogBuchEintrag(t, 1);
+  QString f;
+  if (!TextDateiSchreiben(PfadAufloesen(Datei), zeilen, &f)) {
+    LogBuchEintrag("Zugdatei " + Datei + " kann nicht gespeichert werden: " + f, 1);
+    return false;
+  }
+  return true;
+}
