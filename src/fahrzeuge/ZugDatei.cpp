@@ -24,6 +24,7 @@ namespace {
 
 const QString Zeile1 = QStringLiteral("****************** Zugdaten  ********************");
 const QString ZeileLeiste = QStringLiteral("***************** ZugBtnPanel *********************");
+const QString ZugRand = QStringLiteral("++++++++++++++ ");
 const QString ZeileHaltestellen = QStringLiteral("***************** Haltestellen *********************");
 
 QSet<QString> &FehlerDateien() {
@@ -115,7 +116,7 @@ QStringList ZugDateiZeilen(const TZugDateiInhalt &Inhalt, QStringList *h) {
   z << Zeile1;
   z << "Anzahl Zuge : " + IntToStr3Stellig(qint32(Inhalt.Zuge.size()));
   for (const TZugDateiZug &t : Inhalt.Zuge) {
-    z << "++++++++++++++ " + t.ZugName + "++++++++++++++ ";
+    z << ZugRand + t.ZugName + ZugRand;
     z << IntToStr3Stellig(t.ZugNr);
     z << (t.Left < 0 ? QString("100") : IntToStr3Stellig(t.Left));
     z << (t.Top < 0 ? QString("100") : IntToStr3Stellig(t.Top));
@@ -164,6 +165,9 @@ bool ZugDateiLesen(const QStringList &Zeilen, TZugDateiInhalt &Inhalt, QString *
     for (int i = 0; i < anzahl; ++i) {
       TZugDateiZug t;
       t.ZugName = l.Zeile(); // t1, only shown
+      if (t.ZugName.startsWith(ZugRand) && t.ZugName.endsWith(ZugRand) &&
+          t.ZugName.size() >= 2 * ZugRand.size())
+        t.ZugName = t.ZugName.mid(ZugRand.size(), t.ZugName.size() - 2 * ZugRand.size());
       t.ZugNr = l.Zahl(l.Zeile());
       t.Left = l.Zahl(l.Zeile());
       t.Top = l.Zahl(l.Zeile());
