@@ -333,23 +333,30 @@ QStringList TFahrzeugForm::SpeicherZiele() const {
   return z;
 }
 
-void TFahrzeugForm::SpeedBSaveClick() {
+void TFahrzeugForm::SpeedBSaveClick() { DatenbankSpeichern(true); }
+
+bool TFahrzeugForm::DatenbankSpeichern(bool Melden) {
   const QStringList ziele = SpeicherZiele();
   if (ziele.isEmpty()) {
     LogBuchEintrag("Fahrzeugdatenbank: keine Datei zum Speichern", 1);
-    return;
+    return false;
   }
   for (const QString &d : ziele) {
     QString fehler;
+    const bool gesperrt = VSTModell->SpeichernGesperrt(d);
     if (!VSTModell->Speichern(d, &fehler)) {
       // The second file is written only after the first.
       LogBuchEintrag("Fahrzeugdatenbank " + d + " wird nicht gespeichert: " + fehler, 1);
-      MessageDlg("Fahrzeugdatenbank " + d + " kann nicht gespeichert werden. ! \r" + fehler,
-                 mtError, mbOK, this);
-      return;
+      // A save that follows a failed load (the thumbnails after loading) is only logged; the
+      // user was told when the load failed.
+      if (Melden || !gesperrt)
+        MessageDlg("Fahrzeugdatenbank " + d + " kann nicht gespeichert werden. ! \r" + fehler,
+                   mtError, mbOK, this);
+      return false;
     }
   }
   FahrzeugDatenGeaendert = false;
+  return true;
 }
 
 void TFahrzeugForm::ImageListErstellen() {
@@ -403,7 +410,7 @@ void TFahrzeugForm::ImageListErstellen() {
     k.Daten.BildIndex = LetzterBildIndex;
   });
   VSTModell->AllesNeuZeichnen();
-  if (!StartMitParameter) SpeedBSaveClick();
+  if (!StartMitParameter) DatenbankSpeichern(false);
 }
 
 // ---------------------------------------------------------------------------------------------

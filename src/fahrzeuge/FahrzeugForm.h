@@ -94,6 +94,9 @@ public:
   // The files a save writes: in the vehicle-database-only mode Data/StartDatenbankDatei;
   // otherwise FahrzeugDatenbankDatei and then the project's own Fahrzeuge20.lda.
   QStringList SpeicherZiele() const;
+  // Writes the tree to those files (the second only after the first); false when a file was not
+  // written. Melden false: a save refused because of a failed load is only logged.
+  bool DatenbankSpeichern(bool Melden);
   // Rebuilds imagelist20x80 and every article's BildIndex from the pictures; saves in the
   // normal mode.
   void ImageListErstellen();
