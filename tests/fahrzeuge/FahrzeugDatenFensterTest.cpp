@@ -6,6 +6,7 @@
 #include "TestProgramm.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "core/ProjektDatei.h"
 #include "fahrzeuge/FahrzeugDatenbank.h"
 #include "plattform/TextDatei.h"
 
@@ -261,4 +262,18 @@ TEST_F(FahrzeugFenster, FremdeAblageNurMeldung) {
   EXPECT_EQ(TFahrzeugBaumAnsicht::AblageFuer(zeile, QPoint(5, 101)), TAblage::Davor);
   EXPECT_EQ(TFahrzeugBaumAnsicht::AblageFuer(zeile, QPoint(5, 110)), TAblage::Hinein);
   EXPECT_EQ(TFahrzeugBaumAnsicht::AblageFuer(zeile, QPoint(5, 118)), TAblage::Dahinter);
+}
+
+// A new project's vehicle database comes from the shipped Data/Default.lda when the project
+// settings are read.
+TEST_F(FahrzeugFenster, NeuesProjektBekommtDieVorlage) {
+  ProjektName = "Neu";
+  P.DateiSchreiben("Projekte/Neu/.leer", "");
+  P.Dialoge.AllesBeantworten(mrOk);
+  ASSERT_TRUE(ProjektDateiLesen(ProjektEinstellungenPfad("Neu")));
+  EXPECT_TRUE(QFile::exists(P.Pfad("Projekte/Neu/Fahrzeuge20.lda")));
+  QStringList namen;
+  F->VSTModell->FuerAlle([&](TFahrzeugKnoten &k) { namen << k.Daten.Name; });
+  EXPECT_EQ(namen, (QStringList{"Fahrzeuge", "Loks", "Wagen"}));
+  EXPECT_EQ(FahrzeugDatenbankFormat, 23);
 }
