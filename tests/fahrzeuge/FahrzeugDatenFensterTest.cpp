@@ -277,3 +277,26 @@ TEST_F(FahrzeugFenster, NeuesProjektBekommtDieVorlage) {
   EXPECT_EQ(namen, (QStringList{"Fahrzeuge", "Loks", "Wagen"}));
   EXPECT_EQ(FahrzeugDatenbankFormat, 23);
 }
+
+TEST_F(FahrzeugFenster, ArtikelKopieren) {
+  TFahrzeugKnoten *br = Knoten("BR 01");
+  br->Daten.Preis = 250;
+  br->Daten.HtmlHersteller = "Roco";
+  br->Daten.EcosID = "1003";
+  F->FokusSetzen(br);
+  F->VSTPopupMenuKopierenClick();
+  const QList<TFahrzeugKnoten *> alle = F->VSTModell->AlleKnoten();
+  ASSERT_EQ(alle.size(), 6);
+  TFahrzeugKnoten *k = alle[4]; // the last child of "Loks"
+  EXPECT_EQ(k->Eltern, br->Eltern);
+  EXPECT_EQ(k->Daten.LokName, "BR 01");
+  EXPECT_EQ(k->Daten.Name, ""); // not copied
+  EXPECT_EQ(k->Daten.Preis, 250);
+  EXPECT_EQ(k->Daten.HtmlHersteller, "Roco");
+  EXPECT_EQ(k->Daten.Adresse, 0);
+  EXPECT_EQ(k->Daten.EcosID, "0000");
+  EXPECT_EQ(k->Daten.FahrzeugID, 13);
+  // The picture numbers are rebuilt afterwards: the copy is the third article.
+  EXPECT_EQ(k->Daten.BildIndex, 3);
+  EXPECT_EQ(GespeicherteNamen(Eigen).size(), 6);
+}
