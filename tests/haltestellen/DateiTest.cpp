@@ -1,0 +1,269 @@
+#include "HaltestellenTestHilfe.h"
+
+
+// Each format version reads, and the writer gives the version-027 form byte for byte.
+TEST_F(TDateiWelt, GoldeneFahrstrassenDateienAllerVersionen) {
+  struct TFall {
+    const char *Eingabe, *Erwartet;
+    qint32 Version;
+  };
+  const TFall Faelle[] = {{"Fahrstrassen_021.Fs4", "Erwartet_021_023.Fs4", 21},
+                          {"Fahrstrassen_023.Fs4", "Erwartet_021_023.Fs4", 23},
+                          {"Fahrstrassen_024.Fs4", "Erwartet_024.Fs4", 24},
+                          {"Fahrstrassen_027.Fs4", "Fahrstrassen_027.Fs4", 27}};
+  for (const TFall &f : Faelle) {
+    SCOPED_TRACE(f.Eingabe);
+    for (THaltestelle *h : HaltestelleListe) {
+      qDeleteAll(h->Fahrstrassen());
+      h->FahrstrasseListe.clear();
+    }
+    ASSERT_TRUE(RoutenLesen(f.Eingabe));
+    EXPECT_EQ(FahrstrassenDateiVersion, f.Version);
+    EXPECT_FALSE(FahrstrassenLadeFehler);
+    EXPECT_TRUE(FahrstrassenFehlerText.isEmpty()) << FahrstrassenFehlerText.toStdString();
+    const QByteArray erwartet = DateiBytes(GoldenOrdner() + f.Erwartet);
+    ASSERT_FALSE(erwartet.isEmpty());
+    EXPECT_EQ(RoutenGeschrieben(), erwartet);
+  }
+}
+
+TEST_F(TDateiWelt, FahrstrassenDatei027WirdRichtigGelesen) {
+  ASSERT_TRUE(RoutenLesen("Fahrstrassen_027.Fs4"));
+  THaltestelle *sued = HaltestelleSuchen(QString::fromUtf8("Bf_Süd"));
+  THaltestelle *nord = HaltestelleSuchen("Bf_Nord");
+  ASSERT_TRUE(sued && nord);
+  ASSERT_EQ(sued->Fahrstrassen().size(), 1);
+  TFahrstrasse *f = sued->Fahrstrasse(0);
+  EXPECT_EQ(f->Name(), "Fahrstrasse_Nach_Bf_Nord_1");
+  EXPECT_EQ(f->FahrstrasseName, QString::fromUtf8("Süd nach Nord"));
+  EXPECT_FALSE(f->FahrstrasseAusgeblendet);
+  EXPECT_EQ(f->StartHaltestelleNr, 0);
+  EXPECT_EQ(f->ZielHaltestelleNr, 1);
+  EXPECT_EQ(f->AbfahrtSeite, 1);
+  EXPECT_EQ(f->AnkunftSeite, 0);
+  ASSERT_EQ(f->FahrstrasseElementListe.size(), 3);
+  const FahrstrasseElement &w = f->FahrstrasseElementListe[1];
+  EXPECT_EQ(w.Name, "Weiche_3_5");
+  EXPECT_EQ(w.PosX, 3);
+  EXPECT_EQ(w.GleisBildNr, 62);
+  EXPECT_EQ(w.FahrstrasseStellung, 1);
+  EXPECT_TRUE(w.Aktiv);
+  ASSERT_EQ(f->FahrstrasseWeichenListe.size(), 1) << "rebuilt from the pieces 49..82";
+  EXPECT_EQ(f->FahrstrasseWeichenListe[0].Name, "Weiche_3_5");
+  EXPECT_EQ(f->KontaktListe[1], 1);
+  EXPECT_EQ(f->KontaktListe[2], 2);
+  EXPECT_EQ(f->KontaktListe[3], 0);
+  EXPECT_EQ(f->StartMagnetArtikel, "012-1/000-0/000-0/000-0/000-0");
+  EXPECT_EQ(f->FahrstrassenFurAlleZugeStringlist, QStringList{"002-01000-015--1"});
+
+  ASSERT_EQ(f->ZugDatenListe.size(), 2);
+  TZugDaten *d7 = f->ZugDatenVonZug(Zug7);
+  TZugDaten *d12 = f->ZugDatenVonZug(Zug12);
+  ASSERT_TRUE(d7 && d12);
+  EXPECT_TRUE(d7->ZugDatenAktiv);
+  EXPECT_FALSE(d12->ZugDatenAktiv);
+  EXPECT_EQ(d7->ZugDatenStartdelay, 500);
+  EXPECT_EQ(d7->ZugDatenStarttempo, 100);
+  EXPECT_EQ(d7->ZugDatenBremskontakt1, 3);
+  EXPECT_EQ(d7->ZugDatenBremstempo1, 40);
+  EXPECT_TRUE(d7->ZugDatenFreigabeBesetzt);
+  EXPECT_TRUE(d7->ZugDatenGebrauchen);
+  EXPECT_EQ(d7->ZugDatenFolgeKontakt1, 2);
+  EXPECT_EQ(d7->ZugDatenFolgeMagnetArt1, 15);
+  EXPECT_EQ(d7->ZugDatenFolgeschaltungBild1, 2);
+  EXPECT_EQ(d7->ZugDatenFunktionen, (QStringList{"001-01000-1-F 1-Pfeife", "002-00000-0-F 1-Pfeife"}));
+  EXPECT_EQ(d12->ZugDatenBremskontakt3, 3);
+  EXPECT_EQ(d12->ZugDatenBremsdelay3, 1500);
+  EXPECT_EQ(d12->ZugDatenBremstempo3, 20);
+  EXPECT_EQ(d12->ZugDatenZieldelay, 2500);
+  EXPECT_FALSE(d12->ZugDatenFreigabeBesetzt);
+  EXPECT_EQ(d12->ZugDatenWendenBeiAnkunft, 2);
+  EXPECT_TRUE(d12->ZugDatenNachsteFahrstrasse);
+  EXPECT_EQ(d12->ZugDatenSoundDatei, QString::fromUtf8("Glocke_Bahnübergang.wav"));
+  EXPECT_EQ(d12->ZugDatenSoundOrt, 3) << "from the start stop, not from the file";
+}
+
+TEST_F(TDateiWelt, AlteVersionenBekommenDieVorgaben) {
+  ASSERT_TRUE(RoutenLesen("Fahrstrassen_023.Fs4"));
+  TFahrstrasse *f = HaltestelleListe[0]->Fahrstrasse(0);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->StartMagnetArtikel, "000-0/000-0/000-0/000-0/000-0");
+  EXPECT_TRUE(f->FahrstrassenFurAlleZugeStringlist.isEmpty());
+  // A start speed of 200 in the file is read as 127.
+  EXPECT_EQ(f->ZugDatenVonZug(Zug12)->ZugDatenStarttempo, 127);
+  // Train data of a train that is not in ZugListe are skipped; the others keep their own.
+  TFahrstrasse *g = HaltestelleListe[1]->Fahrstrasse(0);
+  ASSERT_EQ(g->ZugDatenListe.size(), 2);
+  EXPECT_EQ(g->ZugDatenSuchen(QString::fromUtf8("Zugdaten_Fahrstrasse_Nach_Bf_Süd_1_99")), nullptr);
+  EXPECT_EQ(g->ZugDatenVonZug(Zug7)->ZugDatenWendenBeiAnkunft, 1);
+}
+
+TEST_F(TDateiWelt, ZugOhneEintragBehaeltSeineVorgaben) {
+  TZug *neu = Zug(44, 60);
+  ASSERT_TRUE(RoutenLesen("Fahrstrassen_027.Fs4"));
+  TZugDaten *d = HaltestelleListe[0]->Fahrstrasse(0)->ZugDatenVonZug(neu);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->Name(), "Zugdaten_Fahrstrasse_Nach_Bf_Nord_1_44");
+  EXPECT_EQ(d->ZugDatenStarttempo, 60);
+  EXPECT_EQ(d->ZugDatenStartkontakt, 1);
+  EXPECT_EQ(d->ZugDatenZielkontakt, 2);
+  EXPECT_TRUE(d->ZugDatenAktiv);
+}
+
+TEST_F(TDateiWelt, HaltestellenDateiRundreiseBytegenau) {
+  THaltestelle *sued = HaltestelleListe[0];
+  EXPECT_EQ(sued->Name(), QString::fromUtf8("Bf_Süd"));
+  EXPECT_EQ(sued->HaltestelleName, QString::fromUtf8("Bf_Süd"));
+  EXPECT_EQ(sued->Fahrtrichtung, 1);
+  EXPECT_EQ(sued->HaltestelleSoundOrt, 3);
+  EXPECT_EQ(sued->HaltestelleWarteZeit, 5000);
+  EXPECT_EQ(sued->HaltestelleSoundDatei, QString::fromUtf8("Ansage Süd.wav"));
+  EXPECT_EQ(sued->HaltestelleSoundDateiLange, 2500);
+  EXPECT_EQ(sued->ZugInHaltestelle, "007-001-001");
+  THaltestelle *nord = HaltestelleListe[1];
+  EXPECT_EQ(nord->HaltestelleNr, 1);
+  EXPECT_EQ(nord->HaltestelleArt, "Schattenbahnhof");
+  EXPECT_TRUE(nord->HaltestelleHierNichtFahren);
+  EXPECT_FALSE(HaltestellenLadeFehler);
+
+  // Train 7 (facing 1) stands on Süd's display.
+  AnzeigeSued->ZugZeiger = Zug7;
+  HaltestellenGeaendert = true;
+  const QString p = Pfad("Projekte/Test/Neu.hs2");
+  ASSERT_TRUE(HaltestellenSpeichern(p));
+  EXPECT_FALSE(HaltestellenGeaendert);
+  EXPECT_EQ(DateiBytes(p), DateiBytes(GoldenOrdner() + "Haltestellen.hs2"));
+}
+
+TEST_F(TDateiWelt, ZugeKommenInIhreHaltestellenZurueck) {
+  // The stops file records train 7 facing 1 on Süd, which faces 1.
+  Zug7->Richtung = 0;
+  HaltestelleListe[0]->Fahrtrichtung = 0;
+  ZugeInHaltestellenEintragen();
+  EXPECT_EQ(Zug7->Richtung, 1);
+  EXPECT_EQ(HaltestelleListe[0]->Fahrtrichtung, 1);
+  EXPECT_EQ(AnzeigeSued->ZugZeiger, Zug7);
+  EXPECT_EQ(AnzeigeNord->ZugZeiger, nullptr);
+  EXPECT_EQ(Zug12->Richtung, 0);
+}
+
+TEST_F(TDateiWelt, FehlendeDateienWerdenAlsVorgabeAngelegt) {
+  HaltestellenLoeschen();
+  const QString hs = Pfad("Projekte/Test/Test.hs2");
+  QFile::remove(hs);
+  ASSERT_TRUE(HaltestellenLaden(HaltestellenDateiPfad()));
+  EXPECT_TRUE(LogEnthaelt("Gleisplan Datei nicht gefunden !!"));
+  EXPECT_EQ(DateiBytes(hs), Datei({"Reserve", "Reserve 1", "Reserve 2", "Reserve 3", "Reserve 4",
+                                   "***************** Haltestellen *********************",
+                                   "Anzahl Haltestellen : 000"}));
+  EXPECT_TRUE(HaltestelleListe.isEmpty());
+  EXPECT_FALSE(HaltestellenLadeFehler);
+
+  const QString fs = Pfad("Projekte/Test/Test.Fs4");
+  QFile::remove(fs);
+  ASSERT_TRUE(FahrstrassenLaden(FahrstrassenDateiPfad()));
+  EXPECT_EQ(DateiBytes(fs), Datei({"024************** Fahrstrassen *********************", "000 Haltestellen",
+                                   "***************** Fahrstrassen *********************", "000 Haltestellen"}));
+  EXPECT_EQ(FahrstrassenDateiVersion, 24);
+  EXPECT_FALSE(FahrstrassenLadeFehler);
+}
+
+TEST_F(TDateiWelt, InaktiveFahrstrasseWirdNichtGeschrieben) {
+  ASSERT_TRUE(RoutenLesen("Fahrstrassen_027.Fs4"));
+  HaltestelleListe[0]->Fahrstrasse(0)->FahrstrasseAusgeblendet = true;
+  const QStringList z = FahrstrassenDateiZeilen();
+  EXPECT_FALSE(z.contains("Fahrstrasse_Nach_Bf_Nord_1"));
+  EXPECT_EQ(z[3], "000 Fahrstrassen");
+  // Read back, the route is gone.
+  Schreiben("Projekte/Test/Test.Fs4", Datei(z));
+  for (THaltestelle *h : HaltestelleListe) {
+    qDeleteAll(h->Fahrstrassen());
+    h->FahrstrasseListe.clear();
+  }
+  ASSERT_TRUE(FahrstrassenLaden(FahrstrassenDateiPfad()));
+  EXPECT_TRUE(HaltestelleListe[0]->Fahrstrassen().isEmpty());
+  EXPECT_EQ(HaltestelleListe[1]->Fahrstrassen().size(), 1);
+}
+
+// A direction other than 0 and 1 (a stop passed inside a route) is written as its number and
+// read back as 0.
+TEST_F(TDateiWelt, FahrtrichtungAusserhalb01WirdAlsNullGelesen) {
+  HaltestelleListe[1]->Fahrtrichtung = 3;
+  const QStringList z = HaltestellenDateiZeilen();
+  EXPECT_EQ(z[7 + 15], "3******Haltestelle- Bf_Nord");
+  Schreiben("Projekte/Test/Test.hs2", Datei(z));
+  ASSERT_TRUE(HaltestellenLaden(HaltestellenDateiPfad()));
+  EXPECT_EQ(HaltestelleListe[1]->Fahrtrichtung, 0);
+}
+
+// Values wider than their column are clamped where they are written, so the next load still
+// finds the fields after them; train numbers are never clamped.
+TEST_F(TDateiWelt, ZuBreiteWerteWerdenBegrenzt) {
+  ASSERT_TRUE(RoutenLesen("Fahrstrassen_027.Fs4"));
+  TFahrstrasse *f = HaltestelleListe[0]->Fahrstrasse(0);
+  TZugDaten *d = f->ZugDatenVonZug(Zug7);
+  d->ZugDatenZieldelay = 123456;
+  d->ZugDatenStarttempo = 1000;
+  d->ZugDatenBremskontakt1 = -4;
+  HaltestelleListe[1]->HaltestelleWarteZeit = 250000;
+  const QStringList z = FahrstrassenDateiZeilen();
+  const int i = int(z.indexOf("XZugdaten_Fahrstrasse_Nach_Bf_Nord_1_7"));
+  ASSERT_GT(i, 0);
+  EXPECT_EQ(z[i + 1], "001-00500-999");
+  EXPECT_EQ(z[i + 2], "000-00000-040");
+  EXPECT_EQ(z[i + 5], "002-99999-002-1-010") << "the flags after the delay stay in their columns";
+  EXPECT_TRUE(LogEnthaelt("ZugDatenZieldelay : Wert 123456"));
+  EXPECT_EQ(HaltestellenDateiZeilen()[7 + 15 + 4], "99999");
+  EXPECT_TRUE(LogEnthaelt("HaltestelleWarteZeit : Wert 250000"));
+
+  Zug7->ZugNr = 1000;
+  AnzeigeSued->ZugZeiger = Zug7;
+  EXPECT_EQ(HaltestellenDateiZeilen()[7 + 8], "000-000-000");
+  EXPECT_TRUE(LogEnthaelt("ZugNr 1000"));
+}
+
+TEST_F(TDateiWelt, ZeilenumbruchImNamenZerstoertDasFormatNicht) {
+  ASSERT_TRUE(RoutenLesen("Fahrstrassen_027.Fs4"));
+  HaltestelleListe[0]->Fahrstrasse(0)->FahrstrasseName = "zwei\r\nZeilen";
+  const QStringList z = FahrstrassenDateiZeilen();
+  EXPECT_EQ(z[5], "zwei  Zeilen");
+}
+
+TEST_F(TDateiWelt, SchreibfehlerLaesstDieAlteDateiStehen) {
+  ASSERT_TRUE(RoutenLesen("Fahrstrassen_027.Fs4"));
+  QString fehler;
+  EXPECT_FALSE(FahrstrassenSpeichern(Pfad("gibt/es/nicht/Test.Fs4"), &fehler));
+  EXPECT_FALSE(fehler.isEmpty());
+  EXPECT_TRUE(LogEnthaelt("Fahrstrassen Datei kann nicht gespeichert werden"));
+  HaltestellenGeaendert = true;
+  EXPECT_FALSE(HaltestellenSpeichern(Pfad("gibt/es/nicht/Test.hs2")));
+  EXPECT_TRUE(HaltestellenGeaendert) << "nothing was saved";
+}
+
+TEST_F(TDateiWelt, KontaktNummernFolgenDemGleisplan) {
+  ASSERT_TRUE(RoutenLesen("Fahrstrassen_027.Fs4"));
+  TFahrstrasse *f = HaltestelleListe[0]->Fahrstrasse(0);
+  // The plan editor gave the displays new contacts and the turnout one of its own; the turnout's
+  // cell (3, 5) had no element before.
+  AnzeigeSued->GleisKontaktNr = 11;
+  Element(3, 5, 12);
+  AnzeigeNord->GleisKontaktNr = 11; // repeats are listed once
+  GleisKontaktNrAnpassen();
+  EXPECT_EQ(f->KontaktListe[1], 11);
+  EXPECT_EQ(f->KontaktListe[2], 12);
+  EXPECT_EQ(f->KontaktListe[3], 0);
+  EXPECT_EQ(f->FahrstrasseElementListe[1].GleisKontaktNr, 12);
+  EXPECT_EQ(f->FahrstrasseElementListe[2].GleisKontaktNr, 11);
+  for (TZugDaten *d : {f->ZugDatenVonZug(Zug7), f->ZugDatenVonZug(Zug12)}) {
+    EXPECT_EQ(d->ZugDatenStartkontakt, 11);
+    EXPECT_EQ(d->ZugDatenZielkontakt, 12);
+    EXPECT_EQ(d->ZugDatenFreigabekontakt, 12);
+  }
+  // A piece whose cell is empty now keeps its contact number but adds nothing.
+  GleisBild[3][5] = nullptr;
+  GleisKontaktNrAnpassen();
+  EXPECT_EQ(f->KontaktListe[1], 11);
+  EXPECT_EQ(f->KontaktListe[2], 0);
+  EXPECT_EQ(f->FahrstrasseElementListe[1].GleisKontaktNr, 12);
+  EXPECT_EQ(f->ZugDatenVonZug(Zug7)->ZugDatenZielkontakt, 11);
+}
