@@ -115,6 +115,10 @@ template <class E = TGleisBildElement> TZug *ZugZeiger(const E *El) {
   else return nullptr;
 }
 
+// True once the track element can take a train onto its block display (ZugZuweisen).
+template <class E = TGleisBildElement>
+constexpr bool KannZugZuweisen = requires(E *e) { e->ZugZuweisen(0); };
+
 // Puts the train at that ZugListe position on the block display. False when the element cannot
 // take trains yet.
 template <class E = TGleisBildElement> bool ZugZuweisen(E *El, int ZugListenIndex) {

@@ -13,7 +13,9 @@
 #include "plattform/TextDatei.h"
 #include "plattform/Zahlen.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QThread>
 #include <QSet>
 
 bool HaltestellenLadeFehler = false;
@@ -32,6 +34,11 @@ QWidget *HaltestellenBesitzer() { return HaltestellenForm; }
 namespace {
 
 const QString CR = QStringLiteral("\r");
+
+// Everything here runs in the main thread.
+void HauptThread() {
+  Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
+}
 const QString StopsKopfSterne = QStringLiteral("****************** Haltestellen ********************");
 const QString StopsKopfSterneVorgabe = QStringLiteral("***************** Haltestellen *********************");
 const QString FsKopf1 = QStringLiteral("027************** Fahrstrassen *********************");
@@ -422,12 +429,14 @@ QStringList HaltestellenDateiZeilen() {
 }
 
 bool HaltestellenSpeichern(const QString &Pfad, QString *Fehler) {
+  HauptThread();
   if (!Schreiben(Pfad, HaltestellenDateiZeilen(), QStringLiteral("Haltestellen Datei"), Fehler)) return false;
   HaltestellenGeaendert = false;
   return true;
 }
 
 bool HaltestellenLaden(const QString &Pfad) {
+  HauptThread();
   HaltestellenLoeschen();
   const QString datei = PfadAufloesen(Pfad);
   if (!QFileInfo::exists(datei)) {
@@ -567,10 +576,12 @@ QStringList FahrstrassenDateiZeilen() {
 }
 
 bool FahrstrassenSpeichern(const QString &Pfad, QString *Fehler) {
+  HauptThread();
   return Schreiben(Pfad, FahrstrassenDateiZeilen(), QStringLiteral("Fahrstrassen Datei"), Fehler);
 }
 
 bool FahrstrassenLaden(const QString &Pfad) {
+  HauptThread();
   const QString datei = PfadAufloesen(Pfad);
   if (!QFileInfo::exists(datei))
     Schreiben(datei, FahrstrassenVorgabeZeilen(), QStringLiteral("Fahrstrassen Datei"), nullptr);
@@ -609,6 +620,7 @@ bool FahrstrassenLaden(const QString &Pfad) {
 // ---------------------------------------------------------------- the whole set
 
 void HaltestellenLoeschen() {
+  HauptThread();
   QList<QPointer<THaltestelle>> weg;
   for (THaltestelle *h : HaltestelleListe)
     if (h) weg.append(h);

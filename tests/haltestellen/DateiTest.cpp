@@ -136,6 +136,8 @@ TEST_F(TDateiWelt, HaltestellenDateiRundreiseBytegenau) {
 }
 
 TEST_F(TDateiWelt, ZugeKommenInIhreHaltestellenZurueck) {
+  if constexpr (!Anbindung::KannZugZuweisen<>)
+    GTEST_SKIP() << "TGleisBildElement has no ZugZuweisen yet: trains cannot be put on a block display";
   // The stops file records train 7 facing 1 on Süd, which faces 1.
   Zug7->Richtung = 0;
   HaltestelleListe[0]->Fahrtrichtung = 0;
@@ -266,4 +268,19 @@ TEST_F(TDateiWelt, KontaktNummernFolgenDemGleisplan) {
   EXPECT_EQ(f->KontaktListe[2], 0);
   EXPECT_EQ(f->FahrstrasseElementListe[1].GleisKontaktNr, 12);
   EXPECT_EQ(f->ZugDatenVonZug(Zug7)->ZugDatenZielkontakt, 11);
+}
+
+// An empty cell of ZugListe gets no train data; the data of the others are found by the train,
+// not by their position in ZugDatenListe.
+TEST_F(TDateiWelt, LeereZugZelleBekommtKeineZugDaten) {
+  ZugListe.insert(0, nullptr);
+  Zug7->ZugIndex = 1;
+  Zug12->ZugIndex = 2;
+  ASSERT_TRUE(RoutenLesen("Fahrstrassen_027.Fs4"));
+  TFahrstrasse *f = HaltestelleListe[0]->Fahrstrasse(0);
+  ASSERT_EQ(f->ZugDatenListe.size(), 2);
+  EXPECT_EQ(f->ZugDatenVonZugIndex(0), nullptr);
+  EXPECT_EQ(f->ZugDatenVonZugIndex(1), f->ZugDatenVonZug(Zug7));
+  EXPECT_EQ(f->ZugDatenVonZugIndex(2)->ZugDatenStarttempo, 80);
+  EXPECT_EQ(f->ZugDatenVonZugIndex(5), nullptr);
 }

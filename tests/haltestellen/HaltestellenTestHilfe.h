@@ -10,6 +10,7 @@
 #include "fahrzeuge/Zug.h"
 #include "gleisbild/GleisBildElement.h"
 #include "haltestellen/Haltestelle.h"
+#include "haltestellen/HaltestellenAnbindung.h"
 #include "haltestellen/HaltestellenDatei.h"
 #include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
