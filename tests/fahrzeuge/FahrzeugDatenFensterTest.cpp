@@ -8,6 +8,7 @@
 #include "core/Einstellungen.h"
 #include "core/ProjektDatei.h"
 #include "fahrzeuge/FahrzeugDatenbank.h"
+#include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
 
 #include <QDropEvent>
@@ -299,4 +300,29 @@ TEST_F(FahrzeugFenster, ArtikelKopieren) {
   // The picture numbers are rebuilt afterwards: the copy is the third article.
   EXPECT_EQ(k->Daten.BildIndex, 3);
   EXPECT_EQ(GespeicherteNamen(Eigen).size(), 6);
+}
+
+TEST_F(FahrzeugFenster, SpeicherZiele) {
+  const QString eigen = P.Pfad("Projekte/Test/Fahrzeuge20.lda");
+  struct Fall {
+    const char *Name;
+    bool Parameter;
+    QString StartDatei, Datei;
+    QStringList Ziele;
+  };
+  const Fall faelle[] = {
+      {"eigene Datenbank", false, "", eigen, {eigen}},
+      {"eigene, anders geschrieben", false, "", P.Pfad("projekte/test/fahrzeuge20.LDA"), {P.Pfad("projekte/test/fahrzeuge20.LDA")}},
+      {"alternative mit Spiegel", false, "", "/tmp/anders.lda", {"/tmp/anders.lda", eigen}},
+      {"keine geladen", false, "", "", {}},
+      {"nur Datenbank", true, "Modelle.lda", eigen, {ProgrammPfad() + "Data/Modelle.lda"}},
+      {"Name mit Ordner", true, "../Modelle.lda", eigen, {}},
+  };
+  for (const Fall &f : faelle) {
+    StartMitParameter = f.Parameter;
+    StartDatenbankDatei = f.StartDatei;
+    FahrzeugDatenbankDatei = f.Datei;
+    EXPECT_EQ(F->SpeicherZiele(), f.Ziele) << f.Name;
+  }
+  StartMitParameter = false;
 }
