@@ -1,19 +1,366 @@
+// The main window: creation, layout of the tool bars, the status bar and the loco bar, the
+// status panels and the mode, the power display and the frame's commands.
+
 #include "core/KalvatronForm.h"
 
 #include "core/Daten.h"
+#include "core/Einstellungen.h"
+#include "core/Fenster.h"
+#include "gleisbild/GleisBildZustand.h"
+#include "plattform/Dialoge.h"
+#include "plattform/Hilfe.h"
+#include "plattform/Pfade.h"
+
+#include "ablauf/AblaufSteuerungAusfuhrenForm.h"
+#include "ablauf/AblaufSteuerungForm.h"
+#include "ablauf/DiagnoseForm.h"
+#include "ablauf/FahrplanAusfuhrenForm.h"
+#include "ablauf/FahrplanEditorForm.h"
+#include "ablauf/UhrForm.h"
+#include "core/DebugForm.h"
+#include "core/InfoForm.h"
+#include "core/LogBuchForm.h"
+#include "core/SystemForm.h"
+#include "fahrzeuge/LokLeiste.h"
+#include "fahrzeuge/Zug.h"
+#include "gleisbild/CarSystemForm.h"
+#include "gleisbild/DrehscheibeForm.h"
+#include "gleisbild/FormRuckmeldekontakte.h"
+#include "gleisbild/GleisBildElement.h"
+#include "haltestellen/FahrstrasseCheckForm.h"
+#include "haltestellen/HaltestellenForm.h"
+#include "haltestellen/ZugVerfolgungForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QResizeEvent>
+#include <exception>
 
 TKalvatronForm *KalvatronForm = nullptr;
 
-TKalvatronForm::TKalvatronForm() : TFenster("KalvatronForm", "Kalvatron") {}
+bool PowerEin = false;
+bool AutomaticAn = false;
+qint32 RasterLinks = 8;
+qint32 RasterOben = 30;
+QImage LokBildGrafik;
+QImage LokBildKlein;
+QImage LokBildStandard;
+qint32 LokLeisteErste = 1;
+qint32 LokLeisteLetzte = 12;
+QList<TZug *> LokLeisteListe;
+bool DrehscheibeVorhanden = false;
+bool RasterAnzeigenGemerkt = false;
+
+const QString ModusTextBetrieb = QStringLiteral("Modus : Betrieb");
+const QString ModusTextBetriebOhneZentrale = QStringLiteral("Modus : Betrieb Ohne Zentrale");
+
+namespace {
+// Sizes of the frame.
+constexpr int KnopfGroesse = 25;     // tool buttons
+constexpr int PanelHoehe = 29;       // tool-bar panels
+constexpr int EditorPanelBreite = 7 * (KnopfGroesse + 1) + 6;
+constexpr int AnzeigenPanelBreite = 6 * (KnopfGroesse + 1) + 6;
+constexpr int InfoPanelBreite = 124 + 9 * (KnopfGroesse + 1) + 8;
+constexpr int StatusBarHoehe = 22;
+constexpr int LokBtnPanelHoehe = 78;
+constexpr int ZeichenflaecheBreite = 1261;
+constexpr int ZeichenflaecheHoehe = 694;
+
+// Tool-bar pictures of SpeedBtnPanelImageList (0..3 and 24/25 have fixed meanings).
+enum TKnopfBild {
+  BildKontaktAnzeigen = 0, BildKontaktAusblenden = 1, BildMagnetAnzeigen = 2,
+  BildMagnetAusblenden = 3, BildFahrzeugDatenbank = 4, BildLokLeiste = 5, BildGleisEditor = 6,
+  BildHaltestellen = 7, BildAblauf = 8, BildFahrplan = 9, BildCarSystem = 10,
+  BildIconSatz = 11, BildRueckmelder = 12, BildFahrstrassenLoeschen = 13, BildSpeichern = 14,
+  BildHilfe = 15, BildSystem = 16, BildInterface = 17, BildLogbuch = 18, BildDebug = 19,
+  BildZugverfolgung = 20, BildDiagnose = 21, BildBeenden = 22, BildGleisplanSpeichern = 23,
+  BildAutomatikAn = 24, BildAutomatikAus = 25, BildElemente = 26, BildVerschieben = 27,
+  BildHoch = 28, BildRunter = 29, BildInfo = 30, BildAnzahl = 31
+};
+
+const char *const TextePowerAn[4] = {"IB-Twin-Center Power ON", "Marklin Central Station 1 Power ON",
+                                     "Ecos 1 Power ON", "Ecos 2 Power ON"};
+const char *const TextePowerAus[4] = {"IB-Twin-Center Power OFF",
+                                      "Marklin Central Station 1 Power OFF", "Ecos 1 Power OFF",
+                                      "Ecos 2 Power OFF"};
+
+void Fehlerbox(const std::exception &e) { MessageDlg(QString::fromUtf8(e.what()), mtError, mbOK); }
+
+// Runs a handler of a control; an error never leaves the event handler.
+template <class F> void Sicher(F &&f) {
+  try {
+    f();
+  } catch (const std::exception &e) {
+    Fehlerbox(e);
+  } catch (...) {
+    MessageDlg(QStringLiteral("Unbekannter Fehler"), mtError, mbOK);
+  }
+}
+
+void FensterZeigen(QWidget *w) {
+  if (!w) return;
+  w->show();
+  w->raise();
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Small controls
+
+void TKalvatronBildListe::GroesseSetzen(int Breite, int Hoehe) {
+  FBreite = Breite;
+  FHoehe = Hoehe;
+  FBilder.clear();
+}
+
+QPixmap TKalvatronBildListe::Bild(int i) const {
+  return (i >= 0 && i < FBilder.size()) ? FBilder[i] : QPixmap();
+}
+
+QIcon TKalvatronBildListe::Symbol(int i) const {
+  const QPixmap p = Bild(i);
+  return p.isNull() ? QIcon() : QIcon(p);
+}
+
+int TKalvatronBildListe::Hinzufuegen(const QPixmap &Bild) {
+  QPixmap p = Bild;
+  if (!p.isNull() && (p.width() != FBreite || p.height() != FHoehe))
+    p = p.scaled(FBreite, FHoehe, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  FBilder.append(p);
+  return int(FBilder.size()) - 1;
+}
+
+void TKalvatronBildListe::Ersetzen(int i, const QPixmap &Bild) {
+  if (i < 0 || i >= FBilder.size()) return;
+  FBilder[i] = Bild.scaled(FBreite, FHoehe, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void TKalvatronKlickLabel::mousePressEvent(QMouseEvent *e) {
+  if (e->button() == Qt::LeftButton) {
+    e->accept();
+    emit Geklickt();
+    return;
+  }
+  QLabel::mousePressEvent(e);
+}
+
+TKalvatronStatusBar::TKalvatronStatusBar(QWidget *Eltern) : QFrame(Eltern) {
+  setObjectName("StatusBar1");
+  setFrameShape(QFrame::NoFrame);
+  for (int i = 0; i < AnzahlPanels; ++i) {
+    FPanels[i] = new QLabel(this);
+    FPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+    FPanels[i]->setFrameShape(QFrame::Panel);
+    FPanels[i]->setFrameShadow(QFrame::Sunken);
+    FPanels[i]->setTextFormat(Qt::PlainText);
+    FPanels[i]->setContentsMargins(3, 0, 3, 0);
+    // Clicks go to the bar, which knows the panel.
+    FPanels[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+}
+
+QString TKalvatronStatusBar::Text(int i) const { return Panel(i) ? Panel(i)->text() : QString(); }
+
+void TKalvatronStatusBar::TextSetzen(int i, const QString &Text) {
+  if (QLabel *p = Panel(i)) p->setText(Text);
+}
+
+void TKalvatronStatusBar::BreitenSetzen(const QList<int> &Breiten) {
+  FBreiten = Breiten;
+  while (FBreiten.size() < AnzahlPanels) FBreiten.append(50);
+  Anordnen();
+}
+
+int TKalvatronStatusBar::PanelBreite(int i) const {
+  return (i >= 0 && i < AnzahlPanels) ? FPanels[i]->width() : 0;
+}
+
+void TKalvatronStatusBar::Anordnen() {
+  int x = 0;
+  for (int i = 0; i < AnzahlPanels; ++i) {
+    const int b = qMax(0, FBreiten[i]);
+    FPanels[i]->setGeometry(x, 1, b, height() - 1);
+    x += b + 2;
+  }
+}
+
+void TKalvatronStatusBar::resizeEvent(QResizeEvent *e) {
+  QFrame::resizeEvent(e);
+  Anordnen();
+}
+
+void TKalvatronStatusBar::mousePressEvent(QMouseEvent *e) {
+  if (e->button() != Qt::LeftButton) return QFrame::mousePressEvent(e);
+  const QPoint p = e->position().toPoint();
+  for (int i = 0; i < AnzahlPanels; ++i)
+    if (FPanels[i]->geometry().contains(p)) {
+      emit PanelGeklickt(i);
+      return;
+    }
+}
+
+TKalvatronPaintBox::TKalvatronPaintBox(QWidget *Eltern) : QWidget(Eltern) {
+  setObjectName("HintergrundPaintBox");
+  setMouseTracking(true);
+}
+
+void TKalvatronPaintBox::paintEvent(QPaintEvent *) {
+  QPainter p(this);
+  if (OnPaint) {
+    try {
+      OnPaint(p);
+    } catch (const std::exception &e) {
+      DebugAusgabe(QStringLiteral("HintergrundPaintBoxPaint: ") + QString::fromUtf8(e.what()));
+    }
+  }
+}
+
+void TKalvatronPaintBox::mousePressEvent(QMouseEvent *e) {
+  if (OnMouseDown) Sicher([&] { OnMouseDown(e); });
+}
+
+void TKalvatronPaintBox::mouseMoveEvent(QMouseEvent *e) {
+  if (OnMouseMove) Sicher([&] { OnMouseMove(e); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creation
+
+TKalvatronForm::TKalvatronForm()
+    : TFenster("KalvatronForm", "Kalvatron") {
+  // Minimise, maximise and help buttons, no close box: the program ends with the end button.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint);
+  setProperty("HelpContext", 1002);
+  resize(1280, 900);
+  GleisBildZustandInitialisieren();
+  PowerEin = false;
+  LokLeisteListe.clear();
+
+  BilderZeichnen();
+  MenuErstellen();
+
+  // 1. The tool-bar panels.
+  WerkzeugleistenErstellen();
+  StatusBarErstellen();
+
+  // 2. The raster origin (30 below the top of the client area).
+  NeuesElementTyp = 0;
+  RasterLinks = 8;
+  RasterOben = 30 + ClientOben();
+  RasterBerechnen(RasterLinks, RasterOben);
+
+  // 3. The display buttons and the automatic state.
+  SpeedBGleisKontaktAnzeigen->setEnabled(true);
+  SpeedBGleisKontaktAnzeigen->setToolTip("Gleiskontaktnummer anzeigen");
+  SpeedBGleisKontaktAnzeigen->setIcon(SpeedBtnPanelImageList.Symbol(BildKontaktAnzeigen));
+  SpeedBMagnetArtikelNrAnzeigen->setEnabled(true);
+  SpeedBMagnetArtikelNrAnzeigen->setToolTip("MagnertArtikelnummer anzeigen");
+  SpeedBMagnetArtikelNrAnzeigen->setIcon(SpeedBtnPanelImageList.Symbol(BildMagnetAnzeigen));
+  GleisKontaktNrAnzeigen = false;
+  MagnetArtikelNrAnzeigen = false;
+  AutomaticAn = false;
+  MaxZugeInAutomaticUpSpeedB->setEnabled(false);
+  MaxZugeInAutomaticDownSpeedB->setEnabled(false);
+  AktGleisBildElement = nullptr;
+
+  // 4. The drawing area, behind everything.
+  HintergrundPaintBox = new TKalvatronPaintBox(this);
+  HintergrundPaintBox->hide();
+  HintergrundPaintBox->lower();
+  HintergrundPaintBox->setGeometry(RasterLinks, RasterOben, ZeichenflaecheBreite, ZeichenflaecheHoehe);
+
+  // 5. The loco bar with its twelve buttons.
+  LokLeisteErstellen();
+
+  // 6. The start picture over the drawing area.
+  StartImage = new QLabel(this);
+  StartImage->setObjectName("StartImage");
+  StartImage->setGeometry(HintergrundPaintBox->geometry());
+  StartImage->setAlignment(Qt::AlignCenter);
+  {
+    QPixmap bild(ZeichenflaecheBreite, ZeichenflaecheHoehe);
+    bild.fill(QColor(0xF4, 0xF1, 0xE8));
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    // A track with a turnout and a signal, then the program's name.
+    QPen gleis(QColor(0x40, 0x40, 0x40), 6, Qt::SolidLine, Qt::RoundCap);
+    p.setPen(gleis);
+    p.drawLine(180, 420, 1080, 420);
+    p.drawLine(420, 420, 560, 340);
+    p.drawLine(560, 340, 1080, 340);
+    p.setPen(QPen(QColor(0x90, 0x70, 0x40), 3));
+    for (int x = 190; x < 1080; x += 24) p.drawLine(x, 410, x, 430);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x30, 0x30, 0x30));
+    p.drawRect(900, 250, 8, 80);
+    p.drawRoundedRect(888, 220, 32, 56, 6, 6);
+    p.setBrush(QColor(0xD0, 0x20, 0x20));
+    p.drawEllipse(QPoint(904, 236), 9, 9);
+    p.setBrush(QColor(0x20, 0xB0, 0x40));
+    p.drawEllipse(QPoint(904, 260), 9, 9);
+    QFont f = font();
+    f.setPointSize(40);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(0x20, 0x40, 0x70));
+    p.drawText(QRect(0, 120, ZeichenflaecheBreite, 80), Qt::AlignCenter, "Kalvatron");
+    f.setPointSize(16);
+    f.setBold(false);
+    p.setFont(f);
+    p.drawText(QRect(0, 200, ZeichenflaecheBreite, 40), Qt::AlignCenter,
+               "Modellbahnsteuerung v" + DateiVersion);
+    p.end();
+    StartImage->setPixmap(bild);
+  }
+
+  // 7. The editor panels.
+  EditorPanelsErstellen();
+  GleisKontaktNrGeaendert = false;
+  MagnetArtNrGeaendert = false;
+
+  // 8. Loco pictures.
+  LokbildImageList.GroesseSetzen(76, 18);
+  LokBildGrafik = QImage(160, 40, QImage::Format_RGB32);
+  LokBildGrafik.fill(Qt::white);
+  LokBildKlein = QImage(80, 20, QImage::Format_RGB32);
+  LokBildKlein.fill(Qt::white);
+
+  // 9. The turntable menu stays hidden.
+  DrehscheibeMenu->menuAction()->setVisible(false);
+  DrehscheibeVorhanden = false;
+
+  // 10. The element-icon strip and the default loco picture.
+  IconsBitmap = Icons20Image.copy();
+  LokBildStandard = LokBildImage.toImage();
+
+  // The dialogs of the window (icon set, switch picture choice, stops-editor progress).
+  DialogeErstellen();
+
+  // 12. The icon set and the state for operation.
+  KalvatronNachbarn().FunktionsIconSatzSetzen(0);
+  MenuZustandAnwenden(1);
+
+  // Services the track elements call on the main window.
+  GleisBildDienste.Statuszeile = [this](const QString &Text) { UpdateStatusbar(2, 0, Text); };
+  GleisBildDienste.SpeedBtnPanelBild = [this](int Nr) { return SpeedBtnPanelImageList.Bild(Nr); };
+
+  Anordnen();
+  TitelAktualisieren();
+}
 
 TKalvatronForm::~TKalvatronForm() {
-  // The children die after this body: forget them first, and the tables that point at them.
+  GleisBildDienste.Statuszeile = nullptr;
+  GleisBildDienste.SpeedBtnPanelBild = nullptr;
   for (QObject *o : FKomponenten) disconnect(o, &QObject::destroyed, this, nullptr);
   FKomponenten.clear();
-  GleisKontaktListe.ElementeVergessen();
-  MagnetArtikelListe.Leeren();
-  for (auto &spalte : GleisBild)
-    for (auto &zelle : spalte) zelle = nullptr;
 }
 
 void TKalvatronForm::KomponenteHinzufuegen(QObject *Komponente) {
@@ -32,4 +379,690 @@ QObject *TKalvatronForm::FindComponent(const QString &Name) const {
   for (QObject *o : FKomponenten)
     if (o->objectName().compare(Name, Qt::CaseInsensitive) == 0) return o;
   return nullptr;
+}
+
+QObject *TKalvatronForm::Steuerelement(const QString &Name) const {
+  if (Name.isEmpty()) return nullptr;
+  if (QObject *o = FindComponent(Name)) return o;
+  if (MainMenu1 && MainMenu1->objectName() == Name) return MainMenu1;
+  return findChild<QObject *>(Name);
+}
+
+int TKalvatronForm::ClientOben() const { return MainMenu1 ? MainMenu1->height() : 0; }
+
+QToolButton *TKalvatronForm::KnopfErstellen(QWidget *Panel, const QString &Name,
+                                            const QString &Hinweis, int Bild,
+                                            void (TKalvatronForm::*Handler)()) {
+  auto *k = new QToolButton(Panel);
+  k->setObjectName(Name);
+  k->setToolTip(Hinweis);
+  k->setAutoRaise(true);
+  k->setFixedSize(KnopfGroesse, KnopfGroesse);
+  k->setIconSize(QSize(SpeedBtnPanelImageList.Breite() - 4, SpeedBtnPanelImageList.Hoehe() - 4));
+  if (Bild >= 0) k->setIcon(SpeedBtnPanelImageList.Symbol(Bild));
+  if (Handler) connect(k, &QToolButton::clicked, this, [this, Handler] { Sicher([&] { (this->*Handler)(); }); });
+  return k;
+}
+
+void TKalvatronForm::MenuErstellen() {
+  MainMenu1 = new QMenuBar(this);
+  MainMenu1->setObjectName("MainMenu1");
+  MainMenu1->setNativeMenuBar(false);
+
+  auto Menu = [this](const QString &Name, const QString &Titel) {
+    QMenu *m = MainMenu1->addMenu(Titel);
+    m->setObjectName(Name);
+    m->menuAction()->setObjectName(Name + "Aktion");
+    return m;
+  };
+  auto Eintrag = [this](QMenu *m, const QString &Name, const QString &Text, std::function<void()> Aktion) {
+    QAction *a = m->addAction(Text);
+    a->setObjectName(Name);
+    connect(a, &QAction::triggered, this, [Aktion] { Sicher(Aktion); });
+    return a;
+  };
+  // A menu item that does what a tool button does (the button's handler runs when it is enabled).
+  auto WieKnopf = [](QToolButton **Knopf) {
+    return [Knopf] {
+      if (*Knopf) (*Knopf)->click();
+    };
+  };
+
+  BearbeitenMenu = Menu("BearbeitenMenu", "&Bearbeiten");
+  FahrzeugdatenbankMenu = Eintrag(BearbeitenMenu, "FahrzeugdatenbankMenu", "Fahrzeugdatenbank &Öffnen",
+                                  [this] { SpeedBFahrzeugDatenbankClick(); });
+  GleisplanBearbeitenMenu = Eintrag(BearbeitenMenu, "GleisplanBearbeitenMenu", "&Gleisplan Bearbeiten",
+                                    WieKnopf(&SpeedBGleisbildEditor));
+  HaltestellenEditorMenu = Eintrag(BearbeitenMenu, "HaltestellenEditorMenu", "&Haltestellen Editor",
+                                   [this] { SpeedBHaltestellenEditorClick(); });
+  Systemmenu = Eintrag(BearbeitenMenu, "Systemmenu", "&Systemsteuerung", [this] { SpeedBSystemClick(); });
+  KalvatronSicherungMenu = Eintrag(BearbeitenMenu, "KalvatronSicherungMenu",
+                                   "Sicherung von &Aktueles Projekt erstellen",
+                                   [this] { KalvatronSicherungMenuClick(); });
+  KalvatronBeendenMenu = Eintrag(BearbeitenMenu, "KalvatronBeendenMenu", "&Beenden",
+                                 [this] { SpeedBKalvatronBeendenClick(); });
+  CheckFahrstrasse = Eintrag(BearbeitenMenu, "CheckFahrstrasse", "&CheckFahrstrasse",
+                             [this] { CheckFahrstrasseClick(); });
+
+  AnzeigeMenu = Menu("AnzeigeMenu", "Anzeige");
+  GleisKontaktAnzeigenMenu = Eintrag(AnzeigeMenu, "GleisKontaktAnzeigenMenu", "&GleisKontaktAnzeigen",
+                                     WieKnopf(&SpeedBGleisKontaktAnzeigen));
+  MagnetArtikelNrAnzeigenMenu = Eintrag(AnzeigeMenu, "MagnetArtikelNrAnzeigenMenu",
+                                        "&MagnetArtikelNrAnzeigen", WieKnopf(&SpeedBMagnetArtikelNrAnzeigen));
+  IconFurFunktionstastenMenu = Eintrag(AnzeigeMenu, "IconFurFunktionstastenMenu",
+                                       "&Icon für Funktionstasten",
+                                       [this] { SpeedBIconFurFunktionstastenClick(); });
+  LokPanelMenu = Eintrag(AnzeigeMenu, "LokPanelMenu", "&Lokleiste ", [this] { LokPanelMenuClick(); });
+  RuckmeldeMenu = Eintrag(AnzeigeMenu, "RuckmeldeMenu", "&Rückmelde Kontakte",
+                          [this] { SpeedBRMKontakteClick(); });
+  Logbuchmenu = Eintrag(AnzeigeMenu, "Logbuchmenu", "&Logbuch", [this] { SpeedBnLogbuchClick(); });
+  GleisbildElementeanzeigenMenu = Eintrag(AnzeigeMenu, "GleisbildElementeanzeigenMenu",
+                                          "Gleisbild &Elemente anzeigen", WieKnopf(&SpeedBElementeAnzeigen));
+  GleiskontaktnummeraendernMenu = Eintrag(AnzeigeMenu, "GleiskontaktnummeraendernMenu",
+                                          "Gleiskontaktnummer &ändern", WieKnopf(&SpeedBGleisKontaktAendern));
+  MagnertArtikelnummereandernMenu = Eintrag(AnzeigeMenu, "MagnertArtikelnummereandernMenu",
+                                            "&MagnertArtikelnummer ändern",
+                                            WieKnopf(&SpeedBMagnetArtikelNrAendern));
+  CarsystemMenu = Eintrag(AnzeigeMenu, "CarsystemMenu", "&Carsystem", [this] { SpeedBCarSystemClick(); });
+
+  AutomaticMenu = Menu("AutomaticMenu", "Automatic");
+  AutomaticAnMenu = Eintrag(AutomaticMenu, "AutomaticAnMenu", "Einschalten", [this] { SpeedBAutomaticClick(); });
+
+  FahrplanMenu = Menu("FahrplanMenu", "Fahrplan");
+  FahrplanEditorMenu = Eintrag(FahrplanMenu, "FahrplanEditorMenu", "Fahrplan Editor",
+                               [this] { FahrplanEditorMenuClick(); });
+  FahrplanstartenMenu = Eintrag(FahrplanMenu, "FahrplanstartenMenu", "Fahrplan starten",
+                                [this] { FahrplanstartenMenuClick(); });
+  FahrplanMenu->menuAction()->setEnabled(false); // disabled in the design; no state enables it
+
+  AblaufsteuerungMenu = Menu("AblaufsteuerungMenu", "Ablaufsteuerung");
+  AblaufsteuerungMenuBearbeiten = Eintrag(AblaufsteuerungMenu, "AblaufsteuerungMenuBearbeiten",
+                                          "Programme bearbeiten", [this] { SpeedBAblaufsteuerungClick(); });
+  AblaufsteuerungMenustarten = Eintrag(AblaufsteuerungMenu, "AblaufsteuerungMenustarten",
+                                       "Programm starten", [this] { AblaufsteuerungMenustartenClick(); });
+
+  DrehscheibeMenu = Menu("DrehscheibeMenu", "Drehscheibe");
+  DrehscheibeOffnenMenu = Eintrag(DrehscheibeMenu, "DrehscheibeOffnenMenu", "Im neuen Fenster Öffnen",
+                                  [this] { DrehscheibeOffnenMenuClick(); });
+
+  ZentraleMenu = Menu("ZentraleMenu", "Zentrale");
+  InterfaceMenu = Eintrag(ZentraleMenu, "InterfaceMenu", "Verbindung einstellungen",
+                          [this] { InterfaceMenuClick(); });
+  VerbindenMenu = Eintrag(ZentraleMenu, "VerbindenMenu", "Verbinden mit Zentrale",
+                          [this] { VerbindenMenuClick(); });
+
+  HilfeMenu = Menu("HilfeMenu", "Hilfe");
+  KalvatronHilfeMenu = Eintrag(HilfeMenu, "KalvatronHilfeMenu", "Kalvatron &Hilfe", [this] { HilfeMenuClick(1000); });
+  KalvatronHilfeEinleitungMenu = Eintrag(HilfeMenu, "KalvatronHilfeEinleitungMenu", "&Einleitung",
+                                         [this] { HilfeMenuClick(1003); });
+  KalvatronHilfeUbersichtMenu = Eintrag(HilfeMenu, "KalvatronHilfeUbersichtMenu", "&Übersicht",
+                                        [this] { HilfeMenuClick(1002); });
+  InfoMenu = Eintrag(HilfeMenu, "InfoMenu", "&Info", [this] { InfoImageClick(); });
+
+  // Its caption names the sound output in use (the settings window sets it).
+  SoundSystemMenu = Menu("SoundSystemMenu", "Sound mit");
+
+  MainMenu1->setGeometry(0, 0, width(), MainMenu1->sizeHint().height());
+}
+
+void TKalvatronForm::WerkzeugleistenErstellen() {
+  auto Panel = [this](const QString &Name) {
+    auto *p = new QFrame(this);
+    p->setObjectName(Name);
+    p->setFrameShape(QFrame::StyledPanel);
+    p->setFrameShadow(QFrame::Raised);
+    p->setAutoFillBackground(true);
+    return p;
+  };
+  auto Reihe = [](std::initializer_list<QToolButton *> Knoepfe, int x = 3) {
+    for (QToolButton *k : Knoepfe) {
+      k->move(x, 2);
+      x += KnopfGroesse + 1;
+    }
+    return x;
+  };
+
+  SpeedBtnKalvatronPanel = Panel("SpeedBtnKalvatronPanel");
+  SpeedBFahrzeugDatenbank = KnopfErstellen(SpeedBtnKalvatronPanel, "SpeedBFahrzeugDatenbank",
+                                           "Fahrzeugdatenbank - Nur Lesen - Bearbeiten im Programm Quendrix",
+                                           BildFahrzeugDatenbank, &TKalvatronForm::SpeedBFahrzeugDatenbankClick);
+  SpeedBLokPanelAnzeigen = KnopfErstellen(SpeedBtnKalvatronPanel, "SpeedBLokPanelAnzeigen", "Lok Leiste Anzeigen",
+                                          BildLokLeiste, &TKalvatronForm::SpeedBLokPanelAnzeigenClick);
+  // The plan editor connects its own handler (entering the editor).
+  SpeedBGleisbildEditor = KnopfErstellen(SpeedBtnKalvatronPanel, "SpeedBGleisbildEditor", "Gleisplan Editor",
+                                         BildGleisEditor, nullptr);
+  SpeedBHaltestellenEditor = KnopfErstellen(SpeedBtnKalvatronPanel, "SpeedBHaltestellenEditor",
+                                            "Haltestellen und Fahrstrassen Editor", BildHaltestellen,
+                                            &TKalvatronForm::SpeedBHaltestellenEditorClick);
+  SpeedBAblaufsteuerung = KnopfErstellen(SpeedBtnKalvatronPanel, "SpeedBAblaufsteuerung",
+                                         "Ablaufsteuerung programieren", BildAblauf,
+                                         &TKalvatronForm::SpeedBAblaufsteuerungClick);
+  SpeedBFahrplan = KnopfErstellen(SpeedBtnKalvatronPanel, "SpeedBFahrplan", "Fahrplan Editor öffnen",
+                                  BildFahrplan, &TKalvatronForm::SpeedBFahrplanClick);
+  SpeedBCarSystem = KnopfErstellen(SpeedBtnKalvatronPanel, "SpeedBCarSystem", "Car System offnen",
+                                   BildCarSystem, &TKalvatronForm::SpeedBCarSystemClick);
+  Reihe({SpeedBFahrzeugDatenbank, SpeedBLokPanelAnzeigen, SpeedBGleisbildEditor, SpeedBHaltestellenEditor,
+         SpeedBAblaufsteuerung, SpeedBFahrplan, SpeedBCarSystem});
+  SpeedBFahrzeugDatenbank->hide(); // until the vehicle database is loaded
+
+  // The editor's tool bar; its handlers belong to the plan editor.
+  SpeedBtnBearbeitenPanel = Panel("SpeedBtnBearbeitenPanel");
+  SpeedBGleisplanSpeichern = KnopfErstellen(SpeedBtnBearbeitenPanel, "SpeedBGleisplanSpeichern",
+                                            "Gleisplan Speichern", BildGleisplanSpeichern, nullptr);
+  SpeedBElementeAnzeigen = KnopfErstellen(SpeedBtnBearbeitenPanel, "SpeedBElementeAnzeigen",
+                                          "Gleisbild Elemente anzeigen", BildElemente, nullptr);
+  SpeedBVerschieben = KnopfErstellen(SpeedBtnBearbeitenPanel, "SpeedBVerschieben", "Verschieben",
+                                     BildVerschieben, nullptr);
+  SpeedBGleisKontaktAendern = KnopfErstellen(SpeedBtnBearbeitenPanel, "SpeedBGleisKontaktAendern",
+                                             "Gleiskontaktnummer ändern", BildKontaktAnzeigen, nullptr);
+  SpeedBMagnetArtikelNrAendern = KnopfErstellen(SpeedBtnBearbeitenPanel, "SpeedBMagnetArtikelNrAendern",
+                                                "MagnertArtikelnummer ändern", BildMagnetAnzeigen, nullptr);
+  Reihe({SpeedBGleisplanSpeichern, SpeedBElementeAnzeigen, SpeedBVerschieben, SpeedBGleisKontaktAendern,
+         SpeedBMagnetArtikelNrAendern});
+  SpeedBtnBearbeitenPanel->hide(); // only in the editor modes
+
+  SpeedBtnAnzeigenPanel = Panel("SpeedBtnAnzeigenPanel");
+  // The two display buttons keep their state in their hints; the plan editor connects them.
+  SpeedBGleisKontaktAnzeigen = KnopfErstellen(SpeedBtnAnzeigenPanel, "SpeedBGleisKontaktAnzeigen",
+                                              "Alle Gleiskontaktnummer anzeigen", BildKontaktAnzeigen, nullptr);
+  SpeedBMagnetArtikelNrAnzeigen = KnopfErstellen(SpeedBtnAnzeigenPanel, "SpeedBMagnetArtikelNrAnzeigen",
+                                                 "MagnertArtikelnummer anzeigen", BildMagnetAnzeigen, nullptr);
+  SpeedBIconFurFunktionstasten = KnopfErstellen(SpeedBtnAnzeigenPanel, "SpeedBIconFurFunktionstasten",
+                                                "Icon für Funktionstasten auswählen", BildIconSatz,
+                                                &TKalvatronForm::SpeedBIconFurFunktionstastenClick);
+  SpeedBRMKontakte = KnopfErstellen(SpeedBtnAnzeigenPanel, "SpeedBRMKontakte", "Ruckmeldekontakte anzeigen",
+                                    BildRueckmelder, &TKalvatronForm::SpeedBRMKontakteClick);
+  // Clearing all routes belongs to the operation view, which connects it.
+  SpeedBAlleFahrstrassenLoesschen = KnopfErstellen(SpeedBtnAnzeigenPanel, "SpeedBAlleFahrstrassenLoesschen",
+                                                   "Alle Fahrstrassen löschen", BildFahrstrassenLoeschen, nullptr);
+  SpeedBAllesSpeichern = KnopfErstellen(SpeedBtnAnzeigenPanel, "SpeedBAllesSpeichern",
+                                        "Alle Einstellungen speichern", BildSpeichern,
+                                        &TKalvatronForm::SpeedBAllesSpeichernClick);
+  Reihe({SpeedBGleisKontaktAnzeigen, SpeedBMagnetArtikelNrAnzeigen, SpeedBIconFurFunktionstasten,
+         SpeedBRMKontakte, SpeedBAlleFahrstrassenLoesschen, SpeedBAllesSpeichern});
+
+  SpeedBtnAutomaticPanel = Panel("SpeedBtnAutomaticPanel");
+  SpeedBAutomatic = KnopfErstellen(SpeedBtnAutomaticPanel, "SpeedBAutomatic", QString(), BildAutomatikAus,
+                                   &TKalvatronForm::SpeedBAutomaticClick);
+  SpeedBAutomatic->setText("Automatik Einschalten");
+  SpeedBAutomatic->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  SpeedBAutomatic->setFixedSize(170, KnopfGroesse);
+  SpeedBAutomatic->move(3, 2);
+  ZugeInAutomaticAktivLabel = new QLabel("Aktiv : 0", SpeedBtnAutomaticPanel);
+  ZugeInAutomaticAktivLabel->setObjectName("ZugeInAutomaticAktivLabel");
+  ZugeInAutomaticAktivLabel->setGeometry(180, 2, 70, KnopfGroesse);
+  MaxZugeInAutomaticUpSpeedB = KnopfErstellen(SpeedBtnAutomaticPanel, "MaxZugeInAutomaticUpSpeedB",
+                                              "Max. Züge in Automatik erhöhen", BildHoch,
+                                              &TKalvatronForm::MaxZugeInAutomaticUpSpeedBClick);
+  MaxZugeInAutomaticUpSpeedB->setFixedSize(18, 12);
+  MaxZugeInAutomaticUpSpeedB->setIconSize(QSize(10, 8));
+  MaxZugeInAutomaticUpSpeedB->move(254, 2);
+  MaxZugeInAutomaticDownSpeedB = KnopfErstellen(SpeedBtnAutomaticPanel, "MaxZugeInAutomaticDownSpeedB",
+                                                "Max. Züge in Automatik verringern", BildRunter,
+                                                &TKalvatronForm::MaxZugeInAutomaticDownSpeedBClick);
+  MaxZugeInAutomaticDownSpeedB->setFixedSize(18, 12);
+  MaxZugeInAutomaticDownSpeedB->setIconSize(QSize(10, 8));
+  MaxZugeInAutomaticDownSpeedB->move(254, 15);
+  MaxZugeInAutomaticLabel = new QLabel(QString::number(KalvatronNachbarn().MaxZugeInAutomatic()),
+                                       SpeedBtnAutomaticPanel);
+  MaxZugeInAutomaticLabel->setObjectName("MaxZugeInAutomaticLabel");
+  MaxZugeInAutomaticLabel->setToolTip("Max. Züge in Automatik");
+  MaxZugeInAutomaticLabel->setGeometry(276, 2, 40, KnopfGroesse);
+
+  SpeedBtnInfoPanel = Panel("SpeedBtnInfoPanel");
+  GroupBoxPower = new QGroupBox(SpeedBtnInfoPanel);
+  GroupBoxPower->setObjectName("GroupBoxPower");
+  GroupBoxPower->setGeometry(3, 1, 118, PanelHoehe - 3);
+  GroupBoxPower->setFlat(true);
+  PowerLabel = new QLabel("Power", GroupBoxPower);
+  PowerLabel->setObjectName("PowerLabel");
+  PowerLabel->setGeometry(4, 3, 38, 20);
+  auto PowerKnopf = [this](const QString &Name, const QString &Text, int x) {
+    auto *l = new TKalvatronKlickLabel(Text, GroupBoxPower);
+    l->setObjectName(Name);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Raised);
+    l->setAutoFillBackground(true);
+    l->setGeometry(x, 3, 34, 20);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+  };
+  PowerOn = PowerKnopf("PowerOn", "Go", 44);
+  PowerOff = PowerKnopf("PowerOff", "Stop", 80);
+  connect(PowerOn, &TKalvatronKlickLabel::Geklickt, this, [this] { Sicher([this] { PowerOnClick(); }); });
+  connect(PowerOff, &TKalvatronKlickLabel::Geklickt, this, [this] { Sicher([this] { PowerOffClick(); }); });
+
+  SpeedBHelp = KnopfErstellen(SpeedBtnInfoPanel, "SpeedBHelp", "Help overview", BildHilfe,
+                              &TKalvatronForm::SpeedBHelpClick);
+  SpeedBSystem = KnopfErstellen(SpeedBtnInfoPanel, "SpeedBSystem", "Systemsteuerung", BildSystem,
+                                &TKalvatronForm::SpeedBSystemClick);
+  SpeedBInterface = KnopfErstellen(SpeedBtnInfoPanel, "SpeedBInterface", "Interface", BildInterface,
+                                   &TKalvatronForm::SpeedBInterfaceClick);
+  SpeedBnLogbuch = KnopfErstellen(SpeedBtnInfoPanel, "SpeedBnLogbuch", "Logbuch", BildLogbuch,
+                                  &TKalvatronForm::SpeedBnLogbuchClick);
+  SpeedBDebug = KnopfErstellen(SpeedBtnInfoPanel, "SpeedBDebug", "Debug", BildDebug,
+                               &TKalvatronForm::SpeedBDebugClick);
+  Speedzugverfolgung = KnopfErstellen(SpeedBtnInfoPanel, "Speedzugverfolgung", "Zugverfolgung", BildZugverfolgung,
+                                      &TKalvatronForm::SpeedzugverfolgungClick);
+  SpeedBnDiagnose = KnopfErstellen(SpeedBtnInfoPanel, "SpeedBnDiagnose", "Diagnose", BildDiagnose,
+                                   &TKalvatronForm::SpeedBnDiagnoseClick);
+  const int x = Reihe({SpeedBHelp, SpeedBSystem, SpeedBInterface, SpeedBnLogbuch, SpeedBDebug,
+                       Speedzugverfolgung, SpeedBnDiagnose}, 124);
+  InfoImage = new TKalvatronKlickLabel(SpeedBtnInfoPanel);
+  InfoImage->setObjectName("InfoImage");
+  InfoImage->setToolTip("Info");
+  InfoImage->setPixmap(SpeedBtnPanelImageList.Bild(BildInfo));
+  InfoImage->setGeometry(x, 2, KnopfGroesse, KnopfGroesse);
+  InfoImage->setAlignment(Qt::AlignCenter);
+  connect(InfoImage, &TKalvatronKlickLabel::Geklickt, this, [this] { Sicher([this] { InfoImageClick(); }); });
+  SpeedBKalvatronBeenden = KnopfErstellen(SpeedBtnInfoPanel, "SpeedBKalvatronBeenden", "Kalvatron Beenden",
+                                          BildBeenden, &TKalvatronForm::SpeedBKalvatronBeendenClick);
+  SpeedBKalvatronBeenden->move(x + KnopfGroesse + 1, 2);
+
+  PowerFarbenSetzen();
+}
+
+void TKalvatronForm::StatusBarErstellen() {
+  StatusBar1 = new TKalvatronStatusBar(this);
+  StatusBar1->TextSetzen(3, "Uhr");
+  connect(StatusBar1, &TKalvatronStatusBar::PanelGeklickt, this,
+          [this](int p) { Sicher([&] { StatusBarClick(p); }); });
+}
+
+void TKalvatronForm::LokLeisteErstellen() {
+  LokBtnPanel = new QFrame(this);
+  LokBtnPanel->setObjectName("LokBtnPanel");
+  LokBtnPanel->setFrameShape(QFrame::StyledPanel);
+  LokBtnPanel->setFrameShadow(QFrame::Raised);
+  LokBtnPanel->setAutoFillBackground(true);
+  LokBtnPanel->setGeometry(RasterLinks, height() - StatusBarHoehe - 5 - LokBtnPanelHoehe,
+                           ZeichenflaecheBreite, LokBtnPanelHoehe);
+  SpeedBLokPanelPlus = new QToolButton(LokBtnPanel);
+  SpeedBLokPanelPlus->setObjectName("SpeedBLokPanelPlus");
+  SpeedBLokPanelPlus->setIcon(SpeedBtnPanelImageList.Symbol(BildHoch));
+  SpeedBLokPanelPlus->setToolTip("Nächste Seite");
+  SpeedBLokPanelMinus = new QToolButton(LokBtnPanel);
+  SpeedBLokPanelMinus->setObjectName("SpeedBLokPanelMinus");
+  SpeedBLokPanelMinus->setIcon(SpeedBtnPanelImageList.Symbol(BildRunter));
+  SpeedBLokPanelMinus->setToolTip("Vorige Seite");
+  for (QToolButton *k : {SpeedBLokPanelPlus, SpeedBLokPanelMinus}) {
+    k->setAutoRaise(true);
+    k->setFixedSize(20, (LokBtnPanelHoehe - 8) / 2);
+  }
+  // The twelve loco-bar buttons "LokTaste1".."LokTaste12" (Tag 1..12) and the paging.
+  LokLeiste = new TLokLeiste(LokBtnPanel, SpeedBLokPanelPlus, SpeedBLokPanelMinus);
+  for (int n = 1; n <= 12; ++n) LokTaste[n] = LokLeiste->LokTaste(n);
+  LokLeisteErste = 1;
+  LokLeisteLetzte = 12;
+  LokLeisteListe.clear();
+}
+
+void TKalvatronForm::EditorPanelsErstellen() {
+  // The palette, the element settings, the block-display settings, the stop picker, the
+  // sequence panel and the two number pickers are panels of the plan editor; it creates them
+  // under their component names (Elementpanel, UmkehrPanel, SettingsPanel, LokAnzeigeSettings,
+  // HaltestelleAuswahl, AblaufsteuerungPanel, NrAuswahlGroupBox, MagnetArtNrAuswahlGroupBox) and
+  // the frame finds them by name.
+}
+
+void TKalvatronForm::DialogeErstellen() {
+  // Icon set of the function buttons.
+  IconFunktionsGroupBox = new QGroupBox("Icon für Funktionstasten", this);
+  IconFunktionsGroupBox->setObjectName("IconFunktionsGroupBox");
+  IconFunktionsGroupBox->setGeometry(200, ClientOben() + PanelHoehe + 4, 3 * 52 + 16, 74);
+  for (int i = 0; i < 3; ++i) {
+    auto *k = new QToolButton(IconFunktionsGroupBox);
+    k->setObjectName(QStringLiteral("IconFunktionsSpeedB%1").arg(i));
+    k->setProperty("Tag", i);
+    k->setToolTip(QStringLiteral("Icon-Satz %1").arg(i + 1));
+    k->setGeometry(8 + 52 * i, 22, 48, 44);
+    k->setIconSize(QSize(40, 36));
+    QPixmap p(40, 36);
+    p.fill(Qt::transparent);
+    QPainter m(&p);
+    m.setRenderHint(QPainter::Antialiasing);
+    // Three styles of a light bulb: outlined, filled, and a lamp on a dark key.
+    if (i == 2) {
+      m.setBrush(QColor(0x30, 0x30, 0x40));
+      m.setPen(Qt::NoPen);
+      m.drawRoundedRect(2, 2, 36, 32, 5, 5);
+    }
+    m.setPen(QPen(i == 2 ? QColor(0xFF, 0xE0, 0x60) : QColor(0x20, 0x20, 0x20), 2));
+    m.setBrush(i == 0 ? Qt::transparent : QBrush(QColor(0xFF, 0xD8, 0x30)));
+    m.drawEllipse(QRect(12, 5, 16, 16));
+    m.drawRect(16, 21, 8, 6);
+    m.drawLine(17, 30, 23, 30);
+    m.end();
+    k->setIcon(QIcon(p));
+    IconFunktionsSpeedB[i] = k;
+    connect(k, &QToolButton::clicked, this, [this, i] { Sicher([&] { IconFunktionsSpeedBClick(i); }); });
+  }
+  IconFunktionsGroupBox->hide();
+
+  // Progress of filling the stops-and-routes editor.
+  HaltestellenEintragenProgressBar = new QProgressBar(this);
+  HaltestellenEintragenProgressBar->setObjectName("HaltestellenEintragenProgressBar");
+  HaltestellenEintragenProgressBar->setGeometry(300, ClientOben() + 300, 400, 20);
+  HaltestellenEintragenProgressBar->hide();
+  FahrstrasseninHaltestellenEditorLabel = new QLabel("Fahrstrassen in Haltestellen-Editor eintragen", this);
+  FahrstrasseninHaltestellenEditorLabel->setObjectName("FahrstrasseninHaltestellenEditorLabel");
+  FahrstrasseninHaltestellenEditorLabel->setGeometry(300, ClientOben() + 276, 400, 20);
+  FahrstrasseninHaltestellenEditorLabel->hide();
+
+  // The switch dialog; the plan editor adds its other controls and handlers.
+  SchalterGroupBox = new QGroupBox("Schalter/Taster Einstellung", this);
+  SchalterGroupBox->setObjectName("SchalterGroupBox");
+  SchalterGroupBox->setGeometry(300, ClientOben() + 100, 300, 200);
+  auto *l = new QLabel("Magnetartikel Nr", SchalterGroupBox);
+  l->setGeometry(8, 18, 100, 16);
+  SchalterMagnetArtListBox = new QListWidget(SchalterGroupBox);
+  SchalterMagnetArtListBox->setObjectName("SchalterMagnetArtListBox");
+  SchalterMagnetArtListBox->setGeometry(8, 36, 60, 150);
+  SchalterGroupBox->hide();
+
+  // 11. The picture choice of the switch dialog.
+  PicturePanel = new QFrame(this);
+  PicturePanel->setObjectName("PicturePanel");
+  PicturePanel->setFrameShape(QFrame::StyledPanel);
+  PicturePanel->setAutoFillBackground(true);
+  PicturePanel->setGeometry(0, 0, 4 * 20 + 6, 2 * 22 + 6);
+  for (int i = 0; i < 4; ++i)
+    for (int r = 0; r < 2; ++r) {
+      auto *k = new QToolButton(PicturePanel);
+      k->setObjectName(QStringLiteral("PicturePanelKnopf%1").arg(2 * i + r));
+      k->setGeometry(3 + 20 * i, r == 0 ? 3 : 25, 20, 20);
+      k->setIcon(TastenImageList.Symbol(2 * i + r));
+      k->setIconSize(QSize(18, 18));
+      k->setAutoRaise(true);
+      k->setProperty("Tag", 2 * i);
+      PicturePanelKnopf[2 * i + r] = k;
+    }
+  PicturePanel->hide();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout
+
+void TKalvatronForm::Anordnen() {
+  if (!MainMenu1) return;
+  const int w = width();
+  const int oben = MainMenu1->sizeHint().height();
+  MainMenu1->setGeometry(0, 0, w, oben);
+
+  SpeedBtnBearbeitenPanel->setGeometry(0, oben, EditorPanelBreite, PanelHoehe);
+  SpeedBtnKalvatronPanel->setGeometry(0, oben, SpeedBtnBearbeitenPanel->width(), PanelHoehe);
+  SpeedBtnAnzeigenPanel->setGeometry(SpeedBtnBearbeitenPanel->geometry().right() + 1 + 5, oben,
+                                     AnzeigenPanelBreite, PanelHoehe);
+  SpeedBtnInfoPanel->setGeometry(w - 20 - InfoPanelBreite, oben, InfoPanelBreite, PanelHoehe);
+  const int autoLinks = SpeedBtnAnzeigenPanel->geometry().right() + 1 + 5;
+  SpeedBtnAutomaticPanel->setGeometry(autoLinks, oben, qMax(0, SpeedBtnInfoPanel->x() - autoLinks),
+                                      PanelHoehe);
+
+  if (StatusBar1) {
+    StatusBar1->setGeometry(0, height() - StatusBarHoehe, w, StatusBarHoehe);
+    StatusBar1->BreitenSetzen({300, 250, w - 630, 50});
+  }
+  if (LokBtnPanel && StatusBar1) {
+    LokBtnPanel->move(LokBtnPanel->x(), StatusBar1->y() - 5 - LokBtnPanel->height());
+    const int r = LokBtnPanel->width() - 25;
+    SpeedBLokPanelPlus->move(r, 3);
+    SpeedBLokPanelMinus->move(r, 3 + SpeedBLokPanelPlus->height() + 2);
+  }
+}
+
+void TKalvatronForm::resizeEvent(QResizeEvent *e) {
+  TFenster::resizeEvent(e);
+  Anordnen();
+}
+
+void TKalvatronForm::showEvent(QShowEvent *e) {
+  TFenster::showEvent(e);
+  // The switch dialog's accessory list: "0" and 1..AnzahlMagnetArtikel.
+  if (SchalterMagnetArtListBox) {
+    SchalterMagnetArtListBox->clear();
+    SchalterMagnetArtListBox->addItem("0");
+    for (int n = 1; n <= AnzahlMagnetArtikel; ++n) SchalterMagnetArtListBox->addItem(QString::number(n));
+  }
+  KalvatronNachbarn().FahrzeugHilfeKontextSetzen(4080);
+  TitelAktualisieren();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Status bar, mode, caption, power
+
+QString TKalvatronForm::Titel() const {
+  return "Kalvatron Modellbahnsteuerung v" + DateiVersion +
+         (GleisbildModus == 2 ? QStringLiteral(" Gleisbildbearbeiten ") : QStringLiteral(" "));
+}
+
+void TKalvatronForm::TitelAktualisieren() {
+  const QString t = Titel();
+  if (windowTitle() != t) setWindowTitle(t);
+}
+
+void TKalvatronForm::UpdateStatusbar(qint32 Panel, qint32 Modus, const QString &Text) {
+  if (!StatusBar1) return;
+  switch (Panel) {
+  case 0:
+    StatusBar1->TextSetzen(0, Text);
+    if (Modus == 0) GleisbildModus = 0;
+    else if (Modus == 1) GleisbildModus = 1;
+    break;
+  case 1:
+    StatusBar1->TextSetzen(1, Text);
+    if (Modus == 0) GleisbildModus = 0;
+    else if (Modus == 1) {
+      if (Verbunden) GleisbildModus = 1;
+    } else if (Modus >= 2 && Modus <= 6)
+      GleisbildModus = Modus;
+    break;
+  case 2:
+    StatusBar1->TextSetzen(2, Text);
+    break;
+  default:
+    return;
+  }
+  TitelAktualisieren();
+}
+
+QString TKalvatronForm::StatusText(int Panel) const { return StatusBar1 ? StatusBar1->Text(Panel) : QString(); }
+
+void TKalvatronForm::ZeigePower(qint32 Zustand) {
+  if (Zustand != 0 && Zustand != 1) return;
+  PowerEin = Zustand == 1;
+  if (CentraleTyp >= 0 && CentraleTyp <= 3)
+    UpdateStatusbar(0, 2, QString::fromUtf8(PowerEin ? TextePowerAn[CentraleTyp] : TextePowerAus[CentraleTyp]));
+  PowerFarbenSetzen();
+}
+
+void TKalvatronForm::PowerFarbenSetzen() {
+  const QColor knopf = palette().color(QPalette::Button);
+  auto Farbe = [](QLabel *l, const QColor &c) {
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, c);
+    l->setPalette(p);
+  };
+  Farbe(PowerOff, PowerEin ? knopf : QColor(Qt::red));
+  Farbe(PowerOn, PowerEin ? QColor(Qt::green) : knopf);
+}
+
+QString TKalvatronForm::CentraleName(const char *const Texte[5]) const {
+  return (CentraleTyp >= 0 && CentraleTyp <= 4) ? QString::fromUtf8(Texte[CentraleTyp]) : QString();
+}
+
+QString TKalvatronForm::ProjektDateiPfad(const QString &Endung) {
+  return PfadAufloesen("Projekte/" + ProjektName + "/" + ProjektName + Endung);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands of the frame
+
+void TKalvatronForm::PowerOnClick() {
+  if (Verbunden) NachrichtAnAlle(WM_POWERON, CentraleTyp, 0);
+}
+
+void TKalvatronForm::PowerOffClick() {
+  if (Verbunden) NachrichtAnAlle(WM_POWEROFF, CentraleTyp, 0);
+}
+
+void TKalvatronForm::SpeedBAutomaticClick() {
+  TKalvatronNachbarn &n = KalvatronNachbarn();
+  const bool an = !AutomaticAn;
+  n.AutomaticTimerSetzen(an);
+  AutomaticAn = an;
+  SpeedBAutomatic->setIcon(SpeedBtnPanelImageList.Symbol(an ? BildAutomatikAn : BildAutomatikAus));
+  SpeedBAutomatic->setText(an ? "Automatik Ausschalten" : "Automatik Einschalten");
+  AutomaticAnMenu->setText(an ? "Ausschalten" : "Einschalten");
+  MaxZugeInAutomaticUpSpeedB->setEnabled(!an);
+  MaxZugeInAutomaticDownSpeedB->setEnabled(!an);
+  SpeedBGleisbildEditor->setEnabled(!an);
+  GleisplanBearbeitenMenu->setEnabled(!an);
+  SpeedBFahrzeugDatenbank->setEnabled(!an);
+}
+
+void TKalvatronForm::MaxZugeInAutomaticUpSpeedBClick() {
+  TKalvatronNachbarn &n = KalvatronNachbarn();
+  n.MaxZugeInAutomaticSetzen(n.MaxZugeInAutomatic() + 1);
+  MaxZugeInAutomaticLabel->setText(QString::number(n.MaxZugeInAutomatic()));
+  n.ProjektDateiSchreiben(ProjektDateiPfad(".pro"));
+}
+
+void TKalvatronForm::MaxZugeInAutomaticDownSpeedBClick() {
+  TKalvatronNachbarn &n = KalvatronNachbarn();
+  n.MaxZugeInAutomaticSetzen(qMax(0, n.MaxZugeInAutomatic() - 1));
+  MaxZugeInAutomaticLabel->setText(QString::number(n.MaxZugeInAutomatic()));
+  n.ProjektDateiSchreiben(ProjektDateiPfad(".pro"));
+}
+
+void TKalvatronForm::SpeedBIconFurFunktionstastenClick() {
+  IconFunktionsGroupBox->show();
+  IconFunktionsGroupBox->raise();
+}
+
+void TKalvatronForm::IconFunktionsSpeedBClick(int Tag) {
+  TKalvatronNachbarn &n = KalvatronNachbarn();
+  n.FunktionsIconSatzSetzen(Tag);
+  IconFunktionsGroupBox->hide();
+  n.LokFunktionenBilderErneuern();
+  for (QObject *o : FKomponenten)
+    if (auto *z = qobject_cast<TZug *>(o)) n.ZugNeuzeichnen(z);
+  n.ProjektDateiSchreiben(ProjektDateiPfad(".pro"));
+}
+
+void TKalvatronForm::SpeedBFahrzeugDatenbankClick() {
+  TKalvatronNachbarn &n = KalvatronNachbarn();
+  if (AutomaticAn) {
+    MessageDlg("Automatik ist noch eingeschaltet. \n\rBitte zuerst ausschalten !!", mtInformation, mbOK);
+    return;
+  }
+  if (n.ZugeInAutomaticAktiv() > 0) {
+    MessageDlg("Es sind noch Züge in Automatik unterwegs!", mtInformation, mbOK);
+    return;
+  }
+  if (UhrForm) UhrForm->hide();
+  AllesSpeichern();
+  n.NurFahrzeugDatenbankSetzen(false);
+  n.FahrzeugDatenbankZeigen();
+}
+
+void TKalvatronForm::SpeedBLokPanelAnzeigenClick() { LokPanelMenuClick(); }
+
+void TKalvatronForm::LokPanelMenuClick() {
+  if (LokBtnPanel->isVisible()) {
+    LokBtnPanel->hide();
+    SpeedBLokPanelAnzeigen->setToolTip("Lok Leiste Anzeigen");
+    KalvatronNachbarn().ZugVerfolgungHoeheSetzen(LokBtnPanel->height() + 150);
+  } else {
+    LokBtnPanel->show();
+    LokBtnPanel->raise();
+    SpeedBLokPanelAnzeigen->setToolTip("Lok Leiste Verbergen");
+    KalvatronNachbarn().ZugVerfolgungHoeheSetzen(150);
+  }
+}
+
+void TKalvatronForm::SpeedBHaltestellenEditorClick() {
+  TKalvatronNachbarn &n = KalvatronNachbarn();
+  if (!n.HaltestellenEditorGefuellt()) {
+    HaltestellenEintragenProgressBar->show();
+    FahrstrasseninHaltestellenEditorLabel->show();
+    HaltestellenEintragenProgressBar->raise();
+    FahrstrasseninHaltestellenEditorLabel->raise();
+    n.HaltestellenBaumFullen();
+    HaltestellenEintragenProgressBar->hide();
+    FahrstrasseninHaltestellenEditorLabel->hide();
+  }
+  FensterZeigen(HaltestellenForm);
+}
+
+void TKalvatronForm::SpeedBAblaufsteuerungClick() { FensterZeigen(AblaufSteuerungForm); }
+void TKalvatronForm::AblaufsteuerungMenustartenClick() { FensterZeigen(AblaufSteuerungAusfuhrenForm); }
+
+void TKalvatronForm::SpeedBFahrplanClick() {
+  // The timetable executor enables the main window again when it closes.
+  setEnabled(false);
+  FensterZeigen(FahrplanAusfuhrenForm);
+}
+
+void TKalvatronForm::FahrplanstartenMenuClick() { FensterZeigen(FahrplanAusfuhrenForm); }
+void TKalvatronForm::FahrplanEditorMenuClick() { FensterZeigen(FahrplanEditorForm); }
+void TKalvatronForm::SpeedBCarSystemClick() { FensterZeigen(CarSystemForm); }
+void TKalvatronForm::SpeedBRMKontakteClick() { FensterZeigen(FormRuckmeldekontakte); }
+void TKalvatronForm::CheckFahrstrasseClick() { FensterZeigen(FahrstrasseCheckForm); }
+void TKalvatronForm::SpeedBnDiagnoseClick() { FensterZeigen(DiagnoseForm); }
+void TKalvatronForm::DrehscheibeOffnenMenuClick() { FensterZeigen(DrehscheibeForm); }
+void TKalvatronForm::SpeedBSystemClick() { FensterZeigen(SystemForm); }
+void TKalvatronForm::SpeedBDebugClick() { FensterZeigen(DebugForm); }
+void TKalvatronForm::SpeedBnLogbuchClick() { FensterZeigen(LogBuchForm); }
+
+void TKalvatronForm::SpeedBAllesSpeichernClick() { AllesSpeichern(); }
+
+void TKalvatronForm::InterfaceMenuClick() { NachrichtAnAlle(WM_SHOWPROTOKOL, CentraleTyp, 0); }
+
+void TKalvatronForm::SpeedBInterfaceClick() {
+  NachrichtAnAlle(WM_SHOWPROTOKOL, CentraleTyp, 0);
+  if (CentraleTyp == 0) KalvatronNachbarn().FahrzeugHilfeKontextSetzen(5010);
+  else if (CentraleTyp >= 1 && CentraleTyp <= 3) KalvatronNachbarn().FahrzeugHilfeKontextSetzen(5020);
+  else if (CentraleTyp == 4) KalvatronNachbarn().FahrzeugHilfeKontextSetzen(5030);
+}
+
+void TKalvatronForm::VerbindenMenuClick() {
+  if (VerbindenMenu->text() != "Zentrale Trennen") NachrichtAnAlle(WM_VERBINDEN, CentraleTyp, 0);
+  else NachrichtAnAlle(WM_TRENNEN, CentraleTyp, 0);
+}
+
+void TKalvatronForm::SpeedzugverfolgungClick() {
+  if (!ZugVerfolgungForm) return;
+  if (ZugVerfolgungForm->isVisible()) {
+    ZugVerfolgungForm->hide();
+    Speedzugverfolgung->setToolTip("Zugverfolgung Einschalten");
+  } else {
+    FensterZeigen(ZugVerfolgungForm);
+    Speedzugverfolgung->setToolTip("Zugverfolgung Ausschalten");
+  }
+}
+
+void TKalvatronForm::KalvatronSicherungMenuClick() {
+  FensterZeigen(InfoForm);
+  KalvatronNachbarn().SicherungStarten();
+}
+
+void TKalvatronForm::SpeedBHelpClick() { HilfeMenuClick(1000); }
+
+void TKalvatronForm::HilfeMenuClick(int Kontext) {
+  // The help service does nothing while the HTML help library is not available.
+  HtmlHilfeKontext(Kontext);
+}
+
+void TKalvatronForm::InfoImageClick() {
+  KalvatronNachbarn().InfoFensterAlsInformation();
+  FensterZeigen(InfoForm);
+  HintergrundPaintBox->hide();
+}
+
+void TKalvatronForm::StatusBarClick(int Panel) {
+  if (Panel == 2) FensterZeigen(LogBuchForm);
+  else if (Panel == 3) FensterZeigen(UhrForm);
 }

@@ -33,13 +33,17 @@ class QMenu;
 class QMenuBar;
 class QProgressBar;
 class TGleisBildElement;
+class TLokLeiste;
 class TZug;
 
 // ---- Variables of the main window (program-wide; other parts of the program read them) ----
+// GleisbildModus, NeuesElementTyp, AktGleisBildElement, GleisKontaktNrGeaendert,
+// MagnetArtNrGeaendert, KontaktNrAuswahl, VerschiebenAktiv, GleisKontaktNrAnzeigen and
+// MagnetArtikelNrAnzeigen are kept with the plan editor's state (gleisbild/GleisBildZustand.h).
 extern qint32 GleisbildModus;   // 0 no operation, 1 operation, 2..6 the plan editor's modes
 extern bool PowerEin;           // track power is shown as on
 extern bool AutomaticAn;        // automatic mode is switched on
-extern qint32 RasterLinks;      // pixel origin of the raster (8, and 30 below the client top)
+extern qint32 RasterLinks;      // pixel origin of the raster: 8, and 30 below the client top
 extern qint32 RasterOben;
 extern QImage LokBildGrafik;    // 160 x 40 work picture for loading loco pictures
 extern QImage LokBildKlein;     // 80 x 20 work picture for scaled loco pictures
@@ -47,17 +51,8 @@ extern QImage LokBildStandard;  // the built-in loco picture, for locos without 
 extern qint32 LokLeisteErste;   // loco bar: first and last entry of the page shown (1-based)
 extern qint32 LokLeisteLetzte;
 extern QList<TZug *> LokLeisteListe; // loco bar: the trains offered, in creation order
-extern TGleisBildElement *AktGleisBildElement;
-extern qint32 NeuesElementTyp;
-extern bool GleisKontaktNrGeaendert;
-extern bool MagnetArtNrGeaendert;
 extern bool DrehscheibeVorhanden;
-// State of the plan editor kept by the main window's unit.
-extern bool GleisKontaktNrAnzeigen;  // elements draw their contact numbers
-extern bool MagnetArtikelNrAnzeigen; // elements draw their accessory numbers
-extern qint32 KontaktNrAuswahl;
-extern bool VerschiebenAktiv;
-extern bool RasterAnzeigenGemerkt;
+extern bool RasterAnzeigenGemerkt;   // the user's grid setting while the editor forces it on
 
 // The status texts of the modes (panel 1).
 extern const QString ModusTextBetrieb;        // "Modus : Betrieb"
@@ -375,7 +370,8 @@ public:
   QLabel *StartImage = nullptr;
   QFrame *LokBtnPanel = nullptr;
   QToolButton *SpeedBLokPanelPlus = nullptr, *SpeedBLokPanelMinus = nullptr;
-  QWidget *LokTaste[13] = {}; // LokTaste1..12 (index 0 unused)
+  TLokLeiste *LokLeiste = nullptr; // binds the loco bar to LokBtnPanel
+  QWidget *LokTaste[13] = {};      // LokTaste1..12 (index 0 unused)
   QGroupBox *IconFunktionsGroupBox = nullptr;
   QToolButton *IconFunktionsSpeedB[3] = {};
   QProgressBar *HaltestellenEintragenProgressBar = nullptr;
@@ -389,10 +385,10 @@ public:
   // ---- Image lists (drawn at start-up) ----
   TKalvatronBildListe SpeedBtnPanelImageList{24, 24};
   TKalvatronBildListe TastenImageList{20, 20};
-  TKalvatronBildListe ZugImageList{20, 17};
+  TKalvatronBildListe ZugImageList{16, 16};
   TKalvatronBildListe LokbildImageList{76, 18};
   QImage Icons20Image; // the element-icon strip, 2217 x 193
-  QImage LokBildImage; // the built-in loco picture
+  QPixmap LokBildImage; // the built-in loco picture
 
   // The last modal answer of the end question (for the close path).
   bool Beendet() const { return FBeendet; }
@@ -415,6 +411,7 @@ private:
   QString CentraleName(const char *const Texte[5]) const;
   void FahrzeugDatenbankSenden(int Msg, bool Fahrstufen);
   void EditorVerlassen();
+  void PowerFarbenSetzen();
   void ProgrammBeenden(bool Fragen);
   bool EditorModus() const { return GleisbildModus >= 2 && GleisbildModus <= 6; }
 

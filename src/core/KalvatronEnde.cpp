@@ -1,0 +1,184 @@
+// Save-all, the end button (leaving the plan editor, or ending the program), the close path of
+// the main window and the restart.
+
+#include "core/KalvatronForm.h"
+
+#include "core/Daten.h"
+#include "core/Einstellungen.h"
+#include "core/Fenster.h"
+#include "core/SystemForm.h"
+#include "gleisbild/GleisBildElement.h"
+#include "gleisbild/GleisBildZustand.h"
+#include "haltestellen/FahrstrasseCheckForm.h"
+#include "plattform/Dialoge.h"
+#include "plattform/System.h"
+#include "plattform/Version.h"
+#include "plattform/Zeitbasis.h"
+
+#include <QCloseEvent>
+#include <exception>
+
+namespace {
+// One writer of save-all; an error is shown and the next file is still written.
+void Schreiben(const std::function<bool()> &Schreiber) {
+  try {
+    Schreiber();
+  } catch (const std::exception &e) {
+    MessageDlg(QString::fromUtf8(e.what()), mtError, mbOK);
+  } catch (...) {
+    MessageDlg(QStringLiteral("Unbekannter Fehler beim Speichern"), mtError, mbOK);
+  }
+}
+
+void Verbergen(TKalvatronForm *F, const char *Name) {
+  if (auto *w = qobject_cast<QWidget *>(F->Steuerelement(QString::fromLatin1(Name)))) w->hide();
+}
+} // namespace
+
+bool TKalvatronForm::AllesSpeichern(bool MitGleisplan) {
+  // Without an open project the files of the project named in the system file were never read:
+  // writing would replace them with empty data.
+  if (!ProjektAktiv) return false;
+  TKalvatronNachbarn &n = KalvatronNachbarn();
+  if (MitGleisplan && n.GleisplanSicherGeladen())
+    Schreiben([&] { return n.GleisplanSpeichern(ProjektDateiPfad(".da2")); });
+  if (n.HaltestellenSicherGeladen())
+    Schreiben([&] { return n.HaltestellenSpeichern(ProjektDateiPfad(".hs2")); });
+  if (n.FahrstrassenSicherGeladen())
+    Schreiben([&] { return n.FahrstrassenSpeichern(ProjektDateiPfad(".Fs4")); });
+  if (n.ZugdateiSicherGeladen())
+    Schreiben([&] { return n.ZugdateiSpeichern(ProjektDateiPfad(".Zug")); });
+  Schreiben([&] { return n.ProjektDateiSchreiben(ProjektDateiPfad(".pro")); });
+  return true;
+}
+
+void TKalvatronForm::SpeedBKalvatronBeendenClick() {
+  if (EditorModus()) {
+    EditorVerlassen();
+    return;
+  }
+  ProgrammBeenden(true);
+}
+
+void TKalvatronForm::EditorVerlassen() {
+  TKalvatronNachbarn &n = KalvatronNachbarn();
+  // 1. The ECoS 2 accessory tree goes back to its window.
+  if (CentraleTyp == WM_ECOS2_PROTOKOL) n.MagnetArtBaumZurueckgeben();
+  // 2.
+  NeuesElementTyp = 0;
+  KontaktNrAuswahl = 0;
+  VerschiebenAktiv = false;
+  GleisKontaktNrAnzeigen = false;
+  MagnetArtikelNrAnzeigen = false;
+  // 3.
+  UpdateStatusbar(1, 1, ModusTextBetrieb);
+  // 4. The editor panels and dialogs.
+  for (const char *name : {"Elementpanel", "NrAuswahlGroupBox", "MagnetArtNrAuswahlGroupBox",
+                           "LokAnzeigeAuswahlPanel", "SettingsPanel", "LokAnzeigeSettings",
+                           "TextAendernGroupBox", "SchalterGroupBox", "PicturePanel", "HaltestelleAuswahl"})
+    Verbergen(this, name);
+  HintergrundPaintBox->update();
+  // 5.
+  if (GleisplanGeaendert &&
+      MessageDlg("Gleisplan wurde geändert, Speichern?", mtConfirmation, mbYesNo) == mrYes)
+    n.EditorGleisplanSpeichern();
+  // 6.
+  UpdateStatusbar(1, 1, ModusTextBetrieb);
+  for (QObject *o : Komponenten())
+    if (auto *e = qobject_cast<TGleisBildElement *>(o)) n.ElementNeuzeichnen(e);
+  n.ZugeAnzeigen();
+  if (Verbunden) NachrichtAnAlle(WM_POWERON, CentraleTyp, 0);
+  // 7.
+  n.RasterAnzeigenSetzen(RasterAnzeigenGemerkt);
+  HintergrundPaintBox->update();
+  MenuZustandAnwenden(2);
+  // 8.
+  if (auto *d = qobject_cast<QWidget *>(FindComponent("Drehscheibe1")); d && d->isVisible())
+    if (auto *t = d->findChild<QWidget *>("LoschenTaste")) t->hide();
+  // 9.
+  SpeedBKalvatronBeenden->setToolTip("Kalvatron Beenden");
+  GleisbildModus = 1;
+  TitelAktualisieren();
+  // 10.
+  if (n.FahrstrasseCheckAutomatisch() && FahrstrasseCheckForm) {
+    FahrstrasseCheckForm->show();
+    FahrstrasseCheckForm->raise();
+  }
+  // 11.
+  n.SignalTastenAnpassen();
+  // 12.
+  if (GleisKontaktNrGeaendert) n.GleisKontaktNrAnpassen();
+  if (MagnetArtNrGeaendert && SystemForm) SystemForm->MagnetArtikelListeFullen();
+}
+
+// The steps that end the program: the question, save-all of an open project, power off and
+// disconnect, each followed by 500 ms. Gives true when the program is to end now.
+static bool EndeSchritte(TKalvatronForm *F, bool MitGleisplan) {
+  if (MessageDlg("Kalvatron Beenden ?", mtConfirmation, mbYesNo) != mrYes) return false;
+  if (ProjektAktiv) F->AllesSpeichern(MitGleisplan);
+  // The blocking waits flush the station link first, so the commands leave before the end.
+  NachrichtAnAlle(WM_POWEROFF, CentraleTyp, 0);
+  Sleep(500);
+  NachrichtAnAlle(WM_TRENNEN, CentraleTyp, 0);
+  Sleep(500);
+  return true;
+}
+
+void TKalvatronForm::ProgrammBeenden(bool) {
+  if (FBeendenLaeuft) return;
+  FBeendenLaeuft = true;
+  const bool ende = EndeSchritte(this, true);
+  FBeendenLaeuft = false;
+  if (ende) DirektSchliessen();
+}
+
+void TKalvatronForm::DirektSchliessen() {
+  FDirektSchliessen = true;
+  close();
+  FBeendet = true;
+  KalvatronNachbarn().AnwendungBeenden();
+}
+
+void TKalvatronForm::closeEvent(QCloseEvent *e) {
+  if (FDirektSchliessen) {
+    e->accept();
+    return;
+  }
+  // A close request from the window system (Alt+F4, the desktop) takes the end button's path,
+  // so that nothing is left unsaved and the station is powered off and disconnected.
+  e->ignore();
+  if (FBeendenLaeuft) return;
+  FBeendenLaeuft = true;
+  bool MitGleisplan = true;
+  bool weiter = true;
+  if (EditorModus()) {
+    if (MessageDlg("Bearbeitung Beenden ?", mtConfirmation, mbYesNo) != mrYes) {
+      weiter = false;
+    } else if (GleisplanGeaendert) {
+      // The answer here decides about the plan file; save-all does not write it again.
+      MitGleisplan = false;
+      if (MessageDlg("Gleisplan würde geändert. Speichern ?", mtConfirmation, mbYesNo) == mrYes) {
+        try {
+          KalvatronNachbarn().GleisplanSpeichern(ProjektDateiPfad(".da2"));
+          GleisplanGeaendert = false;
+        } catch (const std::exception &x) {
+          MessageDlg(QString::fromUtf8(x.what()), mtError, mbOK);
+        }
+      }
+    }
+  }
+  const bool ende = weiter && EndeSchritte(this, MitGleisplan);
+  FBeendenLaeuft = false;
+  if (!ende) return;
+  FDirektSchliessen = true;
+  FBeendet = true;
+  e->accept();
+  KalvatronNachbarn().AnwendungBeenden();
+}
+
+void TKalvatronForm::ProgrammNeuStarten() {
+  // In the vehicle-database-only mode the system file was never read: it keeps its project.
+  if (!StartMitParameter) KalvatronNachbarn().SystemDateiSchreiben(ProjektName);
+  ShellDienst()->Starten(ProgrammDatei(), {});
+  DirektSchliessen();
+}

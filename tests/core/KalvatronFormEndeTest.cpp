@@ -1,0 +1,224 @@
+// Save-all, the end of the program on the virtual clock, a close request from the window
+// system, leaving the plan editor with the end button, and the restart.
+
+#include "KalvatronFormTestHilfe.h"
+#include "TestProgramm.h"
+
+#include "core/Daten.h"
+#include "core/Einstellungen.h"
+#include "gleisbild/GleisBildZustand.h"
+#include "haltestellen/FahrstrasseCheckForm.h"
+#include "plattform/Version.h"
+#include "plattform/Zeitbasis.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace {
+struct EndeTest : ::testing::Test {
+  TTestProgramm Programm;
+  TTestNachbarn Nachbarn;
+  TSondenFenster Sonde;
+  void SetUp() override {
+    ProjektName = "Anlage";
+    CentraleTyp = 2;
+  }
+  // The end steps the probe saw: (message, time since Start).
+  QList<std::pair<int, qint64>> Schritte(qint64 Start) const {
+    QList<std::pair<int, qint64>> r;
+    for (const TEmpfangen &e : Sonde.Nur({WM_POWEROFF, WM_TRENNEN})) r.append({e.Msg, e.Zeit - Start});
+    return r;
+  }
+  // A close request as the window system sends it; gives whether the window accepted it.
+  bool SchliessAnfrage() {
+    QCloseEvent e;
+    QCoreApplication::sendEvent(KalvatronForm, &e);
+    return e.isAccepted();
+  }
+};
+} // namespace
+
+TEST_F(EndeTest, SaveAllWritesOnlyFilesOfAnOpenProjectThatWereReadSuccessfully) {
+  struct Fall {
+    bool Aktiv, Plan, Halte, Fahr, Zuge;
+    QStringList Soll;
+  };
+  const Fall Faelle[] = {
+      {false, true, true, true, true, {}},
+      {true, true, true, true, true, {"Anlage.da2", "Anlage.hs2", "Anlage.Fs4", "Anlage.Zug", "Anlage.pro"}},
+      {true, false, true, true, true, {"Anlage.hs2", "Anlage.Fs4", "Anlage.Zug", "Anlage.pro"}},
+      {true, true, false, true, true, {"Anlage.da2", "Anlage.Fs4", "Anlage.Zug", "Anlage.pro"}},
+      {true, true, true, false, true, {"Anlage.da2", "Anlage.hs2", "Anlage.Zug", "Anlage.pro"}},
+      {true, true, true, true, false, {"Anlage.da2", "Anlage.hs2", "Anlage.Fs4", "Anlage.pro"}},
+      {true, false, false, false, false, {"Anlage.pro"}},
+  };
+  for (const Fall &f : Faelle) {
+    ProjektAktiv = f.Aktiv;
+    Nachbarn.PlanGeladen = f.Plan;
+    Nachbarn.HaltestellenGeladen = f.Halte;
+    Nachbarn.FahrstrassenGeladen = f.Fahr;
+    Nachbarn.ZugeGeladen = f.Zuge;
+    Nachbarn.Geschrieben.clear();
+    KalvatronForm->SpeedBAllesSpeichern->click();
+    EXPECT_EQ(Nachbarn.Dateinamen(), f.Soll);
+  }
+  for (const QString &d : Nachbarn.Geschrieben) EXPECT_TRUE(d.contains("/Projekte/Anlage/Anlage.")) << d.toStdString();
+}
+
+TEST_F(EndeTest, EndButtonAsksSavesPowersOffAndDisconnectsWithWaitsThenCloses) {
+  ProjektAktiv = true;
+  GleisbildModus = 1;
+  Programm.Dialoge.Erwarte("Kalvatron Beenden ?", mrYes);
+  const qint64 start = TZeitBasis::Instanz().Jetzt();
+  KalvatronForm->SpeedBKalvatronBeenden->click();
+  EXPECT_EQ(Programm.Dialoge.OffeneErwartungen(), 0);
+  EXPECT_EQ(Nachbarn.Geschrieben.size(), 5);
+  EXPECT_EQ(Schritte(start), (QList<std::pair<int, qint64>>{{WM_POWEROFF, 0}, {WM_TRENNEN, 500}}));
+  for (const TEmpfangen &e : Sonde.Nur({WM_POWEROFF, WM_TRENNEN})) EXPECT_EQ(e.W, 2);
+  EXPECT_EQ(TZeitBasis::Instanz().Jetzt() - start, 1000);
+  EXPECT_TRUE(KalvatronForm->Beendet());
+  EXPECT_FALSE(KalvatronForm->isVisible());
+  EXPECT_EQ(Nachbarn.Beendet, 1);
+}
+
+TEST_F(EndeTest, EndingWithoutProjectWritesNothingButStillPowersOffAndDisconnects) {
+  ProjektAktiv = false;
+  Programm.Dialoge.Erwarte("Kalvatron Beenden ?", mrYes);
+  const qint64 start = TZeitBasis::Instanz().Jetzt();
+  KalvatronForm->KalvatronBeendenMenu->trigger();
+  EXPECT_TRUE(Nachbarn.Geschrieben.isEmpty());
+  EXPECT_EQ(Schritte(start), (QList<std::pair<int, qint64>>{{WM_POWEROFF, 0}, {WM_TRENNEN, 500}}));
+  EXPECT_EQ(TZeitBasis::Instanz().Jetzt() - start, 1000);
+  EXPECT_TRUE(KalvatronForm->Beendet());
+}
+
+TEST_F(EndeTest, NoKeepsTheProgramRunningWithNothingSaved) {
+  ProjektAktiv = true;
+  Programm.Dialoge.Erwarte("Kalvatron Beenden ?", mrNo);
+  KalvatronForm->SpeedBKalvatronBeenden->click();
+  EXPECT_TRUE(Nachbarn.Geschrieben.isEmpty());
+  EXPECT_TRUE(Sonde.Nur({WM_POWEROFF, WM_TRENNEN}).isEmpty());
+  EXPECT_FALSE(KalvatronForm->Beendet());
+  EXPECT_TRUE(KalvatronForm->isVisible());
+}
+
+TEST_F(EndeTest, CloseRequestFromTheWindowSystemTakesTheEndPath) {
+  ProjektAktiv = true;
+  GleisbildModus = 1;
+  // Declined: the window stays, nothing happens.
+  Programm.Dialoge.Erwarte("Kalvatron Beenden ?", mrNo);
+  EXPECT_FALSE(SchliessAnfrage());
+  EXPECT_TRUE(Nachbarn.Geschrieben.isEmpty());
+  EXPECT_TRUE(KalvatronForm->isVisible());
+
+  Programm.Dialoge.Erwarte("Kalvatron Beenden ?", mrYes);
+  const qint64 start = TZeitBasis::Instanz().Jetzt();
+  EXPECT_TRUE(SchliessAnfrage());
+  EXPECT_EQ(Nachbarn.Dateinamen(),
+            (QStringList{"Anlage.da2", "Anlage.hs2", "Anlage.Fs4", "Anlage.Zug", "Anlage.pro"}));
+  EXPECT_EQ(Schritte(start), (QList<std::pair<int, qint64>>{{WM_POWEROFF, 0}, {WM_TRENNEN, 500}}));
+  EXPECT_EQ(Nachbarn.Beendet, 1);
+  EXPECT_EQ(Programm.Dialoge.OffeneErwartungen(), 0);
+}
+
+TEST_F(EndeTest, CloseRequestInTheEditorAsksAboutEditingAndThePlanFirst) {
+  ProjektAktiv = true;
+  KalvatronForm->UpdateStatusbar(1, 2, "Modus : Gleisbildentwerfen");
+  GleisplanGeaendert = true;
+  // "No" to ending the editing keeps everything as it is.
+  Programm.Dialoge.Erwarte("Bearbeitung Beenden ?", mrNo);
+  EXPECT_FALSE(SchliessAnfrage());
+  EXPECT_TRUE(Nachbarn.Geschrieben.isEmpty());
+  EXPECT_EQ(GleisbildModus, 2);
+
+  // Yes, save the plan, then the program's end: the plan is written once.
+  Programm.Dialoge.Erwarte("Bearbeitung Beenden ?", mrYes)
+      .Erwarte("Gleisplan würde geändert. Speichern ?", mrYes)
+      .Erwarte("Kalvatron Beenden ?", mrYes);
+  EXPECT_TRUE(SchliessAnfrage());
+  EXPECT_EQ(Nachbarn.Dateinamen(),
+            (QStringList{"Anlage.da2", "Anlage.hs2", "Anlage.Fs4", "Anlage.Zug", "Anlage.pro"}));
+  EXPECT_EQ(Sonde.Anzahl(WM_POWEROFF), 1);
+  EXPECT_EQ(Sonde.Anzahl(WM_TRENNEN), 1);
+  EXPECT_EQ(Programm.Dialoge.OffeneErwartungen(), 0);
+}
+
+TEST_F(EndeTest, CloseRequestInTheEditorWithoutSavingThePlanLeavesItOut) {
+  ProjektAktiv = true;
+  KalvatronForm->UpdateStatusbar(1, 2, "Modus : Gleisbildentwerfen");
+  GleisplanGeaendert = true;
+  Programm.Dialoge.Erwarte("Bearbeitung Beenden ?", mrYes)
+      .Erwarte("Gleisplan würde geändert. Speichern ?", mrNo)
+      .Erwarte("Kalvatron Beenden ?", mrYes);
+  EXPECT_TRUE(SchliessAnfrage());
+  EXPECT_EQ(Nachbarn.Dateinamen(), (QStringList{"Anlage.hs2", "Anlage.Fs4", "Anlage.Zug", "Anlage.pro"}));
+}
+
+TEST_F(EndeTest, EndButtonInAnEditorModeLeavesTheEditorWithoutAskingToEnd) {
+  ProjektAktiv = true;
+  Verbunden = true;
+  HauptmenuGleisbildEditor();
+  KalvatronForm->UpdateStatusbar(1, 4, "Modus : GleisbildElement einfügen");
+  NeuesElementTyp = 12;
+  KontaktNrAuswahl = 5;
+  VerschiebenAktiv = true;
+  GleisKontaktNrAnzeigen = true;
+  MagnetArtikelNrAnzeigen = true;
+  RasterAnzeigenGemerkt = false;
+  RasterAnzeigen = true;
+  GleisplanGeaendert = true;
+  FahrstrasseCheckAutomatisch = true;
+  KalvatronForm->SchalterGroupBox->show();
+  KalvatronForm->SpeedBKalvatronBeenden->setToolTip("Bearbeitung Beenden ?");
+  Programm.Dialoge.Erwarte("Gleisplan wurde geändert, Speichern?", mrYes);
+
+  KalvatronForm->SpeedBKalvatronBeenden->click();
+
+  EXPECT_EQ(Programm.Dialoge.OffeneErwartungen(), 0);
+  EXPECT_FALSE(KalvatronForm->Beendet());
+  EXPECT_EQ(GleisbildModus, 1);
+  EXPECT_EQ(KalvatronForm->StatusText(1), "Modus : Betrieb");
+  EXPECT_EQ(NeuesElementTyp, 0);
+  EXPECT_EQ(KontaktNrAuswahl, 0);
+  EXPECT_FALSE(VerschiebenAktiv);
+  EXPECT_FALSE(GleisKontaktNrAnzeigen);
+  EXPECT_FALSE(MagnetArtikelNrAnzeigen);
+  EXPECT_FALSE(RasterAnzeigen);
+  EXPECT_EQ(Nachbarn.EditorPlanGespeichert, 1);
+  EXPECT_EQ(Nachbarn.ZugeAngezeigt, 1);
+  EXPECT_FALSE(KalvatronForm->SchalterGroupBox->isVisibleTo(KalvatronForm));
+  EXPECT_EQ(KalvatronForm->SpeedBKalvatronBeenden->toolTip(), "Kalvatron Beenden");
+  EXPECT_EQ(KalvatronForm->KalvatronBeendenMenu->text(), "Kalvatron Beenden");
+  EXPECT_TRUE(KalvatronForm->SpeedBtnKalvatronPanel->isVisibleTo(KalvatronForm));
+  EXPECT_FALSE(KalvatronForm->SpeedBtnBearbeitenPanel->isVisibleTo(KalvatronForm));
+  EXPECT_TRUE(FahrstrasseCheckForm->isVisible());
+  // Connected: power back on; nothing was ended.
+  EXPECT_EQ(Sonde.Anzahl(WM_POWERON), 1);
+  EXPECT_EQ(Sonde.Anzahl(WM_POWEROFF), 0);
+  EXPECT_TRUE(Nachbarn.Geschrieben.isEmpty());
+}
+
+TEST_F(EndeTest, RestartNamesTheProjectStartsTheProgramAndClosesWithoutEndSteps) {
+  ProjektAktiv = true;
+  KalvatronForm->ProgrammNeuStarten();
+  EXPECT_EQ(Nachbarn.SystemDatei, QStringList{"Anlage"});
+  ASSERT_EQ(Programm.Shell.Gestartet.size(), 1);
+  EXPECT_EQ(Programm.Shell.Gestartet[0], ProgrammDatei());
+  EXPECT_TRUE(Nachbarn.Geschrieben.isEmpty());
+  EXPECT_TRUE(Sonde.Nur({WM_POWEROFF, WM_TRENNEN}).isEmpty());
+  EXPECT_TRUE(KalvatronForm->Beendet());
+  EXPECT_FALSE(KalvatronForm->isVisible());
+}
+
+TEST(EndeOhneFensterTest, RestartInVehicleDatabaseOnlyModeLeavesTheSystemFileAlone) {
+  TTestProgramm programm({"Kalvatron", "-dModelle"});
+  TTestNachbarn nachbarn;
+  ASSERT_TRUE(StartMitParameter);
+  KalvatronForm->ProgrammNeuStarten();
+  EXPECT_TRUE(nachbarn.SystemDatei.isEmpty());
+  EXPECT_EQ(programm.Shell.Gestartet.size(), 1);
+  EXPECT_TRUE(KalvatronForm->Beendet());
+}
