@@ -64,6 +64,10 @@ QString ZentraleName(int Typ) {
 // Width of one button on a bar of that width.
 int TastenBreite(const QWidget *Leiste) { return Leiste ? qMax(0, (Leiste->width() - 35) / 12) : 0; }
 
+// The main window's default picture, whichever picture class it keeps it in.
+[[maybe_unused]] QPixmap AlsPixmap(const QPixmap &b) { return b; }
+[[maybe_unused]] QPixmap AlsPixmap(const QImage &b) { return QPixmap::fromImage(b); }
+
 } // namespace
 
 // ---- TLokTaste --------------------------------------------------------------------------------
@@ -180,7 +184,7 @@ void TLokLeiste::LokTasteFuellen(TLokTaste *Taste) {
     const QImage b = r.read();
     if (!b.isNull()) Bild = QPixmap::fromImage(b);
   }
-  if (Bild.isNull()) Bild = QPixmap(LokBildStandard);
+  if (Bild.isNull()) Bild = AlsPixmap(LokBildStandard);
   Taste->LokBild->SetBild(Bild);
   Taste->LokLabel->setText(Zug->ZugName);
   Taste->LokStopBtn->setIcon(ZugGlyph(1));

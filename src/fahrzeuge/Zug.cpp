@@ -30,10 +30,12 @@ void HauptThreadPruefen() {
   Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
 }
 
-// ---- settings the panels read (the settings store)
-QString LokBilderOrdner() { return QString(); }
-QString PanelFarbeText() { return QStringLiteral("clBtnFace"); }
-qint32 FunktionenPause() { return 200; }
+// The folder of the loco pictures, without a trailing separator.
+QString LokBilderOrdner() {
+  QString o = VerzeichnisLokBilder;
+  while (o.endsWith('/') || o.endsWith('\\')) o.chop(1);
+  return o;
+}
 
 // Runs a handler of a control; an exception never leaves the event handler.
 template <typename F> void Sicher(F &&Aktion) {
@@ -371,9 +373,7 @@ void TZug::Neuzeichnen() {
   ZugInfoButton->setIcon(ZugGlyph(9));
   // 6.
   if (ZugAutomatic) {
-    TColor Farbe = clBtnFace;
-    if (!TryStringToColor(PanelFarbeText(), Farbe)) Farbe = clBtnFace;
-    Hintergrund(this, Farbe);
+    Hintergrund(this, PanelFarbeAlsTColor());
     ZugAutomaticButton->setIcon(ZugGlyph(7));
   } else {
     Hintergrund(this, clBtnFace);
@@ -591,7 +591,7 @@ void TThreatZug::ZugAktion() {
   case 5:
     if (FunktionGueltig()) {
       Zug->SetFunktion(Speed, true);
-      TZeitBasis::Instanz().BlockierendWarten(FunktionenPause());
+      TZeitBasis::Instanz().BlockierendWarten(FunktionenOnOffDelay);
       if (Zug) Zug->SetFunktion(Speed, false);
     }
     break;

@@ -1,0 +1,317 @@
+// The loco bar: paging tables, the filling of the buttons per station type, the picture click
+// with its question, stop and light, and hiding and restoring the panels around the editor. Also
+// the offscreen picture of two panels and the bar.
+
+#include "fahrzeuge/LokLeiste.h"
+
+#include "core/Daten.h"
+#include "core/Einstellungen.h"
+#include "core/KalvatronForm.h"
+#include "core/Nachrichten.h"
+#include "DialogSkript.h"
+#include "TestProgramm.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class TLeistenBusProbe : public TFenster {
+public:
+  TLeistenBusProbe() : TFenster("LeistenBusProbe", "LeistenBusProbe") {}
+  QList<std::pair<int, qint32>> Gesehen; // (Msg, lParam)
+  void NachrichtEmpfangen(const TNachricht &N) override {
+    if (N.Msg == WM_LOKSPEED || N.Msg == WM_LOKDIR || N.Msg == WM_LOKFUNK) Gesehen.append({N.Msg, N.LParam});
+  }
+};
+
+void LeisteZuruecksetzen() {
+  ZugListe.clear();
+  LokLeisteListe.clear();
+  LokLeisteErste = 1;
+  LokLeisteLetzte = 12;
+  CentraleTyp = 0;
+  ZugVerbindungen = TZugVerbindungen();
+}
+
+// A bar of the main window's size without the main window.
+class LokLeisteTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    LeisteZuruecksetzen();
+    Panel = new QFrame(Flaeche.get());
+    Panel->setGeometry(8, 700, 1261, 78);
+    Plus = new QToolButton(Panel);
+    Minus = new QToolButton(Panel);
+    Leiste = new TLokLeiste(Panel, Plus, Minus);
+  }
+  void TearDown() override {
+    Flaeche.reset();
+    LeisteZuruecksetzen();
+  }
+  void Zuege(int Anzahl) {
+    for (int i = 1; i <= Anzahl; ++i) {
+      auto *z = new TZug(Flaeche.get());
+      z->Init(i, i, 1, 100, "Lok " + QString::number(i), "");
+      LokLeisteListe.append(z);
+    }
+  }
+  // Positions (1-based) of the trains shown on the buttons 1..12, 0 for an empty button.
+  QList<int> Seite() const {
+    QList<int> l;
+    for (int n = 1; n <= 12; ++n) {
+      TLokTaste *t = Leiste->LokTaste(n);
+      l << (t->ZugZeiger ? int(LokLeisteListe.indexOf(t->ZugZeiger.data())) + 1 : 0);
+    }
+    return l;
+  }
+  static QList<int> Von(int Erste, int Letzte) {
+    QList<int> l;
+    for (int k = Erste; k <= Letzte; ++k) l << k;
+    while (l.size() < 12) l << 0;
+    return l;
+  }
+  std::unique_ptr<QWidget> Flaeche = std::make_unique<QWidget>();
+  QFrame *Panel = nullptr;
+  QToolButton *Plus = nullptr, *Minus = nullptr;
+  TLokLeiste *Leiste = nullptr;
+};
+
+TEST_F(LokLeisteTest, TheTwelveButtons) {
+  const int w = (1261 - 35) / 12;
+  for (int n = 1; n <= 12; ++n) {
+    TLokTaste *t = Leiste->LokTaste(n);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->objectName(), "LokTaste" + QString::number(n));
+    EXPECT_EQ(t->Tag, n);
+    EXPECT_EQ(t->parentWidget(), Panel);
+    EXPECT_EQ(t->geometry(), QRect((n - 1) * w, 2, w, 68));
+    EXPECT_TRUE(t->isHidden());
+    EXPECT_EQ(t->LokLabel->text(), "Keine Lok");
+    EXPECT_EQ(t->ZugverfolgungLabel->text(), "<--->");
+    EXPECT_TRUE(t->ZugVerbundenLabel->isHidden());
+    EXPECT_EQ(t->LokStopBtn->toolTip(), "Stop Lok");
+  }
+  EXPECT_EQ(Leiste->LokTaste(0), nullptr);
+  EXPECT_EQ(Leiste->LokTaste(13), nullptr);
+  EXPECT_EQ(TLokLeiste::Aktuell(), Leiste);
+}
+
+TEST_F(LokLeisteTest, PagingTables) {
+  enum TSchritt { Aufbauen, Weiter, Zurueck };
+  struct TZeile {
+    TSchritt Schritt;
+    int Erste, Letzte;
+    bool PlusAn, MinusAn;
+  };
+  struct TFall {
+    int Anzahl;
+    QList<TZeile> Zeilen;
+  };
+  const QList<TFall> Faelle = {
+      {5, {{Aufbauen, 1, 5, false, false}, {Weiter, 1, 5, false, false}, {Zurueck, 1, 5, false, false}}},
+      {12, {{Aufbauen, 1, 12, false, false}, {Weiter, 1, 12, false, false}}},
+      {13, {{Aufbauen, 1, 12, true, false}, {Weiter, 13, 13, false, true}, {Zurueck, 1, 12, true, false}}},
+      {30,
+       {{Aufbauen, 1, 12, true, false},
+        {Weiter, 13, 24, true, true},
+        {Weiter, 25, 30, false, true},
+        {Weiter, 25, 30, false, true},
+        {Zurueck, 13, 18, true, true}, // both bounds move back by 12
+        {Zurueck, 1, 12, true, false},
+        {Zurueck, 1, 12, true, false}}},
+  };
+  for (const TFall &f : Faelle) {
+    LeisteZuruecksetzen();
+    Flaeche = std::make_unique<QWidget>();
+    Panel = new QFrame(Flaeche.get());
+    Panel->setGeometry(8, 700, 1261, 78);
+    Plus = new QToolButton(Panel);
+    Minus = new QToolButton(Panel);
+    Leiste = new TLokLeiste(Panel, Plus, Minus);
+    Zuege(f.Anzahl);
+    int i = 0;
+    for (const TZeile &z : f.Zeilen) {
+      ++i;
+      switch (z.Schritt) {
+      case Aufbauen: LokLeisteAufbauen(); break;
+      case Weiter: Plus->click(); break;
+      case Zurueck: Minus->click(); break;
+      }
+      const std::string Ort = std::to_string(f.Anzahl) + " trains, step " + std::to_string(i);
+      EXPECT_EQ(LokLeisteErste, z.Erste) << Ort;
+      EXPECT_EQ(LokLeisteLetzte, z.Letzte) << Ort;
+      EXPECT_EQ(Seite(), Von(z.Erste, qMin(z.Letzte, f.Anzahl))) << Ort;
+      EXPECT_EQ(Plus->isEnabled(), z.PlusAn) << Ort;
+      EXPECT_EQ(Minus->isEnabled(), z.MinusAn) << Ort;
+      for (int n = 1; n <= 12; ++n) {
+        TLokTaste *t = Leiste->LokTaste(n);
+        EXPECT_EQ(t->isHidden(), t->ZugZeiger.isNull()) << Ort << ", button " << n;
+        if (t->ZugZeiger) {
+          EXPECT_EQ(t->ZugZeiger->LokTasteNr, n) << Ort;
+          EXPECT_EQ(t->LokLabel->text(), t->ZugZeiger->ZugName) << Ort;
+        }
+      }
+      // Trains off the page are on no button.
+      for (TZug *zz : LokLeisteListe)
+        if (!Seite().contains(int(LokLeisteListe.indexOf(zz)) + 1)) EXPECT_EQ(zz->LokTasteNr, 0) << Ort;
+    }
+  }
+}
+
+TEST_F(LokLeisteTest, IntelliboxAndCs2TrainsCountAsKnown) {
+  for (int Typ : {0, 4}) {
+    LeisteZuruecksetzen();
+    CentraleTyp = Typ;
+    Zuege(2);
+    LokLeisteListe[0]->show();
+    LokLeisteAufbauen();
+    for (int n = 1; n <= 2; ++n) {
+      TLokTaste *t = Leiste->LokTaste(n);
+      EXPECT_TRUE(t->ZugZeiger->ZugVerbunden);
+      EXPECT_EQ(t->palette().color(QPalette::Window), TColorZuQColor(clBtnFace));
+    }
+    EXPECT_FALSE(LokLeisteListe[0]->isHidden()); // the panels stay as they are
+    // The picture toggles the panel.
+    Leiste->LokTaste(2)->LokBild->Klick();
+    EXPECT_FALSE(LokLeisteListe[1]->isHidden());
+    Leiste->LokTaste(2)->LokBild->Klick();
+    EXPECT_TRUE(LokLeisteListe[1]->isHidden());
+  }
+}
+
+TEST_F(LokLeisteTest, CentralStation1HidesPanelsAndAsksForUnknownTrains) {
+  TDialogSkript Dialoge;
+  CentraleTyp = 1;
+  Zuege(2);
+  TZug *Bekannt = LokLeisteListe[0];
+  TZug *Fremd = LokLeisteListe[1];
+  Bekannt->ZugVerbunden = true;
+  Bekannt->show();
+  Fremd->show();
+  LokLeisteAufbauen();
+  EXPECT_TRUE(Bekannt->isHidden());
+  EXPECT_TRUE(Fremd->isHidden());
+  EXPECT_EQ(Leiste->LokTaste(1)->palette().color(QPalette::Window), TColorZuQColor(clBtnFace));
+  EXPECT_EQ(Leiste->LokTaste(2)->palette().color(QPalette::Window), TColorZuQColor(clGradientActiveCaption));
+
+  Leiste->LokTaste(1)->LokBild->Klick();
+  EXPECT_FALSE(Bekannt->isHidden());
+
+  Dialoge.Erwarte("Zug : Lok 2 ist nicht an Zentrale (Central Station 1) gebunden \r Lokdatenbank öffnen ?", mrNo);
+  Leiste->LokTaste(2)->LokBild->Klick();
+  EXPECT_EQ(Dialoge.OffeneErwartungen(), 0);
+  EXPECT_TRUE(Fremd->isHidden());
+  ASSERT_EQ(Dialoge.Gezeigt().size(), 1);
+  EXPECT_EQ(Dialoge.Gezeigt()[0].Knoepfe, mbYesNo);
+
+  for (auto [Typ, Name] : QList<std::pair<int, QString>>{{2, "ECOS 1"}, {3, "ECOS 2"}}) {
+    CentraleTyp = Typ;
+    Dialoge.Erwarte("(" + Name + ")", mrNo);
+    Leiste->LokTaste(2)->LokBild->Klick();
+    EXPECT_EQ(Dialoge.OffeneErwartungen(), 0) << Typ;
+  }
+}
+
+TEST_F(LokLeisteTest, StopAndLightButtons) {
+  TLeistenBusProbe Probe;
+  CentraleTyp = 4;
+  Zuege(1);
+  TZug *z = LokLeisteListe[0];
+  z->SetLokSpeed(50);
+  LokLeisteAufbauen();
+  Probe.Gesehen.clear();
+  TLokTaste *t = Leiste->LokTaste(1);
+  t->LokStopBtn->click();
+  t->SpeedButtonLicht->click();
+  EXPECT_EQ(Probe.Gesehen, (QList<std::pair<int, qint32>>{{WM_LOKSPEED, 0}, {WM_LOKFUNK, 1}}));
+  EXPECT_EQ(z->Speed, 0);
+  EXPECT_TRUE(z->Funktion[0]);
+
+  // Empty buttons do nothing.
+  Probe.Gesehen.clear();
+  TLokTaste *Leer = Leiste->LokTaste(2);
+  Leer->LokStopBtnClick();
+  Leer->LichtBtnClick();
+  Leer->LokBildClick();
+  EXPECT_TRUE(Probe.Gesehen.isEmpty());
+}
+
+TEST_F(LokLeisteTest, EditorHidesAndRestoresExactlyTheOpenPanels) {
+  Zuege(4);
+  LokLeisteListe[1]->show();
+  LokLeisteListe[3]->show();
+  ZugeVerstecken();
+  for (TZug *z : ZugListe) EXPECT_TRUE(z->isHidden());
+  ZugeAnzeigen();
+  QList<bool> Offen;
+  for (TZug *z : ZugListe) Offen << !z->isHidden();
+  EXPECT_EQ(Offen, (QList<bool>{false, true, false, true}));
+}
+
+TEST_F(LokLeisteTest, AFreedTrainLeavesItsButtonEmpty) {
+  Zuege(3);
+  LokLeisteAufbauen();
+  TZug *Weg = LokLeisteListe[1];
+  delete Weg;
+  EXPECT_TRUE(Leiste->LokTaste(2)->ZugZeiger.isNull());
+  LokLeisteAufbauen();
+  EXPECT_EQ(Seite(), Von(1, 2));
+}
+
+// Two panels and the loco bar, as the user sees them; the picture lands beside the test output.
+TEST(LokLeisteBild, TwoPanelsAndTheBar) {
+  TTestProgramm Programm;
+  LeisteZuruecksetzen();
+  QWidget Bild;
+  Bild.resize(1275, 300);
+  Bild.setAutoFillBackground(true);
+  QFrame *Panel = new QFrame(&Bild);
+  Panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Panel->setGeometry(5, 210, 1261, 78);
+  auto *Plus = new QToolButton(Panel);
+  auto *Minus = new QToolButton(Panel);
+  Plus->setArrowType(Qt::UpArrow);
+  Minus->setArrowType(Qt::DownArrow);
+  Plus->setGeometry(1261 - 25, 3, 20, 35);
+  Minus->setGeometry(1261 - 25, 40, 20, 35);
+  TLokLeiste Leiste(Panel, Plus, Minus);
+  CentraleTyp = 2;
+  const QStringList Namen = {"BR 218 Intercity", "V 100", "E 94 Krokodil", "Köf II", "BR 01 Schnellzug Dampflok"};
+  for (int i = 0; i < Namen.size(); ++i) {
+    auto *z = new TZug(&Bild);
+    for (int n = 1; n <= (i == 0 ? 14 : 5); ++n) {
+      z->FunktionVorhanden[n] = true;
+      z->FunktionenNamen[n] = "Func" + QString::number(n);
+    }
+    z->Init(i + 1, 3 + i, 1, 126, Namen[i], "");
+    z->EcosID = QString::number(1000 + i);
+    z->ZugVerbunden = i != 1;
+    LokLeisteListe.append(z);
+  }
+  LokLeisteAufbauen();
+  TZug *a = LokLeisteListe[0];
+  TZug *b = LokLeisteListe[2];
+  a->move(10, 10);
+  b->move(200, 10);
+  a->Funktion[0] = true;
+  a->Funktion[2] = true;
+  a->Speed = 64;
+  b->ZugAutomatic = true;
+  b->AutomaticAktiv = true;
+  a->Neuzeichnen();
+  b->Neuzeichnen();
+  a->show();
+  b->show();
+  Bild.show();
+  const QString Datei = QDir::current().absoluteFilePath("LokPanelUndLeiste.png");
+  ASSERT_TRUE(Bild.grab().save(Datei));
+  std::cout << "picture: " << Datei.toStdString() << std::endl;
+  LokLeisteListe.clear();
+  ZugListe.clear();
+}
+
+} // namespace
