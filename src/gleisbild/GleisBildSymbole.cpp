@@ -109,14 +109,14 @@ void Signal(QPainter &p, int n, const TZustand &z) {
   const QPointF t = Einheit(Blick[n]);
   const QPointF rechts(-t.y(), t.x());
   const QPointF mitte(10, 10);
-  const QPointF kopf = mitte + t * 2.5 + rechts * 6.0;
+  const QPointF kopf = mitte + t * 1.5 + rechts * 5.0;
   p.setPen(QPen(FarbeGleis, 1.2));
-  p.drawLine(mitte + rechts * 2.0 - t * 2.5, mitte + rechts * 6.0 - t * 2.5);
-  p.drawLine(mitte + rechts * 6.0 - t * 2.5, kopf);
+  p.drawLine(mitte + rechts * 2.0 - t * 3.0, mitte + rechts * 5.0 - t * 3.0);
+  p.drawLine(mitte + rechts * 5.0 - t * 3.0, kopf);
   p.setBrush(z.Stellung ? FarbeGruen : FarbeRot);
   p.setPen(QPen(Qt::black, 1));
-  if (n >= 5 && n <= 8) p.drawRect(QRectF(kopf - QPointF(3, 3), QSizeF(6, 6)));
-  else p.drawEllipse(kopf, 3.2, 3.2);
+  if (n >= 5 && n <= 8) p.drawRect(QRectF(kopf - QPointF(2.6, 2.6), QSizeF(5.2, 5.2)));
+  else p.drawEllipse(kopf, 2.6, 2.6);
 }
 
 // Maps (u, v) of a piece drawn with a horizontal track onto the cell; Senkrecht swaps the axes.
@@ -195,6 +195,8 @@ void Tunnel(QPainter &p, int n, const TZustand &z) {
            Qt::SolidLine, Qt::FlatCap);
   pen.setDashPattern({1.0, 0.8});
   p.setPen(pen);
+  p.drawPath(innen);
+  p.setPen(QPen(pen.color(), 2, Qt::SolidLine, Qt::FlatCap)); // the track runs on inside
   p.drawPath(innen);
   // the portal: a bracket opening into the tunnel
   const qreal r = innenPlus ? 3 : -3;
@@ -374,7 +376,12 @@ QImage GleisBildSymboleKodiert() {
 }
 
 void IconsBitmapSicherstellen() {
-  if (IconsBitmap.isNull()) IconsBitmap = GleisBildSymboleZeichnen();
+  // An empty or blank strip (a placeholder) is drawn; a drawn or coded strip is kept. Every
+  // drawn cell is filled, so the middle of the plain track's cell is never pure white.
+  const bool leer = IconsBitmap.isNull() || IconsBitmap.width() < IconsBitmapBreite ||
+                    IconsBitmap.height() < IconsBitmapHoehe ||
+                    IconsBitmap.pixel(SymbolSpalteX(21) + 3, 1 + 3) == qRgb(255, 255, 255);
+  if (leer) IconsBitmap = GleisBildSymboleZeichnen();
 }
 
 QPixmap SignalTastenBild(int Nr) {

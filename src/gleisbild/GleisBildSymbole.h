@@ -20,7 +20,7 @@ QImage GleisBildSymboleZeichnen();
 // A coded strip for tests: each cell one solid colour, KodierteFarbe(n, r).
 QImage GleisBildSymboleKodiert();
 QRgb KodierteFarbe(int GleisBildNr, int Zeile);
-// Fills IconsBitmap with the drawn strip unless it already holds one.
+// Fills IconsBitmap with the drawn strip unless it already holds a drawn or coded one.
 void IconsBitmapSicherstellen();
 
 // Pictures of the block-display signal buttons as the tool-bar image list numbers them: 14/15

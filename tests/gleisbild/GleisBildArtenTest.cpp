@@ -1,0 +1,84 @@
+// The kinds table and the track geometry.
+
+#include "gleisbild/GleisBildArten.h"
+
+#include <gtest/gtest.h>
+
+TEST(GleisBildArten, KlasseUndNamensPrefix) {
+  struct Fall { int Nr; int Art; const char *Prefix; };
+  const Fall faelle[] = {
+      {1, 3, "Element_Signal_"},  {12, 3, "Element_Signal_"},   {13, 2, "Bahnubergang_"},
+      {15, 0, ""},                {16, 6, "AblaufsteuerungTaste_"}, {21, 1, "Element_Gleis_"},
+      {48, 1, "Element_Gleis_"},  {49, 7, "Bahnubergang_"},     {50, 8, "Bahnubergang_"},
+      {51, 7, "Bahnubergang_"},   {52, 8, "Bahnubergang_"},     {53, 5, "Element_Uberfu_"},
+      {55, 4, "Element_KreuzW_"}, {57, 0, ""},                  {58, 5, "Element_Kreuzu_"},
+      {62, 2, "Element_Weiche_"}, {79, 2, "Element_Weiche_"},   {80, 0, ""},
+      {82, 4, "Element_KreuzW_"}, {99, 10, "Element_LokAnz_"},  {102, 10, "Element_LokAnz_"},
+      {103, 0, ""},               {0, 0, ""},                   {-4, 0, ""},
+  };
+  for (const Fall &f : faelle) {
+    EXPECT_EQ(GleisBildArt(f.Nr), f.Art) << f.Nr;
+    EXPECT_EQ(GleisBildNamensPrefix(f.Nr), QString::fromLatin1(f.Prefix)) << f.Nr;
+  }
+}
+
+TEST(GleisBildArten, StatusTexte) {
+  EXPECT_EQ(GleisBildStellenText(3, 7, 0), "Signal 7 Rot");
+  EXPECT_EQ(GleisBildStellenText(3, 7, 1), "Signal 7 Grun");
+  EXPECT_EQ(GleisBildStellenText(62, 12, 0), "Weiche 12 Gerade");
+  EXPECT_EQ(GleisBildStellenText(77, 12, 1), "Weiche 12 Abbiegen");
+  // the double slip's words are the other way round
+  EXPECT_EQ(GleisBildStellenText(55, 4, 0), "Doppelkreuzweiche 4 Abbiegen");
+  EXPECT_EQ(GleisBildStellenText(83, 4, 1), "Doppelkreuzweiche 4 Gerade");
+  EXPECT_EQ(GleisBildStellenText(78, 4, 1), "");
+  EXPECT_EQ(GleisBildStellenText(13, 4, 1), "");
+  EXPECT_EQ(GleisBildStellenText(21, 4, 1), "");
+}
+
+TEST(GleisBildArten, Geometrie) {
+  struct Fall { int Nr; int D; int Stellung; int L; int F; };
+  const Fall faelle[] = {
+      {21, 3, 0, 3, 0},  {21, 1, 0, 0, 0},  {22, 5, 0, 5, 0},  {47, 6, 0, 6, 0},
+      {23, 3, 0, 0, 0},  {35, 2, 0, 3, 0},  {35, 7, 0, 6, 0},  {35, 3, 0, 0, 0},
+      {46, 3, 0, 5, 0},  {53, 1, 0, 1, 1},  {53, 3, 0, 3, 0},  {58, 2, 0, 2, 0},
+      {59, 8, 0, 8, 0},  {59, 2, 0, 0, 0},
+      // double slip 55: straight on at 0, onto the other line at 1
+      {55, 7, 0, 7, 0},  {55, 7, 1, 6, 1},  {55, 2, 1, 3, 1},  {82, 1, 1, 8, 1},
+      // turnout 62: facing 7, branch 8
+      {62, 7, 0, 7, 0},  {62, 7, 1, 8, 1},  {62, 3, 0, 3, 0},  {62, 3, 1, 3, 0},
+      {62, 4, 0, 3, 1},  {62, 1, 0, 0, 0},
+      // turnout 70: facing 4, branch 3
+      {70, 4, 1, 3, 1},  {70, 7, 0, 8, 1},
+      {78, 3, 0, 0, 0},  {79, 3, 1, 0, 0},  {99, 3, 0, 0, 0},  {15, 3, 0, 0, 0},
+  };
+  for (const Fall &f : faelle) {
+    int F = -1;
+    EXPECT_EQ(GleisBildAusfahrt(f.Nr, f.D, f.Stellung, &F), f.L)
+        << f.Nr << " D " << f.D << " S " << f.Stellung;
+    EXPECT_EQ(F, f.F) << f.Nr << " D " << f.D << " S " << f.Stellung;
+  }
+  // every way can be driven back
+  for (int n = 1; n <= 102; ++n)
+    for (int s = 0; s <= 1; ++s)
+      for (int d = 1; d <= 8; ++d)
+        if (const int L = GleisBildAusfahrt(n, d, s)) {
+          const int zurueck = GleisBildAusfahrt(n, RichtungUmkehren(L), s);
+          if (n >= 62 && n <= 77) continue; // trailing through a turnout ignores its position
+          EXPECT_EQ(zurueck, RichtungUmkehren(d)) << n << " D " << d << " S " << s;
+        }
+}
+
+TEST(GleisBildArten, BahnuebergangPartner) {
+  EXPECT_EQ(BahnuebergangPartnerNr(49), 50);
+  EXPECT_EQ(BahnuebergangPartnerNr(50), 49);
+  EXPECT_EQ(BahnuebergangPartnerNr(51), 52);
+  EXPECT_EQ(BahnuebergangPartnerNr(52), 51);
+  EXPECT_EQ(BahnuebergangPartnerNr(13), 0);
+  EXPECT_EQ(BahnuebergangPartnerRichtung(49), 5);
+  EXPECT_EQ(BahnuebergangPartnerRichtung(50), 1);
+  EXPECT_EQ(BahnuebergangPartnerRichtung(51), 3);
+  EXPECT_EQ(BahnuebergangPartnerRichtung(52), 7);
+  EXPECT_EQ(RichtungUmkehren(1), 5);
+  EXPECT_EQ(RichtungUmkehren(5), 1);
+  EXPECT_EQ(RichtungUmkehren(8), 4);
+}
