@@ -209,7 +209,7 @@ void TCarSystemForm::FormCreate() {
   CarAuswahlDrehung = 0;
   CarAusgewaehltesElement = nullptr;
   CarSystemLadeFehlerDatei.clear();
-  FormResize();
+  Anordnen();
 }
 
 void TCarSystemForm::RasterPunkteBerechnen() {
@@ -235,10 +235,14 @@ void TCarSystemForm::resizeEvent(QResizeEvent *e) {
 }
 
 void TCarSystemForm::FormResize() {
+  Anordnen();
+  HelpKontext = 6000;
+}
+
+void TCarSystemForm::Anordnen() {
   SpeedBtnCarSystemBetriebPanel->setGeometry(0, 0, 140, 28);
   SpeedBtnCarsystemPanel2->setGeometry(145, 0, qMax(width() - 145, 40), 28);
   SpeedBCarSystemExit->setGeometry(SpeedBtnCarsystemPanel2->width() - 35, 2, 24, 24);
-  HelpKontext = 6000;
 }
 
 // ---- Grid and background
@@ -394,7 +398,7 @@ void TCarSystemForm::StopMagnetArtAnzeigen(bool Sichtbar) {
 void TCarSystemForm::EinstellungBox1Zeigen(TCarSystemElement *E) {
   CarsystemSettingsStopGroupBox2->hide();
   const int t = E->CarElementTyp();
-  FGemeldeterText.clear();
+  FGemeldet = false;
   if (t == 2 || t == 7) {
     QString c = E->Name();
     if (E->CarStopstelle()) c = "Stopstelle " + c;
@@ -456,7 +460,8 @@ bool TCarSystemForm::MagnetArtUebernehmen() {
   qint32 n = 0;
   if (!TryStrToInt(t, n)) {
     // Reported once per text: the change and the leaving of the edit report the same fault.
-    if (!FMeldungAktiv && t != FGemeldeterText) {
+    if (!FMeldungAktiv && !(FGemeldet && t == FGemeldeterText)) {
+      FGemeldet = true;
       FGemeldeterText = t;
       FMeldungAktiv = true;
       MessageDlg(QString::fromUtf8("'%1' ist kein gültiger Integerwert").arg(t), mtError, mbOK, this);
@@ -464,7 +469,7 @@ bool TCarSystemForm::MagnetArtUebernehmen() {
     }
     return false;
   }
-  FGemeldeterText.clear();
+  FGemeldet = false;
   if (n != E->CarMagnetArtNr()) {
     E->SetCarMagnetArtNr(n);
     CarSystemGeaendert = true;

@@ -142,6 +142,7 @@ protected:
 
 private:
   TCarSystemElement *ElementErzeugen(const QString &Name, int Typ);
+  void Anordnen();
   void EditorVerlassen();
   void BedienungZuruecksetzen();
   void EinstellungenVerbergen();
@@ -157,6 +158,7 @@ private:
   QList<TCarSystemElement *> FElemente;
   QStringList FKomponentenNamen; // the window's own controls
   QString FGemeldeterText;       // accessory text already reported as invalid
+  bool FGemeldet = false;
   bool FMeldungAktiv = false;
   // Dragging of the settings boxes.
   QPoint FZiehStart;
