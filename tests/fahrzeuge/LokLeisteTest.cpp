@@ -262,6 +262,34 @@ TEST_F(LokLeisteTest, AFreedTrainLeavesItsButtonEmpty) {
   EXPECT_EQ(Seite(), Von(1, 2));
 }
 
+// The main window's bar is bound at its creation; the free functions act on it.
+TEST(LokLeisteProgramm, TheMainWindowsBar) {
+  TTestProgramm Programm;
+  LeisteZuruecksetzen();
+  TLokLeiste *Leiste = TLokLeiste::Aktuell();
+  ASSERT_NE(Leiste, nullptr);
+  EXPECT_EQ(Leiste->LokBtnPanel(), KalvatronForm->LokBtnPanel);
+  for (int n = 1; n <= 12; ++n) EXPECT_EQ(KalvatronForm->LokTaste[n], Leiste->LokTaste(n));
+  for (int i = 1; i <= 14; ++i) {
+    auto *z = new TZug(KalvatronForm);
+    z->Init(i, i, 1, 100, "Lok " + QString::number(i), "");
+    LokLeisteListe.append(z);
+  }
+  LokLeisteAufbauen();
+  EXPECT_TRUE(KalvatronForm->SpeedBLokPanelPlus->isEnabled());
+  EXPECT_FALSE(KalvatronForm->SpeedBLokPanelMinus->isEnabled());
+  KalvatronForm->SpeedBLokPanelPlus->click();
+  EXPECT_EQ(LokLeisteErste, 13);
+  EXPECT_EQ(LokLeisteLetzte, 14);
+  EXPECT_EQ(Leiste->LokTaste(2)->ZugZeiger.data(), LokLeisteListe[13]);
+  EXPECT_EQ(LokLeisteListe[13]->LokTasteNr, 2);
+  KalvatronForm->SpeedBLokPanelMinus->click();
+  EXPECT_EQ(LokLeisteErste, 1);
+  EXPECT_EQ(LokLeisteLetzte, 12);
+  ZugeFreigeben();
+  EXPECT_TRUE(Leiste->LokTaste(1)->ZugZeiger.isNull());
+}
+
 // Two panels and the loco bar, as the user sees them; the picture lands beside the test output.
 TEST(LokLeisteBild, TwoPanelsAndTheBar) {
   TTestProgramm Programm;
