@@ -28,6 +28,10 @@ THaltestellenDateiVerbindungen HaltestellenDateiVerbindungen;
 
 // The plan editor keeps this flag with its state; this stand-in lets the routes build before it.
 __attribute__((weak)) bool GleisKontaktNrGeaendert = false;
+// The name of the record being read, for the plan file's messages; both readers here clear it.
+// The plan file keeps it; this stand-in lets the stops build before it.
+extern QString LadeFehlerElement;
+__attribute__((weak)) QString LadeFehlerElement;
 
 QWidget *HaltestellenBesitzer() { return HaltestellenForm; }
 
@@ -444,6 +448,7 @@ bool HaltestellenLaden(const QString &Pfad) {
     Schreiben(datei, HaltestellenVorgabeZeilen(), QStringLiteral("Haltestellen Datei"), nullptr);
   }
   HaltestellenFehlerText.clear();
+  LadeFehlerElement.clear();
   HaltestellenLadeFehler = false;
   if (HaltestellenDateiVerbindungen.HaltestellenBaumLeeren) HaltestellenDateiVerbindungen.HaltestellenBaumLeeren();
 
@@ -586,6 +591,7 @@ bool FahrstrassenLaden(const QString &Pfad) {
   if (!QFileInfo::exists(datei))
     Schreiben(datei, FahrstrassenVorgabeZeilen(), QStringLiteral("Fahrstrassen Datei"), nullptr);
   FahrstrassenFehlerText.clear();
+  LadeFehlerElement.clear();
   FahrstrassenLadeFehler = false;
 
   TTextLeser l;
