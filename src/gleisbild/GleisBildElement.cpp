@@ -339,13 +339,15 @@ void TGleisBildElement::SignalTasteClick(QToolButton *Taste) {
   if (!Taste || FGeloescht) return;
   const int tag = Taste->property("Tag").toInt();
   if (GleisbildModus == 1) {
-    if (HaltestelleNr != 999 && GleisBildDienste.SignalTasteMitHaltestelle) {
-      GleisBildDienste.SignalTasteMitHaltestelle(this, tag);
-    } else if (tag == 0) {
-      SetSignalLinks(Stellung0 == 1 ? 0 : 1);
-    } else if (tag == 1) {
-      SetSignalRechts(Stellung1 == 1 ? 0 : 1);
+    THaltestelle *h = HaltestelleNr != 999 ? HaltestelleNachNr(HaltestelleNr) : nullptr;
+    if (h && h->HaltestelleZustand >= 2) {
+      update(); // the train has started: the signal stays
+      return;
     }
+    if (tag == 0) SetSignalLinks(Stellung0 == 1 ? 0 : 1);
+    else if (tag == 1) SetSignalRechts(Stellung1 == 1 ? 0 : 1);
+    if (h && tag != 2 && SignalSchalten && GleisBildDienste.SignalTasteMitHaltestelle)
+      GleisBildDienste.SignalTasteMitHaltestelle(this, tag);
     update();
   } else if (GleisbildModus == 2) {
     if (GleisBildDienste.EditorPanelsVerbergen) GleisBildDienste.EditorPanelsVerbergen();

@@ -85,8 +85,8 @@ struct TGleisBildDienste {
   std::function<void(TGleisBildElement *Element, QPoint Ort)> LokAnzeigeSettingsZeigen;
   // Plan editor: a block display's signal button (Tag 0 or 1) was clicked in mode 2.
   std::function<void(TGleisBildElement *Element, int Tag)> SignalTasteBearbeiten;
-  // Operation: a signal button of a block display that shows a stop (route offers, reserved
-  // routes). Without it the signal is toggled.
+  // Operation, with SignalSchalten: a signal button of a block display that shows a stop was
+  // clicked and its signal toggled; starts the offered or reserved route (or withdraws the offer).
   std::function<void(TGleisBildElement *Element, int Tag)> SignalTasteMitHaltestelle;
   // Plan editor, insert mode: the palette's TElementpanel.AuswahlAufheben.
   std::function<void()> ElementpanelAuswahlAufheben;

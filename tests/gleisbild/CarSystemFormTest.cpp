@@ -452,3 +452,31 @@ TEST_F(CarSystemFensterTest, SchliessenUeberDieTitelleisteSchreibtNichts) {
   EXPECT_FALSE(F->SpeedBCarSystemPanel->isEnabled());
   EXPECT_EQ(F->SpeedBCarSystemEditor->toolTip(), QString::fromUtf8("Editor öffnen"));
 }
+
+TEST_F(CarSystemFensterTest, PaletteUndBoxLassenSichZiehen) {
+  DateiMit({Kachel("A", 1, 1, 1, 1)});
+  ASSERT_TRUE(F->Open_CarSystem(Datei));
+  F->show();
+  Klick(F->SpeedBCarSystemEditor);
+  // Dragging a settings box by its background moves it and keeps it open.
+  Klick(Element("A"));
+  QGroupBox *Box = F->CarsystemSettingsStopGroupBox2;
+  ASSERT_TRUE(Box->isVisible());
+  const QPoint Vorher = Box->pos();
+  QTest::mousePress(Box, Qt::LeftButton, {}, QPoint(150, 50));
+  QTest::mouseMove(Box, QPoint(140, 60));
+  QTest::mouseRelease(Box, Qt::LeftButton, {}, QPoint(140, 60));
+  EXPECT_EQ(Box->pos(), Vorher + QPoint(-10, 10));
+  EXPECT_TRUE(Box->isVisible());
+  QTest::mouseClick(Box, Qt::LeftButton, {}, QPoint(150, 50));
+  EXPECT_FALSE(Box->isVisible());
+
+  Klick(F->SpeedBCarSystemPanel);
+  TCarSystemElementpanel *Pal = F->CarSystemElementpanel;
+  const QPoint PalVorher = Pal->pos();
+  QTest::mousePress(Pal, Qt::LeftButton, {}, QPoint(95, 300));
+  QTest::mouseMove(Pal, QPoint(80, 320));
+  QTest::mouseRelease(Pal, Qt::LeftButton, {}, QPoint(80, 320));
+  EXPECT_EQ(Pal->pos(), PalVorher + QPoint(-15, 20));
+  EXPECT_FALSE(CarSystemGeaendert);
+}

@@ -425,3 +425,29 @@ TEST_F(GleisBildElementTest, LoeschenLaesstKeinenVerweisZurueck) {
   EXPECT_TRUE(weg.isNull());
   EXPECT_EQ(MagnetArtikelListe.Element(7), nullptr);
 }
+
+TEST_F(GleisBildElementTest, KontaktnummernMalenDurchZiehen) {
+  GleisbildModus = 5;
+  KontaktNrAuswahl = 7;
+  TGleisBildElement *a = Neu(21, 3, 3), *b = Neu(21, 4, 3), *c = Neu(21, 6, 3);
+  const QPoint start = a->mapToGlobal(QPoint(10, 10));
+  Maus(a, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_TRUE(KontaktNrZiehen);
+  Maus(a, QEvent::MouseMove, b->mapToGlobal(QPoint(10, 10)), Qt::NoButton, Qt::LeftButton);
+  Maus(a, QEvent::MouseButtonRelease, b->mapToGlobal(QPoint(10, 10)), Qt::LeftButton, Qt::NoButton);
+  EXPECT_FALSE(KontaktNrZiehen);
+  EXPECT_EQ(a->GleisKontaktNr, 7);
+  EXPECT_EQ(b->GleisKontaktNr, 7);
+  EXPECT_EQ(c->GleisKontaktNr, 0);
+  EXPECT_TRUE(GleisplanGeaendert);
+
+  // mode 6: the accessory number, and with the ECoS 2 its name as hint
+  GleisbildModus = 6;
+  MagnetArtNrAuswahl = 33;
+  MagnetArtAuswahlText = "ECOS 2 : Weiche Ost";
+  CentraleTyp = 3;
+  Klick(c);
+  EXPECT_EQ(c->MagnetArtNr, 33);
+  EXPECT_EQ(c->toolTip(), "ECOS 2 : Weiche Ost");
+  CentraleTyp = 0;
+}

@@ -283,3 +283,32 @@ TEST_F(GleisBildRasterTest, AnzeigeVerschiebenUndLoeschenOhneHaengendeLinks) {
   GleisBildVerknuepfen();
   LinksPruefen();
 }
+
+TEST_F(GleisBildRasterTest, SignalTasteAnEinerHaltestelle) {
+  auto *h = new THaltestelle(HaltestellenForm);
+  HaltestelleListe.append(h);
+  TGleisBildElement *a = Anzeige(1, 10, 10, 0, 51, 52);
+  ASSERT_NE(a, nullptr);
+  GleisbildModus = 1;
+  SignalSchalten = false;
+  int gerufen = 0;
+  GleisBildDienste.SignalTasteMitHaltestelle = [&](TGleisBildElement *, int) { ++gerufen; };
+  Sonde.Befehle.clear();
+  a->ImageRechts->click();
+  EXPECT_EQ(a->Stellung1, 1);
+  EXPECT_EQ(gerufen, 0);
+  SignalSchalten = true;
+  a->ImageLinks->click();
+  EXPECT_EQ(a->Stellung0, 1);
+  EXPECT_EQ(gerufen, 1);
+  // the train has started: nothing
+  h->HaltestelleZustand = 2;
+  a->ImageLinks->click();
+  EXPECT_EQ(a->Stellung0, 1);
+  EXPECT_EQ(gerufen, 1);
+  EXPECT_EQ(Sonde.Befehle, (QList<QPair<int, int>>{{52, 1}, {51, 1}}));
+  GleisBildDienste.SignalTasteMitHaltestelle = nullptr;
+  SignalSchalten = false;
+  HaltestelleListe.removeAll(h);
+  delete h;
+}
