@@ -276,6 +276,9 @@ TEST_F(GleisBildRasterTest, AnzeigeVerschiebenUndLoeschenOhneHaengendeLinks) {
 
   GleisBildVerknuepfen();
   EXPECT_EQ(GleisBild[30][21]->NachbarN, a);
+  for (TGleisBildElement *e : GleisBildElemente())
+    for (int d = 1; d <= 8; ++d)
+      if (e->Nachbar(d) == a) EXPECT_TRUE(e->PosY >= 19 && e->PosY <= 21) << e->Name().toStdString();
   a->Loeschen();
   TGleisBildElement::Freigeben(a);
   FreigabenAusfuehren();
