@@ -696,9 +696,8 @@ void TEcosFenster::ClientSocketDisconnect() {
   StatusPanel[0]->setText(QStringLiteral("Nicht verbunden"));
   if (FV.Ec2Ablauf) StatusPanel[1]->setText(QStringLiteral(" "));
   VerbindungsZustandZeigen(false);
-  const bool War = EC2Verbunden;
   EC2Verbunden = false;
-  if (War || FV.Ec2Ablauf) NachrichtAnAlle(WM_GETRENNT, FV.Ec2Ablauf ? 3 : 0, 0);
+  NachrichtAnAlle(WM_GETRENNT, FV.Ec2Ablauf ? 3 : 0, 0);
   if (FV.Ec2Ablauf)
     for (QPushButton *B : {LokFunktionen1_4Button, LokFunktionen5_10Button, LokFunktionen11_16Button})
       B->setVisible(false);

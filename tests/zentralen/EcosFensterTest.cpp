@@ -1,0 +1,494 @@
+// The ECoS-family interface windows against the fake ECoS station: settings file, connect
+// attempts, log-on steps, power, disconnect order, lost connections.
+
+#include "FakeEcos.h"
+#include "TestProgramm.h"
+#include "plattform/Pfade.h"
+#include "plattform/Zeitbasis.h"
+#include "zentralen/ProtokolCS1Form.h"
+#include "zentralen/ProtokolEC1Form.h"
+#include "zentralen/ProtokolEC2Form.h"
+#include "zentralen/ecos/EcosVerbindung.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TBusRecorder : public TFenster {
+public:
+  TBusRecorder() : TFenster(QStringLiteral("BusRecorder"), QStringLiteral("Bus")) {}
+  void NachrichtEmpfangen(const TNachricht &N) override { Liste.append(N); }
+  int Anzahl(int Msg, int WParam = -999) const {
+    int n = 0;
+    for (const TNachricht &N : Liste)
+      if (N.Msg == Msg && (WParam == -999 || N.WParam == WParam)) ++n;
+    return n;
+  }
+  QList<TNachricht> Liste;
+};
+
+TFakeEcos *AktiverFake = nullptr;
+
+// Lets the real sockets work: events are processed, and while the fake station still has pieces to
+// write (split writes leave a few milliseconds apart) the virtual clock waits for them.
+void Arbeiten() {
+  QCoreApplication::processEvents();
+  QTest::qWait(1); // loopback data needs a moment of real time
+  QCoreApplication::processEvents();
+  QElapsedTimer Uhr;
+  Uhr.start();
+  while (AktiverFake && AktiverFake->Verbunden() && AktiverFake->Ausstehend() > 0 && Uhr.elapsed() < 2000) {
+    QTest::qWait(1);
+    QCoreApplication::processEvents();
+  }
+}
+
+// Moves the virtual clock in small steps until the condition holds (at most MaxVirtuell ms).
+bool Bis(const std::function<bool()> &Bedingung, qint64 MaxVirtuell = 60000, int Schritt = 10) {
+  QElapsedTimer Echt;
+  Echt.start();
+  for (qint64 t = 0; t <= MaxVirtuell && Echt.elapsed() < 30000; t += Schritt) {
+    Arbeiten();
+    if (Bedingung()) return true;
+    TZeitBasis::Instanz().Vorruecken(Schritt);
+  }
+  Arbeiten();
+  return Bedingung();
+}
+
+void Laufen(qint64 Ms, int Schritt = 10) {
+  for (qint64 t = 0; t < Ms; t += Schritt) {
+    Arbeiten();
+    TZeitBasis::Instanz().Vorruecken(qMin<qint64>(Schritt, Ms - t));
+  }
+  Arbeiten();
+}
+
+// Runs the clock to Ziel (virtual ms).
+void LaufenBis(qint64 Ziel) {
+  const qint64 Jetzt = TZeitBasis::Instanz().Jetzt();
+  if (Ziel > Jetzt) Laufen(Ziel - Jetzt);
+}
+
+QByteArray Lesen(const QString &Pfad) {
+  QFile F(PfadAufloesen(Pfad));
+  if (!F.open(QIODevice::ReadOnly)) return {};
+  return F.readAll();
+}
+
+const QStringList AnmeldeBefehle = {
+    "request(1, view)",        "get(1, info)",           "set(1, stop)",           "request(10, view)",
+    "queryObjects(10, addr, name)", "queryObjects(10, protocol)", "request(11, view)", "queryObjects(11, addr)",
+    "queryObjects(11, name1)", "request(26, view)",      "queryObjects(26,ports)", "request(100, view)",
+    "set(100, ports[16])",     "request(101, view)",     "set(101, ports[16])",    "set(1, go)"};
+
+struct TStation {
+  TStation() {
+    AktiverFake = &Fake;
+    EXPECT_TRUE(Fake.Starten());
+    Fake.Loks = {{"1000", 3, QString::fromUtf8("BR 01 \"Bär\""), "DCC28"}, {"1001", 20, "V 200", "MM14"}};
+    Fake.Magnetartikel = {{"20000", "5", "Weiche 5", false}, {"20001", "6g,6r", QString::fromUtf8("Signal ]6"), true}};
+    Fake.Module = {{100, 16}, {101, 16}};
+  }
+  ~TStation() { AktiverFake = nullptr; }
+  TFakeEcos Fake;
+};
+
+// A window of the ECoS 2 pointed at the fake.
+void Vorbereiten(TEcosFenster &W, quint16 Port) {
+  W.EC2Ip = QStringLiteral("127.0.0.1");
+  W.EC2Port = Port;
+  W.LoksImmerEinlesen = true;
+  W.MagnetArtImmerEinlesen = true;
+}
+
+bool Anmelden(TEcosFenster &W, TFakeEcos &F) {
+  const int Vorher = F.Verbindungen();
+  NachrichtAnAlle(WM_VERBINDEN, W.Nummer(), 0);
+  if (!Bis([&] { return W.EC2Verbunden && F.Verbindungen() > Vorher; }, 4000)) return false;
+  return Bis([&] { return W.RegistrierSchritt == 11 && !W.EC2RegistrierenTimer.Enabled(); }, 60000);
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ settings file
+
+TEST(EcosFenster, EinstellungsdateienMitIhrenErstenZeilen) {
+  TTestProgramm P({"Kalvatron"}, false);
+  {
+    TProtokolEC2Form W2;
+    TProtokolEC1Form W1;
+    TProtokolCS1Form W0;
+    EXPECT_EQ(W2.EC2Port, 15471);
+    EXPECT_EQ(W2.EC2Ip, QStringLiteral("192.168.1.100"));
+  }
+  EXPECT_EQ(Lesen("Data/Verbindung.ec2"), QByteArray("00Verbindung mit ECOS 2  erstellt \r\n192.168.1.100\r\n15471\r\n"));
+  EXPECT_EQ(Lesen("Data/Verbindung.EC1"), QByteArray("00Verbindung mit ECOS 1  erstellt \r\n192.168.1.100\r\n15471\r\n"));
+  EXPECT_EQ(Lesen("Data/Verbindung.CS1"), QByteArray("00Verbindung mit CS1  erstellt \r\n192.168.1.100\r\n15471\r\n"));
+}
+
+TEST(EcosFenster, EinstellungenHinUndZurueck) {
+  TTestProgramm P({"Kalvatron"}, false);
+  {
+    TProtokolEC2Form W;
+    W.show();
+    W.IPEdit->setText("10.0.0.7");
+    W.TCPPortEdit->setText("15472");
+    W.SpeichernButtonClick();
+    W.LoksImmerEinlesenCheckBox->setChecked(true);
+    W.LoksImmerEinlesenCheckBoxClick();
+    EXPECT_FALSE(W.SpeichernButton->isEnabled());
+  }
+  EXPECT_EQ(Lesen("Data/Verbindung.ec2"), QByteArray("10Verbindung mit ECOS 2  erstellt \r\n10.0.0.7\r\n15472\r\n"));
+  {
+    // The saved flags hold from window creation on (the file is followed, on every variant).
+    TProtokolEC2Form W;
+    EXPECT_EQ(W.EC2Ip, "10.0.0.7");
+    EXPECT_EQ(W.EC2Port, 15472);
+    EXPECT_TRUE(W.LoksImmerEinlesen);
+    EXPECT_FALSE(W.MagnetArtImmerEinlesen);
+    W.ZuruecksetzenButtonClick();
+  }
+  EXPECT_EQ(Lesen("Data/Verbindung.ec2"), QByteArray("10Verbindung mit ECOS 2  erstellt \r\n192.168.1.100\r\n15471\r\n"));
+  // A file with LF only reads the same.
+  P.DateiSchreiben("Data/Verbindung.ec2", "01Verbindung mit ECOS 2  erstellt \n1.2.3.4\n4711\n");
+  TProtokolEC2Form W;
+  EXPECT_EQ(W.EC2Ip, "1.2.3.4");
+  EXPECT_EQ(W.EC2Port, 4711);
+  EXPECT_FALSE(W.LoksImmerEinlesen);
+  EXPECT_TRUE(W.MagnetArtImmerEinlesen);
+}
+
+TEST(EcosFenster, FalscherPortBehaeltDenVorigen) {
+  TTestProgramm P({"Kalvatron"}, false);
+  P.DateiSchreiben("Data/Verbindung.ec2", "11Verbindung mit ECOS 2  erstellt \r\n10.1.1.1\r\nabc\r\n");
+  P.Dialoge.Erwarte(QString::fromUtf8("'abc' ist kein gültiger Integerwert"));
+  TProtokolEC2Form W;
+  EXPECT_EQ(P.Dialoge.OffeneErwartungen(), 0);
+  EXPECT_EQ(W.EC2Port, 15471);
+  EXPECT_EQ(W.EC2Ip, "10.1.1.1");
+  // On "Speichern" the address is taken, the port keeps its value, nothing is written.
+  P.Dialoge.Erwarte("ist kein");
+  W.IPEdit->setText("10.2.2.2");
+  W.TCPPortEdit->setText("99x");
+  W.SpeichernButtonClick();
+  EXPECT_EQ(W.EC2Ip, "10.2.2.2");
+  EXPECT_EQ(W.EC2Port, 15471);
+  P.Dialoge.Erwarte(QString::fromUtf8("kein gültiger TCP-Port"));
+  W.TCPPortEdit->setText("70000");
+  W.SpeichernButtonClick();
+  EXPECT_EQ(W.EC2Port, 15471);
+  EXPECT_EQ(P.Dialoge.OffeneErwartungen(), 0);
+  EXPECT_EQ(Lesen("Data/Verbindung.ec2"), QByteArray("11Verbindung mit ECOS 2  erstellt \r\n10.1.1.1\r\nabc\r\n"));
+}
+
+// ------------------------------------------------------------------ connecting
+
+TEST(EcosFenster, AbgewiesenerPortVersuchtBei3Und6SekundenUndMeldetBei9) {
+  TTestProgramm P({"Kalvatron"}, false);
+  quint16 Port = 0;
+  {
+    QTcpServer S;
+    ASSERT_TRUE(S.listen(QHostAddress::LocalHost, 0));
+    Port = S.serverPort();
+  }
+  TProtokolEC2Form W;
+  TBusRecorder Bus;
+  Vorbereiten(W, Port);
+  P.Dialoge.Erwarte(QString::fromUtf8("Die Centrale (IP : 127.0.0.1) wurde nicht gefunden \rBitte Netzwerkverbinden Prüfen"));
+  P.Dialoge.Erwarte("wurde nicht gefunden");
+  const qint64 T0 = TZeitBasis::Instanz().Jetzt();
+  NachrichtAnAlle(WM_VERBINDEN, 3, 0);
+  EXPECT_TRUE(W.EC2AnmeldenTimer.Enabled());
+  LaufenBis(T0 + 2990);
+  EXPECT_EQ(W.AnmeldeVersuche, 0);
+  LaufenBis(T0 + 3000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Bus.Anzahl(WM_VERBINDENERROR, 3) == 1; }, 5000));
+  EXPECT_EQ(W.AnmeldeVersuche, 1);
+  EXPECT_TRUE(W.InfoMemo->Lines().contains("EC2ClientSocketError!! 1"));
+  LaufenBis(T0 + 5990);
+  EXPECT_EQ(Bus.Anzahl(WM_VERBINDENERROR, 3), 1);
+  LaufenBis(T0 + 6000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Bus.Anzahl(WM_VERBINDENERROR, 3) == 2; }, 5000));
+  EXPECT_TRUE(W.InfoMemo->Lines().contains("EC2ClientSocketError!! 2"));
+  LaufenBis(T0 + 8990);
+  EXPECT_EQ(Bus.Anzahl(WM_VERBINDENERROR, 0), 0);
+  LaufenBis(T0 + 9000);
+  EXPECT_EQ(Bus.Anzahl(WM_VERBINDENERROR, 0), 1);
+  EXPECT_EQ(Bus.Anzahl(WM_VERBINDENERROR, 3), 2);
+  EXPECT_FALSE(W.EC2AnmeldenTimer.Enabled());
+  EXPECT_EQ(P.Dialoge.OffeneErwartungen(), 0);
+  EXPECT_EQ(W.CentraleLabel->text(), "Nicht verbunden");
+  // Each WM_VERBINDENERROR puts its line into the queue.
+  EXPECT_EQ(W.Parser.Warteschlange().count(QString::fromUtf8("Verbindung nicht möglich")), 3);
+  Laufen(5000);
+  EXPECT_EQ(Bus.Anzahl(WM_VERBINDENERROR), 3);
+}
+
+TEST(EcosFenster, ZwillingeMeldenSocketFehlerOhneBusnachricht) {
+  TTestProgramm P({"Kalvatron"}, false);
+  quint16 Port = 0;
+  {
+    QTcpServer S;
+    ASSERT_TRUE(S.listen(QHostAddress::LocalHost, 0));
+    Port = S.serverPort();
+  }
+  TProtokolCS1Form W;
+  TBusRecorder Bus;
+  Vorbereiten(W, Port);
+  P.Dialoge.Erwarte("wurde nicht gefunden");
+  NachrichtAnAlle(WM_VERBINDEN, 1, 0);
+  Laufen(3000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return W.InfoMemo->Lines().contains("CS1ClientSocketError!! 1"); }, 5000));
+  EXPECT_EQ(Bus.Anzahl(WM_VERBINDENERROR), 0);
+  EXPECT_EQ(W.Parser.Warteschlange().first(), "MessageVERBINDEN WM_CS1_PROTOKOL");
+  // Another interface number is not this window's business.
+  NachrichtAnAlle(WM_VERBINDEN, 3, 0);
+  EXPECT_EQ(W.Parser.Warteschlange().first(), "MessageVERBINDEN WM_CS1_PROTOKOL");
+}
+
+// ------------------------------------------------------------------ log-on and disconnect
+
+TEST(EcosFenster, AnmeldungUndTrennenInDerRichtigenReihenfolge) {
+  TTestProgramm P({"Kalvatron"}, false);
+  TStation St;
+  TProtokolEC2Form W;
+  TBusRecorder Bus;
+  Vorbereiten(W, St.Fake.Port());
+  NachrichtAnAlle(WM_POWERONSTART, 3, 1);
+  ASSERT_TRUE(Anmelden(W, St.Fake));
+  EXPECT_EQ(St.Fake.Befehle(), AnmeldeBefehle);
+  EXPECT_TRUE(St.Fake.AlleMitZeilenende());
+  EXPECT_EQ(Bus.Anzahl(WM_VERBUNDEN, 3), 1);
+  EXPECT_EQ(Bus.Anzahl(WM_LOK_DATEN_CHANGE_2), 1);
+  EXPECT_EQ(Bus.Anzahl(WM_MAG_DATEN_OK), 1);
+  EXPECT_EQ(Bus.Anzahl(WM_S88_DATEN_OK), 1);
+  EXPECT_EQ(Bus.Anzahl(WM_VERBINDENFERTIG), 1);
+  EXPECT_EQ(W.S88ModulAnzahl, 2);
+  EXPECT_TRUE(W.EC2_RM_Timer.Enabled());
+  EXPECT_EQ(W.CentraleLabel->text(), "ECoS2");
+  EXPECT_EQ(W.ProtocolLabel->text(), "ProtocolVersion : 0.5");
+  EXPECT_EQ(W.StatusPanel[2]->text(), "ECoS2 ProtocolVersion : 0.5 / App : 4.2.9 / HardwareVersion : 2.0");
+  EXPECT_EQ(W.VerbindenButton->text(), "&Zentrale trennen");
+  EXPECT_TRUE(W.InfoMemo->Lines().contains("ECOS 2 ANGEMELDET"));
+  // The bulk replies were captured as the station sent them (name before addr, UTF-8 names).
+  ASSERT_EQ(W.Parser.LokMemo().size(), 2);
+  EXPECT_EQ(W.Parser.LokMemo().at(0), QString::fromUtf8("1000 name[\"BR 01 \"\"Bär\"\"\"] addr[3]"));
+  EXPECT_TRUE(Bis([&] { return W.PowerZustand == 1; }, 1000));
+  EXPECT_EQ(W.StatusPanel[1]->text(), "Power - ON");
+
+  // Disconnect: releases in order, then the socket closes after the last command has left.
+  W.LokListe = {TZentraleLokEintrag(), TZentraleLokEintrag()};
+  W.LokListe[0].ID = "1000";
+  W.LokListe[0].Control = true;
+  W.LokListe[1].ID = "1001";
+  W.LokListe[1].View = true;
+  W.MagnetArtListe = {TEcosMagRecord(), TEcosMagRecord()};
+  W.MagnetArtListe[0].ID = "20000";
+  W.MagnetArtListe[1].ID = "20001";
+  St.Fake.AufzeichnungLeeren();
+  NachrichtAnAlle(WM_TRENNEN, 3, 0);
+  EXPECT_FALSE(W.EC2Verbunden);
+  EXPECT_TRUE(Bis([&] { return !St.Fake.Verbunden() && Bus.Anzahl(WM_GETRENNT, 3) == 1; }, 2000));
+  EXPECT_EQ(St.Fake.Befehle(),
+            (QStringList{"release(1000, control)", "release(1001, control)", "release(10, view)",
+                         "release(20000, control)", "release(20001, control)", "release(11, view)",
+                         "release(20, view)", "release(100, view)", "release(101, view)", "release(26, view)",
+                         "set(1, stop)", "release(1, view)"}));
+  EXPECT_FALSE(W.LokListe[0].Control);
+  EXPECT_FALSE(W.LokListe[1].View);
+  EXPECT_EQ(Bus.Anzahl(WM_RECIEVE_POWEROFF, 3), 2); // the log-on's set(1, stop) reply and the disconnect
+  EXPECT_FALSE(W.ClientThread.Laeuft());
+  EXPECT_EQ(W.VerbindenButton->text(), "&Mit Zentrale verbinden");
+  EXPECT_EQ(W.StatusPanel[0]->text(), "Nicht verbunden");
+  // Not connected: another disconnect and the power requests send nothing.
+  NachrichtAnAlle(WM_TRENNEN, 3, 0);
+  NachrichtAnAlle(WM_POWERON, 3, 0);
+  Laufen(100);
+  EXPECT_EQ(St.Fake.Befehle().size(), 12);
+}
+
+TEST(EcosFenster, ZweiteAnmeldungWartetAufDieNeuenImporte) {
+  TTestProgramm P({"Kalvatron"}, false);
+  TStation St;
+  TProtokolEC2Form W;
+  Vorbereiten(W, St.Fake.Port());
+  ASSERT_TRUE(Anmelden(W, St.Fake));
+  NachrichtAnAlle(WM_TRENNEN, 3, 0);
+  ASSERT_TRUE(Bis([&] { return !St.Fake.Verbunden(); }, 2000));
+
+  const struct {
+    const char *Befehl;
+    int Schritt;
+    const char *NichtGesendet;
+  } Faelle[] = {{"queryObjects(10, addr, name)", 4, "queryObjects(10, protocol)"},
+                {"queryObjects(10, protocol)", 5, "queryObjects(11, addr)"},
+                {"queryObjects(11, addr)", 6, "queryObjects(11, name1)"},
+                {"queryObjects(11, name1)", 7, "queryObjects(26,ports)"},
+                {"queryObjects(26,ports)", 8, "set(1, go)"}};
+  NachrichtAnAlle(WM_POWERONSTART, 3, 1);
+  for (const auto &F : Faelle) {
+    St.Fake.SkriptLeeren();
+    St.Fake.NichtAntworten(F.Befehl);
+    St.Fake.AufzeichnungLeeren();
+    NachrichtAnAlle(WM_VERBINDEN, 3, 0);
+    ASSERT_TRUE(Bis([&] { return W.EC2Verbunden; }, 4000)) << F.Befehl;
+    Laufen(29000, 100);
+    EXPECT_EQ(W.RegistrierSchritt, F.Schritt) << F.Befehl;
+    EXPECT_FALSE(St.Fake.Befehle().contains(F.NichtGesendet)) << F.Befehl;
+    Laufen(15000, 100);
+    // One report after 30 s of waiting; the step keeps waiting.
+    const QStringList Info = W.InfoMemo->Lines();
+    EXPECT_EQ(Info.filter(QStringLiteral("Anmeldung wartet seit 30 s bei Schritt %1").arg(F.Schritt)).size(), 1)
+        << F.Befehl;
+    EXPECT_EQ(W.RegistrierSchritt, F.Schritt);
+    if (F.Schritt == 5) EXPECT_GT(St.Fake.Befehle().count("request(11, view)"), 20);
+    NachrichtAnAlle(WM_TRENNEN, 3, 0);
+    ASSERT_TRUE(Bis([&] { return !St.Fake.Verbunden(); }, 2000));
+    EXPECT_FALSE(W.EC2RegistrierenTimer.Enabled());
+  }
+}
+
+TEST(EcosFenster, AbbruchMittenImImportHinterlaesstKeinenErfassungszustand) {
+  TTestProgramm P({"Kalvatron"}, false);
+  TStation St;
+  TProtokolEC2Form W;
+  TBusRecorder Bus;
+  Vorbereiten(W, St.Fake.Port());
+  St.Fake.TrennenInAntwort("queryObjects(10, addr, name)", 1);
+  NachrichtAnAlle(WM_VERBINDEN, 3, 0);
+  ASSERT_TRUE(Bis([&] { return W.EC2Verbunden; }, 4000));
+  ASSERT_TRUE(Bis([&] { return Bus.Anzahl(WM_GETRENNT, 3) == 1; }, 10000));
+  EXPECT_EQ(W.Parser.Erfassung(), TEcosErfassung::Keine);
+  EXPECT_FALSE(W.ClientThread.Laeuft());
+  EXPECT_FALSE(W.EC2RegistrierenTimer.Enabled());
+  EXPECT_FALSE(W.EC2Verbunden);
+  EXPECT_FALSE(W.LokAdressenEingelesen);
+  const int Jobs = TZeitBasis::Instanz().AnzahlJobs();
+  // A new connection logs on afresh, with one worker.
+  St.Fake.SkriptLeeren();
+  ASSERT_TRUE(Anmelden(W, St.Fake));
+  EXPECT_TRUE(W.ClientThread.Laeuft());
+  EXPECT_LE(TZeitBasis::Instanz().AnzahlJobs(), Jobs + 2); // worker and lamp timer
+  EXPECT_EQ(Bus.Anzahl(WM_VERBINDENFERTIG), 1);
+}
+
+TEST(EcosFenster, GeteilteAntwortenUndEventsMittenInDerAntwort) {
+  TTestProgramm P({"Kalvatron"}, false);
+  TStation St;
+  TProtokolEC2Form W;
+  TBusRecorder Bus;
+  Vorbereiten(W, St.Fake.Port());
+  St.Fake.EventInAntwort("queryObjects(10, addr, name)", 1, "100", {"100 state[0x5a22]"});
+  QList<int> Schnitte;
+  for (int i = 3; i < 2000; i += 7) Schnitte << i;
+  St.Fake.Schnitte(Schnitte);
+  ASSERT_TRUE(Anmelden(W, St.Fake));
+  EXPECT_EQ(St.Fake.Befehle(), AnmeldeBefehle.mid(0, 15));
+  EXPECT_EQ(W.Parser.LokMemo().size(), 2);
+  ASSERT_EQ(Bus.Anzahl(WM_S88_CHANGE2), 1);
+  for (const TNachricht &N : Bus.Liste)
+    if (N.Msg == WM_S88_CHANGE2) EXPECT_EQ(N.LParam, 0x5a22);
+}
+
+TEST(EcosFenster, PowerFolgtDerAntwortUndDemHandregler) {
+  TTestProgramm P({"Kalvatron"}, false);
+  TStation St;
+  TProtokolEC2Form W;
+  TBusRecorder Bus;
+  Vorbereiten(W, St.Fake.Port());
+  W.LoksImmerEinlesen = false;
+  W.MagnetArtImmerEinlesen = false;
+  ASSERT_TRUE(Anmelden(W, St.Fake));
+  EXPECT_EQ(W.PowerZustand, 0);
+  W.GoLabelClick();
+  EXPECT_TRUE(Bis([&] { return W.PowerZustand == 1; }, 2000));
+  EXPECT_EQ(St.Fake.Befehle().last(), "set(1, go)");
+  W.StopLabelClick();
+  EXPECT_TRUE(Bis([&] { return W.PowerZustand == 0; }, 2000));
+  EXPECT_EQ(W.StatusPanel[1]->text(), "Power - OFF");
+  W.GoLabelClick();
+  EXPECT_TRUE(Bis([&] { return W.PowerZustand == 1; }, 2000));
+  St.Fake.PowerEvent(false);
+  EXPECT_TRUE(Bis([&] { return W.PowerZustand == 0; }, 2000));
+  EXPECT_EQ(Bus.Anzahl(WM_RECIEVE_POWEROFF, 0), 1);
+  // An error reply switches nothing.
+  St.Fake.Fehler("set(1, go)", 25, "controlled by somebody else");
+  W.GoLabelClick();
+  Laufen(500);
+  EXPECT_EQ(W.PowerZustand, 0);
+  EXPECT_TRUE(W.InfoMemo->Lines().filter("Fehler 25").size() == 1);
+  // Without LoksImmerEinlesen the log-on went straight from step 3 to step 5.
+  EXPECT_FALSE(St.Fake.Befehle().contains("queryObjects(10, addr, name)"));
+  EXPECT_FALSE(St.Fake.Befehle().contains("queryObjects(11, addr)"));
+}
+
+TEST(EcosFenster, BefehleGanzUndInBloeckenBisZuEinemKilobyte) {
+  TTestProgramm P({"Kalvatron"}, false);
+  TStation St;
+  TProtokolEC2Form W;
+  Vorbereiten(W, St.Fake.Port());
+  W.LoksImmerEinlesen = false;
+  W.MagnetArtImmerEinlesen = false;
+  ASSERT_TRUE(Anmelden(W, St.Fake));
+  for (int i = 0; i < 300; ++i) {
+    TZentraleLokEintrag E;
+    E.ID = QString::number(1000 + i);
+    W.LokListe.append(E);
+  }
+  St.Fake.AufzeichnungLeeren();
+  NachrichtAnAlle(WM_TRENNEN, 3, 0);
+  ASSERT_TRUE(Bis([&] { return !St.Fake.Verbunden(); }, 5000));
+  const QStringList B = St.Fake.Befehle();
+  ASSERT_EQ(B.size(), 300 + 8); // 300 locomotives, 2 modules, 6 fixed commands
+  for (int i = 0; i < 300; ++i) EXPECT_EQ(B.at(i), QStringLiteral("release(%1, control)").arg(1000 + i));
+  EXPECT_EQ(B.last(), "release(1, view)");
+  EXPECT_TRUE(St.Fake.AlleMitZeilenende());
+  for (const QByteArray &L : St.Fake.Lesungen()) EXPECT_TRUE(L.endsWith('\n'));
+}
+
+TEST(EcosFenster, DiagnoseUndBusAnfragen) {
+  TTestProgramm P({"Kalvatron"}, false);
+  TProtokolEC2Form W2;
+  TProtokolCS1Form W0;
+  NachrichtAnAlle(WM_DEBUG, 1, 0);
+  EXPECT_TRUE(W2.DiagnoseSichtbar());
+  EXPECT_TRUE(W2.PageControl1->isTabVisible(W2.PageControl1->indexOf(W2.TabSheet1)));
+  NachrichtAnAlle(WM_DEBUG, 0, 0);
+  EXPECT_FALSE(W2.DiagnoseSichtbar());
+  EXPECT_FALSE(W2.PageControl1->isTabVisible(W2.PageControl1->indexOf(W2.TabSheet1)));
+  EXPECT_TRUE(W0.PageControl1->isTabVisible(W0.PageControl1->indexOf(W0.TabSheet1))); // CS1 leaves it alone
+  NachrichtAnAlle(WM_PROJEKTNAME, 0, 3, QStringLiteral("Anlage"));
+  EXPECT_EQ(W2.windowTitle(), "Projekt : Anlage --  Protokol : ECOS 2");
+  EXPECT_EQ(W2.EC2ProjektName, "Anlage");
+  EXPECT_EQ(W0.windowTitle(), "Protokol . Central Station 1");
+  NachrichtAnAlle(WM_POWERONSTART, 1, 1);
+  EXPECT_TRUE(W0.EC2PowerOnByStart);
+  EXPECT_FALSE(W2.EC2PowerOnByStart);
+  W2.LokListe = {TZentraleLokEintrag()};
+  W2.LokListe[0].ID = "1005";
+  NachrichtAnAlle(WM_LOKECOSID_OK, 1005, 3);
+  EXPECT_TRUE(W2.LokListe[0].InDatenbank);
+  NachrichtAnAlle(WM_RECIEVE_POWERON, 0, 0);
+  EXPECT_EQ(W2.PowerZustand, 1);
+  EXPECT_EQ(W0.PowerZustand, 1);
+  W2.ZeigePower(7);
+  EXPECT_EQ(W2.PowerZustand, 1);
+  NachrichtAnAlle(WM_SHOWPROTOKOL, 3, 0);
+  EXPECT_TRUE(W2.isVisible());
+  EXPECT_FALSE(W0.isVisible());
+  W2.SpeedBCloseClick();
+  EXPECT_FALSE(W2.isVisible());
+}
+
