@@ -43,7 +43,6 @@ TEST(Start, NeunundzwanzigFensterInIhrerReihenfolge) {
   for (TFenster *f : FensterListe()) namen << f->objectName();
   EXPECT_EQ(namen, erwartet);
   EXPECT_EQ(QCoreApplication::applicationName(), "Kalvatron ");
-  EXPECT_EQ(HelpKontext, 1001);
   ASSERT_NE(GleisKontaktLock, nullptr);
 }
 
@@ -55,6 +54,16 @@ TEST(Start, OhneArgumenteStartfensterUeberDemMaximiertenHauptfenster) {
   EXPECT_TRUE(InfoForm->isVisible());
   EXPECT_TRUE(InfoForm->windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_FALSE(FahrzeugForm->isVisible());
+}
+
+TEST(Start, ModulinitialisierungVorDenFenstern) {
+  HelpKontext = 5;
+  ProgrammVersionNr = 0;
+  ModuleInitialisieren();
+  EXPECT_EQ(HelpKontext, 1001);
+  EXPECT_EQ(ProgrammVersion, "27");
+  EXPECT_EQ(ProgrammVersionNr, 27);
+  EXPECT_TRUE(FensterListe().isEmpty());
 }
 
 TEST(Start, NurFahrzeugdatenbank) {
