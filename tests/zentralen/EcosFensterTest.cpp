@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTcpServer>
@@ -492,3 +493,32 @@ TEST(EcosFenster, DiagnoseUndBusAnfragen) {
   EXPECT_FALSE(W2.isVisible());
 }
 
+
+TEST(EcosFenster, ZwillingMeldetSichAnUndAb) {
+  TTestProgramm P({"Kalvatron"}, false);
+  TStation St;
+  St.Fake.AdresseVorName = true;
+  St.Fake.StationsName = "CS1";
+  TProtokolCS1Form W;
+  TBusRecorder Bus;
+  Vorbereiten(W, St.Fake.Port());
+  ASSERT_TRUE(Anmelden(W, St.Fake));
+  EXPECT_EQ(Bus.Anzahl(WM_VERBUNDEN, 1), 1);
+  EXPECT_TRUE(W.InfoMemo->Lines().contains("ClientSocketConnect"));
+  EXPECT_TRUE(W.InfoMemo->Lines().contains("CS1 ANGEMELDET"));
+  EXPECT_EQ(W.InfoMemo->Lines().filter(QRegularExpression("^IP .* verbunden$")).size(), 1);
+  EXPECT_EQ(W.Parser.LokMemo().at(1), "1001 addr[20] name[\"V 200\"]");
+  EXPECT_EQ(W.CentraleLabel->text(), "CS1");
+  // A blocking wait of the main thread sends what is queued first.
+  W.Senden("get(1000, addr)");
+  W.Senden("get(1001, addr)");
+  TZeitBasis::Instanz().BlockierendWarten(10);
+  EXPECT_EQ(W.Verbindung()->Ausstehend(), 0);
+  EXPECT_EQ(W.Verbindung()->Socket()->bytesToWrite(), 0);
+  // The station drops the link: reported with wParam 0, nothing of the log-on keeps running.
+  St.Fake.Trennen();
+  EXPECT_TRUE(Bis([&] { return Bus.Anzahl(WM_GETRENNT, 0) == 1; }, 2000));
+  EXPECT_FALSE(W.EC2Verbunden);
+  EXPECT_FALSE(W.ClientThread.Laeuft());
+  EXPECT_EQ(W.Parser.Warteschlange().last(), "Nicht verbunden");
+}

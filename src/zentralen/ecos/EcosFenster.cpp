@@ -662,8 +662,8 @@ void TEcosFenster::EC2AnmeldenTimerTimer() {
   if (AnmeldeVersuche != 3) {
     FVerbindung->Verbinden(EC2Ip, quint16(EC2Port));
   } else {
+    // A connection that comes about after this report is still taken up.
     EC2AnmeldenTimer.SetEnabled(false);
-    FVerbindung->Abbrechen();
     NachrichtAnAlle(WM_VERBINDENERROR, 0, 0);
   }
 }
@@ -978,9 +978,8 @@ void TEcosFenster::WarteschlangeVorneEntfernt() {
     --FMeldungenAngezeigt;
   }
   // A line queued while the view was full moves up into it.
-  const QStringList Q = Parser.AnzahlZeilen() > FMeldungenAngezeigt ? Parser.Warteschlange() : QStringList();
-  if (FMeldungenAngezeigt < Q.size() && FMeldungenAngezeigt < TEcosMemo::MaxZeilen) {
-    EC2MeldungenMemo->Add(Q.at(FMeldungenAngezeigt));
+  if (FMeldungenAngezeigt < Parser.AnzahlZeilen() && FMeldungenAngezeigt < TEcosMemo::MaxZeilen) {
+    EC2MeldungenMemo->Add(Parser.ZeileAn(FMeldungenAngezeigt));
     ++FMeldungenAngezeigt;
   }
 }

@@ -99,6 +99,10 @@ public:
   void WarteschlangeLeeren();
   int AnzahlZeilen() const { return int(FQueue.size()); }
   QStringList Warteschlange() const;
+  // Queue line Index (0 the front); empty outside the queue.
+  QString ZeileAn(int Index) const {
+    return Index >= 0 && Index < int(FQueue.size()) ? FQueue[size_t(Index)].Text : QString();
+  }
   // The take operation on queue line Index: logged to Memo1, then removed.
   void MeldungenMemoDelete(int Index);
 
