@@ -11,7 +11,9 @@
 #include "DialogSkript.h"
 #include "TestProgramm.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -238,6 +240,21 @@ TEST_F(LokLeisteTest, StopAndLightButtons) {
   Leer->LichtBtnClick();
   Leer->LokBildClick();
   EXPECT_TRUE(Probe.Gesehen.isEmpty());
+}
+
+TEST_F(LokLeisteTest, TheBarIsDraggedWithTheLeftButton) {
+  Flaeche->resize(1400, 900);
+  auto Senden = [&](QEvent::Type Typ, QPoint Global, Qt::MouseButton Knopf, Qt::MouseButtons Knoepfe) {
+    QMouseEvent e(Typ, QPointF(Panel->mapFromGlobal(Global)), QPointF(Global), Knopf, Knoepfe, Qt::NoModifier);
+    QCoreApplication::sendEvent(Panel, &e);
+  };
+  const QPoint Start = Panel->mapToGlobal(QPoint(1200, 70));
+  Senden(QEvent::MouseButtonPress, Start, Qt::LeftButton, Qt::LeftButton);
+  Senden(QEvent::MouseMove, Start + QPoint(-8, -100), Qt::NoButton, Qt::LeftButton);
+  Senden(QEvent::MouseButtonRelease, Start + QPoint(-8, -100), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(Panel->pos(), QPoint(0, 600));
+  Senden(QEvent::MouseMove, Start, Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(Panel->pos(), QPoint(0, 600));
 }
 
 TEST_F(LokLeisteTest, EditorHidesAndRestoresExactlyTheOpenPanels) {

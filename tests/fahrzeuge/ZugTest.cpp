@@ -13,7 +13,9 @@
 #include "TestProgramm.h"
 
 #include <QFile>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -239,12 +241,34 @@ TEST_F(ZugTest, CloseAndAutomaticButtons) {
   AutomaticAn = true;
   z->ZugAutomaticButton->click();
   EXPECT_TRUE(z->ZugAutomatic);
+  EXPECT_EQ(z->palette().color(QPalette::Window), PanelFarbeAlsQColor());
   z->ZugAutomaticButton->click();
   EXPECT_FALSE(z->ZugAutomatic);
+  EXPECT_EQ(z->palette().color(QPalette::Window), TColorZuQColor(clBtnFace));
   z->ZugAutomaticButton->click();
   z->ZugCloseButton->click();
   EXPECT_TRUE(z->isHidden());
   EXPECT_FALSE(z->ZugAutomatic);
+}
+
+TEST_F(ZugTest, ThePanelIsDraggedWithTheLeftButton) {
+  TZug *z = NeuerZug();
+  Flaeche->resize(800, 600);
+  z->move(100, 100);
+  auto Senden = [&](QEvent::Type Typ, QPoint Global, Qt::MouseButton Knopf, Qt::MouseButtons Knoepfe) {
+    QMouseEvent e(Typ, QPointF(z->mapFromGlobal(Global)), QPointF(Global), Knopf, Knoepfe, Qt::NoModifier);
+    QCoreApplication::sendEvent(z, &e);
+  };
+  const QPoint Start = z->mapToGlobal(QPoint(80, 120));
+  Senden(QEvent::MouseButtonPress, Start, Qt::LeftButton, Qt::LeftButton);
+  Senden(QEvent::MouseMove, Start + QPoint(30, 20), Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(z->pos(), QPoint(130, 120));
+  Senden(QEvent::MouseButtonRelease, Start + QPoint(30, 20), Qt::LeftButton, Qt::NoButton);
+  Senden(QEvent::MouseMove, Start + QPoint(60, 60), Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(z->pos(), QPoint(130, 120));
+  Senden(QEvent::MouseButtonPress, Start, Qt::RightButton, Qt::RightButton);
+  Senden(QEvent::MouseMove, Start + QPoint(5, 5), Qt::NoButton, Qt::RightButton);
+  EXPECT_EQ(z->pos(), QPoint(130, 120));
 }
 
 // ---- Init and the layout ---------------------------------------------------------------------
