@@ -4,8 +4,11 @@
 
 #include "core/KalvatronForm.h"
 
+#include "gleisbild/GleisBildSymbole.h"
+
 #include <QPainter>
 #include <QPainterPath>
+#include <iterator>
 
 namespace {
 const QColor Dunkel(0x30, 0x30, 0x38);
@@ -155,6 +158,15 @@ QPixmap KnopfBild(int Nr) {
     m.Stift(Grau, 2);
     p.drawLine(1, 19, 23, 19);
     break;
+  case 113: // delete: a waste bin
+    m.Stift(Dunkel, 1);
+    m.Pinsel(Grau);
+    p.drawRect(6, 6, 12, 16);
+    p.drawRect(4, 3, 16, 3);
+    p.drawRect(10, 1, 4, 2);
+    m.Stift(Dunkel, 1);
+    for (int x : {9, 12, 15}) p.drawLine(x, 9, x, 19);
+    break;
   case 13: // clear all routes: a marked track crossed out
     m.Stift(Gelb, 4);
     p.drawLine(2, 12, 22, 12);
@@ -292,6 +304,84 @@ QPixmap KnopfBild(int Nr) {
   return m.Fertig();
 }
 
+// A small signal: green or red lamp, grey without an accessory.
+QPixmap SignalBild(const QColor &Lampe) {
+  TMaler m;
+  QPainter &p = m.P;
+  m.Stift(Dunkel, 1);
+  m.Pinsel(Dunkel);
+  p.drawRect(11, 14, 2, 9);
+  p.drawRoundedRect(7, 1, 10, 15, 3, 3);
+  m.Pinsel(Lampe);
+  p.drawEllipse(QPointF(12, 8.5), 3.5, 3.5);
+  return m.Fertig();
+}
+
+// A loco with an arrow (Richtung -1 left, 1 right, 0 none) or a mark.
+QPixmap ZugMitZeichen(int Richtung, const QColor &Farbe, const QString &Zeichen = QString(),
+                      const QColor &ZeichenFarbe = Rot) {
+  TMaler m;
+  QPainter &p = m.P;
+  Lok(p, QRectF(2, 2, 20, 13), Farbe);
+  if (Richtung != 0) {
+    m.Stift(Gruen, 2.5);
+    p.drawLine(4, 20, 20, 20);
+    const int x = Richtung > 0 ? 20 : 4;
+    p.drawLine(x, 20, x - 4 * Richtung, 16);
+    p.drawLine(x, 20, x - 4 * Richtung, 24);
+  }
+  if (!Zeichen.isEmpty()) m.Text(QRect(10, 10, 14, 14), Zeichen, ZeichenFarbe, 12);
+  return m.Fertig();
+}
+
+// A platform picture for the kinds of stops: station, through track, hidden station.
+QPixmap HaltestellenArtBild(int Art) {
+  TMaler m;
+  QPainter &p = m.P;
+  m.Stift(Dunkel, 1);
+  m.Pinsel(Art == 2 ? Grau : (Art == 1 ? Gruen : Blau));
+  p.drawRoundedRect(2, 3, 20, 12, 2, 2);
+  m.Text(QRect(2, 3, 20, 12), Art == 2 ? "S" : (Art == 1 ? "D" : "B"), Qt::white, 10);
+  m.Stift(Grau, 3);
+  p.drawLine(2, 20, 22, 20);
+  return m.Fertig();
+}
+
+// Picture i of the tool-bar image list.
+QPixmap ListenBild(int i) {
+  if (i >= 14 && i <= 21) return SignalTastenBild(i); // the block display's signal buttons
+  switch (i) {
+  case 0: case 1: case 2: case 3: return KnopfBild(i);
+  case 4: return KnopfBild(13 + 100);               // delete
+  case 5: return KnopfBild(29);                     // down
+  case 6: return KnopfBild(28);                     // up
+  case 10: return SignalBild(Gruen);                // signal pictures of the stop strips
+  case 12: return SignalBild(Rot);
+  case 22: return ZugMitZeichen(-1, Gruen);         // a train arrived on the left / right side
+  case 23: return ZugMitZeichen(1, Gruen);
+  case 24: case 25: return KnopfBild(i);
+  case 32: return KnopfBild(12);                    // the contact picture
+  case 33: return ZugMitZeichen(0, Blau);           // train
+  case 34: return ZugMitZeichen(0, Blau, "\u21C4", Blau); // turn / replace the train
+  case 35: return ZugMitZeichen(0, Blau, "X");      // delete the train
+  case 36: return ZugMitZeichen(1, Blau);           // drive
+  case 37: return ZugMitZeichen(-1, Blau);          // change the direction
+  case 38: return KnopfBild(6);                     // edit a route
+  case 39: return ZugMitZeichen(1, Gelb);           // drive the reserved route
+  case 40: return KnopfBild(13);                    // release or delete a route
+  case 43: return ZugMitZeichen(0, Blau, "\u270E", Dunkel); // edit the train
+  case 46: return SignalBild(Grau);                 // a signal without an accessory number
+  case 47: return HaltestellenArtBild(0);           // Bahnhof
+  case 48: return HaltestellenArtBild(1);           // Durchfahrtsgleis
+  case 49: return HaltestellenArtBild(2);           // Schattenbahnhof
+  default: break;
+  }
+  // The frame's own buttons.
+  static const int Motive[] = {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 26, 27, 30};
+  if (i >= 50 && i < 50 + int(std::size(Motive))) return KnopfBild(Motive[i - 50]);
+  return TMaler().Fertig(); // unused numbers: an empty picture
+}
+
 // Pictures of the push-buttons and switches: pairs (off, on) of four kinds.
 QPixmap TastenBild(int Nr) {
   TMaler m(20, 20);
@@ -383,8 +473,8 @@ QPixmap ZugBild(int Nr) {
 } // namespace
 
 void TKalvatronForm::BilderZeichnen() {
-  SpeedBtnPanelImageList.GroesseSetzen(24, 24);
-  for (int i = 0; i <= 30; ++i) SpeedBtnPanelImageList.Hinzufuegen(KnopfBild(i));
+  SpeedBtnPanelImageList.GroesseSetzen(20, 20);
+  for (int i = 0; i <= 74; ++i) SpeedBtnPanelImageList.Hinzufuegen(ListenBild(i));
   TastenImageList.GroesseSetzen(20, 20);
   for (int i = 0; i < 8; ++i) TastenImageList.Hinzufuegen(TastenBild(i));
   // Switch elements draw picture BildNr + 1; the last "on" picture has a follower.

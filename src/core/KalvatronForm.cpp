@@ -27,6 +27,7 @@
 #include "gleisbild/DrehscheibeForm.h"
 #include "gleisbild/FormRuckmeldekontakte.h"
 #include "gleisbild/GleisBildElement.h"
+#include "gleisbild/GleisBildSymbole.h"
 #include "haltestellen/FahrstrasseCheckForm.h"
 #include "haltestellen/HaltestellenForm.h"
 #include "haltestellen/ZugVerfolgungForm.h"
@@ -73,16 +74,16 @@ constexpr int LokBtnPanelHoehe = 78;
 constexpr int ZeichenflaecheBreite = 1261;
 constexpr int ZeichenflaecheHoehe = 694;
 
-// Tool-bar pictures of SpeedBtnPanelImageList (0..3 and 24/25 have fixed meanings).
+// Pictures of SpeedBtnPanelImageList. The numbers below 50 are addressed by the plan editor, the
+// operation view and the block displays (0..3 the number displays, 4 delete, 5/6 down/up,
+// 14..21 the signal buttons, 24/25 automatic ...); the frame's own buttons use 50 and above.
 enum TKnopfBild {
   BildKontaktAnzeigen = 0, BildKontaktAusblenden = 1, BildMagnetAnzeigen = 2,
-  BildMagnetAusblenden = 3, BildFahrzeugDatenbank = 4, BildLokLeiste = 5, BildGleisEditor = 6,
-  BildHaltestellen = 7, BildAblauf = 8, BildFahrplan = 9, BildCarSystem = 10,
-  BildIconSatz = 11, BildRueckmelder = 12, BildFahrstrassenLoeschen = 13, BildSpeichern = 14,
-  BildHilfe = 15, BildSystem = 16, BildInterface = 17, BildLogbuch = 18, BildDebug = 19,
-  BildZugverfolgung = 20, BildDiagnose = 21, BildBeenden = 22, BildGleisplanSpeichern = 23,
-  BildAutomatikAn = 24, BildAutomatikAus = 25, BildElemente = 26, BildVerschieben = 27,
-  BildHoch = 28, BildRunter = 29, BildInfo = 30, BildAnzahl = 31
+  BildMagnetAusblenden = 3, BildRunter = 5, BildHoch = 6, BildAutomatikAn = 24, BildAutomatikAus = 25,
+  BildFahrzeugDatenbank = 50, BildLokLeiste, BildGleisEditor, BildHaltestellen, BildAblauf,
+  BildFahrplan, BildCarSystem, BildIconSatz, BildRueckmelder, BildFahrstrassenLoeschen, BildSpeichern,
+  BildHilfe, BildSystem, BildInterface, BildLogbuch, BildDebug, BildZugverfolgung, BildDiagnose,
+  BildBeenden, BildGleisplanSpeichern, BildElemente, BildVerschieben, BildInfo
 };
 
 const char *const TextePowerAn[4] = {"IB-Twin-Center Power ON", "Marklin Central Station 1 Power ON",
@@ -339,6 +340,7 @@ TKalvatronForm::TKalvatronForm()
 
   // 10. The element-icon strip and the default loco picture.
   IconsBitmap = Icons20Image.copy();
+  IconsBitmapSicherstellen();
   LokBildStandard = LokBildImage.toImage();
 
   // The dialogs of the window (icon set, switch picture choice, stops-editor progress).
@@ -398,7 +400,7 @@ QToolButton *TKalvatronForm::KnopfErstellen(QWidget *Panel, const QString &Name,
   k->setToolTip(Hinweis);
   k->setAutoRaise(true);
   k->setFixedSize(KnopfGroesse, KnopfGroesse);
-  k->setIconSize(QSize(SpeedBtnPanelImageList.Breite() - 4, SpeedBtnPanelImageList.Hoehe() - 4));
+  k->setIconSize(QSize(SpeedBtnPanelImageList.Breite(), SpeedBtnPanelImageList.Hoehe()));
   if (Bild >= 0) k->setIcon(SpeedBtnPanelImageList.Symbol(Bild));
   if (Handler) connect(k, &QToolButton::clicked, this, [this, Handler] { Sicher([&] { (this->*Handler)(); }); });
   return k;

@@ -383,7 +383,7 @@ public:
   QToolButton *PicturePanelKnopf[8] = {};
 
   // ---- Image lists (drawn at start-up) ----
-  TKalvatronBildListe SpeedBtnPanelImageList{24, 24};
+  TKalvatronBildListe SpeedBtnPanelImageList{20, 20};
   TKalvatronBildListe TastenImageList{20, 20};
   TKalvatronBildListe ZugImageList{16, 16};
   TKalvatronBildListe LokbildImageList{76, 18};

@@ -10,6 +10,7 @@
 #include "core/Einstellungen.h"
 #include "core/LogBuchForm.h"
 #include "fahrzeuge/FahrzeugForm.h"
+#include "gleisbild/GleisBildSymbole.h"
 #include "plattform/Hilfe.h"
 
 #include <QAction>
@@ -254,7 +255,10 @@ TEST_F(FrameTest, ToolBarsAndStatusBarAreLaidOutAtEveryResize) {
 }
 
 TEST_F(FrameTest, ImageListsHaveTheAddressedPictures) {
-  for (int i : {0, 1, 2, 3, 24, 25}) EXPECT_FALSE(KalvatronForm->SpeedBtnPanelImageList.Bild(i).isNull()) << i;
+  for (int i : {0, 1, 2, 3, 4, 5, 6, 10, 12, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 32, 33, 34, 35, 36, 37, 38, 39, 40, 43, 46, 47, 48, 49})
+    EXPECT_FALSE(KalvatronForm->SpeedBtnPanelImageList.Bild(i).isNull()) << i;
+  // The block displays draw their signal buttons from the same pictures.
+  EXPECT_EQ(KalvatronForm->SpeedBtnPanelImageList.Bild(17).toImage(), SignalTastenBild(17).toImage());
   // Distinct pictures for the states the buttons switch between.
   EXPECT_NE(KalvatronForm->SpeedBtnPanelImageList.Bild(0).toImage(), KalvatronForm->SpeedBtnPanelImageList.Bild(1).toImage());
   EXPECT_NE(KalvatronForm->SpeedBtnPanelImageList.Bild(24).toImage(), KalvatronForm->SpeedBtnPanelImageList.Bild(25).toImage());
