@@ -172,7 +172,9 @@ TEST(CarSystemBild, JederTypHatInJederDrehungEinBild) {
         for (int x = 0; x < 20; ++x) Dunkel += qGray(z.pixel(x, y)) < 160;
       EXPECT_GT(Dunkel, 20) << "Typ " << t << " Drehung " << d;
       // A quarter turn changes the picture, except for the symmetric crossing.
-      if (d == 4 && t != 15) EXPECT_NE(z, b.copy(CarBildZelle(t, 1, 0))) << t << "/" << d;
+      if (d == 4 && t != 15) {
+        EXPECT_NE(z, b.copy(CarBildZelle(t, 1, 0))) << t << "/" << d;
+      }
       // The mark rows differ from the plain row.
       EXPECT_NE(b.copy(CarBildZelle(t, d, 21)), z);
       EXPECT_NE(b.copy(CarBildZelle(t, d, 42)), b.copy(CarBildZelle(t, d, 21)));
