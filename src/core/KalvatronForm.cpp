@@ -820,6 +820,12 @@ void TKalvatronForm::resizeEvent(QResizeEvent *e) {
   Anordnen();
 }
 
+void TKalvatronForm::paintEvent(QPaintEvent *e) {
+  // The caption follows the mode also where the mode is set directly.
+  TitelAktualisieren();
+  TFenster::paintEvent(e);
+}
+
 void TKalvatronForm::showEvent(QShowEvent *e) {
   TFenster::showEvent(e);
   // The switch dialog's accessory list: "0" and 1..AnzahlMagnetArtikel.

@@ -397,6 +397,7 @@ protected:
   void resizeEvent(QResizeEvent *e) override;
   void showEvent(QShowEvent *e) override;
   void closeEvent(QCloseEvent *e) override;
+  void paintEvent(QPaintEvent *e) override;
 
 private:
   void MenuErstellen();

@@ -12,6 +12,7 @@
 #include "fahrzeuge/FahrzeugForm.h"
 #include "fahrzeuge/LokLeiste.h"
 #include "fahrzeuge/Zug.h"
+#include "fahrzeuge/ZugDatei.h"
 #include "gleisbild/GleisBildElement.h"
 #include "haltestellen/HaltestellenDatei.h"
 
@@ -67,16 +68,18 @@ void TKalvatronNachbarn::FahrzeugDatenbankZeigen() {
 void TKalvatronNachbarn::FahrzeugHilfeKontextSetzen(int) {}
 
 // ---- Save-all ----
-// The plan file and the trains file do not report yet whether they were read successfully;
-// until they do, save-all leaves them alone.
+// The plan file does not report yet whether it was read successfully; until it does, save-all
+// leaves it alone (the plan editor saves the plan itself).
 bool TKalvatronNachbarn::GleisplanSicherGeladen() { return false; }
 bool TKalvatronNachbarn::GleisplanSpeichern(const QString &) { return false; }
 bool TKalvatronNachbarn::HaltestellenSicherGeladen() { return ProjektAktiv && !HaltestellenLadeFehler; }
 bool TKalvatronNachbarn::HaltestellenSpeichern(const QString &Datei) { return ::HaltestellenSpeichern(Datei); }
 bool TKalvatronNachbarn::FahrstrassenSicherGeladen() { return ProjektAktiv && !FahrstrassenLadeFehler; }
 bool TKalvatronNachbarn::FahrstrassenSpeichern(const QString &Datei) { return ::FahrstrassenSpeichern(Datei); }
-bool TKalvatronNachbarn::ZugdateiSicherGeladen() { return false; }
-bool TKalvatronNachbarn::ZugdateiSpeichern(const QString &) { return false; }
+bool TKalvatronNachbarn::ZugdateiSicherGeladen() {
+  return ProjektAktiv && ::ZugdateiSicherGeladen(TKalvatronForm::ProjektDateiPfad(".Zug"));
+}
+bool TKalvatronNachbarn::ZugdateiSpeichern(const QString &Datei) { return Save_Zugdaten(Datei); }
 bool TKalvatronNachbarn::ProjektDateiSchreiben(const QString &Datei) { return ::ProjektDateiSchreiben(Datei); }
 void TKalvatronNachbarn::SystemDateiSchreiben(const QString &Projektname) { ::SystemDateiSchreiben(Projektname); }
 

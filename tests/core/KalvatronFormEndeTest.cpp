@@ -8,6 +8,8 @@
 #include "core/Einstellungen.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "haltestellen/FahrstrasseCheckForm.h"
+#include "haltestellen/HaltestellenDatei.h"
+#include "plattform/Pfade.h"
 #include "plattform/Version.h"
 #include "plattform/Zeitbasis.h"
 
@@ -15,6 +17,8 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -221,4 +225,28 @@ TEST(EndeOhneFensterTest, RestartInVehicleDatabaseOnlyModeLeavesTheSystemFileAlo
   EXPECT_TRUE(nachbarn.SystemDatei.isEmpty());
   EXPECT_EQ(programm.Shell.Gestartet.size(), 1);
   EXPECT_TRUE(KalvatronForm->Beendet());
+}
+
+TEST(EndeEchteDateienTest, SaveAllWithTheRealWritersKeepsFilesThatFailedToLoad) {
+  TTestProgramm programm;
+  ProjektName = "Anlage";
+  ASSERT_TRUE(OrdnerAnlegen(programm.Pfad("Projekte/Anlage")));
+  const QString ordner = programm.Pfad("Projekte/Anlage/");
+  // No project open: nothing is written.
+  ProjektAktiv = false;
+  KalvatronForm->SpeedBAllesSpeichern->click();
+  EXPECT_TRUE(QDir(ordner).entryList(QDir::Files).isEmpty());
+
+  // Open, but the stops file failed to load: it stays as it is on disk.
+  programm.DateiSchreiben("Projekte/Anlage/Anlage.hs2", "beschaedigt\r\n");
+  ProjektAktiv = true;
+  HaltestellenLadeFehler = true;
+  FahrstrassenLadeFehler = false;
+  KalvatronForm->SpeedBAllesSpeichern->click();
+  QFile hs2(ordner + "Anlage.hs2");
+  ASSERT_TRUE(hs2.open(QIODevice::ReadOnly));
+  EXPECT_EQ(hs2.readAll(), QByteArray("beschaedigt\r\n"));
+  EXPECT_TRUE(QFile::exists(ordner + "Anlage.Fs4"));
+  EXPECT_TRUE(QFile::exists(ordner + "Anlage.pro"));
+  EXPECT_TRUE(QFile::exists(ordner + "Anlage.Zug"));
 }
