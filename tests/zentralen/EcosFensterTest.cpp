@@ -522,3 +522,23 @@ TEST(EcosFenster, ZwillingMeldetSichAnUndAb) {
   EXPECT_FALSE(W.ClientThread.Laeuft());
   EXPECT_EQ(W.Parser.Warteschlange().last(), "Nicht verbunden");
 }
+
+TEST(EcosFenster, AnsichtenBehaltenIhreLetztenZeilenDieWarteschlangeAlles) {
+  TTestProgramm P({"Kalvatron"}, false);
+  TProtokolEC2Form W;
+  QStringList Zeilen;
+  for (int i = 0; i < 6000; ++i) Zeilen << QStringLiteral("Zeile %1").arg(i);
+  W.Parser.StationsZeilen(Zeilen);
+  EXPECT_EQ(W.Parser.AnzahlZeilen(), 6000);
+  EXPECT_EQ(W.EC2MeldungenMemo->Lines().size(), TEcosMemo::MaxZeilen);
+  for (int i = 0; i < 1500; ++i) W.MeldungenAuswerten();
+  // The view shows the front of the queue; the log views keep their last lines.
+  EXPECT_EQ(W.EC2MeldungenMemo->Lines(), W.Parser.Warteschlange());
+  EXPECT_EQ(W.EC2MeldungenMemo->Lines().first(), "Zeile 1500");
+  for (int i = 0; i < 4500; ++i) W.MeldungenAuswerten();
+  EXPECT_EQ(W.Parser.AnzahlZeilen(), 0);
+  EXPECT_TRUE(W.EC2MeldungenMemo->Lines().isEmpty());
+  EXPECT_EQ(W.InfoMemo->Lines().size(), TEcosMemo::MaxZeilen);
+  EXPECT_EQ(W.InfoMemo->Lines().last(), "Zeile 5999");
+  EXPECT_EQ(W.Memo1->Lines().first(), "Zeile 1000");
+}
