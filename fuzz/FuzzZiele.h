@@ -1,0 +1,22 @@
+#pragma once
+// The fuzz targets: each takes any bytes and hands them to one of the program's real readers or
+// parsers. A target aborts (so the fuzzer reports it) when a reader breaks its own promise: a
+// file that a failed read must leave alone was changed, a parser that must make progress did not.
+// The same functions serve the libFuzzer programs (fuzz_<name>.cpp) and a plain replay program.
+
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+
+// Sets up once what every reader needs: an application object (offscreen), a temporary program
+// folder, a dialog answerer that accepts every box, the program-wide data and settings.
+void FuzzUmgebungAnlegen();
+
+// One target by name ("baumstrom", "textdatei", ...); false for an unknown name.
+bool FuzzZielAusfuehren(const QString &Name, const uint8_t *Daten, size_t Groesse);
+// The names of all targets.
+const char *const *FuzzZielNamen();
+
+// Stops the fuzz run with a message (a finding).
+[[noreturn]] void FuzzBefund(const char *Text);
