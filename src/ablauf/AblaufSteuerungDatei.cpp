@@ -9,7 +9,9 @@
 #include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QThread>
 
 QByteArray AblaufSteuerungVSTSaveNode(const TAblaufSteuerungData &d) {
   TDatenSchreiber s;
@@ -175,6 +177,7 @@ QString ProjektNameFehlerText() {
 } // namespace
 
 void Open_AblaufSteuerung() {
+  Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
   TAblaufSteuerungEditorDaten &e = AblaufSteuerungEditor;
   QString fehler;
   if (!IstEinfacherPfadteil(ProjektName)) {
@@ -205,6 +208,7 @@ void Open_AblaufSteuerung() {
 }
 
 bool Save_AblaufSteuerung() {
+  Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
   TAblaufSteuerungEditorDaten &e = AblaufSteuerungEditor;
   if (e.Baum.Leer()) return true;
   e.Baum.ProgrammNummernUebernehmen();

@@ -2,6 +2,8 @@
 
 #include "core/Daten.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <QtGlobal>
 #include <algorithm>
 
@@ -189,6 +191,7 @@ std::shared_ptr<TAblaufSteuerungProgramm> AblaufProgrammHalten(TAblaufSteuerungP
 }
 
 void ProgrammeAusEditorLaden(const TAblaufBaum &Baum) {
+  Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
   std::vector<std::shared_ptr<TAblaufSteuerungProgramm>> neu;
   const QList<TAblaufKnoten *> knoten = Baum.AlleKnoten();
   for (const TAblaufKnoten *k : knoten) {
