@@ -3,6 +3,15 @@
 #include "core/Daten.h"
 #include "haltestellen/HaltestellenAnbindung.h"
 
+// Every field the accessors stand for is there: the accessors read the real fields, and a field
+// that goes away or is renamed stops the build here instead of reading a neutral value.
+static_assert(requires(TZug *z) { z->ZugNr; z->ZugIndex; z->ZugName; z->Richtung; z->MaxSpeed; });
+static_assert(requires(TGleisBildElement *e) {
+  e->PosX; e->PosY; e->HaltestelleNr; e->FahrstrasseStellung; e->FahrstrasseGesetzt; e->ZugZeiger;
+  e->SetFahrstrasseGesetzt(true);
+  e->ZugZuweisen(0);
+});
+
 // ---------------------------------------------------------------- TZugDaten
 
 TZugDaten::TZugDaten(TFahrstrasse *Fahrstrasse) : QObject(Fahrstrasse) { ZugDatenVorgaben(); }

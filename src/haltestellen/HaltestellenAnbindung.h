@@ -2,11 +2,10 @@
 // The fields of trains (TZug) and track elements (TGleisBildElement) that the stop and route model
 // and its files read and write, in one place.
 //
-// Both classes are being completed by their own subsystems. Until a field exists there, the
-// accessor below gives the neutral value (0, nothing) and the setter does nothing; as soon as the
-// field or operation appears in the class, it is used, without a change here. Every use in this
-// subsystem goes through these accessors, so the list below is the complete set this subsystem
-// relies on:
+// Each accessor reads the real field or calls the real operation; for a class that lacks it the
+// accessor would give the neutral value (0, nothing), which is why Haltestelle.cpp asserts at
+// compile time that every one of them exists. Every use in this subsystem goes through these
+// accessors, so the list below is the complete set this subsystem relies on:
 //   TZug:              ZugNr, ZugIndex, ZugName, Richtung, MaxSpeed
 //   TGleisBildElement: PosX, PosY, GleisKontaktNr, HaltestelleNr, FahrstrasseStellung,
 //                      SetFahrstrasseGesetzt(bool), ZugZeiger, ZugZuweisen(int)

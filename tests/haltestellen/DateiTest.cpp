@@ -136,8 +136,6 @@ TEST_F(TDateiWelt, HaltestellenDateiRundreiseBytegenau) {
 }
 
 TEST_F(TDateiWelt, ZugeKommenInIhreHaltestellenZurueck) {
-  if constexpr (!Anbindung::KannZugZuweisen<>)
-    GTEST_SKIP() << "TGleisBildElement has no ZugZuweisen yet: trains cannot be put on a block display";
   // The stops file records train 7 facing 1 on Süd, which faces 1.
   Zug7->Richtung = 0;
   HaltestelleListe[0]->Fahrtrichtung = 0;
