@@ -137,6 +137,14 @@ public:
   // The signal buttons' click (Tag 0 left, 1 right, 2 the plain right end of layout 3).
   void SignalTasteClick(QToolButton *Taste);
 
+  // ---- block display trains (gleisbild/BlockAnzeige.cpp) ----
+  // Puts train ZugListe[Index] on the display: the train takes the display's stop and contact and
+  // joins the train-tracking table. An index outside ZugListe (or an empty cell) does nothing.
+  void ZugZuweisen(int Index);
+  // Removes the train from the display, asking first when Fragen is set (else Ausfuehren
+  // decides); nothing without a train.
+  void ZugEntfernen(bool Ausfuehren, bool Fragen);
+
   // The number of grid cells the element takes: 1, or 4 / 6 for a block display.
   int Zellen() const;
 

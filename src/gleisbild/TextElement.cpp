@@ -1,0 +1,140 @@
+#include "gleisbild/TextElement.h"
+
+#include "core/Einstellungen.h"
+#include "core/Fenster.h"
+#include "core/KalvatronForm.h"
+#include "gleisbild/GleisBildElement.h"
+#include "gleisbild/GleisBildZustand.h"
+#include "gleisbild/SchalterElement.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVariant>
+
+namespace {
+QList<TTextElement *> &Lebende() {
+  static QList<TTextElement *> l;
+  return l;
+}
+
+QObject *Steuerelement(const char *Name) {
+  return KalvatronForm ? KalvatronForm->Steuerelement(QString::fromLatin1(Name)) : nullptr;
+}
+
+// Font and colours of a dialog control from a label.
+void SchriftUebernehmen(QWidget *w, const TTextElement &t, bool MitFarbe) {
+  w->setFont(PlanSchrift(t.SchriftName, t.SchriftGroesse, t.SchriftStil));
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::WindowText, TColorZuQColor(t.SchriftFarbe));
+  pal.setColor(QPalette::ButtonText, TColorZuQColor(t.SchriftFarbe));
+  if (MitFarbe) {
+    pal.setColor(QPalette::Window, TColorZuQColor(t.Farbe));
+    w->setAutoFillBackground(true);
+  }
+  w->setPalette(pal);
+}
+} // namespace
+
+const QList<TTextElement *> &TTextElement::AlleTexte() { return Lebende(); }
+
+TTextElement::TTextElement(QWidget *Owner) : QFrame(Owner) {
+  Lebende().append(this);
+  resize(width(), 20);
+  AussehenAnwenden();
+  if (KalvatronForm && Owner == KalvatronForm) KalvatronForm->KomponenteHinzufuegen(this);
+}
+
+TTextElement::~TTextElement() { Lebende().removeAll(this); }
+
+bool TTextElement::AufDemHauptfenster() const { return KalvatronForm && parentWidget() == KalvatronForm; }
+
+void TTextElement::AussehenAnwenden() {
+  setFont(PlanSchrift(SchriftName, SchriftGroesse, SchriftStil));
+  update();
+}
+
+void TTextElement::AuswahlAufhebenAlle() {
+  for (TTextElement *t : Lebende())
+    if (t->AuswahlMarkiert) {
+      t->AuswahlMarkiert = false;
+      t->update();
+    }
+}
+
+void TTextElement::paintEvent(QPaintEvent *) {
+  QPainter p(this);
+  p.fillRect(rect(), TColorZuQColor(Farbe));
+  p.setFont(font());
+  p.setPen(TColorZuQColor(SchriftFarbe));
+  p.drawText(rect(), Qt::AlignCenter, Caption);
+  p.setPen(AuswahlMarkiert && !AufDemHauptfenster() ? QColor(Qt::red) : QColor(128, 128, 128));
+  p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void TTextElement::DialogOeffnen() {
+  if (GleisBildDienste.EditorPanelsVerbergen) GleisBildDienste.EditorPanelsVerbergen();
+  for (const char *n : {"SettingsPanel", "LokAnzeigeAuswahlPanel", "LokAnzeigeSettings",
+                        "HaltestelleAuswahl", "SchalterGroupBox"})
+    if (auto *w = qobject_cast<QWidget *>(Steuerelement(n))) w->hide();
+  InBearbeitung = true;
+  auto *g = qobject_cast<QWidget *>(Steuerelement("TextAendernGroupBox"));
+  if (g) {
+    g->move(x() + 20, y() + 10);
+    g->show();
+  }
+  if (QObject *ed = Steuerelement("TextAendernEdit")) ed->setProperty("text", Caption);
+  if (auto *fp = qobject_cast<QWidget *>(Steuerelement("TextAendernFontPanel"))) {
+    fp->setProperty("text", Caption.left(3) + "...");
+    SchriftUebernehmen(fp, *this, true);
+  }
+  if (auto *fl = qobject_cast<QWidget *>(Steuerelement("TextAendernFontLabel"))) {
+    fl->setProperty("text", Caption);
+    SchriftUebernehmen(fl, *this, false);
+  }
+  if (g) g->raise();
+}
+
+void TTextElement::mousePressEvent(QMouseEvent *e) {
+  if (e->button() != Qt::LeftButton) return;
+  switch (GleisbildModus) {
+  case 2:
+    if (AufDemHauptfenster()) DialogOeffnen();
+    break;
+  case 3:
+    if (AufDemHauptfenster()) {
+      FZiehen = true;
+      FZiehenStart = e->globalPosition().toPoint();
+      FZiehenOrt = pos();
+    }
+    break;
+  case 4:
+    if (GleisBildDienste.ElementpanelAuswahlAufheben) GleisBildDienste.ElementpanelAuswahlAufheben();
+    TGleisBildElement::AuswahlAufhebenAlle();
+    TSchalterElement::AuswahlAufhebenAlle();
+    AuswahlAufhebenAlle();
+    if (!AufDemHauptfenster()) {
+      AuswahlMarkiert = true;
+      update();
+    }
+    NeuesElementTyp = 200;
+    break;
+  default:
+    break;
+  }
+}
+
+void TTextElement::mouseMoveEvent(QMouseEvent *e) {
+  if (FZiehen && GleisbildModus == 3 && (e->buttons() & Qt::LeftButton)) {
+    raise();
+    move(FZiehenOrt + (e->globalPosition().toPoint() - FZiehenStart));
+  }
+}
+
+void TTextElement::mouseReleaseEvent(QMouseEvent *) {
+  if (!FZiehen) return;
+  FZiehen = false;
+  if (pos() != FZiehenOrt) {
+    move(PlanOrtBegrenzt(pos()));
+    GleisplanGeaendert = true;
+  }
+}
