@@ -109,6 +109,7 @@ TEcosFenster::TEcosFenster(const TEcosVariante &Variante, const QString &Name)
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
   resize(1315, 780);
   Aufbauen();
+  MagnetSeiteAufbauen();
 
   connect(FVerbindung, &TEcosVerbindung::Verbunden, this, [this] { ClientSocketConnect(); });
   connect(FVerbindung, &TEcosVerbindung::Getrennt, this, [this] { ClientSocketDisconnect(); });
@@ -144,6 +145,9 @@ TEcosFenster::TEcosFenster(const TEcosVariante &Variante, const QString &Name)
   }
   MagAdressenEingelesen = false;
   MagNamenEingelesen = false;
+  // The ECoS 1 and 2 load their accessories from the station only once showing the window has
+  // read the settings file again.
+  if (FV.Nummer != 1) MagnetArtImmerEinlesen = false;
 }
 
 TEcosFenster::~TEcosFenster() {
@@ -346,7 +350,7 @@ void TEcosFenster::Aufbauen() {
   FunkL->addStretch(1);
   LokL->addLayout(FunkL);
   LokL->addWidget(BitteWartenpanel);
-  LokL->addStretch(1);
+  LokSeiteAufbauen(LokL);
 
   // Page "TabSheet1": the taken-lines log
   auto *T1 = new QVBoxLayout(TabSheet1);
@@ -398,6 +402,18 @@ void TEcosFenster::NachrichtEmpfangen(const TNachricht &N) {
   case WM_LOKVERGLEICHEN: MessageLOKVERGLEICHEN(N); break;
   case WM_LOKECOSID_OK: MessageRecieveLOKECOSID_OK(N); break;
   case WM_DEBUG: MessageDEBUG(N); break;
+  case WM_LOCOADDR: MessageRecieve_LOCOADDR(N); break;
+  case WM_LOCONAME: MessageRecieve_LOCONAME(N); break;
+  case WM_LOCOPROTOCOL: MessageRecieve_LOCOPROTOCOL(N); break;
+  case WM_LOCODESC: MessageRecieve_LOCODESC(N); break;
+  case WM_LOCOFUNCDESC: MessageRecieve_LOCOFUNCDESC(N); break;
+  case WM_LOCOFUNCEXIST: MessageRecieve_LOCOFUNCEXIST(N); break;
+  case WM_LOKSPEED: MessageLOKSPEED(N); break;
+  case WM_LOKDIR: MessageLOKDIR(N); break;
+  case WM_LOKFUNK: MessageLOKFUNK(N); break;
+  case WM_MAG: MessageMAG(N); break;
+  case WM_MAGVERGLEICHEN: MessageRecieve_MAGVERGLEICHEN(N); break;
+  case WM_MAGIDEMPFANG: MessageRecieve_MAGIDEMPFANG(N); break;
   default: break;
   }
 }
@@ -856,7 +872,8 @@ void TEcosFenster::Trennen() {
     Senden(QStringLiteral("release(") + M.ID + QStringLiteral(", control)"));
   Senden(QStringLiteral("release(11, view)"));
   Senden(QStringLiteral("release(20, view)"));
-  for (int i = 0; i < S88ModulAnzahl; ++i) Senden(QStringLiteral("release(%1, view)").arg(100 + i));
+  for (int i = 0; i < S88ModulAnzahl; ++i)
+    Senden(QStringLiteral("release(") + S88ModulTabelle[i].ID + QStringLiteral(", view)"));
   Senden(QStringLiteral("release(26, view)"));
   Senden(QStringLiteral("set(1, stop)"));
   NachrichtAnAlle(WM_RECIEVE_POWEROFF, Nummer(), 0);
@@ -903,20 +920,7 @@ void TEcosFenster::CentraleInfo(const QString &Name, const QString &Pv, const QS
                           QStringLiteral(" / HardwareVersion : ") + Hv);
 }
 
-void TEcosFenster::LokSpeed_Setzen(const QString &Id, int Speed) {
-  for (const TZentraleLokEintrag &E : LokListe)
-    if (E.ID == Id) NachrichtAnAlle(WM_LOKSPEED_CHANGE, E.Adresse, Speed);
-}
-
-void TEcosFenster::LokDir_Setzen(const QString &Id, int Richtung) {
-  for (const TZentraleLokEintrag &E : LokListe)
-    if (E.ID == Id) NachrichtAnAlle(WM_LOKDIR_CHANGE, E.Adresse, Richtung);
-}
-
-void TEcosFenster::LokFunc_Setzen(const QString &Id, int Funktion, int Wert) {
-  for (const TZentraleLokEintrag &E : LokListe)
-    if (E.ID == Id) NachrichtAnAlle(WM_LOKFUNK_CHANGE, E.Adresse, Funktion * 65536 + Wert);
-}
+// LokSpeed_Setzen, LokDir_Setzen, LokFunc_Setzen: EcosFensterLoks.cpp
 
 void TEcosFenster::SetzeLokAlsView(const QString &Id, bool An) {
   for (TZentraleLokEintrag &E : LokListe) {
@@ -934,24 +938,7 @@ void TEcosFenster::SetzeLokAlsControl(const QString &Id, bool An) {
   }
 }
 
-void TEcosFenster::LokProtokol_Einfugen(const QString &Id, const QString &Protokoll) {
-  struct TZeile {
-    const char *Station, *Protokoll;
-    int Fahrstufen;
-  };
-  static const TZeile Tabelle[] = {{"MM14", "MOTOROLA", 14}, {"MM27", "MOTOROLA", 27}, {"MM28", "DCC", 28},
-                                   {"DCC14", "DCC", 14},     {"DCC28", "DCC", 28},      {"DCC128", "DCC", 128},
-                                   {"SX32", "SX32", 128},    {"MMFKT", "MFX", 128},     {"MFX", "MFX", 28}};
-  for (const TZeile &T : Tabelle) {
-    if (Protokoll != QLatin1String(T.Station)) continue;
-    for (TZentraleLokEintrag &E : LokListe) {
-      if (E.ID != Id) continue;
-      E.Protokoll = QString::fromLatin1(T.Protokoll);
-      E.Fahrstufen = T.Fahrstufen;
-    }
-    return;
-  }
-}
+// LokProtokol_Einfugen: EcosFensterLoks.cpp
 
 void TEcosFenster::ErfassungBeendet(TEcosErfassung Art, const TEcosEnde &Ende) {
   switch (Art) {
@@ -1009,15 +996,4 @@ void TEcosFenster::ListeAngehaengt(TEcosListe Liste, const QString &Zeile) {
 
 void TEcosFenster::ListeGeleert(TEcosListe Liste) {
   if (TEcosMemo *M = ListenAnsicht(Liste)) M->clear();
-}
-
-// ------------------------------------------------------------------ lamps
-
-void TEcosFenster::EC2_RM_TimerTimer() {
-  const QString Praefix = QString::fromLatin1(FV.Kennung) + QStringLiteral("_RM");
-  for (int n = 1; n <= 16 * S88ModulAnzahl; ++n) {
-    auto *Lampe = findChild<QLabel *>(Praefix + QString::number(n));
-    if (!Lampe) continue;
-    Hintergrund(Lampe, GleisKontaktListe.Belegt(n) ? QColor(255, 0, 0) : QColor(128, 128, 128));
-  }
 }

@@ -21,6 +21,7 @@
 #include "plattform/Zeitbasis.h"
 #include "zentralen/ecos/EcosClientThread.h"
 #include "zentralen/ecos/EcosListen.h"
+#include "zentralen/ecos/EcosLokListe.h"
 #include "zentralen/ecos/EcosParser.h"
 #include "zentralen/ecos/EcosVariante.h"
 
@@ -37,11 +38,19 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QScrollBar;
+class QVBoxLayout;
+class QTreeView;
+class TEcosLokModell;
 class QShortcut;
 class QStatusBar;
 class QTabWidget;
 class QToolButton;
 class TEcosVerbindung;
+class TEcosMagnetModell;
+class QAbstractItemView;
+class QModelIndex;
+class QTreeView;
 
 // A list view of the window that keeps only its last lines.
 class TEcosMemo : public QPlainTextEdit {
@@ -206,6 +215,34 @@ public:
   void S88ModuleEinlesen(const TEcosEnde &Ende);
   void S88PanelsZeichnen();
 
+  // ---- accessories and feedback modules (EcosFensterMagnet.cpp)
+  void MessageMAG(const TNachricht &N);
+  void MessageRecieve_MAGVERGLEICHEN(const TNachricht &N);
+  void MessageRecieve_MAGIDEMPFANG(const TNachricht &N);
+  void MagnetArtVSTDummy();
+  void MagnetArtVSTClick(const QModelIndex &Index);
+  void MagnetArtAnzeigen(int Zeile);
+  void MagnetartikelEinlesenButtonClick();
+  void MagnetArtSpeedBLinksClick();
+  void MagnetArtSpeedBRechtsClick();
+  void S88EinlesenButtonClick();
+  // Projekte\<project>\<file> below the program folder; empty without a usable project name.
+  QString MagnetArtListeDatei() const;
+  // The accessory list as a model for the plan editor's picker.
+  TEcosMagnetModell *MagnetArtModell() const { return FMagnetModell; }
+  // Shows the accessory list in a view of the plan editor: a click picks the accessory
+  // (MagnetArtNrAuswahl, MagnetArtAuswahlText) and writes its number into Edit.
+  void MagnetArtAuswahlAnbinden(QAbstractItemView *Ansicht, QLineEdit *Edit);
+  QTreeView *MagnetArtVST = nullptr;
+  QWidget *PanelMagnetArt = nullptr;
+  QLabel *MagnetArtIDLabel = nullptr, *MagnetArtNameLabel = nullptr, *MagnetArtProtokolLabel = nullptr,
+         *MagnetArtAdresseLabel = nullptr, *EinlesenMagnetartikelAnzahlLabel = nullptr;
+  QPushButton *MagnetartikelEinlesenButton = nullptr, *MagnetArtSpeedBLinks = nullptr,
+              *MagnetArtSpeedBRechts = nullptr, *Button2 = nullptr, *Button3 = nullptr,
+              *S88EinlesenButton = nullptr, *S88AuslesenButton = nullptr;
+  int MagnetArtAngezeigt = 0; // the number the panel's buttons switch
+  const QList<QLabel *> &S88Lampen() const { return FS88Lampen; }
+
   // ---- TEcosParserZiel
   void ZeileGenommen(const QString &Zeile) override;
   void Info(const QString &Text) override;
@@ -230,6 +267,61 @@ public:
   void WarteschlangeGeleert() override;
   void ListeAngehaengt(TEcosListe Liste, const QString &Zeile) override;
   void ListeGeleert(TEcosListe Liste) override;
+
+  // ---- the locomotive list page and the test panel (EcosFensterLoks.cpp)
+  TLokFunktionTabelle LokFunktionTabelle;
+  bool LokListeUnsicher = false; // the list file could not be read: not saved over
+  int SortSpalte = 0;
+  bool SortAbsteigend[3] = {false, false, false};
+  QTreeView *LoksVST = nullptr;
+  TEcosLokModell *LoksModell = nullptr;
+  QLabel *EinlesenLokAnzahlLabel = nullptr;
+  QPushButton *LoksEinlesenButton = nullptr, *EineLoksEinlesenButton = nullptr, *LokFunktionen17_28Button = nullptr;
+  QPushButton *EC2SortierenIDBtn = nullptr, *EC2SortierenNameBitBtn = nullptr, *EC2SortierenAddrBtn = nullptr;
+  QWidget *ZugPanel = nullptr;
+  QLabel *ZugLabel = nullptr, *ZugSpeedLabel = nullptr;
+  QToolButton *ZugStopSpeedButton = nullptr, *ZugLichtSpeedButton = nullptr, *ZugDirSpeedButton = nullptr;
+  QScrollBar *ZugScrollBar = nullptr;
+  QString ZugPanelID = QStringLiteral("0000");
+  int ZugPanelAdresse = 0;
+  int ZugPanelRichtung = 1;
+  bool ZugPanelLicht = false;
+  int ZugPanelSpeed = 0;
+  int ZugPanelMaxSpeed = 127;
+  int ZugDirGlyph = 0, ZugLichtGlyph = 3, NameSortGlyph = -1; // image numbers of ZugImageList
+  void LokSeiteAufbauen(QVBoxLayout *Seite);
+  QString LokListeDatei() const;
+  void LoksVSTDummy();
+  void LoksVSTAktualisieren();
+  TZentraleLokEintrag *FokusLok();
+  qint32 LokMeldeAdresse(const TZentraleLokEintrag &E) const;
+  void LoksEinlesenButtonClick();
+  void EineLoksEinlesenButtonClick();
+  void LokFunktionenBatch(int Von, int Bis, const QString &Frage, const QString &WarteText);
+  void LokFunktionen1_4ButtonClick();
+  void LokFunktionen5_10ButtonClick();
+  void LokFunktionen11_16ButtonClick();
+  void LokFunktionen17_28ButtonClick();
+  void EC2SortierenIDBtnClick();
+  void EC2SortierenNameBitBtnClick();
+  void EC2SortierenAddrBtnClick();
+  void Sortieren(int Spalte);
+  void LoksVSTClick();
+  void ZugAnzeigen();
+  void ZugStopSpeedButtonClick();
+  void ZugLichtSpeedButtonClick();
+  void ZugDirSpeedButtonClick();
+  void ZugScrollBarScroll(int Position);
+  void ZugSpeedLabelZeigen();
+  void MessageLOKSPEED(const TNachricht &N);
+  void MessageLOKDIR(const TNachricht &N);
+  void MessageLOKFUNK(const TNachricht &N);
+  void MessageRecieve_LOCOADDR(const TNachricht &N);
+  void MessageRecieve_LOCONAME(const TNachricht &N);
+  void MessageRecieve_LOCOPROTOCOL(const TNachricht &N);
+  void MessageRecieve_LOCODESC(const TNachricht &N);
+  void MessageRecieve_LOCOFUNCDESC(const TNachricht &N);
+  void MessageRecieve_LOCOFUNCEXIST(const TNachricht &N);
 
   // A waiting log-on step reports itself once after this time.
   static constexpr qint64 AnmeldeWarnungMs = 30000;
@@ -257,4 +349,8 @@ private:
   qint64 FSchrittSeit = 0;
   bool FSchrittGewarnt = false;
   bool FS88PanelsGezeichnet = false;
+  void MagnetSeiteAufbauen();
+  TEcosMagnetModell *FMagnetModell = nullptr;
+  QList<QLabel *> FS88Lampen;      // lamp of contact n at n - 1
+  bool FMagDateiDefekt = false;    // the list file did not read: not overwritten until an import
 };

@@ -1,0 +1,374 @@
+// The ECoS-family window's accessories and feedback modules: the accessory list with its file, the
+// table from accessory number to station id, the address and name imports, switching on WM_MAG,
+// the comparison with the track plan, the picker for the plan editor; the feedback-module import,
+// the module view requests and the contact lamps.
+
+#include "zentralen/ecos/EcosFenster.h"
+
+#include "core/Daten.h"
+#include "core/LogBuchForm.h"
+#include "plattform/Pfade.h"
+#include "zentralen/ecos/EcosFelder.h"
+#include "zentralen/ecos/EcosMagnetListe.h"
+#include "zentralen/ecos/EcosMagnetModell.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStatusBar>
+#include <QTreeView>
+
+namespace {
+
+void LampenFarbe(QLabel *L, const QColor &Farbe) {
+  QPalette P = L->palette();
+  if (P.color(QPalette::Window) == Farbe) return;
+  P.setColor(QPalette::Window, Farbe);
+  L->setPalette(P);
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ page "MagnetArt"
+
+void TEcosFenster::MagnetSeiteAufbauen() {
+  const bool EC2 = FV.Nummer == 3;
+  FMagnetModell = new TEcosMagnetModell(MagnetArtListe, EC2, QString::fromUtf8(FV.Anzeigename), this);
+
+  MagnetArtVST = new QTreeView(TabSheetMagnetArt);
+  MagnetArtVST->setObjectName(QStringLiteral("MagnetArtVST"));
+  MagnetArtVST->setRootIsDecorated(false);
+  MagnetArtVST->setUniformRowHeights(true);
+  MagnetArtVST->setSelectionBehavior(QAbstractItemView::SelectRows);
+  MagnetArtVST->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  MagnetArtVST->setModel(FMagnetModell);
+  const int Breiten[3] = {EC2 ? 60 : 100, EC2 ? 50 : 100, 200};
+  for (int i = 0; i < 3; ++i) MagnetArtVST->header()->resizeSection(i, Breiten[i]);
+  MagnetArtVST->setGeometry(8, 8, 313, 600);
+  connect(MagnetArtVST, &QAbstractItemView::clicked, this, [this](const QModelIndex &I) { MagnetArtVSTClick(I); });
+
+  MagnetartikelEinlesenButton = new QPushButton(QStringLiteral("Magnetartikel einlesen"), TabSheetMagnetArt);
+  MagnetartikelEinlesenButton->setObjectName(QStringLiteral("MagnetartikelEinlesenButton"));
+  MagnetartikelEinlesenButton->setGeometry(340, 8, 200, 25);
+  connect(MagnetartikelEinlesenButton, &QPushButton::clicked, this, [this] { MagnetartikelEinlesenButtonClick(); });
+
+  EinlesenMagnetartikelAnzahlLabel = new QLabel(TabSheetMagnetArt);
+  EinlesenMagnetartikelAnzahlLabel->setObjectName(QStringLiteral("EinlesenMagnetartikelAnzahlLabel"));
+  EinlesenMagnetartikelAnzahlLabel->setGeometry(340, 40, 300, 20);
+  EinlesenMagnetartikelAnzahlLabel->setVisible(false);
+
+  if (FV.Nummer == 1) {
+    Button2 = new QPushButton(QStringLiteral("Speichern"), TabSheetMagnetArt);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setGeometry(340, 70, 95, 25);
+    connect(Button2, &QPushButton::clicked, this, [this] { Save_MagnetArtListe(); });
+    Button3 = new QPushButton(QStringLiteral("Laden"), TabSheetMagnetArt);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3->setGeometry(445, 70, 95, 25);
+    connect(Button3, &QPushButton::clicked, this, [this] { Open_MagnetArtListe(); });
+  }
+
+  PanelMagnetArt = new QWidget(TabSheetMagnetArt);
+  PanelMagnetArt->setObjectName(QStringLiteral("PanelMagnetArt"));
+  PanelMagnetArt->setGeometry(340, 110, 300, 170);
+  PanelMagnetArt->setVisible(false);
+  auto Label = [this](const char *Name, int Top) {
+    auto *L = new QLabel(PanelMagnetArt);
+    L->setObjectName(QString::fromLatin1(Name));
+    L->setGeometry(10, Top, 280, 18);
+    return L;
+  };
+  MagnetArtIDLabel = Label("MagnetArtIDLabel", 5);
+  MagnetArtNameLabel = Label("MagnetArtNameLabel", 25);
+  MagnetArtProtokolLabel = Label("MagnetArtProtokolLabel", 45);
+  MagnetArtAdresseLabel = Label("MagnetArtAdresseLabel", 65);
+  MagnetArtSpeedBLinks = new QPushButton(QStringLiteral("<"), PanelMagnetArt);
+  MagnetArtSpeedBLinks->setObjectName(QStringLiteral("MagnetArtSpeedBLinks"));
+  MagnetArtSpeedBLinks->setGeometry(10, 95, 60, 30);
+  MagnetArtSpeedBRechts = new QPushButton(QStringLiteral(">"), PanelMagnetArt);
+  MagnetArtSpeedBRechts->setObjectName(QStringLiteral("MagnetArtSpeedBRechts"));
+  MagnetArtSpeedBRechts->setGeometry(80, 95, 60, 30);
+  connect(MagnetArtSpeedBLinks, &QPushButton::clicked, this, [this] { MagnetArtSpeedBLinksClick(); });
+  connect(MagnetArtSpeedBRechts, &QPushButton::clicked, this, [this] { MagnetArtSpeedBRechtsClick(); });
+
+  // Page "Rückmelde-kontakte": the lamps stand at the left, the buttons to their right.
+  S88EinlesenButton = new QPushButton(QStringLiteral("S88 Einlesen"), TabSheetRMKontakte);
+  S88EinlesenButton->setObjectName(QStringLiteral("S88EinlesenButton"));
+  S88EinlesenButton->setGeometry(520, 10, 120, 25);
+  connect(S88EinlesenButton, &QPushButton::clicked, this, [this] { S88EinlesenButtonClick(); });
+  S88AuslesenButton = new QPushButton(QStringLiteral("S88 Auslesen"), TabSheetRMKontakte);
+  S88AuslesenButton->setObjectName(QStringLiteral("S88AuslesenButton"));
+  S88AuslesenButton->setGeometry(520, 45, 120, 25);
+
+  MagnetArtTabelleLeeren(MagnetArtTabelle);
+}
+
+QString TEcosFenster::MagnetArtListeDatei() const {
+  if (!IstEinfacherPfadteil(EC2ProjektName)) return QString();
+  return PfadAufloesen(QStringLiteral("Projekte\\") + EC2ProjektName + QStringLiteral("\\") +
+                       QString::fromLatin1(FV.MagnetArtDatei));
+}
+
+void TEcosFenster::MagnetArtAuswahlAnbinden(QAbstractItemView *Ansicht, QLineEdit *Edit) {
+  if (!Ansicht) return;
+  Ansicht->setModel(FMagnetModell);
+  connect(Ansicht, &QAbstractItemView::clicked, FMagnetModell,
+          [M = FMagnetModell](const QModelIndex &I) { M->Waehlen(I.row()); });
+  if (Edit)
+    connect(FMagnetModell, &TEcosMagnetModell::Gewaehlt, Edit,
+            [Edit](int Nummer, const QString &) { Edit->setText(QString::number(Nummer)); });
+}
+
+// ------------------------------------------------------------------ list file
+
+void TEcosFenster::Open_MagnetArtListe() {
+  const QString Datei = MagnetArtListeDatei();
+  if (Datei.isEmpty()) {
+    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Projektname \"") + EC2ProjektName +
+                       QStringLiteral("\" ungültig, Magnetartikel Liste nicht geladen"),
+                   1);
+    return;
+  }
+  FMagDateiDefekt = false;
+  if (QFileInfo::exists(Datei)) {
+    QFile F(Datei);
+    QList<TEcosMagRecord> Neu;
+    QString Fehler;
+    bool Ok = F.open(QIODevice::ReadOnly);
+    if (!Ok) Fehler = F.errorString();
+    else Ok = MagnetArtListeLesen(F.readAll(), Neu, &Fehler);
+    if (!Ok) {
+      // A damaged file stays as it is until the station's list replaces it.
+      FMagDateiDefekt = true;
+      MagnetArtListe.clear();
+      FMagnetModell->Neu();
+      MagnetArtTabelleLeeren(MagnetArtTabelle);
+      LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Magnetartikel Liste ") + Datei +
+                         QStringLiteral(" nicht lesbar (") + Fehler + QStringLiteral(")"),
+                     1);
+      return;
+    }
+    MagnetArtListe = Neu;
+    FMagnetModell->Neu();
+  } else {
+    MagnetArtVSTDummy();
+  }
+  // A new list replaces the numbers of the one before.
+  MagnetArtTabelleLeeren(MagnetArtTabelle);
+  MagnetArtTabelleFuellen(MagnetArtTabelle, MagnetArtListe);
+  if (MagnetArtListe.isEmpty()) return;
+  EinlesenMagnetartikelAnzahlLabel->setText(QStringLiteral("Loks aus Datei geladen : %1").arg(MagnetArtListe.size()));
+  EinlesenMagnetartikelAnzahlLabel->setVisible(true);
+}
+
+void TEcosFenster::Save_MagnetArtListe() {
+  if (FMagDateiDefekt) return;
+  const QString Datei = MagnetArtListeDatei();
+  if (Datei.isEmpty()) return;
+  OrdnerAnlegen(QFileInfo(Datei).absolutePath());
+  QSaveFile F(Datei);
+  if (!F.open(QIODevice::WriteOnly) || F.write(MagnetArtListeSchreiben(MagnetArtListe)) < 0 || !F.commit())
+    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Magnetartikel Liste ") + Datei +
+                       QStringLiteral(" nicht gespeichert (") + F.errorString() + QStringLiteral(")"),
+                   1);
+}
+
+void TEcosFenster::MagnetArtVSTDummy() {
+  MagnetArtListe = MagnetArtBeispielListe();
+  FMagnetModell->Neu();
+  Save_MagnetArtListe();
+}
+
+// ------------------------------------------------------------------ imports
+
+void TEcosFenster::MagEinlesenID_Adresse(const TEcosEnde &Ende) {
+  if (Ende.Fehler()) {
+    // A refused query keeps list, table and file; the log-on goes on.
+    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Magnetartikel Adressen nicht eingelesen : ") +
+                       Ende.Zeile,
+                   1);
+    MagAdressenEingelesen = true;
+    return;
+  }
+  MagnetArtListe.clear();
+  MagnetArtTabelleLeeren(MagnetArtTabelle);
+  const QStringList Zeilen = Parser.MagnetArtAdresseMemo();
+  for (const QString &Zeile : Zeilen) {
+    QString ID;
+    int Nr = 0;
+    if (!MagAdressZeileLesen(Zeile, ID, Nr)) continue;
+    TEcosMagRecord M;
+    M.ID = ID;
+    M.Adresse = Nr;
+    M.Name.clear();
+    M.Protokoll.clear();
+    MagnetArtListe.append(M);
+    MagnetArtTabelleEintragen(MagnetArtTabelle, Nr, ID);
+    if (FV.Nummer == 3) Senden(QStringLiteral("request(") + ID + QStringLiteral(", control, force)"));
+  }
+  FMagDateiDefekt = false;
+  FMagnetModell->Neu();
+  MagAdressenEingelesen = true;
+  Save_MagnetArtListe();
+  for (const TEcosMagRecord &M : MagnetArtListe)
+    Senden(QStringLiteral("request(") + M.ID + QStringLiteral(", control, force)"));
+}
+
+void TEcosFenster::MagEinlesenID_Name(const TEcosEnde &Ende) {
+  if (Ende.Fehler()) {
+    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Magnetartikel Namen nicht eingelesen : ") +
+                       Ende.Zeile,
+                   1);
+    MagNamenEingelesen = true;
+    return;
+  }
+  if (!MagnetArtListe.isEmpty()) {
+    const QStringList Zeilen = Parser.MagnetArtNameMemo();
+    for (const QString &Zeile : Zeilen) {
+      QString ID, Name;
+      if (!MagNamenZeileLesen(Zeile, ID, Name)) continue;
+      for (TEcosMagRecord &M : MagnetArtListe)
+        if (M.ID == ID) M.Name = Name;
+    }
+    FMagnetModell->Geaendert();
+  }
+  // Also for a station without accessories, so that the log-on goes on.
+  MagNamenEingelesen = true;
+  NachrichtAnAlle(WM_MAG_DATEN_OK, 0, 0);
+  Save_MagnetArtListe();
+}
+
+void TEcosFenster::MagnetartikelEinlesenButtonClick() {
+  Senden(QStringLiteral("request(11, view)"));
+  Senden(QStringLiteral("queryObjects(11, addr)"));
+  Senden(QStringLiteral("queryObjects(11, name1)"));
+}
+
+// ------------------------------------------------------------------ switching and comparison
+
+void TEcosFenster::MessageMAG(const TNachricht &N) {
+  if (!EC2Verbunden) return;
+  const QString ID = MagnetArtSchaltID(MagnetArtTabelle, N.WParam);
+  if (ID.isEmpty()) return;
+  Senden(QStringLiteral("request(") + ID + QStringLiteral(", control)"));
+  Senden(QStringLiteral("set(") + ID + QStringLiteral(", state[%1])").arg(N.LParam));
+}
+
+void TEcosFenster::MessageRecieve_MAGVERGLEICHEN(const TNachricht &N) {
+  if (N.WParam != Nummer()) return;
+  // By index: the answers change only the marks of the list, never its size.
+  for (int i = 0; i < MagnetArtListe.size(); ++i) {
+    const TEcosMagRecord M = MagnetArtListe.at(i);
+    if (M.Name.isEmpty()) continue;
+    NachrichtAnAlle(WM_MAGIDSENDEN, M.Adresse, 0, M.Name);
+  }
+}
+
+void TEcosFenster::MessageRecieve_MAGIDEMPFANG(const TNachricht &N) {
+  if (FV.Nummer != 3) return;
+  bool Geaendert = false;
+  for (TEcosMagRecord &M : MagnetArtListe) {
+    if (M.Adresse != N.WParam) continue;
+    M.AufGleisplan = N.LParam == 1;
+    Geaendert = true;
+  }
+  if (Geaendert) FMagnetModell->Geaendert();
+}
+
+void TEcosFenster::MagnetArtVSTClick(const QModelIndex &Index) {
+  if (!Index.isValid()) return;
+  MagnetArtAnzeigen(Index.row());
+}
+
+void TEcosFenster::MagnetArtAnzeigen(int Zeile) {
+  if (Zeile < 0 || Zeile >= MagnetArtListe.size()) return;
+  const TEcosMagRecord &M = MagnetArtListe.at(Zeile);
+  PanelMagnetArt->setVisible(true);
+  MagnetArtIDLabel->setText(M.ID);
+  MagnetArtNameLabel->setText(M.Name);
+  MagnetArtProtokolLabel->setText(M.Protokoll);
+  MagnetArtAdresseLabel->setText(QString::number(M.Adresse));
+  MagnetArtAngezeigt = M.Adresse;
+}
+
+void TEcosFenster::MagnetArtSpeedBLinksClick() { NachrichtAnAlle(WM_MAG, MagnetArtAngezeigt, 1); }
+
+void TEcosFenster::MagnetArtSpeedBRechtsClick() { NachrichtAnAlle(WM_MAG, MagnetArtAngezeigt, 0); }
+
+// ------------------------------------------------------------------ feedback modules
+
+void TEcosFenster::S88EinlesenButtonClick() {
+  ClientThread.SetInterval(2000);
+  Senden(QStringLiteral("request(26, view)"));
+  Senden(QStringLiteral("queryObjects(26,ports)"));
+}
+
+void TEcosFenster::S88ModuleEinlesen(const TEcosEnde &Ende) {
+  // An error reply keeps the modules read before; the import still counts as finished.
+  if (!Ende.Fehler()) {
+    for (TEcosS88Record &M : S88ModulTabelle) M = TEcosS88Record();
+    S88ModulAnzahl = 0;
+    const QStringList Zeilen = Parser.S88ModuleMemo();
+    for (const QString &Zeile : Zeilen) {
+      if (S88ModulAnzahl >= 32) {
+        LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) +
+                           QStringLiteral(" : mehr als 32 S88 Module, übrige nicht eingelesen"),
+                       1);
+        break;
+      }
+      TEcosS88Record &M = S88ModulTabelle[S88ModulAnzahl];
+      M.ID = Zeile.left(3);
+      for (int j = 1; j <= 16; ++j) M.KontaktNr[size_t(j)] = 16 * S88ModulAnzahl + j;
+      ++S88ModulAnzahl;
+    }
+    StatusPanel[1]->setText(QStringLiteral("S88 eingelesen : S88 Module : %1 Gleiskontakte : %2")
+                                .arg(S88ModulAnzahl)
+                                .arg(S88ModulAnzahl * 16));
+    if (!FS88PanelsGezeichnet) S88PanelsZeichnen();
+    Parser.ListeLeeren(TEcosListe::S88Memo);
+    // The ids as the station named them (its lists are not sorted).
+    for (int k = 0; k < S88ModulAnzahl; ++k) {
+      const QString &Id = S88ModulTabelle[k].ID;
+      Senden(QStringLiteral("request(") + Id + QStringLiteral(", view)"));
+      Senden(QStringLiteral("set(") + Id + QStringLiteral(", ports[16])"));
+    }
+  }
+  S88ModuleEingelesen = true;
+  NachrichtAnAlle(WM_S88_DATEN_OK, 0, 0);
+  NachrichtAnAlle(WM_VERBINDENFERTIG, 0, 0);
+}
+
+void TEcosFenster::S88PanelsZeichnen() {
+  const QString Praefix = QString::fromLatin1(FV.Kennung) + QStringLiteral("_RM");
+  const QFont Schrift(QStringLiteral("MS Sans Serif"));
+  for (int k = 0; k < S88ModulAnzahl; ++k) {
+    auto *Titel = new QLabel(QStringLiteral("Modul %1 / Kontakt %2   -    %3").arg(k + 1).arg(16 * k + 1).arg(16 * k + 16),
+                             TabSheetRMKontakte);
+    Titel->setFont(Schrift);
+    Titel->setGeometry(50, 10 + 70 * k, 300, 15);
+    Titel->show();
+    for (int j = 1; j <= 16; ++j) {
+      auto *Lampe = new QLabel(QString::number(16 * k + j), TabSheetRMKontakte);
+      Lampe->setObjectName(Praefix + QString::number(16 * k + j));
+      Lampe->setFont(Schrift);
+      Lampe->setAlignment(Qt::AlignCenter);
+      Lampe->setAutoFillBackground(true);
+      Lampe->setFrameShape(QFrame::Panel);
+      Lampe->setGeometry(10 + 26 * j, 30 + 70 * k, 20, 15);
+      Lampe->show();
+      FS88Lampen.append(Lampe);
+    }
+  }
+  FS88PanelsGezeichnet = true;
+}
+
+void TEcosFenster::EC2_RM_TimerTimer() {
+  // Only contacts that the program knows (1..96) and that have a lamp.
+  const int Bis = std::min({16 * S88ModulAnzahl, int(FS88Lampen.size()), 96});
+  for (int n = 1; n <= Bis; ++n)
+    LampenFarbe(FS88Lampen.at(n - 1), GleisKontaktListe.Belegt(n) ? QColor(255, 0, 0) : QColor(128, 128, 128));
+}
