@@ -145,9 +145,6 @@ TEcosFenster::TEcosFenster(const TEcosVariante &Variante, const QString &Name)
   }
   MagAdressenEingelesen = false;
   MagNamenEingelesen = false;
-  // The ECoS 1 and 2 load their accessories from the station only once showing the window has
-  // read the settings file again.
-  if (FV.Nummer != 1) MagnetArtImmerEinlesen = false;
 }
 
 TEcosFenster::~TEcosFenster() {
