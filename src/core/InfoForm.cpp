@@ -1,7 +1,669 @@
 #include "core/InfoForm.h"
 
-TInfoForm *InfoForm = nullptr;
+#include "core/Daten.h"
+#include "core/Einstellungen.h"
+#include "core/Fenster.h"
+#include "core/Hilfsfunktionen.h"
+#include "core/KalvatronForm.h"
+#include "core/ProjektDatei.h"
+#include "core/SystemDatei.h"
+#include "core/SystemForm.h"
+#include "fahrzeuge/FahrzeugForm.h"
+#include "plattform/Dialoge.h"
+#include "plattform/Hilfe.h"
+#include "plattform/Pfade.h"
+#include "plattform/System.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMetaObject>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QShowEvent>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTime>
+#include <QToolButton>
+#include <exception>
+
+TInfoForm *InfoForm = nullptr;
+bool NeuesProjekt = false;
+
+namespace {
+const char *const HilfeThemaEigenschaft = "HilfeThema";
+
+QString Uhrzeit() { return QTime::currentTime().toString(QStringLiteral("hh:mm:ss")); }
+
+// F1 anywhere in the program. The key is not consumed. A key event that Qt hands on to the
+// parents of its first receiver is the same event: it opens the help only once.
+class TF1Filter : public QObject {
+public:
+  explicit TF1Filter(TInfoForm *Form) : QObject(Form), FForm(Form) {}
+
+protected:
+  bool eventFilter(QObject *Objekt, QEvent *Ereignis) override {
+    if (Ereignis->type() != QEvent::KeyPress) return false;
+    auto *k = static_cast<QKeyEvent *>(Ereignis);
+    if (k->key() != Qt::Key_F1) return false;
+    if (Ereignis == FLetztes && FLetzterEmpfaenger && Objekt->isWidgetType() &&
+        FLetzterEmpfaenger->isWidgetType() &&
+        static_cast<QWidget *>(Objekt)->isAncestorOf(static_cast<QWidget *>(FLetzterEmpfaenger.data())))
+      return false;
+    FLetztes = Ereignis;
+    FLetzterEmpfaenger = Objekt;
+    try {
+      FForm->ApplicationEvents1ShortCut(0x70);
+    } catch (const std::exception &x) {
+      MessageDlg(QString::fromUtf8(x.what()), mtError, mbOK);
+    }
+    return false;
+  }
+
+private:
+  TInfoForm *FForm;
+  const QEvent *FLetztes = nullptr;
+  QPointer<QObject> FLetzterEmpfaenger;
+};
+
+// A picture of the program's own: a rounded tile with a symbol line and a caption.
+QPixmap Kachel(int Breite, int Hoehe, const QColor &Farbe, const QString &Zeile1, const QString &Zeile2 = {}) {
+  QPixmap p(Breite, Hoehe);
+  p.fill(Qt::transparent);
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient v(0, 0, 0, Hoehe);
+  v.setColorAt(0, Farbe.lighter(140));
+  v.setColorAt(1, Farbe.darker(120));
+  g.setBrush(v);
+  g.setPen(QPen(Farbe.darker(170), 1.5));
+  g.drawRoundedRect(QRectF(1, 1, Breite - 2, Hoehe - 2), 6, 6);
+  g.setPen(Qt::white);
+  QFont f = g.font();
+  f.setBold(true);
+  f.setPixelSize(Zeile2.isEmpty() ? Hoehe / 4 : Hoehe / 5);
+  g.setFont(f);
+  if (Zeile2.isEmpty()) {
+    g.drawText(QRect(0, 0, Breite, Hoehe), Qt::AlignCenter, Zeile1);
+  } else {
+    g.drawText(QRect(0, 2, Breite, Hoehe / 2), Qt::AlignCenter, Zeile1);
+    g.drawText(QRect(0, Hoehe / 2, Breite, Hoehe / 2 - 2), Qt::AlignCenter, Zeile2);
+  }
+  return p;
+}
+
+QToolButton *Knopf(QWidget *Eltern, const QString &Name, const QPixmap &Bild, const QString &Hinweis, int Thema) {
+  auto *b = new QToolButton(Eltern);
+  b->setObjectName(Name);
+  b->setIcon(Bild);
+  b->setIconSize(Bild.size());
+  b->setToolTip(Hinweis);
+  b->setAutoRaise(true);
+  b->setMouseTracking(true);
+  if (Thema) b->setProperty(HilfeThemaEigenschaft, Thema);
+  return b;
+}
+
+QFrame *Panel(QWidget *Eltern, const QString &Name) {
+  auto *p = new QFrame(Eltern);
+  p->setObjectName(Name);
+  p->setFrameShape(QFrame::NoFrame);
+  return p;
+}
+} // namespace
+
+// ---- Line counters ----
+qint32 DateiZeilenZaehlen(const QString &Pfad) {
+  QFile f(Pfad);
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  qint32 n = 0;
+  bool offen = false;
+  while (!f.atEnd()) {
+    const QByteArray b = f.read(65536);
+    for (char c : b) {
+      if (c == '\n') {
+        ++n;
+        offen = false;
+      } else {
+        offen = true;
+      }
+    }
+  }
+  return offen ? n + 1 : n;
+}
+
+const QStringList &ProgrammQuellDateien() {
+  static const QStringList Namen = {
+      "main.cpp", "Start.cpp", "Daten.cpp", "Nachrichten.cpp", "Einstellungen.cpp",
+      "SystemDatei.cpp", "ProjektDatei.cpp", "Hilfsfunktionen.cpp", "LogBuchForm.cpp", "DebugForm.cpp",
+      "KalvatronForm.cpp", "KalvatronBus.cpp", "KalvatronEnde.cpp", "KalvatronMenuZustand.cpp",
+      "InfoForm.cpp", "InfoProjektOeffnen.cpp", "SystemForm.cpp", "GleisBildElement.cpp",
+      "GleisplanDatei.cpp", "CarSystemForm.cpp", "Zug.cpp", "ZugDatei.cpp", "LokLeiste.cpp",
+      "FahrzeugDatenbank.cpp", "FahrzeugForm.cpp", "HaltestellenDatei.cpp", "HaltestellenForm.cpp",
+      "AblaufSteuerungDatei.cpp", "UhrForm.cpp", "ProtokolEC2Form.cpp"};
+  return Namen;
+}
+
+qint32 ProgrammZeilenZaehlen() {
+  qint32 n = 0;
+  for (const QString &d : ProgrammQuellDateien()) {
+    const QString p = PfadAufloesen(d);
+    n += DateiZeilenZaehlen(p.isEmpty() ? ProgrammPfad() + d : p);
+  }
+  return n;
+}
+
+// ---- The window ----
 TInfoForm::TInfoForm() : TFenster("InfoForm", QString::fromUtf8("Kalvatron")) {
-  setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint |
+                 Qt::WindowStaysOnTopHint);
+  setProperty(HilfeThemaEigenschaft, 1001);
+  BilderZeichnen();
+  SteuerelementeErstellen();
+  FormCreate();
+  AnbindungInstallieren();
+  FTastenFilter = new TF1Filter(this);
+  if (qApp) qApp->installEventFilter(FTastenFilter);
+}
+
+TInfoForm::~TInfoForm() {
+  if (qApp && FTastenFilter) qApp->removeEventFilter(FTastenFilter);
+  TEinstellungenAnbindung &a = EinstellungenAnbindung();
+  a.ProtokolLabelSetzen = nullptr;
+  a.ProtokolBildSetzen = nullptr;
+  a.ProjektLabelSetzen = nullptr;
+  a.FahrzeugDatenbankLabelSetzen = nullptr;
+  a.InfoFensterPlatzieren = nullptr;
+  a.ProgrammZeilenZaehlen = nullptr;
+}
+
+void TInfoForm::BilderZeichnen() {
+  const QColor Farben[5] = {QColor(150, 40, 40), QColor(40, 70, 150), QColor(30, 110, 60), QColor(20, 120, 110),
+                            QColor(60, 60, 160)};
+  const char *const Namen[5][2] = {{"IB", "Twin-Center"}, {"Central", "Station 1"}, {"ECoS", "1"},
+                                   {"ECoS", "2"}, {"Central", "Station 2"}};
+  ImageListProtocol.clear();
+  for (int i = 0; i < 5; ++i)
+    ImageListProtocol << Kachel(100, 58, Farben[i], QString::fromLatin1(Namen[i][0]), QString::fromLatin1(Namen[i][1]));
+}
+
+void TInfoForm::SteuerelementeErstellen() {
+  resize(1031, 630);
+
+  // The start picture, the version history and the project panels share the left area.
+  Image1 = new QLabel(this);
+  Image1->setObjectName("Image1");
+  Image1->setMouseTracking(true);
+  Image1->setProperty(HilfeThemaEigenschaft, 1001);
+  {
+    QPixmap p(570, 420);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient v(0, 0, 0, 420);
+    v.setColorAt(0, QColor(40, 70, 120));
+    v.setColorAt(1, QColor(120, 160, 200));
+    g.fillRect(p.rect(), v);
+    // A track with a turnout and a signal.
+    g.setPen(QPen(QColor(230, 230, 230), 6, Qt::SolidLine, Qt::RoundCap));
+    g.drawLine(30, 320, 540, 320);
+    g.drawLine(200, 320, 300, 260);
+    g.drawLine(300, 260, 540, 260);
+    g.setPen(Qt::NoPen);
+    g.setBrush(QColor(60, 60, 60));
+    g.drawRect(420, 200, 8, 60);
+    g.setBrush(QColor(40, 200, 60));
+    g.drawEllipse(QPointF(424, 196), 9, 9);
+    g.setPen(Qt::white);
+    QFont f = g.font();
+    f.setPixelSize(64);
+    f.setBold(true);
+    g.setFont(f);
+    g.drawText(QRect(0, 50, 570, 100), Qt::AlignCenter, QStringLiteral("Kalvatron"));
+    f.setPixelSize(20);
+    f.setBold(false);
+    g.setFont(f);
+    g.drawText(QRect(0, 140, 570, 40), Qt::AlignCenter, QString::fromUtf8("Digitale Modellbahnsteuerung"));
+    Image1->setPixmap(p);
+  }
+  Image1->setScaledContents(true);
+
+  InfoMemo = new QPlainTextEdit(this);
+  InfoMemo->setObjectName("InfoMemo");
+  InfoMemo->setReadOnly(true);
+  InfoMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  InfoMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  InfoMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  InfoMemo->hide();
+
+  ProjektPanel = Panel(this, "ProjektPanel");
+  ProjektPanel->setFrameShape(QFrame::StyledPanel);
+  ProjektStringGrid = new QTableWidget(ProjektPanel);
+  ProjektStringGrid->setObjectName("ProjektStringGrid");
+  ProjektStringGrid->setGeometry(5, 5, 560, 410);
+  ProjektPanel->hide();
+  SicherungsPanel = Panel(this, "SicherungsPanel");
+  SicherungsPanel->setFrameShape(QFrame::StyledPanel);
+  SicherungsPanel->hide();
+
+  // The information panel.
+  InfoPanel = Panel(this, "InfoPanel");
+  InfoPanel->setFrameShape(QFrame::StyledPanel);
+  InfoPanel->setMouseTracking(true);
+  InfoPanel->setProperty(HilfeThemaEigenschaft, 1001);
+  AktuellesProjekt = new QLabel(QStringLiteral("Aktuelles Projekt"), InfoPanel);
+  AktuellesProjekt->setObjectName("AktuellesProjekt");
+  ProjektLabel = new QLabel(InfoPanel);
+  ProjektLabel->setObjectName("ProjektLabel");
+  QFont fett = ProjektLabel->font();
+  fett.setBold(true);
+  fett.setPointSize(fett.pointSize() + 4);
+  ProjektLabel->setFont(fett);
+  VersionLabel = new QLabel(InfoPanel);
+  VersionLabel->setObjectName("VersionLabel");
+  ProtokolLabel = new QLabel(InfoPanel);
+  ProtokolLabel->setObjectName("ProtokolLabel");
+  FahrzeugDatenbankLabel = new QLabel(InfoPanel);
+  FahrzeugDatenbankLabel->setObjectName("FahrzeugDatenbankLabel");
+  LogMemo = new QTextEdit(InfoPanel);
+  LogMemo->setObjectName("LogMemo");
+  LogMemo->setReadOnly(true);
+  LogMemo->setLineWrapMode(QTextEdit::NoWrap);
+
+  // The action buttons, each in its panel.
+  const QColor blau(50, 90, 160), gruen(40, 130, 70), grau(90, 90, 100);
+  ProjektVerbindenPanel = Panel(this, "ProjektVerbindenPanel");
+  ProjektVerbindenIB1SpeedBtn = Knopf(ProjektVerbindenPanel, "ProjektVerbindenIB1SpeedBtn", ImageListProtocol[0],
+                                      QString::fromUtf8("Projekt mit Zentrale öffnen"), 5001);
+  ProjektNichtVerbindenPanel = Panel(this, "ProjektNichtVerbindenPanel");
+  ProjektNichtVerbindenSpeedBtn = Knopf(ProjektNichtVerbindenPanel, "ProjektNichtVerbindenSpeedBtn",
+                                        Kachel(100, 58, grau, "Ohne", "Zentrale"),
+                                        QString::fromUtf8("Projekt ohne Zentrale öffnen"), 0);
+  FahrzeugPanel = Panel(this, "FahrzeugPanel");
+  FahrzeugSpeedBtn = Knopf(FahrzeugPanel, "FahrzeugSpeedBtn", Kachel(100, 58, gruen, "Fahrzeug", "datenbank"),
+                           QString::fromUtf8("Fahrzeugdatenbank - Nur Lesen - Bearbeiten im Programm Quendrix"), 2001);
+  ProjektVerwaltenPanel = Panel(this, "ProjektVerwaltenPanel");
+  ProjektVerwaltenSpeedBtn = Knopf(ProjektVerwaltenPanel, "ProjektVerwaltenSpeedBtn",
+                                   Kachel(100, 58, blau, "Projekte", "verwalten"),
+                                   QString::fromUtf8("Projekte verwalten"), 0);
+  SicherungPanel = Panel(this, "SicherungPanel");
+  SicherungSpeedBtn = Knopf(SicherungPanel, "SicherungSpeedBtn", Kachel(100, 58, blau, "Sicherung"),
+                            QString::fromUtf8("Sicherung des Projekts"), 0);
+  PanelSystem = Panel(this, "PanelSystem");
+  SystemBtn = Knopf(PanelSystem, "SystemBtn", Kachel(100, 58, grau, "Einstel-", "lungen"),
+                    QString::fromUtf8("Einstellungen"), 5000);
+  PanelInfo = Panel(this, "PanelInfo");
+  InfoMemoSichtbarBtn = Knopf(PanelInfo, "InfoMemoSichtbarBtn", Kachel(100, 58, grau, "Versionen"),
+                              QString::fromUtf8("Versionsgeschichte"), 0);
+  SpeedBHelp = Knopf(this, "SpeedBHelp", Kachel(80, 40, grau, "Hilfe"), QStringLiteral("Help overview"), 0);
+  SchliessenSpeedButton = Knopf(this, "SchliessenSpeedButton", Kachel(80, 40, QColor(150, 40, 40), "Ende"),
+                                QStringLiteral("Kalvatron Beenden"), 0);
+
+  ProgressBar1 = new QProgressBar(this);
+  ProgressBar1->setObjectName("ProgressBar1");
+  ProgressBar1->setRange(1, 15);
+  ProgressBar1->setValue(1);
+  ProgressBar1->setTextVisible(false);
+
+  connect(ProjektVerbindenIB1SpeedBtn, &QToolButton::clicked, this, [this] { ProjektVerbindenIB1SpeedBtnClick(); });
+  connect(ProjektNichtVerbindenSpeedBtn, &QToolButton::clicked, this, [this] { ProjektNichtVerbindenSpeedBtnClick(); });
+  connect(FahrzeugSpeedBtn, &QToolButton::clicked, this, [this] { FahrzeugSpeedBtnClick(); });
+  connect(SystemBtn, &QToolButton::clicked, this, [this] { SystemBtnClick(); });
+  connect(InfoMemoSichtbarBtn, &QToolButton::clicked, this, [this] { InfoMemoSichtbarBtnClick(); });
+  connect(SchliessenSpeedButton, &QToolButton::clicked, this, [this] { SchliessenSpeedButtonClick(); });
+  connect(SpeedBHelp, &QToolButton::clicked, this, [this] { SpeedBHelpClick(); });
+
+  for (QObject *o : std::initializer_list<QObject *>{ProjektVerbindenIB1SpeedBtn, FahrzeugSpeedBtn, SystemBtn,
+                                                     Image1, InfoPanel, PanelInfo, PanelSystem})
+    o->installEventFilter(this);
+
+  Anordnen();
+}
+
+void TInfoForm::Anordnen() {
+  // Left area: picture, version history and project panels at left 5, width 570.
+  ProjektPanel->setGeometry(5, 5, 570, 420);
+  SicherungsPanel->setGeometry(5, 5, 570, 420);
+  InfoMemo->setGeometry(5, 5, 570, 420);
+  InfoPanel->setGeometry(585, ProjektPanel->y(), 440, ProjektPanel->height());
+  Image1->setGeometry(5, InfoPanel->y(), 570, InfoPanel->height());
+  AktuellesProjekt->setGeometry(10, 8, 420, 18);
+  ProjektLabel->setGeometry(10, 28, 420, 26);
+  VersionLabel->setGeometry(10, 56, 420, 18);
+  ProtokolLabel->setGeometry(10, 76, 420, 18);
+  FahrzeugDatenbankLabel->setGeometry(10, 96, 420, 18);
+  LogMemo->setGeometry(10, 118, 420, 294);
+
+  QFrame *const Panels[7] = {ProjektVerbindenPanel, ProjektNichtVerbindenPanel, FahrzeugPanel, ProjektVerwaltenPanel,
+                             SicherungPanel, PanelSystem, PanelInfo};
+  for (int i = 0; i < 7; ++i) {
+    Panels[i]->setGeometry(5 + i * 116, 435, 112, 72);
+    if (auto *b = Panels[i]->findChild<QToolButton *>()) b->setGeometry(3, 4, 106, 64);
+  }
+  SpeedBHelp->setGeometry(830, 449, 86, 46);
+  SchliessenSpeedButton->setGeometry(930, 449, 86, 46);
+  ProgressBar1->setGeometry(5, 520, 1016, 18);
+}
+
+void TInfoForm::AnbindungInstallieren() {
+  TEinstellungenAnbindung &a = EinstellungenAnbindung();
+  a.ProtokolLabelSetzen = [this](const QString &Text) { ProtokolLabel->setText(Text); };
+  a.ProtokolBildSetzen = [this](qint32 Typ) {
+    if (Typ >= 0 && Typ < ImageListProtocol.size()) ProjektVerbindenIB1SpeedBtn->setIcon(ImageListProtocol[Typ]);
+  };
+  a.ProjektLabelSetzen = [this](const QString &Text) { ProjektLabel->setText(Text); };
+  a.FahrzeugDatenbankLabelSetzen = [this](const QString &Text) { FahrzeugDatenbankLabel->setText(Text); };
+  a.InfoFensterPlatzieren = [this](int Left, int Top, int, int Breite) {
+    move(Left, Top);
+    resize(Breite, 630);
+  };
+  a.ProgrammZeilenZaehlen = [] { return ::ProgrammZeilenZaehlen(); };
+}
+
+void TInfoForm::FormCreate() {
+  InfoFensterPos = QStringLiteral("0151017306241031_InfoFenster");
+  ProjektStringGrid->setColumnCount(5);
+  ProjektStringGrid->setHorizontalHeaderLabels(
+      {"Projektname", "Zentrale", "Erstelldatum", "Aktiv", QString::fromUtf8("Lösschen")});
+  const int Breiten[5] = {180, 180, 80, 55, 55};
+  for (int i = 0; i < 5; ++i) ProjektStringGrid->setColumnWidth(i, Breiten[i]);
+}
+
+void TInfoForm::FormResize() {
+  // The 4-digit fields hold no sign: a window pushed past the left or top screen edge is stored
+  // at 0, so the settings file stays readable.
+  auto feld = [](int v) { return IntToStr4Stellig(qBound(0, v, 9999)); };
+  const QRect g = geometry();
+  InfoFensterPos = feld(g.left()) + feld(g.top()) + feld(g.height()) + feld(g.width()) +
+                   QStringLiteral("_InfoFenster");
+}
+
+void TInfoForm::resizeEvent(QResizeEvent *e) {
+  TFenster::resizeEvent(e);
+  FormResize();
+}
+
+void TInfoForm::showEvent(QShowEvent *e) {
+  TFenster::showEvent(e);
+  if (e->spontaneous()) return; // restored from the task bar: not a new show
+  try {
+    FormShow();
+  } catch (const std::exception &x) {
+    MessageDlg(QString::fromUtf8(x.what()), mtError, mbOK);
+  }
+}
+
+void TInfoForm::FormShow() {
+  // 1. Vehicle-database-only mode.
+  if (StartMitParameter) {
+    FahrzeugDatenbankOeffnen();
+    PanelRahmen(FahrzeugPanel, false);
+    FahrzeugSpeedBtn->setEnabled(false);
+    return;
+  }
+  // 2.
+  setWindowTitle(QStringLiteral("Kalvatron fur ") + WindowsBenutzer());
+  // While a project is open the window only informs: no file is read again (that would mark the
+  // program disconnected and reload the station lists), the log of the opening is kept.
+  const bool Information = ProjektAktiv;
+  // 3.
+  if (!Information) SystemDateiLesen();
+  // 4.
+  Anordnen();
+  // 5.
+  if (!Information) {
+    LogMemo->show();
+    LogMemo->clear();
+    const QString t = Uhrzeit();
+    const QString sterne(55, QLatin1Char('*'));
+    LogMemo->append(sterne);
+    LogMemo->append(QStringLiteral("*** Kalvatron gestartet um ") + t + QStringLiteral(" ************"));
+    LogMemo->append(sterne);
+    LogMemo->append(QStringLiteral("* ") + t + QString::fromUtf8(" SystemDatei geöffnet"));
+  }
+  // 6.
+  ProjektPanelsVerbergen();
+  // 7.
+  if (!Information) {
+    if (ProjektDateiLesen(ProjektEinstellungenPfad(ProjektName))) UpdateInfoForm();
+  } else {
+    UpdateInfoForm();
+  }
+  // 8. Left, top and width from InfoFensterPos; the height is always 630.
+  {
+    bool ok1 = false, ok2 = false, ok4 = false;
+    const int l = InfoFensterPos.mid(0, 4).toInt(&ok1);
+    const int o = InfoFensterPos.mid(4, 4).toInt(&ok2);
+    const int b = InfoFensterPos.mid(12, 4).toInt(&ok4);
+    if (ok1 && ok2) move(l, o);
+    resize(ok4 && b > 0 ? b : width(), 630);
+  }
+  // 9.
+  AktionsPanelRahmenEntfernen();
+  if (Information || FOeffnenLaeuft) {
+    ProjektVerbindenIB1SpeedBtn->setEnabled(false);
+    ProjektNichtVerbindenSpeedBtn->setEnabled(false);
+    FahrzeugSpeedBtn->setEnabled(false);
+    ProjektVerwaltenSpeedBtn->setEnabled(false);
+    SicherungSpeedBtn->setEnabled(false);
+  }
+  // 10.
+  HelpKontext = 1001;
+  // 11.
+  NachrichtAnAlle(WM_DEBUG, 0, 0);
+}
+
+void TInfoForm::UpdateInfoForm() {
+  VersionLabel->setText(QStringLiteral("v") + DateiVersion);
+  ProjektLabel->setText(ProjektName);
+  static const char *const Texte[5] = {"Centrale : IB-Twin-Center", "Centrale : Marklin Central Station 1",
+                                       "Centrale : Ecos 1", "Centrale : Ecos 2",
+                                       "Centrale : Marklin Central Station 2"};
+  if (CentraleTyp >= 0 && CentraleTyp < 5) ProtokolLabel->setText(QString::fromLatin1(Texte[CentraleTyp]));
+}
+
+// ---- Panels and buttons ----
+void TInfoForm::PanelRahmen(QFrame *P, bool An) {
+  if (P) P->setFrameShape(An ? QFrame::Box : QFrame::NoFrame);
+}
+
+void TInfoForm::AktionsPanelRahmenEntfernen() {
+  for (QFrame *p : {ProjektVerbindenPanel, ProjektNichtVerbindenPanel, FahrzeugPanel, ProjektVerwaltenPanel, SicherungPanel})
+    PanelRahmen(p, false);
+}
+
+void TInfoForm::ProjektPanelsVerbergen() {
+  ProjektPanel->hide();
+  SicherungsPanel->hide();
+}
+
+void TInfoForm::AktionsKnoepfeFreigeben() {
+  // With a project open (or being opened) a switch, a backup or a second opening would work on
+  // the wrong project: these buttons stay disabled then.
+  const bool frei = !ProjektAktiv && !FOeffnenLaeuft && !StartMitParameter;
+  ProjektNichtVerbindenSpeedBtn->setEnabled(frei);
+  FahrzeugSpeedBtn->setEnabled(frei);
+  ProjektVerwaltenSpeedBtn->setEnabled(frei);
+  SicherungSpeedBtn->setEnabled(frei);
+}
+
+void TInfoForm::ProjektVerwaltungSchliessen() {
+  AktionsKnoepfeFreigeben();
+  AktionsPanelRahmenEntfernen();
+  ProjektPanelsVerbergen();
+}
+
+// ---- Log ----
+void TInfoForm::LogZeile(const QString &Text) { LogMemo->append(QStringLiteral("* ") + Uhrzeit() + Text); }
+
+void TInfoForm::LogMeldung(const QString &Text) { LogMemo->append(QStringLiteral("*") + Uhrzeit() + Text); }
+
+QStringList TInfoForm::LogZeilen() const {
+  const QString t = LogMemo->toPlainText();
+  return t.isEmpty() ? QStringList{} : t.split(QLatin1Char('\n'));
+}
+
+// ---- Vehicle database only ----
+void TInfoForm::FahrzeugSpeedBtnClick() {
+  try {
+    FahrzeugDatenbankOeffnen();
+  } catch (const std::exception &x) {
+    MessageDlg(QString::fromUtf8(x.what()), mtError, mbOK);
+    HauptmenuFreigeben();
+  }
+}
+
+void TInfoForm::FahrzeugDatenbankOeffnen() {
+  if (ProjektAktiv || FOeffnenLaeuft) return;
+  // 1.
+  HauptmenuSperren();
+  ProjektPanelsVerbergen();
+  for (QToolButton *b : {ProjektVerbindenIB1SpeedBtn, ProjektNichtVerbindenSpeedBtn, FahrzeugSpeedBtn,
+                         ProjektVerwaltenSpeedBtn, SicherungSpeedBtn})
+    b->setEnabled(false);
+  AktionsPanelRahmenEntfernen();
+  PanelRahmen(FahrzeugPanel, true);
+  // 2. The settings reader loads the project's vehicle database.
+  if (!ProjektDateiLesen(ProjektEinstellungenPfad(ProjektName))) return;
+  // 3.
+  LogZeile(QString::fromUtf8(" ProjektDatei geöffnet"));
+  // 4. Closing the database window shows the start window again.
+  NurFahrzeugDatenbank = true;
+  if (FahrzeugForm) {
+    FahrzeugForm->show();
+    FahrzeugForm->raise();
+  }
+  if (isVisible()) {
+    // Inside the show of this window the hide waits until the show is complete.
+    if (StartMitParameter) QMetaObject::invokeMethod(this, [this] { hide(); }, Qt::QueuedConnection);
+    else hide();
+  }
+}
+
+// ---- Settings, version history, close, help ----
+void TInfoForm::SystemBtnClick() {
+  ProjektVerwaltungSchliessen();
+  if (SystemForm) {
+    SystemForm->show();
+    SystemForm->raise();
+  }
+}
+
+void TInfoForm::InfoMemoSichtbarBtnClick() {
+  // 1.
+  ProjektVerwaltungSchliessen();
+  // 2.
+  InfoMemo->clear();
+  InfoMemo->setVisible(!InfoMemo->isVisible());
+  // 3. and 4.
+  InfoMemo->setPlainText(VersionsHistorieAnzeige(AnzZeilenImProgramm).join(QLatin1Char('\n')));
+}
+
+void TInfoForm::SchliessenSpeedButtonClick() {
+  if (ProjektAktiv) {
+    // The project stays open and connected: the window only goes out of the way.
+    hide();
+    return;
+  }
+  if (KalvatronForm) KalvatronForm->close();
+}
+
+void TInfoForm::SpeedBHelpClick() {
+  if (HtmlHelpGeladen) HtmlHilfeKontext(1001);
+}
+
+void TInfoForm::ApplicationEvents1ShortCut(int Taste) {
+  if (Taste == 0x70 && HtmlHelpGeladen) HtmlHilfeKontext(HelpKontext);
+}
+
+int TInfoForm::HilfeThema(const QObject *Steuerelement) {
+  return Steuerelement ? Steuerelement->property(HilfeThemaEigenschaft).toInt() : 0;
+}
+
+bool TInfoForm::eventFilter(QObject *Objekt, QEvent *Ereignis) {
+  switch (Ereignis->type()) {
+  case QEvent::MouseMove:
+  case QEvent::Enter:
+    if (const int t = HilfeThema(Objekt)) HelpKontext = t;
+    break;
+  case QEvent::MouseButtonRelease:
+    if (Objekt == PanelInfo || Objekt == PanelSystem) {
+      try {
+        InfoMemoSichtbarBtnClick();
+      } catch (const std::exception &x) {
+        MessageDlg(QString::fromUtf8(x.what()), mtError, mbOK);
+      }
+    }
+    break;
+  default:
+    break;
+  }
+  return TFenster::eventFilter(Objekt, Ereignis);
+}
+
+// ---- Bus ----
+void TInfoForm::NachrichtEmpfangen(const TNachricht &N) {
+  switch (N.Msg) {
+  case WM_VERBUNDEN: MessageRecieveVerbunden(N); break;
+  case WM_RECIEVE_POWERON: MessageRecievePowerOn(N); break;
+  case WM_RECIEVE_POWEROFF: MessageRecievePowerOff(N); break;
+  case WM_LOKDATENBANK: MessageLOKDATENBANK(N); break;
+  case WM_LOK_DATEN_CHANGE_2: MessageRecieveLOK_DATEN_CHANGE_2(N); break;
+  case WM_MAG_DATEN_OK: MessageRecieveMAG_DATEN_OK(N); break;
+  case WM_S88_DATEN_OK: MessageRecieveS88_DATEN_OK(N); break;
+  case WM_VERBINDENFERTIG: MessageVERBINDENFERTIG(N); break;
+  default: break;
+  }
+}
+
+void TInfoForm::MessageRecieveVerbunden(const TNachricht &) {
+  LogMemo->show();
+  static const char *const Texte[5] = {"** Verbunden mit IB-Twin-Center", "** Verbunden mit Marklin Central Station 1",
+                                       "** Verbunden mit Ecos 1", "** Verbunden mit Ecos 2",
+                                       "** Verbunden mit Marklin Central Station 2"};
+  if (CentraleTyp >= 0 && CentraleTyp < 5) LogMeldung(QString::fromLatin1(Texte[CentraleTyp]));
+  Fortschritt(11);
+}
+
+void TInfoForm::MessageRecievePowerOn(const TNachricht &) { LogMeldung(QStringLiteral("***** PowerOn *****")); }
+
+void TInfoForm::MessageRecievePowerOff(const TNachricht &) { LogMeldung(QStringLiteral("***** PowerOff ****")); }
+
+void TInfoForm::MessageLOKDATENBANK(const TNachricht &) {
+  LogMeldung(QStringLiteral(" Lokdatenbank ") + FahrzeugDatenbankDatei + QStringLiteral("  geladen"));
+}
+
+void TInfoForm::MessageRecieveLOK_DATEN_CHANGE_2(const TNachricht &) {
+  LogMeldung(QStringLiteral("** Loks eingelesen"));
+  Fortschritt(12);
+}
+
+void TInfoForm::MessageRecieveMAG_DATEN_OK(const TNachricht &) {
+  LogMeldung(QStringLiteral("** Magnet Artikel eingelesen"));
+  Fortschritt(13);
+}
+
+void TInfoForm::MessageRecieveS88_DATEN_OK(const TNachricht &N) {
+  LogMeldung(QStringLiteral("** S88 eingelesen : S88 Module : ") + QString::number(N.WParam) +
+             QStringLiteral(" Gleiskontakte : ") + QString::number(N.LParam));
+  Fortschritt(14);
+}
+
+void TInfoForm::MessageVERBINDENFERTIG(const TNachricht &) {
+  static const char *const Texte[5] = {"** Verbindung mit IntellyBox/Twin-Center aufgebaut **",
+                                       "** Verbindung mit Märklin Central station 1 aufgebaut **",
+                                       "** Verbindung mit Ecos 1 **", "** Verbindung mit Ecos 2 **",
+                                       "** Verbindung mit Märklin Central station 2 aufgebaut **"};
+  if (CentraleTyp >= 0 && CentraleTyp < 5) LogMeldung(QString::fromUtf8(Texte[CentraleTyp]));
+  Fortschritt(15);
+  hide();
+}
+
+void TInfoForm::Fortschritt(int Wert) {
+  // A value past the maximum (after the stops editor set its own) shows as full.
+  ProgressBar1->setValue(qBound(ProgressBar1->minimum(), Wert, ProgressBar1->maximum()));
 }

@@ -1,11 +1,150 @@
 #pragma once
+// The start window: shows the current project and its command station, reads the system file and
+// the project's settings when it is shown, logs the start-up and offers the actions: open the
+// project with or without the command station, open only the vehicle database, manage projects and
+// make a backup, the settings window, the version history, help and close.
+//
+// Opening a project runs one fixed sequence (InfoProjektOeffnen.cpp) that loads every project file,
+// builds the track diagram, the locomotive panels, stops and routes, car system and sequence
+// programs, and then hands over to the interface window of the project's command station.
+//
+// While a project is open the start window is an information window: showing it again reads no
+// file, closing it only hides it, and the open, switch and backup buttons stay disabled (a switch
+// would make the final save write the open project into another project's folder).
+//
+// Threading: main thread only.
 
 #include "core/Nachrichten.h"
+
+#include <QList>
+#include <QObject>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QTableWidget;
+class QTextEdit;
+class QToolButton;
+
+// Lines of a text file (a last line without line end counts); 0 when it does not exist.
+qint32 DateiZeilenZaehlen(const QString &Pfad);
+// The sum of DateiZeilenZaehlen over the program's source files looked for by their names in the
+// program folder; 0 when none is there (an installed program has none).
+qint32 ProgrammZeilenZaehlen();
+// The names ProgrammZeilenZaehlen looks for (30).
+const QStringList &ProgrammQuellDateien();
+
+// The built-in version history (344 lines; "#" lines are notes that are not shown, "*" lines
+// are version headings).
+const QStringList &VersionsHistorie();
+// The version history as the list shows it: "#" lines left out, each "*" line followed by 50
+// asterisks, then the closing lines with the number of source lines.
+QStringList VersionsHistorieAnzeige(qint32 AnzZeilen);
+
+// Set while a new project is being created (project management): after opening without the
+// command station the main window offers its new-project box.
+extern bool NeuesProjekt;
 
 class TInfoForm : public TFenster {
   Q_OBJECT
 public:
   TInfoForm();
+  ~TInfoForm() override;
+
+  // ---- Handlers ----
+  void FormCreate();
+  void FormShow();
+  void FormResize();
+  void UpdateInfoForm();
+  void ProjektVerbindenIB1SpeedBtnClick();
+  void ProjektNichtVerbindenSpeedBtnClick();
+  void FahrzeugSpeedBtnClick();
+  void SystemBtnClick();
+  void InfoMemoSichtbarBtnClick();
+  void SchliessenSpeedButtonClick();
+  void SpeedBHelpClick();
+  // F1 anywhere in the program: the help at HelpKontext (the key is not consumed).
+  void ApplicationEvents1ShortCut(int Taste);
+
+  // Closes the project management as by its exit button: the action buttons are enabled again
+  // (never while a project is open or being opened), the action panels lose their frames and
+  // the project panels are hidden.
+  void ProjektVerwaltungSchliessen();
+
+  // Adds "* " + time + Text to the log.
+  void LogZeile(const QString &Text);
+  // Adds "*" + time + Text to the log (the bus handlers' form).
+  void LogMeldung(const QString &Text);
+  QStringList LogZeilen() const;
+
+  // Opening is running (the open buttons are disabled meanwhile).
+  bool OeffnenLaeuft() const { return FOeffnenLaeuft; }
+
+  // ---- Bus handlers ----
+  void NachrichtEmpfangen(const TNachricht &N) override;
+  void MessageRecieveVerbunden(const TNachricht &N);
+  void MessageRecievePowerOn(const TNachricht &N);
+  void MessageRecievePowerOff(const TNachricht &N);
+  void MessageLOKDATENBANK(const TNachricht &N);
+  void MessageRecieveLOK_DATEN_CHANGE_2(const TNachricht &N);
+  void MessageRecieveMAG_DATEN_OK(const TNachricht &N);
+  void MessageRecieveS88_DATEN_OK(const TNachricht &N);
+  void MessageVERBINDENFERTIG(const TNachricht &N);
+
+  // ---- Controls ----
+  QFrame *ProjektVerbindenPanel = nullptr, *ProjektNichtVerbindenPanel = nullptr, *FahrzeugPanel = nullptr,
+         *ProjektVerwaltenPanel = nullptr, *SicherungPanel = nullptr, *PanelSystem = nullptr,
+         *PanelInfo = nullptr;
+  QToolButton *ProjektVerbindenIB1SpeedBtn = nullptr, *ProjektNichtVerbindenSpeedBtn = nullptr,
+              *FahrzeugSpeedBtn = nullptr, *ProjektVerwaltenSpeedBtn = nullptr, *SicherungSpeedBtn = nullptr,
+              *SystemBtn = nullptr, *InfoMemoSichtbarBtn = nullptr, *SchliessenSpeedButton = nullptr,
+              *SpeedBHelp = nullptr;
+  QFrame *InfoPanel = nullptr;
+  QLabel *AktuellesProjekt = nullptr, *ProjektLabel = nullptr, *VersionLabel = nullptr,
+         *ProtokolLabel = nullptr, *FahrzeugDatenbankLabel = nullptr;
+  QTextEdit *LogMemo = nullptr;
+  QProgressBar *ProgressBar1 = nullptr;
+  QPlainTextEdit *InfoMemo = nullptr;
+  QLabel *Image1 = nullptr;
+  // The project management and backup panels (filled by the project management).
+  QFrame *ProjektPanel = nullptr;
+  QTableWidget *ProjektStringGrid = nullptr;
+  QFrame *SicherungsPanel = nullptr;
+  // One picture per CentraleTyp, 100 x 58 (drawn at creation).
+  QList<QPixmap> ImageListProtocol;
+
+  // The help topic of a control (mouse-over sets HelpKontext to it); 0 when it has none.
+  static int HilfeThema(const QObject *Steuerelement);
+
+protected:
+  void showEvent(QShowEvent *e) override;
+  void resizeEvent(QResizeEvent *e) override;
+  bool eventFilter(QObject *Objekt, QEvent *Ereignis) override;
+
+private:
+  void SteuerelementeErstellen();
+  void Anordnen();
+  void BilderZeichnen();
+  void AnbindungInstallieren();
+  void PanelRahmen(QFrame *Panel, bool An);
+  void AktionsPanelRahmenEntfernen();
+  void AktionsKnoepfeFreigeben();
+  void ProjektPanelsVerbergen();
+  void Oeffnen(bool MitZentrale);
+  bool Ladeschritte();
+  void OeffnenAbschluss(bool MitZentrale);
+  void Warten(int Ms);
+  void Status(const QString &Text);
+  void Fortschritt(int Wert);
+  void FahrzeugDatenbankOeffnen();
+
+  bool FOeffnenLaeuft = false;
+  bool FPlatzierenLaeuft = false;
+  QObject *FTastenFilter = nullptr;
 };
 
 extern TInfoForm *InfoForm;
