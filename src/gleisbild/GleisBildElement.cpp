@@ -7,6 +7,7 @@
 #include "core/Nachrichten.h"
 #include "fahrzeuge/Zug.h"
 #include "haltestellen/Haltestelle.h"
+#include "gleisbild/BlockAnzeige.h"
 #include "gleisbild/GleisBild.h"
 #include "gleisbild/GleisBildArten.h"
 #include "gleisbild/GleisBildSymbole.h"
@@ -370,48 +371,8 @@ void TGleisBildElement::NummerZeichnen(QPainter &p, int x, int y, const QString 
   p.drawText(r, Qt::AlignLeft | Qt::AlignTop, Text);
 }
 
-void TGleisBildElement::LokAnzeigeZeichnen(QPainter &p) {
-  const int W = width(), H = height();
-  p.fillRect(QRect(1, 1, W - 2, H - 2), FahrstrasseGesetzt ? Qt::yellow : Qt::white);
-  p.setPen(QPen(Besetzt ? Qt::red : Qt::black, 1));
-  p.setBrush(Qt::NoBrush);
-  if (LokAnzeigeArt == 0) p.drawRect(QRect(0, 0, W - 1, H - 1));
-  else p.drawRect(QRect(20, 0, W - 41, H - 1));
-  const int x0 = LokAnzeigeArt == 0 ? 1 : 20;
-  QFont f("Arial");
-  f.setPixelSize(11);
-  p.setFont(f);
-  p.setPen(Qt::black);
-  auto Mittig = [&](const QString &t) {
-    const int w = QFontMetrics(f).horizontalAdvance(t);
-    const int x = w < W ? x0 + (80 - w) / 2 : x0 + 2;
-    p.drawText(QRect(x, 2, W, H), Qt::AlignLeft | Qt::AlignTop, t);
-  };
-  if (!DurchfahrtZug.isEmpty() || !HaltZug.isEmpty()) {
-    if (!DurchfahrtZug.isEmpty()) {
-      setToolTip("Zug " + DurchfahrtZug + " fährt durch");
-      Mittig(FahrtRichtungPfeil == 7 ? "<-" + DurchfahrtZug : DurchfahrtZug + "->");
-    }
-    if (!HaltZug.isEmpty()) {
-      setToolTip("Zug " + HaltZug + " hält");
-      const QString t = FahrtRichtungPfeil == 7 ? "<-" + HaltZug : HaltZug + "->";
-      p.drawText(QRect(x0 + 2, 2, W, H), Qt::AlignLeft | Qt::AlignTop, t);
-    }
-  }
-  if (GleisKontaktNrAnzeigen)
-    NummerZeichnen(p, LokAnzeigeArt == 0 ? 25 : 55, 4, QString::number(GleisKontaktNr));
-  if (MagnetArtikelNrAnzeigen) {
-    switch (LokAnzeigeArt) {
-    case 0: NummerZeichnen(p, 25, 4, QString::number(MagnetArtNr)); break;
-    case 1:
-      NummerZeichnen(p, 25, 4, QString::number(MagnetArtNr0));
-      NummerZeichnen(p, 90, 4, QString::number(MagnetArtNr1));
-      break;
-    case 2: NummerZeichnen(p, 92, 4, QString::number(MagnetArtNr1)); break;
-    default: NummerZeichnen(p, 25, 4, QString::number(MagnetArtNr0)); break;
-    }
-  }
-}
+// the block display draws its stop, train, direction bar and numbers (BlockAnzeige.cpp)
+void TGleisBildElement::LokAnzeigeZeichnen(QPainter &p) { BlockAnzeigeZeichnen(p, *this); }
 
 void TGleisBildElement::paintEvent(QPaintEvent *) {
   QPainter p(this);

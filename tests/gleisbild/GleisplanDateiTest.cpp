@@ -75,6 +75,7 @@ protected:
       HaltestelleListe << h;
     }
     QDir().mkpath(P.Pfad("Projekte/T"));
+    Basis = P.Dialoge.Gezeigt().size();
   }
   void TearDown() override {
     GleisplanLoeschen();
@@ -102,6 +103,7 @@ protected:
     return r;
   }
   TTestProgramm P;
+  qsizetype Basis = 0;
 };
 
 } // namespace
@@ -111,7 +113,7 @@ TEST_F(GleisplanDateiTest, VollstaendigerPlanByteFuerByte) {
   EXPECT_TRUE(Open_Gleisplan(Pfad()));
   EXPECT_FALSE(GleisplanLadeFehler);
   EXPECT_TRUE(GleisplanSicherGeladen());
-  EXPECT_EQ(P.Dialoge.Gezeigt().size(), 0);
+  EXPECT_EQ(P.Dialoge.Gezeigt().size(), Basis);
   const QList<TGleisBildElement *> e = GleisBildElemente();
   ASSERT_EQ(e.size(), 6);
   EXPECT_EQ(GleisBild[3][3], e[1]);
@@ -176,7 +178,7 @@ TEST_F(GleisplanDateiTest, Version22LiestNurDasErsteUmkehrFlag) {
 TEST_F(GleisplanDateiTest, FehlendeDateiWirdAlsStandardAngelegt) {
   EXPECT_TRUE(Open_Gleisplan(Pfad()));
   EXPECT_FALSE(GleisplanLadeFehler);
-  EXPECT_EQ(P.Dialoge.Gezeigt().size(), 0);
+  EXPECT_EQ(P.Dialoge.Gezeigt().size(), Basis);
   QByteArray b;
   ASSERT_TRUE(DateiLesen(Pfad(), b));
   EXPECT_EQ(b, Datei({Kopf, "Anzahl elemente : 000", "Keine Drehscheibe", "000", "000", "000 Anzahl Texte",
