@@ -311,3 +311,17 @@ TEST_F(GleisplanDateiTest, LoeschenLeertPlanUndRaster) {
     for (int j = 1; j <= GleisBildZeilen; ++j) ASSERT_EQ(GleisBild[i][j], nullptr);
   EXPECT_FALSE(GleisplanSicherGeladen());
 }
+
+TEST_F(GleisplanDateiTest, UnlesbareFarbeWirdZurStandardfarbe) {
+  Schreiben(Plan({}, {"Keine Drehscheibe", "100", "100", "001 Anzahl texte", "00010000200008000020", "T", "Arial",
+                      "010", "clNichts", "FFFF", "$zz", "001 Anzahl Schalter", "0020000300", "202006000", "rot",
+                      "010", "clNavy", "TFFF", "Arial", "S"}));
+  EXPECT_TRUE(Open_Gleisplan(Pfad()));
+  EXPECT_FALSE(GleisplanLadeFehler);
+  ASSERT_EQ(Texte().size(), 1);
+  EXPECT_EQ(Texte()[0]->SchriftFarbe, clBtnFace);
+  EXPECT_EQ(Texte()[0]->Farbe, clBtnFace);
+  ASSERT_EQ(Schalter().size(), 1);
+  EXPECT_EQ(Schalter()[0]->Farbe, clBtnFace);
+  EXPECT_EQ(Schalter()[0]->SchriftFarbe, clNavy);
+}

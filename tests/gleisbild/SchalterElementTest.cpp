@@ -81,7 +81,9 @@ TEST_F(SchalterElementTest, TastenImBetrieb) {
     s->Panel1MouseDown(f.Tag == 2 ? s->AUSTaste : s->ANTaste);
     EXPECT_EQ(s->AngezeigtesBild(), f.Bild);
     EXPECT_EQ(s->ANTaste->BevelInner, f.AnInnen);
-    if (f.Art == 202) EXPECT_EQ(s->AUSTaste->BevelInner, f.AusInnen);
+    if (f.Art == 202) {
+      EXPECT_EQ(s->AUSTaste->BevelInner, f.AusInnen);
+    }
     EXPECT_EQ(s->ANTaste->BevelOuter, f.AnAussen);
     EXPECT_EQ(s->Stellung, f.Stellung);
     // accessory 0 is sent too, never inverted
