@@ -11,18 +11,7 @@
 #include <QLabel>
 #include <QStatusBar>
 
-void TEcosFenster::Open_LokListe() {}
-
-void TEcosFenster::Save_LokListe() {}
-
-void TEcosFenster::LoksVergleichenMitFahrzeugForm() {}
-
-void TEcosFenster::LoksEinlesenID_Adresse_Name(const TEcosEnde &) { LokAdressenEingelesen = true; }
-
-void TEcosFenster::LoksEinlesenID_Protocol(const TEcosEnde &) {
-  LokProtokolleEingelesen = true;
-  NachrichtAnAlle(WM_LOK_DATEN_CHANGE_2, 0, 0);
-}
+// The locomotive list's operations: EcosFensterLoks.cpp
 
 void TEcosFenster::AlleLoksAnmelden() {
   for (TZentraleLokEintrag &E : LokListe) {
