@@ -14,6 +14,8 @@
 #include "fahrzeuge/Zug.h"
 #include "fahrzeuge/ZugDatei.h"
 #include "gleisbild/GleisBildElement.h"
+#include "gleisbild/GleisplanDatei.h"
+#include "core/LogBuchForm.h"
 #include "haltestellen/HaltestellenDatei.h"
 
 #include <QCoreApplication>
@@ -68,10 +70,13 @@ void TKalvatronNachbarn::FahrzeugDatenbankZeigen() {
 void TKalvatronNachbarn::FahrzeugHilfeKontextSetzen(int) {}
 
 // ---- Save-all ----
-// The plan file does not report yet whether it was read successfully; until it does, save-all
-// leaves it alone (the plan editor saves the plan itself).
-bool TKalvatronNachbarn::GleisplanSicherGeladen() { return false; }
-bool TKalvatronNachbarn::GleisplanSpeichern(const QString &) { return false; }
+bool TKalvatronNachbarn::GleisplanSicherGeladen() { return ProjektAktiv && ::GleisplanSicherGeladen(); }
+bool TKalvatronNachbarn::GleisplanSpeichern(const QString &Datei) {
+  QString fehler;
+  const bool ok = Save_Gleisplan(Datei, &fehler);
+  if (!ok) LogBuchEintrag("Gleisplan " + Datei + " kann nicht gespeichert werden: " + fehler, 1);
+  return ok;
+}
 bool TKalvatronNachbarn::HaltestellenSicherGeladen() { return ProjektAktiv && !HaltestellenLadeFehler; }
 bool TKalvatronNachbarn::HaltestellenSpeichern(const QString &Datei) { return ::HaltestellenSpeichern(Datei); }
 bool TKalvatronNachbarn::FahrstrassenSicherGeladen() { return ProjektAktiv && !FahrstrassenLadeFehler; }

@@ -16,7 +16,8 @@
 
 namespace {
 struct BusTest : ::testing::Test {
-  TTestProgramm Programm;
+  TTestProgramm Programm{{"Kalvatron"}, false};
+  bool Gestartet = (KalvatronProgrammStarten(Programm), true);
   TTestNachbarn Nachbarn;
   TSondenFenster Sonde;
 };

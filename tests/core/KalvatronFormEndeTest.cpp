@@ -23,7 +23,8 @@
 
 namespace {
 struct EndeTest : ::testing::Test {
-  TTestProgramm Programm;
+  TTestProgramm Programm{{"Kalvatron"}, false};
+  bool Gestartet = (KalvatronProgrammStarten(Programm), true);
   TTestNachbarn Nachbarn;
   TSondenFenster Sonde;
   void SetUp() override {
@@ -228,7 +229,8 @@ TEST(EndeOhneFensterTest, RestartInVehicleDatabaseOnlyModeLeavesTheSystemFileAlo
 }
 
 TEST(EndeEchteDateienTest, SaveAllWithTheRealWritersKeepsFilesThatFailedToLoad) {
-  TTestProgramm programm;
+  TTestProgramm programm({"Kalvatron"}, false);
+  KalvatronProgrammStarten(programm);
   ProjektName = "Anlage";
   ASSERT_TRUE(OrdnerAnlegen(programm.Pfad("Projekte/Anlage")));
   const QString ordner = programm.Pfad("Projekte/Anlage/");
@@ -249,4 +251,6 @@ TEST(EndeEchteDateienTest, SaveAllWithTheRealWritersKeepsFilesThatFailedToLoad) 
   EXPECT_TRUE(QFile::exists(ordner + "Anlage.Fs4"));
   EXPECT_TRUE(QFile::exists(ordner + "Anlage.pro"));
   EXPECT_TRUE(QFile::exists(ordner + "Anlage.Zug"));
+  // No plan was read in this run: its file is not written over.
+  EXPECT_FALSE(QFile::exists(ordner + "Anlage.da2"));
 }

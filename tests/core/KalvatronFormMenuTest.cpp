@@ -13,7 +13,8 @@
 
 namespace {
 struct MenuTest : ::testing::Test {
-  TTestProgramm Programm;
+  TTestProgramm Programm{{"Kalvatron"}, false};
+  bool Gestartet = (KalvatronProgrammStarten(Programm), true);
 };
 
 // Enabled and visible of a control, a menu (its entry in the menu bar) or a menu item.

@@ -24,7 +24,8 @@
 
 namespace {
 struct FrameTest : ::testing::Test {
-  TTestProgramm Programm;
+  TTestProgramm Programm{{"Kalvatron"}, false};
+  bool Gestartet = (KalvatronProgrammStarten(Programm), true);
   TTestNachbarn Nachbarn;
 };
 } // namespace

@@ -2,10 +2,12 @@
 // Shared pieces of the main window's tests: a probe window on the bus that records every message
 // (and can answer the Central Station 2's end marks), and a recording neighbour service.
 
+#include "TestProgramm.h"
 #include "core/KalvatronForm.h"
 #include "core/Nachrichten.h"
 #include "plattform/Zeitbasis.h"
 
+#include <QFile>
 #include <QList>
 #include <QStringList>
 
@@ -105,3 +107,11 @@ private:
   }
   TKalvatronNachbarn *FAlt = nullptr;
 };
+
+// Starts a program made with Starten false as the main block does. The default project gets its
+// vehicle database first, so the start window's reading has no template message to show.
+inline void KalvatronProgrammStarten(TTestProgramm &P, const QStringList &Argumente = {"Kalvatron"}) {
+  QFile vorlage(P.Pfad("Data/Default.lda"));
+  if (vorlage.open(QIODevice::ReadOnly)) P.DateiSchreiben("Projekte/Default/Fahrzeuge20.lda", vorlage.readAll());
+  P.Start(Argumente);
+}
