@@ -897,14 +897,6 @@ void TEcosFenster::PowerGemeldet(bool An, int WParam) {
 }
 
 void TEcosFenster::S88Gemeldet(int Modul, quint32 Zustand) {
-  // The parser numbers a module by its object id (100 -> 1); a module read in the import carries
-  // the contacts of its place in the station's list.
-  const QString Id = QString::number(Modul + 99);
-  for (int k = 0; k < S88ModulAnzahl; ++k)
-    if (S88ModulTabelle[k].ID == Id) {
-      Modul = k + 1;
-      break;
-    }
   NachrichtAnAlle(WM_S88_CHANGE2, Modul, qint32(Zustand));
 }
 
