@@ -15,7 +15,9 @@
 #include "plattform/System.h"
 #include "plattform/TextDatei.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -355,4 +357,25 @@ TEST(InfoForm, OhneProjektGebenEinstellungenDieKnoepfeFrei) {
   EXPECT_FALSE(InfoForm->ProjektPanel->isVisible());
 }
 
+} // namespace
+
+namespace {
+// Pictures of the start window and of the main window after an opening, saved beside the test
+// output (InfoForm.png, InfoFormHauptfenster.png) for looking at them.
+TEST(InfoForm, Bildschirmfotos) {
+  TTestProgramm p({"Kalvatron"}, false);
+  p.Dialoge.AllesBeantworten(mrOk);
+  p.Start();
+  const QImage info = InfoForm->grab().toImage();
+  ASSERT_FALSE(info.isNull());
+  EXPECT_EQ(info.height(), 630 * info.devicePixelRatio());
+  // The picture and the panel are drawn: the image is not one colour.
+  EXPECT_NE(info.pixel(100, 100), info.pixel(info.width() - 100, 300));
+  EXPECT_TRUE(info.save(QDir::current().filePath("InfoForm.png")));
+  KalvatronForm->resize(1280, 900);
+  InfoForm->ProjektNichtVerbindenSpeedBtnClick();
+  const QImage haupt = KalvatronForm->grab().toImage();
+  ASSERT_FALSE(haupt.isNull());
+  EXPECT_TRUE(haupt.save(QDir::current().filePath("InfoFormHauptfenster.png")));
+}
 } // namespace
