@@ -1,0 +1,295 @@
+// The locomotive list of the ECoS 2 window against the fake station: the log-on import, linking
+// with the trains, view requests, driving commands, the station's reports on the bus, the list
+// file and the test panel.
+
+#include "FakeEcos.h"
+#include "TestProgramm.h"
+#include "core/Daten.h"
+#include "fahrzeuge/Zug.h"
+#include "plattform/Pfade.h"
+#include "plattform/Zeitbasis.h"
+#include "zentralen/ProtokolEC2Form.h"
+
+#include <QElapsedTimer>
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace {
+
+TFakeEcos *AktiverFake = nullptr;
+
+// Stands in for the main window: after the protocol import it asks for the comparison.
+class TBus : public TFenster {
+public:
+  TBus() : TFenster(QStringLiteral("LokBus"), QStringLiteral("Bus")) {}
+  void NachrichtEmpfangen(const TNachricht &N) override {
+    Liste.append(N);
+    if (N.Msg == WM_LOK_DATEN_CHANGE_2) NachrichtAnAlle(WM_LOKVERGLEICHEN, 3, 0);
+  }
+  QList<TNachricht> Von(int Msg) const {
+    QList<TNachricht> L;
+    for (const TNachricht &N : Liste)
+      if (N.Msg == Msg) L.append(N);
+    return L;
+  }
+  QList<TNachricht> Liste;
+};
+
+void Arbeiten() {
+  QCoreApplication::processEvents();
+  QTest::qWait(1);
+  QCoreApplication::processEvents();
+  QElapsedTimer Uhr;
+  Uhr.start();
+  while (AktiverFake && AktiverFake->Verbunden() && AktiverFake->Ausstehend() > 0 && Uhr.elapsed() < 2000) {
+    QTest::qWait(1);
+    QCoreApplication::processEvents();
+  }
+}
+
+bool Bis(const std::function<bool()> &Bedingung, qint64 MaxVirtuell = 60000, int Schritt = 10) {
+  QElapsedTimer Echt;
+  Echt.start();
+  for (qint64 t = 0; t <= MaxVirtuell && Echt.elapsed() < 30000; t += Schritt) {
+    Arbeiten();
+    if (Bedingung()) return true;
+    TZeitBasis::Instanz().Vorruecken(Schritt);
+  }
+  Arbeiten();
+  return Bedingung();
+}
+
+bool Anmelden(TEcosFenster &W, TFakeEcos &F) {
+  W.EC2Ip = QStringLiteral("127.0.0.1");
+  W.EC2Port = F.Port();
+  W.LoksImmerEinlesen = true;
+  W.MagnetArtImmerEinlesen = false;
+  NachrichtAnAlle(WM_VERBINDEN, W.Nummer(), 0);
+  if (!Bis([&] { return W.EC2Verbunden && F.Verbunden(); }, 4000)) return false;
+  return Bis([&] { return W.RegistrierSchritt == 11 && !W.EC2RegistrierenTimer.Enabled(); }, 60000);
+}
+
+// The commands after the given count, in order.
+QStringList Ab(const TFakeEcos &F, int Von) { return F.Befehle().mid(Von); }
+
+struct TAufbau {
+  TAufbau() : P({"Kalvatron"}, false) {
+    AktiverFake = &Fake;
+    EXPECT_TRUE(Fake.Starten());
+    // Unsorted ids, names with umlauts and quotes, an mfx locomotive with address 0, one id twice.
+    Fake.Loks = {{"1011", 3, QString::fromUtf8("BR 01 \"Bär\""), "MM28"},
+                 {"1010", 20, "V 200", "MM14"},
+                 {"1012", 0, QString::fromUtf8("Köf mfx"), "MMFKT"},
+                 {"1013", 44, "Doppelt A", "DCC128"},
+                 {"1013", 45, "Doppelt B", "DCC128"}};
+    for (const char *Id : {"1011", "1012", "1013"}) {
+      auto *Z = new TZug;
+      Z->EcosID = QString::fromLatin1(Id);
+      Z->Adresse = Id == QLatin1String("1012") ? 33 : 1;
+      ZugListe.append(Z);
+      Zuege.append(Z);
+    }
+    P.DateiSchreiben("Projekte/Anlage/Anlage.txt", "x");
+  }
+  ~TAufbau() {
+    for (TZug *Z : Zuege) {
+      ZugListe.removeAll(Z);
+      delete Z;
+    }
+    AktiverFake = nullptr;
+  }
+  TTestProgramm P;
+  TFakeEcos Fake;
+  QList<TZug *> Zuege;
+};
+
+} // namespace
+
+TEST(EcosLokFenster, AnmeldungLiestLokListeVerbindetUndMeldetAn) {
+  TAufbau A;
+  TBus Bus;
+  TProtokolEC2Form W;
+  NachrichtAnAlle(WM_PROJEKTNAME, 0, 3, QStringLiteral("Anlage"));
+  EXPECT_EQ(W.LokListe.size(), 4); // the example list: the project has no list file yet
+  ASSERT_TRUE(Anmelden(W, A.Fake));
+
+  ASSERT_EQ(W.LokListe.size(), 5);
+  EXPECT_EQ(W.LokListe[0].ID, QStringLiteral("1011"));
+  EXPECT_EQ(W.LokListe[0].Name, QString::fromUtf8("BR 01 \"Bär\""));
+  EXPECT_EQ(W.LokListe[0].Adresse, 3);
+  EXPECT_EQ(W.LokListe[0].Protokoll, QStringLiteral("DCC"));
+  EXPECT_EQ(W.LokListe[0].Fahrstufen, 28);
+  EXPECT_EQ(W.LokListe[1].Protokoll, QStringLiteral("MOTOROLA"));
+  EXPECT_EQ(W.LokListe[2].Protokoll, QStringLiteral("MFX"));
+  EXPECT_EQ(W.LokListe[2].Fahrstufen, 128);
+  EXPECT_TRUE(W.LokListe[0].InDatenbank);
+  EXPECT_FALSE(W.LokListe[1].InDatenbank);
+  EXPECT_TRUE(A.Zuege[0]->ZugVerbunden);
+  const QStringList B = A.Fake.Befehle();
+  for (const char *Id : {"1011", "1012", "1013"})
+    EXPECT_TRUE(B.contains(QStringLiteral("request(%1, view)").arg(QLatin1String(Id)))) << Id;
+  EXPECT_FALSE(B.contains(QStringLiteral("request(1010, view)")));
+  EXPECT_TRUE(A.Fake.AlleMitZeilenende());
+  // The views granted by the station are marked.
+  EXPECT_TRUE(Bis([&] { return W.LokListe[0].View; }, 2000));
+  EXPECT_EQ(Bus.Von(WM_LOK_DATEN_CHANGE_2).size(), 1);
+
+  // The list was saved and reads back the same.
+  W.LokListe.clear();
+  W.Open_LokListe();
+  ASSERT_EQ(W.LokListe.size(), 5);
+  EXPECT_EQ(W.LokListe[0].Name, QString::fromUtf8("BR 01 \"Bär\""));
+  EXPECT_EQ(W.LokListe[2].Fahrstufen, 128);
+  EXPECT_FALSE(W.LokListe[1].View);
+}
+
+TEST(EcosLokFenster, FahrenUndMeldungenDerStation) {
+  TAufbau A;
+  TBus Bus;
+  TProtokolEC2Form W;
+  NachrichtAnAlle(WM_PROJEKTNAME, 0, 3, QStringLiteral("Anlage"));
+  ASSERT_TRUE(Anmelden(W, A.Fake));
+  const int Vorher = int(A.Fake.Befehle().size());
+
+  NachrichtAnAlle(WM_LOKSPEED, 0, 1, QStringLiteral("1011"));
+  NachrichtAnAlle(WM_LOKSPEED, 0, 200, QStringLiteral("1011"));
+  NachrichtAnAlle(WM_LOKDIR, 0, 0, QStringLiteral("1011"));
+  NachrichtAnAlle(WM_LOKDIR, 0, 1, QStringLiteral("1011"));
+  NachrichtAnAlle(WM_LOKFUNK, 0, (3 << 16) | 1, QStringLiteral("1011"));
+  NachrichtAnAlle(WM_LOKSPEED, 0, 5, QStringLiteral("1011), set(1, go"));
+  const QStringList Erwartet = {"request(1011, control, force)", "set(1011, speed[2])",
+                                "request(1011, control, force)", "set(1011, speed[127])",
+                                "request(1011, control, force)", "set(1011 , dir[1])",
+                                "request(1011, control, force)", "set(1011 , dir[0])",
+                                "request(1011, control, force)", "set(1011, func[3, 1])"};
+  ASSERT_TRUE(Bis([&] { return A.Fake.Befehle().size() >= Vorher + Erwartet.size(); }, 2000));
+  Arbeiten();
+  EXPECT_EQ(Ab(A.Fake, Vorher), Erwartet);
+  EXPECT_TRUE(A.Fake.AlleMitZeilenende());
+  EXPECT_TRUE(Bis([&] { return W.LokListe[0].Control; }, 2000));
+
+  // Changes by another participant come back as events, keyed by address.
+  Bus.Liste.clear();
+  A.Fake.Event("1011", {"1011 speed[64] speedstep[14]", "1011 dir[1]", "1011 func[4,1]"});
+  A.Fake.Event("1012", {"1012 dir[0]"});
+  A.Fake.Event("1013", {"1013 speed[10]"});
+  A.Fake.Event("1099", {"1099 speed[10]"});
+  ASSERT_TRUE(Bis([&] { return Bus.Von(WM_LOKSPEED_CHANGE).size() >= 3; }, 2000));
+  Arbeiten();
+  const QList<TNachricht> S = Bus.Von(WM_LOKSPEED_CHANGE);
+  ASSERT_EQ(S.size(), 3);
+  EXPECT_EQ(S[0].WParam, 3);
+  EXPECT_EQ(S[0].LParam, 64);
+  EXPECT_EQ(S[1].WParam, 44); // an id listed twice reports twice
+  EXPECT_EQ(S[2].WParam, 45);
+  const QList<TNachricht> D = Bus.Von(WM_LOKDIR_CHANGE);
+  ASSERT_EQ(D.size(), 2);
+  EXPECT_EQ(D[0].WParam, 3);
+  EXPECT_EQ(D[0].LParam, 0); // dir[1] is backward
+  EXPECT_EQ(D[1].WParam, 33); // mfx addr[0]: the linked train's address
+  EXPECT_EQ(D[1].LParam, 1);
+  const QList<TNachricht> F = Bus.Von(WM_LOKFUNK_CHANGE);
+  ASSERT_EQ(F.size(), 1);
+  EXPECT_EQ(F[0].WParam, 3);
+  EXPECT_EQ(F[0].LParam, 4 * 65536 + 1);
+
+  // Not connected: requests are dropped.
+  W.EC2Verbunden = false;
+  const int Danach = int(A.Fake.Befehle().size());
+  NachrichtAnAlle(WM_LOKSPEED, 0, 5, QStringLiteral("1011"));
+  Arbeiten();
+  EXPECT_EQ(int(A.Fake.Befehle().size()), Danach);
+}
+
+TEST(EcosLokFenster, FehlerAntwortBehaeltListeUndDatei) {
+  TAufbau A;
+  TBus Bus;
+  TProtokolEC2Form W;
+  NachrichtAnAlle(WM_PROJEKTNAME, 0, 3, QStringLiteral("Anlage"));
+  ASSERT_TRUE(Anmelden(W, A.Fake));
+  const QString Datei = PfadAufloesen("Projekte/Anlage/ECOS2Loks.lda");
+  ASSERT_TRUE(QFile::exists(Datei));
+  NachrichtAnAlle(WM_TRENNEN, 3, 0);
+  ASSERT_TRUE(Bis([&] { return !A.Fake.Verbunden(); }, 4000));
+
+  struct TFall {
+    const char *Was;
+    QStringList Daten;
+    int Code;
+  } Faelle[] = {{"Fehlercode", {}, 15}, {"nichts lesbar", {"Müll", "10x1 name[\"a\"] addr[2]"}, 0}};
+  for (const TFall &Fall : Faelle) {
+    A.Fake.SkriptLeeren();
+    A.Fake.Antwort("queryObjects(10, addr, name)", Fall.Daten, Fall.Code, Fall.Code ? "unknown object at 13" : "OK");
+    ASSERT_TRUE(Anmelden(W, A.Fake)) << Fall.Was;
+    EXPECT_EQ(W.LokListe.size(), 5) << Fall.Was;
+    // The file still holds the five locomotives (only the marks of the run may differ).
+    QFile G(Datei);
+    ASSERT_TRUE(G.open(QIODevice::ReadOnly));
+    QList<TZentraleLokEintrag> Gelesen;
+    ASSERT_TRUE(EcosLokListeLesen(G.readAll(), 28, Gelesen)) << Fall.Was;
+    ASSERT_EQ(Gelesen.size(), 5) << Fall.Was;
+    EXPECT_EQ(Gelesen[4].Name, QStringLiteral("Doppelt B")) << Fall.Was;
+    NachrichtAnAlle(WM_TRENNEN, 3, 0);
+    ASSERT_TRUE(Bis([&] { return !A.Fake.Verbunden(); }, 4000));
+  }
+  // A successful empty reply empties the list, and the log-on does not wait for the protocols.
+  A.Fake.SkriptLeeren();
+  A.Fake.Loks.clear();
+  ASSERT_TRUE(Anmelden(W, A.Fake));
+  EXPECT_TRUE(W.LokListe.isEmpty());
+}
+
+TEST(EcosLokFenster, UnlesbareDateiWirdNichtUeberschrieben) {
+  TAufbau A;
+  for (const QByteArray &Inhalt : {QByteArray("KVBAUM\r\n\x01\x00\x02\x00\x1c\x00\x01\x00\x00\x00\xff\xff\xff\x7f", 20),
+                                   QByteArray("kaputt")}) {
+    A.P.DateiSchreiben("Projekte/Anlage/ECOS2Loks.lda", Inhalt);
+    TProtokolEC2Form W;
+    NachrichtAnAlle(WM_PROJEKTNAME, 0, 3, QStringLiteral("Anlage"));
+    EXPECT_TRUE(W.LokListe.isEmpty());
+    EXPECT_TRUE(W.LokListeUnsicher);
+    W.Save_LokListe();
+    W.SpeedBCloseClick();
+    QFile F(PfadAufloesen("Projekte/Anlage/ECOS2Loks.lda"));
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+    EXPECT_EQ(F.readAll(), Inhalt);
+  }
+}
+
+TEST(EcosLokFenster, TestPanelFaehrtEineLok) {
+  TAufbau A;
+  TBus Bus;
+  TProtokolEC2Form W;
+  NachrichtAnAlle(WM_PROJEKTNAME, 0, 3, QStringLiteral("Anlage"));
+  ASSERT_TRUE(Anmelden(W, A.Fake));
+  W.show();
+  W.LoksVST->setCurrentIndex(W.LoksVST->model()->index(0, 0));
+  W.LoksVSTClick();
+  EXPECT_FALSE(W.ZugPanel->isHidden());
+  EXPECT_EQ(W.ZugPanelID, QStringLiteral("1011"));
+  EXPECT_EQ(W.ZugLabel->text(), QString::fromUtf8("BR 01 \"Bär\" (3)"));
+  EXPECT_EQ(W.ZugSpeedLabel->text(), QStringLiteral("0 ---- 127"));
+  EXPECT_TRUE(W.EineLokEinlesenItem->isEnabled());
+
+  const int Vorher = int(A.Fake.Befehle().size());
+  W.ZugScrollBar->triggerAction(QAbstractSlider::SliderToMaximum);
+  QTest::mouseClick(W.ZugDirSpeedButton, Qt::LeftButton);
+  QTest::mouseClick(W.ZugLichtSpeedButton, Qt::LeftButton);
+  QTest::mouseClick(W.ZugStopSpeedButton, Qt::LeftButton);
+  const QStringList Erwartet = {"request(1011, control, force)", "set(1011, speed[127])",
+                                "request(1011, control, force)", "set(1011 , dir[1])",
+                                "request(1011, control, force)", "set(1011, func[0, 1])",
+                                "request(1011, control, force)", "set(1011, speed[0])"};
+  ASSERT_TRUE(Bis([&] { return A.Fake.Befehle().size() >= Vorher + Erwartet.size(); }, 2000));
+  Arbeiten();
+  EXPECT_EQ(Ab(A.Fake, Vorher), Erwartet); // the direction click sends no speed
+  EXPECT_EQ(W.ZugPanelRichtung, 0);
+  EXPECT_EQ(W.ZugDirGlyph, 1);
+  EXPECT_EQ(W.ZugLichtGlyph, 2);
+}
