@@ -1,0 +1,188 @@
+// Latencies against the fake ECoS station on loopback, in the whole program (real time base):
+//
+//   WeicheKlickBisSet       a left click on a turnout of the plan (operation mode) until the
+//                           "set(<id>, state[..])" command has arrived at the station (the request
+//                           is two commands: request(<id>, control) and set)
+//   RueckmeldungBisBesetzt  a feedback event "<EVENT 100>" with the module state sent by the
+//                           station until the plan element of contact 1 shows occupied (this
+//                           includes the reader's 30 ms parser tick)
+//   S88MeldungBisBesetzt    the same from the bus message WM_S88_CHANGE2 on (without the link and
+//                           the parser tick)
+//
+// The log-on runs on the virtual clock (its designed waits would take many seconds), then the time
+// base is switched to real mode. Each figure is the manual time per event; min_time keeps the run
+// short. Not a test: it prints figures and never judges.
+
+#include "FakeEcos.h"
+#include "TestProgramm.h"
+#include "core/Daten.h"
+#include "core/Einstellungen.h"
+#include "core/Fenster.h"
+#include "core/KalvatronForm.h"
+#include "core/Nachrichten.h"
+#include "gleisbild/GleisBild.h"
+#include "gleisbild/GleisBildArten.h"
+#include "gleisbild/GleisBildElement.h"
+#include "plattform/Zeitbasis.h"
+#include "zentralen/ProtokolEC2Form.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+TFakeEcos *Fake = nullptr;
+TGleisBildElement *Weiche = nullptr;
+TGleisBildElement *Gleis = nullptr;
+
+// Lets the sockets and the event loop work, the virtual clock moving in small steps, until the
+// condition holds.
+bool BisVirtuell(const std::function<bool()> &Bedingung, qint64 MaxVirtuell) {
+  QElapsedTimer Echt;
+  Echt.start();
+  for (qint64 t = 0; t <= MaxVirtuell && Echt.elapsed() < 30000; t += 10) {
+    QCoreApplication::processEvents();
+    QTest::qWait(1);
+    QCoreApplication::processEvents();
+    if (Bedingung()) return true;
+    TZeitBasis::Instanz().Vorruecken(10);
+  }
+  return Bedingung();
+}
+
+// Real time: runs the event loop without sleeping until the condition holds; the time taken in
+// seconds, or -1 after 2 s.
+double BisEcht(const std::function<bool()> &Bedingung) {
+  QElapsedTimer Uhr;
+  Uhr.start();
+  while (!Bedingung()) {
+    if (Uhr.elapsed() > 2000) return -1;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  }
+  return Uhr.nsecsElapsed() / 1e9;
+}
+
+void BM_WeicheKlickBisSet(benchmark::State &S) {
+  const QPoint Mitte = Weiche->rect().center();
+  for (auto _ : S) {
+    Fake->AufzeichnungLeeren();
+    const int Ziel = Weiche->Stellung == 1 ? 0 : 1;
+    const QString Set = QStringLiteral("set(20000, state[%1])").arg(Ziel);
+    QElapsedTimer Uhr;
+    Uhr.start();
+    QTest::mousePress(Weiche, Qt::LeftButton, {}, Mitte);
+    const double t = BisEcht([&] { return Fake->Befehle().contains(Set); });
+    QTest::mouseRelease(Weiche, Qt::LeftButton, {}, Mitte);
+    if (t < 0) {
+      S.SkipWithError("no set command arrived within 2 s");
+      break;
+    }
+    S.SetIterationTime(Uhr.nsecsElapsed() / 1e9);
+  }
+}
+
+void BM_RueckmeldungBisBesetzt(benchmark::State &S) {
+  bool an = Gleis->GetBesetzt();
+  for (auto _ : S) {
+    an = !an;
+    QElapsedTimer Uhr;
+    Uhr.start();
+    Fake->Event(QStringLiteral("100"), {QStringLiteral("100 state[0x%1]").arg(an ? 1 : 0)});
+    const double t = BisEcht([&] { return Gleis->GetBesetzt() == an; });
+    if (t < 0) {
+      std::fprintf(stderr, "feedback: connected %d, sent %d bytes, contact 1 %d, jobs %d, virtual %d\n",
+                   Fake->Verbunden(), Fake->Gesendet(), GleisKontaktListe.Belegt(1),
+                   TZeitBasis::Instanz().AnzahlJobs(), TZeitBasis::Instanz().IstVirtuell());
+      S.SkipWithError("the element did not follow within 2 s");
+      break;
+    }
+    S.SetIterationTime(Uhr.nsecsElapsed() / 1e9);
+  }
+}
+
+void BM_S88MeldungBisBesetzt(benchmark::State &S) {
+  bool an = Gleis->GetBesetzt();
+  for (auto _ : S) {
+    an = !an;
+    QElapsedTimer Uhr;
+    Uhr.start();
+    NachrichtAnAlle(WM_S88_CHANGE2, 1, an ? 1 : 0);
+    const double t = BisEcht([&] { return Gleis->GetBesetzt() == an; });
+    if (t < 0) {
+      S.SkipWithError("the element did not follow within 2 s");
+      break;
+    }
+    S.SetIterationTime(Uhr.nsecsElapsed() / 1e9);
+  }
+}
+
+int SymbolDerArt(int Art) {
+  for (int n : GleisBildSymbolNummern())
+    if (n < 99 && GleisBildArt(n) == Art) return n;
+  return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("SDL_AUDIODRIVER", "dummy");
+  QApplication App(argc, argv);
+  ::benchmark::Initialize(&argc, argv);
+  TTestProgramm Programm({QStringLiteral("Kalvatron")}, false);
+  Programm.Dialoge.AllesBeantworten(mrOk);
+  Programm.Start();
+
+  TFakeEcos Station;
+  Fake = &Station;
+  if (!Station.Starten()) {
+    std::fprintf(stderr, "the fake station could not listen\n");
+    return 1;
+  }
+  Station.Magnetartikel = {{"20000", "5", "Weiche 5", false}};
+  Station.Module = {{100, 16}};
+
+  // One turnout on accessory 5, one track piece on contact 1.
+  CentraleTyp = 3;
+  AnzahlGleiskontakte = 16;
+  GleisbildModus = 1;
+  Weiche = GleisBildElementErzeugen(SymbolDerArt(2), 5, 5, 0, 5, 0, 0, 0, 999, false, false, false, QString(),
+                                    QString(), false, false);
+  Gleis = GleisBildElementErzeugen(SymbolDerArt(1), 6, 5, 1, 0, 0, 0, 0, 999, false, false, false, QString(),
+                                   QString(), false, false);
+  GleisBildVerknuepfen();
+  GleisKontaktListe.ListeAufbauen();
+  if (!Weiche || !Gleis) {
+    std::fprintf(stderr, "the plan elements could not be made\n");
+    return 1;
+  }
+
+  TProtokolEC2Form &W = *ProtokolEC2Form;
+  W.EC2Ip = QStringLiteral("127.0.0.1");
+  W.EC2Port = Station.Port();
+  W.LoksImmerEinlesen = true;
+  W.MagnetArtImmerEinlesen = true;
+  NachrichtAnAlle(WM_VERBINDEN, W.Nummer(), 0);
+  if (!BisVirtuell([&] { return W.EC2Verbunden && Station.Verbindungen() > 0; }, 4000) ||
+      !BisVirtuell([&] { return W.RegistrierSchritt == 11 && !W.EC2RegistrierenTimer.Enabled(); }, 60000)) {
+    std::fprintf(stderr, "no log-on at the fake station (step %d)\n", W.RegistrierSchritt);
+    return 1;
+  }
+  std::fprintf(stderr, "logged on: %d commands\n", int(Station.Befehle().size()));
+  TZeitBasis::Instanz().VirtuellSetzen(false);
+
+  benchmark::RegisterBenchmark("WeicheKlickBisSet", BM_WeicheKlickBisSet)
+      ->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+  benchmark::RegisterBenchmark("RueckmeldungBisBesetzt", BM_RueckmeldungBisBesetzt)
+      ->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+  benchmark::RegisterBenchmark("S88MeldungBisBesetzt", BM_S88MeldungBisBesetzt)
+      ->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(0.2);
+  ::benchmark::RunSpecifiedBenchmarks();
+  ::benchmark::Shutdown();
+  std::fflush(stdout);
+  std::_Exit(0);
+}
