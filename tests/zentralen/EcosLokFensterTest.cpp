@@ -175,10 +175,19 @@ TEST(EcosLokFenster, FahrenUndMeldungenDerStation) {
   EXPECT_TRUE(Bis([&] { return W.LokListe[0].Control; }, 2000));
 
   // Changes by another participant come back as events, keyed by address.
+  // The station took the program's commands (and sent no events for them).
+  ASSERT_NE(A.Fake.Lok("1011"), nullptr);
+  EXPECT_EQ(A.Fake.Lok("1011")->Speed, 127);
+  EXPECT_EQ(A.Fake.Lok("1011")->Richtung, 0);
+  EXPECT_EQ(A.Fake.Lok("1011")->Funktion[3], 1);
+  EXPECT_TRUE(Bus.Von(WM_LOKSPEED_CHANGE).isEmpty());
   Bus.Liste.clear();
-  A.Fake.Event("1011", {"1011 speed[64] speedstep[14]", "1011 dir[1]", "1011 func[4,1]"});
-  A.Fake.Event("1012", {"1012 dir[0]"});
-  A.Fake.Event("1013", {"1013 speed[10]"});
+  ASSERT_TRUE(A.Fake.LokAendern("1011", "speed[64]"));
+  ASSERT_TRUE(A.Fake.LokAendern("1011", "dir[1]"));
+  ASSERT_TRUE(A.Fake.LokAendern("1011", "func[4, 1]"));
+  ASSERT_TRUE(A.Fake.LokAendern("1012", "dir[0]"));
+  ASSERT_TRUE(A.Fake.LokAendern("1013", "speed[10]"));
+  ASSERT_TRUE(A.Fake.LokAendern("1010", "speed[99]")); // no view of this one: no event
   A.Fake.Event("1099", {"1099 speed[10]"});
   ASSERT_TRUE(Bis([&] { return Bus.Von(WM_LOKSPEED_CHANGE).size() >= 3; }, 2000));
   Arbeiten();
