@@ -117,6 +117,9 @@ TEST(EcosLokFenster, AnmeldungLiestLokListeVerbindetUndMeldetAn) {
   TProtokolEC2Form W;
   NachrichtAnAlle(WM_PROJEKTNAME, 0, 3, QStringLiteral("Anlage"));
   EXPECT_EQ(W.LokListe.size(), 4); // the example list: the project has no list file yet
+  // The protocol reply in another order, with a line for an unknown locomotive: paired by id.
+  A.Fake.Antwort("queryObjects(10, protocol)",
+                 {"1012 protocol[MMFKT]", "1099 protocol[MM14]", "1010 protocol[MM14]", "1011 protocol[MM28]"});
   ASSERT_TRUE(Anmelden(W, A.Fake));
 
   ASSERT_EQ(W.LokListe.size(), 5);
@@ -140,13 +143,31 @@ TEST(EcosLokFenster, AnmeldungLiestLokListeVerbindetUndMeldetAn) {
   EXPECT_TRUE(Bis([&] { return W.LokListe[0].View; }, 2000));
   EXPECT_EQ(Bus.Von(WM_LOK_DATEN_CHANGE_2).size(), 1);
 
+  EXPECT_EQ(W.LokListe[3].Protokoll, QStringLiteral("DCC")); // not in the protocol reply: as imported
+  EXPECT_EQ(W.LokListe[3].Fahrstufen, 0);
+
+  // Single replies: a function of the installed symbol table, a description, a name.
+  NachrichtAnAlle(WM_LOCOFUNCEXIST, 3, 0, QStringLiteral("1011 funcexists[3, 8]"));
+  NachrichtAnAlle(WM_LOCOFUNCEXIST, 3, 0, QStringLiteral("1011 funcexists[4,-1]"));
+  NachrichtAnAlle(WM_LOCODESC, 3, 0, QStringLiteral("1010 locodesc[LOCO_TYPE_STEAM,IMAGE_TYPE_INT,4]"));
+  NachrichtAnAlle(WM_LOCONAME, 3, 0, QStringLiteral("1010 name[\"Neu \"\"X\"\"\"]"));
+  NachrichtAnAlle(WM_LOCOADDR, 2, 0, QStringLiteral("1010 addr[77]")); // another window's line
+  EXPECT_TRUE(W.LokListe[0].FunktionVorhanden[3]);
+  EXPECT_EQ(W.LokListe[0].FunktionenName[3], QStringLiteral("Horn"));
+  EXPECT_FALSE(W.LokListe[0].FunktionVorhanden[4]);
+  EXPECT_EQ(W.LokListe[1].LokTyp, QStringLiteral("Dampf-Lok"));
+  EXPECT_EQ(W.LokListe[1].BildNr, 4);
+  EXPECT_EQ(W.LokListe[1].Name, QStringLiteral("Neu \"X\""));
+  EXPECT_EQ(W.LokListe[1].Adresse, 20);
+
   // The list was saved and reads back the same.
   W.LokListe.clear();
   W.Open_LokListe();
   ASSERT_EQ(W.LokListe.size(), 5);
   EXPECT_EQ(W.LokListe[0].Name, QString::fromUtf8("BR 01 \"Bär\""));
   EXPECT_EQ(W.LokListe[2].Fahrstufen, 128);
-  EXPECT_FALSE(W.LokListe[1].View);
+  EXPECT_EQ(W.LokListe[0].FunktionenName[3], QStringLiteral("Horn"));
+  EXPECT_FALSE(W.LokListe[0].View);
 }
 
 TEST(EcosLokFenster, FahrenUndMeldungenDerStation) {
