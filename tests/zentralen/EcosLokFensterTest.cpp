@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QAction>
 #include <QFile>
+#include <QMenu>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
@@ -322,4 +323,46 @@ TEST(EcosLokFenster, TestPanelFaehrtEineLok) {
   EXPECT_EQ(W.ZugPanelRichtung, 0);
   EXPECT_EQ(W.ZugDirGlyph, 1);
   EXPECT_EQ(W.ZugLichtGlyph, 2);
+}
+
+TEST(EcosLokFenster, GanzeListeUndFunktionsStapelVonDerStation) {
+  TAufbau A;
+  TBus Bus;
+  TProtokolEC2Form W;
+  NachrichtAnAlle(WM_PROJEKTNAME, 0, 3, QStringLiteral("Anlage"));
+  ASSERT_TRUE(Anmelden(W, A.Fake));
+  int Vorher = int(A.Fake.Befehle().size());
+
+  // Whole list: four requests per locomotive; the description of the last one ends the import.
+  A.P.Dialoge.Erwarte(QStringLiteral("Alle Loks aus Zentrale ECOS 2 laden \r\nDies kann etwas dauern"), mrYes);
+  W.LoksEinlesenButtonClick();
+  EXPECT_FALSE(W.EinlesenMenu->isEnabled());
+  EXPECT_EQ(W.LetzteLokID, QStringLiteral("1013"));
+  ASSERT_TRUE(Bis([&] { return A.Fake.Befehle().size() >= Vorher + 20; }, 2000));
+  EXPECT_EQ(Ab(A.Fake, Vorher).mid(0, 4),
+            QStringList({"get(1011, addr)", "get(1011, name)", "get(1011, protocol)", "get(1011, locodesc)"}));
+  NachrichtAnAlle(WM_LOCODESC, 3, 0, QStringLiteral("1013 locodesc[LOCO_TYPE_E,IMAGE_TYPE_INT,x]"));
+  EXPECT_TRUE(W.EinlesenMenu->isEnabled());
+  EXPECT_EQ(W.LetzteLokID, QStringLiteral("0000"));
+
+  // A function batch asks the linked locomotives only.
+  Vorher = int(A.Fake.Befehle().size());
+  A.P.Dialoge.AllesBeantworten(mrYes);
+  W.LokFunktionen1_4ButtonClick();
+  EXPECT_FALSE(W.EinlesenMenu->isEnabled());
+  ASSERT_TRUE(Bis([&] { return A.Fake.Befehle().size() >= Vorher + 16; }, 2000));
+  Arbeiten();
+  const QStringList B = Ab(A.Fake, Vorher);
+  EXPECT_EQ(B.size(), 16); // 1011, 1012 and 1013 twice, four functions each
+  EXPECT_EQ(B.first(), QStringLiteral("get(1011, funcexists[1])"));
+  EXPECT_FALSE(B.join(' ').contains(QStringLiteral("1010")));
+  EXPECT_TRUE(Bis([&] { return W.EinlesenMenu->isEnabled(); }, 2000)); // the first reply enables it
+
+  // Nothing linked: nothing is sent and the menu does not stay disabled.
+  for (TZentraleLokEintrag &E : W.LokListe) E.InDatenbank = false;
+  Vorher = int(A.Fake.Befehle().size());
+  W.LokFunktionen5_10ButtonClick();
+  Arbeiten();
+  EXPECT_EQ(int(A.Fake.Befehle().size()), Vorher);
+  EXPECT_TRUE(W.EinlesenMenu->isEnabled());
 }
