@@ -1,0 +1,108 @@
+// The whole ECoS 2 log-on against the fake station: connect, locomotives, accessories with their
+// names, feedback modules, WM_S88_DATEN_OK and WM_VERBINDENFERTIG, then power and the loco views.
+
+#include "FakeEcos.h"
+#include "TestProgramm.h"
+#include "core/Nachrichten.h"
+#include "plattform/Zeitbasis.h"
+#include "zentralen/ProtokolEC2Form.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+class TBus : public TFenster {
+public:
+  explicit TBus(const TEcosFenster &W) : TFenster(QStringLiteral("AnmeldeBus"), QStringLiteral("Bus")), FW(W) {}
+  void NachrichtEmpfangen(const TNachricht &N) override {
+    Msg.append(N.Msg);
+    Schritt.append(FW.RegistrierSchritt);
+  }
+  QList<int> Msg, Schritt;
+
+private:
+  const TEcosFenster &FW;
+};
+
+TFakeEcos *Fake = nullptr;
+
+bool Bis(const std::function<bool()> &Bedingung, qint64 MaxVirtuell = 60000) {
+  QElapsedTimer Echt;
+  Echt.start();
+  for (qint64 t = 0; t <= MaxVirtuell && Echt.elapsed() < 30000; t += 10) {
+    QCoreApplication::processEvents();
+    QTest::qWait(1);
+    QCoreApplication::processEvents();
+    while (Fake && Fake->Verbunden() && Fake->Ausstehend() > 0 && Echt.elapsed() < 30000) QTest::qWait(1);
+    if (Bedingung()) return true;
+    TZeitBasis::Instanz().Vorruecken(10);
+  }
+  return Bedingung();
+}
+
+} // namespace
+
+TEST(EcosMagnetAnmeldung, GanzeAnmeldungInDerRichtigenReihenfolge) {
+  TTestProgramm P({"Kalvatron"}, false);
+  TFakeEcos F;
+  Fake = &F;
+  ASSERT_TRUE(F.Starten());
+  F.Loks = {{"1001", 20, "V 200", "MM14"}, {"1000", 3, QString::fromUtf8("BR 01 Bär"), "DCC28"}};
+  F.Magnetartikel = {{"20001", "6g,6r", QString::fromUtf8("Signal Süd"), true}, {"20000", "5", "Weiche 5", false}};
+  F.Module = {{100, 16}, {101, 16}};
+  TProtokolEC2Form W;
+  TBus Bus(W);
+  NachrichtAnAlle(WM_PROJEKTNAME, 0, 3, QStringLiteral("Anlage"));
+  W.EC2Ip = QStringLiteral("127.0.0.1");
+  W.EC2Port = F.Port();
+  W.LoksImmerEinlesen = true;
+  W.MagnetArtImmerEinlesen = true;
+  NachrichtAnAlle(WM_POWERONSTART, 3, 1);
+  NachrichtAnAlle(WM_VERBINDEN, 3, 0);
+  ASSERT_TRUE(Bis([&] { return W.RegistrierSchritt == 11 && !W.EC2RegistrierenTimer.Enabled(); }));
+
+  EXPECT_EQ(W.LokListe.size(), 2);
+  ASSERT_EQ(W.MagnetArtListe.size(), 2);
+  EXPECT_EQ(W.MagnetArtListe[0].Name, QString::fromUtf8("Signal Süd"));
+  EXPECT_EQ(W.MagnetArtTabelle[6].ID, "20001");
+  EXPECT_EQ(W.S88ModulAnzahl, 2);
+
+  // The commands of the steps in their order (other commands may stand between them).
+  const QStringList B = F.Befehle();
+  const QStringList Folge = {"request(1, view)",         "get(1, info)",
+                             "set(1, stop)",             "request(10, view)",
+                             "queryObjects(10, addr, name)", "queryObjects(10, protocol)",
+                             "request(11, view)",        "queryObjects(11, addr)",
+                             "request(20001, control, force)", "queryObjects(11, name1)",
+                             "request(26, view)",        "queryObjects(26,ports)",
+                             "request(100, view)",       "set(100, ports[16])",
+                             "request(101, view)",       "set(101, ports[16])",
+                             "set(1, go)"};
+  int Vorher = -1;
+  for (const QString &C : Folge) {
+    const int i = B.indexOf(C, Vorher + 1);
+    EXPECT_GT(i, Vorher) << C.toStdString() << " in " << B.join(" | ").toStdString();
+    if (i > Vorher) Vorher = i;
+  }
+  // The completion messages: the name import's, then the modules' two at step 8, once each.
+  const int Mag = int(Bus.Msg.indexOf(WM_MAG_DATEN_OK));
+  const int S88 = int(Bus.Msg.indexOf(WM_S88_DATEN_OK));
+  const int Fertig = int(Bus.Msg.indexOf(WM_VERBINDENFERTIG));
+  ASSERT_GE(Mag, 0);
+  ASSERT_GT(S88, Mag);
+  EXPECT_EQ(Fertig, S88 + 1);
+  EXPECT_EQ(Bus.Schritt[S88], 8);
+  EXPECT_EQ(Bus.Msg.count(WM_VERBINDENFERTIG), 1);
+  EXPECT_TRUE(W.EC2_RM_Timer.Enabled());
+  // A turnout switches after the log-on.
+  F.AufzeichnungLeeren();
+  NachrichtAnAlle(WM_MAG, 5, 0);
+  ASSERT_TRUE(Bis([&] { return F.Befehle().size() >= 2; }, 2000));
+  EXPECT_EQ(F.Befehle(), (QStringList{"request(20000, control)", "set(20000, state[0])"}));
+  NachrichtAnAlle(WM_TRENNEN, 3, 0);
+  Bis([&] { return !F.Verbunden(); }, 2000);
+  Fake = nullptr;
+}
