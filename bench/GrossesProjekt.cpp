@@ -333,8 +333,9 @@ int main(int argc, char **argv) {
   int n = int(rest.size());
   QApplication App(n, rest.data());
   ::benchmark::Initialize(&n, rest.data());
-  TTestProgramm Programm;
-  Programm.Dialoge.AllesBeantworten(mrOk);
+  TTestProgramm Programm({QStringLiteral("Kalvatron")}, false);
+  Programm.Dialoge.AllesBeantworten(mrOk); // the default project's boxes at start-up
+  Programm.Start();
   ProjektErzeugen();
   Bericht();
   if (!Ziel.isEmpty()) {
