@@ -10,7 +10,8 @@
 //                           the parser tick)
 //
 // The log-on runs on the virtual clock (its designed waits would take many seconds), then the time
-// base is switched to real mode. Each figure is the manual time per event; min_time keeps the run
+// base is switched to real mode. RueckmeldungNach10Klicks: a feedback event right after ten
+// clicks, whose replies the paced reader takes first. Each figure is the manual time per event; min_time keeps the run
 // short. Not a test: it prints figures and never judges.
 
 #include "FakeEcos.h"
@@ -120,6 +121,34 @@ void BM_S88MeldungBisBesetzt(benchmark::State &S) {
   }
 }
 
+// Ten turnout clicks in a row (twenty commands, their replies queued at the reader), then one
+// feedback event: the time from the event to the element showing occupied.
+void BM_RueckmeldungNach10Klicks(benchmark::State &S) {
+  bool an = Gleis->GetBesetzt();
+  const QPoint Mitte = Weiche->rect().center();
+  for (auto _ : S) {
+    for (int k = 0; k < 10; ++k) {
+      QTest::mousePress(Weiche, Qt::LeftButton, {}, Mitte);
+      QTest::mouseRelease(Weiche, Qt::LeftButton, {}, Mitte);
+    }
+    const int Befehle = int(Fake->Befehle().size());
+    if (BisEcht([&] { return Fake->Befehle().size() >= Befehle; }) < 0) break;
+    an = !an;
+    QElapsedTimer Uhr;
+    Uhr.start();
+    Fake->Event(QStringLiteral("100"), {QStringLiteral("100 state[0x%1]").arg(an ? 1 : 0)});
+    QElapsedTimer Grenze;
+    Grenze.start();
+    while (Gleis->GetBesetzt() != an && Grenze.elapsed() < 20000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    if (Gleis->GetBesetzt() != an) {
+      S.SkipWithError("the element did not follow within 20 s");
+      break;
+    }
+    S.SetIterationTime(Uhr.nsecsElapsed() / 1e9);
+  }
+}
+
 int SymbolDerArt(int Art) {
   for (int n : GleisBildSymbolNummern())
     if (n < 99 && GleisBildArt(n) == Art) return n;
@@ -175,12 +204,15 @@ int main(int argc, char **argv) {
   std::fprintf(stderr, "logged on: %d commands\n", int(Station.Befehle().size()));
   TZeitBasis::Instanz().VirtuellSetzen(false);
 
-  benchmark::RegisterBenchmark("WeicheKlickBisSet", BM_WeicheKlickBisSet)
-      ->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+  // Feedback first: the replies to the clicks queue up at the paced reader and would delay it.
   benchmark::RegisterBenchmark("RueckmeldungBisBesetzt", BM_RueckmeldungBisBesetzt)
       ->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
   benchmark::RegisterBenchmark("S88MeldungBisBesetzt", BM_S88MeldungBisBesetzt)
       ->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(0.2);
+  benchmark::RegisterBenchmark("WeicheKlickBisSet", BM_WeicheKlickBisSet)
+      ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
+  benchmark::RegisterBenchmark("RueckmeldungNach10Klicks", BM_RueckmeldungNach10Klicks)
+      ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
   ::benchmark::RunSpecifiedBenchmarks();
   ::benchmark::Shutdown();
   std::fflush(stdout);
