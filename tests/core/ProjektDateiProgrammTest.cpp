@@ -49,7 +49,9 @@ TEST(ProjektDateiProgrammTest, ErsterStartMitVorlage) {
   const QString eigene = p.Pfad("Projekte/Default/Fahrzeuge20.lda");
   if (QFileInfo::exists(p.Pfad("Data/Default.lda"))) {
     EXPECT_TRUE(QFileInfo::exists(eigene));
-    EXPECT_TRUE(p.Dialoge.GezeigteTexte().join("|").contains("nicht gefunden"));
+    QStringList texte = p.Dialoge.GezeigteTexte();
+    for (const TDialogAnfrage &a : p.Dialoge.StartGezeigt()) texte << a.Text;
+    EXPECT_TRUE(texte.join("|").contains("nicht gefunden"));
     EXPECT_EQ(FahrzeugDatenbankDatei, ProgrammPfad() + "Projekte/Default/Fahrzeuge20.lda");
   }
   // The rewrite takes the clock position from the window.

@@ -91,6 +91,9 @@ QByteArray Lesen(const QString &Pfad) {
 const QStringList AnmeldeBefehle = {
     "request(1, view)",        "get(1, info)",           "set(1, stop)",           "request(10, view)",
     "queryObjects(10, addr, name)", "queryObjects(10, protocol)", "request(11, view)", "queryObjects(11, addr)",
+    // the address import asks control of every accessory, twice (ECoS 2)
+    "request(20000, control, force)", "request(20001, control, force)",
+    "request(20000, control, force)", "request(20001, control, force)",
     "queryObjects(11, name1)", "request(26, view)",      "queryObjects(26,ports)", "request(100, view)",
     "set(100, ports[16])",     "request(101, view)",     "set(101, ports[16])",    "set(1, go)"};
 
@@ -396,7 +399,7 @@ TEST(EcosFenster, GeteilteAntwortenUndEventsMittenInDerAntwort) {
   for (int i = 3; i < 2000; i += 7) Schnitte << i;
   St.Fake.Schnitte(Schnitte);
   ASSERT_TRUE(Anmelden(W, St.Fake));
-  EXPECT_EQ(St.Fake.Befehle(), AnmeldeBefehle.mid(0, 15));
+  EXPECT_EQ(St.Fake.Befehle(), AnmeldeBefehle.mid(0, AnmeldeBefehle.size() - 1));
   EXPECT_EQ(W.Parser.LokMemo().size(), 2);
   ASSERT_EQ(Bus.Anzahl(WM_S88_CHANGE2), 1);
   for (const TNachricht &N : Bus.Liste)
