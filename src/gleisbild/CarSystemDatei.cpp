@@ -4,6 +4,15 @@
 #include "plattform/TextDatei.h"
 #include "plattform/Zahlen.h"
 
+namespace {
+// A position fills the four columns the reader takes: zero-filled when positive, with its sign
+// when negative ("-214"), kept within what four columns can hold.
+QString PositionText(int v) {
+  if (v >= 0) return IntToStr4Stellig(qMin(v, 9999));
+  return QString::number(qMax(v, -999));
+}
+} // namespace
+
 QString CarSystemKopfZusatz() {
   // The settings store's header text; this version leaves it empty, so the first line holds two
   // blanks between "Carsystem" and the stars.
@@ -102,8 +111,8 @@ QStringList TCarSystemDatei::Zeilen(const QList<TCarSystemEintrag> &Elemente) {
   z << "Reserve";
   for (const TCarSystemEintrag &e : Elemente) {
     z << e.Name;
-    z << "Left " + IntToStr4Stellig(e.Left);
-    z << "Top  " + IntToStr4Stellig(e.Top);
+    z << "Left " + PositionText(e.Left);
+    z << "Top  " + PositionText(e.Top);
     z << QString::number(e.Typ);
     z << QString::number(e.Drehung);
     z << QString::number(e.MagnetArtNr);

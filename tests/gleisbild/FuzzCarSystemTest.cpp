@@ -43,8 +43,6 @@ TEST(FuzzCarSystem, RiesigeAnzahlEndetAmDateiende) {
 }
 
 TEST(FuzzCarSystem, NegativePositionKommtZurueck) {
-  GTEST_SKIP() << "a tile read with a negative Left/Top (\"Left -214\") is written in a form the reader "
-                  "does not read back, fix pending";
   TCarSystemDatei d;
   ASSERT_TRUE(d.LesenAusBytes("*** Carsystem ***\r\nAnzahl elemente : 001\r\nReserve\r\nA\r\nLeft -214\r\n"
                               "Top  0020\r\n1\r\n1\r\n0\r\n\r\n"));
