@@ -171,7 +171,30 @@ TEST(EcosFenster, EinstellungenHinUndZurueck) {
   EXPECT_EQ(W.EC2Ip, "1.2.3.4");
   EXPECT_EQ(W.EC2Port, 4711);
   EXPECT_FALSE(W.LoksImmerEinlesen);
+  // Accessory loading starts off on ECoS 1 and 2; showing the window reads the file again.
+  EXPECT_FALSE(W.MagnetArtImmerEinlesen);
+  W.show();
   EXPECT_TRUE(W.MagnetArtImmerEinlesen);
+  EXPECT_TRUE(W.MagnetArtImmerEinlesenCheckBox->isChecked());
+  EXPECT_FALSE(W.LoksImmerEinlesenCheckBox->isChecked());
+}
+
+TEST(EcosFenster, ZubehoerLadenBeimErzeugenNurAufDerCs1AusDerDatei) {
+  TTestProgramm P({"Kalvatron"}, false);
+  P.DateiSchreiben("Data/Verbindung.ec2", "11Verbindung mit ECOS 2  erstellt \r\n1.2.3.4\r\n15471\r\n");
+  P.DateiSchreiben("Data/Verbindung.EC1", "11Verbindung mit ECOS 1  erstellt \r\n1.2.3.4\r\n15471\r\n");
+  P.DateiSchreiben("Data/Verbindung.CS1", "11Verbindung mit CS1  erstellt \r\n1.2.3.4\r\n15471\r\n");
+  TProtokolEC2Form E2;
+  TProtokolEC1Form E1;
+  TProtokolCS1Form C1;
+  EXPECT_FALSE(E2.MagnetArtImmerEinlesen);
+  EXPECT_FALSE(E1.MagnetArtImmerEinlesen);
+  EXPECT_TRUE(C1.MagnetArtImmerEinlesen);
+  for (TEcosFenster *W : {static_cast<TEcosFenster *>(&E2), static_cast<TEcosFenster *>(&E1)}) {
+    EXPECT_TRUE(W->LoksImmerEinlesen);
+    W->show();
+    EXPECT_TRUE(W->MagnetArtImmerEinlesen);
+  }
 }
 
 TEST(EcosFenster, FalscherPortBehaeltDenVorigen) {
