@@ -1,0 +1,82 @@
+#pragma once
+// The sample layout "Beispielanlage" (tests/fixtures/samples/Beispielanlage): a small oval with a
+// two-track main station, two stops on the far side, three turnouts, signals, feedback contacts,
+// five routes and three trains standing in stops, run by an ECoS 2.
+//
+// The sample is a copy of a program folder: Data/Kalvatron20Parameter.dat names the project,
+// Data/Verbindung.ec2 holds the station's address, Projekte/Beispielanlage/ every project file.
+// Every file is written by the program's own writers: BeispielAnlageErzeugen builds the layout in
+// the running program and saves it. Re-create the checked-in files with
+//   KALVATRON_BEISPIEL_SCHREIBEN=1 ./test_core --gtest_filter='BeispielAnlage.*'
+//
+// The station's objects (locomotives, accessories, feedback modules) are listed once here: the
+// generator writes the station's list files from them and the tests script the fake station
+// with them, so the two always match.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TFakeEcos;
+
+namespace Beispiel {
+
+inline const QString Projekt = QStringLiteral("Beispielanlage");
+
+// A locomotive of the station and of the vehicle database, and the stop it stands in.
+struct TLok {
+  QString Id;          // the station's object id
+  int Adresse = 0;
+  QString Name;
+  QString Protokoll;   // the station's protocol value ("DCC28")
+  int FahrzeugID = 0;  // the vehicle record's number (the train's ZugNr)
+  int MaxSpeed = 100;
+  QString Haltestelle; // stop the train stands in
+};
+// An accessory of the station: object id and the accessory number on the plan.
+struct TArtikel {
+  QString Id;
+  int Nr = 0;
+  QString Name;
+};
+// A stop with its block display (signals at both ends) on the plan.
+struct THalt {
+  QString Name;
+  int Spalte = 0;   // first cell of the display
+  int Zeile = 0;
+  int Kontakt = 0;  // feedback contact of the display
+  int SignalLinks = 0, SignalRechts = 0; // accessory numbers of the display's signals
+};
+// A route: from a stop, leaving on a side (0 left, 1 right), to a stop; turnouts met at their
+// points take the positions named here ("Spalte,Zeile" -> 0 straight / 1 branch).
+struct TRoute {
+  QString Name;
+  QString Von;
+  int Seite = 1;
+  QString Nach;
+  QList<QPair<QPair<int, int>, int>> Weichen;
+};
+
+QList<TLok> Loks();
+QList<TArtikel> Artikel();
+QList<int> Module(); // feedback module ids (100 = contacts 1..16)
+QList<THalt> Haltestellen();
+QList<TRoute> Routen();
+
+// The checked-in sample folder.
+QString Ordner();
+// The sample's files, relative to the program folder, in a fixed order.
+QStringList Dateien();
+
+// Scripts the fake station with the sample's objects.
+void ZentraleSkripten(TFakeEcos &Fake);
+// Copies the checked-in sample into a program folder (over what is there). False when a file
+// could not be copied (Fehler names it).
+bool Kopieren(const QString &Programmordner, QString *Fehler = nullptr);
+
+// Builds the sample in the running program (started by TTestProgramm on a fresh program folder)
+// and saves every file with its writer into the program folder. False (Fehler says where) when a
+// step failed.
+bool Erzeugen(QString *Fehler);
+
+} // namespace Beispiel

@@ -1,0 +1,54 @@
+// The sample layout is built in the running program and saved with the program's writers; the
+// files must equal the checked-in sample byte for byte (so a writer that changes its format, or a
+// sample edited by hand, shows here). With KALVATRON_BEISPIEL_SCHREIBEN set, the test writes the
+// generated files into tests/fixtures/samples/Beispielanlage instead.
+
+#include "BeispielAnlage.h"
+#include "TestProgramm.h"
+
+#include "plattform/TextDatei.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(BeispielAnlage, ErzeugteDateienGleichDenEingecheckten) {
+  TTestProgramm p({"Kalvatron"}, false);
+  // The fresh program folder's first-start boxes and the new project's template database box.
+  p.Dialoge.AllesBeantworten(mrOk);
+  p.Start();
+  QString fehler;
+  ASSERT_TRUE(Beispiel::Erzeugen(&fehler)) << fehler.toStdString();
+
+  const bool schreiben = qEnvironmentVariableIsSet("KALVATRON_BEISPIEL_SCHREIBEN");
+  for (const QString &d : Beispiel::Dateien()) {
+    SCOPED_TRACE(d.toStdString());
+    QByteArray neu;
+    ASSERT_TRUE(DateiLesen(p.Pfad(d), neu, &fehler)) << fehler.toStdString();
+    EXPECT_FALSE(neu.isEmpty());
+    const QString eingecheckt = Beispiel::Ordner() + "/" + d;
+    if (schreiben) {
+      QDir().mkpath(QFileInfo(eingecheckt).path());
+      EXPECT_TRUE(DateiAtomarSchreiben(eingecheckt, neu, &fehler)) << fehler.toStdString();
+      continue;
+    }
+    QByteArray alt;
+    ASSERT_TRUE(DateiLesen(eingecheckt, alt, &fehler))
+        << "fehlt im Beispiel; neu erzeugen mit KALVATRON_BEISPIEL_SCHREIBEN=1";
+    EXPECT_TRUE(alt == neu) << "weicht vom Beispiel ab; neu erzeugen mit KALVATRON_BEISPIEL_SCHREIBEN=1";
+  }
+
+  // The project folder holds nothing that the sample leaves out.
+  const QString projekt = p.Pfad("Projekte/" + Beispiel::Projekt);
+  QDirIterator it(projekt, QDir::Files);
+  while (it.hasNext()) {
+    const QString rel = "Projekte/" + Beispiel::Projekt + "/" + QFileInfo(it.next()).fileName();
+    EXPECT_TRUE(Beispiel::Dateien().contains(rel)) << rel.toStdString();
+  }
+}
+
+} // namespace
