@@ -216,7 +216,9 @@ void ProjektErzeugen() {
   P.Haltestellen = HaltestellenDateiPfad();
   P.Fahrstrassen = FahrstrassenDateiPfad();
   P.Zuege = ZugDateiPfad();
-  P.Datenbank = P.Ordner + "Gross.lda";
+  // The name the project settings reader loads when no alternative database is set, so an opening
+  // of the copied project finds the 100 locomotives.
+  P.Datenbank = P.Ordner + "Fahrzeuge20.lda";
   P.Einstellungen = ProjektEinstellungenPfad(ProjektName);
   if (!ProjektDateiSchreiben(P.Einstellungen)) std::fprintf(stderr, "project settings not written\n");
   DatenbankErzeugen();
