@@ -6,6 +6,7 @@
 #include "BeispielAnlage.h"
 #include "TestProgramm.h"
 
+#include "core/ProjektDatei.h"
 #include "plattform/TextDatei.h"
 
 #include <QDir>
@@ -22,7 +23,9 @@ TEST(BeispielAnlage, ErzeugteDateienGleichDenEingecheckten) {
   p.Dialoge.AllesBeantworten(mrOk);
   p.Start();
   QString fehler;
-  ASSERT_TRUE(Beispiel::Erzeugen(&fehler)) << fehler.toStdString();
+  const bool erzeugt = Beispiel::Erzeugen(&fehler);
+  ProjektDateiDatumFestlegen(QString());
+  ASSERT_TRUE(erzeugt) << fehler.toStdString();
 
   const bool schreiben = qEnvironmentVariableIsSet("KALVATRON_BEISPIEL_SCHREIBEN");
   for (const QString &d : Beispiel::Dateien()) {
