@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that build, tests and the program need (only what is missing).
+# Installs the Debian packages that build, tests and the program need (only what is missing);
+# clang-14 with its runtime libraries builds the sanitizer and fuzz programs.
 set -euo pipefail
 PAKETE=(g++ cmake ninja-build pkg-config
         qt6-base-dev qt6-serialport-dev qt6-pdf-dev libsdl2-dev libsndfile1-dev libjpeg-dev
         libgtest-dev libgmock-dev libbenchmark-dev
+        clang-14 libclang-rt-14-dev
         socat xvfb xauth fonts-dejavu-core)
 fehlt=()
 for p in "${PAKETE[@]}"; do

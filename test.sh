@@ -1,5 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test with a per-test timeout.
+# Installs what is missing, builds everything and runs every test with a per-test timeout; then
+# builds the same with clang under AddressSanitizer + UndefinedBehaviorSanitizer and runs the
+# whole suite again there, with a short run of every fuzz program (tests/fuzz) as tests.
+#   BUILD      folder of the normal build (default build-test)
+#   SAN_BUILD  folder of the sanitizer build (default build-san)
+#   KALVATRON_SAN=0         skips the sanitizer build
+#   KALVATRON_FUZZ_LAEUFE   inputs per fuzz program in the sanitizer run (default below)
 set -euo pipefail
 cd "$(dirname "$0")"
 ./pakete.sh
@@ -9,6 +15,38 @@ XDG_RUNTIME_DIR="$(mktemp -d)"; export XDG_RUNTIME_DIR
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 BUILD=${BUILD:-build-test}
 JOBS=$(nproc)
+t0=$SECONDS
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$BUILD" -j"$JOBS"
 ctest --test-dir "$BUILD" --output-on-failure --timeout 120 -j"$JOBS"
+echo "normal build and suite: $((SECONDS - t0)) s"
+
+[ "${KALVATRON_SAN:-1}" = 0 ] && exit 0
+
+# ---- sanitizer build: one clang build serves the gtest programs and the fuzz programs (the library
+# carries the fuzzer's coverage hooks, which the sanitizer runtime answers in the gtest programs).
+t1=$SECONDS
+SAN_BUILD=${SAN_BUILD:-build-san}
+CLANG=$(command -v clang-14 || command -v clang)
+CLANGXX=$(command -v clang++-14 || command -v clang++)
+CC=$CLANG CXX=$CLANGXX cmake -S . -B "$SAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DKALVATRON_SANITIZE=ON -DKALVATRON_FUZZ=ON -DKALVATRON_FUZZ_LAEUFE="${KALVATRON_FUZZ_LAEUFE:-3000}" >/dev/null
+cmake --build "$SAN_BUILD" -j"$JOBS"
+
+# ==== sanitizer options and suppressions (kept by the sanitizer work) ===========================
+# Suppression files found under tests/sanitizer/ are used: asan.supp, lsan.supp, ubsan.supp.
+# Options set by the caller win over these defaults.
+SAN_ORDNER="$PWD/tests/sanitizer"
+ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return=0:strict_string_checks=0}
+LSAN_OPTIONS=${LSAN_OPTIONS:-}
+UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+[ -f "$SAN_ORDNER/asan.supp" ] && ASAN_OPTIONS="$ASAN_OPTIONS:suppressions=$SAN_ORDNER/asan.supp"
+[ -f "$SAN_ORDNER/lsan.supp" ] && LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$SAN_ORDNER/lsan.supp"
+[ -f "$SAN_ORDNER/ubsan.supp" ] && UBSAN_OPTIONS="$UBSAN_OPTIONS:suppressions=$SAN_ORDNER/ubsan.supp"
+# An options file of the sanitizer work may add or override: tests/sanitizer/optionen.sh
+[ -f "$SAN_ORDNER/optionen.sh" ] && . "$SAN_ORDNER/optionen.sh"
+export ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+# ================================================================================================
+
+ctest --test-dir "$SAN_BUILD" --output-on-failure --timeout 300 -j"$JOBS"
+echo "sanitizer build, suite and fuzz runs: $((SECONDS - t1)) s; all: $((SECONDS - t0)) s"

@@ -15,6 +15,9 @@ void FuzzUmgebungAnlegen();
 
 // One target by name ("baumstrom", "textdatei", ...); false for an unknown name.
 bool FuzzZielAusfuehren(const QString &Name, const uint8_t *Daten, size_t Groesse);
+// Writes the seed inputs of a target, made by the program's own writers, into Ordner; false
+// for a target whose seeds are kept by hand.
+bool FuzzSaatSchreiben(const QString &Name, const QString &Ordner);
 // The names of all targets.
 const char *const *FuzzZielNamen();
 

@@ -1,0 +1,762 @@
+// The fuzz targets over the program's readers and parsers (see FuzzZiele.h).
+
+#include "FuzzZiele.h"
+
+#include "core/Daten.h"
+#include "core/Einstellungen.h"
+#include "core/ProjektDatei.h"
+#include "core/SystemDatei.h"
+#include "fahrzeuge/FahrzeugDaten.h"
+#include "fahrzeuge/FahrzeugDatenbank.h"
+#include "fahrzeuge/ZugDatei.h"
+#include "gleisbild/CarSystemDatei.h"
+#include "ablauf/AblaufSteuerungDatei.h"
+#include "core/Start.h"
+#include "gleisbild/GleisplanDatei.h"
+#include "haltestellen/HaltestellenDatei.h"
+#include "plattform/BaumStrom.h"
+#include "plattform/Dialoge.h"
+#include "plattform/Pfade.h"
+#include "plattform/TextDatei.h"
+#include "plattform/Zahlen.h"
+#include "plattform/Zeitbasis.h"
+#include "zentralen/ecos/EcosEinstellungen.h"
+#include "zentralen/ecos/EcosLokListe.h"
+#include "zentralen/ecos/EcosMagnetListe.h"
+#include "zentralen/ecos/EcosVariante.h"
+#include "zentralen/ecos/EcosParser.h"
+#include "zentralen/ecos/EcosZeilen.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// Accepts every box: OK, Yes, the preset input. Counts the boxes.
+class TAllesAnnehmen : public TDialogDienst {
+public:
+  TDialogAntwort Zeigen(const TDialogAnfrage &Anfrage) override {
+    ++Anzahl;
+    TDialogAntwort a;
+    if (Anfrage.Typ == TDialogTyp::Meldung)
+      a.Ergebnis = (Anfrage.Knoepfe & mbYes) && !(Anfrage.Knoepfe & mbOK) ? mrYes : mrOk;
+    else
+      a.Ergebnis = mrCancel; // no file, folder, colour or font is chosen
+    a.Wert = Anfrage.Wert;
+    return a;
+  }
+  qint64 Anzahl = 0;
+};
+
+TAllesAnnehmen *Boxen = nullptr;
+
+QTemporaryDir *Ordner = nullptr;
+const QString Projekt = QStringLiteral("Fuzz");
+
+QString Pfad(const QString &Relativ) { return Ordner->path() + "/" + Relativ; }
+
+void Schreiben(const QString &Datei, const QByteArray &Bytes) {
+  QFile f(Datei);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(Bytes) != Bytes.size())
+    FuzzBefund("cannot write the input file");
+}
+
+QByteArray Lesen(const QString &Datei) {
+  QFile f(Datei);
+  if (!f.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
+  return f.readAll();
+}
+
+// The program-wide state every reader starts from.
+void Grundzustand() {
+  DatenInitialisieren();
+  EinstellungenInitialisieren();
+  ProjektName = Projekt;
+  QDir().mkpath(Pfad("Projekte/" + Projekt));
+  QDir().mkpath(Pfad("Data"));
+}
+
+QByteArray Bytes(const uint8_t *d, size_t n) {
+  return QByteArray(reinterpret_cast<const char *>(d), qsizetype(n));
+}
+
+// ---- plattform
+void BaumStrom(const QByteArray &b) {
+  // The content kind from the header, so the nodes are reached; and a fixed kind for the checks.
+  quint16 inhalt = b.size() >= 12 ? quint16(quint8(b[10]) | (quint8(b[11]) << 8)) : 1;
+  for (quint16 k : {inhalt, quint16(BaumFahrzeuge)}) {
+    quint16 format = 4711;
+    QList<TBaumKnoten> w;
+    QString fehler;
+    const bool ok = BaumStromLesen(b, k, format, w, &fehler);
+    if (!ok && (format != 4711 || !w.isEmpty())) FuzzBefund("failed tree read changed its output");
+    if (!ok && fehler.isEmpty()) FuzzBefund("failed tree read without a reason");
+    if (ok && BaumStromSchreiben(k, format, w) != b) FuzzBefund("tree read does not round-trip");
+  }
+  // The record reader over the same bytes, in a mix of reads chosen by the bytes.
+  TDatenLeser l(b);
+  for (int i = 0; i < 64 && l.Ok() && !l.AmEnde(); ++i) {
+    switch (l.U8() % 6) {
+    case 0: l.U16(); break;
+    case 1: l.U32(); break;
+    case 2: l.Text8(); break;
+    case 3: l.TextW(); break;
+    case 4: l.Bytes(l.U8()); break;
+    default: l.Bool(); break;
+    }
+    if (l.Rest() < 0) FuzzBefund("record reader past the end");
+  }
+}
+
+void TextDatei(const QByteArray &b) {
+  const QString t = Win1252Dekodieren(b);
+  if (t.size() != b.size()) FuzzBefund("decoded text length differs");
+  if (Win1252Kodieren(t) != b) FuzzBefund("Windows-1252 does not round-trip");
+  TTextLeser l;
+  l.AusBytes(b);
+  const int n = l.AnzahlZeilen();
+  if (n > b.size() + 1) FuzzBefund("more lines than bytes");
+  for (int i = 0; i < n + 3; ++i) l.ReadLn();
+  if (!l.Eof() || !l.ReadLn().isEmpty()) FuzzBefund("line reader past the end gives text");
+}
+
+void ZahlenText(const QByteArray &b) {
+  const QString t = Win1252Dekodieren(b);
+  int code = -1;
+  const qint32 v = Val(t, code);
+  if (code < 0 || code > t.size() + 1) FuzzBefund("Val code outside the text");
+  qint32 w = 0;
+  if (TryStrToInt(t, w) != (code == 0)) FuzzBefund("TryStrToInt disagrees with Val");
+  if (code == 0 && w != v) FuzzBefund("TryStrToInt value differs from Val");
+  try {
+    StrToInt(t);
+    if (code != 0) FuzzBefund("StrToInt took a bad text");
+  } catch (const EConvertError &) {
+    if (code == 0) FuzzBefund("StrToInt refused a good text");
+  }
+  TColor c = 0;
+  if (TryStringToColor(t, c)) {
+    TColor d = 0;
+    if (!TryStringToColor(ColorToString(c), d) || d != c) FuzzBefund("colour text does not round-trip");
+  }
+  StrToIntDef(t, 7);
+}
+
+// ---- core
+void SystemDatei(const QByteArray &b) {
+  Grundzustand();
+  const QString p = Pfad("Data/Kalvatron20Parameter.dat");
+  Schreiben(p, b);
+  const QString vorher = ProjektName;
+  const bool ok = SystemDateiLesen();
+  if (Lesen(p) != b) FuzzBefund("reading the system file changed it");
+  if (ok && !IstEinfacherPfadteil(ProjektName)) FuzzBefund("project name is no plain folder name");
+  if (!ok && ProjektName != vorher) FuzzBefund("failed system file read changed the project");
+}
+
+void ProjektDatei(const QByteArray &b) {
+  Grundzustand();
+  EinstellungenAnbindungZuruecksetzen();
+  ProjektDateiDatumFestlegen(QStringLiteral("15.12.2026"));
+  const QString p = Pfad("Projekte/" + Projekt + "/" + Projekt + ".pro");
+  Schreiben(p, b);
+  const bool ok = ProjektDateiLesen(p);
+  const QByteArray danach = Lesen(p);
+  if (!ok && danach != b) FuzzBefund("a failed project settings read changed the file");
+  if (ok && danach != b) {
+    QStringList z = TextZeilen(Win1252Dekodieren(danach));
+    if (z.size() < 36) FuzzBefund("project settings file written back incomplete");
+  }
+}
+
+// ---- fahrzeuge
+void FahrzeugDatensatz(const QByteArray &b) {
+  if (b.isEmpty()) return;
+  TFahrzeugLadeZustand z;
+  z.Format = (quint8(b[0]) & 1) ? FahrzeugFormat23 : FahrzeugFormat22;
+  TFahrzeugDaten d = FahrzeugDatenVorgabe(0, 2);
+  QString fehler;
+  const bool ok = FahrzeugDatenLesen(b.mid(1), d, z, &fehler);
+  if (!ok && fehler.isEmpty()) FuzzBefund("failed record read without a reason");
+  if (ok) {
+    // What was read is written back and read again to the same record.
+    TFahrzeugLadeZustand z2;
+    z2.Format = FahrzeugFormat23;
+    TFahrzeugDaten e = FahrzeugDatenVorgabe(0, 2);
+    if (!FahrzeugDatenLesen(FahrzeugDatenSchreiben(d), e, z2)) FuzzBefund("written record does not read");
+  }
+}
+
+void FahrzeugDatenbank(const QByteArray &b) {
+  Grundzustand();
+  TFahrzeugBaum baum;
+  QString fehler;
+  baum.AusStrom(b, QStringLiteral("Fuzz.lda"), &fehler);
+  baum.Strom();
+}
+
+void ZugDatei(const QByteArray &b) {
+  TZugDateiInhalt inhalt;
+  QString fehler;
+  ZugDateiLesen(TextZeilen(Win1252Dekodieren(b)), inhalt, &fehler);
+  ZugDateiZeilen(inhalt);
+}
+
+// ---- gleisbild
+void CarSystem(const QByteArray &b) {
+  TCarSystemDatei d;
+  const bool ok = d.LesenAusBytes(b);
+  if (!ok && d.Fehler.isEmpty()) FuzzBefund("failed car-system read without a reason");
+  TCarSystemDatei::Zeilen(d.Elemente);
+}
+
+// ---- haltestellen
+void Haltestellen(const QByteArray &b) {
+  Grundzustand();
+  const QString p = HaltestellenDateiPfad();
+  Schreiben(p, b);
+  HaltestellenLaden(p);
+  if (Lesen(p) != b) FuzzBefund("reading the stops file changed it");
+  HaltestellenDateiZeilen();
+  HaltestellenLoeschen();
+}
+
+QByteArray &HaltestellenVorlage() {
+  static QByteArray v;
+  return v;
+}
+
+void Fahrstrassen(const QByteArray &b) {
+  Grundzustand();
+  const QString hs = HaltestellenDateiPfad();
+  Schreiben(hs, HaltestellenVorlage());
+  HaltestellenLaden(hs);
+  const QString p = FahrstrassenDateiPfad();
+  Schreiben(p, b);
+  FahrstrassenLaden(p);
+  if (Lesen(p) != b) FuzzBefund("reading the routes file changed it");
+  FahrstrassenDateiZeilen();
+  HaltestellenLoeschen();
+}
+
+// ---- zentralen/ecos
+void EcosZeilen(const QByteArray &b) {
+  // The first byte sets the size of the reads the bytes arrive in.
+  if (b.isEmpty()) return;
+  const int stueck = 1 + quint8(b[0]);
+  TEcosZeilenSammler s;
+  qsizetype summe = 0;
+  for (qsizetype i = 1; i < b.size(); i += stueck) {
+    for (const QString &z : s.Hinzufuegen(b.mid(i, stueck))) summe += z.size();
+    if (s.Rest().size() > TEcosZeilenSammler::MaxZeilenLaenge) FuzzBefund("line tail unbounded");
+  }
+  if (summe > b.size()) FuzzBefund("more characters than bytes");
+}
+
+class TStilleZiel : public TEcosParserZiel {
+public:
+  void ZeileGenommen(const QString &) override {}
+  void Info(const QString &) override {}
+  void StationsFehler(const QString &) override {}
+  void Senden(const QString &) override { ++Gesendet; }
+  void PowerGemeldet(bool, int) override {}
+  void S88Gemeldet(int, quint32) override {}
+  void LokZeile(TEcosLokMeldung, const QString &) override {}
+  void FunktionenBatchFertig() override {}
+  void CentraleInfo(const QString &, const QString &, const QString &, const QString &) override {}
+  void LokSpeed_Setzen(const QString &, int) override {}
+  void LokDir_Setzen(const QString &, int) override {}
+  void LokFunc_Setzen(const QString &, int, int) override {}
+  void SetzeLokAlsView(const QString &, bool) override {}
+  void SetzeLokAlsControl(const QString &, bool) override {}
+  void LokProtokol_Einfugen(const QString &, const QString &) override {}
+  void ErfassungBeendet(TEcosErfassung, const TEcosEnde &) override {}
+  int Gesendet = 0;
+};
+
+void EcosParser(const QByteArray &b) {
+  if (b.isEmpty()) return;
+  const TEcosVariante &v = (quint8(b[0]) % 3) == 0   ? EcosVarianteCS1()
+                           : (quint8(b[0]) % 3) == 1 ? EcosVarianteEC1()
+                                                     : EcosVarianteEC2();
+  TStilleZiel ziel;
+  TEcosParser p(v, ziel);
+  qint64 uhr = 0;
+  p.UhrSetzen([&uhr] { return uhr; });
+  TEcosZeilenSammler s;
+  const QStringList zeilen = s.Hinzufuegen(b.mid(1) + '\n');
+  p.StationsZeilen(zeilen);
+  // Every step takes a line or holds an incomplete block; a held block is given up after the
+  // hold time, so the queue must run dry within a bounded number of steps.
+  const int grenze = 4 * int(zeilen.size()) + 16;
+  int schritte = 0;
+  while (p.AnzahlZeilen() > 0) {
+    if (++schritte > grenze) FuzzBefund("reply parser makes no progress");
+    const int vorher = p.AnzahlZeilen();
+    p.MeldungenAuswerten();
+    if (p.AnzahlZeilen() >= vorher) uhr += TEcosParser::HalteZeitMs + 1;
+  }
+  if (p.S88Memo().size() > TEcosParser::S88MemoMax) FuzzBefund("S88 list unbounded");
+  if (ziel.Gesendet > 4 * int(zeilen.size()) + 16) FuzzBefund("parser sends without end");
+}
+
+void EcosVerbindung(const QByteArray &b) {
+  Grundzustand();
+  const QString p = Pfad("Data/Verbindung.ec2");
+  Schreiben(p, b);
+  TEcosVerbindungsDaten d;
+  QString portFehler, fehler;
+  const bool ok = EcosVerbindungLesen(p, QStringLiteral("Verbindung mit ECOS 2  erstellt "), d, portFehler, &fehler);
+  if (Lesen(p) != b) FuzzBefund("reading the connection settings changed the file");
+  if (ok && (d.Port < 1 || d.Port > 65535)) FuzzBefund("port outside 1..65535");
+}
+
+// ---- the whole program, for the readers that fill windows (started once, on first use)
+void ProgrammAnlegen() {
+  static bool gestartet = false;
+  if (gestartet) return;
+  gestartet = true;
+  // the installed data files, as the program folder of an installation holds them
+  const QString quelle = QStringLiteral(KALVATRON_QUELLPFAD "/data");
+  QDirIterator it(quelle, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString d = it.next();
+    const QString ziel = Pfad("Data/" + QDir(quelle).relativeFilePath(d));
+    QDir().mkpath(QFileInfo(ziel).path());
+    QFile::copy(d, ziel);
+  }
+  ProgrammStarten({QStringLiteral("Kalvatron")});
+  // The windows go before the application object at the end of the run.
+  std::atexit([] { FensterFreigeben(); });
+  ProjektName = Projekt;
+  QDir().mkpath(Pfad("Projekte/" + Projekt));
+}
+
+// A write-and-read check costs more than the read: it runs on every good read of the first
+// inputs and then on every 16th, so that a long run still checks many of them.
+bool RundeFaellig() {
+  static qint64 n = 0;
+  return ++n <= 4096 || n % 16 == 0;
+}
+
+// ---- gleisbild: the plan file
+void Gleisplan(const QByteArray &b) {
+  ProgrammAnlegen();
+  const QString p = Pfad("Projekte/" + Projekt + "/" + Projekt + ".da2");
+  Schreiben(p, b);
+  const qint64 boxen = Boxen->Anzahl;
+  const bool ok = Open_Gleisplan(p);
+  if (Lesen(p) != b) FuzzBefund("reading the plan changed it");
+  if (ok == GleisplanLadeFehler) FuzzBefund("plan read result and error flag disagree");
+  if (!ok && Boxen->Anzahl == boxen) FuzzBefund("failed plan read without a box");
+  if (!ok && GleisplanSicherGeladen()) FuzzBefund("damaged plan counts as safely loaded");
+  if (ok && RundeFaellig()) {
+    // What was read is saved, read again and saved again to the same bytes.
+    const QString p1 = Pfad("Projekte/" + Projekt + "/runde1.da2");
+    const QString p2 = Pfad("Projekte/" + Projekt + "/runde2.da2");
+    QString fehler;
+    if (!Save_Gleisplan(p1, &fehler)) FuzzBefund("a plan that was read cannot be saved");
+    if (!Open_Gleisplan(p1)) FuzzBefund("a saved plan does not read");
+    if (!Save_Gleisplan(p2, &fehler)) FuzzBefund("a plan read from its own save cannot be saved");
+    if (Lesen(p1) != Lesen(p2)) FuzzBefund("plan does not survive save and read");
+  }
+  GleisplanLoeschen();
+}
+
+// ---- ablauf: the sequence-program file
+void AblaufSteuerung(const QByteArray &b) {
+  ProjektName = Projekt;
+  const QString p = Pfad("Projekte/" + Projekt + "/" + Projekt + ".Ab3");
+  Schreiben(p, b);
+  // The reader alone, into a tree that already holds a program: a failed read leaves it.
+  TAblaufBaum baum;
+  baum.Anhaengen(nullptr)->Daten.Name = QStringLiteral("Vorher");
+  const QByteArray vorher = AblaufBaumStrom(baum);
+  QString fehler;
+  const bool ok = AblaufBaumLesen(p, baum, &fehler);
+  if (!ok && fehler.isEmpty()) FuzzBefund("failed sequence read without a reason");
+  if (!ok && AblaufBaumStrom(baum) != vorher) FuzzBefund("failed sequence read changed the tree");
+  if (ok && RundeFaellig()) {
+    const QByteArray s1 = AblaufBaumStrom(baum);
+    TAblaufBaum zweit;
+    if (!AblaufBaumAusStrom(s1, zweit, &fehler)) FuzzBefund("written sequence tree does not read");
+    if (AblaufBaumStrom(zweit) != s1) FuzzBefund("sequence tree does not survive write and read");
+  }
+  // The editor's open over the same file: refuses it exactly when the reader does.
+  bool geworfen = false;
+  try {
+    Open_AblaufSteuerung();
+  } catch (const EAblaufDateiFehler &f) {
+    geworfen = true;
+    if (f.Text().isEmpty()) FuzzBefund("sequence open error without a text");
+  }
+  if (geworfen == ok) FuzzBefund("sequence open and reader disagree");
+  if (geworfen && !AblaufSteuerungEditor.Baum.Wurzeln().isEmpty()) FuzzBefund("refused sequence file left a tree");
+  if (Lesen(p) != b) FuzzBefund("reading the sequence file changed it");
+  AblaufSteuerungEditor.Baum.Leeren();
+}
+
+// ---- zentralen/ecos: list files, function tables, address and name replies
+void EcosLokListe(const QByteArray &b) {
+  // The ECoS 2 keeps 28 functions per locomotive, the others 16: both readers see every input.
+  for (const int N : {16, 28}) {
+    QList<TZentraleLokEintrag> liste = EcosLokBeispielListe();
+    const QByteArray vorher = EcosLokListeSchreiben(liste, N);
+    QString fehler;
+    const bool ok = EcosLokListeLesen(b, N, liste, &fehler);
+    if (!ok && fehler.isEmpty()) FuzzBefund("failed locomotive list read without a reason");
+    if (!ok && EcosLokListeSchreiben(liste, N) != vorher) FuzzBefund("failed locomotive list read changed the list");
+    if (!ok) continue;
+    for (const TZentraleLokEintrag &l : liste)
+      if (l.Angemeldet || l.View || l.Control) FuzzBefund("locomotive list read kept a mark of an earlier run");
+    const QByteArray s1 = EcosLokListeSchreiben(liste, N);
+    QList<TZentraleLokEintrag> zweit;
+    if (!EcosLokListeLesen(s1, N, zweit, &fehler)) FuzzBefund("written locomotive list does not read");
+    if (zweit.size() != liste.size() || EcosLokListeSchreiben(zweit, N) != s1)
+      FuzzBefund("locomotive list does not survive write and read");
+  }
+}
+
+QByteArray MagnetListeText(const QList<TEcosMagRecord> &l) { return MagnetArtListeSchreiben(l); }
+
+void EcosMagnetListe(const QByteArray &b) {
+  QList<TEcosMagRecord> liste = MagnetArtBeispielListe();
+  const QByteArray vorher = MagnetListeText(liste);
+  QString fehler;
+  const bool ok = MagnetArtListeLesen(b, liste, &fehler);
+  if (!ok && fehler.isEmpty()) FuzzBefund("failed accessory list read without a reason");
+  if (!ok && MagnetListeText(liste) != vorher) FuzzBefund("failed accessory list read changed the list");
+  if (!ok) return;
+  for (const TEcosMagRecord &m : liste)
+    if (m.AufGleisplan) FuzzBefund("accessory list read set the track-plan mark");
+  const QByteArray s1 = MagnetListeText(liste);
+  QList<TEcosMagRecord> zweit;
+  if (!MagnetArtListeLesen(s1, zweit, &fehler) || MagnetListeText(zweit) != s1)
+    FuzzBefund("accessory list does not survive write and read");
+  // The table from accessory numbers to ids takes only numbers 1..250.
+  static TEcosMagRecord tabelle[MagnetArtTabellenGroesse];
+  MagnetArtTabelleLeeren(tabelle);
+  MagnetArtTabelleFuellen(tabelle, liste);
+  if (!MagnetArtSchaltID(tabelle, 0).isEmpty() || !MagnetArtSchaltID(tabelle, MagnetArtHoechsteNr + 1).isEmpty())
+    FuzzBefund("accessory table switches a number outside 1..250");
+  // A later entry with the same number wins.
+  QString erwartet[MagnetArtTabellenGroesse];
+  for (const TEcosMagRecord &m : liste)
+    if (m.Adresse >= 1 && m.Adresse <= MagnetArtHoechsteNr) erwartet[m.Adresse] = m.ID;
+  for (int nr = 1; nr <= MagnetArtHoechsteNr; ++nr) {
+    const QString &id = erwartet[nr];
+    const QString soll = id.isEmpty() || id == QLatin1String("00000") ? QString() : id;
+    if (MagnetArtSchaltID(tabelle, nr) != soll) FuzzBefund("accessory table does not follow the list");
+  }
+}
+
+void LokFunktionTabellePruefen(const TEcosVariante &v, const QByteArray &b) {
+  const QString p = Pfad("Data/" + QString::fromLatin1(v.FunktionsDatei).section('\\', -1));
+  Schreiben(p, b);
+  const QString tabellePfad = PfadAufloesen(QString::fromLatin1(v.FunktionsDatei));
+  if (!QFileInfo::exists(tabellePfad)) FuzzBefund("function table file not found");
+  QStringList zeilen;
+  if (!TextDateiLesen(tabellePfad, zeilen)) FuzzBefund("function table file does not read");
+  const TLokFunktionTabelle t = LokFunktionTabelleAusZeilen(zeilen);
+  if (Lesen(p) != b) FuzzBefund("reading the function table changed it");
+  TZentraleLokEintrag lok;
+  int f = 1;
+  for (const TLokFunktionEintrag &e : t) {
+    if (e.Code.size() > 4) FuzzBefund("function code longer than 4 characters");
+    QString name;
+    if (e.Code.size() == 4 && e.Code.trimmed() == e.Code && !LokFunktionName(t, e.Code, name))
+      FuzzBefund("function code of the table not found");
+    // The station's function-existence value with this code, as the locomotive import applies it.
+    const QString wert = QString::number(f) + "," + e.Code;
+    if (EcosFunktionAnwenden(lok, v.LokFunktionen, t, wert)) {
+      int fn = 0;
+      QString code;
+      if (!EcosFunktionWertLesen(wert, fn, code) || fn != f) FuzzBefund("function value applied that does not read");
+      if (lok.FunktionVorhanden[size_t(f)] == (code.startsWith('-') || code.startsWith('0')))
+        FuzzBefund("function flag does not follow its code");
+    }
+    f = f % v.LokFunktionen + 1;
+  }
+}
+
+void LokFunktionen(const QByteArray &b) {
+  // The function symbol table as the window of each station reads it: data\Lokfuntion.<station>.
+  for (const TEcosVariante *v : {&EcosVarianteCS1(), &EcosVarianteEC1(), &EcosVarianteEC2()})
+    LokFunktionTabellePruefen(*v, b);
+}
+
+void EcosAntworten(const QByteArray &b) {
+  // The station's reply lines to the address, name and locomotive queries, as the assembler cuts them.
+  TEcosZeilenSammler s;
+  const QStringList zeilen = s.Hinzufuegen(b + '\n');
+  QList<TEcosMagRecord> magnete;
+  for (const QString &z : zeilen) {
+    QString id;
+    int nr = 0;
+    if (MagAdressZeileLesen(z, id, nr)) {
+      if (id.isEmpty() || id.contains(' ')) FuzzBefund("accessory id is empty or more than a word");
+      TEcosMagRecord m;
+      m.ID = id;
+      m.Adresse = nr;
+      magnete.append(m);
+    }
+    QString name;
+    if (MagNamenZeileLesen(z, id, name)) {
+      if (id.isEmpty() || id.contains(' ')) FuzzBefund("accessory name line with a bad id");
+      for (TEcosMagRecord &m : magnete)
+        if (m.ID == id) m.Name = name;
+    }
+    TZentraleLokEintrag lok;
+    if (EcosLokZeileLesen(z, lok) && lok.ID.size() != 4) FuzzBefund("locomotive id is not 4 characters");
+    int funktion = 0;
+    QString code;
+    if (EcosFunktionWertLesen(z, funktion, code) && code != code.trimmed()) FuzzBefund("function code not trimmed");
+    EcosFunktionAnwenden(lok, TZentraleLokEintrag::MaxFunktionen, TLokFunktionTabelle(), z);
+    EcosBeschreibungAnwenden(lok, z);
+  }
+  // What the replies gave survives the list files, as far as Windows-1252 (the files' code) holds it:
+  // a character outside it is kept as "?".
+  auto W = [](const QString &t) { return Win1252Dekodieren(Win1252Kodieren(t)); };
+  QList<TEcosMagRecord> magZurueck;
+  if (!MagnetArtListeLesen(MagnetArtListeSchreiben(magnete), magZurueck) || magZurueck.size() != magnete.size())
+    FuzzBefund("accessories from the station do not survive the list file");
+  for (qsizetype i = 0; i < magnete.size(); ++i)
+    if (magZurueck[i].ID != W(magnete[i].ID) || magZurueck[i].Adresse != magnete[i].Adresse ||
+        magZurueck[i].Name != W(magnete[i].Name))
+      FuzzBefund("accessory from the station changed in the list file");
+  for (const bool zusammen : {false, true}) {
+    int kandidaten = -1;
+    const QList<TZentraleLokEintrag> loks = EcosLokListeAusZeilen(zeilen, zusammen, &kandidaten);
+    if (kandidaten < loks.size() || kandidaten > zeilen.size()) FuzzBefund("locomotive import miscounts its lines");
+    QList<TZentraleLokEintrag> zurueck;
+    if (!EcosLokListeLesen(EcosLokListeSchreiben(loks, 28), 28, zurueck) || zurueck.size() != loks.size())
+      FuzzBefund("locomotives from the station do not survive the list file");
+    for (qsizetype i = 0; i < loks.size(); ++i)
+      if (zurueck[i].ID != W(loks[i].ID) || zurueck[i].Adresse != loks[i].Adresse || zurueck[i].Name != W(loks[i].Name))
+        FuzzBefund("locomotive from the station changed in the list file");
+  }
+}
+
+struct TZiel {
+  const char *Name;
+  void (*Lauf)(const QByteArray &);
+};
+
+const TZiel Ziele[] = {
+    {"baumstrom", BaumStrom},
+    {"textdatei", TextDatei},
+    {"zahlen", ZahlenText},
+    {"systemdatei", SystemDatei},
+    {"projektdatei", ProjektDatei},
+    {"fahrzeugdaten", FahrzeugDatensatz},
+    {"fahrzeugdatenbank", FahrzeugDatenbank},
+    {"zugdatei", ZugDatei},
+    {"carsystem", CarSystem},
+    {"haltestellen", Haltestellen},
+    {"fahrstrassen", Fahrstrassen},
+    {"ecoszeilen", EcosZeilen},
+    {"ecosparser", EcosParser},
+    {"ecosverbindung", EcosVerbindung},
+    {"gleisplan", Gleisplan},
+    {"ablaufsteuerung", AblaufSteuerung},
+    {"ecoslokliste", EcosLokListe},
+    {"ecosmagnetliste", EcosMagnetListe},
+    {"lokfunktionen", LokFunktionen},
+    {"ecosantworten", EcosAntworten},
+};
+
+} // namespace
+
+void FuzzBefund(const char *Text) {
+  std::fprintf(stderr, "FUZZ FINDING: %s\n", Text);
+  std::fflush(stderr);
+  std::abort();
+}
+
+void FuzzUmgebungAnlegen() {
+  static bool fertig = false;
+  if (fertig) return;
+  fertig = true;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("SDL_AUDIODRIVER", "dummy");
+  static QTemporaryDir laufzeit;
+  qputenv("XDG_RUNTIME_DIR", laufzeit.path().toLocal8Bit());
+  static int argc = 1;
+  static char name[] = "kalvatron-fuzz";
+  static char *argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  TZeitBasis::Instanz().VirtuellSetzen(true);
+  static TAllesAnnehmen dialoge;
+  Boxen = &dialoge;
+  DialogDienstSetzen(&dialoge);
+  // The program folder in memory where there is one: the readers and writers touch it per input.
+  const QString shm = QStringLiteral("/dev/shm");
+  Ordner = QFileInfo(shm).isDir() && QFileInfo(shm).isWritable()
+               ? new QTemporaryDir(shm + "/kalvatron-fuzz-XXXXXX")
+               : new QTemporaryDir;
+  if (!Ordner->isValid()) FuzzBefund("no temporary program folder");
+  ProgrammPfadSetzen(Ordner->path());
+  Grundzustand();
+  // A stops file for the routes target: the checked-in golden one when the source tree is there.
+  QFile g(QStringLiteral(KALVATRON_QUELLPFAD "/tests/haltestellen/golden/Haltestellen.hs2"));
+  if (g.open(QIODevice::ReadOnly)) HaltestellenVorlage() = g.readAll();
+}
+
+namespace {
+void SaatAblegen(const QString &Ordner, const QString &Name, const QByteArray &Bytes) {
+  QDir().mkpath(Ordner);
+  QFile f(Ordner + "/" + Name);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(Bytes) != Bytes.size())
+    FuzzBefund("cannot write a seed");
+}
+
+TZentraleLokEintrag SaatLok(const char *Id, int Adresse, const char *Name, int N) {
+  TZentraleLokEintrag l;
+  l.ID = QString::fromLatin1(Id);
+  l.Adresse = Adresse;
+  l.Name = QString::fromUtf8(Name);
+  l.Protokoll = QStringLiteral("DCC");
+  l.Fahrstufen = 28;
+  l.LokTyp = QStringLiteral("E-Lok");
+  l.BildTyp = QStringLiteral("IMAGE_TYPE_INT");
+  l.BildNr = 2;
+  for (int n = 1; n <= N; n += 3) {
+    l.FunktionVorhanden[size_t(n)] = true;
+    l.FunktionenName[size_t(n)] = QStringLiteral("Funktion %1").arg(n);
+  }
+  return l;
+}
+} // namespace
+
+bool FuzzSaatSchreiben(const QString &Name, const QString &Ordner) {
+  FuzzUmgebungAnlegen();
+  if (Name == QLatin1String("gleisplan")) {
+    // Plans saved by the program: the default file, and one with every kind of record read in.
+    ProgrammAnlegen();
+    const QString p = Pfad("Projekte/" + Projekt + "/saat.da2");
+    TextDateiSchreiben(p, GleisplanStandardZeilen());
+    Open_Gleisplan(p);
+    Save_Gleisplan(p);
+    SaatAblegen(Ordner, "leer", Lesen(p));
+    auto satz = [](const QString &Name, int Nr, int X, int Y, int Kontakt, int Mag, const QString &Flags,
+                   const QString &Reserve, const QString &Programm) {
+      return QStringList{Name, Reserve, Programm, QString::number(Nr), QString::number(Kontakt),
+                         QString::number(Mag), "0", Flags + "StellungDrehen/NichtRelevant", "999", "0", "0",
+                         "1", "0", QString::number(X), QString::number(Y)};
+    };
+    QStringList z{GleisplanStandardZeilen().first(), "Anzahl elemente : 005"};
+    z += satz("Element_Gleis_021_0002_0003", 21, 2, 3, 5, 0, "000", "", "");
+    z += satz("Element_Weiche_062_0003_0003", 62, 3, 3, 96, 12, "110", "frei", "");
+    z += satz("Element_Signal_001_0004_0003", 1, 4, 3, 0, 7, "101", "", "");
+    z += satz("AblaufsteuerungTaste_016_0002_0008", 16, 2, 8, 0, 0, "000", "", QString::fromUtf8("Prog Süd"));
+    z += satz("Element_LokAnz_101_0010_0005", 101, 10, 5, 17, 0, "000", "", "");
+    z += QStringList{"Keine Drehscheibe", "100", "100", "002 Anzahl texte",
+                     "00010000200008000020", QString::fromUtf8("Bahnhof Süd"), "Arial", "010", "clRed", "TFTF",
+                     "clYellow", "00300001000012000025", "Ohne", "Courier New", "012", "$00123456", "FFFF",
+                     "clBtnFace", "002 Anzahl Schalter", "0020000300", "201004012", "clBtnFace", "008",
+                     "clWindowText", "FFFF", "MS Sans Serif", "Licht", "0025000310", "202006000", "clLime", "010",
+                     "clNavy", "TFFF", "Arial", "S"};
+    TextDateiSchreiben(p, z);
+    Open_Gleisplan(p);
+    Save_Gleisplan(p);
+    SaatAblegen(Ordner, "voll", Lesen(p));
+    GleisplanLoeschen();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return true;
+  }
+  if (Name == QLatin1String("ablaufsteuerung")) {
+    TAblaufBaum baum;
+    TAblaufKnoten *prog = baum.Anhaengen(nullptr);
+    prog->Daten = NeuerKnoten(0, 0);
+    prog->Daten.Name = QStringLiteral("Programm 1");
+    SaatAblegen(Ordner, "ein-programm", AblaufBaumStrom(baum));
+    int nr = 1;
+    for (qint32 typ = 0; typ < AnzahlAufgabeTypen; ++typ) {
+      TAblaufKnoten *a = baum.Anhaengen(prog);
+      a->Daten = NeuerKnoten(1, nr++);
+      a->Daten.AufgabeTyp = typ;
+      a->Daten.AnKontaktNr = 5;
+      a->Daten.Delay = 2;
+      a->Daten.MagnetArtNr = 12;
+      a->Daten.Stellung = 1;
+      a->Daten.LokAdresse = 3;
+      a->Daten.FunktionNr = 2;
+      a->Daten.Speed = 40;
+      a->Daten.SoundDatei = QStringLiteral("Pfiff.wav");
+      a->Daten.Info = QString::fromUtf8("Aufgabe für Süd");
+    }
+    TAblaufKnoten *zweit = baum.Anhaengen(nullptr);
+    zweit->Daten = NeuerKnoten(0, 0);
+    zweit->Daten.Name = QStringLiteral("Programm 2");
+    baum.Anhaengen(zweit)->Daten = NeuerKnoten(1, 1);
+    SaatAblegen(Ordner, "zwei-programme", AblaufBaumStrom(baum));
+    return true;
+  }
+  if (Name == QLatin1String("ecoslokliste")) {
+    for (const int N : {16, 28}) {
+      SaatAblegen(Ordner, QStringLiteral("beispiel-%1").arg(N), EcosLokListeSchreiben(EcosLokBeispielListe(), N));
+      SaatAblegen(Ordner, QStringLiteral("funktionen-%1").arg(N),
+                  EcosLokListeSchreiben({SaatLok("1000", 3, "BR 218", N), SaatLok("1001", 9999, "Köf \"II\"", N)}, N));
+    }
+    SaatAblegen(Ordner, "leer-28", EcosLokListeSchreiben({}, 28));
+    return true;
+  }
+  if (Name == QLatin1String("ecosmagnetliste")) {
+    SaatAblegen(Ordner, "beispiel", MagnetArtListeSchreiben(MagnetArtBeispielListe()));
+    QList<TEcosMagRecord> l = MagnetArtBeispielListe();
+    l[1].Adresse = 250;
+    l[2].Adresse = 0;
+    l[3].Name = QString::fromUtf8("Weiche Süd");
+    l[3].ID = QStringLiteral("00000");
+    SaatAblegen(Ordner, "gemischt", MagnetArtListeSchreiben(l));
+    SaatAblegen(Ordner, "leer", MagnetArtListeSchreiben({}));
+    return true;
+  }
+  if (Name == QLatin1String("lokfunktionen")) {
+    // The installed tables.
+    for (const char *d : {"Lokfuntion.cs1", "Lokfuntion.ec1", "Lokfuntion.ec2"}) {
+      QFile f(QStringLiteral(KALVATRON_QUELLPFAD "/data/") + QLatin1String(d));
+      if (!f.open(QIODevice::ReadOnly)) FuzzBefund("installed function table missing");
+      SaatAblegen(Ordner, QString::fromLatin1(d), f.readAll());
+    }
+    return true;
+  }
+  if (Name == QLatin1String("ecosantworten")) {
+    // Replies in the form the fake station sends them.
+    SaatAblegen(Ordner, "adressen",
+                "20000 addr[5]\r\n20001 addrext[6g,6r]\r\n20002 addrext[7g,7r] addr[7]\r\n20003 addr[250]\r\n");
+    SaatAblegen(Ordner, "namen", "20000 name1[\"Weiche 1\"]\r\n20001 name1[\"Sued \"\"A\"\"\"]\r\n20003 name1[\"\"]\r\n");
+    SaatAblegen(Ordner, "loks",
+                "1000 addr[3] name[\"BR 218\"]\r\n1001 name[\"V 100\"] addr[12]\r\n1002 name[\"Geteil\r\nt\"] addr[4]\r\n");
+    SaatAblegen(Ordner, "funktionen", "3,25\r\n3, 37, moment\r\n4,-1\r\n5,0\r\nLOCO_TYPE_E,IMAGE_TYPE_INT,2\r\n");
+    return true;
+  }
+  return false;
+}
+
+bool FuzzZielAusfuehren(const QString &Name, const uint8_t *Daten, size_t Groesse) {
+  FuzzUmgebungAnlegen();
+  for (const TZiel &z : Ziele)
+    if (Name == QLatin1String(z.Name)) {
+      z.Lauf(Bytes(Daten, Groesse));
+      // What the reader posted (repaints, messages, elements freed with deleteLater) is delivered
+      // now: there is no event loop, and a run of a million inputs must not pile them up.
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      return true;
+    }
+  return false;
+}
+
+const char *const *FuzzZielNamen() {
+  static const char *namen[std::size(Ziele) + 1] = {};
+  for (size_t i = 0; i < std::size(Ziele); ++i) namen[i] = Ziele[i].Name;
+  return namen;
+}
