@@ -2,7 +2,11 @@
 //
 //   WeicheKlickBisSet       a left click on a turnout of the plan (operation mode) until the
 //                           "set(<id>, state[..])" command has arrived at the station (the request
-//                           is two commands: request(<id>, control) and set)
+//                           is two commands: the control request and set; the counter
+//                           erster_Befehl_us is the arrival of the first of them)
+//   TempoBisSet             a speed change on a locomotive panel (one step of its speed bar, as a
+//                           click on the bar's arrow does) until "set(<id>, speed[..])" has arrived,
+//                           the first command "request(<id>, control, force)" as erster_Befehl_us
 //   RueckmeldungBisBesetzt  a feedback event "<EVENT 100>" with the module state sent by the
 //                           station until the plan element of contact 1 shows occupied (this
 //                           includes the reader's 30 ms parser tick)
@@ -21,14 +25,17 @@
 #include "core/Fenster.h"
 #include "core/KalvatronForm.h"
 #include "core/Nachrichten.h"
+#include "fahrzeuge/Zug.h"
 #include "gleisbild/GleisBild.h"
 #include "gleisbild/GleisBildArten.h"
 #include "gleisbild/GleisBildElement.h"
 #include "plattform/Zeitbasis.h"
 #include "zentralen/ProtokolEC2Form.h"
+#include "zentralen/ecos/EcosLokListe.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScrollBar>
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -39,6 +46,26 @@ namespace {
 TFakeEcos *Fake = nullptr;
 TGleisBildElement *Weiche = nullptr;
 TGleisBildElement *Gleis = nullptr;
+TZug *Panel = nullptr;
+
+// Arrival of the commands at the station, timed from the user's action: the first command and the
+// one waited for.
+struct TAnkunft {
+  QElapsedTimer Uhr;
+  QString Erwartet;
+  qint64 ErsterNs = -1, ErwartetNs = -1;
+  void Beginnen(const QString &Befehl) {
+    Erwartet = Befehl;
+    ErsterNs = ErwartetNs = -1;
+    Uhr.start();
+  }
+  void Empfangen(const QString &Befehl) {
+    if (!Uhr.isValid()) return;
+    const qint64 t = Uhr.nsecsElapsed();
+    if (ErsterNs < 0) ErsterNs = t;
+    if (ErwartetNs < 0 && Befehl == Erwartet) ErwartetNs = t;
+  }
+} Ankunft;
 
 // Lets the sockets and the event loop work, the virtual clock moving in small steps, until the
 // condition holds.
@@ -69,21 +96,49 @@ double BisEcht(const std::function<bool()> &Bedingung) {
 
 void BM_WeicheKlickBisSet(benchmark::State &S) {
   const QPoint Mitte = Weiche->rect().center();
+  double Erster = 0;
   for (auto _ : S) {
     Fake->AufzeichnungLeeren();
     const int Ziel = Weiche->Stellung == 1 ? 0 : 1;
-    const QString Set = QStringLiteral("set(20000, state[%1])").arg(Ziel);
-    QElapsedTimer Uhr;
-    Uhr.start();
+    Ankunft.Beginnen(QStringLiteral("set(20000, state[%1])").arg(Ziel));
     QTest::mousePress(Weiche, Qt::LeftButton, {}, Mitte);
-    const double t = BisEcht([&] { return Fake->Befehle().contains(Set); });
+    const double t = BisEcht([&] { return Ankunft.ErwartetNs >= 0; });
     QTest::mouseRelease(Weiche, Qt::LeftButton, {}, Mitte);
     if (t < 0) {
       S.SkipWithError("no set command arrived within 2 s");
       break;
     }
-    S.SetIterationTime(Uhr.nsecsElapsed() / 1e9);
+    S.SetIterationTime(Ankunft.ErwartetNs / 1e9);
+    Erster += Ankunft.ErsterNs / 1e3;
   }
+  S.counters["erster_Befehl_us"] = benchmark::Counter(Erster, benchmark::Counter::kAvgIterations);
+}
+
+// One step of the panel's speed bar up, the next one down again, as clicks on its arrows do.
+void BM_TempoBisSet(benchmark::State &S) {
+  double Erster = 0;
+  bool Auf = Panel->Speed == 0;
+  for (auto _ : S) {
+    Fake->AufzeichnungLeeren();
+    const int Vorher = Panel->ZugScrollbar->sliderPosition();
+    const int Schritt = Panel->ZugScrollbar->singleStep();
+    const int Nachher = qBound(Panel->ZugScrollbar->minimum(), Vorher + (Auf ? Schritt : -Schritt),
+                               Panel->ZugScrollbar->maximum());
+    Ankunft.Beginnen(EcosSpeedBefehl(Panel->EcosID, Nachher));
+    Panel->ZugScrollbar->triggerAction(Auf ? QAbstractSlider::SliderSingleStepAdd
+                                           : QAbstractSlider::SliderSingleStepSub);
+    const double t = BisEcht([&] { return Ankunft.ErwartetNs >= 0; });
+    if (t < 0) {
+      std::fprintf(stderr, "speed: panel at %d, expected %s, got %s\n", Panel->ZugScrollbar->sliderPosition(),
+                   qPrintable(Ankunft.Erwartet), qPrintable(Fake->Befehle().join(" | ")));
+      S.SkipWithError("no speed command arrived within 2 s");
+      break;
+    }
+    S.SetIterationTime(Ankunft.ErwartetNs / 1e9);
+    Erster += Ankunft.ErsterNs / 1e3;
+    Auf = !Auf;
+  }
+  S.counters["erster_Befehl_us"] = benchmark::Counter(Erster, benchmark::Counter::kAvgIterations);
 }
 
 void BM_RueckmeldungBisBesetzt(benchmark::State &S) {
@@ -174,6 +229,8 @@ int main(int argc, char **argv) {
   }
   Station.Magnetartikel = {{"20000", "5", "Weiche 5", false}};
   Station.Module = {{100, 16}};
+  Station.Loks = {{"1000", 3, "Lok 3"}};
+  QObject::connect(&Station, &TFakeEcos::BefehlEmpfangen, [](const QString &B) { Ankunft.Empfangen(B); });
 
   // One turnout on accessory 5, one track piece on contact 1.
   CentraleTyp = 3;
@@ -189,6 +246,14 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "the plan elements could not be made\n");
     return 1;
   }
+  // One locomotive panel on the main window for the station's locomotive 1000.
+  Panel = new TZug(KalvatronForm);
+  Panel->ZugName = QStringLiteral("Lok 3");
+  Panel->Init(1, 3, 1, 127, QStringLiteral("Lok 3"), QString());
+  Panel->EcosID = QStringLiteral("1000");
+  Panel->InitFormZugZeiger();
+  Panel->Neuzeichnen();
+  Panel->show();
 
   TProtokolEC2Form &W = *ProtokolEC2Form;
   W.EC2Ip = QStringLiteral("127.0.0.1");
@@ -213,6 +278,9 @@ int main(int argc, char **argv) {
       ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
   benchmark::RegisterBenchmark("RueckmeldungNach10Klicks", BM_RueckmeldungNach10Klicks)
       ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+  // Last: its replies too queue at the paced reader (sending does not wait for them).
+  benchmark::RegisterBenchmark("TempoBisSet", BM_TempoBisSet)
+      ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
   ::benchmark::RunSpecifiedBenchmarks();
   ::benchmark::Shutdown();
   std::fflush(stdout);
