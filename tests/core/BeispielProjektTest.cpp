@@ -218,7 +218,12 @@ void StationsListenPruefen() {
   }
 }
 
-TEST(BeispielProjekt, MitZentraleBisZugeInHaltestellen) {
+// Parameter: the interface window was shown before the opening. Only then does the ECoS 2 follow
+// the saved "load accessories at every log-on"; a window never shown starts with it off.
+class BeispielProjektMitZentrale : public ::testing::TestWithParam<bool> {};
+
+TEST_P(BeispielProjektMitZentrale, BisZugeInHaltestellen) {
+  const bool fensterGezeigt = GetParam();
   TFakeEcos Fake;
   ASSERT_TRUE(Fake.Starten());
   Beispiel::ZentraleSkripten(Fake);
@@ -233,7 +238,13 @@ TEST(BeispielProjekt, MitZentraleBisZugeInHaltestellen) {
 
   // Whether this log-on asks the station for its accessories (else the accessory list comes
   // from the sample's list file, and no WM_MAG_DATEN_OK is reported).
+  EXPECT_FALSE(ProtokolEC2Form->MagnetArtImmerEinlesen);
+  if (fensterGezeigt) {
+    ProtokolEC2Form->show();
+    ProtokolEC2Form->hide();
+  }
   const bool magImport = ProtokolEC2Form->MagnetArtImmerEinlesen;
+  EXPECT_EQ(magImport, fensterGezeigt);
 
   TBusRecorder bus;
   QList<int> fortschritt;
@@ -314,6 +325,11 @@ TEST(BeispielProjekt, MitZentraleBisZugeInHaltestellen) {
   NachrichtAnAlle(WM_TRENNEN, WM_ECOS2_PROTOKOL, 0);
   Bis(&Fake, [&] { return !Fake.Verbunden(); }, 5000);
 }
+
+INSTANTIATE_TEST_SUITE_P(BeispielProjekt, BeispielProjektMitZentrale, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &i) {
+                           return i.param ? std::string("FensterGezeigt") : std::string("FensterNieGezeigt");
+                         });
 
 TEST(BeispielProjekt, OhneZentrale) {
   TBeispielProgramm b(0);
