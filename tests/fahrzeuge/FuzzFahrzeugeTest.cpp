@@ -86,7 +86,7 @@ TEST(FuzzFahrzeugDatenbank, FehlgeschlageneLadungBehaeltDenBaumUndSchreibtNichts
 }
 
 TEST(FuzzZugDatei, BeschaedigteZugdateienEndenMitZeilennummer) {
-  QFile g(QStringLiteral(KALVATRON_QUELLPFAD "/fuzz/korpus/zugdatei/beispiel"));
+  QFile g(QStringLiteral(KALVATRON_QUELLPFAD "/tests/fuzz/korpus/zugdatei/beispiel"));
   ASSERT_TRUE(g.open(QIODevice::ReadOnly));
   const QByteArray gut = g.readAll();
   for (const TMutation &m : FuzzMutationen(gut)) {

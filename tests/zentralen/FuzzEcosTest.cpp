@@ -39,7 +39,7 @@ public:
 // The seed replies of the fuzz corpus (first byte: the variant).
 QList<QByteArray> Antworten() {
   QList<QByteArray> l;
-  const QDir d(QStringLiteral(KALVATRON_QUELLPFAD "/fuzz/korpus/ecosparser"));
+  const QDir d(QStringLiteral(KALVATRON_QUELLPFAD "/tests/fuzz/korpus/ecosparser"));
   for (const QString &n : d.entryList(QDir::Files, QDir::Name)) {
     QFile f(d.filePath(n));
     if (f.open(QIODevice::ReadOnly)) l << f.readAll().mid(1);
