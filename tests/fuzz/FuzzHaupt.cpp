@@ -3,6 +3,11 @@
 
 #include <cstdlib>
 
+// A smaller quarantine of freed memory: the readers free and allocate much per input, and with the
+// default of 256 MB every allocation is fresh memory (a page fault). Use after free within an
+// input, the case that matters, is still found.
+extern "C" const char *__asan_default_options() { return "quarantine_size_mb=32"; }
+
 // Leaks are looked for after every input (libFuzzer's -detect_leaks); the check at the end would
 // only list the caches Qt, fontconfig and FreeType keep until the process ends.
 extern "C" const char *__lsan_default_options() { return "leak_check_at_exit=0"; }

@@ -64,8 +64,12 @@ QString Pfad(const QString &Relativ) { return Ordner->path() + "/" + Relativ; }
 
 void Schreiben(const QString &Datei, const QByteArray &Bytes) {
   QFile f(Datei);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(Bytes) != Bytes.size())
-    FuzzBefund("cannot write the input file");
+  // the folders are made once; only when a reader took one away is it made again
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    QDir().mkpath(QFileInfo(Datei).path());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) FuzzBefund("cannot open the input file");
+  }
+  if (f.write(Bytes) != Bytes.size()) FuzzBefund("cannot write the input file");
 }
 
 QByteArray Lesen(const QString &Datei) {
@@ -79,6 +83,9 @@ void Grundzustand() {
   DatenInitialisieren();
   EinstellungenInitialisieren();
   ProjektName = Projekt;
+}
+
+void FuzzOrdnerAnlegen() {
   QDir().mkpath(Pfad("Projekte/" + Projekt));
   QDir().mkpath(Pfad("Data"));
 }
@@ -159,6 +166,10 @@ void SystemDatei(const QByteArray &b) {
   if (Lesen(p) != b) FuzzBefund("reading the system file changed it");
   if (ok && !IstEinfacherPfadteil(ProjektName)) FuzzBefund("project name is no plain folder name");
   if (!ok && ProjektName != vorher) FuzzBefund("failed system file read changed the project");
+  // The read makes the folder of the project it names: taken away again, or a long run would fill
+  // Projekte with thousands of them and every case-blind path lookup would list them all.
+  if (ok && ProjektName != Projekt && ProjektName.compare(Projekt, Qt::CaseInsensitive) != 0)
+    QDir(Pfad("Projekte/" + ProjektName)).removeRecursively();
 }
 
 void ProjektDatei(const QByteArray &b) {
@@ -603,6 +614,7 @@ void FuzzUmgebungAnlegen() {
                : new QTemporaryDir;
   if (!Ordner->isValid()) FuzzBefund("no temporary program folder");
   ProgrammPfadSetzen(Ordner->path());
+  FuzzOrdnerAnlegen();
   Grundzustand();
   // A stops file for the routes target: the checked-in golden one when the source tree is there.
   QFile g(QStringLiteral(KALVATRON_QUELLPFAD "/tests/haltestellen/golden/Haltestellen.hs2"));

@@ -32,7 +32,7 @@ if ((${#ZIELE[@]} == 0)); then
   mapfile -t ZIELE < <(sed -n '/^set(KALVATRON_FUZZ_ZIELE/,/)/p' tests/fuzz/CMakeLists.txt |
                          tr '()' '  ' | tr -s ' ' '\n' | grep -v -e '^set$' -e '^KALVATRON_FUZZ_ZIELE$' -e '^$')
 fi
-cmake --build "$BUILD" --target "${ZIELE[@]/#/fuzz_}"
+cmake --build "$BUILD" -j"${JOBS:-3}" --target "${ZIELE[@]/#/fuzz_}"
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
