@@ -2,11 +2,11 @@
 //
 //   WeicheKlickBisSet       a left click on a turnout of the plan (operation mode) until the
 //                           "set(<id>, state[..])" command has arrived at the station (the request
-//                           is two commands: the control request and set; the counter
-//                           erster_Befehl_us is the arrival of the first of them)
+//                           is two commands: the control request and set;
+//                           WeicheKlickBisErsterBefehl is the same click to the first of them)
 //   TempoBisSet             a speed change on a locomotive panel (one step of its speed bar, as a
-//                           click on the bar's arrow does) until "set(<id>, speed[..])" has arrived,
-//                           the first command "request(<id>, control, force)" as erster_Befehl_us
+//                           click on the bar's arrow does) until "set(<id>, speed[..])" has arrived;
+//                           TempoBisErsterBefehl until "request(<id>, control, force)" has arrived
 //   RueckmeldungBisBesetzt  a feedback event "<EVENT 100>" with the module state sent by the
 //                           station until the plan element of contact 1 shows occupied (this
 //                           includes the reader's 30 ms parser tick)
@@ -94,9 +94,9 @@ double BisEcht(const std::function<bool()> &Bedingung) {
   return Uhr.nsecsElapsed() / 1e9;
 }
 
-void BM_WeicheKlickBisSet(benchmark::State &S) {
+// Erster: the time to the first command of the request, else to the set command.
+void WeicheKlick(benchmark::State &S, bool Erster) {
   const QPoint Mitte = Weiche->rect().center();
-  double Erster = 0;
   for (auto _ : S) {
     Fake->AufzeichnungLeeren();
     const int Ziel = Weiche->Stellung == 1 ? 0 : 1;
@@ -108,15 +108,14 @@ void BM_WeicheKlickBisSet(benchmark::State &S) {
       S.SkipWithError("no set command arrived within 2 s");
       break;
     }
-    S.SetIterationTime(Ankunft.ErwartetNs / 1e9);
-    Erster += Ankunft.ErsterNs / 1e3;
+    S.SetIterationTime((Erster ? Ankunft.ErsterNs : Ankunft.ErwartetNs) / 1e9);
   }
-  S.counters["erster_Befehl_us"] = benchmark::Counter(Erster, benchmark::Counter::kAvgIterations);
 }
+void BM_WeicheKlickBisSet(benchmark::State &S) { WeicheKlick(S, false); }
+void BM_WeicheKlickBisErsterBefehl(benchmark::State &S) { WeicheKlick(S, true); }
 
 // One step of the panel's speed bar up, the next one down again, as clicks on its arrows do.
-void BM_TempoBisSet(benchmark::State &S) {
-  double Erster = 0;
+void Tempo(benchmark::State &S, bool Erster) {
   bool Auf = Panel->Speed == 0;
   for (auto _ : S) {
     Fake->AufzeichnungLeeren();
@@ -134,12 +133,12 @@ void BM_TempoBisSet(benchmark::State &S) {
       S.SkipWithError("no speed command arrived within 2 s");
       break;
     }
-    S.SetIterationTime(Ankunft.ErwartetNs / 1e9);
-    Erster += Ankunft.ErsterNs / 1e3;
+    S.SetIterationTime((Erster ? Ankunft.ErsterNs : Ankunft.ErwartetNs) / 1e9);
     Auf = !Auf;
   }
-  S.counters["erster_Befehl_us"] = benchmark::Counter(Erster, benchmark::Counter::kAvgIterations);
 }
+void BM_TempoBisSet(benchmark::State &S) { Tempo(S, false); }
+void BM_TempoBisErsterBefehl(benchmark::State &S) { Tempo(S, true); }
 
 void BM_RueckmeldungBisBesetzt(benchmark::State &S) {
   bool an = Gleis->GetBesetzt();
@@ -278,7 +277,11 @@ int main(int argc, char **argv) {
       ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
   benchmark::RegisterBenchmark("RueckmeldungNach10Klicks", BM_RueckmeldungNach10Klicks)
       ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-  // Last: its replies too queue at the paced reader (sending does not wait for them).
+  // Last: their replies too queue at the paced reader (sending does not wait for them).
+  benchmark::RegisterBenchmark("WeicheKlickBisErsterBefehl", BM_WeicheKlickBisErsterBefehl)
+      ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
+  benchmark::RegisterBenchmark("TempoBisErsterBefehl", BM_TempoBisErsterBefehl)
+      ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
   benchmark::RegisterBenchmark("TempoBisSet", BM_TempoBisSet)
       ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
   ::benchmark::RunSpecifiedBenchmarks();

@@ -1,27 +1,103 @@
 #!/bin/sh
-# Builds a release build of the benchmarks and prints their figures.
+# Builds a release build of the benchmarks and prints all their figures as one table.
 #   bench/run.sh [build folder]      (default: build-bench beside the sources)
 # Start-up is timed as whole processes, the program and a bare Qt window in turn, 10 pairs; the
-# median of each and the median of the pair ratios are printed. Figures only, never a verdict.
+# median of each and the median of the pair ratios are printed. Opening the large project runs one
+# process per measurement (bench_ProjektOeffnen). The raw output of every benchmark program is kept
+# in <build folder>/bench-ausgabe/. Figures only, never a verdict.
 set -eu
 QUELLE=$(cd "$(dirname "$0")/.." && pwd)
 BAU=${1:-$QUELLE/build-bench}
 cmake -S "$QUELLE" -B "$BAU" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BAU" --target bench_Start bench_GrossesProjekt bench_EcosLatenz bench_Grundlagen
+cmake --build "$BAU" --target bench_Start bench_GrossesProjekt bench_EcosLatenz bench_Grundlagen \
+  bench_ProjektOeffnen bench_EcosParser >/dev/null
 
-echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+AUS=$BAU/bench-ausgabe
+rm -rf "$AUS"
+mkdir -p "$AUS"
+TAB=$AUS/figures.tsv # group, figure, value, unit, note (tab-separated)
+: >"$TAB"
 PROG=$(mktemp -d)
 trap 'rm -rf "$PROG"' EXIT
 cp -r "$QUELLE/data" "$PROG/Data"
+export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
+[ -n "${XDG_RUNTIME_DIR:-}" ] || { XDG_RUNTIME_DIR=$PROG/runtime; mkdir -m 700 "$XDG_RUNTIME_DIR"; export XDG_RUNTIME_DIR; }
 
+zeile() { printf '%s\t%s\t%s\t%s\t%s\n' "$1" "$2" "$3" "$4" "$5" >>"$TAB"; }
 ns() { date +%s%N; }
-lauf() { # prints the wall time of one whole run in ms
+lauf() { # prints the wall time of one whole run in microseconds
   a=$(ns); "$@" >/dev/null 2>&1 || true; b=$(ns); echo $(( (b - a) / 1000 ))
 }
 median() { sort -n | awk '{v[NR]=$1} END {if (NR%2) print v[(NR+1)/2]; else print (v[NR/2]+v[NR/2+1])/2}'; }
 
-echo
-echo "== start-up: exec to start window shown (whole process, microseconds)"
+# Descriptions of the Google Benchmark figures (benchmark name, text).
+BESCHREIBUNG=$AUS/beschreibung.tsv
+cat >"$BESCHREIBUNG" <<'EOF'
+PlanLesen	plan file read (Open_Gleisplan, elements made)
+PlanSchreiben	plan file write
+HaltestellenLesen	stops file read
+HaltestellenSchreiben	stops file write
+FahrstrassenLesen	routes file read (200 routes, one TZugDaten per train)
+FahrstrassenSchreiben	routes file write
+DatenbankLesen	vehicle database read
+DatenbankSchreiben	vehicle database write
+ZuegeLesen	trains file read
+ZuegeErstellen100	100 locomotive panels made (ZugeErstellen)
+ProjektEinstellungenLesen	project settings file read
+NachrichtAnAlle29Fenster	one bus broadcast to the 29 windows
+RueckmeldungBisBesetzt	ECoS feedback event sent to element occupied (incl. 30 ms parser tick)
+S88MeldungBisBesetzt	WM_S88_CHANGE2 to element occupied (no link, no tick)
+WeicheKlickBisErsterBefehl	turnout click to 1st command (request) at fake ECoS
+WeicheKlickBisSet	turnout click to 2nd command set(<id>, state[..]) at fake ECoS
+RueckmeldungNach10Klicks	feedback event right after 10 turnout clicks to element occupied
+TempoBisErsterBefehl	panel speed step to 1st command request(<id>, control, force)
+TempoBisSet	panel speed step to 2nd command set(<id>, speed[..]) at fake ECoS
+BM_AntwortSet	ECoS parser: 500 reply blocks of a set command
+BM_AntwortRequest	ECoS parser: 500 reply blocks of a control request
+BM_RueckmeldeEvent	ECoS parser: 500 feedback event blocks
+BM_LokEvent	ECoS parser: 500 locomotive event blocks
+BM_LokListenZeile	ECoS parser: 500 data lines of the bulk locomotive list
+Zeile	per station line
+Schritt	per parser step (MeldungenAuswerten)
+Zeilen_je_Schritt	lines per step
+BM_NachrichtAnAlle29Fenster	one bus broadcast to the 29 windows
+BM_SetKontakt50Elemente	SetKontakt on a contact shown by 50 elements
+EOF
+
+# Google Benchmark CSV to table rows. Counters ending in _us give a row in microseconds, _s a row
+# in nanoseconds; other counters go to the note. A time below 1 of its unit is shown in the next
+# smaller unit.
+gb() { # group, csv file
+  awk -F, -v G="$1" -v OFS='\t' '
+    FNR == NR { t = index($0, "\t"); d[substr($0, 1, t - 1)] = substr($0, t + 1); next }
+    /^name,/ { for (j = 1; j <= NF; j++) { h[j] = $j; gsub(/"/, "", h[j]) }; kopf = 1; next }
+    !kopf { next }
+    {
+      n = $1; gsub(/"/, "", n); sub(/\/.*/, "", n)
+      text = (n in d) ? d[n] : n
+      if ($9 == "true") { print G, text, "error", "", $10; next }
+      note = $2 " iterations"
+      if ($6 != "") note = note sprintf(", %.1f MB/s", $6 / 1e6)
+      if ($7 != "") note = note sprintf(", %.0f items/s", $7)
+      extra = ""
+      for (j = 11; j <= NF; j++) {
+        if ($j == "") continue
+        c = h[j]; sub(/_(us|s)$/, "", c); if (c in d) c = d[c]
+        if (h[j] ~ /_us$/) extra = extra G "\t" text ", " c "\t" sprintf("%.1f", $j) "\tus\t\n"
+        else if (h[j] ~ /_s$/) extra = extra G "\t" text ", " c "\t" sprintf("%.1f", $j * 1e9) "\tns\t\n"
+        else note = note ", " ((h[j] in d) ? d[h[j]] : h[j]) " " $j
+      }
+      v = $3 + 0; u = $5
+      while (v < 1 && v > 0 && u != "ns") { v *= 1000; u = (u == "s") ? "ms" : (u == "ms") ? "us" : "ns" }
+      $5 = u
+      print G, text, (v >= 100 ? sprintf("%.0f", v) : sprintf("%.3g", v)), $5, note
+      printf "%s", extra
+    }' "$BESCHREIBUNG" "$2" >>"$TAB"
+}
+
+echo "running the benchmarks (a few minutes) ..." >&2
+
+# ---- start-up
 KALVATRON_PROGRAMMPFAD=$PROG "$BAU/bench_Start" >/dev/null 2>&1 || true # warm-up
 "$BAU/bench_Start" leer >/dev/null 2>&1 || true
 : >"$PROG/a"; : >"$PROG/b"; : >"$PROG/r"
@@ -31,20 +107,60 @@ for i in 1 2 3 4 5 6 7 8 9 10; do
   echo "$a" >>"$PROG/a"; echo "$b" >>"$PROG/b"
   awk -v a="$a" -v b="$b" 'BEGIN {printf "%.2f\n", a / b}' >>"$PROG/r"
 done
-printf "%-28s %12s\n" "Kalvatron (median)" "$(median <"$PROG/a")"
-printf "%-28s %12s\n" "bare Qt window (median)" "$(median <"$PROG/b")"
-printf "%-28s %12s\n" "ratio (median of pairs)" "$(median <"$PROG/r")"
-KALVATRON_PROGRAMMPFAD=$PROG "$BAU/bench_Start" 2>&1 | grep 'main ->' || true
-"$BAU/bench_Start" leer 2>&1 | grep 'main ->' || true
+G="start-up"
+zeile "$G" "exec to start window shown: Kalvatron" "$(median <"$PROG/a" | awk '{printf "%.1f", $1 / 1000}')" ms "whole process, median of 10"
+zeile "$G" "exec to window shown: bare Qt Widgets window" "$(median <"$PROG/b" | awk '{printf "%.1f", $1 / 1000}')" ms "whole process, median of 10"
+zeile "$G" "ratio Kalvatron / bare window" "$(median <"$PROG/r")" x "median of the 10 pair ratios"
+KALVATRON_PROGRAMMPFAD=$PROG "$BAU/bench_Start" 2>&1 | grep 'main ->' >"$AUS/start.txt" || true
+"$BAU/bench_Start" leer 2>&1 | grep 'main ->' >>"$AUS/start.txt" || true
+awk -v G="$G" -v OFS='\t' '/main ->/ { w = $0; sub(/:.*/, "", w); v = $0; sub(/.*shown /, "", v); sub(/ ms.*/, "", v)
+  print G, "main() to shown, in-process: " w, v, "ms", "one run" }' "$AUS/start.txt" >>"$TAB"
 
-echo
-echo "== large project: files, reading and writing"
-"$BAU/bench_GrossesProjekt" --benchmark_min_time=0.5 2>&1 | grep -v -e XDG_RUNTIME -e 'support raise'
+# ---- the large project's files
+"$BAU/bench_GrossesProjekt" --benchmark_min_time=0.5 --benchmark_out="$AUS/grossesprojekt.csv" \
+  --benchmark_out_format=csv >"$AUS/grossesprojekt.txt" 2>&1 || true
+gb "large project files" "$AUS/grossesprojekt.csv"
+PROJEKT=$(grep '^large project:' "$AUS/grossesprojekt.txt" | sed 's/^large project: //' || true)
 
-echo
-echo "== command and feedback latency at the fake ECoS station (loopback)"
-"$BAU/bench_EcosLatenz" 2>&1 | grep -v -e XDG_RUNTIME -e 'support raise'
+# ---- opening the large project from the start window
+if "$BAU/bench_ProjektOeffnen" >"$AUS/oeffnen.tsv" 2>"$AUS/oeffnen.txt"; then
+  awk -v OFS='\t' -F'\t' '{ print "open large project", $1, $2, $3, $4 }' "$AUS/oeffnen.tsv" >>"$TAB"
+else
+  zeile "open large project" "opening runs" error "" "see $AUS/oeffnen.txt"
+fi
 
+# ---- latencies at the fake ECoS station, the parser, the foundation
+"$BAU/bench_EcosLatenz" --benchmark_out="$AUS/ecoslatenz.csv" --benchmark_out_format=csv \
+  >"$AUS/ecoslatenz.txt" 2>&1 || true
+gb "ECoS latency (loopback)" "$AUS/ecoslatenz.csv"
+"$BAU/bench_EcosParser" --benchmark_out="$AUS/ecosparser.csv" --benchmark_out_format=csv \
+  >"$AUS/ecosparser.txt" 2>&1 || true
+gb "ECoS parser step" "$AUS/ecosparser.csv"
+"$BAU/bench_Grundlagen" --benchmark_out="$AUS/grundlagen.csv" --benchmark_out_format=csv \
+  >"$AUS/grundlagen.txt" 2>&1 || true
+gb "foundation" "$AUS/grundlagen.csv"
+
+# ---- Central Station 2: its link is not part of the program yet
+G="Central Station 2"
+zeile "$G" "turnout click to frame at fake Central Station 2" "not built" "" "the Central Station 2 link has not landed"
+zeile "$G" "panel speed change to frame at fake Central Station 2" "not built" "" "the Central Station 2 link has not landed"
+zeile "$G" "feedback frame to element occupied" "not built" "" "the Central Station 2 link has not landed"
+zeile "$G" "frame decoder, frames per second" "not built" "" "the Central Station 2 link has not landed"
+
+# ---- the table
 echo
-echo "== foundation"
-"$BAU/bench_Grundlagen" 2>&1 | grep -v -e XDG_RUNTIME -e 'support raise'
+echo "Kalvatron benchmarks, release build, $(date -u '+%Y-%m-%d %H:%M UTC')"
+echo "machine: $(nproc) cores ($(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')), load $(cut -d' ' -f1-3 /proc/loadavg)"
+[ -z "$PROJEKT" ] || echo "large project: $PROJEKT"
+echo
+awk -F'\t' '
+  { g[NR] = $1; f[NR] = $2; v[NR] = $3; u[NR] = $4; n[NR] = $5
+    if (length($2) > wf) wf = length($2); if (length($3) > wv) wv = length($3); if (length($4) > wu) wu = length($4) }
+  END {
+    for (i = 1; i <= NR; i++) {
+      if (g[i] != vorher) { if (i > 1) print ""; print "== " g[i]; vorher = g[i] }
+      printf "  %-" wf "s  %" wv "s %-" wu "s  %s\n", f[i], v[i], u[i], n[i]
+    }
+  }' "$TAB"
+echo
+echo "raw output: $AUS"
