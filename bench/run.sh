@@ -95,6 +95,16 @@ gb() { # group, csv file
     }' "$BESCHREIBUNG" "$2" >>"$TAB"
 }
 
+# Runs a Google Benchmark program: group, output name, program, options. A program that ends
+# with an error leaves a row saying so (the figures it gave before are kept).
+gblauf() {
+  g=$1; a=$2; p=$3; shift 3
+  rc=0
+  "$BAU/$p" "$@" --benchmark_out="$AUS/$a.csv" --benchmark_out_format=csv >"$AUS/$a.txt" 2>&1 || rc=$?
+  [ -f "$AUS/$a.csv" ] && gb "$g" "$AUS/$a.csv"
+  [ "$rc" -eq 0 ] || zeile "$g" "$p" error "" "ended with status $rc, see $AUS/$a.txt"
+}
+
 echo "running the benchmarks (a few minutes) ..." >&2
 
 # ---- start-up
@@ -117,9 +127,7 @@ awk -v G="$G" -v OFS='\t' '/main ->/ { w = $0; sub(/:.*/, "", w); v = $0; sub(/.
   print G, "main() to shown, in-process: " w, v, "ms", "one run" }' "$AUS/start.txt" >>"$TAB"
 
 # ---- the large project's files
-"$BAU/bench_GrossesProjekt" --benchmark_min_time=0.5 --benchmark_out="$AUS/grossesprojekt.csv" \
-  --benchmark_out_format=csv >"$AUS/grossesprojekt.txt" 2>&1 || true
-gb "large project files" "$AUS/grossesprojekt.csv"
+gblauf "large project files" grossesprojekt bench_GrossesProjekt --benchmark_min_time=0.5
 PROJEKT=$(grep '^large project:' "$AUS/grossesprojekt.txt" | sed 's/^large project: //' || true)
 
 # ---- opening the large project from the start window
@@ -130,15 +138,9 @@ else
 fi
 
 # ---- latencies at the fake ECoS station, the parser, the foundation
-"$BAU/bench_EcosLatenz" --benchmark_out="$AUS/ecoslatenz.csv" --benchmark_out_format=csv \
-  >"$AUS/ecoslatenz.txt" 2>&1 || true
-gb "ECoS latency (loopback)" "$AUS/ecoslatenz.csv"
-"$BAU/bench_EcosParser" --benchmark_out="$AUS/ecosparser.csv" --benchmark_out_format=csv \
-  >"$AUS/ecosparser.txt" 2>&1 || true
-gb "ECoS parser step" "$AUS/ecosparser.csv"
-"$BAU/bench_Grundlagen" --benchmark_out="$AUS/grundlagen.csv" --benchmark_out_format=csv \
-  >"$AUS/grundlagen.txt" 2>&1 || true
-gb "foundation" "$AUS/grundlagen.csv"
+gblauf "ECoS latency (loopback)" ecoslatenz bench_EcosLatenz
+gblauf "ECoS parser step" ecosparser bench_EcosParser
+gblauf "foundation" grundlagen bench_Grundlagen
 
 # ---- Central Station 2: its link is not part of the program yet
 G="Central Station 2"
