@@ -29,8 +29,9 @@ t1=$SECONDS
 SAN_BUILD=${SAN_BUILD:-build-san}
 CLANG=$(command -v clang-14 || command -v clang)
 CLANGXX=$(command -v clang++-14 || command -v clang++)
+# Line tables only (-g1): the sanitizers' reports still name file and line, and the build is quicker.
 CC=$CLANG CXX=$CLANGXX cmake -S . -B "$SAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DKALVATRON_SANITIZE=ON -DKALVATRON_FUZZ=ON -DKALVATRON_FUZZ_LAEUFE="${KALVATRON_FUZZ_LAEUFE:-3000}" >/dev/null
+  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKALVATRON_SANITIZE=ON -DKALVATRON_FUZZ=ON -DKALVATRON_FUZZ_LAEUFE="${KALVATRON_FUZZ_LAEUFE:-3000}" >/dev/null
 cmake --build "$SAN_BUILD" -j"$JOBS"
 
 # ==== sanitizer options and suppressions (kept by the sanitizer work) ===========================
