@@ -498,9 +498,10 @@ void LokFunktionTabellePruefen(const TEcosVariante &v, const QByteArray &b) {
 }
 
 void LokFunktionen(const QByteArray &b) {
-  // The function symbol table as the window of each station reads it: data\Lokfuntion.<station>.
-  for (const TEcosVariante *v : {&EcosVarianteCS1(), &EcosVarianteEC1(), &EcosVarianteEC2()})
-    LokFunktionTabellePruefen(*v, b);
+  // The function symbol table as the window of a station reads it: data\Lokfuntion.<station>. The
+  // station by the input's length, so that each input costs one file and all three are reached.
+  const TEcosVariante *v[] = {&EcosVarianteCS1(), &EcosVarianteEC1(), &EcosVarianteEC2()};
+  LokFunktionTabellePruefen(*v[b.size() % 3], b);
 }
 
 void EcosAntworten(const QByteArray &b) {
