@@ -199,7 +199,7 @@ void GleisbildPruefen() {
 void StationsListenPruefen() {
   ASSERT_EQ(ProtokolEC2Form->LokListe.size(), Beispiel::Loks().size());
   for (int i = 0; i < Beispiel::Loks().size(); ++i) {
-    const Beispiel::TLok &l = Beispiel::Loks()[i];
+    const Beispiel::TLok l = Beispiel::Loks()[i]; // a copy: the list is a temporary
     bool gefunden = false;
     for (const TZentraleLokEintrag &e : ProtokolEC2Form->LokListe)
       if (e.ID == l.Id) {
