@@ -7,6 +7,7 @@
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "gleisbild/GleisBildZustand.h"
+#include "gleisbild/GleisplanDatei.h"
 #include "haltestellen/FahrstrasseCheckForm.h"
 #include "haltestellen/HaltestellenDatei.h"
 #include "plattform/Pfade.h"
@@ -244,13 +245,18 @@ TEST(EndeEchteDateienTest, SaveAllWithTheRealWritersKeepsFilesThatFailedToLoad) 
   ProjektAktiv = true;
   HaltestellenLadeFehler = true;
   FahrstrassenLadeFehler = false;
+  // No plan read in this run (in a process that ran earlier tests one may have been: then the
+  // plan counts as failed, which the same guard covers).
+  const bool planFehlerVorher = GleisplanLadeFehler;
+  if (GleisplanSicherGeladen()) GleisplanLadeFehler = true;
   KalvatronForm->SpeedBAllesSpeichern->click();
+  GleisplanLadeFehler = planFehlerVorher;
   QFile hs2(ordner + "Anlage.hs2");
   ASSERT_TRUE(hs2.open(QIODevice::ReadOnly));
   EXPECT_EQ(hs2.readAll(), QByteArray("beschaedigt\r\n"));
   EXPECT_TRUE(QFile::exists(ordner + "Anlage.Fs4"));
   EXPECT_TRUE(QFile::exists(ordner + "Anlage.pro"));
   EXPECT_TRUE(QFile::exists(ordner + "Anlage.Zug"));
-  // No plan was read in this run: its file is not written over.
+  // The plan was not read safely in this run: its file is not written.
   EXPECT_FALSE(QFile::exists(ordner + "Anlage.da2"));
 }

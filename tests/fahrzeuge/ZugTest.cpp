@@ -504,6 +504,7 @@ TEST_F(ZugWorkerTest, SpeedLabels) {
 }
 
 TEST_F(ZugWorkerTest, ReverseAndFunctionActions) {
+  const qint64 t0 = TZeitBasis::Instanz().Jetzt(); // the clock goes on from earlier tests
   Worker(2, 0, 100)->Start();
   Worker(4, 3, 200)->Start();
   Worker(3, 3, 300)->Start();
@@ -512,8 +513,8 @@ TEST_F(ZugWorkerTest, ReverseAndFunctionActions) {
   const QList<E> Soll = {{WM_LOKSPEED, 78, 0, "", 0}, {WM_LOKDIR, 78, 0, "", 0},
                          {WM_LOKFUNK, 78, (3 << 16) | 1, "", 0}, {WM_LOKFUNK, 78, 3 << 16, "", 0}};
   EXPECT_EQ(Probe.Gesehen, Soll);
-  EXPECT_EQ(Probe.Gesehen[2].Zeit, 200);
-  EXPECT_EQ(Probe.Gesehen[3].Zeit, 300);
+  EXPECT_EQ(Probe.Gesehen[2].Zeit, t0 + 200);
+  EXPECT_EQ(Probe.Gesehen[3].Zeit, t0 + 300);
   EXPECT_EQ(Protokoll.size(), 4);
 }
 
