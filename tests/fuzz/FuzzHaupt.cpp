@@ -6,7 +6,11 @@
 // A smaller quarantine of freed memory: the readers free and allocate much per input, and with the
 // default of 256 MB every allocation is fresh memory (a page fault). Use after free within an
 // input, the case that matters, is still found.
-extern "C" const char *__asan_default_options() { return "quarantine_size_mb=32"; }
+// Allocation stacks of two frames: Qt is built without frame pointers, so a longer stack taken
+// through it holds stray words, nearly every one new, and ASan keeps every stack it saw (a run of
+// a million inputs grew past 2 GB that way). To see the whole allocation stack of a finding, run
+// its input again with ASAN_OPTIONS=malloc_context_size=30.
+extern "C" const char *__asan_default_options() { return "quarantine_size_mb=32:malloc_context_size=2"; }
 
 // Leaks are looked for after every input (libFuzzer's -detect_leaks); the check at the end would
 // only list the caches Qt, fontconfig and FreeType keep until the process ends.
