@@ -614,6 +614,11 @@ void FuzzUmgebungAnlegen() {
                ? new QTemporaryDir(shm + "/kalvatron-fuzz-XXXXXX")
                : new QTemporaryDir;
   if (!Ordner->isValid()) FuzzBefund("no temporary program folder");
+  // taken away at the end of the run (after the windows, whose handler is registered later)
+  std::atexit([] {
+    delete Ordner;
+    Ordner = nullptr;
+  });
   ProgrammPfadSetzen(Ordner->path());
   FuzzOrdnerAnlegen();
   Grundzustand();
