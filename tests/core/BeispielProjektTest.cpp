@@ -63,19 +63,8 @@ public:
   }
 };
 
-// Lets the sockets work while the virtual clock moves in small steps.
 bool Bis(TFakeEcos *F, const std::function<bool()> &Bedingung, qint64 MaxVirtuell = 60000) {
-  QElapsedTimer Echt;
-  Echt.start();
-  for (qint64 t = 0; t <= MaxVirtuell && Echt.elapsed() < 30000; t += 10) {
-    QCoreApplication::processEvents();
-    QTest::qWait(1);
-    QCoreApplication::processEvents();
-    while (F && F->Verbunden() && F->Ausstehend() > 0 && Echt.elapsed() < 30000) QTest::qWait(1);
-    if (Bedingung()) return true;
-    TZeitBasis::Instanz().Vorruecken(10);
-  }
-  return Bedingung();
+  return BisMitStation(F, Bedingung, MaxVirtuell);
 }
 
 QStringList OhneZeit(const QStringList &Zeilen) {

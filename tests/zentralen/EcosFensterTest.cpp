@@ -43,29 +43,11 @@ TFakeEcos *AktiverFake = nullptr;
 
 // Lets the real sockets work: events are processed, and while the fake station still has pieces to
 // write (split writes leave a few milliseconds apart) the virtual clock waits for them.
-void Arbeiten() {
-  QCoreApplication::processEvents();
-  QTest::qWait(1); // loopback data needs a moment of real time
-  QCoreApplication::processEvents();
-  QElapsedTimer Uhr;
-  Uhr.start();
-  while (AktiverFake && AktiverFake->Verbunden() && AktiverFake->Ausstehend() > 0 && Uhr.elapsed() < 2000) {
-    QTest::qWait(1);
-    QCoreApplication::processEvents();
-  }
-}
+void Arbeiten() { StationArbeitenLassen(AktiverFake); }
 
 // Moves the virtual clock in small steps until the condition holds (at most MaxVirtuell ms).
 bool Bis(const std::function<bool()> &Bedingung, qint64 MaxVirtuell = 60000, int Schritt = 10) {
-  QElapsedTimer Echt;
-  Echt.start();
-  for (qint64 t = 0; t <= MaxVirtuell && Echt.elapsed() < 30000; t += Schritt) {
-    Arbeiten();
-    if (Bedingung()) return true;
-    TZeitBasis::Instanz().Vorruecken(Schritt);
-  }
-  Arbeiten();
-  return Bedingung();
+  return BisMitStation(AktiverFake, Bedingung, MaxVirtuell, Schritt);
 }
 
 void Laufen(qint64 Ms, int Schritt = 10) {

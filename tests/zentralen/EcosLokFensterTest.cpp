@@ -42,28 +42,10 @@ public:
   QList<TNachricht> Liste;
 };
 
-void Arbeiten() {
-  QCoreApplication::processEvents();
-  QTest::qWait(1);
-  QCoreApplication::processEvents();
-  QElapsedTimer Uhr;
-  Uhr.start();
-  while (AktiverFake && AktiverFake->Verbunden() && AktiverFake->Ausstehend() > 0 && Uhr.elapsed() < 2000) {
-    QTest::qWait(1);
-    QCoreApplication::processEvents();
-  }
-}
+void Arbeiten() { StationArbeitenLassen(AktiverFake); }
 
 bool Bis(const std::function<bool()> &Bedingung, qint64 MaxVirtuell = 60000, int Schritt = 10) {
-  QElapsedTimer Echt;
-  Echt.start();
-  for (qint64 t = 0; t <= MaxVirtuell && Echt.elapsed() < 30000; t += Schritt) {
-    Arbeiten();
-    if (Bedingung()) return true;
-    TZeitBasis::Instanz().Vorruecken(Schritt);
-  }
-  Arbeiten();
-  return Bedingung();
+  return BisMitStation(AktiverFake, Bedingung, MaxVirtuell, Schritt);
 }
 
 bool Anmelden(TEcosFenster &W, TFakeEcos &F) {

@@ -30,17 +30,7 @@ private:
 TFakeEcos *Fake = nullptr;
 
 bool Bis(const std::function<bool()> &Bedingung, qint64 MaxVirtuell = 60000) {
-  QElapsedTimer Echt;
-  Echt.start();
-  for (qint64 t = 0; t <= MaxVirtuell && Echt.elapsed() < 30000; t += 10) {
-    QCoreApplication::processEvents();
-    QTest::qWait(1);
-    QCoreApplication::processEvents();
-    while (Fake && Fake->Verbunden() && Fake->Ausstehend() > 0 && Echt.elapsed() < 30000) QTest::qWait(1);
-    if (Bedingung()) return true;
-    TZeitBasis::Instanz().Vorruecken(10);
-  }
-  return Bedingung();
+  return BisMitStation(Fake, Bedingung, MaxVirtuell);
 }
 
 } // namespace

@@ -50,28 +50,10 @@ private:
 
 TFakeEcos *Fake = nullptr;
 
-void Arbeiten() {
-  QCoreApplication::processEvents();
-  QTest::qWait(1);
-  QCoreApplication::processEvents();
-  QElapsedTimer Uhr;
-  Uhr.start();
-  while (Fake && Fake->Verbunden() && Fake->Ausstehend() > 0 && Uhr.elapsed() < 2000) {
-    QTest::qWait(1);
-    QCoreApplication::processEvents();
-  }
-}
+void Arbeiten() { StationArbeitenLassen(Fake); }
 
 bool Bis(const std::function<bool()> &Bedingung, qint64 MaxVirtuell = 60000) {
-  QElapsedTimer Echt;
-  Echt.start();
-  for (qint64 t = 0; t <= MaxVirtuell && Echt.elapsed() < 30000; t += 10) {
-    Arbeiten();
-    if (Bedingung()) return true;
-    TZeitBasis::Instanz().Vorruecken(10);
-  }
-  Arbeiten();
-  return Bedingung();
+  return BisMitStation(Fake, Bedingung, MaxVirtuell);
 }
 
 bool Anmelden(TEcosFenster &W, TFakeEcos &F) {
