@@ -14,6 +14,7 @@
 // it prints figures and never judges.
 
 #include "zentralen/ecos/EcosParser.h"
+#include "EcosStillesZiel.h"
 #include "zentralen/ecos/EcosVariante.h"
 
 #include <QStringList>
@@ -22,35 +23,13 @@
 namespace {
 
 // A target that does nothing: the figures are the parser's own.
-class TStillesZiel : public TEcosParserZiel {
-public:
-  void ZeileGenommen(const QString &) override {}
-  void Info(const QString &) override {}
-  void StationsFehler(const QString &) override {}
-  void Senden(const QString &) override {}
-  void PowerGemeldet(bool, int) override {}
-  void S88Gemeldet(int, quint32 Z) override { Summe += Z; }
-  void LokZeile(TEcosLokMeldung, const QString &) override {}
-  void FunktionenBatchFertig() override {}
-  void CentraleInfo(const QString &, const QString &, const QString &, const QString &) override {}
-  void LokSpeed_Setzen(const QString &, int S) override { Summe += quint32(S); }
-  void LokDir_Setzen(const QString &, int) override {}
-  void LokFunc_Setzen(const QString &, int, int) override {}
-  void SetzeLokAlsView(const QString &, bool) override {}
-  void SetzeLokAlsControl(const QString &, bool) override {}
-  void LokProtokol_Einfugen(const QString &, const QString &) override {}
-  void ErfassungBeendet(TEcosErfassung, const TEcosEnde &) override { ++Erfassungen; }
-  quint32 Summe = 0;
-  int Erfassungen = 0;
-};
-
 constexpr int BloeckeJeLauf = 500;
 
 // Runs the blocks that Bloecke(i) gives, BloeckeJeLauf per iteration; Vorspann and Nachspann are
 // queued around them untimed (the header and end line of a bulk reply).
 template <class F>
 void Laufen(benchmark::State &S, F Bloecke, const QStringList &Vorspann = {}, const QStringList &Nachspann = {}) {
-  TStillesZiel Ziel;
+  TEcosStillesZiel Ziel;
   TEcosParser P(EcosVarianteEC2(), Ziel);
   P.UhrSetzen([] { return qint64(0); });
   // The lines prepared once; queueing copies them (implicitly shared).

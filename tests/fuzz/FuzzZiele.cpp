@@ -1,6 +1,7 @@
 // The fuzz targets over the program's readers and parsers (see FuzzZiele.h).
 
 #include "FuzzZiele.h"
+#include "../fixtures/EcosStillesZiel.h"
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
@@ -271,33 +272,12 @@ void EcosZeilen(const QByteArray &b) {
   if (summe > b.size()) FuzzBefund("more characters than bytes");
 }
 
-class TStilleZiel : public TEcosParserZiel {
-public:
-  void ZeileGenommen(const QString &) override {}
-  void Info(const QString &) override {}
-  void StationsFehler(const QString &) override {}
-  void Senden(const QString &) override { ++Gesendet; }
-  void PowerGemeldet(bool, int) override {}
-  void S88Gemeldet(int, quint32) override {}
-  void LokZeile(TEcosLokMeldung, const QString &) override {}
-  void FunktionenBatchFertig() override {}
-  void CentraleInfo(const QString &, const QString &, const QString &, const QString &) override {}
-  void LokSpeed_Setzen(const QString &, int) override {}
-  void LokDir_Setzen(const QString &, int) override {}
-  void LokFunc_Setzen(const QString &, int, int) override {}
-  void SetzeLokAlsView(const QString &, bool) override {}
-  void SetzeLokAlsControl(const QString &, bool) override {}
-  void LokProtokol_Einfugen(const QString &, const QString &) override {}
-  void ErfassungBeendet(TEcosErfassung, const TEcosEnde &) override {}
-  int Gesendet = 0;
-};
-
 void EcosParser(const QByteArray &b) {
   if (b.isEmpty()) return;
   const TEcosVariante &v = (quint8(b[0]) % 3) == 0   ? EcosVarianteCS1()
                            : (quint8(b[0]) % 3) == 1 ? EcosVarianteEC1()
                                                      : EcosVarianteEC2();
-  TStilleZiel ziel;
+  TEcosStillesZiel ziel;
   TEcosParser p(v, ziel);
   qint64 uhr = 0;
   p.UhrSetzen([&uhr] { return uhr; });

@@ -2,6 +2,7 @@
 // its queue dry in bounded steps whatever the lines say) and the connection settings file.
 
 #include "DialogSkript.h"
+#include "EcosStillesZiel.h"
 #include "plattform/FuzzMutationen.h"
 #include "plattform/TextDatei.h"
 #include "zentralen/ecos/EcosEinstellungen.h"
@@ -14,27 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class TStill : public TEcosParserZiel {
-public:
-  void ZeileGenommen(const QString &) override {}
-  void Info(const QString &) override {}
-  void StationsFehler(const QString &) override {}
-  void Senden(const QString &) override { ++Gesendet; }
-  void PowerGemeldet(bool, int) override {}
-  void S88Gemeldet(int, quint32) override {}
-  void LokZeile(TEcosLokMeldung, const QString &) override {}
-  void FunktionenBatchFertig() override {}
-  void CentraleInfo(const QString &, const QString &, const QString &, const QString &) override {}
-  void LokSpeed_Setzen(const QString &, int) override {}
-  void LokDir_Setzen(const QString &, int) override {}
-  void LokFunc_Setzen(const QString &, int, int) override {}
-  void SetzeLokAlsView(const QString &, bool) override {}
-  void SetzeLokAlsControl(const QString &, bool) override {}
-  void LokProtokol_Einfugen(const QString &, const QString &) override {}
-  void ErfassungBeendet(TEcosErfassung, const TEcosEnde &) override {}
-  int Gesendet = 0;
-};
 
 // The seed replies of the fuzz corpus (first byte: the variant).
 QList<QByteArray> Antworten() {
@@ -49,7 +29,7 @@ QList<QByteArray> Antworten() {
 
 // Runs the parser over the lines; false when the queue does not run dry in bounded steps.
 bool Auswerten(const TEcosVariante &V, const QStringList &Zeilen, QString &Grund) {
-  TStill ziel;
+  TEcosStillesZiel ziel;
   TEcosParser p(V, ziel);
   qint64 uhr = 0;
   p.UhrSetzen([&uhr] { return uhr; });
