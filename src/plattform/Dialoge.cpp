@@ -10,6 +10,39 @@
 
 namespace {
 
+bool BleibtOben(const QWidget *w) { return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+// Makes a box visible above every window of the program: the box belongs to the window the user
+// works in, and when a window that stays on top is shown the box stays on top too (else it opens
+// behind that window and the program looks frozen behind a modal box nobody can see).
+void BoxPlatzieren(QDialog &Box) {
+  bool oben = false;
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (w != &Box && w->isVisible() && BleibtOben(w)) oben = true;
+  if (oben) Box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+} // namespace
+
+QWidget *DialogEltern(QWidget *Wunsch) {
+  // A hidden owner would hide its box with it.
+  if (Wunsch && Wunsch->window()->isVisible()) return Wunsch->window();
+  if (QWidget *m = QApplication::activeModalWidget()) return m;
+  if (QWidget *a = QApplication::activeWindow()) return a->window();
+  // Nothing active (the program starting, or another program in front): the visible window that
+  // stays on top, else any visible window of the program.
+  QWidget *sichtbar = nullptr;
+  for (QWidget *w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible()) continue;
+    if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) continue;
+    if (BleibtOben(w)) return w;
+    if (!sichtbar) sichtbar = w;
+  }
+  return sichtbar;
+}
+
+namespace {
+
 // The real dialogs of the window system.
 class TQtDialogDienst : public TDialogDienst {
 public:
@@ -18,38 +51,62 @@ public:
     switch (A.Typ) {
     case TDialogTyp::Meldung: return Meldung(A);
     case TDialogTyp::Eingabe: {
-      bool ok = false;
-      QString t = QInputDialog::getText(A.Eltern, A.Titel, A.Text, QLineEdit::Normal, A.Wert, &ok);
+      QInputDialog Box(DialogEltern(A.Eltern));
+      BoxPlatzieren(Box);
+      Box.setWindowTitle(A.Titel);
+      Box.setLabelText(A.Text);
+      Box.setInputMode(QInputDialog::TextInput);
+      Box.setTextValue(A.Wert);
+      bool ok = Box.exec() == QDialog::Accepted;
       Antwort.Ergebnis = ok ? mrOk : mrCancel;
-      Antwort.Wert = ok ? t : A.Wert;
+      Antwort.Wert = ok ? Box.textValue() : A.Wert;
       return Antwort;
     }
     case TDialogTyp::DateiOeffnen:
     case TDialogTyp::DateiSpeichern: {
       QString start = A.Ordner;
       if (!A.Wert.isEmpty()) start = A.Ordner.isEmpty() ? A.Wert : A.Ordner + "/" + A.Wert;
-      QString d = A.Typ == TDialogTyp::DateiOeffnen
-                      ? QFileDialog::getOpenFileName(A.Eltern, A.Titel, start, A.Filter)
-                      : QFileDialog::getSaveFileName(A.Eltern, A.Titel, start, A.Filter);
+      QFileDialog Box(DialogEltern(A.Eltern), A.Titel, start, A.Filter);
+      BoxPlatzieren(Box);
+      if (A.Typ == TDialogTyp::DateiOeffnen) {
+        Box.setAcceptMode(QFileDialog::AcceptOpen);
+        Box.setFileMode(QFileDialog::ExistingFile);
+      } else {
+        Box.setAcceptMode(QFileDialog::AcceptSave);
+        Box.setFileMode(QFileDialog::AnyFile);
+      }
+      QString d;
+      if (Box.exec() == QDialog::Accepted && !Box.selectedFiles().isEmpty()) d = Box.selectedFiles().first();
       Antwort.Ergebnis = d.isEmpty() ? mrCancel : mrOk;
       Antwort.Wert = d;
       return Antwort;
     }
     case TDialogTyp::Ordner: {
-      QString d = QFileDialog::getExistingDirectory(A.Eltern, A.Titel, A.Ordner);
+      QFileDialog Box(DialogEltern(A.Eltern), A.Titel, A.Ordner);
+      BoxPlatzieren(Box);
+      Box.setFileMode(QFileDialog::Directory);
+      Box.setOption(QFileDialog::ShowDirsOnly, true);
+      QString d;
+      if (Box.exec() == QDialog::Accepted && !Box.selectedFiles().isEmpty()) d = Box.selectedFiles().first();
       Antwort.Ergebnis = d.isEmpty() ? mrCancel : mrOk;
       Antwort.Wert = d;
       return Antwort;
     }
     case TDialogTyp::Farbe: {
-      QColor c = QColorDialog::getColor(A.Farbe, A.Eltern, A.Titel);
+      QColorDialog Box(A.Farbe, DialogEltern(A.Eltern));
+      BoxPlatzieren(Box);
+      if (!A.Titel.isEmpty()) Box.setWindowTitle(A.Titel);
+      QColor c = Box.exec() == QDialog::Accepted ? Box.selectedColor() : QColor();
       Antwort.Ergebnis = c.isValid() ? mrOk : mrCancel;
       Antwort.Farbe = c.isValid() ? c : A.Farbe;
       return Antwort;
     }
     case TDialogTyp::Schrift: {
-      bool ok = false;
-      QFont f = QFontDialog::getFont(&ok, A.Schrift, A.Eltern, A.Titel);
+      QFontDialog Box(A.Schrift, DialogEltern(A.Eltern));
+      BoxPlatzieren(Box);
+      if (!A.Titel.isEmpty()) Box.setWindowTitle(A.Titel);
+      bool ok = Box.exec() == QDialog::Accepted;
+      QFont f = ok ? Box.selectedFont() : A.Schrift;
       Antwort.Ergebnis = ok ? mrOk : mrCancel;
       Antwort.Schrift = ok ? f : A.Schrift;
       return Antwort;
@@ -60,7 +117,8 @@ public:
 
 private:
   static TDialogAntwort Meldung(const TDialogAnfrage &A) {
-    QMessageBox Box(A.Eltern);
+    QMessageBox Box(DialogEltern(A.Eltern));
+    BoxPlatzieren(Box);
     switch (A.MsgTyp) {
     case mtWarning: Box.setIcon(QMessageBox::Warning); break;
     case mtError: Box.setIcon(QMessageBox::Critical); break;

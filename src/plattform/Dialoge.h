@@ -79,6 +79,11 @@ TDialogDienst *DialogDienst();
 // Installs a service (tests); nullptr returns to the real dialogs. Returns the one it replaces.
 TDialogDienst *DialogDienstSetzen(TDialogDienst *Dienst);
 
+// The window a real box belongs to: the given window's top level, else the active modal box, else
+// the active window, else the visible window that stays on top. A box also stays on top while
+// any window of the program that stays on top is visible, so no box opens hidden behind one.
+QWidget *DialogEltern(QWidget *Wunsch = nullptr);
+
 // ---- The calls the program makes ----
 // Information box with an OK button.
 void ShowMessage(const QString &Text);
