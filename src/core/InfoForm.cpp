@@ -1,5 +1,6 @@
 #include "core/InfoForm.h"
 
+#include "ablauf/UhrForm.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "core/Fenster.h"
@@ -542,6 +543,30 @@ void TInfoForm::FahrzeugDatenbankOeffnen() {
     if (StartMitParameter) QMetaObject::invokeMethod(this, [this] { hide(); }, Qt::QueuedConnection);
     else hide();
   }
+}
+
+void TInfoForm::FahrzeugDatenbankVerlassen() {
+  if (UhrForm) UhrForm->show();
+  if (NurFahrzeugDatenbank) {
+    show();
+    raise();
+  }
+  if (ProjektAktiv) {
+    for (QFrame *p : {ProjektNichtVerbindenPanel, FahrzeugPanel, ProjektVerwaltenPanel, SicherungPanel})
+      PanelRahmen(p, false);
+    for (QToolButton *b : {ProjektNichtVerbindenSpeedBtn, FahrzeugSpeedBtn, ProjektVerwaltenSpeedBtn, SicherungSpeedBtn})
+      b->setEnabled(false);
+    SchliessenSpeedButton->setToolTip(QStringLiteral("InfoForm Schliessen"));
+  } else {
+    AktionsPanelRahmenEntfernen();
+    for (QToolButton *b : {ProjektVerbindenIB1SpeedBtn, ProjektNichtVerbindenSpeedBtn, FahrzeugSpeedBtn,
+                           ProjektVerwaltenSpeedBtn, SicherungSpeedBtn})
+      b->setEnabled(true);
+    SchliessenSpeedButton->setToolTip(QStringLiteral("Kalvatron Beenden"));
+  }
+  // The opening of the database locked the main window; with or without a project it is
+  // released again, as it was before.
+  HauptmenuFreigeben();
 }
 
 // ---- Settings, version history, close, help ----

@@ -70,6 +70,12 @@ public:
   // F1 anywhere in the program: the help at HelpKontext (the key is not consumed).
   void ApplicationEvents1ShortCut(int Taste);
 
+  // The vehicle database window was left through its close path: the clock window is shown, and
+  // this window too when the database was opened from it; the action buttons follow whether a
+  // project is open, and the main window's menus and tool buttons are released (also without a
+  // project: nothing stays locked from the opening of the database).
+  void FahrzeugDatenbankVerlassen();
+
   // Closes the project management as by its exit button: the action buttons are enabled again
   // (never while a project is open or being opened), the action panels lose their frames and
   // the project panels are hidden.

@@ -2,6 +2,7 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "core/InfoForm.h"
 #include "core/KalvatronForm.h"
 #include "core/LogBuchForm.h"
 #include "core/ProjektDatei.h"
@@ -10,6 +11,7 @@
 #include "plattform/Dialoge.h"
 #include "plattform/Pfade.h"
 
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -23,6 +25,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -233,6 +236,64 @@ void TFahrzeugForm::resizeEvent(QResizeEvent *e) {
   Anordnen();
 }
 
+void TFahrzeugForm::showEvent(QShowEvent *e) {
+  TFenster::showEvent(e);
+  if (e->spontaneous()) return; // restored from the task bar: not a new show
+  Sicher([this] { FormShow(); });
+}
+
+void TFahrzeugForm::closeEvent(QCloseEvent *e) {
+  // A close from the window system (its close box, Alt+F4) takes the close button's path, which
+  // hides the window itself when the user says so. Closing the window without that path would
+  // leave the start window hidden and the main window locked.
+  e->ignore();
+  Sicher([this] { CloseSpeedBtnClick(); });
+}
+
+void TFahrzeugForm::FormShow() {
+  // 1. The vehicle-database-only mode opens its database (first: the layout and the decoder name
+  // list of the article pages, which come with them, follow from what was loaded).
+  if (StartMitParameter) StartDatenbankOeffnen();
+}
+
+QString TFahrzeugForm::StartDatenbankPfad() {
+  // The name comes from the command line: it must stay one plain file name in Data.
+  if (!IstEinfacherPfadteil(StartDatenbankDatei)) return {};
+  return PfadAufloesen(ProgrammPfad() + "Data/" + StartDatenbankDatei);
+}
+
+void TFahrzeugForm::StartDatenbankOeffnen() {
+  const QString p = StartDatenbankPfad();
+  if (p.isEmpty()) {
+    // Nothing is opened, and nothing can be saved (no file to save to).
+    LogBuchEintrag("Fahrzeugdatenbank: \"" + StartDatenbankDatei + "\" ist kein Dateiname in Data", 1);
+  } else if (QFileInfo::exists(p)) {
+    // a. The database is there. A file that cannot be read is reported and is not saved over.
+    DatenbankLaden(p);
+    FStartDatenbankGeoeffnet = true;
+    setWindowTitle("Artikeldatenbank " + StartDatenbankDatei);
+  } else {
+    const QString vorlage = PfadAufloesen(ProgrammPfad() + "Data/Default.lda");
+    if (QFileInfo::exists(vorlage)) {
+      // b. Made from the template. A template that cannot be read is reported; then nothing is
+      // made from it.
+      const bool geladen = DatenbankLaden(vorlage);
+      FStartDatenbankGeoeffnet = true;
+      setWindowTitle("Artikeldatenbank " + p);
+      if (geladen && DatenbankSpeichern(true))
+        MessageDlg("Artikeldatenbank " + p + "\n\r" + "nicht gefunden !!" + "\n\r" +
+                       QString::fromUtf8("Artikeldatenbank würde aus Default.lda erstellt"),
+                   mtConfirmation, mbOK, this);
+    } else {
+      // c. Neither: the tree stays empty; the first save makes the database.
+      FStartDatenbankGeoeffnet = true;
+    }
+  }
+  // d. In every case: the thumbnails, and the database counts as loaded.
+  ImageListErstellen();
+  FahrzeugDatenbankGeladen = true;
+}
+
 void TFahrzeugForm::Anordnen() {
   PanelSpeedButton->setGeometry(5, 5, std::max(200, width() - 40), 40);
   VST->setGeometry(5, 60, 420, std::max(100, height() - 120));
@@ -320,9 +381,11 @@ bool TFahrzeugForm::DatenbankLaden(const QString &Datei) {
 
 QStringList TFahrzeugForm::SpeicherZiele() const {
   if (StartMitParameter) {
-    // The name comes from the command line: it must stay one plain file name in Data.
-    if (!IstEinfacherPfadteil(StartDatenbankDatei)) return {};
-    return {ProgrammPfad() + "Data/" + StartDatenbankDatei};
+    // Until the show has opened the database the tree is not that file's content.
+    if (!FStartDatenbankGeoeffnet) return {};
+    const QString p = StartDatenbankPfad();
+    if (p.isEmpty()) return {};
+    return {p};
   }
   QStringList z;
   if (!FahrzeugDatenbankDatei.isEmpty()) z << FahrzeugDatenbankDatei;
@@ -632,4 +695,43 @@ void TFahrzeugForm::VSTPopupMenuLoesschenClick() {
     return;
   }
   DeleteSpeedBtnClick();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Leaving the window
+
+void TFahrzeugForm::CloseSpeedBtnClick() {
+  // A second close while the question is open is the same close.
+  if (FSchliessenLaeuft) return;
+  FSchliessenLaeuft = true;
+  struct TZuruecksetzen {
+    bool &Flag;
+    ~TZuruecksetzen() { Flag = false; }
+  } zuruecksetzen{FSchliessenLaeuft};
+
+  if (StartMitParameter) {
+    // 1. The window is the program: it ends without saving.
+    if (MessageDlg("Quendrix beenden ?", mtConfirmation, mbYesNo, this) == mrYes) {
+      hide();
+      if (KalvatronForm) KalvatronForm->DirektSchliessen();
+    }
+  } else if (MessageDlg(QStringLiteral("Quendrix beenden ? \rZurück nach Kalvatron "), mtConfirmation, mbYesNo,
+                        this) == mrYes) {
+    // 2a. Our tree framing stores no node captions: nothing to switch off.
+    // b. The shown article is taken over on request, changed or not.
+    if (AktuellerFahrzeugDatensatz &&
+        MessageDlg("LokDaten wurden geaenderet. Speichern ?", mtConfirmation, mbYesNo, this) == mrYes) {
+      FahrzeugUbernehmen(AktuellerFahrzeugDatensatz);
+      FahrzeugDatenGeaendert = true;
+    }
+    // c. What was changed is saved.
+    if (FahrzeugDatenGeaendert) SpeedBSaveClick();
+    // d., e. The window goes; the clock, the start window (when the database was opened from it)
+    // and the main window come back.
+    hide();
+    if (InfoForm) InfoForm->FahrzeugDatenbankVerlassen();
+  }
+  // 3. Whatever the answers. (The station's loco list is not moved into this window, so it needs
+  // no putting back on its interface window.)
+  if (InfoForm && InfoForm->FahrzeugPanel) InfoForm->FahrzeugPanel->setFrameShape(QFrame::NoFrame);
 }

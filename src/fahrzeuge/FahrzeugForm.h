@@ -91,9 +91,16 @@ public:
   // (message and log book) and that file is not written over in this run. False when the file
   // could not be loaded (a missing file: no message).
   bool DatenbankLaden(const QString &Datei);
-  // The files a save writes: in the vehicle-database-only mode Data/StartDatenbankDatei;
-  // otherwise FahrzeugDatenbankDatei and then the project's own Fahrzeuge20.lda.
+  // The files a save writes: in the vehicle-database-only mode Data/StartDatenbankDatei, and only
+  // once the window's first show has opened that database (before it the tree holds nothing of
+  // that file); otherwise FahrzeugDatenbankDatei and then the project's own Fahrzeuge20.lda.
   QStringList SpeicherZiele() const;
+  // The database of the vehicle-database-only mode: Data/StartDatenbankDatei; empty when the name
+  // from the command line is not one plain file name.
+  static QString StartDatenbankPfad();
+  // The vehicle-database-only mode's database has been opened (or found missing with its
+  // template) by the show.
+  bool StartDatenbankGeoeffnet() const { return FStartDatenbankGeoeffnet; }
   // Writes the tree to those files (the second only after the first); false when a file was not
   // written. Melden false: a save refused because of a failed load is only logged.
   bool DatenbankSpeichern(bool Melden);
@@ -108,6 +115,12 @@ public:
   void FokusSetzen(TFahrzeugKnoten *Knoten);
 
   // ---- handlers
+  // Runs on every show that is not a restore from the task bar.
+  void FormShow();
+  // Leaving the window (also the window system's close box): in the vehicle-database-only mode
+  // it ends the program after asking; otherwise, after asking, it saves what was changed, hides
+  // the window and gives the start window and the main window back.
+  void CloseSpeedBtnClick();
   void SpeedBSaveClick();
   void NewSpeedBtnClick();
   void AbbrechenBtnClick();
@@ -124,14 +137,19 @@ public:
 
 protected:
   void resizeEvent(QResizeEvent *e) override;
+  void showEvent(QShowEvent *e) override;
+  void closeEvent(QCloseEvent *e) override;
 
 private:
+  void StartDatenbankOeffnen();
   void Anordnen();
   void PlatzhalterZeichnen();
   void ArtikelAnzeigen(TFahrzeugKnoten *Knoten);
   void KnotenEntfernt(TFahrzeugKnoten *Knoten);
   QPixmap Platzhalter(const QString &Art, bool NurLokOderWagen) const;
   int FAktiveSeite = 0;
+  bool FStartDatenbankGeoeffnet = false;
+  bool FSchliessenLaeuft = false;
 };
 
 extern TFahrzeugForm *FahrzeugForm;

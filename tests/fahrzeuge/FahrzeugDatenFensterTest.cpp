@@ -315,7 +315,8 @@ TEST_F(FahrzeugFenster, SpeicherZiele) {
       {"eigene, anders geschrieben", false, "", P.Pfad("projekte/test/fahrzeuge20.LDA"), {P.Pfad("projekte/test/fahrzeuge20.LDA")}},
       {"alternative mit Spiegel", false, "", "/tmp/anders.lda", {"/tmp/anders.lda", eigen}},
       {"keine geladen", false, "", "", {}},
-      {"nur Datenbank", true, "Modelle.lda", eigen, {ProgrammPfad() + "Data/Modelle.lda"}},
+      // Before the window's show has opened Data/Modelle.lda (the tree holds the project's database).
+      {"nur Datenbank, noch nicht geöffnet", true, "Modelle.lda", eigen, {}},
       {"Name mit Ordner", true, "../Modelle.lda", eigen, {}},
   };
   for (const Fall &f : faelle) {
