@@ -72,7 +72,11 @@ private:
   QPointer<QObject> FLetzterEmpfaenger;
 };
 
-// A picture of the program's own: a rounded tile with a symbol line and a caption.
+// The caption size of every tile: one font for all buttons of the window, whether a caption has
+// one line or two; "Twin-Center", the widest line, fits the 100-pixel tiles with room to spare.
+constexpr int KachelSchriftPixel = 11;
+
+// A picture of the program's own: a rounded tile with a caption of one or two lines.
 QPixmap Kachel(int Breite, int Hoehe, const QColor &Farbe, const QString &Zeile1, const QString &Zeile2 = {}) {
   QPixmap p(Breite, Hoehe);
   p.fill(Qt::transparent);
@@ -87,7 +91,7 @@ QPixmap Kachel(int Breite, int Hoehe, const QColor &Farbe, const QString &Zeile1
   g.setPen(Qt::white);
   QFont f = g.font();
   f.setBold(true);
-  f.setPixelSize(Zeile2.isEmpty() ? Hoehe / 4 : Hoehe / 5);
+  f.setPixelSize(KachelSchriftPixel);
   g.setFont(f);
   if (Zeile2.isEmpty()) {
     g.drawText(QRect(0, 0, Breite, Hoehe), Qt::AlignCenter, Zeile1);
@@ -339,15 +343,20 @@ void TInfoForm::Anordnen() {
   FahrzeugDatenbankLabel->setGeometry(10, 96, 420, 18);
   LogMemo->setGeometry(10, 118, 420, 294);
 
+  // Below it: the progress bar along the window's bottom edge (the window is always 630 high),
+  // the row of buttons in the middle of the band between the upper area and the bar.
+  constexpr int FensterHoehe = 630, ObenEnde = 425, BalkenHoehe = 18, ReiheHoehe = 72;
+  const int BalkenOben = FensterHoehe - 8 - BalkenHoehe;
+  const int ReiheOben = ObenEnde + (BalkenOben - ObenEnde - ReiheHoehe) / 2;
   QFrame *const Panels[7] = {ProjektVerbindenPanel, ProjektNichtVerbindenPanel, FahrzeugPanel, ProjektVerwaltenPanel,
                              SicherungPanel, PanelSystem, PanelInfo};
   for (int i = 0; i < 7; ++i) {
-    Panels[i]->setGeometry(5 + i * 116, 435, 112, 72);
+    Panels[i]->setGeometry(5 + i * 116, ReiheOben, 112, ReiheHoehe);
     if (auto *b = Panels[i]->findChild<QToolButton *>()) b->setGeometry(3, 4, 106, 64);
   }
-  SpeedBHelp->setGeometry(830, 449, 86, 46);
-  SchliessenSpeedButton->setGeometry(930, 449, 86, 46);
-  ProgressBar1->setGeometry(5, 520, 1016, 18);
+  SpeedBHelp->setGeometry(830, ReiheOben + 13, 86, 46);
+  SchliessenSpeedButton->setGeometry(930, ReiheOben + 13, 86, 46);
+  ProgressBar1->setGeometry(5, BalkenOben, 1016, BalkenHoehe);
 }
 
 void TInfoForm::AnbindungInstallieren() {

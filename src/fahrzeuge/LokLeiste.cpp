@@ -103,7 +103,10 @@ TLokTaste::TLokTaste(QWidget *Eltern, int Tag_) : QFrame(Eltern), Tag(Tag_) {
   connect(SpeedButtonLicht, &QToolButton::clicked, this, [this] { Sicher([this] { LichtBtnClick(); }); });
 
   LokLabel = Beschriftung(this, "LokLabel", QRect(5, 5, qMax(0, w - 30), 15), "Keine Lok");
-  ZugverfolgungLabel = Beschriftung(this, "ZugverfolgungLabel", QRect(55, 48, qMax(0, w - 30), 17), "<--->");
+  // Right of the light button up to the button's inner edge: as wide as the name label, it would
+  // reach past the button and its centred text would be cut by the button's edge.
+  ZugverfolgungLabel =
+      Beschriftung(this, "ZugverfolgungLabel", QRect(55, 48, qMax(0, w - 55 - 2 * frameWidth()), 17), "<--->");
   ZugVerbundenLabel =
       Beschriftung(this, "ZugVerbundenLabel", QRect(5, 40, qMax(0, w - 10), 28), "Lok ist nicht mit \rZentrale verbunden");
   ZugVerbundenLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -42,6 +42,8 @@ const QString TextEditorBeenden = QString::fromUtf8("Editor beenden");
 const QString TextElementeEinfuegen = QString::fromUtf8("Elemente einfügen");
 const QString TextEinfuegenBeenden = QString::fromUtf8("einfügen beenden");
 const QString TextCarsystemBeenden = QString::fromUtf8("Carsystem beenden");
+// The settings boxes' width; a longer caption widens them.
+constexpr int BoxBreite = 170;
 
 QToolButton *Knopf(QWidget *Eltern, const QString &Name, const QString &Hint) {
   auto *b = new QToolButton(Eltern);
@@ -110,7 +112,7 @@ TCarSystemForm::TCarSystemForm()
   // Settings box 1: stop points, bus stops and branches.
   CarsystemSettingsStopGroupBox = new QGroupBox(this);
   CarsystemSettingsStopGroupBox->setObjectName("CarsystemSettingsStopGroupBox");
-  CarsystemSettingsStopGroupBox->setGeometry(262, 40, 170, 170);
+  CarsystemSettingsStopGroupBox->setGeometry(262, 40, BoxBreite, 170);
   CarsystemSettingsStopGroupBox->setAutoFillBackground(true);
   CarSystemSettingsStopstelleCheckBox = new QCheckBox("Stopstelle", CarsystemSettingsStopGroupBox);
   CarSystemSettingsStopstelleCheckBox->setObjectName("CarSystemSettingsStopstelleCheckBox");
@@ -141,7 +143,7 @@ TCarSystemForm::TCarSystemForm()
   // Settings box 2: the other tiles (delete only).
   CarsystemSettingsStopGroupBox2 = new QGroupBox(this);
   CarsystemSettingsStopGroupBox2->setObjectName("CarsystemSettingsStopGroupBox2");
-  CarsystemSettingsStopGroupBox2->setGeometry(262, 40, 170, 70);
+  CarsystemSettingsStopGroupBox2->setGeometry(262, 40, BoxBreite, 70);
   CarsystemSettingsStopGroupBox2->setAutoFillBackground(true);
   CarSystemSettingsExitSpeedBtn2 = Knopf(CarsystemSettingsStopGroupBox2, "CarSystemSettingsExitSpeedBtn2",
                                          "Settings Schliessen");
@@ -395,6 +397,14 @@ void TCarSystemForm::StopMagnetArtAnzeigen(bool Sichtbar) {
   CarSystemSettingsStopMagnetArtEdit->setVisible(Sichtbar);
 }
 
+void TCarSystemForm::BoxTitelSetzen(QGroupBox *Box, const QString &Titel) {
+  // A tile's name alone has 30 characters: the boxes' 170 pixels do not hold it in every font.
+  Box->setTitle(Titel);
+  const int Breite = qMax(BoxBreite, Box->minimumSizeHint().width());
+  const int Links = qMax(0, qMin(Box->x(), width() - Breite - 4));
+  Box->setGeometry(Links, Box->y(), Breite, Box->height());
+}
+
 void TCarSystemForm::EinstellungBox1Zeigen(TCarSystemElement *E) {
   CarsystemSettingsStopGroupBox2->hide();
   const int t = E->CarElementTyp();
@@ -403,7 +413,7 @@ void TCarSystemForm::EinstellungBox1Zeigen(TCarSystemElement *E) {
     QString c = E->Name();
     if (E->CarStopstelle()) c = "Stopstelle " + c;
     else if (E->CarHaltestelle()) c = "Haltestelle " + c;
-    CarsystemSettingsStopGroupBox->setTitle(c);
+    BoxTitelSetzen(CarsystemSettingsStopGroupBox, c);
     CarSystemSettingsStopstelleCheckBox->setVisible(true);
     CarSystemSettingsHaltestelleCheckBox->setVisible(true);
     CarSystemSettingsStopstelleCheckBox->setChecked(E->CarStopstelle());
@@ -411,7 +421,7 @@ void TCarSystemForm::EinstellungBox1Zeigen(TCarSystemElement *E) {
     CarSystemSettingsAbzweigLabel->hide();
     StopMagnetArtAnzeigen(E->CarStopstelle() || E->CarHaltestelle());
   } else {
-    CarsystemSettingsStopGroupBox->setTitle("Abzweig " + E->Name());
+    BoxTitelSetzen(CarsystemSettingsStopGroupBox, "Abzweig " + E->Name());
     CarSystemSettingsStopstelleCheckBox->hide();
     CarSystemSettingsHaltestelleCheckBox->hide();
     CarSystemSettingsAbzweigLabel->show();
@@ -424,7 +434,7 @@ void TCarSystemForm::EinstellungBox1Zeigen(TCarSystemElement *E) {
 
 void TCarSystemForm::EinstellungBox2Zeigen(TCarSystemElement *E) {
   CarsystemSettingsStopGroupBox->hide();
-  CarsystemSettingsStopGroupBox2->setTitle(E->Name());
+  BoxTitelSetzen(CarsystemSettingsStopGroupBox2, E->Name());
   CarsystemSettingsStopGroupBox2->show();
   CarsystemSettingsStopGroupBox2->raise();
 }
@@ -436,12 +446,12 @@ void TCarSystemForm::FlagGeklickt(bool Stop) {
   QCheckBox *Andere = Stop ? CarSystemSettingsHaltestelleCheckBox : CarSystemSettingsStopstelleCheckBox;
   Andere->setChecked(false);
   if (Diese->isChecked()) {
-    CarsystemSettingsStopGroupBox->setTitle((Stop ? "Stopstelle " : "Haltestelle ") + E->Name());
+    BoxTitelSetzen(CarsystemSettingsStopGroupBox, (Stop ? "Stopstelle " : "Haltestelle ") + E->Name());
     E->SetCarStopstelle(Stop);
     E->SetCarHaltestelle(!Stop);
     StopMagnetArtAnzeigen(true);
   } else {
-    CarsystemSettingsStopGroupBox->setTitle(E->Name());
+    BoxTitelSetzen(CarsystemSettingsStopGroupBox, E->Name());
     E->SetCarStopstelle(false);
     E->SetCarHaltestelle(false);
     StopMagnetArtAnzeigen(false);

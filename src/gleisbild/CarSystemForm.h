@@ -149,6 +149,8 @@ private:
   void AuswahlLoeschen();
   void EinstellungBox1Zeigen(TCarSystemElement *E);
   void EinstellungBox2Zeigen(TCarSystemElement *E);
+  // Sets a settings box's caption and widens the box to hold it (kept inside the window).
+  void BoxTitelSetzen(QGroupBox *Box, const QString &Titel);
   void StopMagnetArtAnzeigen(bool Sichtbar);
   bool MagnetArtUebernehmen();
   void FlagGeklickt(bool Stop);

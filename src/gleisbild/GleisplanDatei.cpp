@@ -140,18 +140,20 @@ bool TexteLesen(TPlanLeser &L) {
   QStringList fehler;
   for (int i = 0; i < anzahl; ++i) {
     LadeFehlerText.clear();
-    auto Zahl = [](const QString &Z, const QString &Label, qint32 &Wert) {
-      if (!TryStrToInt(Z, Wert)) LadeFehlerText = Label + Z;
+    // A field that is no number reports its label with the whole line it stands in.
+    auto Zahl = [](const QString &Feld, const QString &Zeile, const QString &Label, qint32 &Wert) {
+      if (!TryStrToInt(Feld, Wert)) LadeFehlerText = Label + Zeile;
     };
     const QString z1 = L.Zeile();
     qint32 links = 0, oben = 0, breite = 0, hoehe = 0, groesse = 0;
-    Zahl(z1.mid(0, 5), "*22* TextElement.Left ", links);
-    Zahl(z1.mid(5, 5), "*22* TextElement.Top ", oben);
-    Zahl(z1.mid(10, 5), "*22* TextElement.Width ", breite);
-    Zahl(z1.mid(15, 5), "*22* TextElement.Height ", hoehe);
+    Zahl(z1.mid(0, 5), z1, "*22* TextElement.Left ", links);
+    Zahl(z1.mid(5, 5), z1, "*22* TextElement.Top ", oben);
+    Zahl(z1.mid(10, 5), z1, "*22* TextElement.Width ", breite);
+    Zahl(z1.mid(15, 5), z1, "*22* TextElement.Height ", hoehe);
     const QString text = L.Zeile();
     const QString schrift = L.Zeile();
-    Zahl(L.Zeile().left(3), "*25* TextElement.Font.Size ", groesse);
+    const QString z4 = L.Zeile();
+    Zahl(z4.left(3), z4, "*25* TextElement.Font.Size ", groesse);
     const TColor schriftFarbe = FarbeLesen(L.Zeile());
     const quint8 stil = TFStrToFlags(L.Zeile());
     const TColor farbe = FarbeLesen(L.Zeile());

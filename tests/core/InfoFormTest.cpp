@@ -16,6 +16,7 @@
 #include "plattform/TextDatei.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QMenu>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -355,6 +357,98 @@ TEST(InfoForm, OhneProjektGebenEinstellungenDieKnoepfeFrei) {
   EXPECT_TRUE(InfoForm->ProjektNichtVerbindenSpeedBtn->isEnabled());
   EXPECT_TRUE(InfoForm->SicherungSpeedBtn->isEnabled());
   EXPECT_FALSE(InfoForm->ProjektPanel->isVisible());
+}
+
+// The caption of a button's picture as drawn: the box around its light pixels (the tiles are
+// darker everywhere else).
+QRect BeschriftungImBild(const QImage &Bild) {
+  QRect r;
+  for (int y = 0; y < Bild.height(); ++y)
+    for (int x = 0; x < Bild.width(); ++x) {
+      const QRgb p = Bild.pixel(x, y);
+      if (qAlpha(p) > 200 && qMin(qRed(p), qMin(qGreen(p), qBlue(p))) >= 190) r |= QRect(x, y, 1, 1);
+    }
+  return r;
+}
+
+TEST(InfoForm, AlleKnoepfeBeschriftetInEinerSchriftUndGanz) {
+  // The width of each drawn caption against the width of its widest line in one reference font:
+  // the same ratio for every button means one font; the caption keeps clear of the tile's edge.
+  TTestProgramm p({"Kalvatron"}, false);
+  p.Dialoge.AllesBeantworten(mrOk);
+  p.Start();
+  struct TKnopf {
+    QString Name;
+    QPixmap Bild;
+    QStringList Zeilen;
+  };
+  QList<TKnopf> Knoepfe = {
+      {"ProjektNichtVerbindenSpeedBtn", {}, {"Ohne", "Zentrale"}},
+      {"FahrzeugSpeedBtn", {}, {"Fahrzeug", "datenbank"}},
+      {"ProjektVerwaltenSpeedBtn", {}, {"Projekte", "verwalten"}},
+      {"SicherungSpeedBtn", {}, {"Sicherung"}},
+      {"SystemBtn", {}, {"Einstel-", "lungen"}},
+      {"InfoMemoSichtbarBtn", {}, {"Versionen"}},
+      {"SpeedBHelp", {}, {"Hilfe"}},
+      {"SchliessenSpeedButton", {}, {"Ende"}},
+  };
+  for (TKnopf &k : Knoepfe) {
+    auto *b = InfoForm->findChild<QToolButton *>(k.Name);
+    ASSERT_NE(b, nullptr) << k.Name.toStdString();
+    k.Bild = b->icon().pixmap(b->iconSize());
+  }
+  // The station button shows one of these, by the project's station.
+  const QStringList Stationen[5] = {{"IB", "Twin-Center"}, {"Central", "Station 1"}, {"ECoS", "1"},
+                                    {"ECoS", "2"}, {"Central", "Station 2"}};
+  ASSERT_EQ(InfoForm->ImageListProtocol.size(), 5);
+  for (int t = 0; t < 5; ++t)
+    Knoepfe.append({"ImageListProtocol " + QString::number(t), InfoForm->ImageListProtocol[t], Stationen[t]});
+
+  QFont Bezug;
+  Bezug.setBold(true);
+  Bezug.setPixelSize(110);
+  const QFontMetrics Mass(Bezug);
+  QList<double> Verhaeltnisse;
+  for (const TKnopf &k : Knoepfe) {
+    SCOPED_TRACE(k.Name.toStdString());
+    const QImage Bild = k.Bild.toImage();
+    ASSERT_FALSE(Bild.isNull());
+    const QRect Text = BeschriftungImBild(Bild);
+    ASSERT_FALSE(Text.isEmpty());
+    EXPECT_TRUE(Bild.rect().adjusted(3, 2, -3, -2).contains(Text)) << Text.left() << "," << Text.right();
+    int Breiteste = 0;
+    for (const QString &z : k.Zeilen) Breiteste = qMax(Breiteste, Mass.tightBoundingRect(z).width());
+    Verhaeltnisse << double(Text.width()) / Breiteste;
+  }
+  QList<double> Sortiert = Verhaeltnisse;
+  std::sort(Sortiert.begin(), Sortiert.end());
+  const double Mitte = Sortiert[Sortiert.size() / 2];
+  for (int i = 0; i < Knoepfe.size(); ++i)
+    EXPECT_NEAR(Verhaeltnisse[i] / Mitte, 1.0, 0.06) << Knoepfe[i].Name.toStdString();
+}
+
+TEST(InfoForm, KnopfreiheUndFortschrittsbalkenFuellenDenUnterenRand) {
+  // The progress bar ends near the window's bottom edge; the buttons lie between the upper area
+  // and the bar, overlapping neither.
+  TTestProgramm p({"Kalvatron"}, false);
+  p.Dialoge.AllesBeantworten(mrOk);
+  p.Start();
+  ASSERT_EQ(InfoForm->height(), 630);
+  const QRect Balken = InfoForm->ProgressBar1->geometry();
+  EXPECT_LE(InfoForm->height() - (Balken.bottom() + 1), 12);
+  EXPECT_GE(InfoForm->height() - (Balken.bottom() + 1), 2);
+  const int ObenEnde = InfoForm->InfoPanel->geometry().bottom();
+  for (QWidget *w : std::initializer_list<QWidget *>{
+           InfoForm->ProjektVerbindenPanel, InfoForm->ProjektNichtVerbindenPanel, InfoForm->FahrzeugPanel,
+           InfoForm->ProjektVerwaltenPanel, InfoForm->SicherungPanel, InfoForm->PanelSystem, InfoForm->PanelInfo,
+           InfoForm->SpeedBHelp, InfoForm->SchliessenSpeedButton}) {
+    SCOPED_TRACE(w->objectName().toStdString());
+    EXPECT_GT(w->geometry().top(), ObenEnde);
+    EXPECT_LT(w->geometry().bottom(), Balken.top());
+    // Neither band above nor below the row is more than twice the other.
+    const int Oben = w->geometry().top() - ObenEnde, Unten = Balken.top() - w->geometry().bottom();
+    EXPECT_LE(qMax(Oben, Unten), 2 * qMin(Oben, Unten) + 20);
+  }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QLabel>
 #include <QToolButton>
@@ -100,6 +101,22 @@ TEST_F(LokLeisteTest, TheTwelveButtons) {
   EXPECT_EQ(Leiste->LokTaste(0), nullptr);
   EXPECT_EQ(Leiste->LokTaste(13), nullptr);
   EXPECT_EQ(TLokLeiste::Aktuell(), Leiste);
+}
+
+TEST_F(LokLeisteTest, TheLabelsTextsStayInsideTheirButton) {
+  // The labels' centred texts are drawn whole: each label lies inside its button's frame and is
+  // wide enough for its text in the font it has.
+  Zuege(12);
+  LokLeisteAufbauen();
+  for (int n = 1; n <= 12; ++n) {
+    TLokTaste *t = Leiste->LokTaste(n);
+    ASSERT_FALSE(t->isHidden());
+    for (QLabel *l : {t->LokLabel, t->ZugverfolgungLabel}) {
+      SCOPED_TRACE((t->objectName() + "." + l->objectName()).toStdString());
+      EXPECT_TRUE(t->contentsRect().contains(l->geometry())) << l->geometry().right() << " > " << t->contentsRect().right();
+      EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width());
+    }
+  }
 }
 
 TEST_F(LokLeisteTest, PagingTables) {

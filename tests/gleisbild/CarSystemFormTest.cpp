@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -451,6 +453,57 @@ TEST_F(CarSystemFensterTest, SchliessenUeberDieTitelleisteSchreibtNichts) {
   EXPECT_FALSE(F->CarSystemElementpanel->isVisible());
   EXPECT_FALSE(F->SpeedBCarSystemPanel->isEnabled());
   EXPECT_EQ(F->SpeedBCarSystemEditor->toolTip(), QString::fromUtf8("Editor öffnen"));
+}
+
+TEST_F(CarSystemFensterTest, EinstellungsboxenZeigenIhreUeberschriftGanz) {
+  // Names as the editor makes them, one with the suffix that makes it unique: the boxes' captions
+  // are drawn whole and the boxes stay inside the window.
+  const QString Lang = "CarSystemElement_002_0010_0020123";
+  DateiMit({Kachel(Lang, 10, 20, 2, 1, 5, false, true), Kachel("CarSystemElement_007_0009_0020", 9, 20, 7, 1),
+            Kachel("CarSystemElement_012_0010_0019", 10, 19, 12, 1, 12),
+            Kachel("CarSystemElement_017_0009_0019", 9, 19, 17, 1), Kachel("Kurz", 1, 1, 2, 1)});
+  ASSERT_TRUE(F->Open_CarSystem(Datei));
+  F->show();
+  Klick(F->SpeedBCarSystemEditor);
+  QGroupBox *Box1 = F->CarsystemSettingsStopGroupBox, *Box2 = F->CarsystemSettingsStopGroupBox2;
+  auto GanzZuSehen = [&](QGroupBox *Box, const QString &Titel) {
+    SCOPED_TRACE(Titel.toStdString());
+    ASSERT_TRUE(Box->isVisible());
+    EXPECT_EQ(Box->title(), Titel);
+    QStyleOptionGroupBox o;
+    o.initFrom(Box);
+    o.text = Box->title();
+    o.textAlignment = Box->alignment();
+    o.lineWidth = 1;
+    o.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect Feld = Box->style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxLabel, Box);
+    EXPECT_GE(Feld.width(), Box->fontMetrics().horizontalAdvance(Titel));
+    EXPECT_TRUE(Box->rect().contains(Feld));
+    EXPECT_TRUE(F->rect().contains(Box->geometry()));
+  };
+  struct TFall {
+    QString Kachel;
+    QGroupBox *Box;
+    QString Titel;
+  };
+  const TFall Faelle[] = {
+      {Lang, Box1, "Haltestelle " + Lang},
+      {"CarSystemElement_007_0009_0020", Box1, "CarSystemElement_007_0009_0020"},
+      {"CarSystemElement_012_0010_0019", Box1, "Abzweig CarSystemElement_012_0010_0019"},
+      {"CarSystemElement_017_0009_0019", Box2, "CarSystemElement_017_0009_0019"},
+  };
+  for (const TFall &f : Faelle) {
+    Klick(Element(f.Kachel));
+    GanzZuSehen(f.Box, f.Titel);
+  }
+  // Ticking a flag makes the caption longer.
+  Klick(Element("CarSystemElement_007_0009_0020"));
+  F->CarSystemSettingsStopstelleCheckBox->click();
+  GanzZuSehen(Box1, "Stopstelle CarSystemElement_007_0009_0020");
+  // A short caption gives the box its own width back.
+  Klick(Element("Kurz"));
+  GanzZuSehen(Box1, "Kurz");
+  EXPECT_EQ(Box1->width(), 170);
 }
 
 TEST_F(CarSystemFensterTest, PaletteUndBoxLassenSichZiehen) {

@@ -262,6 +262,44 @@ TEST_F(GleisplanDateiTest, BeschaedigteDateien) {
   }
 }
 
+TEST_F(GleisplanDateiTest, BeschaedigterTextZeigtSeineGanzeZeile) {
+  // A sound label, then the damaged one, then another sound label: the damaged label is dropped,
+  // its box names the field and shows the whole line that failed.
+  const QStringList gut = {"00010000200008000020", "Gut", "Arial", "010", "clRed", "FFFF", "clYellow"};
+  auto Texte3 = [&](const QString &Zeile1, const QString &Zeile4) {
+    const QStringList kaputt = {Zeile1, "Kaputt", "Arial", Zeile4, "clRed", "FFFF", "clYellow"};
+    return Plan({}, QStringList{"Keine Drehscheibe", "100", "100", "003 Anzahl texte"} + gut + kaputt + gut +
+                        QStringList{"000 Anzahl Schalter"});
+  };
+  struct TFall {
+    const char *Name;
+    QString Zeile1, Zeile4, Fehler;
+  };
+  const TFall faelle[] = {
+      {"Left", "0O019000520009000020", "010", "*22* TextElement.Left 0O019000520009000020"},
+      {"Top", "0019000O520009000020", "010", "*22* TextElement.Top 0019000O520009000020"},
+      {"Width", "001900005200O9000020", "010", "*22* TextElement.Width 001900005200O9000020"},
+      {"Height", "001900005200090000-O", "010", "*22* TextElement.Height 001900005200090000-O"},
+      {"Left und Height: das letzte Feld", "x0190000520009000O20", "010",
+       "*22* TextElement.Height x0190000520009000O20"},
+      {"Schriftgröße", "00190000520009000020", "1O2 Punkt", "*25* TextElement.Font.Size 1O2 Punkt"},
+  };
+  for (const TFall &f : faelle) {
+    SCOPED_TRACE(f.Name);
+    const int vorher = int(P.Dialoge.Gezeigt().size());
+    P.Dialoge.Erwarte("TextElement kann nicht geladen werden.");
+    Schreiben(Texte3(f.Zeile1, f.Zeile4));
+    EXPECT_FALSE(Open_Gleisplan(Pfad()));
+    EXPECT_TRUE(GleisplanLadeFehler);
+    EXPECT_EQ(P.Dialoge.GezeigteTexte().mid(vorher),
+              QStringList{"TextElement kann nicht geladen werden. ! \r" + f.Fehler + "\r Fehler im Gleisplan. "});
+    EXPECT_EQ(P.Dialoge.OffeneErwartungen(), 0);
+    ASSERT_EQ(Texte().size(), 2);
+    EXPECT_EQ(Texte()[0]->Caption, "Gut");
+    EXPECT_EQ(Texte()[1]->Caption, "Gut");
+  }
+}
+
 TEST_F(GleisplanDateiTest, UnlesbareDateiIstEinFehler) {
   QDir().mkpath(Pfad()); // a folder in the file's place cannot be read
   P.Dialoge.Erwarte("Gleisplan kann nicht geladen werden. ! ");

@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QHeaderView>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -347,4 +348,19 @@ TEST(EcosLokFenster, GanzeListeUndFunktionsStapelVonDerStation) {
   Arbeiten();
   EXPECT_EQ(int(A.Fake.Befehle().size()), Vorher);
   EXPECT_TRUE(W.EinlesenMenu->isEnabled());
+}
+
+TEST(EcosLokFenster, SpalteInDatenbankZeigtIhrenTextGanz) {
+  // Every node linked to a train: the column is as wide as its cells and its heading ask for,
+  // so "Lok in Datenbank" is not cut to "Lok in Daten…".
+  TAufbau A;
+  TProtokolEC2Form W;
+  NachrichtAnAlle(WM_PROJEKTNAME, 0, 3, QStringLiteral("Anlage"));
+  ASSERT_FALSE(W.LokListe.isEmpty());
+  for (TZentraleLokEintrag &E : W.LokListe) E.InDatenbank = true;
+  ASSERT_EQ(W.LoksVST->model()->data(W.LoksVST->model()->index(0, 6)).toString(), QStringLiteral("Lok in Datenbank"));
+  const QAbstractItemView *Ansicht = W.LoksVST; // public in the base class
+  EXPECT_GE(W.LoksVST->columnWidth(6), Ansicht->sizeHintForColumn(6));
+  EXPECT_GE(W.LoksVST->columnWidth(6), W.LoksVST->header()->sectionSizeHint(6));
+  EXPECT_GE(W.LoksVST->columnWidth(6), 100); // never narrower than the window's own width
 }

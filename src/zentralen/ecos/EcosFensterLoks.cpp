@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -133,6 +134,11 @@ void TEcosFenster::LokSeiteAufbauen(QVBoxLayout *Seite) {
   const int Breiten[8] = {80, 160, 80, 100, 80, 120, 100, 120};
   for (int i = 0; i < TEcosLokModell::Spalten; ++i)
     LoksVST->setColumnWidth(i, i < 8 ? Breiten[i] : (FV.Nummer == 1 ? 60 : 30));
+  // "Lok in Datenbank" needs more than its column's 100 pixels in wider fonts: the column then
+  // takes the width of that text with the cell's margins on both sides.
+  const int Rand = 2 * (LoksVST->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, LoksVST) + 1);
+  const int Text = LoksVST->fontMetrics().horizontalAdvance(QStringLiteral("Lok in Datenbank"));
+  LoksVST->setColumnWidth(6, qMax(Breiten[6], Text + Rand + 2));
   connect(LoksVST, &QTreeView::clicked, this, [this] { LoksVSTClick(); });
   Seite->addWidget(LoksVST, 1);
 
