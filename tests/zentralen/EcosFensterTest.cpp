@@ -467,6 +467,76 @@ TEST(EcosFenster, BefehleGanzUndInBloeckenBisZuEinemKilobyte) {
   for (const QByteArray &L : St.Fake.Lesungen()) EXPECT_TRUE(L.endsWith('\n'));
 }
 
+// The station reads into a 1024-byte buffer and throws away a command cut at its end: the link
+// keeps at most one chunk unanswered, so a burst of several kilobytes arrives whole.
+TEST(EcosFenster, TrennenMitVielenLoksKommtBeiDerStationGanzAn) {
+  TTestProgramm P({"Kalvatron"}, false);
+  TStation St;
+  St.Fake.WieStationLesen = true;
+  TProtokolEC2Form W;
+  Vorbereiten(W, St.Fake.Port());
+  ASSERT_TRUE(Anmelden(W, St.Fake));
+  W.LokListe.clear();
+  for (int i = 0; i < 206; ++i) {
+    TZentraleLokEintrag E;
+    E.ID = QString::number(1000 + i);
+    E.Control = true;
+    W.LokListe.append(E);
+  }
+  St.Fake.AufzeichnungLeeren();
+  NachrichtAnAlle(WM_TRENNEN, 3, 0);
+  ASSERT_TRUE(Bis([&] { return !St.Fake.Verbunden(); }, 10000));
+  EXPECT_GT(St.Fake.Rohdaten().size(), 4 * 1024);
+  EXPECT_TRUE(St.Fake.Verworfen().isEmpty()) << St.Fake.Verworfen().first().constData();
+  const QStringList B = St.Fake.Befehle();
+  ASSERT_EQ(B.size(), 206 + 10); // 206 locomotives, 2 accessories, 2 modules, 6 fixed commands
+  for (int i = 0; i < 206; ++i) EXPECT_EQ(B.at(i), QStringLiteral("release(%1, control)").arg(1000 + i));
+  EXPECT_EQ(B.last(), "release(1, view)");
+  for (const QByteArray &L : St.Fake.Lesungen()) {
+    EXPECT_LE(L.size(), TFakeEcos::StationsPuffer);
+    EXPECT_TRUE(L.endsWith('\n'));
+  }
+  EXPECT_EQ(W.InfoMemo->Lines().filter("antwortet").size(), 0);
+}
+
+// A station that leaves a command unanswered holds the next chunk back for two seconds only; then
+// the queue goes on in its order and the log book says why.
+TEST(EcosFenster, StummeStationHaeltDieWarteschlangeNurZweiSekundenAuf) {
+  TTestProgramm P({"Kalvatron"}, false);
+  TStation St;
+  St.Fake.WieStationLesen = true;
+  TProtokolEC2Form W;
+  Vorbereiten(W, St.Fake.Port());
+  W.LoksImmerEinlesen = false;
+  W.MagnetArtImmerEinlesen = false;
+  ASSERT_TRUE(Anmelden(W, St.Fake));
+  St.Fake.NichtAntworten("get(1010, addr)");
+  St.Fake.AufzeichnungLeeren();
+  QStringList Gesendet;
+  for (int i = 0; i < 120; ++i) Gesendet << QStringLiteral("get(%1, addr)").arg(1000 + i);
+  for (const QString &B : Gesendet) W.Senden(B);
+  // Chunks of whole commands up to 1024 bytes go while their replies come in, up to the chunk
+  // with the command the station leaves unanswered.
+  Laufen(1500);
+  const int Vorher = int(St.Fake.Befehle().size());
+  EXPECT_GT(Vorher, 11);
+  EXPECT_LT(Vorher, 120);
+  EXPECT_EQ(St.Fake.Befehle(), Gesendet.mid(0, Vorher));
+  EXPECT_EQ(W.Verbindung()->Unbeantwortet(), 1);
+  for (const QByteArray &L : St.Fake.Lesungen()) {
+    EXPECT_LE(L.size(), TFakeEcos::StationsPuffer);
+    EXPECT_TRUE(L.endsWith('\n'));
+  }
+  ASSERT_TRUE(Bis([&] { return St.Fake.Befehle().size() == 120; }, 5000));
+  EXPECT_EQ(St.Fake.Befehle(), Gesendet);
+  EXPECT_TRUE(St.Fake.Verworfen().isEmpty());
+  EXPECT_EQ(W.InfoMemo->Lines().filter(
+                QString::fromUtf8("Zentrale antwortet seit 2 s nicht auf 1 Befehle, die nächsten werden gesendet")).size(),
+            1);
+  // The replies of a chunk counted as they arrive: nothing waits once they are in.
+  EXPECT_TRUE(Bis([&] { return W.Verbindung()->Unbeantwortet() == 0; }, 1000));
+}
+
 TEST(EcosFenster, DiagnoseUndBusAnfragen) {
   TTestProgramm P({"Kalvatron"}, false);
   TProtokolEC2Form W2;

@@ -9,6 +9,7 @@
 #include "plattform/Pfade.h"
 #include "plattform/Zeitbasis.h"
 #include "zentralen/ProtokolEC2Form.h"
+#include "zentralen/ecos/EcosVerbindung.h"
 
 #include <QElapsedTimer>
 #include <QAction>
@@ -348,6 +349,35 @@ TEST(EcosLokFenster, GanzeListeUndFunktionsStapelVonDerStation) {
   Arbeiten();
   EXPECT_EQ(int(A.Fake.Befehle().size()), Vorher);
   EXPECT_TRUE(W.EinlesenMenu->isEnabled());
+}
+
+// A whole-list import of a large station: four requests per locomotive in one burst, all of which
+// reach a station that reads as the real one does (1024 bytes per read, cut commands lost).
+TEST(EcosLokFenster, GanzeListeVielerLoksKommtBeiDerStationGanzAn) {
+  TAufbau A;
+  A.Fake.WieStationLesen = true;
+  A.Fake.Loks.clear();
+  for (int i = 0; i < 206; ++i)
+    A.Fake.Loks.append({QString::number(1000 + i), i + 1, QStringLiteral("Lok %1").arg(i), "DCC28"});
+  TProtokolEC2Form W;
+  NachrichtAnAlle(WM_PROJEKTNAME, 0, 3, QStringLiteral("Anlage"));
+  ASSERT_TRUE(Anmelden(W, A.Fake));
+  ASSERT_EQ(W.LokListe.size(), 206);
+  A.Fake.AufzeichnungLeeren();
+  A.P.Dialoge.Erwarte(QStringLiteral("Alle Loks aus Zentrale ECOS 2 laden \r\nDies kann etwas dauern"), mrYes);
+  W.LoksEinlesenButtonClick();
+  ASSERT_TRUE(Bis([&] { return A.Fake.Befehle().size() >= 4 * 206; }, 20000));
+  Arbeiten();
+  EXPECT_TRUE(A.Fake.Verworfen().isEmpty());
+  const QStringList B = A.Fake.Befehle();
+  ASSERT_EQ(B.size(), 4 * 206);
+  for (int i = 0; i < 206; ++i) {
+    const QString Id = QString::number(1000 + i);
+    EXPECT_EQ(B.mid(4 * i, 4), QStringList({"get(" + Id + ", addr)", "get(" + Id + ", name)",
+                                            "get(" + Id + ", protocol)", "get(" + Id + ", locodesc)"}));
+  }
+  // Every reply came in: nothing is held back.
+  EXPECT_TRUE(Bis([&] { return W.Verbindung()->Unbeantwortet() == 0 && W.Verbindung()->Ausstehend() == 0; }, 2000));
 }
 
 TEST(EcosLokFenster, SpalteInDatenbankZeigtIhrenTextGanz) {

@@ -117,6 +117,13 @@ TEcosFenster::TEcosFenster(const TEcosVariante &Variante, const QString &Name)
           [this](QAbstractSocket::SocketError E, const QString &T) { ClientSocketError(E, T); });
   connect(FVerbindung, &TEcosVerbindung::ZeilenEmpfangen, this,
           [this](const QStringList &Z) { ClientSocketRead(Z); });
+  connect(FVerbindung, &TEcosVerbindung::KeineAntwort, this, [this](int Offen) {
+    const QString Text = QStringLiteral("Zentrale antwortet seit %1 s nicht auf %2 Befehle, die nächsten werden gesendet")
+                             .arg(TEcosVerbindung::AntwortFristMs / 1000)
+                             .arg(Offen);
+    InfoMemo->Add(Text);
+    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Text, 1);
+  });
   EC2AnmeldenTimer.OnTimer = [this] { EC2AnmeldenTimerTimer(); };
   EC2RegistrierenTimer.OnTimer = [this] { EC2RegistrierenTimerTimer(); };
   EC2_RM_Timer.OnTimer = [this] { EC2_RM_TimerTimer(); };

@@ -2,17 +2,38 @@
 
 #include "plattform/Zeitbasis.h"
 
+#include <QElapsedTimer>
 #include <QTcpSocket>
+
+namespace {
+TEcosVerbindung::TAntwortWarter &Warter() {
+  static TEcosVerbindung::TAntwortWarter W;
+  return W;
+}
+
+bool AufAntwortWarten(QTcpSocket &Socket, int Ms) {
+  if (Warter()) return Warter()(Socket, Ms);
+  return Socket.waitForReadyRead(Ms);
+}
+
+// A reply stream that nests blocks deeper than this is garbage; the count starts afresh.
+constexpr size_t MaxBlockTiefe = 8;
+} // namespace
+
+void TEcosVerbindung::AntwortWarterSetzen(TAntwortWarter W) { Warter() = std::move(W); }
 
 TEcosVerbindung::TEcosVerbindung(QObject *Eltern) : QObject(Eltern), FSocket(new QTcpSocket(this)) {
   connect(FSocket, &QTcpSocket::connected, this, [this] {
+    FSocket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     FSammler.Leeren();
+    AntwortZaehlerLeeren();
     emit Verbunden();
   });
   connect(FSocket, &QTcpSocket::disconnected, this, [this] {
     FAusgang.clear();
     FSchliessen = false;
     FSammler.Leeren();
+    AntwortZaehlerLeeren();
     emit Getrennt();
   });
   connect(FSocket, &QTcpSocket::readyRead, this, &TEcosVerbindung::Gelesen);
@@ -24,6 +45,7 @@ TEcosVerbindung::TEcosVerbindung(QObject *Eltern) : QObject(Eltern), FSocket(new
 
 TEcosVerbindung::~TEcosVerbindung() {
   TZeitBasis::Instanz().FlushEntfernen(FFlushNr);
+  if (FFrist) TZeitBasis::Instanz().Abbrechen(FFrist);
   FSocket->disconnect(this);
   FSocket->abort();
 }
@@ -32,6 +54,7 @@ void TEcosVerbindung::Verbinden(const QString &Adresse, quint16 Port) {
   FAusgang.clear();
   FSchliessen = false;
   FSammler.Leeren();
+  AntwortZaehlerLeeren();
   if (FSocket->state() != QAbstractSocket::UnconnectedState) {
     const QSignalBlocker Block(FSocket); // the given-up attempt reports nothing
     FSocket->abort();
@@ -42,6 +65,7 @@ void TEcosVerbindung::Verbinden(const QString &Adresse, quint16 Port) {
 void TEcosVerbindung::Abbrechen() {
   FAusgang.clear();
   FSchliessen = false;
+  AntwortZaehlerLeeren();
   FSocket->abort();
 }
 
@@ -74,22 +98,47 @@ void TEcosVerbindung::Pumpen() {
     SchliessenWennLeer();
     return;
   }
+  if (FUnbeantwortet > 0) return; // the station has not answered the previous chunk yet
+  BlockSchreiben();
+}
+
+void TEcosVerbindung::BlockSchreiben() {
   QByteArray Block = std::move(FAusgang.front());
   FAusgang.pop_front();
+  int Befehle = 1;
   while (!FAusgang.empty() && Block.size() + FAusgang.front().size() <= MaxBlock) {
     Block += FAusgang.front();
     FAusgang.pop_front();
+    ++Befehle;
   }
+  FUnbeantwortet = Befehle;
+  FristSetzen();
   FSocket->write(Block);
 }
 
 void TEcosVerbindung::Leeren() {
-  while (IstVerbunden() && (FSocket->bytesToWrite() > 0 || !FAusgang.empty())) {
+  bool Still = false; // the station left a chunk unanswered: the rest goes without waiting
+  QElapsedTimer Uhr;
+  Uhr.start();
+  while (IstVerbunden()) {
     if (FSocket->bytesToWrite() > 0) {
       if (!FSocket->waitForBytesWritten(1000)) break;
-    } else {
-      Pumpen();
+      Uhr.restart();
+      continue;
     }
+    if (FAusgang.empty()) break;
+    if (FUnbeantwortet > 0 && !Still) {
+      const qint64 Rest = AntwortFristMs - Uhr.elapsed();
+      // The read event counts the replies (and may send the next chunk itself).
+      if (Rest > 0 && AufAntwortWarten(*FSocket, int(Rest))) continue;
+      if (FUnbeantwortet == 0 || !IstVerbunden()) continue;
+      Still = true;
+      FristAbgelaufen();
+      continue;
+    }
+    FUnbeantwortet = 0;
+    BlockSchreiben();
+    Uhr.restart();
   }
 }
 
@@ -112,5 +161,66 @@ void TEcosVerbindung::SchliessenWennLeer() {
 
 void TEcosVerbindung::Gelesen() {
   const QStringList Zeilen = FSammler.Hinzufuegen(FSocket->readAll());
-  if (!Zeilen.isEmpty()) emit ZeilenEmpfangen(Zeilen);
+  if (Zeilen.isEmpty()) return;
+  AntwortenZaehlen(Zeilen);
+  emit ZeilenEmpfangen(Zeilen);
+  Pumpen();
+}
+
+// ------------------------------------------------------------------ flow control
+
+void TEcosVerbindung::AntwortenZaehlen(const QStringList &Zeilen) {
+  const auto Beantwortet = [this] {
+    if (FUnbeantwortet > 0) --FUnbeantwortet;
+  };
+  for (const QString &Z : Zeilen) {
+    if (Z.startsWith(QLatin1String("<REPLY"))) {
+      // A reply never holds another reply: one whose end line got lost is over.
+      if (!FBloecke.empty() && FBloecke.back()) {
+        FBloecke.pop_back();
+        Beantwortet();
+      }
+      if (FBloecke.size() >= MaxBlockTiefe) FBloecke.clear();
+      FBloecke.push_back(true);
+    } else if (Z.startsWith(QLatin1String("<EVENT"))) {
+      if (FBloecke.size() >= MaxBlockTiefe) FBloecke.clear();
+      FBloecke.push_back(false);
+    } else if (Z.startsWith(QLatin1String("<END"))) {
+      if (FBloecke.empty()) continue; // an end line without its header answers nothing
+      const bool Antwort = FBloecke.back();
+      FBloecke.pop_back();
+      if (Antwort) Beantwortet();
+    }
+  }
+  // The station is talking: the time limit counts from its last line.
+  if (FUnbeantwortet > 0) FristSetzen();
+  else FristAufheben();
+}
+
+void TEcosVerbindung::FristSetzen() {
+  FristAufheben();
+  FFrist = TZeitBasis::Instanz().Einmal(AntwortFristMs, [this] {
+    FFrist = 0;
+    FristAbgelaufen();
+    Pumpen();
+  });
+}
+
+void TEcosVerbindung::FristAufheben() {
+  if (FFrist) TZeitBasis::Instanz().Abbrechen(FFrist);
+  FFrist = 0;
+}
+
+void TEcosVerbindung::FristAbgelaufen() {
+  FristAufheben();
+  if (FUnbeantwortet == 0) return;
+  const int Offen = FUnbeantwortet;
+  FUnbeantwortet = 0;
+  emit KeineAntwort(Offen);
+}
+
+void TEcosVerbindung::AntwortZaehlerLeeren() {
+  FristAufheben();
+  FUnbeantwortet = 0;
+  FBloecke.clear();
 }

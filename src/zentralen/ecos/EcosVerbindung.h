@@ -1,12 +1,17 @@
 #pragma once
 // The TCP link to an ECoS-family station (port 15471 by default).
 //
-// Sending: every command is written whole and ends with a line feed. The station's receive buffer
-// holds 1024 bytes and it cannot read a command that is split across TCP packets, so the link
-// writes chunks of whole commands of at most 1024 bytes, the next chunk only after the previous one
-// has left; the order is kept. Commands are sent only while the socket is connected.
+// Sending: every command is written whole and ends with a line feed. The station reads its input
+// into a 1024-byte buffer and throws away a command that is cut across two reads, so the link
+// writes chunks of whole commands of at most 1024 bytes and keeps at most one chunk unanswered:
+// the next chunk goes out when every command of the previous one has its reply (the "<END" line
+// closing its "<REPLY" block, counted here as the lines arrive), or when the station has sent
+// nothing for AntwortFristMs (reported by KeineAntwort, so a silent station cannot stall the queue).
+// The order of the commands is kept. Commands are sent only while the socket is connected; the
+// socket has the low-delay option, so a chunk is not held back waiting for more.
 // Receiving: bytes become whole lines (TEcosZeilenSammler); the pending tail is dropped at connect.
 // Closing flushes: the socket closes only after the last queued command has left.
+// A blocking wait of the main thread (Leeren) reads the replies itself while it sends the queue.
 //
 // Threading: main thread only (socket events arrive there).
 
@@ -16,6 +21,8 @@
 #include <QObject>
 #include <QStringList>
 #include <deque>
+#include <functional>
+#include <vector>
 
 class QTcpSocket;
 
@@ -23,6 +30,12 @@ class TEcosVerbindung : public QObject {
   Q_OBJECT
 public:
   static constexpr int MaxBlock = 1024;
+  static constexpr int AntwortFristMs = 2000;
+
+  // How Leeren waits for the station's replies on the socket (real: waitForReadyRead). Tests whose
+  // station runs in the same thread install a waiter that lets it work; null restores the default.
+  using TAntwortWarter = std::function<bool(QTcpSocket &Socket, int Ms)>;
+  static void AntwortWarterSetzen(TAntwortWarter Warter);
 
   explicit TEcosVerbindung(QObject *Eltern = nullptr);
   ~TEcosVerbindung() override;
@@ -42,6 +55,8 @@ public:
   // Writes everything queued now, waiting for it to leave (a blocking wait of the main thread).
   void Leeren();
   int Ausstehend() const { return int(FAusgang.size()); }
+  // Commands of the chunk on its way whose reply has not arrived yet.
+  int Unbeantwortet() const { return FUnbeantwortet; }
 
   QTcpSocket *Socket() const { return FSocket; }
 
@@ -50,15 +65,28 @@ signals:
   void Getrennt();
   void Fehler(QAbstractSocket::SocketError Fehler, const QString &Text);
   void ZeilenEmpfangen(const QStringList &Zeilen);
+  // The station left Offen commands of a chunk unanswered for AntwortFristMs; the next chunk goes.
+  void KeineAntwort(int Offen);
 
 private:
   void Pumpen();
   void Gelesen();
   void SchliessenWennLeer();
+  void BlockSchreiben();
+  void AntwortenZaehlen(const QStringList &Zeilen);
+  void FristSetzen();
+  void FristAbgelaufen();
+  void FristAufheben();
+  void AntwortZaehlerLeeren();
 
   QTcpSocket *FSocket;
   TEcosZeilenSammler FSammler;
   std::deque<QByteArray> FAusgang;
   bool FSchliessen = false;
   int FFlushNr = 0;
+  int FUnbeantwortet = 0;
+  // Open blocks of the reply stream: true for "<REPLY", false for "<EVENT" (an event may arrive
+  // inside a reply).
+  std::vector<bool> FBloecke;
+  quint64 FFrist = 0;
 };
