@@ -3,6 +3,7 @@
 #include "core/Daten.h"
 #include "core/DebugForm.h"
 #include "core/LogBuchForm.h"
+#include "core/StartFensterDienst.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Hilfe.h"
 #include "plattform/Pfade.h"
@@ -768,7 +769,10 @@ void TEcosFenster::Warten(const QString &Worauf) {
                             .arg(RegistrierSchritt)
                             .arg(Worauf);
   InfoMemo->Add(Zeile);
-  LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Zeile, 1);
+  const QString MitStation = QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Zeile;
+  LogBuchEintrag(MitStation, 1);
+  // The start window, which stays on top while the log-on runs, shows it too.
+  StartFensterMeldung(QStringLiteral("** ") + MitStation);
 }
 
 void TEcosFenster::EC2RegistrierenTimerTimer() {
