@@ -168,7 +168,7 @@ TEST(ProjektOeffnenEcos, StummeZentraleWartetUndDerStationsknopfGibtDieAnmeldung
   InfoForm->ProjektVerbindenIB1SpeedBtn->click();
   // The held replies would keep the fake's helper waiting for them: only events and the clock.
   ASSERT_TRUE(BisMitStation(nullptr, [] { return EnthaeltZeile("*** Verbunden mit Ecos 2"); }, 10000));
-  const QString Warten = "*** ECOS 2 : Anmeldung wartet seit 30 s bei Schritt 4 auf : Lok Adressen und Namen";
+  const QString Warten = "*** Anmeldung wartet seit 30 s bei Schritt 4 auf : Lok Adressen und Namen";
   ASSERT_TRUE(BisMitStation(nullptr, [&] { return EnthaeltZeile(Warten); }, 40000))
       << InfoForm->LogZeilen().join('\n').toStdString();
   EXPECT_EQ(OhneZeit(InfoForm->LogZeilen()).last(), Warten);

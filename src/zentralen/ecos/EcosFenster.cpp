@@ -769,10 +769,10 @@ void TEcosFenster::Warten(const QString &Worauf) {
                             .arg(RegistrierSchritt)
                             .arg(Worauf);
   InfoMemo->Add(Zeile);
-  const QString MitStation = QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Zeile;
-  LogBuchEintrag(MitStation, 1);
-  // The start window, which stays on top while the log-on runs, shows it too.
-  StartFensterMeldung(QStringLiteral("** ") + MitStation);
+  LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Zeile, 1);
+  // The start window, which stays on top while the log-on runs, shows it too (its lines name the
+  // station already).
+  StartFensterMeldung(QStringLiteral("** ") + Zeile);
 }
 
 void TEcosFenster::EC2RegistrierenTimerTimer() {
