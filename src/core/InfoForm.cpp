@@ -7,6 +7,7 @@
 #include "core/Hilfsfunktionen.h"
 #include "core/KalvatronForm.h"
 #include "core/ProjektDatei.h"
+#include "core/StartFensterDienst.h"
 #include "core/SystemDatei.h"
 #include "core/SystemForm.h"
 #include "fahrzeuge/FahrzeugForm.h"
@@ -40,6 +41,16 @@ namespace {
 const char *const HilfeThemaEigenschaft = "HilfeThema";
 
 QString Uhrzeit() { return QTime::currentTime().toString(QStringLiteral("hh:mm:ss")); }
+
+// The station as the start window's lines name it ("** Verbunden mit Ecos 2"); empty for a
+// CentraleTyp out of range.
+QString StationImLog() {
+  static const char *const Namen[5] = {"IB-Twin-Center", "Marklin Central Station 1", "Ecos 1", "Ecos 2",
+                                       "Marklin Central Station 2"};
+  return CentraleTyp >= 0 && CentraleTyp < 5 ? QString::fromLatin1(Namen[CentraleTyp]) : QString();
+}
+
+const char *const StationsKnopfHinweis = "Projekt mit Zentrale öffnen";
 
 // F1 anywhere in the program. The key is not consumed. A key event that Qt hands on to the
 // parents of its first receiver is the same event: it opens the help only once.
@@ -164,6 +175,16 @@ qint32 ProgrammZeilenZaehlen() {
 }
 
 // ---- The window ----
+// The interface windows' lines for the start-up log.
+class TInfoForm::TDienst : public TStartFensterDienst {
+public:
+  explicit TDienst(TInfoForm *Form) : FForm(Form) {}
+  void LogMeldung(const QString &Text) override { FForm->LogMeldung(Text); }
+
+private:
+  TInfoForm *FForm;
+};
+
 TInfoForm::TInfoForm() : TFenster("InfoForm", QString::fromUtf8("Kalvatron")) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint |
                  Qt::WindowStaysOnTopHint);
@@ -174,10 +195,14 @@ TInfoForm::TInfoForm() : TFenster("InfoForm", QString::fromUtf8("Kalvatron")) {
   AnbindungInstallieren();
   FTastenFilter = new TF1Filter(this);
   if (qApp) qApp->installEventFilter(FTastenFilter);
+  FDienst = new TDienst(this);
+  StartFensterDienstSetzen(FDienst);
 }
 
 TInfoForm::~TInfoForm() {
   if (qApp && FTastenFilter) qApp->removeEventFilter(FTastenFilter);
+  if (StartFensterDienst() == FDienst) StartFensterDienstSetzen(nullptr);
+  delete FDienst;
   TEinstellungenAnbindung &a = EinstellungenAnbindung();
   a.ProtokolLabelSetzen = nullptr;
   a.ProtokolBildSetzen = nullptr;
@@ -283,7 +308,7 @@ void TInfoForm::SteuerelementeErstellen() {
   const QColor blau(50, 90, 160), gruen(40, 130, 70), grau(90, 90, 100);
   ProjektVerbindenPanel = Panel(this, "ProjektVerbindenPanel");
   ProjektVerbindenIB1SpeedBtn = Knopf(ProjektVerbindenPanel, "ProjektVerbindenIB1SpeedBtn", ImageListProtocol[0],
-                                      QString::fromUtf8("Projekt mit Zentrale öffnen"), 5001);
+                                      QString::fromUtf8(StationsKnopfHinweis), 5001);
   ProjektNichtVerbindenPanel = Panel(this, "ProjektNichtVerbindenPanel");
   ProjektNichtVerbindenSpeedBtn = Knopf(ProjektNichtVerbindenPanel, "ProjektNichtVerbindenSpeedBtn",
                                         Kachel(100, 58, grau, "Ohne", "Zentrale"),
@@ -455,7 +480,9 @@ void TInfoForm::FormShow() {
   // 9.
   AktionsPanelRahmenEntfernen();
   if (Information || FOeffnenLaeuft) {
-    ProjektVerbindenIB1SpeedBtn->setEnabled(false);
+    // The station's button follows the connection (see StationsZustand).
+    if (Information && !FOeffnenLaeuft) StationsKnopfZeigen();
+    else ProjektVerbindenIB1SpeedBtn->setEnabled(false);
     ProjektNichtVerbindenSpeedBtn->setEnabled(false);
     FahrzeugSpeedBtn->setEnabled(false);
     ProjektVerwaltenSpeedBtn->setEnabled(false);
@@ -650,6 +677,10 @@ void TInfoForm::NachrichtEmpfangen(const TNachricht &N) {
   case WM_MAG_DATEN_OK: MessageRecieveMAG_DATEN_OK(N); break;
   case WM_S88_DATEN_OK: MessageRecieveS88_DATEN_OK(N); break;
   case WM_VERBINDENFERTIG: MessageVERBINDENFERTIG(N); break;
+  case WM_VERBINDEN: MessageVERBINDEN(N); break;
+  case WM_TRENNEN: MessageTRENNEN(N); break;
+  case WM_GETRENNT: MessageRecieveGetrennt(N); break;
+  case WM_VERBINDENERROR: MessageVERBINDENERROR(N); break;
   default: break;
   }
 }
@@ -661,6 +692,9 @@ void TInfoForm::MessageRecieveVerbunden(const TNachricht &) {
                                        "** Verbunden mit Marklin Central Station 2"};
   if (CentraleTyp >= 0 && CentraleTyp < 5) LogMeldung(QString::fromLatin1(Texte[CentraleTyp]));
   Fortschritt(11);
+  // Also a connection that comes after the failure report: its log-on runs as usual.
+  FStation = TStationsZustand::Anmelden;
+  StationsKnopfZeigen();
 }
 
 void TInfoForm::MessageRecievePowerOn(const TNachricht &) { LogMeldung(QStringLiteral("***** PowerOn *****")); }
@@ -694,7 +728,80 @@ void TInfoForm::MessageVERBINDENFERTIG(const TNachricht &) {
                                        "** Verbindung mit Märklin Central station 2 aufgebaut **"};
   if (CentraleTyp >= 0 && CentraleTyp < 5) LogMeldung(QString::fromUtf8(Texte[CentraleTyp]));
   Fortschritt(15);
+  FStation = TStationsZustand::Keine;
+  StationsKnopfZeigen();
   hide();
+}
+
+// ---- The station's connection ----
+// Without these the window would keep "** Verbunden mit ..." as its last line after a log-on that
+// failed, with every action button disabled. The log-on has no time limit of its own: it ends
+// when it is finished, given up or lost.
+
+void TInfoForm::MessageVERBINDEN(const TNachricht &N) {
+  // A request while connected changes nothing at the station.
+  if (N.WParam != CentraleTyp || Verbunden) return;
+  FStation = TStationsZustand::Verbinden;
+  StationsKnopfZeigen();
+}
+
+void TInfoForm::MessageVERBINDENERROR(const TNachricht &N) {
+  // wParam 0 is the final report of the connect timer; the interface number comes with each
+  // failed attempt, and another attempt may still follow.
+  if (N.WParam != 0 || FStation != TStationsZustand::Verbinden) return;
+  static const char *const Texte[5] = {
+      "IB-Twin-Center könnte nich verbunden werden!!", "Central Station 1 könnte nich verbunden werden!!",
+      "Ecos 1 könnte nich verbunden werden!!", "Ecos 2 könnte nich verbunden werden!!",
+      "Central Station 2 könnte nich verbunden werden!!"};
+  if (CentraleTyp >= 0 && CentraleTyp < 5) LogMeldung(QStringLiteral("** ") + QString::fromUtf8(Texte[CentraleTyp]));
+  FStation = TStationsZustand::Getrennt;
+  StationsKnopfZeigen();
+}
+
+void TInfoForm::MessageTRENNEN(const TNachricht &N) {
+  if (N.WParam != CentraleTyp || FStation != TStationsZustand::Anmelden) return;
+  // Given up here, in the main window or in the interface window; the connection closes once the
+  // disconnect commands have left (WM_GETRENNT).
+  FStation = TStationsZustand::Trennen;
+  StationsKnopfZeigen();
+}
+
+void TInfoForm::MessageRecieveGetrennt(const TNachricht &) {
+  const QString Station = StationImLog();
+  if (FStation == TStationsZustand::Anmelden) {
+    if (!Station.isEmpty())
+      LogMeldung(QStringLiteral("** Verbindung mit ") + Station + QStringLiteral(" bei der Anmeldung verloren"));
+  } else if (FStation == TStationsZustand::Trennen) {
+    if (!Station.isEmpty()) LogMeldung(QStringLiteral("** Anmeldung bei ") + Station + QStringLiteral(" abgebrochen"));
+  } else {
+    return; // after the log-on the main window reports a lost connection
+  }
+  FStation = TStationsZustand::Getrennt;
+  StationsKnopfZeigen();
+}
+
+void TInfoForm::StationsKnopfZeigen() {
+  // Without an open project the button opens the project; the opening manages it.
+  if (!ProjektAktiv) return;
+  const bool Trennt = FStation == TStationsZustand::Anmelden;
+  const bool Verbindet = FStation == TStationsZustand::Getrennt;
+  ProjektVerbindenIB1SpeedBtn->setEnabled(Trennt || Verbindet);
+  ProjektVerbindenIB1SpeedBtn->setToolTip(Trennt       ? QStringLiteral("Zentrale Trennen")
+                                          : Verbindet ? QStringLiteral("Verbinden mit Zentrale")
+                                                      : QString::fromUtf8(StationsKnopfHinweis));
+}
+
+void TInfoForm::StationsKnopfClick() {
+  if (FStation == TStationsZustand::Anmelden) {
+    NachrichtAnAlle(WM_TRENNEN, CentraleTyp, 0);
+  } else if (FStation == TStationsZustand::Getrennt) {
+    static const char *const Texte[5] = {" Mit Centrale (IntellyBox/Twin-Center) verbinden",
+                                         " Mit Centrale (Marklin Central Station 1) verbinden",
+                                         " Mit Centrale (Ecos 1) verbinden", " Mit Centrale (Ecos 2) verbinden",
+                                         " Mit Centrale (Marklin Central Station 2) verbinden"};
+    if (CentraleTyp >= 0 && CentraleTyp < 5) LogZeile(QString::fromLatin1(Texte[CentraleTyp]));
+    NachrichtAnAlle(WM_VERBINDEN, CentraleTyp, 0);
+  }
 }
 
 void TInfoForm::Fortschritt(int Wert) {

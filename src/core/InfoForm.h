@@ -10,7 +10,10 @@
 //
 // While a project is open the start window is an information window: showing it again reads no
 // file, closing it only hides it, and the open, switch and backup buttons stay disabled (a switch
-// would make the final save write the open project into another project's folder).
+// would make the final save write the open project into another project's folder). The button of
+// the station then follows the connection: it gives up a log-on that runs and connects again after
+// one that failed, so a lost log-on never leaves the window claiming a connection with nothing to
+// press.
 //
 // Threading: main thread only.
 
@@ -44,6 +47,13 @@ const QStringList &VersionsHistorie();
 // The version history as the list shows it: "#" lines left out, each "*" line followed by 50
 // asterisks, then the closing lines with the number of source lines.
 QStringList VersionsHistorieAnzeige(qint32 AnzZeilen);
+
+// The start window's view of the connection to the project's station, from the bus messages:
+// Verbinden from WM_VERBINDEN until the connection is made (WM_VERBUNDEN: Anmelden) or has failed
+// (the final WM_VERBINDENERROR: Getrennt); Anmelden until the log-on is finished
+// (WM_VERBINDENFERTIG: Keine), given up (WM_TRENNEN: Trennen, then WM_GETRENNT: Getrennt) or lost
+// (WM_GETRENNT: Getrennt).
+enum class TStationsZustand { Keine, Verbinden, Anmelden, Trennen, Getrennt };
 
 // Set while a new project is being created (project management): after opening without the
 // command station the main window offers its new-project box.
@@ -90,6 +100,12 @@ public:
   // Opening is running (the open buttons are disabled meanwhile).
   bool OeffnenLaeuft() const { return FOeffnenLaeuft; }
 
+  // With a project open, ProjektVerbindenIB1SpeedBtn is the station's button: while the log-on
+  // runs it gives it up (WM_TRENNEN, as the main window's "Zentrale Trennen"); after a failed
+  // connect or a lost or given-up log-on it connects again (WM_VERBINDEN); otherwise it is
+  // disabled.
+  TStationsZustand StationsZustand() const { return FStation; }
+
   // ---- Bus handlers ----
   void NachrichtEmpfangen(const TNachricht &N) override;
   void MessageRecieveVerbunden(const TNachricht &N);
@@ -100,6 +116,10 @@ public:
   void MessageRecieveMAG_DATEN_OK(const TNachricht &N);
   void MessageRecieveS88_DATEN_OK(const TNachricht &N);
   void MessageVERBINDENFERTIG(const TNachricht &N);
+  void MessageVERBINDEN(const TNachricht &N);
+  void MessageTRENNEN(const TNachricht &N);
+  void MessageRecieveGetrennt(const TNachricht &N);
+  void MessageVERBINDENERROR(const TNachricht &N);
 
   // ---- Controls ----
   QFrame *ProjektVerbindenPanel = nullptr, *ProjektNichtVerbindenPanel = nullptr, *FahrzeugPanel = nullptr,
@@ -147,10 +167,15 @@ private:
   void Status(const QString &Text);
   void Fortschritt(int Wert);
   void FahrzeugDatenbankOeffnen();
+  void StationsKnopfZeigen();
+  void StationsKnopfClick();
 
   bool FOeffnenLaeuft = false;
+  TStationsZustand FStation = TStationsZustand::Keine;
   bool FPlatzierenLaeuft = false;
   QObject *FTastenFilter = nullptr;
+  class TDienst;
+  TDienst *FDienst = nullptr; // the start-window service of the interface windows
 };
 
 extern TInfoForm *InfoForm;

@@ -53,7 +53,14 @@ void TInfoForm::Status(const QString &Text) {
   if (KalvatronForm) KalvatronForm->UpdateStatusbar(2, GleisbildModus, Text);
 }
 
-void TInfoForm::ProjektVerbindenIB1SpeedBtnClick() { Oeffnen(true); }
+void TInfoForm::ProjektVerbindenIB1SpeedBtnClick() {
+  // With the project open the button is the station's (connect again, give a log-on up).
+  if (ProjektAktiv && !FOeffnenLaeuft) {
+    StationsKnopfClick();
+    return;
+  }
+  Oeffnen(true);
+}
 
 void TInfoForm::ProjektNichtVerbindenSpeedBtnClick() { Oeffnen(false); }
 
@@ -189,9 +196,10 @@ void TInfoForm::Oeffnen(bool MitZentrale) {
     MessageDlg(QString::fromUtf8(x.what()), mtError, mbOK);
   }
   PanelRahmen(MitZentrale ? ProjektVerbindenPanel : ProjektNichtVerbindenPanel, false);
-  // After an early stop the opening with the station can be tried again; an open project keeps
-  // every open button disabled.
-  ProjektVerbindenIB1SpeedBtn->setEnabled(!ProjektAktiv);
+  // After an early stop the opening with the station can be tried again; with the project open
+  // the button follows the station's connection, the other open buttons stay disabled.
+  if (ProjektAktiv) StationsKnopfZeigen();
+  else ProjektVerbindenIB1SpeedBtn->setEnabled(true);
 }
 
 void TInfoForm::OeffnenAbschluss(bool MitZentrale) {

@@ -293,6 +293,89 @@ TEST(InfoForm, BusMeldungenImProtokoll) {
   EXPECT_EQ(OhneZeit(InfoForm->LogZeilen().last()), "*** Verbunden mit IB-Twin-Center");
 }
 
+TEST(InfoForm, StationsknopfFolgtDerVerbindungDesOffenenProjekts) {
+  TTestProgramm p({"Kalvatron"}, false);
+  p.Dialoge.AllesBeantworten(mrOk);
+  p.Start();
+  CentraleTyp = 3;
+  ProjektAktiv = true; // as after the opening with the station
+  // Each case starts from a connect request of the opening, delivered to the start window alone.
+  struct Schritt { int Msg; qint32 W; };
+  struct Fall {
+    const char *Name;
+    QList<Schritt> Folge;
+    const char *NeueZeile; // the line the last step adds, nullptr: none
+    TStationsZustand Zustand;
+    const char *Hinweis;   // nullptr: the button is disabled
+  };
+  const Fall Faelle[] = {
+      {"verbindet", {}, nullptr, TStationsZustand::Verbinden, nullptr},
+      {"ein Versuch misslingt, der naechste folgt", {{WM_VERBINDENERROR, 3}}, nullptr, TStationsZustand::Verbinden,
+       nullptr},
+      {"Verbinden misslungen", {{WM_VERBINDENERROR, 3}, {WM_VERBINDENERROR, 0}},
+       "*** Ecos 2 könnte nich verbunden werden!!", TStationsZustand::Getrennt, "Verbinden mit Zentrale"},
+      {"spaete Verbindung nach der Meldung", {{WM_VERBINDENERROR, 0}, {WM_VERBUNDEN, 3}}, "*** Verbunden mit Ecos 2",
+       TStationsZustand::Anmelden, "Zentrale Trennen"},
+      {"Anmeldung laeuft", {{WM_VERBUNDEN, 3}}, "*** Verbunden mit Ecos 2", TStationsZustand::Anmelden,
+       "Zentrale Trennen"},
+      {"Verbindung in der Anmeldung verloren", {{WM_VERBUNDEN, 3}, {WM_GETRENNT, 3}},
+       "*** Verbindung mit Ecos 2 bei der Anmeldung verloren", TStationsZustand::Getrennt, "Verbinden mit Zentrale"},
+      {"Trennen einer anderen Zentrale", {{WM_VERBUNDEN, 3}, {WM_TRENNEN, 2}}, nullptr, TStationsZustand::Anmelden,
+       "Zentrale Trennen"},
+      {"Anmeldung aufgegeben", {{WM_VERBUNDEN, 3}, {WM_TRENNEN, 3}}, nullptr, TStationsZustand::Trennen, nullptr},
+      {"aufgegeben und getrennt", {{WM_VERBUNDEN, 3}, {WM_TRENNEN, 3}, {WM_GETRENNT, 3}},
+       "*** Anmeldung bei Ecos 2 abgebrochen", TStationsZustand::Getrennt, "Verbinden mit Zentrale"},
+      // After the log-on a lost connection is the main window's report; the button stays disabled.
+      {"nach der Anmeldung getrennt", {{WM_VERBUNDEN, 3}, {WM_VERBINDENFERTIG, 0}, {WM_GETRENNT, 3}}, nullptr,
+       TStationsZustand::Keine, nullptr},
+  };
+  for (const Fall &f : Faelle) {
+    NachrichtSenden(InfoForm, {WM_VERBINDENFERTIG, 0, 0, {}}); // back to the start
+    NachrichtSenden(InfoForm, {WM_VERBINDEN, 3, 0, {}});
+    QStringList vorher = InfoForm->LogZeilen();
+    for (const Schritt &s : f.Folge) {
+      vorher = InfoForm->LogZeilen();
+      NachrichtSenden(InfoForm, {s.Msg, s.W, 0, {}});
+    }
+    const QStringList nachher = InfoForm->LogZeilen();
+    if (f.NeueZeile) {
+      ASSERT_EQ(nachher.size(), vorher.size() + 1) << f.Name;
+      EXPECT_EQ(OhneZeit(nachher.last()), QString::fromUtf8(f.NeueZeile)) << f.Name;
+    } else {
+      EXPECT_EQ(nachher, vorher) << f.Name;
+    }
+    EXPECT_EQ(InfoForm->StationsZustand(), f.Zustand) << f.Name;
+    EXPECT_EQ(InfoForm->ProjektVerbindenIB1SpeedBtn->isEnabled(), f.Hinweis != nullptr) << f.Name;
+    if (f.Hinweis) EXPECT_EQ(InfoForm->ProjektVerbindenIB1SpeedBtn->toolTip(), f.Hinweis) << f.Name;
+  }
+
+  // The clicks: give the log-on up as the main window's "Zentrale Trennen" does, connect again
+  // as its "Verbinden mit Zentrale" does, with the opening's line.
+  TBusRecorder bus;
+  NachrichtSenden(InfoForm, {WM_VERBINDENFERTIG, 0, 0, {}});
+  NachrichtSenden(InfoForm, {WM_VERBINDEN, 3, 0, {}});
+  NachrichtSenden(InfoForm, {WM_VERBUNDEN, 3, 0, {}});
+  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
+  ASSERT_EQ(bus.Liste.size(), 1);
+  EXPECT_EQ(bus.Liste[0].Msg, WM_TRENNEN);
+  EXPECT_EQ(bus.Liste[0].WParam, 3);
+  EXPECT_EQ(InfoForm->StationsZustand(), TStationsZustand::Trennen);
+  NachrichtSenden(InfoForm, {WM_GETRENNT, 3, 0, {}});
+  bus.Liste.clear();
+  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
+  ASSERT_FALSE(bus.Liste.isEmpty());
+  EXPECT_EQ(bus.Liste[0].Msg, WM_VERBINDEN);
+  EXPECT_EQ(bus.Liste[0].WParam, 3);
+  EXPECT_EQ(OhneZeit(InfoForm->LogZeilen().last()), "*  Mit Centrale (Ecos 2) verbinden");
+  EXPECT_EQ(InfoForm->StationsZustand(), TStationsZustand::Verbinden);
+  EXPECT_FALSE(InfoForm->ProjektVerbindenIB1SpeedBtn->isEnabled());
+  // Shown again as an information window, the button keeps following the connection.
+  NachrichtSenden(InfoForm, {WM_VERBINDENERROR, 0, 0, {}});
+  InfoForm->hide();
+  InfoForm->show();
+  EXPECT_TRUE(InfoForm->ProjektVerbindenIB1SpeedBtn->isEnabled());
+}
+
 TEST(InfoForm, SchliessenOhneProjektBeendetDasProgramm) {
   TTestProgramm p({"Kalvatron"}, false);
   p.Dialoge.AllesBeantworten(mrOk);

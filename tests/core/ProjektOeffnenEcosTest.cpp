@@ -89,4 +89,113 @@ TEST(ProjektOeffnenEcos, MitZentraleBisVerbindenFertig) {
   Bis(Fake, [&] { return !Fake.Verbunden(); }, 5000);
 }
 
+// The program with a project on the ECoS 2 whose interface window points at the fake.
+void EcosProjekt(TTestProgramm &p, TFakeEcos &Fake) {
+  p.Dialoge.AllesBeantworten(mrOk);
+  p.Start();
+  CentraleTyp = WM_ECOS2_PROTOKOL;
+  ASSERT_TRUE(ProjektDateiSchreiben(ProjektEinstellungenPfad(ProjektName)));
+  TEcosVerbindungsDaten D;
+  D.LoksImmerEinlesen = true;
+  D.Ip = "127.0.0.1";
+  D.Port = Fake.Port();
+  EcosVerbindungSchreiben("Data/Verbindung.ec2", QString::fromUtf8("Verbindung mit ECOS 2  erstellt "), D);
+  ASSERT_TRUE(ProtokolEC2Form);
+  ProtokolEC2Form->EC2Ip = "127.0.0.1";
+  ProtokolEC2Form->EC2Port = Fake.Port();
+  ProtokolEC2Form->LoksImmerEinlesen = true;
+  ProtokolEC2Form->MagnetArtImmerEinlesen = false;
+}
+
+bool EnthaeltZeile(const QString &Zeile) { return OhneZeit(InfoForm->LogZeilen()).contains(Zeile); }
+
+// With the project open only the station's button and the window's own buttons are usable; the
+// open, switch and backup buttons stay disabled.
+void KnoepfeNachDerAnmeldung(const char *Hinweis) {
+  EXPECT_TRUE(InfoForm->ProjektVerbindenIB1SpeedBtn->isEnabled());
+  EXPECT_EQ(InfoForm->ProjektVerbindenIB1SpeedBtn->toolTip(), QString::fromUtf8(Hinweis));
+  for (QToolButton *b : {InfoForm->SchliessenSpeedButton, InfoForm->SystemBtn, InfoForm->InfoMemoSichtbarBtn})
+    EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+  for (QToolButton *b : {InfoForm->ProjektNichtVerbindenSpeedBtn, InfoForm->FahrzeugSpeedBtn,
+                         InfoForm->ProjektVerwaltenSpeedBtn, InfoForm->SicherungSpeedBtn})
+    EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+}
+
+TEST(ProjektOeffnenEcos, VerbindungInDerAnmeldungVerlorenUndNeuVerbunden) {
+  TFakeEcos Fake;
+  ASSERT_TRUE(Fake.Starten());
+  Fake.Loks = {{"1000", 3, "BR 01", "DCC28"}};
+  Fake.Module = {{100, 16}};
+  // The station drops the connection in its reply to get(1, info), after the first data line.
+  Fake.TrennenInAntwort("get(1, info)", 1);
+  TTestProgramm p({"Kalvatron"}, false);
+  EcosProjekt(p, Fake);
+
+  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
+  ASSERT_TRUE(Bis(Fake, [&] { return Fake.Verbindungen() == 1 && !Fake.Verbunden(); }, 20000))
+      << InfoForm->LogZeilen().join('\n').toStdString() << Fake.Befehle().join('|').toStdString();
+  ASSERT_TRUE(Bis(Fake, [] { return EnthaeltZeile("*** Verbindung mit Ecos 2 bei der Anmeldung verloren"); }, 5000))
+      << InfoForm->LogZeilen().join('\n').toStdString();
+  const QStringList l = OhneZeit(InfoForm->LogZeilen());
+  EXPECT_EQ(l.mid(l.size() - 2),
+            (QStringList{"*** Verbunden mit Ecos 2", "*** Verbindung mit Ecos 2 bei der Anmeldung verloren"}));
+  EXPECT_TRUE(InfoForm->isVisible());
+  EXPECT_EQ(InfoForm->StationsZustand(), TStationsZustand::Getrennt);
+  KnoepfeNachDerAnmeldung("Verbinden mit Zentrale");
+  EXPECT_EQ(KalvatronForm->StatusText(0), "Nicht verbunden mit Ecos 2 ");
+
+  // The station's button connects again; this time the log-on runs to its end.
+  Fake.SkriptLeeren();
+  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
+  EXPECT_EQ(OhneZeit(InfoForm->LogZeilen()).last(), "*  Mit Centrale (Ecos 2) verbinden");
+  EXPECT_FALSE(InfoForm->ProjektVerbindenIB1SpeedBtn->isEnabled()); // while it connects
+  ASSERT_TRUE(Bis(Fake, [] { return !InfoForm->isVisible(); })) << InfoForm->LogZeilen().join('\n').toStdString();
+  EXPECT_EQ(Fake.Verbindungen(), 2);
+  EXPECT_EQ(OhneZeit(InfoForm->LogZeilen()).last(), "*** Verbindung mit Ecos 2 **");
+  NachrichtAnAlle(WM_TRENNEN, WM_ECOS2_PROTOKOL, 0);
+  Bis(Fake, [&] { return !Fake.Verbunden(); }, 5000);
+}
+
+TEST(ProjektOeffnenEcos, StummeZentraleWartetUndDerStationsknopfGibtDieAnmeldungAuf) {
+  TFakeEcos Fake;
+  ASSERT_TRUE(Fake.Starten());
+  // The station accepts the connection and then answers nothing at all.
+  Fake.Anhalten(true);
+  TTestProgramm p({"Kalvatron"}, false);
+  EcosProjekt(p, Fake);
+  TBusRecorder bus;
+
+  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
+  // The held replies would keep the fake's helper waiting for them: only events and the clock.
+  ASSERT_TRUE(BisMitStation(nullptr, [] { return EnthaeltZeile("*** Verbunden mit Ecos 2"); }, 10000));
+  const QString Warten = "*** Anmeldung wartet seit 30 s bei Schritt 4 auf : Lok Adressen und Namen";
+  ASSERT_TRUE(BisMitStation(nullptr, [&] { return EnthaeltZeile(Warten); }, 40000))
+      << InfoForm->LogZeilen().join('\n').toStdString();
+  EXPECT_EQ(OhneZeit(InfoForm->LogZeilen()).last(), Warten);
+  // No time limit ends the log-on: two more minutes, and it still waits at step 4.
+  BisMitStation(nullptr, [] { return false; }, 120000, 100);
+  EXPECT_TRUE(Fake.Verbunden());
+  EXPECT_EQ(ProtokolEC2Form->RegistrierSchritt, 4);
+  EXPECT_EQ(OhneZeit(InfoForm->LogZeilen()).filter("Anmeldung wartet").size(), 1);
+  EXPECT_TRUE(InfoForm->isVisible());
+  KnoepfeNachDerAnmeldung("Zentrale Trennen");
+
+  // The station's button gives the log-on up with the main window's disconnect.
+  Fake.AufzeichnungLeeren();
+  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
+  ASSERT_EQ(bus.Liste.count(WM_TRENNEN), 1);
+  EXPECT_EQ(OhneZeit(InfoForm->LogZeilen()).last(), "****** PowerOff ****"); // from the disconnect
+  EXPECT_FALSE(InfoForm->ProjektVerbindenIB1SpeedBtn->isEnabled()); // until the connection is closed
+  ASSERT_TRUE(BisMitStation(nullptr, [&] { return !Fake.Verbunden(); }, 120000, 100));
+  ASSERT_TRUE(BisMitStation(nullptr, [] { return InfoForm->StationsZustand() == TStationsZustand::Getrennt; }, 5000));
+  const QStringList b = Fake.Befehle();
+  ASSERT_FALSE(b.isEmpty());
+  EXPECT_EQ(b.mid(b.size() - 2), (QStringList{"set(1, stop)", "release(1, view)"}));
+  EXPECT_FALSE(ProtokolEC2Form->EC2Verbunden);
+  EXPECT_FALSE(ProtokolEC2Form->EC2RegistrierenTimer.Enabled());
+  EXPECT_EQ(OhneZeit(InfoForm->LogZeilen()).last(), "*** Anmeldung bei Ecos 2 abgebrochen");
+  KnoepfeNachDerAnmeldung("Verbinden mit Zentrale");
+  EXPECT_EQ(KalvatronForm->StatusText(0), "Nicht verbunden mit Ecos 2 ");
+}
+
 } // namespace

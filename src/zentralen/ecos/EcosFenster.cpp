@@ -3,6 +3,7 @@
 #include "core/Daten.h"
 #include "core/DebugForm.h"
 #include "core/LogBuchForm.h"
+#include "core/StartFensterDienst.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Hilfe.h"
 #include "plattform/Pfade.h"
@@ -776,6 +777,9 @@ void TEcosFenster::Warten(const QString &Worauf) {
                             .arg(Worauf);
   InfoMemo->Add(Zeile);
   LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Zeile, 1);
+  // The start window, which stays on top while the log-on runs, shows it too (its lines name the
+  // station already).
+  StartFensterMeldung(QStringLiteral("** ") + Zeile);
 }
 
 void TEcosFenster::EC2RegistrierenTimerTimer() {

@@ -1,0 +1,17 @@
+#include "core/StartFensterDienst.h"
+
+namespace {
+TStartFensterDienst *GDienst = nullptr;
+}
+
+TStartFensterDienst *StartFensterDienst() { return GDienst; }
+
+TStartFensterDienst *StartFensterDienstSetzen(TStartFensterDienst *Dienst) {
+  TStartFensterDienst *Alt = GDienst;
+  GDienst = Dienst;
+  return Alt;
+}
+
+void StartFensterMeldung(const QString &Text) {
+  if (GDienst) GDienst->LogMeldung(Text);
+}
