@@ -10,9 +10,9 @@
 //
 // Runs offscreen unless QT_QPA_PLATFORM is set. Not a test: it prints figures and never judges.
 
-#include "core/Fenster.h"
-#include "core/InfoForm.h"
-#include "core/Start.h"
+#include "rahmen/Fenster.h"
+#include "rahmen/InfoForm.h"
+#include "rahmen/Start.h"
 #include "plattform/Pfade.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The main block: the program-wide data, the 29 windows, then the message loop.
 
-#include "core/Start.h"
+#include "rahmen/Start.h"
 
 #include <QApplication>
 

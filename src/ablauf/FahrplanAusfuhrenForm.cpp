@@ -1,6 +1,6 @@
 #include "ablauf/FahrplanAusfuhrenForm.h"
 
-#include "core/KalvatronForm.h"
+#include "rahmen/KalvatronForm.h"
 
 #include <QCloseEvent>
 

@@ -1,7 +1,7 @@
 #include "core/Daten.h"
 
-#include "core/Fenster.h"
-#include "core/KalvatronForm.h"
+#include "rahmen/Fenster.h"
+#include "rahmen/KalvatronForm.h"
 #include "gleisbild/GleisBildElement.h"
 #include "plattform/Version.h"
 

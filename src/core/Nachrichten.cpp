@@ -1,7 +1,7 @@
 #include "core/Nachrichten.h"
 
-#include "core/DebugForm.h"
-#include "core/LogBuchForm.h"
+#include "rahmen/DebugForm.h"
+#include "rahmen/LogBuchForm.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -2,9 +2,9 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
-#include "core/InfoForm.h"
-#include "core/KalvatronForm.h"
-#include "core/LogBuchForm.h"
+#include "rahmen/InfoForm.h"
+#include "rahmen/KalvatronForm.h"
+#include "rahmen/LogBuchForm.h"
 #include "core/ProjektDatei.h"
 #include "fahrzeuge/Zug.h"
 #include "fahrzeuge/ZugDatei.h"

@@ -2,7 +2,7 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
-#include "core/KalvatronForm.h"
+#include "rahmen/KalvatronForm.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Pfade.h"
 #include "plattform/Zahlen.h"

@@ -2,8 +2,8 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
-#include "core/Fenster.h"
-#include "core/KalvatronForm.h"
+#include "rahmen/Fenster.h"
+#include "rahmen/KalvatronForm.h"
 #include "fahrzeuge/Zug.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"

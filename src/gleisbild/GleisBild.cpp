@@ -2,7 +2,7 @@
 
 #include "core/Daten.h"
 #include "core/Hilfsfunktionen.h"
-#include "core/KalvatronForm.h"
+#include "rahmen/KalvatronForm.h"
 #include "gleisbild/GleisBildArten.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildSymbole.h"

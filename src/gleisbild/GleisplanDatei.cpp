@@ -2,9 +2,9 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
-#include "core/Fenster.h"
+#include "rahmen/Fenster.h"
 #include "core/Hilfsfunktionen.h"
-#include "core/KalvatronForm.h"
+#include "rahmen/KalvatronForm.h"
 #include "gleisbild/BlockAnzeige.h"
 #include "gleisbild/GleisBild.h"
 #include "gleisbild/GleisBildElement.h"

@@ -1,8 +1,8 @@
 #include "gleisbild/TextElement.h"
 
 #include "core/Einstellungen.h"
-#include "core/Fenster.h"
-#include "core/KalvatronForm.h"
+#include "rahmen/Fenster.h"
+#include "rahmen/KalvatronForm.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "gleisbild/SchalterElement.h"

@@ -7,8 +7,8 @@
 #include "ablauf/FahrplanAusfuhrenForm.h"
 #include "ablauf/UhrForm.h"
 #include "core/Einstellungen.h"
-#include "core/InfoForm.h"
-#include "core/KalvatronForm.h"
+#include "rahmen/InfoForm.h"
+#include "rahmen/KalvatronForm.h"
 #include "fahrzeuge/FahrzeugForm.h"
 
 #include <QAction>

@@ -6,8 +6,8 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
-#include "core/LogBuchForm.h"
-#include "core/SystemForm.h"
+#include "rahmen/LogBuchForm.h"
+#include "rahmen/SystemForm.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
 

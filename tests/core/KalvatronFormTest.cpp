@@ -8,7 +8,7 @@
 #include "ablauf/UhrForm.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
-#include "core/LogBuchForm.h"
+#include "rahmen/LogBuchForm.h"
 #include "fahrzeuge/FahrzeugForm.h"
 #include "gleisbild/GleisBildSymbole.h"
 #include "plattform/Hilfe.h"

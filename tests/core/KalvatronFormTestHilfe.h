@@ -3,7 +3,7 @@
 // (and can answer the Central Station 2's end marks), and a recording neighbour service.
 
 #include "TestProgramm.h"
-#include "core/KalvatronForm.h"
+#include "rahmen/KalvatronForm.h"
 #include "core/Nachrichten.h"
 #include "plattform/Zeitbasis.h"
 

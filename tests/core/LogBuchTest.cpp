@@ -1,10 +1,10 @@
 #include "TestProgramm.h"
-#include "core/DebugForm.h"
+#include "rahmen/DebugForm.h"
 #include "core/Einstellungen.h"
-#include "core/LogBuchForm.h"
+#include "rahmen/LogBuchForm.h"
 #include "core/Daten.h"
-#include "core/KalvatronForm.h"
-#include "core/SystemForm.h"
+#include "rahmen/KalvatronForm.h"
+#include "rahmen/SystemForm.h"
 #include "gleisbild/GleisBildElement.h"
 
 #include <QPlainTextEdit>

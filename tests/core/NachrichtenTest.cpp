@@ -1,5 +1,5 @@
 #include "TestProgramm.h"
-#include "core/LogBuchForm.h"
+#include "rahmen/LogBuchForm.h"
 #include "core/Nachrichten.h"
 
 #include <QTextEdit>

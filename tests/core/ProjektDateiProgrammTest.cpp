@@ -2,9 +2,9 @@
 
 #include "TestProgramm.h"
 #include "core/Einstellungen.h"
-#include "core/Fenster.h"
-#include "core/KalvatronForm.h"
-#include "core/LogBuchForm.h"
+#include "rahmen/Fenster.h"
+#include "rahmen/KalvatronForm.h"
+#include "rahmen/LogBuchForm.h"
 #include "core/ProjektDatei.h"
 #include "core/SystemDatei.h"
 #include "plattform/Pfade.h"

@@ -4,7 +4,7 @@
 #include "DialogSkript.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
-#include "core/LogBuchForm.h"
+#include "rahmen/LogBuchForm.h"
 #include "core/Nachrichten.h"
 #include "core/ProjektDatei.h"
 #include "plattform/Pfade.h"

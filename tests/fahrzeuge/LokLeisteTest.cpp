@@ -6,7 +6,7 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
-#include "core/KalvatronForm.h"
+#include "rahmen/KalvatronForm.h"
 #include "core/Nachrichten.h"
 #include "DialogSkript.h"
 #include "TestProgramm.h"

@@ -6,7 +6,7 @@
 #include "TestProgramm.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
-#include "core/Start.h"
+#include "rahmen/Start.h"
 #include "fahrzeuge/FahrzeugDatenbank.h"
 #include "fahrzeuge/FahrzeugForm.h"
 #include "plattform/Pfade.h"

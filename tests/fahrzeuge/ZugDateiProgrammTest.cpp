@@ -6,7 +6,7 @@
 #include "TestProgramm.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
-#include "core/KalvatronForm.h"
+#include "rahmen/KalvatronForm.h"
 #include "fahrzeuge/FahrzeugDatenbank.h"
 #include "fahrzeuge/Zug.h"
 #include "haltestellen/Haltestelle.h"

@@ -6,8 +6,8 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
-#include "core/KalvatronForm.h"
-#include "core/LogBuchForm.h"
+#include "rahmen/KalvatronForm.h"
+#include "rahmen/LogBuchForm.h"
 #include "core/Nachrichten.h"
 #include "plattform/Zeitbasis.h"
 #include "TestProgramm.h"

@@ -12,7 +12,7 @@
 #include "fahrzeuge/ZugDatei.h"
 #include "gleisbild/CarSystemDatei.h"
 #include "ablauf/AblaufSteuerungDatei.h"
-#include "core/Start.h"
+#include "rahmen/Start.h"
 #include "gleisbild/GleisplanDatei.h"
 #include "haltestellen/HaltestellenDatei.h"
 #include "plattform/BaumStrom.h"

@@ -5,7 +5,7 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
-#include "core/LogBuchForm.h"
+#include "rahmen/LogBuchForm.h"
 #include "gleisbild/CarSystemElement.h"
 #include "gleisbild/CarSystemForm.h"
 #include "plattform/Hilfe.h"

@@ -4,7 +4,7 @@
 #include "TestProgramm.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
-#include "core/KalvatronForm.h"
+#include "rahmen/KalvatronForm.h"
 #include "core/Nachrichten.h"
 #include "gleisbild/GleisBild.h"
 #include "gleisbild/GleisBildElement.h"

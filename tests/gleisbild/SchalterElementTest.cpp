@@ -2,7 +2,7 @@
 
 #include "TestProgramm.h"
 #include "core/Einstellungen.h"
-#include "core/KalvatronForm.h"
+#include "rahmen/KalvatronForm.h"
 #include "core/Nachrichten.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "gleisbild/SchalterElement.h"

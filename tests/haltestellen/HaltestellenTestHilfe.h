@@ -6,7 +6,7 @@
 #include "DialogSkript.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
-#include "core/LogBuchForm.h"
+#include "rahmen/LogBuchForm.h"
 #include "fahrzeuge/Zug.h"
 #include "gleisbild/GleisBildElement.h"
 #include "haltestellen/Haltestelle.h"

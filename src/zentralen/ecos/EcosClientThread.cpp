@@ -1,6 +1,6 @@
 #include "zentralen/ecos/EcosClientThread.h"
 
-#include "core/DebugForm.h"
+#include "rahmen/DebugForm.h"
 
 #include <exception>
 

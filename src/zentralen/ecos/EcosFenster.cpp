@@ -1,8 +1,8 @@
 #include "zentralen/ecos/EcosFenster.h"
 
 #include "core/Daten.h"
-#include "core/DebugForm.h"
-#include "core/LogBuchForm.h"
+#include "rahmen/DebugForm.h"
+#include "rahmen/LogBuchForm.h"
 #include "core/StartFensterDienst.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Hilfe.h"

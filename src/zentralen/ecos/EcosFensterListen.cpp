@@ -6,7 +6,7 @@
 
 #include "zentralen/ecos/EcosFenster.h"
 
-#include "core/LogBuchForm.h"
+#include "rahmen/LogBuchForm.h"
 
 #include <QLabel>
 #include <QStatusBar>

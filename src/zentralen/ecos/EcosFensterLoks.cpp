@@ -10,9 +10,9 @@
 #include "zentralen/ecos/EcosFenster.h"
 
 #include "core/Daten.h"
-#include "core/DebugForm.h"
+#include "rahmen/DebugForm.h"
 #include "core/Hilfsfunktionen.h"
-#include "core/LogBuchForm.h"
+#include "rahmen/LogBuchForm.h"
 #include "fahrzeuge/Zug.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Pfade.h"

@@ -1,7 +1,7 @@
 // The version history that the start window shows: one heading per version ("*"), what changed
 // for the user, and notes for the developers ("#") that the list leaves out.
 
-#include "core/InfoForm.h"
+#include "rahmen/InfoForm.h"
 
 namespace {
 struct TVersion {

@@ -1,4 +1,4 @@
-#include "core/DebugForm.h"
+#include "rahmen/DebugForm.h"
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"

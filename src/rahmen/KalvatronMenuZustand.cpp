@@ -2,7 +2,7 @@
 // operation after the plan editor, the plan editor) as one table of property settings by control
 // name, and the showing of the track diagram after loading.
 
-#include "core/KalvatronForm.h"
+#include "rahmen/KalvatronForm.h"
 
 #include "gleisbild/GleisBildElement.h"
 

@@ -8,14 +8,14 @@
 // saves at the end are saved only when they were read without error. The main window is never left
 // locked: whatever stops the opening, the closing steps run.
 
-#include "core/InfoForm.h"
+#include "rahmen/InfoForm.h"
 
 #include "ablauf/AblaufSteuerungDatei.h"
 #include "ablauf/UhrForm.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
-#include "core/Fenster.h"
-#include "core/KalvatronForm.h"
+#include "rahmen/Fenster.h"
+#include "rahmen/KalvatronForm.h"
 #include "core/ProjektDatei.h"
 #include "fahrzeuge/Zug.h"
 #include "fahrzeuge/ZugDatei.h"

@@ -2,7 +2,7 @@
 // the switch pictures (TastenImageList), the glyphs of the loco panels and the loco bar
 // (ZugImageList), the built-in loco picture and the element-icon strip.
 
-#include "core/KalvatronForm.h"
+#include "rahmen/KalvatronForm.h"
 
 #include "gleisbild/GleisBildSymbole.h"
 

@@ -1,4 +1,4 @@
-#include "core/LogBuchForm.h"
+#include "rahmen/LogBuchForm.h"
 
 #include "core/Hilfsfunktionen.h"
 #include "plattform/Zahlen.h"

@@ -1,12 +1,12 @@
 // Save-all, the end button (leaving the plan editor, or ending the program), the close path of
 // the main window and the restart.
 
-#include "core/KalvatronForm.h"
+#include "rahmen/KalvatronForm.h"
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
-#include "core/Fenster.h"
-#include "core/SystemForm.h"
+#include "rahmen/Fenster.h"
+#include "rahmen/SystemForm.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "haltestellen/FahrstrasseCheckForm.h"

@@ -2,10 +2,10 @@
 // Each default calls the real operation; where a part does not offer its operation yet, the
 // default does the safe thing (nothing is written over a file it cannot vouch for) and says so.
 
-#include "core/KalvatronForm.h"
+#include "rahmen/KalvatronForm.h"
 
 #include "core/Einstellungen.h"
-#include "core/Fenster.h"
+#include "rahmen/Fenster.h"
 #include "core/ProjektDatei.h"
 #include "core/SystemDatei.h"
 #include "fahrzeuge/FahrzeugDatenbank.h"
@@ -15,7 +15,7 @@
 #include "fahrzeuge/ZugDatei.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisplanDatei.h"
-#include "core/LogBuchForm.h"
+#include "rahmen/LogBuchForm.h"
 #include "haltestellen/HaltestellenDatei.h"
 
 #include <QCoreApplication>

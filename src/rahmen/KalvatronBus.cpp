@@ -2,11 +2,11 @@
 // Station 2 hand-over of the vehicle database, feedback, accessory reports and names, and the
 // progress of the first import.
 
-#include "core/KalvatronForm.h"
+#include "rahmen/KalvatronForm.h"
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
-#include "core/LogBuchForm.h"
+#include "rahmen/LogBuchForm.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "plattform/Dialoge.h"

@@ -1,11 +1,11 @@
 // The main window: creation, layout of the tool bars, the status bar and the loco bar, the
 // status panels and the mode, the power display and the frame's commands.
 
-#include "core/KalvatronForm.h"
+#include "rahmen/KalvatronForm.h"
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
-#include "core/Fenster.h"
+#include "rahmen/Fenster.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Hilfe.h"
@@ -17,10 +17,10 @@
 #include "ablauf/FahrplanAusfuhrenForm.h"
 #include "ablauf/FahrplanEditorForm.h"
 #include "ablauf/UhrForm.h"
-#include "core/DebugForm.h"
-#include "core/InfoForm.h"
-#include "core/LogBuchForm.h"
-#include "core/SystemForm.h"
+#include "rahmen/DebugForm.h"
+#include "rahmen/InfoForm.h"
+#include "rahmen/LogBuchForm.h"
+#include "rahmen/SystemForm.h"
 #include "fahrzeuge/LokLeiste.h"
 #include "fahrzeuge/Zug.h"
 #include "gleisbild/CarSystemForm.h"

@@ -1,8 +1,8 @@
-#include "core/SystemForm.h"
+#include "rahmen/SystemForm.h"
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
-#include "core/KalvatronForm.h"
+#include "rahmen/KalvatronForm.h"
 
 TSystemForm *SystemForm = nullptr;
 
