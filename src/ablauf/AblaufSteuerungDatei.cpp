@@ -1,5 +1,7 @@
 #include "ablauf/AblaufSteuerungDatei.h"
 
+#include "ablauf/AblaufDienst.h"
+
 #include "ablauf/AblaufPruefung.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
@@ -203,7 +205,7 @@ void Open_AblaufSteuerung() {
   e.Baum.ProgrammNummernUebernehmen();
   for (const TAblaufKnoten *k : e.Baum.Wurzeln())
     if (k->Daten.ProgrammNr > e.HoechsteProgrammNr) e.HoechsteProgrammNr = k->Daten.ProgrammNr;
-  if (e.NachOeffnen) e.NachOeffnen();
+  AblaufDienst().EditorNachOeffnen();
   if (!fehler.isEmpty()) throw EAblaufDateiFehler(fehler);
 }
 
@@ -226,7 +228,7 @@ bool Save_AblaufSteuerung() {
   }
   if (ok) {
     e.DatenGeaendert = false;
-    if (e.NachSpeichern) e.NachSpeichern();
+    AblaufDienst().EditorNachSpeichern();
   }
   ProgrammeAusEditorLaden(e.Baum);
   return ok;

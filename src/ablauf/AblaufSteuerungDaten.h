@@ -209,10 +209,7 @@ struct TAblaufSteuerungEditorDaten {
   TAblaufBaum Baum;                   // what AblaufSteuerungVST shows
   bool DatenGeaendert = false;        // changes not yet in the file
   qint32 HoechsteProgrammNr = 0;      // highest program number handed out
-  // Set by the editor window: called after Open_AblaufSteuerung (save and delete-task buttons
-  // off) and after a successful Save_AblaufSteuerung (save button off).
-  std::function<void()> NachOeffnen;
-  std::function<void()> NachSpeichern;
+  // The editor window's buttons follow the file through TAblaufDienst (ablauf/AblaufDienst.h).
 };
 extern TAblaufSteuerungEditorDaten AblaufSteuerungEditor;
 

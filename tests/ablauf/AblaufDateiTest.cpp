@@ -287,7 +287,7 @@ TEST_F(Datei, HaltestelleUndFahrstrasseWerdenNachNamenGefunden) {
 
 TEST_F(Datei, FehlendeDateiGibtProgramm1) {
   int geoeffnet = 0;
-  AblaufSteuerungEditor.NachOeffnen = [&] { ++geoeffnet; };
+  AblaufDienstProtokoll.BeiEditorNachOeffnen = [&] { ++geoeffnet; };
   AblaufSteuerungEditor.DatenGeaendert = true;
   ASSERT_FALSE(QFile::exists(DateiPfad()));
   ASSERT_NO_THROW(Open_AblaufSteuerung());
@@ -369,7 +369,7 @@ TEST_F(Datei, SpeichernSchreibtBautListeUndGibtVerschobenenAufgabenDieNummer) {
   ASSERT_TRUE(b.Verschieben(a, p2, 0)); // dropped on the program: its first task
   AblaufSteuerungEditor.DatenGeaendert = true;
   int gespeichert = 0;
-  AblaufSteuerungEditor.NachSpeichern = [&] { ++gespeichert; };
+  AblaufDienstProtokoll.BeiEditorNachSpeichern = [&] { ++gespeichert; };
 
   EXPECT_TRUE(Save_AblaufSteuerung());
   EXPECT_FALSE(AblaufSteuerungEditor.DatenGeaendert);
@@ -401,7 +401,7 @@ TEST_F(Datei, SchreibfehlerWirdGemeldetUndBleibtGeaendert) {
   AblaufSteuerungEditor.Baum.Anhaengen(AblaufSteuerungEditor.Baum.Anhaengen(nullptr));
   AblaufSteuerungEditor.DatenGeaendert = true;
   int gespeichert = 0;
-  AblaufSteuerungEditor.NachSpeichern = [&] { ++gespeichert; };
+  AblaufDienstProtokoll.BeiEditorNachSpeichern = [&] { ++gespeichert; };
   Dialoge.Erwarte("Fehler beim Schreiben der Datei");
   EXPECT_FALSE(Save_AblaufSteuerung());
   EXPECT_EQ(Dialoge.OffeneErwartungen(), 0);

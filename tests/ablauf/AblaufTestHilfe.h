@@ -3,6 +3,7 @@
 // "Test", a scripted dialog answerer, trains in ZugListe and stops with routes in
 // HaltestelleListe. The editor's tree and AblaufProgrammListe start empty.
 
+#include "AblaufDienstProtokoll.h"
 #include "DialogSkript.h"
 #include "ablauf/AblaufPruefung.h"
 #include "ablauf/AblaufSteuerungDaten.h"
@@ -111,15 +112,11 @@ protected:
     AblaufSteuerungEditor.Baum.Leeren();
     AblaufSteuerungEditor.DatenGeaendert = false;
     AblaufSteuerungEditor.HoechsteProgrammNr = 0;
-    AblaufSteuerungEditor.NachOeffnen = nullptr;
-    AblaufSteuerungEditor.NachSpeichern = nullptr;
     AufgabeFehlerListe.clear();
   }
 
   void TearDown() override {
     AblaufSteuerungEditor.Baum.Leeren();
-    AblaufSteuerungEditor.NachOeffnen = nullptr;
-    AblaufSteuerungEditor.NachSpeichern = nullptr;
     HaltestellenLoeschen();
     ZugListe.clear();
     Zuege.clear();
@@ -159,5 +156,6 @@ protected:
 
   QTemporaryDir Ordner;
   TDialogSkript Dialoge;
+  TAblaufDienstProtokoll AblaufDienstProtokoll;
   std::vector<std::unique_ptr<TZug>> Zuege;
 };
