@@ -44,7 +44,7 @@ extern bool Zeile31Merker;                     // 31, column 1: kept and written
 extern bool HaltestellenEditorBeimLadenFullen; // 31, column 3: fill the stops editor while opening
 extern bool PowerOnByStart;                    // 32: track power on after the log-on
 extern QString InfoFensterPos;                 // 34: start window geometry, 4 x 4 digits + "_InfoFenster"
-// 35: LogBuchFensterPos, declared with the log book (rahmen/LogBuchForm.h).
+// 35: LogBuchFensterPos, declared with the log-book sink (core/LogBuch.h).
 extern QString AlternativeLokDatenbank;        // 36: vehicle database used instead of the project's own; empty when off
 extern bool AlternativeLokDatenbankAn;         // 36: the settings window's AlternativeCheckBox is ticked
 extern bool FahrstrasseCheckAutomatisch;       // 37: show the route check after plan edits

@@ -1,7 +1,6 @@
 #include "core/Nachrichten.h"
 
-#include "rahmen/DebugForm.h"
-#include "rahmen/LogBuchForm.h"
+#include "core/LogBuch.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -4,7 +4,7 @@
 #include "core/Einstellungen.h"
 #include "core/Hilfsfunktionen.h"
 #include "rahmen/KalvatronForm.h"
-#include "rahmen/LogBuchForm.h"
+#include "core/LogBuch.h"
 #include "core/Nachrichten.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Pfade.h"
@@ -583,7 +583,7 @@ bool ProjektDateiLesen(const QString &Dateiname) {
       z = lesen(); // 35: the log book
       g = GeometrieOderFehler(z);
       LogBuchFensterPos = z;
-      if (LogBuchForm) LogBuchForm->FensterPosSetzen(GeometrieNormalisieren(z, LogBuchFensterPosStandard));
+      LogBuchDienst().FensterPosSetzen(GeometrieNormalisieren(z, LogBuchFensterPosStandard));
 
       z = lesen(); // 36
       AlternativeLokDatenbank.clear();

@@ -2,7 +2,7 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
-#include "rahmen/LogBuchForm.h"
+#include "core/LogBuch.h"
 #include "core/ProjektDatei.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Pfade.h"

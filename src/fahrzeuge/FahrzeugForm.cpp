@@ -4,7 +4,7 @@
 #include "core/Einstellungen.h"
 #include "rahmen/InfoForm.h"
 #include "rahmen/KalvatronForm.h"
-#include "rahmen/LogBuchForm.h"
+#include "core/LogBuch.h"
 #include "core/ProjektDatei.h"
 #include "fahrzeuge/Zug.h"
 #include "fahrzeuge/ZugDatei.h"

@@ -3,7 +3,7 @@
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "rahmen/KalvatronForm.h"
-#include "rahmen/LogBuchForm.h"
+#include "core/LogBuch.h"
 #include "core/Nachrichten.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Pfade.h"

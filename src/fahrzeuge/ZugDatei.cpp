@@ -4,7 +4,7 @@
 #include "core/Einstellungen.h"
 #include "core/Hilfsfunktionen.h"
 #include "rahmen/KalvatronForm.h"
-#include "rahmen/LogBuchForm.h"
+#include "core/LogBuch.h"
 #include "fahrzeuge/FahrzeugDatenbank.h"
 #include "fahrzeuge/FahrzeugForm.h"
 #include "fahrzeuge/LokLeiste.h"

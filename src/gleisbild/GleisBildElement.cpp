@@ -3,7 +3,7 @@
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "rahmen/KalvatronForm.h"
-#include "rahmen/LogBuchForm.h"
+#include "core/LogBuch.h"
 #include "core/Nachrichten.h"
 #include "fahrzeuge/Zug.h"
 #include "haltestellen/Haltestelle.h"
@@ -209,7 +209,7 @@ void TGleisBildElement::MessageStellung(TGleisBildElement *e, qint32 MagnetArt, 
   } catch (const std::exception &) {
     LogBuchEintrag("Fehler in MessageStellung\n\rWeiche (" + QString::number(e->MagnetArtNr) + ")",
                    1);
-    if (LogBuchForm) LogBuchForm->show();
+    LogBuchDienst().Zeigen();
   }
   GleisBildStatus(e->Name() + " MagnetArtNr " + QString::number(e->MagnetArtNr) + " Stellung " +
                   QString::number(e->Stellung));

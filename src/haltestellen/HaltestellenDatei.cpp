@@ -3,7 +3,7 @@
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "core/Hilfsfunktionen.h"
-#include "rahmen/LogBuchForm.h"
+#include "core/LogBuch.h"
 #include "rahmen/SystemForm.h"
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/HaltestellenAnbindung.h"

@@ -10,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-bool DebugAktiv = false;
 TDebugForm *DebugForm = nullptr;
 
 TDebugForm::TDebugForm() : TFenster("DebugForm", "DebugForm") {
@@ -71,8 +70,4 @@ void TDebugForm::Button2Click() {
 void TDebugForm::closeEvent(QCloseEvent *e) {
   TFenster::closeEvent(e);
   NachrichtAnAlle(WM_DEBUG, 0, 0);
-}
-
-void DebugAusgabe(const QString &Text) {
-  if (DebugAktiv && DebugForm) DebugForm->DebugMemo->appendPlainText(Text);
 }

@@ -1,12 +1,11 @@
 #pragma once
 // The debug window: a plain, unlimited list of developer lines and two dump buttons.
 
+#include "core/LogBuch.h"
 #include "core/Nachrichten.h"
 
 class QPlainTextEdit;
 class QPushButton;
-
-extern bool DebugAktiv;
 
 class TDebugForm : public TFenster {
   Q_OBJECT
@@ -28,6 +27,3 @@ protected:
 };
 
 extern TDebugForm *DebugForm;
-
-// Appends a line to the debug window once it exists; earlier lines are dropped.
-void DebugAusgabe(const QString &Text);

@@ -13,7 +13,6 @@
 #include <QTime>
 #include <QToolButton>
 
-QString LogBuchFensterPos = "0327027002700400_LogBuchFenster";
 TLogBuchForm *LogBuchForm = nullptr;
 
 namespace {
@@ -112,7 +111,3 @@ void TLogBuchForm::LogBuchClearButtonClick() {
 }
 
 void TLogBuchForm::SpeedBCloseClick() { close(); }
-
-void LogBuchEintrag(const QString &Text, quint32 Stil) {
-  if (LogBuchForm) LogBuchForm->Eintrag(Text, Stil);
-}

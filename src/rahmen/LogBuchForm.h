@@ -2,14 +2,12 @@
 // The log book: a coloured list of operating messages that every subsystem writes to.
 // It collects lines while hidden and writes no file.
 
+#include "core/LogBuch.h"
 #include "core/Nachrichten.h"
 
 class QTextEdit;
 class QPushButton;
 class QToolButton;
-
-// Geometry text: left, top, height, width as 4-digit numbers + "_LogBuchFenster".
-extern QString LogBuchFensterPos;
 
 class TLogBuchForm : public TFenster {
   Q_OBJECT
@@ -42,8 +40,3 @@ private:
 };
 
 extern TLogBuchForm *LogBuchForm;
-
-// A line in the log book. Styles: 0 black, 1 red, 2 green bold, 3 maroon bold, 4 teal bold,
-// 5 highlight colour bold; a style above 5 keeps the attributes of the previous line. The book is
-// cleared first when it holds more than 100 lines.
-void LogBuchEintrag(const QString &Text, quint32 Stil);

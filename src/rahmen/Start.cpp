@@ -6,6 +6,7 @@
 #include "rahmen/InfoForm.h"
 #include "rahmen/KalvatronForm.h"
 #include "rahmen/LogBuchForm.h"
+#include "rahmen/RahmenDienste.h"
 #include "rahmen/SystemForm.h"
 #include "ablauf/AblaufSteuerungAusfuhrenForm.h"
 #include "ablauf/AblaufSteuerungForm.h"
@@ -59,6 +60,9 @@ template <class T> void Freigeben(T *&Instanz) {
 } // namespace
 
 void FensterErstellen() {
+  // The services first: a window that writes to the log book while the windows are being created
+  // reaches the book as soon as it exists.
+  RahmenDiensteInstallieren();
   Erstellen(KalvatronForm);
   Erstellen(ProtokolIB1Form);
   Erstellen(DebugForm);
@@ -121,6 +125,7 @@ void FensterFreigeben() {
   Freigeben(DebugForm);
   Freigeben(ProtokolIB1Form);
   Freigeben(KalvatronForm);
+  RahmenDiensteEntfernen();
 }
 
 void ErsteFensterZeigen() {

@@ -1,8 +1,11 @@
+#include "LogBuchRekorder.h"
 #include "TestProgramm.h"
 #include "rahmen/DebugForm.h"
 #include "core/Einstellungen.h"
 #include "rahmen/LogBuchForm.h"
 #include "core/Daten.h"
+#include "core/ProjektDatei.h"
+#include "plattform/TextDatei.h"
 #include "rahmen/KalvatronForm.h"
 #include "rahmen/SystemForm.h"
 #include "gleisbild/GleisBildElement.h"
@@ -79,4 +82,26 @@ TEST(DebugFenster, AusgabeClearUndZuordnungsliste) {
   EXPECT_TRUE(MagnetArtikelListeGefuellt);
   QTest::mouseClick(DebugForm->Button2, Qt::LeftButton);
   EXPECT_EQ(DebugForm->DebugMemo->toPlainText(), "Element_Weiche_062_0012_0005 2 4");
+}
+
+// In the whole program a recorder sits over the frame's service and the windows still get every
+// call: line 35 of the project file places the log book, and the lines reach it.
+TEST(LogBuch, ZeilenUndZeile35UeberDenDienst) {
+  TTestProgramm p;
+  p.Dialoge.AllesBeantworten(mrOk);
+  TLogBuchRekorder r;
+  QStringList z = ProjektDateiNeueZeilen("Anlage", "1.1.2026");
+  z[34] = "0100020003000500_LogBuchFenster";
+  p.DateiSchreiben("Projekte/Anlage/Anlage.pro", QByteArray());
+  ASSERT_TRUE(TextDateiSchreiben(p.Pfad("Projekte/Anlage/Anlage.pro"), z));
+  ASSERT_TRUE(ProjektDateiLesen(ProjektEinstellungenPfad("Anlage")));
+  EXPECT_TRUE(r.Aufrufe.contains("FensterPosSetzen(0100020003000500_LogBuchFenster)"))
+      << r.Aufrufe.join('|').toStdString();
+  EXPECT_EQ(LogBuchForm->geometry(), QRect(100, 200, 500, 300));
+  LogBuchEintrag("eine Zeile", 2);
+  DebugAusgabe("eine Debugzeile");
+  EXPECT_EQ(r.Zeilen().last(), "eine Zeile");
+  EXPECT_EQ(LogBuchForm->Zeilen().last(), "eine Zeile");
+  EXPECT_EQ(r.DebugZeilen(), QStringList{"eine Debugzeile"});
+  EXPECT_EQ(DebugForm->DebugMemo->toPlainText(), "eine Debugzeile");
 }

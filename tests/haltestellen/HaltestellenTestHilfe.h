@@ -4,9 +4,9 @@
 // Everything is put back at the end of the test.
 
 #include "DialogSkript.h"
+#include "LogBuchRekorder.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
-#include "rahmen/LogBuchForm.h"
 #include "fahrzeuge/Zug.h"
 #include "gleisbild/GleisBildElement.h"
 #include "haltestellen/Haltestelle.h"
@@ -46,8 +46,7 @@ protected:
     ProgrammPfadSetzen(Ordner.path());
     ProjektName = QStringLiteral("Test");
     QDir().mkpath(Ordner.path() + "/Projekte/Test");
-    LogBuch = std::make_unique<TLogBuchForm>();
-    LogBuchForm = LogBuch.get();
+    LogBuch = std::make_unique<TLogBuchRekorder>();
     HaltestellenLadeFehler = FahrstrassenLadeFehler = false;
     HaltestellenFehlerText.clear();
     FahrstrassenFehlerText.clear();
@@ -60,7 +59,6 @@ protected:
     Elemente.clear();
     Zuege.clear();
     ZugListe.clear();
-    LogBuchForm = nullptr;
     LogBuch.reset();
     ProgrammPfadSetzen(QString());
   }
@@ -115,7 +113,7 @@ protected:
 
   QTemporaryDir Ordner;
   TDialogSkript Dialoge;
-  std::unique_ptr<TLogBuchForm> LogBuch;
+  std::unique_ptr<TLogBuchRekorder> LogBuch;
   QWidget Plan;
   std::vector<std::unique_ptr<TZug>> Zuege;
   std::vector<std::unique_ptr<TGleisBildElement>> Elemente;

@@ -1,6 +1,6 @@
 #include "zentralen/ecos/EcosClientThread.h"
 
-#include "rahmen/DebugForm.h"
+#include "core/LogBuch.h"
 
 #include <exception>
 

@@ -1,8 +1,7 @@
 #include "zentralen/ecos/EcosFenster.h"
 
 #include "core/Daten.h"
-#include "rahmen/DebugForm.h"
-#include "rahmen/LogBuchForm.h"
+#include "core/LogBuch.h"
 #include "core/StartFensterDienst.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Hilfe.h"

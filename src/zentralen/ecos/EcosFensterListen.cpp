@@ -6,7 +6,7 @@
 
 #include "zentralen/ecos/EcosFenster.h"
 
-#include "rahmen/LogBuchForm.h"
+#include "core/LogBuch.h"
 
 #include <QLabel>
 #include <QStatusBar>

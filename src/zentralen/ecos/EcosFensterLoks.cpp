@@ -10,9 +10,8 @@
 #include "zentralen/ecos/EcosFenster.h"
 
 #include "core/Daten.h"
-#include "rahmen/DebugForm.h"
+#include "core/LogBuch.h"
 #include "core/Hilfsfunktionen.h"
-#include "rahmen/LogBuchForm.h"
 #include "fahrzeuge/Zug.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Pfade.h"

@@ -6,7 +6,7 @@
 #include "zentralen/ecos/EcosFenster.h"
 
 #include "core/Daten.h"
-#include "rahmen/LogBuchForm.h"
+#include "core/LogBuch.h"
 #include "plattform/Pfade.h"
 #include "zentralen/ecos/EcosFelder.h"
 #include "zentralen/ecos/EcosMagnetListe.h"
