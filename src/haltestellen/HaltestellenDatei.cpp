@@ -4,7 +4,7 @@
 #include "core/Einstellungen.h"
 #include "core/Hilfsfunktionen.h"
 #include "core/LogBuch.h"
-#include "rahmen/SystemForm.h"
+#include "haltestellen/HaltestellenDienst.h"
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/HaltestellenAnbindung.h"
 #include "haltestellen/HaltestellenForm.h"
@@ -24,7 +24,6 @@ QString HaltestellenFehlerText;
 QString FahrstrassenFehlerText;
 qint32 FahrstrassenDateiVersion = 27;
 
-THaltestellenDateiVerbindungen HaltestellenDateiVerbindungen;
 
 // The plan editor keeps this flag with its state; this stand-in lets the routes build before it.
 __attribute__((weak)) bool GleisKontaktNrGeaendert = false;
@@ -450,7 +449,7 @@ bool HaltestellenLaden(const QString &Pfad) {
   HaltestellenFehlerText.clear();
   LadeFehlerElement.clear();
   HaltestellenLadeFehler = false;
-  if (HaltestellenDateiVerbindungen.HaltestellenBaumLeeren) HaltestellenDateiVerbindungen.HaltestellenBaumLeeren();
+  HaltestellenDienst().HaltestellenBaumLeeren();
 
   auto abbrechen = [](const QString &Text) {
     HaltestellenFehlerText = Text;
@@ -607,7 +606,7 @@ bool FahrstrassenLaden(const QString &Pfad) {
       FahrstrassenFehlerText += a.Text;
     }
   }
-  if (SystemForm) SystemForm->MagnetArtikelListeFullen();
+  HaltestellenDienst().MagnetArtikelListeFullen();
   if (!abschnitt1Gelesen) {
     // Nothing that follows can be read in step: the file is not safe to save over.
     FahrstrassenLadeFehler = true;
@@ -662,7 +661,7 @@ void ZugeInHaltestellenEintragen() {
 }
 
 void GleisKontaktNrAnpassen() {
-  if (HaltestellenDateiVerbindungen.KontaktNrAnpassenAnzeigen) HaltestellenDateiVerbindungen.KontaktNrAnpassenAnzeigen(true);
+  HaltestellenDienst().KontaktNrAnpassenAnzeigen(true);
   for (THaltestelle *h : Haltestellen())
     for (TFahrstrasse *f : h->Fahrstrassen()) {
       f->KontaktListe.fill(0);
@@ -681,7 +680,7 @@ void GleisKontaktNrAnpassen() {
       }
     }
   GleisKontaktNrGeaendert = false;
-  if (HaltestellenDateiVerbindungen.KontaktNrAnpassenAnzeigen) HaltestellenDateiVerbindungen.KontaktNrAnpassenAnzeigen(false);
+  HaltestellenDienst().KontaktNrAnpassenAnzeigen(false);
 }
 
 void FahrstrassenMarkierungLoeschen() {

@@ -41,14 +41,7 @@ extern QString FahrstrassenFehlerText;
 // Format version of the routes file read last (21..27).
 extern qint32 FahrstrassenDateiVersion;
 
-// ---- Links to windows built elsewhere (each window sets its link when it is created) ----
-struct THaltestellenDateiVerbindungen {
-  // The stops editor's stop tree is emptied before the stops are read.
-  void (*HaltestellenBaumLeeren)() = nullptr;
-  // The main window's panel "GleisKontaktNr werden angepast" shown (true) or hidden (false).
-  void (*KontaktNrAnpassenAnzeigen)(bool Sichtbar) = nullptr;
-};
-extern THaltestellenDateiVerbindungen HaltestellenDateiVerbindungen;
+// The windows above are told through THaltestellenDienst (haltestellen/HaltestellenDienst.h).
 
 // The window that owns the stops (the stops editor); nullptr while it does not exist.
 QWidget *HaltestellenBesitzer();

@@ -2,11 +2,13 @@
 
 #include "rahmen/DebugForm.h"
 #include "rahmen/LogBuchForm.h"
+#include "rahmen/SystemForm.h"
 
 #include <QPlainTextEdit>
 
 namespace {
 TRahmenLogBuchDienst GLogBuch;
+TRahmenHaltestellenDienst GHaltestellen;
 } // namespace
 
 void TRahmenLogBuchDienst::Zeile(const QString &Text, quint32 Stil) {
@@ -25,6 +27,16 @@ void TRahmenLogBuchDienst::FensterPosSetzen(const QString &Pos) {
   if (LogBuchForm) LogBuchForm->FensterPosSetzen(Pos);
 }
 
-void RahmenDiensteInstallieren() { LogBuchDienstSetzen(&GLogBuch); }
+void TRahmenHaltestellenDienst::MagnetArtikelListeFullen() {
+  if (SystemForm) SystemForm->MagnetArtikelListeFullen();
+}
 
-void RahmenDiensteEntfernen() { LogBuchDienstSetzen(nullptr); }
+void RahmenDiensteInstallieren() {
+  LogBuchDienstSetzen(&GLogBuch);
+  HaltestellenDienstSetzen(&GHaltestellen);
+}
+
+void RahmenDiensteEntfernen() {
+  HaltestellenDienstSetzen(nullptr);
+  LogBuchDienstSetzen(nullptr);
+}

@@ -8,6 +8,7 @@
 // RahmenDiensteEntfernen() runs last in FensterFreigeben, after every window is gone.
 
 #include "core/LogBuch.h"
+#include "haltestellen/HaltestellenDienst.h"
 
 // Log book and debug list: LogBuchForm and DebugForm.
 class TRahmenLogBuchDienst : public TLogBuchDienst {
@@ -16,6 +17,12 @@ public:
   void DebugZeile(const QString &Text) override;
   void Zeigen() override;
   void FensterPosSetzen(const QString &Pos) override;
+};
+
+// Stops and routes files: the settings window rebuilds the accessory table.
+class TRahmenHaltestellenDienst : public THaltestellenDienst {
+public:
+  void MagnetArtikelListeFullen() override;
 };
 
 void RahmenDiensteInstallieren();

@@ -1,3 +1,4 @@
+#include "HaltestellenDienstProtokoll.h"
 #include "HaltestellenTestHilfe.h"
 
 
@@ -266,6 +267,17 @@ TEST_F(TDateiWelt, KontaktNummernFolgenDemGleisplan) {
   EXPECT_EQ(f->KontaktListe[2], 0);
   EXPECT_EQ(f->FahrstrasseElementListe[1].GleisKontaktNr, 12);
   EXPECT_EQ(f->ZugDatenVonZug(Zug7)->ZugDatenZielkontakt, 11);
+}
+
+// Reading the stops empties the editor's tree, reading the routes rebuilds the accessory table, and
+// renumbering the contacts shows its panel while it runs: the windows above hear it in this order.
+TEST_F(TDateiWelt, DieFensterDarueberHoerenVomLesenUndAnpassen) {
+  THaltestellenDienstProtokoll Dienst;
+  ASSERT_TRUE(HaltestellenLaden(HaltestellenDateiPfad()));
+  ASSERT_TRUE(RoutenLesen("Fahrstrassen_027.Fs4"));
+  GleisKontaktNrAnpassen();
+  EXPECT_EQ(Dienst.Aufrufe, QStringList({"HaltestellenBaumLeeren", "MagnetArtikelListeFullen",
+                                         "KontaktNrAnpassenAnzeigen(1)", "KontaktNrAnpassenAnzeigen(0)"}));
 }
 
 // An empty cell of ZugListe gets no train data; the data of the others are found by the train,
