@@ -5,6 +5,7 @@
 // a turnout click reaching the station. A third test takes pictures of the screen.
 
 #include "BeispielAnlage.h"
+#include "BusRekorder.h"
 #include "FakeEcos.h"
 #include "TestProgramm.h"
 #include "core/Daten.h"
@@ -41,27 +42,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class TBusRecorder : public TFenster {
-public:
-  TBusRecorder() : TFenster(QStringLiteral("BeispielBus"), QStringLiteral("Bus")) {}
-  void NachrichtEmpfangen(const TNachricht &N) override { Liste.append({N.Msg, N.WParam, N.LParam}); }
-  struct TEintrag {
-    int Msg;
-    qint64 WParam, LParam;
-  };
-  QList<TEintrag> Liste;
-  int Erste(int Msg) const {
-    for (int i = 0; i < Liste.size(); ++i)
-      if (Liste[i].Msg == Msg) return i;
-    return -1;
-  }
-  int Anzahl(int Msg) const {
-    int n = 0;
-    for (const TEintrag &e : Liste) n += e.Msg == Msg;
-    return n;
-  }
-};
 
 bool Bis(TFakeEcos *F, const std::function<bool()> &Bedingung, qint64 MaxVirtuell = 60000) {
   return BisMitStation(F, Bedingung, MaxVirtuell);
@@ -235,7 +215,7 @@ TEST_P(BeispielProjektMitZentrale, BisZugeInHaltestellen) {
   const bool magImport = ProtokolEC2Form->MagnetArtImmerEinlesen;
   EXPECT_EQ(magImport, fensterGezeigt);
 
-  TBusRecorder bus;
+  TBusRekorder bus{"BeispielBus"};
   QList<int> fortschritt;
   QObject::connect(InfoForm->ProgressBar1, &QProgressBar::valueChanged, [&](int v) { fortschritt << v; });
   const int vorher = int(InfoForm->LogZeilen().size());
@@ -276,11 +256,11 @@ TEST_P(BeispielProjektMitZentrale, BisZugeInHaltestellen) {
       EXPECT_EQ(bus.Anzahl(m), 0);
       continue;
     }
-    reihe << bus.Erste(m);
+    reihe << bus.Index(m);
     EXPECT_GE(reihe.last(), 0) << m;
   }
   EXPECT_TRUE(std::is_sorted(reihe.begin(), reihe.end())) << QDebug::toString(reihe).toStdString();
-  EXPECT_EQ(bus.Liste[bus.Erste(WM_POWERONSTART)].LParam, 0); // the sample does not switch power on
+  EXPECT_EQ(bus.Liste[bus.Index(WM_POWERONSTART)].LParam, 0); // the sample does not switch power on
   EXPECT_EQ(bus.Anzahl(WM_VERBINDEN), 1);
 
   // The station's lists arrived, and the lists it saved are the sample's own files.
@@ -323,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(BeispielProjekt, BeispielProjektMitZentrale, ::testing:
 TEST(BeispielProjekt, OhneZentrale) {
   TBeispielProgramm b(0);
   EXPECT_TRUE(b.P.Dialoge.StartGezeigt().isEmpty()) << b.P.Dialoge.GezeigteTexte().join('\n').toStdString();
-  TBusRecorder bus;
+  TBusRekorder bus{"BeispielBus"};
   QList<int> fortschritt;
   QObject::connect(InfoForm->ProgressBar1, &QProgressBar::valueChanged, [&](int v) { fortschritt << v; });
   const int vorher = int(InfoForm->LogZeilen().size());
@@ -341,10 +321,10 @@ TEST(BeispielProjekt, OhneZentrale) {
   EXPECT_EQ(log.size(), LadeZeilen.size()) << log.join('\n').toStdString();
   EXPECT_EQ(fortschritt, (QList<int>{2, 3, 4, 5, 6, 8, 10}));
   EXPECT_EQ(bus.Anzahl(WM_VERBINDEN), 0);
-  ASSERT_GE(bus.Erste(WM_LOKVERGLEICHEN), 0);
-  EXPECT_LT(bus.Erste(WM_POWERONSTART), bus.Erste(WM_LOKVERGLEICHEN));
-  EXPECT_LT(bus.Erste(WM_LOKVERGLEICHEN), bus.Erste(WM_MAGVERGLEICHEN));
-  EXPECT_EQ(bus.Liste[bus.Erste(WM_LOKVERGLEICHEN)].WParam, 3);
+  ASSERT_GE(bus.Index(WM_LOKVERGLEICHEN), 0);
+  EXPECT_LT(bus.Index(WM_POWERONSTART), bus.Index(WM_LOKVERGLEICHEN));
+  EXPECT_LT(bus.Index(WM_LOKVERGLEICHEN), bus.Index(WM_MAGVERGLEICHEN));
+  EXPECT_EQ(bus.Liste[bus.Index(WM_LOKVERGLEICHEN)].WParam, 3);
 
   // The interface window's lists come from the sample's list files.
   StationsListenPruefen();
@@ -356,9 +336,9 @@ TEST(BeispielProjekt, OhneZentrale) {
   bus.Liste.clear();
   QTest::mouseClick(weiche, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
   EXPECT_EQ(weiche->Stellung, 1);
-  ASSERT_GE(bus.Erste(WM_MAG), 0);
-  EXPECT_EQ(bus.Liste[bus.Erste(WM_MAG)].WParam, 2);
-  EXPECT_EQ(bus.Liste[bus.Erste(WM_MAG)].LParam, 1);
+  ASSERT_GE(bus.Index(WM_MAG), 0);
+  EXPECT_EQ(bus.Liste[bus.Index(WM_MAG)].WParam, 2);
+  EXPECT_EQ(bus.Liste[bus.Index(WM_MAG)].LParam, 1);
 }
 
 // A picture of the screen: under X (xvfb-run with QT_QPA_PLATFORM=xcb) the root window through

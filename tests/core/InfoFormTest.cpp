@@ -2,6 +2,7 @@
 // geometry, help, close, bus handlers, and its behaviour as an information window while a
 // project is open.
 
+#include "BusRekorder.h"
 #include "TestProgramm.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
@@ -32,18 +33,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class TBusRecorder : public TFenster {
-public:
-  TBusRecorder() : TFenster(QStringLiteral("BusRecorder"), QStringLiteral("Bus")) {}
-  void NachrichtEmpfangen(const TNachricht &N) override { Liste.append(N); }
-  int Anzahl(int Msg) const {
-    int n = 0;
-    for (const TNachricht &N : Liste) n += N.Msg == Msg;
-    return n;
-  }
-  QList<TNachricht> Liste;
-};
 
 // A log line without its time of day.
 QString OhneZeit(QString s) { return s.replace(QRegularExpression("\\d\\d:\\d\\d:\\d\\d"), QString()); }
@@ -100,7 +89,7 @@ TEST(InfoForm, ShowSendetDebugAusUndLiestDieDateienNeu) {
   TTestProgramm p({"Kalvatron"}, false);
   p.Dialoge.AllesBeantworten(mrOk);
   p.Start();
-  TBusRecorder bus;
+  TBusRekorder bus{"BusRecorder"};
   InfoForm->hide();
   // Another station in the settings file: the next show reads it.
   CentraleTyp = 3;
@@ -351,7 +340,7 @@ TEST(InfoForm, StationsknopfFolgtDerVerbindungDesOffenenProjekts) {
 
   // The clicks: give the log-on up as the main window's "Zentrale Trennen" does, connect again
   // as its "Verbinden mit Zentrale" does, with the opening's line.
-  TBusRecorder bus;
+  TBusRekorder bus{"BusRecorder"};
   NachrichtSenden(InfoForm, {WM_VERBINDENFERTIG, 0, 0, {}});
   NachrichtSenden(InfoForm, {WM_VERBINDEN, 3, 0, {}});
   NachrichtSenden(InfoForm, {WM_VERBUNDEN, 3, 0, {}});
@@ -393,7 +382,7 @@ TEST(InfoForm, MitOffenemProjektNurInformationsfenster) {
   TTestProgramm p({"Kalvatron"}, false);
   p.Dialoge.AllesBeantworten(mrOk);
   p.Start();
-  TBusRecorder bus;
+  TBusRekorder bus{"BusRecorder"};
   ProjektAktiv = true; // as after an opening
   Verbunden = true;
   InfoForm->hide();

@@ -22,11 +22,6 @@ struct BusTest : ::testing::Test {
   TSondenFenster Sonde;
 };
 
-QList<std::pair<qint32, qint32>> Paare(const QList<TEmpfangen> &l) {
-  QList<std::pair<qint32, qint32>> r;
-  for (const TEmpfangen &e : l) r.append({e.W, e.L});
-  return r;
-}
 } // namespace
 
 TEST_F(BusTest, CentralStation2HandOverListsUnsoldLocosWithAddressEndMarksAndContactCount) {
@@ -42,7 +37,7 @@ TEST_F(BusTest, CentralStation2HandOverListsUnsoldLocosWithAddressEndMarksAndCon
   const auto folge = Sonde.Nur({WM_LOK_DATEN_1, WM_LOK_DATEN_2, WM_S88_MAX, WM_LOK_DATEN_CHANGE_1,
                                 WM_LOK_DATEN_CHANGE_2});
   QList<std::pair<int, std::pair<qint32, qint32>>> ist;
-  for (const TEmpfangen &e : folge) ist.append({e.Msg, {e.W, e.L}});
+  for (const auto &e : folge) ist.append({e.Msg, {e.WParam, e.LParam}});
   // The nested exchange: the end mark of list 1 is answered at once, so list 2 is sent inside
   // the first broadcast (the probe, last on the bus, sees each answer after what it caused), and
   // the contact count comes last.
@@ -65,7 +60,7 @@ TEST_F(BusTest, CentralStation2WithEmptyDatabaseBroadcastsNothing) {
   NachrichtAnAlle(WM_VERBUNDEN, 4, 0);
   EXPECT_EQ(Sonde.Nur({WM_LOK_DATEN_1, WM_LOK_DATEN_2, WM_S88_MAX}).size(), 0);
   // Only the report itself reached the probe.
-  EXPECT_EQ(Sonde.Empfangen.size(), 1);
+  EXPECT_EQ(Sonde.Liste.size(), 1);
 }
 
 TEST_F(BusTest, OtherStationsGetNoLocoListOnLogOn) {
@@ -73,7 +68,7 @@ TEST_F(BusTest, OtherStationsGetNoLocoListOnLogOn) {
     CentraleTyp = typ;
     Nachbarn.DatenbankLeer = false;
     Nachbarn.Loks = {{3, 1, 28, false}};
-    Sonde.Empfangen.clear();
+    Sonde.Liste.clear();
     NachrichtAnAlle(WM_VERBUNDEN, typ, 0);
     EXPECT_EQ(Sonde.Nur({WM_LOK_DATEN_1, WM_S88_MAX}).size(), 0) << typ;
   }
@@ -177,7 +172,7 @@ TEST_F(BusTest, AccessoryNamesGoToTheHintsAndAreAnswered) {
   NachrichtAnAlle(WM_MAGIDSENDEN, 13, 0, "Ausfahrt");
   NachrichtAnAlle(WM_MAGIDSENDEN, 9, 0, "Nirgends");
 
-  EXPECT_EQ(Paare(Sonde.Nur({WM_MAGIDEMPFANG})),
+  EXPECT_EQ(Sonde.Paare({WM_MAGIDEMPFANG}),
             (QList<std::pair<qint32, qint32>>{{7, 0}, {7, 1}, {13, 1}, {9, 0}}));
   EXPECT_EQ(weiche->toolTip(), "ECOS Weiche Nord");
   EXPECT_EQ(rechts->toolTip(), "ECOS Ausfahrt(13)");
@@ -193,7 +188,7 @@ TEST_F(BusTest, ConnectionReportsInOperationSetTheMode) {
   NachrichtAnAlle(WM_VERBINDENFERTIG, 0, 0);
   EXPECT_EQ(KalvatronForm->StatusText(1), "Modus : Betrieb");
   // The station lists are compared: locos first, then accessories, with the interface number.
-  EXPECT_EQ(Paare(Sonde.Nur({WM_LOKVERGLEICHEN, WM_MAGVERGLEICHEN})),
+  EXPECT_EQ(Sonde.Paare({WM_LOKVERGLEICHEN, WM_MAGVERGLEICHEN}),
             (QList<std::pair<qint32, qint32>>{{1, 0}, {1, 0}}));
   const auto v = Sonde.Nur({WM_LOKVERGLEICHEN, WM_MAGVERGLEICHEN});
   ASSERT_EQ(v.size(), 2);

@@ -35,7 +35,7 @@ struct EndeTest : ::testing::Test {
   // The end steps the probe saw: (message, time since Start).
   QList<std::pair<int, qint64>> Schritte(qint64 Start) const {
     QList<std::pair<int, qint64>> r;
-    for (const TEmpfangen &e : Sonde.Nur({WM_POWEROFF, WM_TRENNEN})) r.append({e.Msg, e.Zeit - Start});
+    for (const auto &e : Sonde.Nur({WM_POWEROFF, WM_TRENNEN})) r.append({e.Msg, e.Zeit - Start});
     return r;
   }
   // A close request as the window system sends it; gives whether the window accepted it.
@@ -83,7 +83,7 @@ TEST_F(EndeTest, EndButtonAsksSavesPowersOffAndDisconnectsWithWaitsThenCloses) {
   EXPECT_EQ(Programm.Dialoge.OffeneErwartungen(), 0);
   EXPECT_EQ(Nachbarn.Geschrieben.size(), 5);
   EXPECT_EQ(Schritte(start), (QList<std::pair<int, qint64>>{{WM_POWEROFF, 0}, {WM_TRENNEN, 500}}));
-  for (const TEmpfangen &e : Sonde.Nur({WM_POWEROFF, WM_TRENNEN})) EXPECT_EQ(e.W, 2);
+  for (const auto &e : Sonde.Nur({WM_POWEROFF, WM_TRENNEN})) EXPECT_EQ(e.WParam, 2);
   EXPECT_EQ(TZeitBasis::Instanz().Jetzt() - start, 1000);
   EXPECT_TRUE(KalvatronForm->Beendet());
   EXPECT_FALSE(KalvatronForm->isVisible());

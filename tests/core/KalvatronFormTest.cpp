@@ -96,7 +96,7 @@ TEST_F(FrameTest, PowerDisplayFollowsTheReportsNotTheClicks) {
   const auto r = sonde.Nur({WM_POWERON, WM_POWEROFF});
   ASSERT_EQ(r.size(), 2);
   EXPECT_EQ(r[0].Msg, WM_POWERON);
-  EXPECT_EQ(r[0].W, 4);
+  EXPECT_EQ(r[0].WParam, 4);
   EXPECT_EQ(r[1].Msg, WM_POWEROFF);
   EXPECT_FALSE(PowerEin);
 }
@@ -201,7 +201,7 @@ TEST_F(FrameTest, MenuItemsBroadcastTheInterfaceRequests) {
   EXPECT_EQ(r[0].Msg, WM_SHOWPROTOKOL);
   EXPECT_EQ(r[1].Msg, WM_VERBINDEN);
   EXPECT_EQ(r[2].Msg, WM_TRENNEN);
-  for (const TEmpfangen &e : r) EXPECT_EQ(e.W, 3);
+  for (const auto &e : r) EXPECT_EQ(e.WParam, 3);
 
   // The interface button also sets the help topic of the station type.
   for (auto [typ, kontext] : {std::pair{0, 5010}, {1, 5020}, {3, 5020}, {4, 5030}}) {

@@ -2,6 +2,7 @@
 // Shared pieces of the main window's tests: a probe window on the bus that records every message
 // (and can answer the Central Station 2's end marks), and a recording neighbour service.
 
+#include "BusRekorder.h"
 #include "TestProgramm.h"
 #include "rahmen/KalvatronForm.h"
 #include "core/Nachrichten.h"
@@ -11,37 +12,18 @@
 #include <QList>
 #include <QStringList>
 
-struct TEmpfangen {
-  int Msg;
-  qint32 W;
-  qint32 L;
-  QString Text;
-  qint64 Zeit;
-};
-
 // A window on the bus that records what it receives. With CS2Antworten it answers the end marks
 // of WM_LOK_DATEN_1 / WM_LOK_DATEN_2 as the Central Station 2 window does.
-class TSondenFenster : public TFenster {
+class TSondenFenster : public TBusRekorder {
 public:
-  TSondenFenster() : TFenster("SondenFenster", "Sonde") {}
+  TSondenFenster() : TBusRekorder("SondenFenster") {
+    BeiEmpfang = [this](const TNachricht &N) {
+      if (!CS2Antworten) return;
+      if (N.Msg == WM_LOK_DATEN_1 && N.WParam == 999) NachrichtAnAlle(WM_LOK_DATEN_CHANGE_1, 0, 0);
+      if (N.Msg == WM_LOK_DATEN_2 && N.WParam == 999) NachrichtAnAlle(WM_LOK_DATEN_CHANGE_2, 0, 0);
+    };
+  }
   bool CS2Antworten = false;
-  QList<TEmpfangen> Empfangen;
-
-  void NachrichtEmpfangen(const TNachricht &N) override {
-    Empfangen.append({N.Msg, N.WParam, N.LParam, N.Text, TZeitBasis::Instanz().Jetzt()});
-    if (!CS2Antworten) return;
-    if (N.Msg == WM_LOK_DATEN_1 && N.WParam == 999) NachrichtAnAlle(WM_LOK_DATEN_CHANGE_1, 0, 0);
-    if (N.Msg == WM_LOK_DATEN_2 && N.WParam == 999) NachrichtAnAlle(WM_LOK_DATEN_CHANGE_2, 0, 0);
-  }
-  // The messages of the given numbers, in order of arrival.
-  QList<TEmpfangen> Nur(std::initializer_list<int> Msgs) const {
-    QList<TEmpfangen> r;
-    for (const TEmpfangen &e : Empfangen)
-      for (int m : Msgs)
-        if (e.Msg == m) r.append(e);
-    return r;
-  }
-  int Anzahl(int Msg) const { return int(Nur({Msg}).size()); }
 };
 
 // Records what the main window asks of the other parts of the program.

@@ -1,3 +1,4 @@
+#include "BusRekorder.h"
 #include "TestProgramm.h"
 #include "rahmen/LogBuchForm.h"
 #include "core/Nachrichten.h"
@@ -9,18 +10,17 @@
 namespace {
 QStringList Protokoll;
 
-class TSonde : public TFenster {
+// Writes "Name:MSG(text)" into the shared protocol, then runs its handler.
+class TSonde : public TBusRekorder {
 public:
   TSonde(const QString &Name, std::function<void(TSonde &, const TNachricht &)> Handler = {})
-      : TFenster(Name, Name), FHandler(std::move(Handler)) {}
-  void NachrichtEmpfangen(const TNachricht &N) override {
-    Protokoll << objectName() + ":" + NachrichtName(N.Msg) + (N.Text.isEmpty() ? "" : "(" + N.Text + ")");
-    if (FHandler) FHandler(*this, N);
+      : TBusRekorder(Name) {
+    BeiEmpfang = [this, Handler = std::move(Handler)](const TNachricht &N) {
+      Protokoll << objectName() + ":" + NachrichtName(N.Msg) + (N.Text.isEmpty() ? "" : "(" + N.Text + ")");
+      if (Handler) Handler(*this, N);
+    };
   }
   QString Behalten;
-
-private:
-  std::function<void(TSonde &, const TNachricht &)> FHandler;
 };
 } // namespace
 

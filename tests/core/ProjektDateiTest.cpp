@@ -1,6 +1,7 @@
 // The project settings file: reading sample files in a temporary program folder, the byte format
 // of what is written, the order of the broadcast after line 3, and the vehicle database step.
 
+#include "BusRekorder.h"
 #include "DialogSkript.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
@@ -376,20 +377,18 @@ TEST_F(ProjektDateiTest, Zeile2MitPfadAusDemOrdnerHeraus) {
 }
 
 // ---- WM_PROJEKTNAME after line 3 and before line 4 ----
-class TBusSonde : public TFenster {
+// Writes each WM_PROJEKTNAME into the protocol, with the number of contacts at that moment.
+class TBusSonde : public TBusRekorder {
 public:
-  TBusSonde(QStringList &Protokoll) : TFenster("BusSonde", "BusSonde"), FProtokoll(Protokoll) {}
-  void NachrichtEmpfangen(const TNachricht &N) override {
-    if (N.Msg != WM_PROJEKTNAME) return;
-    FProtokoll << QString("WM_PROJEKTNAME %1 %2 %3 Gleiskontakte=%4")
-                      .arg(N.Text)
-                      .arg(N.WParam)
-                      .arg(N.LParam)
-                      .arg(AnzahlGleiskontakte);
+  TBusSonde(QStringList &Protokoll) : TBusRekorder("BusSonde", {WM_PROJEKTNAME}) {
+    BeiEmpfang = [&Protokoll](const TNachricht &N) {
+      Protokoll << QString("WM_PROJEKTNAME %1 %2 %3 Gleiskontakte=%4")
+                       .arg(N.Text)
+                       .arg(N.WParam)
+                       .arg(N.LParam)
+                       .arg(AnzahlGleiskontakte);
+    };
   }
-
-private:
-  QStringList &FProtokoll;
 };
 
 TEST_F(ProjektDateiTest, ProjektnameWirdNachZeile3Gesendet) {

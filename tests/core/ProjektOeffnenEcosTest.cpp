@@ -1,6 +1,7 @@
 // Opening a project with the command station, against the fake ECoS 2: the log lines and
 // progress of the log-on, the station's lists, the start window closed by WM_VERBINDENFERTIG.
 
+#include "BusRekorder.h"
 #include "FakeEcos.h"
 #include "TestProgramm.h"
 #include "core/Einstellungen.h"
@@ -22,13 +23,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class TBusRecorder : public TFenster {
-public:
-  TBusRecorder() : TFenster(QStringLiteral("BusRecorder"), QStringLiteral("Bus")) {}
-  void NachrichtEmpfangen(const TNachricht &N) override { Liste.append(N.Msg); }
-  QList<int> Liste;
-};
 
 // Lets the sockets work while the virtual clock moves in small steps.
 bool Bis(TFakeEcos &F, const std::function<bool()> &Bedingung, qint64 MaxVirtuell = 60000) {
@@ -66,13 +60,13 @@ TEST(ProjektOeffnenEcos, MitZentraleBisVerbindenFertig) {
   ProtokolEC2Form->LoksImmerEinlesen = true;
   ProtokolEC2Form->MagnetArtImmerEinlesen = true;
 
-  TBusRecorder bus;
+  TBusRekorder bus{"BusRecorder"};
   InfoForm->ProjektVerbindenIB1SpeedBtn->click();
   EXPECT_TRUE(ProjektAktiv);
   EXPECT_EQ(CentraleTyp, WM_ECOS2_PROTOKOL);
   EXPECT_TRUE(InfoForm->isVisible());
   EXPECT_EQ(OhneZeit(InfoForm->LogZeilen()).last(), "*  Mit Centrale (Ecos 2) verbinden");
-  EXPECT_TRUE(bus.Liste.contains(WM_VERBINDEN));
+  EXPECT_TRUE(bus.Nummern().contains(WM_VERBINDEN));
   EXPECT_FALSE(InfoForm->ProjektVerbindenIB1SpeedBtn->isEnabled());
 
   // The log-on runs; WM_VERBINDENFERTIG closes the start window.
@@ -81,7 +75,7 @@ TEST(ProjektOeffnenEcos, MitZentraleBisVerbindenFertig) {
   EXPECT_TRUE(l.contains("*** Verbunden mit Ecos 2")) << l.join('\n').toStdString();
   EXPECT_EQ(l.last(), "*** Verbindung mit Ecos 2 **");
   EXPECT_EQ(InfoForm->ProgressBar1->value(), 15);
-  EXPECT_TRUE(bus.Liste.contains(WM_VERBINDENFERTIG));
+  EXPECT_TRUE(bus.Nummern().contains(WM_VERBINDENFERTIG));
   EXPECT_TRUE(Fake.Befehle().contains("queryObjects(10, addr, name)"));
   EXPECT_TRUE(KalvatronForm->isVisible());
   EXPECT_TRUE(KalvatronForm->BearbeitenMenu->menuAction()->isEnabled());
@@ -163,7 +157,7 @@ TEST(ProjektOeffnenEcos, StummeZentraleWartetUndDerStationsknopfGibtDieAnmeldung
   Fake.Anhalten(true);
   TTestProgramm p({"Kalvatron"}, false);
   EcosProjekt(p, Fake);
-  TBusRecorder bus;
+  TBusRekorder bus{"BusRecorder"};
 
   InfoForm->ProjektVerbindenIB1SpeedBtn->click();
   // The held replies would keep the fake's helper waiting for them: only events and the clock.
@@ -183,7 +177,7 @@ TEST(ProjektOeffnenEcos, StummeZentraleWartetUndDerStationsknopfGibtDieAnmeldung
   // The station's button gives the log-on up with the main window's disconnect.
   Fake.AufzeichnungLeeren();
   InfoForm->ProjektVerbindenIB1SpeedBtn->click();
-  ASSERT_EQ(bus.Liste.count(WM_TRENNEN), 1);
+  ASSERT_EQ(bus.Nummern().count(WM_TRENNEN), 1);
   EXPECT_EQ(OhneZeit(InfoForm->LogZeilen()).last(), "****** PowerOff ****"); // from the disconnect
   EXPECT_FALSE(InfoForm->ProjektVerbindenIB1SpeedBtn->isEnabled()); // until the connection is closed
   ASSERT_TRUE(BisMitStation(nullptr, [&] { return !Fake.Verbunden(); }, 120000, 100));

@@ -1,6 +1,7 @@
 // Opening a project from the start window: the steps in order with their log lines, waits and
 // broadcasts, the early stops and their closing steps, the vehicle-database-only opening.
 
+#include "BusRekorder.h"
 #include "TestProgramm.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
@@ -24,21 +25,9 @@
 
 namespace {
 
-class TBusRecorder : public TFenster {
-public:
-  TBusRecorder() : TFenster(QStringLiteral("BusRecorder"), QStringLiteral("Bus")) {}
-  void NachrichtEmpfangen(const TNachricht &N) override {
-    static const QList<int> Beachtet = {WM_LOKDATENBANK, WM_POWERONSTART, WM_VERBINDEN, WM_LOKVERGLEICHEN,
-                                        WM_MAGVERGLEICHEN, WM_TRENNEN};
-    if (Beachtet.contains(N.Msg)) Liste.append(N);
-  }
-  QList<int> Nummern() const {
-    QList<int> r;
-    for (const TNachricht &N : Liste) r << N.Msg;
-    return r;
-  }
-  QList<TNachricht> Liste;
-};
+// The messages of the opening the tests follow.
+const QList<int> Beachtet = {WM_LOKDATENBANK, WM_POWERONSTART, WM_VERBINDEN, WM_LOKVERGLEICHEN,
+                             WM_MAGVERGLEICHEN, WM_TRENNEN};
 
 QStringList OhneZeit(const QStringList &Zeilen) {
   QStringList r;
@@ -91,7 +80,7 @@ TEST(ProjektOeffnen, OhneZentrale) {
   TTestProgramm p({"Kalvatron"}, false);
   p.Dialoge.AllesBeantworten(mrOk);
   p.Start();
-  TBusRecorder bus;
+  TBusRekorder bus{"BusRecorder", Beachtet};
   const qint64 t0 = TZeitBasis::Instanz().Jetzt();
   InfoForm->ProjektNichtVerbindenSpeedBtn->click();
   // Eight waits of 500 ms and the 2000 ms before the mode text.
@@ -129,7 +118,7 @@ TEST(ProjektOeffnen, PowerOnByStartAuchOhneZentrale) {
   p.Start();
   // Line 32 of the settings file carries the flag.
   ZeileErsetzen(ProjektEinstellungenPfad(ProjektName), 32, "x");
-  TBusRecorder bus;
+  TBusRekorder bus{"BusRecorder", Beachtet};
   InfoForm->ProjektNichtVerbindenSpeedBtnClick();
   ASSERT_GE(bus.Liste.size(), 2);
   EXPECT_EQ(bus.Liste[1].Msg, WM_POWERONSTART);
@@ -185,7 +174,7 @@ TEST(ProjektOeffnen, Fehlertabelle) {
       p.DateiSchreiben("Projekte/Default/Default.Fs4", fsVorher);
       break;
     }
-    TBusRecorder bus;
+    TBusRekorder bus{"BusRecorder", Beachtet};
     const int boxen = p.Dialoge.Gezeigt().size();
     // The routes case opens without the station (no interface to reach); the early stops with it.
     if (f.Was == Fahrstrassen) InfoForm->ProjektNichtVerbindenSpeedBtnClick();

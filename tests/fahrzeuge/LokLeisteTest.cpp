@@ -9,6 +9,7 @@
 #include "rahmen/KalvatronForm.h"
 #include "core/Nachrichten.h"
 #include "DialogSkript.h"
+#include "BusRekorder.h"
 #include "TestProgramm.h"
 
 #include <QCoreApplication>
@@ -22,14 +23,12 @@
 
 namespace {
 
-class TLeistenBusProbe : public TFenster {
-public:
-  TLeistenBusProbe() : TFenster("LeistenBusProbe", "LeistenBusProbe") {}
-  QList<std::pair<int, qint32>> Gesehen; // (Msg, lParam)
-  void NachrichtEmpfangen(const TNachricht &N) override {
-    if (N.Msg == WM_LOKSPEED || N.Msg == WM_LOKDIR || N.Msg == WM_LOKFUNK) Gesehen.append({N.Msg, N.LParam});
-  }
-};
+// (message, lParam) of what the probe recorded.
+QList<std::pair<int, qint32>> MsgUndLParam(const TBusRekorder &Probe) {
+  QList<std::pair<int, qint32>> r;
+  for (const TBusRekorder::TEintrag &e : Probe.Liste) r.append({e.Msg, e.LParam});
+  return r;
+}
 
 void LeisteZuruecksetzen() {
   ZugListe.clear();
@@ -236,27 +235,27 @@ TEST_F(LokLeisteTest, CentralStation1HidesPanelsAndAsksForUnknownTrains) {
 }
 
 TEST_F(LokLeisteTest, StopAndLightButtons) {
-  TLeistenBusProbe Probe;
+  TBusRekorder Probe{"LeistenBusProbe", {WM_LOKSPEED, WM_LOKDIR, WM_LOKFUNK}};
   CentraleTyp = 4;
   Zuege(1);
   TZug *z = LokLeisteListe[0];
   z->SetLokSpeed(50);
   LokLeisteAufbauen();
-  Probe.Gesehen.clear();
+  Probe.Liste.clear();
   TLokTaste *t = Leiste->LokTaste(1);
   t->LokStopBtn->click();
   t->SpeedButtonLicht->click();
-  EXPECT_EQ(Probe.Gesehen, (QList<std::pair<int, qint32>>{{WM_LOKSPEED, 0}, {WM_LOKFUNK, 1}}));
+  EXPECT_EQ(MsgUndLParam(Probe), (QList<std::pair<int, qint32>>{{WM_LOKSPEED, 0}, {WM_LOKFUNK, 1}}));
   EXPECT_EQ(z->Speed, 0);
   EXPECT_TRUE(z->Funktion[0]);
 
   // Empty buttons do nothing.
-  Probe.Gesehen.clear();
+  Probe.Liste.clear();
   TLokTaste *Leer = Leiste->LokTaste(2);
   Leer->LokStopBtnClick();
   Leer->LichtBtnClick();
   Leer->LokBildClick();
-  EXPECT_TRUE(Probe.Gesehen.isEmpty());
+  EXPECT_TRUE(Probe.Liste.isEmpty());
 }
 
 TEST_F(LokLeisteTest, TheBarIsDraggedWithTheLeftButton) {

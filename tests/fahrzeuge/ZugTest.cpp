@@ -10,6 +10,7 @@
 #include "rahmen/LogBuchForm.h"
 #include "core/Nachrichten.h"
 #include "plattform/Zeitbasis.h"
+#include "BusRekorder.h"
 #include "TestProgramm.h"
 
 #include <QFile>
@@ -25,30 +26,8 @@
 
 namespace {
 
-// A window on the bus that records the driving messages it gets, with the clock's time.
-class TFahrBusProbe : public TFenster {
-public:
-  TFahrBusProbe() : TFenster("FahrBusProbe", "FahrBusProbe") {}
-  struct TEintrag {
-    int Msg;
-    qint32 W, L;
-    QString Text;
-    qint64 Zeit;
-    bool operator==(const TEintrag &o) const { return Msg == o.Msg && W == o.W && L == o.L && Text == o.Text; }
-  };
-  QList<TEintrag> Gesehen;
-  void NachrichtEmpfangen(const TNachricht &N) override {
-    if (N.Msg == WM_LOKSPEED || N.Msg == WM_LOKDIR || N.Msg == WM_LOKFUNK)
-      Gesehen.append({N.Msg, N.WParam, N.LParam, N.Text, TZeitBasis::Instanz().Jetzt()});
-  }
-};
-
-std::ostream &operator<<(std::ostream &os, const TFahrBusProbe::TEintrag &e) {
-  return os << NachrichtName(e.Msg).toStdString() << "(" << e.W << ", " << e.L << ", \"" << e.Text.toStdString()
-            << "\")";
-}
-
-using E = TFahrBusProbe::TEintrag;
+// A recorded driving message; the time is not compared.
+using E = TBusRekorder::TEintrag;
 
 [[maybe_unused]] QImage AlsBild(const QImage &b) { return b; }
 [[maybe_unused]] QImage AlsBild(const QPixmap &b) { return b.toImage(); }
@@ -86,7 +65,8 @@ protected:
     return z;
   }
   std::unique_ptr<QWidget> Flaeche = std::make_unique<QWidget>();
-  TFahrBusProbe Probe;
+  // Records the driving messages with the clock's time.
+  TBusRekorder Probe{"FahrBusProbe", {WM_LOKSPEED, WM_LOKDIR, WM_LOKFUNK}};
 };
 
 // ---- driving messages ------------------------------------------------------------------------
@@ -134,12 +114,12 @@ TEST_F(ZugTest, DrivingMessagesCarryTheKeyOfTheStationType) {
   for (int Typ : {0, 1, 2, 3, 4, 5}) {
     CentraleTyp = Typ;
     for (const TOp &Op : Ops) {
-      Probe.Gesehen.clear();
+      Probe.Liste.clear();
       Op.Aktion(z);
       QList<E> Soll;
       if (Typ <= 4)
         for (auto [Msg, L] : Op.Erwartet(Typ)) Soll.append({Msg, Schluessel(Typ).first, L, Schluessel(Typ).second, 0});
-      EXPECT_EQ(Probe.Gesehen, Soll) << "type " << Typ << ", " << Op.Name;
+      EXPECT_EQ(Probe.Liste, Soll) << "type " << Typ << ", " << Op.Name;
     }
   }
 }
@@ -148,14 +128,8 @@ TEST_F(ZugTest, DirectionIsSetBeforeTheSpeedZeroGoesOut) {
   TZug *z = NeuerZug();
   CentraleTyp = 0;
   qint32 RichtungBeimSenden = -1;
-  struct TSpion : TFenster {
-    TZug *Zug;
-    qint32 *Merker;
-    TSpion(TZug *z, qint32 *m) : TFenster("Spion", "Spion"), Zug(z), Merker(m) {}
-    void NachrichtEmpfangen(const TNachricht &N) override {
-      if (N.Msg == WM_LOKSPEED) *Merker = Zug->Richtung;
-    }
-  } Spion(z, &RichtungBeimSenden);
+  TBusRekorder Spion{"Spion", {WM_LOKSPEED}};
+  Spion.BeiEmpfang = [&](const TNachricht &) { RichtungBeimSenden = z->Richtung; };
   z->SetLokSpeed(40);
   z->ToggleLokDir();
   EXPECT_EQ(z->Richtung, 0);
@@ -175,14 +149,14 @@ TEST_F(ZugTest, ToggleFromAnyOtherValueGivesOne) {
 TEST_F(ZugTest, ARedrawFromAStationReportSendsNothing) {
   CentraleTyp = 2;
   TZug *z = NeuerZug();
-  Probe.Gesehen.clear();
+  Probe.Liste.clear();
   // What the train tracking does with a report: write the fields, redraw.
   z->Speed = 64;
   z->Richtung = 0;
   z->Funktion[2] = true;
   z->Funktion[0] = true;
   z->Neuzeichnen();
-  EXPECT_TRUE(Probe.Gesehen.isEmpty());
+  EXPECT_TRUE(Probe.Liste.isEmpty());
   EXPECT_EQ(z->ZugScrollbar->value(), 64);
   EXPECT_EQ(z->ZugSpeedLabel->text(), "64 ---- 120");
   EXPECT_TRUE(z->FunktionsTaste(2)->isChecked());
@@ -190,14 +164,14 @@ TEST_F(ZugTest, ARedrawFromAStationReportSendsNothing) {
 
   // The user's actions do send.
   z->ZugScrollbar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-  ASSERT_EQ(Probe.Gesehen.size(), 1);
-  EXPECT_EQ(Probe.Gesehen[0], (E{WM_LOKSPEED, 0, 74, "1005", 0}));
+  ASSERT_EQ(Probe.Liste.size(), 1);
+  EXPECT_EQ(Probe.Liste[0], (E{WM_LOKSPEED, 0, 74, "1005", 0}));
   EXPECT_EQ(z->Speed, 74);
   EXPECT_EQ(z->ZugSpeedLabel->text(), "74 ---- 120");
-  Probe.Gesehen.clear();
+  Probe.Liste.clear();
   z->FunktionsTaste(2)->click();
-  ASSERT_EQ(Probe.Gesehen.size(), 1);
-  EXPECT_EQ(Probe.Gesehen[0], (E{WM_LOKFUNK, 0, 2 << 16, "1005", 0}));
+  ASSERT_EQ(Probe.Liste.size(), 1);
+  EXPECT_EQ(Probe.Liste[0], (E{WM_LOKFUNK, 0, 2 << 16, "1005", 0}));
   EXPECT_FALSE(z->Funktion[2]);
   EXPECT_FALSE(z->FunktionsTaste(2)->isChecked());
 }
@@ -206,13 +180,13 @@ TEST_F(ZugTest, PanelButtonsDrive) {
   CentraleTyp = 4;
   TZug *z = NeuerZug();
   z->SetLokSpeed(30);
-  Probe.Gesehen.clear();
+  Probe.Liste.clear();
   z->ZugStopButton->click();
   z->SpeedButtonLicht->click();
   z->ZugDirectionButton->click();
   const QList<E> Soll = {{WM_LOKSPEED, 78, 0, "", 0}, {WM_LOKFUNK, 78, 1, "", 0}, {WM_LOKSPEED, 78, 0, "", 0},
                          {WM_LOKDIR, 78, 0, "", 0}};
-  EXPECT_EQ(Probe.Gesehen, Soll);
+  EXPECT_EQ(Probe.Liste, Soll);
   EXPECT_TRUE(z->Funktion[0]);
 }
 
@@ -221,15 +195,15 @@ TEST_F(ZugTest, FunctionNumbersOutsideZeroToSixteenAreIgnored) {
   TZug *z = NeuerZug();
   const auto Vorher = z->Funktion;
   for (int n : {-1, 17, 999}) {
-    Probe.Gesehen.clear();
+    Probe.Liste.clear();
     z->SetFunktion(n, true);
-    EXPECT_TRUE(Probe.Gesehen.isEmpty()) << n;
+    EXPECT_TRUE(Probe.Liste.isEmpty()) << n;
   }
   EXPECT_EQ(z->Funktion, Vorher);
   // 0 is the light.
   z->SetFunktion(0, true);
   EXPECT_TRUE(z->Funktion[0]);
-  EXPECT_EQ(Probe.Gesehen.last(), (E{WM_LOKFUNK, 78, 1, "", 0}));
+  EXPECT_EQ(Probe.Liste.last(), (E{WM_LOKFUNK, 78, 1, "", 0}));
 }
 
 TEST_F(ZugTest, CloseAndAutomaticButtons) {
@@ -444,7 +418,7 @@ protected:
     ZugVerbindungen.ZugZeileAktualisieren = [this](TZug *z) {
       Protokoll << QString("Zeile %1 Status %2").arg(z->ZugName).arg(z->ZugStatus);
     };
-    Probe.Gesehen.clear();
+    Probe.Liste.clear();
   }
   TThreatZug *Worker(int Befehl, int Speed, int Warte, const QString &Text = "") {
     auto *w = new TThreatZug;
@@ -468,10 +442,10 @@ TEST_F(ZugWorkerTest, TargetSpeedWaitsThenArrivesAndClearsAutomatic) {
   Zug->SetZugStatus(2);
   Worker(1, 0, 2000, "Ziel")->Start();
   Vor(1999);
-  EXPECT_TRUE(Probe.Gesehen.isEmpty());
+  EXPECT_TRUE(Probe.Liste.isEmpty());
   EXPECT_TRUE(Protokoll.isEmpty());
   Vor(1);
-  EXPECT_EQ(Probe.Gesehen, (QList<E>{{WM_LOKSPEED, 78, 0, "", 0}}));
+  EXPECT_EQ(Probe.Liste, (QList<E>{{WM_LOKSPEED, 78, 0, "", 0}}));
   EXPECT_EQ(Protokoll, (QStringList{"angekommen 4/2 Speed 0", "Zeile BR 218 Status 2"}));
   EXPECT_FALSE(Zug->AutomaticAktiv);
   EXPECT_EQ(TZeitBasis::Instanz().AnzahlJobs(), 0);
@@ -486,14 +460,14 @@ TEST_F(ZugWorkerTest, SpeedLabels) {
   };
   for (const TFall &f : QList<TFall>{{"Zu Kontakt", 0, 33, 0}, {"Zug vorfahren", 0, 7, 12}, {"Bremsen", 5, 7, 12}}) {
     Protokoll.clear();
-    Probe.Gesehen.clear();
+    Probe.Liste.clear();
     Zug->SetZugStatus(5);
     Zug->AktuellerKontakt = 7;
     Zug->ZuKontaktNr = 12;
     Zug->AutomaticAktiv = true;
     Worker(1, 300, 10, f.Text)->Start(); // the low byte of 300 is 44
     Vor(10);
-    EXPECT_EQ(Probe.Gesehen, (QList<E>{{WM_LOKSPEED, 78, 44, "", 0}})) << f.Text.toStdString();
+    EXPECT_EQ(Probe.Liste, (QList<E>{{WM_LOKSPEED, 78, 44, "", 0}})) << f.Text.toStdString();
     EXPECT_EQ(Zug->Speed, 44);
     EXPECT_EQ(Zug->ZugStatus, f.StatusNachher) << f.Text.toStdString();
     EXPECT_EQ(Zug->AktuellerKontakt, f.KontaktNachher) << f.Text.toStdString();
@@ -512,9 +486,9 @@ TEST_F(ZugWorkerTest, ReverseAndFunctionActions) {
   Vor(400);
   const QList<E> Soll = {{WM_LOKSPEED, 78, 0, "", 0}, {WM_LOKDIR, 78, 0, "", 0},
                          {WM_LOKFUNK, 78, (3 << 16) | 1, "", 0}, {WM_LOKFUNK, 78, 3 << 16, "", 0}};
-  EXPECT_EQ(Probe.Gesehen, Soll);
-  EXPECT_EQ(Probe.Gesehen[2].Zeit, t0 + 200);
-  EXPECT_EQ(Probe.Gesehen[3].Zeit, t0 + 300);
+  EXPECT_EQ(Probe.Liste, Soll);
+  EXPECT_EQ(Probe.Liste[2].Zeit, t0 + 200);
+  EXPECT_EQ(Probe.Liste[3].Zeit, t0 + 300);
   EXPECT_EQ(Protokoll.size(), 4);
 }
 
@@ -523,11 +497,11 @@ TEST_F(ZugWorkerTest, PulseBlocksForTheOnOffDelay) {
   const qint64 t0 = TZeitBasis::Instanz().Jetzt();
   Worker(5, 2, 50)->Start();
   Vor(50);
-  ASSERT_EQ(Probe.Gesehen.size(), 2);
-  EXPECT_EQ(Probe.Gesehen[0], (E{WM_LOKFUNK, 78, (2 << 16) | 1, "", 0}));
-  EXPECT_EQ(Probe.Gesehen[1], (E{WM_LOKFUNK, 78, 2 << 16, "", 0}));
-  EXPECT_EQ(Probe.Gesehen[1].Zeit - Probe.Gesehen[0].Zeit, 500);
-  EXPECT_EQ(Probe.Gesehen[0].Zeit, t0 + 50);
+  ASSERT_EQ(Probe.Liste.size(), 2);
+  EXPECT_EQ(Probe.Liste[0], (E{WM_LOKFUNK, 78, (2 << 16) | 1, "", 0}));
+  EXPECT_EQ(Probe.Liste[1], (E{WM_LOKFUNK, 78, 2 << 16, "", 0}));
+  EXPECT_EQ(Probe.Liste[1].Zeit - Probe.Liste[0].Zeit, 500);
+  EXPECT_EQ(Probe.Liste[0].Zeit, t0 + 50);
   EXPECT_FALSE(Zug->Funktion[2]);
 }
 
@@ -540,7 +514,7 @@ TEST_F(ZugWorkerTest, BadFunctionNumberOrTrainDoesNothing) {
   Fremd->ZugIndex = 5;
   Fremd->Start();
   Vor(1);
-  EXPECT_TRUE(Probe.Gesehen.isEmpty());
+  EXPECT_TRUE(Probe.Liste.isEmpty());
   EXPECT_EQ(TZeitBasis::Instanz().Jetzt(), t0 + 1); // no pause for a refused pulse
   EXPECT_EQ(Protokoll.size(), 2);                    // the train's row, not the missing one
 }
@@ -551,7 +525,7 @@ TEST_F(ZugWorkerTest, AWorkerFreedBeforeItsTimeDoesNothing) {
   EXPECT_EQ(TZeitBasis::Instanz().AnzahlJobs(), 1);
   delete w;
   Vor(200);
-  EXPECT_TRUE(Probe.Gesehen.isEmpty());
+  EXPECT_TRUE(Probe.Liste.isEmpty());
   EXPECT_EQ(TZeitBasis::Instanz().AnzahlJobs(), 0);
 
   TThreatZug Behalten; // kept by its creator
@@ -563,7 +537,7 @@ TEST_F(ZugWorkerTest, AWorkerFreedBeforeItsTimeDoesNothing) {
   Behalten.Start(); // once only
   Vor(0);
   EXPECT_TRUE(Behalten.Fertig());
-  EXPECT_EQ(Probe.Gesehen.size(), 1);
+  EXPECT_EQ(Probe.Liste.size(), 1);
 }
 
 // ---- with the whole program: the main window's components, thumbnails and the log book ----------

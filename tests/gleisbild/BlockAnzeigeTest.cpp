@@ -1,5 +1,6 @@
 // The block display: drawing per layout, signal buttons, signal clicks at a stop, trains on it.
 
+#include "BusRekorder.h"
 #include "TestProgramm.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
@@ -18,15 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class TMagSonde : public TFenster {
-public:
-  TMagSonde() : TFenster("MagSonde", "MagSonde") {}
-  void NachrichtEmpfangen(const TNachricht &N) override {
-    if (N.Msg == WM_MAG) Befehle << QPair<int, int>(N.WParam, N.LParam);
-  }
-  QList<QPair<int, int>> Befehle;
-};
 
 class BlockAnzeigeTest : public ::testing::Test {
 protected:
@@ -77,7 +69,7 @@ protected:
   QImage Bild(TGleisBildElement *e) { return e->grab().toImage(); }
 
   TTestProgramm P;
-  TMagSonde Sonde;
+  TBusRekorder Sonde{"MagSonde", {WM_MAG}};
   THaltestelle *Halt = nullptr;
   TFahrstrasse *Ziel = nullptr;
   TZug *Zug = nullptr;
@@ -167,18 +159,18 @@ TEST_F(BlockAnzeigeTest, SignaltastenSendenNurMitZubehoernummer) {
   TGleisBildElement *mit = Anzeige(1, 999, 5, 6);
   TGleisBildElement *ohne = Anzeige(2, 999, 0, 0);
   ASSERT_TRUE(mit->ImageLinks && mit->ImageRechts && ohne->ImageRechts);
-  Sonde.Befehle.clear(); // what the factory sent
+  Sonde.Liste.clear(); // what the factory sent
   mit->SignalTasteClick(mit->ImageLinks);
   mit->SignalTasteClick(mit->ImageRechts);
   ohne->SignalTasteClick(ohne->ImageRechts);
-  EXPECT_EQ(Sonde.Befehle, (QList<QPair<int, int>>{{5, 1}, {6, 1}}));
+  EXPECT_EQ(Sonde.Paare(WM_MAG), (QList<QPair<int, int>>{{5, 1}, {6, 1}}));
   EXPECT_EQ(ohne->Stellung1, 1);
   // a report of the right accessory changes only the right signal and sends nothing
-  Sonde.Befehle.clear();
+  Sonde.Liste.clear();
   TGleisBildElement::MessageStellung(mit, 6, 0);
   EXPECT_EQ(mit->Stellung1, 0);
   EXPECT_EQ(mit->Stellung0, 1);
-  EXPECT_TRUE(Sonde.Befehle.isEmpty());
+  EXPECT_TRUE(Sonde.Paare(WM_MAG).isEmpty());
 }
 
 TEST_F(BlockAnzeigeTest, AngeboteneFahrstrasseWirdGesetztUndGestartet) {
@@ -269,7 +261,7 @@ TEST_F(BlockAnzeigeTest, ZugZuweisenUndEntfernen) {
 
   e->FahrstrasseNr0 = 1;
   e->SetSignalLinks(1);
-  Sonde.Befehle.clear();
+  Sonde.Liste.clear();
   P.Dialoge.Erwarte("Zug : Lok1 wird aus Haltestelle Nord entfernt", mrYes);
   e->ZugEntfernen(false, true);
   EXPECT_EQ(e->ZugZeiger.data(), nullptr);
@@ -278,7 +270,7 @@ TEST_F(BlockAnzeigeTest, ZugZuweisenUndEntfernen) {
   EXPECT_TRUE(ZugVerfolgungListe.isEmpty());
   EXPECT_EQ(e->FahrstrasseNr0, 999);
   EXPECT_EQ(e->Stellung0, 0);
-  EXPECT_EQ(Sonde.Befehle, (QList<QPair<int, int>>{{5, 0}, {6, 0}}));
+  EXPECT_EQ(Sonde.Paare(WM_MAG), (QList<QPair<int, int>>{{5, 0}, {6, 0}}));
   e->ZugEntfernen(true, true); // nothing without a train, no question
   EXPECT_EQ(P.Dialoge.OffeneErwartungen(), 0);
 }

@@ -1,6 +1,7 @@
 // The car-system window in the whole program: loading and saving its file, the editor with
 // palette, rotation and settings boxes, and the operation clicks that switch accessories.
 
+#include "BusRekorder.h"
 #include "TestProgramm.h"
 
 #include "core/Daten.h"
@@ -25,15 +26,6 @@
 
 namespace {
 // Records the WM_MAG broadcasts.
-class TMagSonde : public TFenster {
-public:
-  TMagSonde() : TFenster("MagSonde", "MagSonde") {}
-  void NachrichtEmpfangen(const TNachricht &N) override {
-    if (N.Msg == WM_MAG) Gesendet << QPair<int, int>(N.WParam, N.LParam);
-  }
-  QList<QPair<int, int>> Gesendet;
-};
-
 TCarSystemEintrag Kachel(const QString &Name, int c, int d, int Typ, int Drehung, int Nr = 0,
                          bool Stop = false, bool Halt = false) {
   TCarSystemEintrag e;
@@ -70,7 +62,7 @@ protected:
     QDir().mkpath(P.Pfad("Projekte/Anlage"));
     F = CarSystemForm;
     ASSERT_NE(F, nullptr);
-    Sonde = std::make_unique<TMagSonde>();
+    Sonde = std::make_unique<TBusRekorder>("MagSonde", QList<int>{WM_MAG});
   }
   void TearDown() override {
     Sonde.reset();
@@ -102,7 +94,7 @@ protected:
   TTestProgramm P;
   TCarSystemForm *F = nullptr;
   QString Datei;
-  std::unique_ptr<TMagSonde> Sonde;
+  std::unique_ptr<TBusRekorder> Sonde;
 };
 } // namespace
 
@@ -283,7 +275,7 @@ TEST_F(CarSystemFensterTest, RechtsklickDrehtImEditor) {
   Klick(b, Qt::RightButton);
   EXPECT_EQ(b->CarDrehung(), 2);
   EXPECT_TRUE(CarSystemGeaendert);
-  EXPECT_TRUE(Sonde->Gesendet.isEmpty());
+  EXPECT_TRUE(Sonde->Paare(WM_MAG).isEmpty());
 }
 
 TEST_F(CarSystemFensterTest, BetriebsklickSchaltetDasMagnetartikel) {
@@ -295,19 +287,19 @@ TEST_F(CarSystemFensterTest, BetriebsklickSchaltetDasMagnetartikel) {
   TCarSystemElement *a = Element("Abzweig");
   EXPECT_EQ(a->BildZeile(), 21);
   Klick(a);
-  EXPECT_EQ(Sonde->Gesendet, (QList<QPair<int, int>>{{12, 1}}));
+  EXPECT_EQ(Sonde->Paare(WM_MAG), (QList<QPair<int, int>>{{12, 1}}));
   EXPECT_EQ(a->BildZeile(), 42);
   Klick(a);
-  EXPECT_EQ(Sonde->Gesendet, (QList<QPair<int, int>>{{12, 1}, {12, 0}}));
+  EXPECT_EQ(Sonde->Paare(WM_MAG), (QList<QPair<int, int>>{{12, 1}, {12, 0}}));
   EXPECT_EQ(a->BildZeile(), 21);
 
-  Sonde->Gesendet.clear();
+  Sonde->Liste.clear();
   TCarSystemElement *o = Element("OhneNummer");
   Klick(o);
-  EXPECT_TRUE(Sonde->Gesendet.isEmpty());
+  EXPECT_TRUE(Sonde->Paare(WM_MAG).isEmpty());
   EXPECT_EQ(o->BildZeile(), 0);
   Klick(Element("Bogen"));
-  EXPECT_TRUE(Sonde->Gesendet.isEmpty());
+  EXPECT_TRUE(Sonde->Paare(WM_MAG).isEmpty());
   EXPECT_EQ(Element("Bogen")->CarStellung(), 0);
 
   TCarSystemElement *s = Element("Stop"), *h = Element("Halt");
@@ -315,16 +307,16 @@ TEST_F(CarSystemFensterTest, BetriebsklickSchaltetDasMagnetartikel) {
   EXPECT_EQ(h->BildZeile(), 42);
   Klick(s);
   Klick(h);
-  EXPECT_EQ(Sonde->Gesendet, (QList<QPair<int, int>>{{30, 1}, {31, 1}}));
+  EXPECT_EQ(Sonde->Paare(WM_MAG), (QList<QPair<int, int>>{{30, 1}, {31, 1}}));
   EXPECT_EQ(s->BildZeile(), 42);
   EXPECT_EQ(h->BildZeile(), 21);
   EXPECT_FALSE(CarSystemGeaendert);
 
   // In the editor a click switches nothing.
-  Sonde->Gesendet.clear();
+  Sonde->Liste.clear();
   Klick(F->SpeedBCarSystemEditor);
   Klick(a);
-  EXPECT_TRUE(Sonde->Gesendet.isEmpty());
+  EXPECT_TRUE(Sonde->Paare(WM_MAG).isEmpty());
 }
 
 TEST_F(CarSystemFensterTest, EinstellungsboxenImEditor) {

@@ -1,6 +1,7 @@
 // The track element on the main window: sprite rows, switching and reports, two-track level
 // crossings, the mouse by mode, moving, deleting.
 
+#include "BusRekorder.h"
 #include "TestProgramm.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
@@ -21,15 +22,6 @@
 namespace {
 
 // Records the accessory commands on the bus.
-class TMagSonde : public TFenster {
-public:
-  TMagSonde() : TFenster("MagSonde", "MagSonde") {}
-  void NachrichtEmpfangen(const TNachricht &N) override {
-    if (N.Msg == WM_MAG) Befehle << QPair<int, int>(N.WParam, N.LParam);
-  }
-  QList<QPair<int, int>> Befehle;
-};
-
 using TBefehle = QList<QPair<int, int>>;
 
 TGleisBildElement *Neu(int Nr, int Spalte, int Zeile, int Kontakt = 0, int Mag = 0,
@@ -81,7 +73,7 @@ protected:
     IconsBitmap = GleisBildSymboleKodiert();
   }
   TTestProgramm P;
-  TMagSonde Sonde;
+  TBusRekorder Sonde{"MagSonde", {WM_MAG}};
 };
 
 } // namespace
@@ -151,7 +143,7 @@ TEST_F(GleisBildElementTest, WeichenklickSendetUndMeldungStelltZurueck) {
   EXPECT_EQ(GezeichneteZeile(w78), 0);
   EXPECT_EQ(GleisBildLetzterStatus, "vorher");
   Klick(ohne); // accessory 0 is sent too
-  EXPECT_EQ(Sonde.Befehle, (TBefehle{{12, 1}, {13, 0}, {14, 1}, {0, 1}}));
+  EXPECT_EQ(Sonde.Paare(WM_MAG), (TBefehle{{12, 1}, {13, 0}, {14, 1}, {0, 1}}));
 
   // reports through the accessory table; an inverted element stores the inverse
   MagnetArtikelListe.Fuellen(KalvatronForm->Komponenten(), AnzahlMagnetArtikel);
@@ -163,7 +155,7 @@ TEST_F(GleisBildElementTest, WeichenklickSendetUndMeldungStelltZurueck) {
   EXPECT_TRUE(GleisBildLetzterStatus.endsWith("MagnetArtNr 13 Stellung 0"));
   EXPECT_EQ(GleisBildLetzterStatus, inv->Name() + " MagnetArtNr 13 Stellung 0");
   // nothing is sent on a report
-  EXPECT_EQ(Sonde.Befehle.size(), 4);
+  EXPECT_EQ(Sonde.Paare(WM_MAG).size(), 4);
 }
 
 TEST_F(GleisBildElementTest, SignalUndDoppelkreuzweicheStatusTexte) {
@@ -176,11 +168,11 @@ TEST_F(GleisBildElementTest, SignalUndDoppelkreuzweicheStatusTexte) {
   EXPECT_EQ(GleisBildLetzterStatus, "Signal 5 Rot");
   Klick(d);
   EXPECT_EQ(GleisBildLetzterStatus, "Doppelkreuzweiche 6 Gerade");
-  EXPECT_EQ(Sonde.Befehle, (TBefehle{{5, 1}, {5, 0}, {6, 1}}));
+  EXPECT_EQ(Sonde.Paare(WM_MAG), (TBefehle{{5, 1}, {5, 0}, {6, 1}}));
   s->SetStellungOhneSenden(1);
   EXPECT_EQ(s->Stellung, 1);
   EXPECT_EQ(GleisBildLetzterStatus, s->Name() + " MagnetArtNr 5 Stellung 1");
-  EXPECT_EQ(Sonde.Befehle.size(), 3);
+  EXPECT_EQ(Sonde.Paare(WM_MAG).size(), 3);
 }
 
 TEST_F(GleisBildElementTest, ZweigleisigerBahnuebergang) {
@@ -207,7 +199,7 @@ TEST_F(GleisBildElementTest, ZweigleisigerBahnuebergang) {
   };
   int zeile = 2;
   for (const Fall &f : faelle) {
-    Sonde.Befehle.clear();
+    Sonde.Liste.clear();
     const bool waagrecht = f.Oben == 51;
     TGleisBildElement *a = Neu(f.Oben, 5, zeile, 0, 30, f.Drehen);
     TGleisBildElement *b = waagrecht ? Neu(f.Unten, 6, zeile, 0, 31, f.Drehen)
@@ -217,7 +209,7 @@ TEST_F(GleisBildElementTest, ZweigleisigerBahnuebergang) {
     for (const Schritt &s : f.Schritte) (s.Haelfte == 0 ? a : b)->BahnuebergangSchalten(s.Zustand, s.Route);
     EXPECT_EQ(a->Stellung, f.Stellung0) << f.Name;
     EXPECT_EQ(b->Stellung, f.Stellung1) << f.Name;
-    EXPECT_EQ(Sonde.Befehle, f.Befehle) << f.Name;
+    EXPECT_EQ(Sonde.Paare(WM_MAG), f.Befehle) << f.Name;
     zeile += 3;
   }
 }
@@ -230,7 +222,7 @@ TEST_F(GleisBildElementTest, BahnuebergangPerKlickImBetrieb) {
   Klick(b);
   EXPECT_EQ(a->Stellung, 1);
   EXPECT_EQ(b->Stellung, 1);
-  EXPECT_EQ(Sonde.Befehle, (TBefehle{{40, 1}}));
+  EXPECT_EQ(Sonde.Paare(WM_MAG), (TBefehle{{40, 1}}));
 }
 
 TEST_F(GleisBildElementTest, EinzelneHaelfteLoeschtNichtDenNachbarn) {
@@ -242,7 +234,7 @@ TEST_F(GleisBildElementTest, EinzelneHaelfteLoeschtNichtDenNachbarn) {
   GleisbildModus = 1;
   Klick(halb);
   EXPECT_EQ(weiche->Stellung, 0);
-  EXPECT_TRUE(Sonde.Befehle.isEmpty());
+  EXPECT_TRUE(Sonde.Paare(WM_MAG).isEmpty());
   halb->Loeschen();
   FreigabenAusfuehren();
   ASSERT_FALSE(weiche.isNull());
@@ -349,7 +341,7 @@ TEST_F(GleisBildElementTest, AuswahlAnfrageGehtVor) {
   EXPECT_FALSE(AuswahlHaltestelleKontakt);
   EXPECT_FALSE(AuswahlZugdatenMagnetArt);
   // only the third click switched
-  EXPECT_EQ(Sonde.Befehle, (TBefehle{{11, 1}}));
+  EXPECT_EQ(Sonde.Paare(WM_MAG), (TBefehle{{11, 1}}));
 }
 
 TEST_F(GleisBildElementTest, VerschiebenRastetEinOderGehtZurueck) {

@@ -1,5 +1,6 @@
 // The grid: factory, names, neighbour links, block displays.
 
+#include "BusRekorder.h"
 #include "TestProgramm.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
@@ -18,15 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class TMagSonde : public TFenster {
-public:
-  TMagSonde() : TFenster("MagSonde", "MagSonde") {}
-  void NachrichtEmpfangen(const TNachricht &N) override {
-    if (N.Msg == WM_MAG) Befehle << QPair<int, int>(N.WParam, N.LParam);
-  }
-  QList<QPair<int, int>> Befehle;
-};
 
 TGleisBildElement *Neu(int Nr, int Spalte, int Zeile) {
   return GleisBildElementErzeugen(Nr, Spalte, Zeile, 0, 0, 0, 0, 0, 999, false, false, false,
@@ -57,7 +49,7 @@ void LinksPruefen() {
 class GleisBildRasterTest : public ::testing::Test {
 protected:
   TTestProgramm P;
-  TMagSonde Sonde;
+  TBusRekorder Sonde{"MagSonde", {WM_MAG}};
 };
 
 } // namespace
@@ -167,7 +159,7 @@ TEST_F(GleisBildRasterTest, AnzeigeSignaleStartenRotUndSenden) {
   TGleisBildElement *c = Anzeige(3, 5, 9, 999, 25, 0);
   TGleisBildElement *d = Anzeige(1, 5, 11, 999, 0, 0);
   ASSERT_TRUE(a && b && c && d);
-  EXPECT_EQ(Sonde.Befehle, (QList<QPair<int, int>>{{21, 0}, {22, 0}, {24, 0}, {25, 0}}));
+  EXPECT_EQ(Sonde.Paare(WM_MAG), (QList<QPair<int, int>>{{21, 0}, {22, 0}, {24, 0}, {25, 0}}));
   EXPECT_EQ(a->width(), 125);
   ASSERT_TRUE(a->ImageLinks && a->ImageRechts);
   EXPECT_EQ(a->ImageLinks->objectName(), "ImageLinks");
@@ -178,13 +170,13 @@ TEST_F(GleisBildRasterTest, AnzeigeSignaleStartenRotUndSenden) {
 
   // operation: the buttons of a display without a stop toggle its signals
   GleisbildModus = 1;
-  Sonde.Befehle.clear();
+  Sonde.Liste.clear();
   a->ImageLinks->click();
   EXPECT_EQ(a->Stellung0, 1);
   c->ImageRechts->click(); // the plain end of layout 3 does nothing
   b->ImageRechts->click();
   EXPECT_EQ(b->Stellung1, 1);
-  EXPECT_EQ(Sonde.Befehle, (QList<QPair<int, int>>{{21, 1}, {24, 1}}));
+  EXPECT_EQ(Sonde.Paare(WM_MAG), (QList<QPair<int, int>>{{21, 1}, {24, 1}}));
   // a report for a signal changes only that signal; inverted signals store the inverse
   a->StellungDrehen1 = true;
   TGleisBildElement::MessageStellung(a, 22, 0);
@@ -192,7 +184,7 @@ TEST_F(GleisBildRasterTest, AnzeigeSignaleStartenRotUndSenden) {
   EXPECT_EQ(a->Stellung0, 1);
   TGleisBildElement::MessageStellung(a, 21, 0);
   EXPECT_EQ(a->Stellung0, 0);
-  EXPECT_EQ(Sonde.Befehle.size(), 2);
+  EXPECT_EQ(Sonde.Paare(WM_MAG).size(), 2);
   // a display without a left signal changes nothing
   b->SetSignalLinks(1);
   EXPECT_EQ(b->Stellung0, 0);
@@ -296,7 +288,7 @@ TEST_F(GleisBildRasterTest, SignalTasteAnEinerHaltestelle) {
   SignalSchalten = false;
   int gerufen = 0;
   GleisBildDienste.SignalTasteMitHaltestelle = [&](TGleisBildElement *, int) { ++gerufen; };
-  Sonde.Befehle.clear();
+  Sonde.Liste.clear();
   a->ImageRechts->click();
   EXPECT_EQ(a->Stellung1, 1);
   EXPECT_EQ(gerufen, 0);
@@ -309,7 +301,7 @@ TEST_F(GleisBildRasterTest, SignalTasteAnEinerHaltestelle) {
   a->ImageLinks->click();
   EXPECT_EQ(a->Stellung0, 1);
   EXPECT_EQ(gerufen, 1);
-  EXPECT_EQ(Sonde.Befehle, (QList<QPair<int, int>>{{52, 1}, {51, 1}}));
+  EXPECT_EQ(Sonde.Paare(WM_MAG), (QList<QPair<int, int>>{{52, 1}, {51, 1}}));
   GleisBildDienste.SignalTasteMitHaltestelle = nullptr;
   SignalSchalten = false;
   HaltestelleListe.removeAll(h);

@@ -1,5 +1,6 @@
 // Push-buttons, on/off switches and text labels.
 
+#include "BusRekorder.h"
 #include "TestProgramm.h"
 #include "core/Einstellungen.h"
 #include "rahmen/KalvatronForm.h"
@@ -18,15 +19,6 @@
 
 namespace {
 
-class TMagSonde : public TFenster {
-public:
-  TMagSonde() : TFenster("MagSonde", "MagSonde") {}
-  void NachrichtEmpfangen(const TNachricht &N) override {
-    if (N.Msg == WM_MAG) Befehle << QPair<int, int>(N.WParam, N.LParam);
-  }
-  QList<QPair<int, int>> Befehle;
-};
-
 class SchalterElementTest : public ::testing::Test {
 protected:
   void TearDown() override { GleisbildModus = 0; }
@@ -41,7 +33,7 @@ protected:
     return s;
   }
   TTestProgramm P;
-  TMagSonde Sonde;
+  TBusRekorder Sonde{"MagSonde", {WM_MAG}};
 };
 
 } // namespace
@@ -77,7 +69,7 @@ TEST_F(SchalterElementTest, TastenImBetrieb) {
   for (const TFall &f : faelle) {
     SCOPED_TRACE(f.Art * 10 + f.Tag);
     TSchalterElement *s = f.Art == 202 ? anAus : taster;
-    Sonde.Befehle.clear();
+    Sonde.Liste.clear();
     s->Panel1MouseDown(f.Tag == 2 ? s->AUSTaste : s->ANTaste);
     EXPECT_EQ(s->AngezeigtesBild(), f.Bild);
     EXPECT_EQ(s->ANTaste->BevelInner, f.AnInnen);
@@ -87,7 +79,7 @@ TEST_F(SchalterElementTest, TastenImBetrieb) {
     EXPECT_EQ(s->ANTaste->BevelOuter, f.AnAussen);
     EXPECT_EQ(s->Stellung, f.Stellung);
     // accessory 0 is sent too, never inverted
-    EXPECT_EQ(Sonde.Befehle, (QList<QPair<int, int>>{{s->MagnetArtNummer, f.Stellung}}));
+    EXPECT_EQ(Sonde.Paare(WM_MAG), (QList<QPair<int, int>>{{s->MagnetArtNummer, f.Stellung}}));
   }
   EXPECT_EQ(taster->ANTaste->Farbe, QColor(255, 0, 0));
 }
@@ -100,7 +92,7 @@ TEST_F(SchalterElementTest, AusserhalbDerModiPassiertNichts) {
     s->Image1MouseDown();
   }
   EXPECT_EQ(s->Stellung, 0);
-  EXPECT_TRUE(Sonde.Befehle.isEmpty());
+  EXPECT_TRUE(Sonde.Paare(WM_MAG).isEmpty());
 }
 
 TEST_F(SchalterElementTest, LayoutNachArt) {
@@ -157,7 +149,7 @@ TEST_F(SchalterElementTest, EntwurfOeffnetDenDialogMitDenPassendenZeilen) {
   for (int i = 0; i < l->count(); ++i)
     if (l->item(i)->isSelected()) gewaehlt << i;
   EXPECT_EQ(gewaehlt, QList<int>{0});
-  EXPECT_TRUE(Sonde.Befehle.isEmpty());
+  EXPECT_TRUE(Sonde.Paare(WM_MAG).isEmpty());
 }
 
 TEST_F(SchalterElementTest, EinfuegenWaehltNurDieMusterDerPalette) {

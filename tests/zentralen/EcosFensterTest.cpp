@@ -1,6 +1,7 @@
 // The ECoS-family interface windows against the fake ECoS station: settings file, connect
 // attempts, log-on steps, power, disconnect order, lost connections.
 
+#include "BusRekorder.h"
 #include "FakeEcos.h"
 #include "TestProgramm.h"
 #include "plattform/Pfade.h"
@@ -25,19 +26,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class TBusRecorder : public TFenster {
-public:
-  TBusRecorder() : TFenster(QStringLiteral("BusRecorder"), QStringLiteral("Bus")) {}
-  void NachrichtEmpfangen(const TNachricht &N) override { Liste.append(N); }
-  int Anzahl(int Msg, int WParam = -999) const {
-    int n = 0;
-    for (const TNachricht &N : Liste)
-      if (N.Msg == Msg && (WParam == -999 || N.WParam == WParam)) ++n;
-    return n;
-  }
-  QList<TNachricht> Liste;
-};
 
 TFakeEcos *AktiverFake = nullptr;
 
@@ -213,7 +201,7 @@ TEST(EcosFenster, AbgewiesenerPortVersuchtBei3Und6SekundenUndMeldetBei9) {
     Port = S.serverPort();
   }
   TProtokolEC2Form W;
-  TBusRecorder Bus;
+  TBusRekorder Bus{"BusRecorder"};
   Vorbereiten(W, Port);
   P.Dialoge.Erwarte(QString::fromUtf8("Die Centrale (IP : 127.0.0.1) wurde nicht gefunden \rBitte Netzwerkverbinden Prüfen"));
   P.Dialoge.Erwarte("wurde nicht gefunden");
@@ -254,7 +242,7 @@ TEST(EcosFenster, ZwillingeMeldenSocketFehlerOhneBusnachricht) {
     Port = S.serverPort();
   }
   TProtokolCS1Form W;
-  TBusRecorder Bus;
+  TBusRekorder Bus{"BusRecorder"};
   Vorbereiten(W, Port);
   P.Dialoge.Erwarte("wurde nicht gefunden");
   NachrichtAnAlle(WM_VERBINDEN, 1, 0);
@@ -273,7 +261,7 @@ TEST(EcosFenster, AnmeldungUndTrennenInDerRichtigenReihenfolge) {
   TTestProgramm P({"Kalvatron"}, false);
   TStation St;
   TProtokolEC2Form W;
-  TBusRecorder Bus;
+  TBusRekorder Bus{"BusRecorder"};
   Vorbereiten(W, St.Fake.Port());
   NachrichtAnAlle(WM_POWERONSTART, 3, 1);
   ASSERT_TRUE(Anmelden(W, St.Fake));
@@ -373,7 +361,7 @@ TEST(EcosFenster, AbbruchMittenImImportHinterlaesstKeinenErfassungszustand) {
   TTestProgramm P({"Kalvatron"}, false);
   TStation St;
   TProtokolEC2Form W;
-  TBusRecorder Bus;
+  TBusRekorder Bus{"BusRecorder"};
   Vorbereiten(W, St.Fake.Port());
   St.Fake.TrennenInAntwort("queryObjects(10, addr, name)", 1);
   NachrichtAnAlle(WM_VERBINDEN, 3, 0);
@@ -397,7 +385,7 @@ TEST(EcosFenster, GeteilteAntwortenUndEventsMittenInDerAntwort) {
   TTestProgramm P({"Kalvatron"}, false);
   TStation St;
   TProtokolEC2Form W;
-  TBusRecorder Bus;
+  TBusRekorder Bus{"BusRecorder"};
   Vorbereiten(W, St.Fake.Port());
   St.Fake.EventInAntwort("queryObjects(10, addr, name)", 1, "100", {"100 state[0x5a22]"});
   QList<int> Schnitte;
@@ -415,7 +403,7 @@ TEST(EcosFenster, PowerFolgtDerAntwortUndDemHandregler) {
   TTestProgramm P({"Kalvatron"}, false);
   TStation St;
   TProtokolEC2Form W;
-  TBusRecorder Bus;
+  TBusRekorder Bus{"BusRecorder"};
   Vorbereiten(W, St.Fake.Port());
   W.LoksImmerEinlesen = false;
   W.MagnetArtImmerEinlesen = false;
@@ -578,7 +566,7 @@ TEST(EcosFenster, ZwillingMeldetSichAnUndAb) {
   St.Fake.AdresseVorName = true;
   St.Fake.StationsName = "CS1";
   TProtokolCS1Form W;
-  TBusRecorder Bus;
+  TBusRekorder Bus{"BusRecorder"};
   Vorbereiten(W, St.Fake.Port());
   ASSERT_TRUE(Anmelden(W, St.Fake));
   EXPECT_EQ(Bus.Anzahl(WM_VERBUNDEN, 1), 1);

@@ -2,6 +2,7 @@
 // with the trains, view requests, driving commands, the station's reports on the bus, the list
 // file and the test panel.
 
+#include "BusRekorder.h"
 #include "FakeEcos.h"
 #include "TestProgramm.h"
 #include "core/Daten.h"
@@ -28,20 +29,13 @@ namespace {
 TFakeEcos *AktiverFake = nullptr;
 
 // Stands in for the main window: after the protocol import it asks for the comparison.
-class TBus : public TFenster {
+class TBus : public TBusRekorder {
 public:
-  TBus() : TFenster(QStringLiteral("LokBus"), QStringLiteral("Bus")) {}
-  void NachrichtEmpfangen(const TNachricht &N) override {
-    Liste.append(N);
-    if (N.Msg == WM_LOK_DATEN_CHANGE_2) NachrichtAnAlle(WM_LOKVERGLEICHEN, 3, 0);
+  TBus() : TBusRekorder(QStringLiteral("LokBus")) {
+    BeiEmpfang = [](const TNachricht &N) {
+      if (N.Msg == WM_LOK_DATEN_CHANGE_2) NachrichtAnAlle(WM_LOKVERGLEICHEN, 3, 0);
+    };
   }
-  QList<TNachricht> Von(int Msg) const {
-    QList<TNachricht> L;
-    for (const TNachricht &N : Liste)
-      if (N.Msg == Msg) L.append(N);
-    return L;
-  }
-  QList<TNachricht> Liste;
 };
 
 void Arbeiten() { StationArbeitenLassen(AktiverFake); }
@@ -197,19 +191,19 @@ TEST(EcosLokFenster, FahrenUndMeldungenDerStation) {
   A.Fake.Event("1099", {"1099 speed[10]"});
   ASSERT_TRUE(Bis([&] { return Bus.Von(WM_LOKSPEED_CHANGE).size() >= 3; }, 2000));
   Arbeiten();
-  const QList<TNachricht> S = Bus.Von(WM_LOKSPEED_CHANGE);
+  const QList<TBusRekorder::TEintrag> S = Bus.Von(WM_LOKSPEED_CHANGE);
   ASSERT_EQ(S.size(), 3);
   EXPECT_EQ(S[0].WParam, 3);
   EXPECT_EQ(S[0].LParam, 64);
   EXPECT_EQ(S[1].WParam, 44); // an id listed twice reports twice
   EXPECT_EQ(S[2].WParam, 45);
-  const QList<TNachricht> D = Bus.Von(WM_LOKDIR_CHANGE);
+  const QList<TBusRekorder::TEintrag> D = Bus.Von(WM_LOKDIR_CHANGE);
   ASSERT_EQ(D.size(), 2);
   EXPECT_EQ(D[0].WParam, 3);
   EXPECT_EQ(D[0].LParam, 0); // dir[1] is backward
   EXPECT_EQ(D[1].WParam, 33); // mfx addr[0]: the linked train's address
   EXPECT_EQ(D[1].LParam, 1);
-  const QList<TNachricht> F = Bus.Von(WM_LOKFUNK_CHANGE);
+  const QList<TBusRekorder::TEintrag> F = Bus.Von(WM_LOKFUNK_CHANGE);
   ASSERT_EQ(F.size(), 1);
   EXPECT_EQ(F[0].WParam, 3);
   EXPECT_EQ(F[0].LParam, 4 * 65536 + 1);

@@ -1,6 +1,7 @@
 // The whole ECoS 2 log-on against the fake station: connect, locomotives, accessories with their
 // names, feedback modules, WM_S88_DATEN_OK and WM_VERBINDENFERTIG, then power and the loco views.
 
+#include "BusRekorder.h"
 #include "FakeEcos.h"
 #include "TestProgramm.h"
 #include "core/Nachrichten.h"
@@ -14,17 +15,13 @@
 
 namespace {
 
-class TBus : public TFenster {
+// Records the bus with the log-on step at which each message came.
+class TBus : public TBusRekorder {
 public:
-  explicit TBus(const TEcosFenster &W) : TFenster(QStringLiteral("AnmeldeBus"), QStringLiteral("Bus")), FW(W) {}
-  void NachrichtEmpfangen(const TNachricht &N) override {
-    Msg.append(N.Msg);
-    Schritt.append(FW.RegistrierSchritt);
+  explicit TBus(const TEcosFenster &W) : TBusRekorder(QStringLiteral("AnmeldeBus")) {
+    BeiEmpfang = [this, &W](const TNachricht &) { Schritt.append(W.RegistrierSchritt); };
   }
-  QList<int> Msg, Schritt;
-
-private:
-  const TEcosFenster &FW;
+  QList<int> Schritt;
 };
 
 TFakeEcos *Fake = nullptr;
@@ -78,14 +75,14 @@ TEST(EcosMagnetAnmeldung, GanzeAnmeldungInDerRichtigenReihenfolge) {
     if (i > Vorher) Vorher = i;
   }
   // The completion messages: the name import's, then the modules' two at step 8, once each.
-  const int Mag = int(Bus.Msg.indexOf(WM_MAG_DATEN_OK));
-  const int S88 = int(Bus.Msg.indexOf(WM_S88_DATEN_OK));
-  const int Fertig = int(Bus.Msg.indexOf(WM_VERBINDENFERTIG));
+  const int Mag = Bus.Index(WM_MAG_DATEN_OK);
+  const int S88 = Bus.Index(WM_S88_DATEN_OK);
+  const int Fertig = Bus.Index(WM_VERBINDENFERTIG);
   ASSERT_GE(Mag, 0);
   ASSERT_GT(S88, Mag);
   EXPECT_EQ(Fertig, S88 + 1);
   EXPECT_EQ(Bus.Schritt[S88], 8);
-  EXPECT_EQ(Bus.Msg.count(WM_VERBINDENFERTIG), 1);
+  EXPECT_EQ(Bus.Anzahl(WM_VERBINDENFERTIG), 1);
   EXPECT_TRUE(W.EC2_RM_Timer.Enabled());
   // A turnout switches after the log-on.
   F.AufzeichnungLeeren();

@@ -2,6 +2,7 @@
 // table, the list file, and the window's imports, switching, comparison and picker against the fake
 // station.
 
+#include "BusRekorder.h"
 #include "FakeEcos.h"
 #include "TestProgramm.h"
 #include "core/Nachrichten.h"
@@ -25,19 +26,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class TBus : public TFenster {
-public:
-  TBus() : TFenster(QStringLiteral("MagnetBus"), QStringLiteral("Bus")) {}
-  void NachrichtEmpfangen(const TNachricht &N) override { Liste.append(N); }
-  QList<TNachricht> Von(int Msg) const {
-    QList<TNachricht> L;
-    for (const TNachricht &N : Liste)
-      if (N.Msg == Msg) L.append(N);
-    return L;
-  }
-  QList<TNachricht> Liste;
-};
 
 TFakeEcos *Fake = nullptr;
 
@@ -203,7 +191,7 @@ TEST(EcosMagnet, AnmeldungLiestArtikelMitNamenUndSchaltet) {
   TTestProgramm P({"Kalvatron"}, false);
   TStation St;
   TProtokolEC2Form W;
-  TBus Bus;
+  TBusRekorder Bus{"MagnetBus"};
   NachrichtAnAlle(WM_PROJEKTNAME, 0, 3, QStringLiteral("Anlage"));
   ASSERT_TRUE(Anmelden(W, St.F));
   EXPECT_TRUE(W.MagAdressenEingelesen);
@@ -257,7 +245,7 @@ TEST(EcosMagnet, AnmeldungLiestArtikelMitNamenUndSchaltet) {
   // The comparison: one WM_MAGIDSENDEN per named accessory, with its name; the answers colour.
   Bus.Liste.clear();
   NachrichtAnAlle(WM_MAGVERGLEICHEN, 3, 0);
-  const QList<TNachricht> Gesandt = Bus.Von(WM_MAGIDSENDEN);
+  const QList<TBusRekorder::TEintrag> Gesandt = Bus.Von(WM_MAGIDSENDEN);
   ASSERT_EQ(Gesandt.size(), 4); // 20002 has no name
   EXPECT_EQ(Gesandt[0].WParam, 6);
   EXPECT_EQ(Gesandt[0].Text, QString::fromUtf8("Signal \"Süd\" ]6"));
@@ -304,7 +292,7 @@ TEST(EcosMagnet, StationOhneArtikelHaeltDieAnmeldungNichtAuf) {
   TStation St;
   St.F.Magnetartikel.clear();
   TProtokolEC2Form W;
-  TBus Bus;
+  TBusRekorder Bus{"MagnetBus"};
   // Name lines for a list that is empty: the import still ends.
   St.F.Antwort("queryObjects(11, name1)", {"20000 name1[\"Fremd\"]"});
   ASSERT_TRUE(Anmelden(W, St.F));
@@ -317,7 +305,7 @@ TEST(EcosMagnet, StationOhneArtikelHaeltDieAnmeldungNichtAuf) {
 TEST(EcosMagnet, AuswahlDesPlaneditorsUndArtikelPanel) {
   TTestProgramm P({"Kalvatron"}, false);
   TProtokolEC2Form W;
-  TBus Bus;
+  TBusRekorder Bus{"MagnetBus"};
   NachrichtAnAlle(WM_PROJEKTNAME, 0, 3, QStringLiteral("Anlage"));
   // The plan editor's picker: its own view on the window's list.
   QTreeView Ansicht;
@@ -342,7 +330,7 @@ TEST(EcosMagnet, AuswahlDesPlaneditorsUndArtikelPanel) {
   EXPECT_EQ(W.MagnetArtAdresseLabel->text(), "2");
   W.MagnetArtSpeedBLinks->click();
   W.MagnetArtSpeedBRechts->click();
-  const QList<TNachricht> Mag = Bus.Von(WM_MAG);
+  const QList<TBusRekorder::TEintrag> Mag = Bus.Von(WM_MAG);
   ASSERT_EQ(Mag.size(), 2);
   EXPECT_EQ(Mag[0].WParam, 2);
   EXPECT_EQ(Mag[0].LParam, 1);

@@ -2,6 +2,7 @@
 // by the ids read, WM_S88_DATEN_OK and WM_VERBINDENFERTIG in the log-on, the contact lamps and their
 // refresh, and a module's state report reaching the contact list and the track elements.
 
+#include "BusRekorder.h"
 #include "FakeEcos.h"
 #include "TestProgramm.h"
 #include "core/Daten.h"
@@ -21,31 +22,17 @@
 
 namespace {
 
-// Records the bus with the log-on step at which each message came.
-class TBus : public TFenster {
+// Records the bus with the log-on step and the status text at which each message came.
+class TBus : public TBusRekorder {
 public:
-  explicit TBus(const TEcosFenster *W) : TFenster(QStringLiteral("RueckmeldeBus"), QStringLiteral("Bus")), FW(W) {}
-  void NachrichtEmpfangen(const TNachricht &N) override {
-    Liste.append(N);
-    Schritt.append(FW ? FW->RegistrierSchritt : -1);
-    Status.append(FW ? FW->StatusPanel[1]->text() : QString());
+  explicit TBus(const TEcosFenster *W) : TBusRekorder(QStringLiteral("RueckmeldeBus")) {
+    BeiEmpfang = [this, W](const TNachricht &) {
+      Schritt.append(W ? W->RegistrierSchritt : -1);
+      Status.append(W ? W->StatusPanel[1]->text() : QString());
+    };
   }
-  int Index(int Msg, int Ab = 0) const {
-    for (int i = Ab; i < Liste.size(); ++i)
-      if (Liste[i].Msg == Msg) return i;
-    return -1;
-  }
-  int Anzahl(int Msg) const {
-    int n = 0;
-    for (const TNachricht &N : Liste) n += N.Msg == Msg;
-    return n;
-  }
-  QList<TNachricht> Liste;
   QList<int> Schritt;
   QStringList Status;
-
-private:
-  const TEcosFenster *FW;
 };
 
 TFakeEcos *Fake = nullptr;
