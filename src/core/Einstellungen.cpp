@@ -45,6 +45,15 @@ bool SystemGeaendert = false;
 bool GleisplanGeaendert = false;
 bool HaltestellenGeaendert = false;
 QString ProjektNameInDatei;
+bool GleisKontaktSimulation = true;
+bool GleisKontaktNrAnzeigen = false;
+bool MagnetArtikelNrAnzeigen = false;
+bool AuswahlHaltestelleMagnetArt = false;
+bool AuswahlHaltestelleKontakt = false;
+bool AuswahlFolgeschaltung = false;
+bool AuswahlZugFolgeMagnetArt = false;
+bool AuswahlZugdatenKontakt = false;
+bool AuswahlZugdatenMagnetArt = false;
 
 namespace {
 // The settings window's default names of the six outputs.

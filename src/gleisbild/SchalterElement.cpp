@@ -17,8 +17,8 @@
 #include <QVariant>
 
 qint32 SchalterZaehler = 0;
-__attribute__((weak)) qint32 SchalterArt = 0;
-__attribute__((weak)) qint32 SchalterBildNr = 0;
+qint32 SchalterArt = 0;
+qint32 SchalterBildNr = 0;
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include "core/Einstellungen.h"
 #include "core/Hilfsfunktionen.h"
 #include "core/LogBuch.h"
+#include "gleisbild/GleisBildZustand.h"
+#include "gleisbild/GleisplanDatei.h"
 #include "haltestellen/HaltestellenDienst.h"
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/HaltestellenAnbindung.h"
@@ -23,14 +25,6 @@ bool FahrstrassenLadeFehler = false;
 QString HaltestellenFehlerText;
 QString FahrstrassenFehlerText;
 qint32 FahrstrassenDateiVersion = 27;
-
-
-// The plan editor keeps this flag with its state; this stand-in lets the routes build before it.
-__attribute__((weak)) bool GleisKontaktNrGeaendert = false;
-// The name of the record being read, for the plan file's messages; both readers here clear it.
-// The plan file keeps it; this stand-in lets the stops build before it.
-extern QString LadeFehlerElement;
-__attribute__((weak)) QString LadeFehlerElement;
 
 QWidget *HaltestellenBesitzer() { return HaltestellenForm; }
 
