@@ -1,5 +1,7 @@
 #include "core/Einstellungen.h"
 
+#include "plattform/Farben.h"
+
 const QString PanelFarbeStandard = QStringLiteral("$00DBF8AB");
 const QString InfoFensterPosStandard = QStringLiteral("0151017306241031_InfoFenster");
 

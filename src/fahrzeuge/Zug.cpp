@@ -9,6 +9,7 @@
 #include "plattform/HauptThread.h"
 #include "plattform/Pfade.h"
 #include "plattform/Sicher.h"
+#include "plattform/Farben.h"
 #include "plattform/Zahlen.h"
 
 #include <QFileInfo>

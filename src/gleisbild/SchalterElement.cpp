@@ -7,6 +7,7 @@
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "gleisbild/TextElement.h"
+#include "plattform/Farben.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>
