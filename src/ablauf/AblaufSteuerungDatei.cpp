@@ -8,12 +8,11 @@
 #include "haltestellen/Haltestelle.h"
 #include "plattform/BaumStrom.h"
 #include "plattform/Dialoge.h"
+#include "plattform/HauptThread.h"
 #include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QThread>
 
 QByteArray AblaufSteuerungVSTSaveNode(const TAblaufSteuerungData &d) {
   TDatenSchreiber s;
@@ -179,7 +178,7 @@ QString ProjektNameFehlerText() {
 } // namespace
 
 void Open_AblaufSteuerung() {
-  Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
+  HauptThreadPruefen();
   TAblaufSteuerungEditorDaten &e = AblaufSteuerungEditor;
   QString fehler;
   if (!IstEinfacherPfadteil(ProjektName)) {
@@ -210,7 +209,7 @@ void Open_AblaufSteuerung() {
 }
 
 bool Save_AblaufSteuerung() {
-  Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
+  HauptThreadPruefen();
   TAblaufSteuerungEditorDaten &e = AblaufSteuerungEditor;
   if (e.Baum.Leer()) return true;
   e.Baum.ProgrammNummernUebernehmen();

@@ -1,9 +1,8 @@
 #include "ablauf/AblaufSteuerungDaten.h"
 
 #include "core/Daten.h"
+#include "plattform/HauptThread.h"
 
-#include <QCoreApplication>
-#include <QThread>
 #include <QtGlobal>
 #include <algorithm>
 
@@ -191,7 +190,7 @@ std::shared_ptr<TAblaufSteuerungProgramm> AblaufProgrammHalten(TAblaufSteuerungP
 }
 
 void ProgrammeAusEditorLaden(const TAblaufBaum &Baum) {
-  Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
+  HauptThreadPruefen();
   std::vector<std::shared_ptr<TAblaufSteuerungProgramm>> neu;
   const QList<TAblaufKnoten *> knoten = Baum.AlleKnoten();
   for (const TAblaufKnoten *k : knoten) {

@@ -1,5 +1,7 @@
 #include "core/Einstellungen.h"
 
+#include "plattform/Farben.h"
+
 const QString PanelFarbeStandard = QStringLiteral("$00DBF8AB");
 const QString InfoFensterPosStandard = QStringLiteral("0151017306241031_InfoFenster");
 
@@ -45,6 +47,15 @@ bool SystemGeaendert = false;
 bool GleisplanGeaendert = false;
 bool HaltestellenGeaendert = false;
 QString ProjektNameInDatei;
+bool GleisKontaktSimulation = true;
+bool GleisKontaktNrAnzeigen = false;
+bool MagnetArtikelNrAnzeigen = false;
+bool AuswahlHaltestelleMagnetArt = false;
+bool AuswahlHaltestelleKontakt = false;
+bool AuswahlFolgeschaltung = false;
+bool AuswahlZugFolgeMagnetArt = false;
+bool AuswahlZugdatenKontakt = false;
+bool AuswahlZugdatenMagnetArt = false;
 
 namespace {
 // The settings window's default names of the six outputs.

@@ -65,6 +65,19 @@ extern bool HaltestellenGeaendert;
 // Line 2 of the project settings file as read. The folder that was opened names the project
 // (ProjektName); this text is only shown.
 extern QString ProjektNameInDatei;
+// Read by the track elements; set by the main window, the plan editor and the stop and train-data
+// editors.
+extern bool GleisKontaktSimulation;      // a click on a contact in operation reports it (true)
+extern bool GleisKontaktNrAnzeigen;      // the elements show their contact numbers
+extern bool MagnetArtikelNrAnzeigen;     // the elements show their accessory numbers
+// A pick request of the stop and train-data editors: the next click on an element gives them its
+// number.
+extern bool AuswahlHaltestelleMagnetArt;
+extern bool AuswahlHaltestelleKontakt;
+extern bool AuswahlFolgeschaltung;
+extern bool AuswahlZugFolgeMagnetArt;
+extern bool AuswahlZugdatenKontakt;
+extern bool AuswahlZugdatenMagnetArt;
 
 // ---- Defaults and helpers ----
 extern const QString PanelFarbeStandard;   // "$00DBF8AB"

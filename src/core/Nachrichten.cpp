@@ -1,9 +1,8 @@
 #include "core/Nachrichten.h"
 
 #include "core/LogBuch.h"
+#include "plattform/HauptThread.h"
 
-#include <QCoreApplication>
-#include <QThread>
 #include <exception>
 
 namespace {
@@ -75,7 +74,7 @@ void NachrichtSenden(TFenster *Fenster, const TNachricht &N) {
 }
 
 void NachrichtAnAlle(const TNachricht &N) {
-  Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
+  HauptThreadPruefen();
   const QList<TFenster *> &l = Liste();
   const int anzahl = int(l.size());
   for (int i = 0; i < anzahl && i < l.size(); ++i) NachrichtSenden(l[i], N);

@@ -8,6 +8,7 @@
 #include "core/Nachrichten.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Pfade.h"
+#include "plattform/Spalten.h"
 #include "plattform/TextDatei.h"
 #include "plattform/Zahlen.h"
 
@@ -70,8 +71,6 @@ qint32 ZahlStreng(const QString &Text) {
   if (!ok) throw EConvertError(QString::fromUtf8("'%1' ist kein gültiger Integerwert").arg(Text));
   return v;
 }
-
-QString Spalten(const QString &Zeile, int Von, int Anzahl = -1) { return Zeile.mid(Von - 1, Anzahl); }
 
 // ---- Geometry texts of lines 34 and 35: left, top, height, width in 4 digits + a suffix ----
 // A negative value written by the windows' resize handlers takes the form "000-n"; it is read as

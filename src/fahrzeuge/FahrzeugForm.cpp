@@ -10,6 +10,7 @@
 #include "fahrzeuge/ZugDatei.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Pfade.h"
+#include "plattform/Sicher.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -34,15 +35,6 @@ TFahrzeugDaten *AktuellerFahrzeugDatensatz = nullptr;
 bool FahrzeugDatenGeaendert = false;
 
 namespace {
-// An exception never leaves a handler: it is shown as an error box.
-template <typename F> void Sicher(F &&f) {
-  try {
-    f();
-  } catch (const std::exception &e) {
-    MessageDlg(QString::fromLocal8Bit(e.what()), mtError, mbOK);
-  }
-}
-
 QToolButton *Knopf(QWidget *Eltern, const QString &Name, const QString &Hinweis, const QString &Text) {
   auto *b = new QToolButton(Eltern);
   b->setObjectName(Name);

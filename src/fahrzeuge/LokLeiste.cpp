@@ -4,36 +4,22 @@
 #include "core/Einstellungen.h"
 #include "rahmen/KalvatronForm.h"
 #include "plattform/Dialoge.h"
+#include "plattform/HauptThread.h"
 #include "plattform/Pfade.h"
+#include "plattform/Sicher.h"
+#include "plattform/Farben.h"
 #include "plattform/Zahlen.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QThread>
 #include <QToolButton>
-#include <exception>
 
 namespace {
 
 TLokLeiste *AktuelleLeiste = nullptr;
-
-void HauptThreadPruefen() {
-  Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
-}
-
-template <typename F> void Sicher(F &&Aktion) {
-  try {
-    Aktion();
-  } catch (const EConvertError &e) {
-    MessageDlg(e.Meldung(), mtError, mbOK);
-  } catch (const std::exception &e) {
-    MessageDlg(QString::fromLocal8Bit(e.what()), mtError, mbOK);
-  }
-}
 
 void Farbe(QWidget *w, TColor c) {
   QPalette p = w->palette();

@@ -6,10 +6,12 @@
 #include "core/LogBuch.h"
 #include "core/Nachrichten.h"
 #include "plattform/Dialoge.h"
+#include "plattform/HauptThread.h"
 #include "plattform/Pfade.h"
+#include "plattform/Sicher.h"
+#include "plattform/Farben.h"
 #include "plattform/Zahlen.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
@@ -18,34 +20,17 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QThread>
 #include <QToolButton>
-#include <exception>
 
 TZugVerbindungen ZugVerbindungen;
 
 namespace {
-
-void HauptThreadPruefen() {
-  Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
-}
 
 // The folder of the loco pictures, without a trailing separator.
 QString LokBilderOrdner() {
   QString o = VerzeichnisLokBilder;
   while (o.endsWith('/') || o.endsWith('\\')) o.chop(1);
   return o;
-}
-
-// Runs a handler of a control; an exception never leaves the event handler.
-template <typename F> void Sicher(F &&Aktion) {
-  try {
-    Aktion();
-  } catch (const EConvertError &e) {
-    MessageDlg(e.Meldung(), mtError, mbOK);
-  } catch (const std::exception &e) {
-    MessageDlg(QString::fromLocal8Bit(e.what()), mtError, mbOK);
-  }
 }
 
 QToolButton *SpeedButton(QWidget *Eltern, const QString &Name, int x, int y, const QString &Hinweis) {

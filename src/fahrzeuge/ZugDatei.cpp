@@ -12,6 +12,7 @@
 #include "haltestellen/Haltestelle.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Pfade.h"
+#include "plattform/Spalten.h"
 #include "plattform/TextDatei.h"
 #include "plattform/Zahlen.h"
 
@@ -66,7 +67,7 @@ public:
     return w;
   }
   // Columns Von..Von+Anzahl-1 (1-based) of the line last read, as a number.
-  qint32 Spalten(const QString &Zeile, int Von, int Anzahl) { return Zahl(Zeile.mid(Von - 1, Anzahl)); }
+  qint32 Spalten(const QString &Zeile, int Von, int Anzahl) { return Zahl(::Spalten(Zeile, Von, Anzahl)); }
 
 private:
   const QStringList &FZeilen;

@@ -3,6 +3,7 @@
 #include "core/Nachrichten.h"
 #include "gleisbild/CarSystemBild.h"
 #include "gleisbild/CarSystemForm.h"
+#include "plattform/Farben.h"
 #include "plattform/Zahlen.h"
 
 #include <QMouseEvent>

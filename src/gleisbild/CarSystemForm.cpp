@@ -9,6 +9,7 @@
 #include "plattform/Dialoge.h"
 #include "plattform/Hilfe.h"
 #include "plattform/Pfade.h"
+#include "plattform/Farben.h"
 #include "plattform/Zahlen.h"
 
 #include <QCheckBox>

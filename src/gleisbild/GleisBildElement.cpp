@@ -13,11 +13,10 @@
 #include "gleisbild/GleisBildSymbole.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "plattform/Dialoge.h"
+#include "plattform/HauptThread.h"
 
-#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QThread>
 #include <QToolButton>
 #include <exception>
 
@@ -43,11 +42,6 @@ bool ImZubehoerTabelle(TGleisBildElement *e) {
 qint32 Invertiert(qint32 Wert, bool Drehen) {
   if (!Drehen) return Wert;
   return Wert != 0 ? 0 : 1;
-}
-
-void HauptThreadPruefen() {
-  Q_ASSERT(!QCoreApplication::instance() ||
-           QThread::currentThread() == QCoreApplication::instance()->thread());
 }
 
 } // namespace

@@ -17,19 +17,6 @@ bool VerschiebenAktiv = false;
 qint32 VerschiebenLeft = 0, VerschiebenTop = 0, VerschiebenPosX = 0, VerschiebenPosY = 0;
 qint32 FolgeschaltungZeile = 0;
 
-// Weak: the settings store's own definitions take their place once it has them.
-#define GLEISBILD_SCHWACH __attribute__((weak))
-GLEISBILD_SCHWACH bool GleisKontaktSimulation = true;
-GLEISBILD_SCHWACH bool GleisKontaktNrAnzeigen = false;
-GLEISBILD_SCHWACH bool MagnetArtikelNrAnzeigen = false;
-GLEISBILD_SCHWACH bool AuswahlHaltestelleMagnetArt = false;
-GLEISBILD_SCHWACH bool AuswahlHaltestelleKontakt = false;
-GLEISBILD_SCHWACH bool AuswahlFolgeschaltung = false;
-GLEISBILD_SCHWACH bool AuswahlZugFolgeMagnetArt = false;
-GLEISBILD_SCHWACH bool AuswahlZugdatenKontakt = false;
-GLEISBILD_SCHWACH bool AuswahlZugdatenMagnetArt = false;
-GLEISBILD_SCHWACH bool SignalSchalten = false;
-
 TGleisBildDienste GleisBildDienste;
 QString GleisBildLetzterStatus;
 

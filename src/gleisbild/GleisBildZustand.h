@@ -35,18 +35,8 @@ extern qint32 VerschiebenLeft, VerschiebenTop, VerschiebenPosX, VerschiebenPosY;
 // Row 11..15 of the train-data editor's follow-up commands waiting for a pick.
 extern qint32 FolgeschaltungZeile;
 
-// Settings-store flags the elements read (the settings store defines them; the definitions here
-// are weak stand-ins, so the element builds before the store has them).
-extern bool GleisKontaktSimulation;
-extern bool GleisKontaktNrAnzeigen;
-extern bool MagnetArtikelNrAnzeigen;
-extern bool AuswahlHaltestelleMagnetArt;
-extern bool AuswahlHaltestelleKontakt;
-extern bool AuswahlFolgeschaltung;
-extern bool AuswahlZugFolgeMagnetArt;
-extern bool AuswahlZugdatenKontakt;
-extern bool AuswahlZugdatenMagnetArt;
-extern bool SignalSchalten;
+// The flags the elements read (GleisKontaktSimulation, GleisKontaktNrAnzeigen, the pick requests
+// Auswahl..., SignalSchalten) are kept in the settings store (core/Einstellungen.h).
 
 // The pick requests of the stop and train-data editors, in the order they are served.
 enum class TAuswahlAnfrage {

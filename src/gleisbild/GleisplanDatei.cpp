@@ -20,9 +20,9 @@
 #include <QFileInfo>
 
 // Program-wide load state (the project loading and the other readers share LadeFehlerElement).
-__attribute__((weak)) bool GleisplanLadeFehler = false;
-__attribute__((weak)) QString LadeFehlerText;
-__attribute__((weak)) QString LadeFehlerElement;
+bool GleisplanLadeFehler = false;
+QString LadeFehlerText;
+QString LadeFehlerElement;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "gleisbild/TextElement.h"
+#include "plattform/Farben.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>
@@ -17,8 +18,8 @@
 #include <QVariant>
 
 qint32 SchalterZaehler = 0;
-__attribute__((weak)) qint32 SchalterArt = 0;
-__attribute__((weak)) qint32 SchalterBildNr = 0;
+qint32 SchalterArt = 0;
+qint32 SchalterBildNr = 0;
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "plattform/Zahlen.h"
 
+#include <QColor>
 #include <QFrame>
 #include <QLabel>
 #include <QPoint>

@@ -6,6 +6,7 @@
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "gleisbild/SchalterElement.h"
+#include "plattform/Farben.h"
 
 #include <QMouseEvent>
 #include <QPainter>

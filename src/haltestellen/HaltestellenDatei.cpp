@@ -4,18 +4,20 @@
 #include "core/Einstellungen.h"
 #include "core/Hilfsfunktionen.h"
 #include "core/LogBuch.h"
+#include "gleisbild/GleisBildZustand.h"
+#include "gleisbild/GleisplanDatei.h"
 #include "haltestellen/HaltestellenDienst.h"
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/HaltestellenAnbindung.h"
 #include "haltestellen/HaltestellenForm.h"
 #include "plattform/Dialoge.h"
+#include "plattform/HauptThread.h"
 #include "plattform/Pfade.h"
+#include "plattform/Spalten.h"
 #include "plattform/TextDatei.h"
 #include "plattform/Zahlen.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QThread>
 #include <QSet>
 
 bool HaltestellenLadeFehler = false;
@@ -24,32 +26,18 @@ QString HaltestellenFehlerText;
 QString FahrstrassenFehlerText;
 qint32 FahrstrassenDateiVersion = 27;
 
-
-// The plan editor keeps this flag with its state; this stand-in lets the routes build before it.
-__attribute__((weak)) bool GleisKontaktNrGeaendert = false;
-// The name of the record being read, for the plan file's messages; both readers here clear it.
-// The plan file keeps it; this stand-in lets the stops build before it.
-extern QString LadeFehlerElement;
-__attribute__((weak)) QString LadeFehlerElement;
-
 QWidget *HaltestellenBesitzer() { return HaltestellenForm; }
 
 namespace {
 
 const QString CR = QStringLiteral("\r");
 
-// Everything here runs in the main thread.
-void HauptThread() {
-  Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
-}
 const QString StopsKopfSterne = QStringLiteral("****************** Haltestellen ********************");
 const QString StopsKopfSterneVorgabe = QStringLiteral("***************** Haltestellen *********************");
 const QString FsKopf1 = QStringLiteral("027************** Fahrstrassen *********************");
 const QString FsKopf1Vorgabe = QStringLiteral("024************** Fahrstrassen *********************");
 const QString FsKopf2 = QStringLiteral("***************** Fahrstrassen *********************");
 
-// Characters Von.. (1-based) of a line, Anzahl of them.
-QString Teil(const QString &Zeile, int Von, int Anzahl) { return Zeile.mid(Von - 1, Anzahl); }
 QChar Zeichen(const QString &Zeile, int Pos) { return Pos <= Zeile.size() ? Zeile[Pos - 1] : QChar(); }
 
 bool Zahl(const QString &Text, qint32 &Wert) { return TryStrToInt(Text, Wert); }
@@ -184,7 +172,7 @@ private:
 
   qint32 Zahl1(const QString &Zeile, int Von, int Anzahl, const QString &Label) {
     qint32 w = 0;
-    if (!Zahl(Teil(Zeile, Von, Anzahl), w)) throw TLeseAbbruch{Label + Zeile};
+    if (!Zahl(Spalten(Zeile, Von, Anzahl), w)) throw TLeseAbbruch{Label + Zeile};
     return w;
   }
   void FahrstrasseLesen(THaltestelle *Haltestelle);
@@ -200,7 +188,7 @@ private:
 void TFahrstrassenLeser::Abschnitt1() {
   const QString z1 = L.ReadLn();
   qint32 v = 0;
-  FahrstrassenDateiVersion = Zahl(Teil(z1, 1, 3), v) ? v : 21;
+  FahrstrassenDateiVersion = Zahl(Spalten(z1, 1, 3), v) ? v : 21;
   const QString z2 = L.ReadLn();
   const qint32 anzahl = Zahl1(z2, 1, 3, QStringLiteral("*1* HaltestelleListeCount "));
   for (qint32 i = 0; i < anzahl; ++i) {
@@ -295,7 +283,7 @@ void TFahrstrassenLeser::Abschnitt2() {
   L.ReadLn();
   const QString z2 = L.ReadLn();
   qint32 anzahl = 0;
-  if (!Zahl(Teil(z2, 1, 3), anzahl)) {
+  if (!Zahl(Spalten(z2, 1, 3), anzahl)) {
     FahrstrassenFehlerText += QStringLiteral("*2* HaltestelleListeCount ") + z2;
     FahrstrassenLadeFehler = true;
     Meldung();
@@ -305,7 +293,7 @@ void TFahrstrassenLeser::Abschnitt2() {
     THaltestelle *h = HaltestelleSuchen(L.ReadLn());
     const QString zf = L.ReadLn();
     qint32 nf = 0;
-    if (!Zahl(Teil(zf, 1, 3), nf)) {
+    if (!Zahl(Spalten(zf, 1, 3), nf)) {
       FahrstrassenFehlerText += QStringLiteral("*4* FahrstrasseListeCount ") + zf;
       FahrstrassenLadeFehler = true;
       Meldung();
@@ -319,7 +307,7 @@ void TFahrstrassenLeser::Abschnitt2() {
           if (g->Name() == name) f = g;
       const QString zd = L.ReadLn();
       qint32 nd = 0;
-      if (!Zahl(Teil(zd, 1, 3), nd)) {
+      if (!Zahl(Spalten(zd, 1, 3), nd)) {
         FahrstrassenFehlerText += QStringLiteral("*6* ZugDatenListeCount ") + zd;
         FahrstrassenLadeFehler = true;
         Meldung();
@@ -337,7 +325,7 @@ void TFahrstrassenLeser::Abschnitt2() {
 
 bool TFahrstrassenLeser::Feld(const QString &Zeile, int Von, int Anzahl, const QString &FeldName, qint32 &Ziel) {
   qint32 w = 0;
-  if (Zahl(Teil(Zeile, Von, Anzahl), w)) {
+  if (Zahl(Spalten(Zeile, Von, Anzahl), w)) {
     Ziel = w;
     return true;
   }
@@ -350,7 +338,7 @@ void TFahrstrassenLeser::ZugDatenLesen(TFahrstrasse *f) {
   QStringList z;
   for (int i = 0; i < 13; ++i) z.append(L.ReadLn());
   qint32 nfunk = 0;
-  if (!Zahl(Teil(z[12], 1, 3), nfunk)) {
+  if (!Zahl(Spalten(z[12], 1, 3), nfunk)) {
     FahrstrassenFehlerText += QStringLiteral("*12* AnzFunc ") + z[12];
     FahrstrassenLadeFehler = true;
     Meldung();
@@ -432,14 +420,14 @@ QStringList HaltestellenDateiZeilen() {
 }
 
 bool HaltestellenSpeichern(const QString &Pfad, QString *Fehler) {
-  HauptThread();
+  HauptThreadPruefen();
   if (!Schreiben(Pfad, HaltestellenDateiZeilen(), QStringLiteral("Haltestellen Datei"), Fehler)) return false;
   HaltestellenGeaendert = false;
   return true;
 }
 
 bool HaltestellenLaden(const QString &Pfad) {
-  HauptThread();
+  HauptThreadPruefen();
   HaltestellenLoeschen();
   const QString datei = PfadAufloesen(Pfad);
   if (!QFileInfo::exists(datei)) {
@@ -469,7 +457,7 @@ bool HaltestellenLaden(const QString &Pfad) {
   QString z7;
   for (int i = 0; i < 7; ++i) z7 = l.ReadLn();
   qint32 anzahl = 0;
-  if (!Zahl(Teil(z7, 23, 3), anzahl) || anzahl < 0) return abbrechen(QStringLiteral("*2* Anzahl ") + z7);
+  if (!Zahl(Spalten(z7, 23, 3), anzahl) || anzahl < 0) return abbrechen(QStringLiteral("*2* Anzahl ") + z7);
 
   for (qint32 i = 1; i <= anzahl; ++i) {
     if (l.Eof()) {
@@ -485,11 +473,11 @@ bool HaltestellenLaden(const QString &Pfad) {
     h->NameSetzen(z[1]);
     h->HaltestelleName = z[1];
     qint32 w = 0;
-    if (Zahl(Teil(z[2], 1, 3), w)) h->HaltestelleSoundOrt = w;
-    else HaltestellenFehlerText += QStringLiteral("*5* HaltestelleSoundOrt ") + Teil(z[2], 1, 3);
+    if (Zahl(Spalten(z[2], 1, 3), w)) h->HaltestelleSoundOrt = w;
+    else HaltestellenFehlerText += QStringLiteral("*5* HaltestelleSoundOrt ") + Spalten(z[2], 1, 3);
     h->HaltestelleArt = z[3];
-    if (Zahl(Teil(z[4], 1, 5), w)) h->HaltestelleWarteZeit = w;
-    else HaltestellenFehlerText += QStringLiteral("*5* HaltestelleWarteZeit ") + Teil(z[4], 1, 5);
+    if (Zahl(Spalten(z[4], 1, 5), w)) h->HaltestelleWarteZeit = w;
+    else HaltestellenFehlerText += QStringLiteral("*5* HaltestelleWarteZeit ") + Spalten(z[4], 1, 5);
     h->HaltestelleSoundDatei = z[5];
     if (Zahl(z[6], w)) h->HaltestelleSoundDateiLange = w;
     else HaltestellenFehlerText += QStringLiteral("*5* HaltestelleSoundDateiLange ") + z[6];
@@ -580,12 +568,12 @@ QStringList FahrstrassenDateiZeilen() {
 }
 
 bool FahrstrassenSpeichern(const QString &Pfad, QString *Fehler) {
-  HauptThread();
+  HauptThreadPruefen();
   return Schreiben(Pfad, FahrstrassenDateiZeilen(), QStringLiteral("Fahrstrassen Datei"), Fehler);
 }
 
 bool FahrstrassenLaden(const QString &Pfad) {
-  HauptThread();
+  HauptThreadPruefen();
   const QString datei = PfadAufloesen(Pfad);
   if (!QFileInfo::exists(datei))
     Schreiben(datei, FahrstrassenVorgabeZeilen(), QStringLiteral("Fahrstrassen Datei"), nullptr);
@@ -625,7 +613,7 @@ bool FahrstrassenLaden(const QString &Pfad) {
 // ---------------------------------------------------------------- the whole set
 
 void HaltestellenLoeschen() {
-  HauptThread();
+  HauptThreadPruefen();
   QList<QPointer<THaltestelle>> weg;
   for (THaltestelle *h : HaltestelleListe)
     if (h) weg.append(h);
@@ -644,7 +632,7 @@ void ZugeInHaltestellenEintragen() {
     if (!e) continue;
     const QString &t = h->ZugInHaltestelle;
     qint32 zzz = 0, rrr = 0, ddd = 0;
-    if (!Zahl(Teil(t, 1, 3), zzz) || !Zahl(Teil(t, 5, 3), rrr) || !Zahl(Teil(t, 9, 3), ddd)) {
+    if (!Zahl(Spalten(t, 1, 3), zzz) || !Zahl(Spalten(t, 5, 3), rrr) || !Zahl(Spalten(t, 9, 3), ddd)) {
       LogBuchEintrag(QStringLiteral("Haltestelle ") + h->Name() + QStringLiteral(" : Zug in Haltestelle ") + t +
                          QStringLiteral(" kann nicht gelesen werden"),
                      1);

@@ -1,7 +1,7 @@
 #pragma once
-// Number and colour texts as the program's files store them.
+// Number and colour texts as the program's files store them. QtCore only: the screen colour of
+// a TColor is in plattform/Farben.h.
 
-#include <QColor>
 #include <QString>
 #include <stdexcept>
 
@@ -65,9 +65,5 @@ bool TryStringToColor(const QString &Text, TColor &Farbe);
 // As TryStringToColor; EConvertError for a bad text.
 TColor StringToColor(const QString &Text);
 
-// Screen colour of a TColor: system colours from the application palette.
-QColor TColorZuQColor(TColor Farbe);
-// A plain colour as $00BBGGRR.
-TColor QColorZuTColor(const QColor &Farbe);
 // TColor of red, green and blue (the Windows RGB macro).
 constexpr TColor RGB(int r, int g, int b) { return TColor((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16)); }

@@ -10,6 +10,7 @@
 #include "plattform/Dialoge.h"
 #include "plattform/Hilfe.h"
 #include "plattform/Pfade.h"
+#include "plattform/Sicher.h"
 
 #include "ablauf/AblaufSteuerungAusfuhrenForm.h"
 #include "ablauf/AblaufSteuerungForm.h"
@@ -91,19 +92,6 @@ const char *const TextePowerAn[4] = {"IB-Twin-Center Power ON", "Marklin Central
 const char *const TextePowerAus[4] = {"IB-Twin-Center Power OFF",
                                       "Marklin Central Station 1 Power OFF", "Ecos 1 Power OFF",
                                       "Ecos 2 Power OFF"};
-
-void Fehlerbox(const std::exception &e) { MessageDlg(QString::fromUtf8(e.what()), mtError, mbOK); }
-
-// Runs a handler of a control; an error never leaves the event handler.
-template <class F> void Sicher(F &&f) {
-  try {
-    f();
-  } catch (const std::exception &e) {
-    Fehlerbox(e);
-  } catch (...) {
-    MessageDlg(QStringLiteral("Unbekannter Fehler"), mtError, mbOK);
-  }
-}
 
 void FensterZeigen(QWidget *w) {
   if (!w) return;

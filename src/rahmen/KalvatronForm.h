@@ -38,8 +38,9 @@ class TZug;
 
 // ---- Variables of the main window (program-wide; other parts of the program read them) ----
 // GleisbildModus, NeuesElementTyp, AktGleisBildElement, GleisKontaktNrGeaendert,
-// MagnetArtNrGeaendert, KontaktNrAuswahl, VerschiebenAktiv, GleisKontaktNrAnzeigen and
-// MagnetArtikelNrAnzeigen are kept with the plan editor's state (gleisbild/GleisBildZustand.h).
+// MagnetArtNrGeaendert, KontaktNrAuswahl and VerschiebenAktiv are kept with the plan editor's
+// state (gleisbild/GleisBildZustand.h), GleisKontaktNrAnzeigen and MagnetArtikelNrAnzeigen in the
+// settings store (core/Einstellungen.h).
 extern qint32 GleisbildModus;   // 0 no operation, 1 operation, 2..6 the plan editor's modes
 extern bool PowerEin;           // track power is shown as on
 extern bool AutomaticAn;        // automatic mode is switched on

@@ -1,6 +1,7 @@
 #include "rahmen/LogBuchForm.h"
 
 #include "core/Hilfsfunktionen.h"
+#include "plattform/Farben.h"
 #include "plattform/Zahlen.h"
 
 #include <QApplication>

@@ -8,6 +8,7 @@
 #include "core/Einstellungen.h"
 #include "rahmen/KalvatronForm.h"
 #include "core/Nachrichten.h"
+#include "plattform/Farben.h"
 #include "DialogSkript.h"
 #include "BusRekorder.h"
 #include "TestProgramm.h"

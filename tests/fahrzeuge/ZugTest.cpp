@@ -9,6 +9,7 @@
 #include "rahmen/KalvatronForm.h"
 #include "rahmen/LogBuchForm.h"
 #include "core/Nachrichten.h"
+#include "plattform/Farben.h"
 #include "plattform/Zeitbasis.h"
 #include "BusRekorder.h"
 #include "TestProgramm.h"

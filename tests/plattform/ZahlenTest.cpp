@@ -1,3 +1,4 @@
+#include "plattform/Farben.h"
 #include "plattform/Zahlen.h"
 
 #include <gtest/gtest.h>

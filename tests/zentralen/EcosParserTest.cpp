@@ -1,6 +1,7 @@
 // The ECoS text protocol without a window: field helpers, line assembly, and the reply parser's
 // rules, driven through a recording target.
 
+#include "plattform/Spalten.h"
 #include "zentralen/ecos/EcosFelder.h"
 #include "zentralen/ecos/EcosParser.h"
 #include "zentralen/ecos/EcosZeilen.h"
@@ -120,8 +121,8 @@ TEST(EcosFelder, VorKommaHexUndAttribute) {
   EXPECT_EQ(AttributWert("1005 name[\"x speed[9]\"] dir[1]", "speed", &Da), "");
   EXPECT_FALSE(Da);
   EXPECT_EQ(AttributWert("1005 name[\"x speed[9]\"] dir[1]", "dir"), "1");
-  EXPECT_EQ(Kopie("abc", 2, 5), "bc");
-  EXPECT_EQ(Kopie("abc", 9, 5), "");
+  EXPECT_EQ(Spalten("abc", 2, 5), "bc");
+  EXPECT_EQ(Spalten("abc", 9, 5), "");
 }
 
 TEST(EcosFelder, EndeZeileNachNummer) {

@@ -24,8 +24,6 @@ public:
   // A new interval; a running worker goes on with it at once.
   void SetInterval(int Ms);
 
-  bool Terminated = false; // kept for the worker's record; never read
-
 private:
   void Tick();
   std::function<void()> FSchritt;

@@ -35,11 +35,5 @@ quint32 HexZuInt(const QString &Text);
 // whether the attribute is on the line.
 QString AttributWert(const QString &Zeile, const QString &Name, bool *Gefunden = nullptr);
 
-// The n characters of Zeile from position p (1-based); shorter or empty when the line is shorter.
-inline QString Kopie(const QString &Zeile, int p, int n) {
-  if (p < 1 || p > Zeile.size()) return QString();
-  return Zeile.mid(p - 1, n);
-}
-
 // A whole decimal number (optional sign, no blanks); false for anything else.
 bool EcosZahl(const QString &Text, int &Wert);

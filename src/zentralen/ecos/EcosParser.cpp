@@ -1,5 +1,6 @@
 #include "zentralen/ecos/EcosParser.h"
 
+#include "plattform/Spalten.h"
 #include "plattform/Zeitbasis.h"
 #include "zentralen/ecos/EcosFelder.h"
 
@@ -242,8 +243,8 @@ TEcosParser::TErgebnis TEcosParser::NormaleRegeln() {
   }
   // Rule 6: "get" replies.
   if (L.left(10) == QLatin1String("<REPLY get") &&
-      (L == QLatin1String("<REPLY get(1, info)>") || Kopie(L, 18, 8) == QLatin1String("protocol") ||
-       Kopie(L, 18, 3) == QLatin1String("dir"))) {
+      (L == QLatin1String("<REPLY get(1, info)>") || Spalten(L, 18, 8) == QLatin1String("protocol") ||
+       Spalten(L, 18, 3) == QLatin1String("dir"))) {
     const TBereit B = BlockBereit(Ende);
     if (B == TBereit::Warten) return TErgebnis::Ende;
     if (B == TBereit::Abgelaufen) Abgelaufen(L);
@@ -285,28 +286,28 @@ bool TEcosParser::ErfassungStarten(const QString &L) {
 
 bool TEcosParser::EinzelZeile(const QString &L) {
   TEcosLokMeldung Art;
-  if (Kopie(L, 6, 4) == QLatin1String("addr")) Art = TEcosLokMeldung::Addr;
-  else if (Kopie(L, 6, 4) == QLatin1String("name")) Art = TEcosLokMeldung::Name;
-  else if (Kopie(L, 6, 8) == QLatin1String("protocol")) Art = TEcosLokMeldung::Protocol;
-  else if (const QString W = QString::fromLatin1(FV.Regel12Wort); Kopie(L, 6, int(W.size())) == W)
+  if (Spalten(L, 6, 4) == QLatin1String("addr")) Art = TEcosLokMeldung::Addr;
+  else if (Spalten(L, 6, 4) == QLatin1String("name")) Art = TEcosLokMeldung::Name;
+  else if (Spalten(L, 6, 8) == QLatin1String("protocol")) Art = TEcosLokMeldung::Protocol;
+  else if (const QString W = QString::fromLatin1(FV.Regel12Wort); Spalten(L, 6, int(W.size())) == W)
     Art = TEcosLokMeldung::Desc;
-  else if (Kopie(L, 6, 8) == QLatin1String(FV.Regel13Wort)) {
+  else if (Spalten(L, 6, 8) == QLatin1String(FV.Regel13Wort)) {
     if (FV.Regel13 == TEcosRegel13::Sammeln) {
       Anhaengen(TEcosListe::FunktionenMemo, L);
       Nehmen();
       return true;
     }
     Art = TEcosLokMeldung::FuncDesc;
-  } else if (FV.Regel14 != TEcosRegel14::Keine && Kopie(L, 6, 10) == QLatin1String("funcexists")) {
+  } else if (FV.Regel14 != TEcosRegel14::Keine && Spalten(L, 6, 10) == QLatin1String("funcexists")) {
     if (FV.Regel14 == TEcosRegel14::Sammeln) {
       Anhaengen(TEcosListe::FunktionenExistMemo, L);
       Nehmen();
       const QString Nr = Z.LetzteFunktionNr();
       QString Gelesen;
-      if (Nr == QLatin1String("4")) Gelesen = Kopie(L, 17, 1);
+      if (Nr == QLatin1String("4")) Gelesen = Spalten(L, 17, 1);
       else if (Nr == QLatin1String("10") || Nr == QLatin1String("16") || Nr == QLatin1String("28"))
-        Gelesen = Kopie(L, 17, 2);
-      if (!Gelesen.isEmpty() && Kopie(L, 1, 4) == Z.LetzteFunktionLokID() && Gelesen == Nr)
+        Gelesen = Spalten(L, 17, 2);
+      if (!Gelesen.isEmpty() && Spalten(L, 1, 4) == Z.LetzteFunktionLokID() && Gelesen == Nr)
         Z.FunktionenBatchFertig();
       return true;
     }
@@ -340,8 +341,8 @@ bool TEcosParser::Regel18(bool &Warten) {
   }
   if (Erfolg) {
     if (L == QLatin1String("<REPLY request(1, view)>")) Z.Info(QString::fromUtf8(FV.AngemeldetText));
-    if (Kopie(L, 22, 7) == QLatin1String("control")) Z.SetzeLokAlsControl(Kopie(L, 16, 4), true);
-    if (Kopie(L, 22, 4) == QLatin1String("view")) Z.SetzeLokAlsView(Kopie(L, 16, 4), true);
+    if (Spalten(L, 22, 7) == QLatin1String("control")) Z.SetzeLokAlsControl(Spalten(L, 16, 4), true);
+    if (Spalten(L, 22, 4) == QLatin1String("view")) Z.SetzeLokAlsView(Spalten(L, 16, 4), true);
   }
   Nehmen();
   // The end line follows the header at once: it is the second line taken.
@@ -427,7 +428,7 @@ bool TEcosParser::StationsEvent(int Ende) {
       }
     }
     if (KlammerWert(L) == QLatin1String("CONTROL_LOST")) {
-      const QString Id = Kopie(L, 1, 4);
+      const QString Id = Spalten(L, 1, 4);
       Z.Senden(QStringLiteral("request(") + Id + QStringLiteral(", view)"));
       Z.SetzeLokAlsControl(Id, false);
       Z.SetzeLokAlsView(Id, false);
@@ -440,16 +441,16 @@ bool TEcosParser::ObjektEvent(int Ende, bool ImErfassen) {
   Nehmen();
   return BlockZeilen(Ende >= 0, [this, ImErfassen](const QString &L) {
     bool Lesbar = true;
-    if (Kopie(L, 5, 5) == QLatin1String("state")) {
+    if (Spalten(L, 5, 5) == QLatin1String("state")) {
       int Modul = 0;
-      if (EcosZahl(Kopie(L, 1, 3), Modul)) {
+      if (EcosZahl(Spalten(L, 1, 3), Modul)) {
         Anhaengen(TEcosListe::S88Memo, L);
         Z.S88Gemeldet(Modul - 99, HexZuInt(KlammerWert(L)));
       } else {
         Lesbar = false;
       }
     }
-    const QString Id = Kopie(L, 1, 4);
+    const QString Id = Spalten(L, 1, 4);
     bool Da = false;
     int Zahl = 0;
     const QString Speed = AttributWert(L, QStringLiteral("speed"), &Da);
@@ -535,15 +536,15 @@ bool TEcosParser::GetAntwort(int Ende) {
     if (Erfolg) Z.CentraleInfo(Name, Pv, Av, Hv);
     return true;
   }
-  const bool Protokoll = Kopie(Kopf, 18, 8) == QLatin1String("protocol");
+  const bool Protokoll = Spalten(Kopf, 18, 8) == QLatin1String("protocol");
   Nehmen();
   return BlockZeilen(Vollstaendig, [&](const QString &L) {
-    if (Erfolg && Protokoll && Kopie(L, 6, 8) == QLatin1String("protocol")) {
-      Z.LokProtokol_Einfugen(Kopie(L, 1, 4), KlammerWert(L));
-    } else if (Erfolg && !Protokoll && Kopie(L, 6, 3) == QLatin1String("dir")) {
+    if (Erfolg && Protokoll && Spalten(L, 6, 8) == QLatin1String("protocol")) {
+      Z.LokProtokol_Einfugen(Spalten(L, 1, 4), KlammerWert(L));
+    } else if (Erfolg && !Protokoll && Spalten(L, 6, 3) == QLatin1String("dir")) {
       int Richtung = 0;
       if (!EcosZahl(KlammerWert(L).trimmed(), Richtung)) return false;
-      Z.LokDir_Setzen(Kopie(L, 1, 4), Richtung);
+      Z.LokDir_Setzen(Spalten(L, 1, 4), Richtung);
     }
     Anhaengen(TEcosListe::LokMemo, L);
     return true;

@@ -1,0 +1,13 @@
+#pragma once
+// Columns of a line as the program's files and the stations' lines count them: from 1.
+// QtCore only.
+
+#include <QString>
+
+// Anzahl characters of Zeile from column Von (1-based); all to the end of the line when Anzahl is
+// negative. Shorter when the line ends first; a null string when Von lies before column 1 or past
+// the line's last character.
+inline QString Spalten(const QString &Zeile, int Von, int Anzahl = -1) {
+  if (Von < 1 || Von > Zeile.size()) return QString();
+  return Zeile.mid(Von - 1, Anzahl);
+}
