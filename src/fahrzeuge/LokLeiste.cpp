@@ -2,6 +2,7 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "core/HauptfensterDaten.h"
 #include "rahmen/KalvatronForm.h"
 #include "plattform/Dialoge.h"
 #include "plattform/HauptThread.h"

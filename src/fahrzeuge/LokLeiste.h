@@ -3,7 +3,7 @@
 // train of the current page of LokLeisteListe (the trains not in the cabinet) with its picture,
 // name, a stop and a light button. A click on the picture shows or hides the train's control
 // panel. The bar pages through LokLeisteListe 12 at a time (LokLeisteErste, LokLeisteLetzte:
-// 1-based positions of the page's first and last train; program-wide, rahmen/KalvatronForm.h).
+// 1-based positions of the page's first and last train; program-wide, core/HauptfensterDaten.h).
 //
 // The main window keeps the bar's controls; TLokLeiste binds to them: it creates the 12 buttons on
 // the bar, drives the two page buttons and lets the user drag the bar. The main window creates it

@@ -1,7 +1,9 @@
 #include "fahrzeuge/Zug.h"
 
+#include "core/BildListen.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "core/HauptfensterDaten.h"
 #include "rahmen/KalvatronForm.h"
 #include "core/LogBuch.h"
 #include "core/Nachrichten.h"
@@ -83,8 +85,8 @@ void BildSetzen(QPixmap &Ziel, const QImage &b) { Ziel = QPixmap::fromImage(b); 
 } // namespace
 
 QPixmap ZugGlyph(int Index) {
-  if (!KalvatronForm) return QPixmap();
-  return KalvatronForm->ZugImageList.Bild(Index);
+  THauptfensterBilder *Bilder = HauptfensterBilder();
+  return Bilder ? Bilder->ZugImageList.Bild(Index) : QPixmap();
 }
 
 QPixmap LokFunktionenBild(int Index) {
@@ -293,9 +295,9 @@ void TZug::Init(qint32 ZugNr_, qint32 Adresse_, qint32 Richtung_, qint32 MaxSpee
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(QRect(0, 0, Quelle.width() / 2, Quelle.height() / 2), Quelle);
   }
-  if (KalvatronForm) {
-    const int b = KalvatronForm->LokbildImageList.Breite(), h = KalvatronForm->LokbildImageList.Hoehe();
-    KalvatronForm->LokbildImageList.Hinzufuegen(QPixmap::fromImage(AlsBild(LokBildKlein).copy(0, 0, b, h)));
+  if (THauptfensterBilder *Bilder = HauptfensterBilder()) {
+    TKalvatronBildListe &Liste = Bilder->LokbildImageList;
+    Liste.Hinzufuegen(QPixmap::fromImage(AlsBild(LokBildKlein).copy(0, 0, Liste.Breite(), Liste.Hoehe())));
   }
   // 7.
   Funktion.fill(false);
@@ -508,9 +510,9 @@ void ZugeFreigeben() {
       if (!Erster) break;
       delete Erster;
     }
-    // The thumbnails belong to the panels, in ZugListe order.
-    KalvatronForm->LokbildImageList.Leeren();
   }
+  // The thumbnails belong to the panels, in ZugListe order.
+  if (THauptfensterBilder *Bilder = HauptfensterBilder()) Bilder->LokbildImageList.Leeren();
   ZugListe.clear();
   LokLeisteListe.clear();
 }

@@ -47,8 +47,8 @@ using Dekoder_Funktionen_Namen = std::array<QString, 17>;
 // The panels draw from the main window's pictures: its ZugImageList (glyphs: 0 close, 1 stop,
 // 2 direction for Richtung 0, 3 for Richtung not 0, 4 light on, 5 light off, 7 automatic on,
 // 8 automatic off, 9 info), its LokbildImageList (one thumbnail per panel given Init, index
-// ZugIndex) and LokBildStandard / LokBildGrafik / LokBildKlein (rahmen/KalvatronForm.h). Without a
-// main window the glyphs are blank.
+// ZugIndex), registered as core/BildListen.h, and LokBildStandard / LokBildGrafik / LokBildKlein
+// (core/HauptfensterDaten.h). Without a main window the glyphs are blank.
 QPixmap ZugGlyph(int Index);
 
 // Links to windows of later subsystems. Each window sets its link when it is created; an unset

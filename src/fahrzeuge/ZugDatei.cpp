@@ -2,6 +2,7 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "core/HauptfensterDaten.h"
 #include "core/Hilfsfunktionen.h"
 #include "rahmen/KalvatronForm.h"
 #include "core/LogBuch.h"

@@ -1,5 +1,6 @@
 #include "gleisbild/BlockAnzeige.h"
 
+#include "core/BildListen.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "rahmen/Fenster.h"
@@ -94,8 +95,9 @@ void BlockAnzeigeZeichnen(QPainter &p, TGleisBildElement &e) {
 
   THaltestelle *h = e.HaltestelleNr != 999 ? HaltestelleNachNr(e.HaltestelleNr) : nullptr;
   if (TZug *zug = e.ZugZeiger.data()) {
-    if (LokAnzeigeEinstellung == "LokbilderAnzeigen" && KalvatronForm) {
-      const QPixmap bild = KalvatronForm->LokbildImageList.Bild(zug->ZugIndex);
+    THauptfensterBilder *bilder = HauptfensterBilder();
+    if (LokAnzeigeEinstellung == "LokbilderAnzeigen" && bilder) {
+      const QPixmap bild = bilder->LokbildImageList.Bild(zug->ZugIndex);
       if (!bild.isNull()) p.drawPixmap(x0 + 4, 1, bild);
     } else {
       Mittig(zug->ZugName);

@@ -1,5 +1,6 @@
 #include "gleisbild/GleisBild.h"
 
+#include "core/BildListen.h"
 #include "core/Daten.h"
 #include "core/Hilfsfunktionen.h"
 #include "rahmen/KalvatronForm.h"
@@ -140,8 +141,9 @@ QToolButton *SignalTaste(TGleisBildElement *e, const QString &Name, int Tag, int
 }
 
 void TasteBild(QToolButton *t, int Nr) {
-  const QPixmap bild = GleisBildDienste.SpeedBtnPanelBild ? GleisBildDienste.SpeedBtnPanelBild(Nr)
-                                                          : SignalTastenBild(Nr);
+  // the main window's tool-bar picture; without a main window the element's own glyph
+  THauptfensterBilder *bilder = HauptfensterBilder();
+  const QPixmap bild = bilder ? bilder->SpeedBtnPanelImageList.Bild(Nr) : SignalTastenBild(Nr);
   t->setIcon(QIcon(bild));
 }
 

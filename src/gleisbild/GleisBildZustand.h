@@ -6,7 +6,6 @@
 //
 // Threading: main thread only.
 
-#include <QPixmap>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -80,9 +79,6 @@ struct TGleisBildDienste {
   std::function<void(TGleisBildElement *Element, int Tag)> SignalTasteMitHaltestelle;
   // Plan editor, insert mode: the palette's TElementpanel.AuswahlAufheben.
   std::function<void()> ElementpanelAuswahlAufheben;
-  // Picture n of the main window's tool-bar image list (SpeedBtnPanelImageList); without it the
-  // element draws its own signal-button glyphs.
-  std::function<QPixmap(int Nr)> SpeedBtnPanelBild;
 };
 
 extern TGleisBildDienste GleisBildDienste;

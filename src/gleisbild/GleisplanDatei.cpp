@@ -2,6 +2,7 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "core/HauptfensterDaten.h"
 #include "rahmen/Fenster.h"
 #include "core/Hilfsfunktionen.h"
 #include "rahmen/KalvatronForm.h"

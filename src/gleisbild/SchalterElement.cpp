@@ -1,5 +1,6 @@
 #include "gleisbild/SchalterElement.h"
 
+#include "core/BildListen.h"
 #include "core/Einstellungen.h"
 #include "rahmen/Fenster.h"
 #include "rahmen/KalvatronForm.h"
@@ -167,7 +168,8 @@ void TSchalterElement::AussehenAnwenden() {
 
 void TSchalterElement::BildZeigen(int Nr) {
   FBild = Nr;
-  TastenBild->setPixmap(KalvatronForm ? KalvatronForm->TastenImageList.Bild(Nr) : QPixmap());
+  THauptfensterBilder *bilder = HauptfensterBilder();
+  TastenBild->setPixmap(bilder ? bilder->TastenImageList.Bild(Nr) : QPixmap());
 }
 
 void TSchalterElement::SetText(const QString &Text) {
@@ -251,7 +253,7 @@ void TSchalterElement::DialogOeffnen() {
     for (int i = 0; i < l->count(); ++i) l->item(i)->setSelected(l->item(i)->text() == nr);
   }
   if (auto *b = qobject_cast<QLabel *>(Steuerelement("SchalterTextAendernImage")))
-    b->setPixmap(KalvatronForm->TastenImageList.Bild(BildNr + 1));
+    b->setPixmap(HauptfensterBilder() ? HauptfensterBilder()->TastenImageList.Bild(BildNr + 1) : QPixmap());
   auto *an = qobject_cast<QWidget *>(Steuerelement("SchalterTextAendernPanelAN"));
   auto *aus = qobject_cast<QWidget *>(Steuerelement("SchalterTextAendernPanelAUS"));
   if (TasterSchalter == 201) {

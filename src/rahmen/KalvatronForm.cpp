@@ -47,22 +47,6 @@
 
 TKalvatronForm *KalvatronForm = nullptr;
 
-bool PowerEin = false;
-bool AutomaticAn = false;
-qint32 RasterLinks = 8;
-qint32 RasterOben = 30;
-QImage LokBildGrafik;
-QImage LokBildKlein;
-QImage LokBildStandard;
-qint32 LokLeisteErste = 1;
-qint32 LokLeisteLetzte = 12;
-QList<TZug *> LokLeisteListe;
-bool DrehscheibeVorhanden = false;
-bool RasterAnzeigenGemerkt = false;
-
-const QString ModusTextBetrieb = QStringLiteral("Modus : Betrieb");
-const QString ModusTextBetriebOhneZentrale = QStringLiteral("Modus : Betrieb Ohne Zentrale");
-
 namespace {
 // Sizes of the frame.
 constexpr int KnopfGroesse = 25;     // tool buttons
@@ -102,34 +86,6 @@ void FensterZeigen(QWidget *w) {
 
 // ---------------------------------------------------------------------------------------------
 // Small controls
-
-void TKalvatronBildListe::GroesseSetzen(int Breite, int Hoehe) {
-  FBreite = Breite;
-  FHoehe = Hoehe;
-  FBilder.clear();
-}
-
-QPixmap TKalvatronBildListe::Bild(int i) const {
-  return (i >= 0 && i < FBilder.size()) ? FBilder[i] : QPixmap();
-}
-
-QIcon TKalvatronBildListe::Symbol(int i) const {
-  const QPixmap p = Bild(i);
-  return p.isNull() ? QIcon() : QIcon(p);
-}
-
-int TKalvatronBildListe::Hinzufuegen(const QPixmap &Bild) {
-  QPixmap p = Bild;
-  if (!p.isNull() && (p.width() != FBreite || p.height() != FHoehe))
-    p = p.scaled(FBreite, FHoehe, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  FBilder.append(p);
-  return int(FBilder.size()) - 1;
-}
-
-void TKalvatronBildListe::Ersetzen(int i, const QPixmap &Bild) {
-  if (i < 0 || i >= FBilder.size()) return;
-  FBilder[i] = Bild.scaled(FBreite, FHoehe, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
 
 void TKalvatronKlickLabel::mousePressEvent(QMouseEvent *e) {
   if (e->button() == Qt::LeftButton) {
@@ -340,15 +296,18 @@ TKalvatronForm::TKalvatronForm()
 
   // Services the track elements call on the main window.
   GleisBildDienste.Statuszeile = [this](const QString &Text) { UpdateStatusbar(2, 0, Text); };
-  GleisBildDienste.SpeedBtnPanelBild = [this](int Nr) { return SpeedBtnPanelImageList.Bild(Nr); };
 
   Anordnen();
   TitelAktualisieren();
+
+  // Last: the pictures for the panels and the track elements. Until here they see no main
+  // window, as KalvatronForm is set only once the creation is done.
+  HauptfensterBilderSetzen(&FBilder);
 }
 
 TKalvatronForm::~TKalvatronForm() {
+  if (HauptfensterBilder() == &FBilder) HauptfensterBilderSetzen(nullptr);
   GleisBildDienste.Statuszeile = nullptr;
-  GleisBildDienste.SpeedBtnPanelBild = nullptr;
   for (QObject *o : FKomponenten) disconnect(o, &QObject::destroyed, this, nullptr);
   FKomponenten.clear();
 }

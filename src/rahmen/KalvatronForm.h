@@ -15,7 +15,10 @@
 //
 // Threading: main thread only.
 
+#include "core/BildListen.h"
+#include "core/HauptfensterDaten.h"
 #include "core/Nachrichten.h"
+#include "gleisbild/GleisBildZustand.h"
 
 #include <QFrame>
 #include <QImage>
@@ -36,50 +39,10 @@ class TGleisBildElement;
 class TLokLeiste;
 class TZug;
 
-// ---- Variables of the main window (program-wide; other parts of the program read them) ----
-// GleisbildModus, NeuesElementTyp, AktGleisBildElement, GleisKontaktNrGeaendert,
-// MagnetArtNrGeaendert, KontaktNrAuswahl and VerschiebenAktiv are kept with the plan editor's
-// state (gleisbild/GleisBildZustand.h), GleisKontaktNrAnzeigen and MagnetArtikelNrAnzeigen in the
-// settings store (core/Einstellungen.h).
-extern qint32 GleisbildModus;   // 0 no operation, 1 operation, 2..6 the plan editor's modes
-extern bool PowerEin;           // track power is shown as on
-extern bool AutomaticAn;        // automatic mode is switched on
-extern qint32 RasterLinks;      // pixel origin of the raster: 8, and 30 below the client top
-extern qint32 RasterOben;
-extern QImage LokBildGrafik;    // 160 x 40 work picture for loading loco pictures
-extern QImage LokBildKlein;     // 80 x 20 work picture for scaled loco pictures
-extern QImage LokBildStandard;  // the built-in loco picture, for locos without a picture
-extern qint32 LokLeisteErste;   // loco bar: first and last entry of the page shown (1-based)
-extern qint32 LokLeisteLetzte;
-extern QList<TZug *> LokLeisteListe; // loco bar: the trains offered, in creation order
-extern bool DrehscheibeVorhanden;
-extern bool RasterAnzeigenGemerkt;   // the user's grid setting while the editor forces it on
-
-// The status texts of the modes (panel 1).
-extern const QString ModusTextBetrieb;        // "Modus : Betrieb"
-extern const QString ModusTextBetriebOhneZentrale;
-
-// ---- A list of equally sized pictures addressed by index (the window's image lists) ----
-class TKalvatronBildListe {
-public:
-  TKalvatronBildListe(int Breite = 16, int Hoehe = 16) : FBreite(Breite), FHoehe(Hoehe) {}
-  int Breite() const { return FBreite; }
-  int Hoehe() const { return FHoehe; }
-  // Sets the picture size; the list is emptied.
-  void GroesseSetzen(int Breite, int Hoehe);
-  int Anzahl() const { return int(FBilder.size()); }
-  // Picture i, a null pixmap for an index outside the list.
-  QPixmap Bild(int i) const;
-  QIcon Symbol(int i) const;
-  // Appends a picture (scaled to the list's size when it differs); gives its index.
-  int Hinzufuegen(const QPixmap &Bild);
-  void Ersetzen(int i, const QPixmap &Bild);
-  void Leeren() { FBilder.clear(); }
-
-private:
-  int FBreite, FHoehe;
-  QList<QPixmap> FBilder;
-};
+// The main window's program-wide variables are in core/HauptfensterDaten.h, its picture lists in
+// core/BildListen.h; GleisbildModus and the rest of the plan editor's state are kept in
+// gleisbild/GleisBildZustand.h, GleisKontaktNrAnzeigen and MagnetArtikelNrAnzeigen in the settings
+// store (core/Einstellungen.h).
 
 // A label that reports a left click (the power labels, the info picture).
 class TKalvatronKlickLabel : public QLabel {
@@ -383,11 +346,15 @@ public:
   QFrame *PicturePanel = nullptr;
   QToolButton *PicturePanelKnopf[8] = {};
 
-  // ---- Image lists (drawn at start-up) ----
-  TKalvatronBildListe SpeedBtnPanelImageList{20, 20};
-  TKalvatronBildListe TastenImageList{20, 20};
-  TKalvatronBildListe ZugImageList{16, 16};
-  TKalvatronBildListe LokbildImageList{76, 18};
+  // ---- Image lists (drawn at start-up; registered for the panels and the track elements as
+  // HauptfensterBilder() at the end of the creation, taken back first in the destruction) ----
+private:
+  THauptfensterBilder FBilder; // before the references to it
+public:
+  TKalvatronBildListe &SpeedBtnPanelImageList = FBilder.SpeedBtnPanelImageList;
+  TKalvatronBildListe &TastenImageList = FBilder.TastenImageList;
+  TKalvatronBildListe &ZugImageList = FBilder.ZugImageList;
+  TKalvatronBildListe &LokbildImageList = FBilder.LokbildImageList;
   QImage Icons20Image; // the element-icon strip, 2217 x 193
   QPixmap LokBildImage; // the built-in loco picture
 

@@ -1,4 +1,5 @@
 #include "TestProgramm.h"
+#include "core/BildListen.h"
 #include "core/Daten.h"
 #include "rahmen/Fenster.h"
 #include "rahmen/InfoForm.h"
@@ -54,6 +55,23 @@ TEST(Start, OhneArgumenteStartfensterUeberDemMaximiertenHauptfenster) {
   EXPECT_TRUE(InfoForm->isVisible());
   EXPECT_TRUE(InfoForm->windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_FALSE(FahrzeugForm->isVisible());
+}
+
+// The panels and the track elements reach the main window's pictures only while it lives: not
+// before it is created, and not after it is freed (no dangling lists).
+TEST(Start, HauptfensterBilderNurSolangeDasHauptfensterLebt) {
+  {
+    TTestProgramm p({"Kalvatron"}, false);
+    EXPECT_EQ(HauptfensterBilder(), nullptr);
+    p.Start();
+    ASSERT_NE(HauptfensterBilder(), nullptr);
+    EXPECT_EQ(&HauptfensterBilder()->SpeedBtnPanelImageList, &KalvatronForm->SpeedBtnPanelImageList);
+    EXPECT_EQ(&HauptfensterBilder()->TastenImageList, &KalvatronForm->TastenImageList);
+    EXPECT_EQ(&HauptfensterBilder()->ZugImageList, &KalvatronForm->ZugImageList);
+    EXPECT_EQ(&HauptfensterBilder()->LokbildImageList, &KalvatronForm->LokbildImageList);
+  }
+  EXPECT_EQ(KalvatronForm, nullptr);
+  EXPECT_EQ(HauptfensterBilder(), nullptr);
 }
 
 TEST(Start, ModulinitialisierungVorDenFenstern) {

@@ -1,0 +1,50 @@
+#pragma once
+// The picture lists of the main window that the panels and the track elements draw from. The main
+// window owns them, draws them at its creation and registers them at the end of it; until then
+// and from the start of its destruction HauptfensterBilder() is nullptr, and whoever draws from
+// them falls back to its own picture (or none).
+//
+// Threading: main thread only.
+
+#include <QIcon>
+#include <QList>
+#include <QPixmap>
+
+// ---- A list of equally sized pictures addressed by index (the window's image lists) ----
+class TKalvatronBildListe {
+public:
+  TKalvatronBildListe(int Breite = 16, int Hoehe = 16) : FBreite(Breite), FHoehe(Hoehe) {}
+  int Breite() const { return FBreite; }
+  int Hoehe() const { return FHoehe; }
+  // Sets the picture size; the list is emptied.
+  void GroesseSetzen(int Breite, int Hoehe);
+  int Anzahl() const { return int(FBilder.size()); }
+  // Picture i, a null pixmap for an index outside the list.
+  QPixmap Bild(int i) const;
+  QIcon Symbol(int i) const;
+  // Appends a picture (scaled to the list's size when it differs); gives its index.
+  int Hinzufuegen(const QPixmap &Bild);
+  void Ersetzen(int i, const QPixmap &Bild);
+  void Leeren() { FBilder.clear(); }
+
+private:
+  int FBreite, FHoehe;
+  QList<QPixmap> FBilder;
+};
+
+// The main window's four lists.
+struct THauptfensterBilder {
+  // Tool-bar glyphs; the numbers below 50 are also the plan's (number displays, signal buttons).
+  TKalvatronBildListe SpeedBtnPanelImageList{20, 20};
+  // The switch pictures.
+  TKalvatronBildListe TastenImageList{20, 20};
+  // The glyphs of the loco panels and the loco bar.
+  TKalvatronBildListe ZugImageList{16, 16};
+  // One thumbnail per loco panel, in ZugListe order.
+  TKalvatronBildListe LokbildImageList{76, 18};
+};
+
+// The registered lists, nullptr without a main window.
+THauptfensterBilder *HauptfensterBilder();
+// Registers the lists (the main window); nullptr takes them back.
+void HauptfensterBilderSetzen(THauptfensterBilder *Bilder);
