@@ -1,6 +1,6 @@
 #include "ablauf/FahrplanAusfuhrenForm.h"
 
-#include "rahmen/KalvatronForm.h"
+#include "core/Komponenten.h"
 
 #include <QCloseEvent>
 
@@ -12,5 +12,5 @@ TFahrplanAusfuhrenForm::TFahrplanAusfuhrenForm() : TFenster("FahrplanAusfuhrenFo
 
 void TFahrplanAusfuhrenForm::closeEvent(QCloseEvent *e) {
   TFenster::closeEvent(e);
-  if (KalvatronForm) KalvatronForm->setEnabled(true);
+  if (QWidget *h = Hauptfenster()) h->setEnabled(true);
 }

@@ -1,7 +1,6 @@
 #include "core/Daten.h"
 
-#include "rahmen/Fenster.h"
-#include "rahmen/KalvatronForm.h"
+#include "core/Komponenten.h"
 #include "gleisbild/GleisBildElement.h"
 #include "plattform/Version.h"
 
@@ -94,7 +93,7 @@ void TGleisKontaktListe::ListeAufbauen(const QList<QObject *> &Komponenten) {
 }
 
 void TGleisKontaktListe::ListeAufbauen() {
-  ListeAufbauen(KalvatronForm ? KalvatronForm->Komponenten() : QList<QObject *>());
+  ListeAufbauen(HauptKomponenten() ? HauptKomponenten()->Komponenten() : QList<QObject *>());
 }
 
 void TGleisKontaktListe::SetKontakt(int Nr, int State) {

@@ -4,7 +4,7 @@
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "core/HauptfensterDaten.h"
-#include "rahmen/KalvatronForm.h"
+#include "core/Komponenten.h"
 #include "core/LogBuch.h"
 #include "core/Nachrichten.h"
 #include "plattform/Dialoge.h"
@@ -181,7 +181,7 @@ TZug::TZug(QWidget *Eltern) : QFrame(Eltern) {
   // redraw from a station report never sends a command back.
   connect(ZugScrollbar, &QScrollBar::actionTriggered, this, [this](int) { MyScrollbarScrollEvent(); });
 
-  if (KalvatronForm && Eltern == KalvatronForm) KalvatronForm->KomponenteHinzufuegen(this);
+  if (TKomponentenListe *k = HauptKomponenten(); k && Eltern == k->Besitzer()) k->Hinzufuegen(this);
 }
 
 TZug::~TZug() {
@@ -502,10 +502,10 @@ bool ZugFrei(const TZug *Zug) { return Zug && !Zug->ZugAutomatic && Zug->ZugStat
 
 void ZugeFreigeben() {
   HauptThreadPruefen();
-  if (KalvatronForm) {
+  if (TKomponentenListe *k = HauptKomponenten()) {
     for (;;) {
       TZug *Erster = nullptr;
-      for (QObject *o : KalvatronForm->Komponenten())
+      for (QObject *o : k->Komponenten())
         if ((Erster = qobject_cast<TZug *>(o))) break;
       if (!Erster) break;
       delete Erster;
@@ -518,9 +518,10 @@ void ZugeFreigeben() {
 }
 
 TZug *ZugSuchen(qint32 Adresse) {
-  if (!KalvatronForm) return nullptr;
+  TKomponentenListe *k = HauptKomponenten();
+  if (!k) return nullptr;
   TZug *Gefunden = nullptr;
-  for (QObject *o : KalvatronForm->Komponenten())
+  for (QObject *o : k->Komponenten())
     if (auto *z = qobject_cast<TZug *>(o); z && z->Adresse == Adresse) Gefunden = z;
   return Gefunden;
 }

@@ -4,7 +4,7 @@
 #include "core/Einstellungen.h"
 #include "core/HauptfensterDaten.h"
 #include "core/Hilfsfunktionen.h"
-#include "rahmen/KalvatronForm.h"
+#include "core/Komponenten.h"
 #include "core/LogBuch.h"
 #include "fahrzeuge/FahrzeugDatenbank.h"
 #include "fahrzeuge/FahrzeugForm.h"
@@ -18,6 +18,7 @@
 #include "plattform/Zahlen.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QSet>
 
 bool ZugdatenGeladen = false;
@@ -231,8 +232,14 @@ bool ErgibtZug(const TFahrzeugDaten &d, qint32 Typ) {
 }
 
 namespace {
+// The main window's loco-bar panel, nullptr without a main window.
+QWidget *LokBtnPanel() {
+  TKomponentenListe *k = HauptKomponenten();
+  return k ? qobject_cast<QWidget *>(k->Steuerelement(QStringLiteral("LokBtnPanel"))) : nullptr;
+}
+
 void ZugAusSatz(const TFahrzeugDaten &d) {
-  auto *z = new TZug(KalvatronForm);
+  auto *z = new TZug(Hauptfenster());
   z->ZugName = d.LokName;
   z->BildIndex = d.BildIndex;
   z->ImSchrank = d.ImSchrank;
@@ -280,7 +287,7 @@ void ZugAusSatz(const TFahrzeugDaten &d) {
 
 void ZugeErstellen(const TFahrzeugBaum &Baum) {
   ZugeFreigeben();
-  if (!KalvatronForm) return;
+  if (!Hauptfenster()) return;
   Baum.FuerAlle([](TFahrzeugKnoten &k) {
     if (ErgibtZug(k.Daten, CentraleTyp)) ZugAusSatz(k.Daten);
   });
@@ -344,8 +351,8 @@ bool Open_Zugdaten(const QString &Datei) {
       z->ZugAnkunftDatenBefehlListe = kopien(t.Ankunft);
     }
   }
-  if (inhalt.LeisteGelesen && KalvatronForm && KalvatronForm->LokBtnPanel)
-    KalvatronForm->LokBtnPanel->setVisible(inhalt.LeisteSichtbar);
+  if (QWidget *leiste = LokBtnPanel(); inhalt.LeisteGelesen && leiste)
+    leiste->setVisible(inhalt.LeisteSichtbar);
   for (const TZugDateiHaltestelle &s : inhalt.Haltestellen) {
     THaltestelle *h = nullptr;
     for (THaltestelle *x : HaltestelleListe)
@@ -401,10 +408,10 @@ bool Save_Zugdaten(const QString &Datei) {
       if (b) t.Ankunft << *b;
     inhalt.Zuge << t;
   }
-  if (KalvatronForm && KalvatronForm->LokBtnPanel) {
-    inhalt.LeisteLeft = KalvatronForm->LokBtnPanel->x();
-    inhalt.LeisteTop = KalvatronForm->LokBtnPanel->y();
-    inhalt.LeisteSichtbar = !KalvatronForm->LokBtnPanel->isHidden();
+  if (QWidget *leiste = LokBtnPanel()) {
+    inhalt.LeisteLeft = leiste->x();
+    inhalt.LeisteTop = leiste->y();
+    inhalt.LeisteSichtbar = !leiste->isHidden();
   }
   for (THaltestelle *h : HaltestelleListe) {
     if (!h) continue;

@@ -3,8 +3,6 @@
 #include "core/BildListen.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
-#include "rahmen/Fenster.h"
-#include "rahmen/KalvatronForm.h"
 #include "fahrzeuge/Zug.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"

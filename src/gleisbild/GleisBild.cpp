@@ -3,7 +3,7 @@
 #include "core/BildListen.h"
 #include "core/Daten.h"
 #include "core/Hilfsfunktionen.h"
-#include "rahmen/KalvatronForm.h"
+#include "core/Komponenten.h"
 #include "gleisbild/GleisBildArten.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildSymbole.h"
@@ -30,8 +30,9 @@ bool NachbarZelle(int Spalte, int Zeile, int Richtung, int &NS, int &NZ) {
 
 QList<TGleisBildElement *> GleisBildElemente() {
   QList<TGleisBildElement *> l;
-  if (!KalvatronForm) return l;
-  for (QObject *o : KalvatronForm->Komponenten())
+  TKomponentenListe *k = HauptKomponenten();
+  if (!k) return l;
+  for (QObject *o : k->Komponenten())
     if (auto *e = qobject_cast<TGleisBildElement *>(o))
       if (!e->IstGeloescht()) l << e;
   return l;
@@ -39,8 +40,9 @@ QList<TGleisBildElement *> GleisBildElemente() {
 
 QString EindeutigerName(const QString &Name) {
   auto Vergeben = [](const QString &n) {
-    if (!KalvatronForm) return false;
-    for (QObject *o : KalvatronForm->Komponenten())
+    TKomponentenListe *k = HauptKomponenten();
+    if (!k) return false;
+    for (QObject *o : k->Komponenten())
       if (o->objectName() == n) return true;
     return false;
   };
@@ -189,7 +191,7 @@ TGleisBildElement *GleisBildElementErzeugen(qint32 GleisBildNr, qint32 PosX, qin
     e->BahnuebergangBelegt = 0;
     e->NichtRelevant1 = NichtRelevant1;
     e->NichtRelevant2 = NichtRelevant2;
-    if (KalvatronForm && host == KalvatronForm) KalvatronForm->KomponenteHinzufuegen(e);
+    if (TKomponentenListe *k = HauptKomponenten(); k && host == k->Besitzer()) k->Hinzufuegen(e);
     e->show();
     NeuesGleisBildElement = e;
     return e;
@@ -253,7 +255,7 @@ TGleisBildElement *GleisBildElementErzeugen(qint32 GleisBildNr, qint32 PosX, qin
   }
   e->resize(e->width(), 20);
   e->HaltestelleNr = HaltestelleNr;
-  if (KalvatronForm && host == KalvatronForm) KalvatronForm->KomponenteHinzufuegen(e);
+  if (TKomponentenListe *k = HauptKomponenten(); k && host == k->Besitzer()) k->Hinzufuegen(e);
   e->show();
   NeuesGleisBildElement = e;
   return e;

@@ -2,7 +2,7 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
-#include "rahmen/KalvatronForm.h"
+#include "core/Komponenten.h"
 #include "core/LogBuch.h"
 #include "core/Nachrichten.h"
 #include "fahrzeuge/Zug.h"
@@ -46,7 +46,7 @@ qint32 Invertiert(qint32 Wert, bool Drehen) {
 
 } // namespace
 
-QWidget *GleisBildHost() { return KalvatronForm; }
+QWidget *GleisBildHost() { return Hauptfenster(); }
 
 const QList<TGleisBildElement *> &TGleisBildElement::AlleElemente() { return Lebende(); }
 
@@ -124,7 +124,7 @@ int TGleisBildElement::Zellen() const {
 }
 
 bool TGleisBildElement::AufDemHauptfenster() const {
-  return KalvatronForm && parentWidget() == KalvatronForm;
+  return Hauptfenster() && parentWidget() == Hauptfenster();
 }
 
 // ---- setters ----
@@ -269,7 +269,7 @@ void TGleisBildElement::Freigeben(TGleisBildElement *e) {
       e->FGeloescht = true;
     }
     e->hide();
-    if (KalvatronForm) KalvatronForm->KomponenteEntfernen(e);
+    if (TKomponentenListe *k = HauptKomponenten()) k->Entfernen(e);
     Geparkte().append(e);
   }
   // free every parked element the accessory table no longer names
@@ -293,8 +293,8 @@ void TGleisBildElement::Loeschen() {
   QString partnerName;
   if (TGleisBildElement *p = BahnuebergangPartner()) partnerName = p->Name();
   Freigeben(this);
-  if (!partnerName.isEmpty() && KalvatronForm) {
-    if (auto *p = qobject_cast<TGleisBildElement *>(KalvatronForm->FindComponent(partnerName)))
+  if (TKomponentenListe *k = HauptKomponenten(); !partnerName.isEmpty() && k) {
+    if (auto *p = qobject_cast<TGleisBildElement *>(k->FindComponent(partnerName)))
       p->Loeschen();
   }
 }

@@ -3,9 +3,8 @@
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "core/HauptfensterDaten.h"
-#include "rahmen/Fenster.h"
 #include "core/Hilfsfunktionen.h"
-#include "rahmen/KalvatronForm.h"
+#include "core/Komponenten.h"
 #include "gleisbild/BlockAnzeige.h"
 #include "gleisbild/GleisBild.h"
 #include "gleisbild/GleisBildElement.h"
@@ -63,16 +62,16 @@ TColor FarbeLesen(const QString &Text) {
 
 QList<TTextElement *> PlanTexte() {
   QList<TTextElement *> r;
-  if (KalvatronForm)
-    for (QObject *o : KalvatronForm->Komponenten())
+  if (TKomponentenListe *k = HauptKomponenten())
+    for (QObject *o : k->Komponenten())
       if (auto *t = qobject_cast<TTextElement *>(o)) r.append(t);
   return r;
 }
 
 QList<TSchalterElement *> PlanSchalter() {
   QList<TSchalterElement *> r;
-  if (KalvatronForm)
-    for (QObject *o : KalvatronForm->Komponenten())
+  if (TKomponentenListe *k = HauptKomponenten())
+    for (QObject *o : k->Komponenten())
       if (auto *s = qobject_cast<TSchalterElement *>(o)) r.append(s);
   return r;
 }
@@ -164,7 +163,7 @@ bool TexteLesen(TPlanLeser &L) {
       fehler << LadeFehlerText;
       continue;
     }
-    auto *t = new TTextElement(KalvatronForm);
+    auto *t = new TTextElement(Hauptfenster());
     t->Caption = text;
     t->SchriftName = schrift;
     t->SchriftGroesse = groesse;
@@ -220,7 +219,7 @@ bool SchalterLesen(TPlanLeser &L) {
       ShowMessage("SchalterElement kann nicht geladen werden. ! " + LadeFehlerElement + CR + FehlerEnde);
       continue;
     }
-    auto *s = new TSchalterElement(KalvatronForm);
+    auto *s = new TSchalterElement(Hauptfenster());
     s->move(links, oben + PlanOben());
     s->TasterSchalter = art;
     s->BildNr = bild;
@@ -269,8 +268,8 @@ void PlanLesen(const QString &Datei) {
   L.Zeile();
   L.Zeile();
   if (L.Ende()) return Vorzeitig();
-  if (KalvatronForm)
-    if (auto *d = qobject_cast<QWidget *>(KalvatronForm->FindComponent("Drehscheibe1"))) d->hide();
+  if (TKomponentenListe *k = HauptKomponenten())
+    if (auto *d = qobject_cast<QWidget *>(k->FindComponent("Drehscheibe1"))) d->hide();
   DrehscheibeVorhanden = false;
   LadeFehlerText.clear();
   LadeFehlerElement.clear();
@@ -302,7 +301,7 @@ bool Open_Gleisplan(const QString &Datei) {
   GleisKontaktNrAnzeigen = false;
   MagnetArtikelNrAnzeigen = false;
   for (TGleisBildElement *e : GleisBildElemente()) e->Neuzeichnen();
-  if (KalvatronForm) KalvatronForm->update();
+  if (QWidget *h = Hauptfenster()) h->update();
   GleisBildVerknuepfen();
   PlanGelesen = true;
   return !GleisplanLadeFehler;
@@ -343,7 +342,8 @@ bool Save_Gleisplan(const QString &Datei, QString *Fehler) {
     s.WriteLn(QString::number(e->PosY));
   }
   s.WriteLn(DrehscheibeVorhanden ? "Drehscheibe" : "Keine Drehscheibe");
-  QWidget *dreh = KalvatronForm ? qobject_cast<QWidget *>(KalvatronForm->FindComponent("Drehscheibe1")) : nullptr;
+  TKomponentenListe *k = HauptKomponenten();
+  QWidget *dreh = k ? qobject_cast<QWidget *>(k->FindComponent("Drehscheibe1")) : nullptr;
   s.WriteLn(IntToStr3Stellig(dreh ? dreh->x() : 100));
   s.WriteLn(IntToStr3Stellig(dreh ? dreh->y() - PlanOben() : 100));
   // places are kept at 0 or more: "0000-12" could not be read back

@@ -2,8 +2,7 @@
 
 #include "core/BildListen.h"
 #include "core/Einstellungen.h"
-#include "rahmen/Fenster.h"
-#include "rahmen/KalvatronForm.h"
+#include "core/Komponenten.h"
 #include "core/Nachrichten.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
@@ -45,7 +44,8 @@ void BevelZeichnen(QPainter &p, const QRect &r, TBevel b) {
 }
 
 QObject *Steuerelement(const char *Name) {
-  return KalvatronForm ? KalvatronForm->Steuerelement(QString::fromLatin1(Name)) : nullptr;
+  TKomponentenListe *k = HauptKomponenten();
+  return k ? k->Steuerelement(QString::fromLatin1(Name)) : nullptr;
 }
 
 void Verbergen(const char *Name) {
@@ -64,7 +64,7 @@ QFont PlanSchrift(const QString &Name, qint32 Groesse, quint8 Stil) {
   return f;
 }
 
-int PlanOben() { return KalvatronForm ? KalvatronForm->ClientOben() : 0; }
+int PlanOben() { return HauptKomponenten() ? HauptKomponenten()->ClientOben() : 0; }
 
 QPoint PlanOrtBegrenzt(const QPoint &Ort) { return QPoint(qMax(0, Ort.x()), qMax(PlanOben(), Ort.y())); }
 
@@ -113,8 +113,8 @@ TSchalterElement::TSchalterElement(QWidget *Owner) : QFrame(Owner) {
   Lebende().append(this);
   ++SchalterZaehler;
   QString name = "SchalterElement" + QString::number(SchalterZaehler);
-  if (KalvatronForm)
-    for (int n = SchalterZaehler + 1; KalvatronForm->FindComponent(name); ++n)
+  if (TKomponentenListe *k = HauptKomponenten())
+    for (int n = SchalterZaehler + 1; k->FindComponent(name); ++n)
       name = "SchalterElement" + QString::number(n);
   setObjectName(name);
   resize(62, 20);
@@ -144,7 +144,7 @@ TSchalterElement::TSchalterElement(QWidget *Owner) : QFrame(Owner) {
     connect(t, &TSchalterTaste::Gedrueckt, this, &TSchalterElement::Panel1MouseDown);
   BildZeigen(BildNr);
   AussehenAnwenden();
-  if (KalvatronForm && Owner == KalvatronForm) KalvatronForm->KomponenteHinzufuegen(this);
+  if (TKomponentenListe *k = HauptKomponenten(); k && Owner == k->Besitzer()) k->Hinzufuegen(this);
 }
 
 TSchalterElement::~TSchalterElement() {
@@ -153,7 +153,7 @@ TSchalterElement::~TSchalterElement() {
 }
 
 bool TSchalterElement::AufDemHauptfenster() const {
-  return KalvatronForm && parentWidget() == KalvatronForm;
+  return Hauptfenster() && parentWidget() == Hauptfenster();
 }
 
 void TSchalterElement::AussehenAnwenden() {
@@ -231,8 +231,8 @@ void TSchalterElement::DialogOeffnen() {
   InBearbeitung = true;
   SchalterArt = TasterSchalter;
   SchalterBildNr = BildNr;
-  if (!KalvatronForm) return;
-  if (QGroupBox *g = KalvatronForm->SchalterGroupBox) {
+  if (!HauptKomponenten()) return;
+  if (auto *g = qobject_cast<QGroupBox *>(Steuerelement("SchalterGroupBox"))) {
     g->move(x() + 40, y() + 10);
     g->show();
     g->raise();
@@ -248,7 +248,7 @@ void TSchalterElement::DialogOeffnen() {
     ed->setProperty("text", Beschriftung);
     ed->setVisible(TasterSchalter == 201);
   }
-  if (QListWidget *l = KalvatronForm->SchalterMagnetArtListBox) {
+  if (auto *l = qobject_cast<QListWidget *>(Steuerelement("SchalterMagnetArtListBox"))) {
     const QString nr = QString::number(MagnetArtNummer);
     for (int i = 0; i < l->count(); ++i) l->item(i)->setSelected(l->item(i)->text() == nr);
   }

@@ -1,8 +1,7 @@
 #include "gleisbild/TextElement.h"
 
 #include "core/Einstellungen.h"
-#include "rahmen/Fenster.h"
-#include "rahmen/KalvatronForm.h"
+#include "core/Komponenten.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "gleisbild/SchalterElement.h"
@@ -19,7 +18,8 @@ QList<TTextElement *> &Lebende() {
 }
 
 QObject *Steuerelement(const char *Name) {
-  return KalvatronForm ? KalvatronForm->Steuerelement(QString::fromLatin1(Name)) : nullptr;
+  TKomponentenListe *k = HauptKomponenten();
+  return k ? k->Steuerelement(QString::fromLatin1(Name)) : nullptr;
 }
 
 // Font and colours of a dialog control from a label.
@@ -42,12 +42,12 @@ TTextElement::TTextElement(QWidget *Owner) : QFrame(Owner) {
   Lebende().append(this);
   resize(width(), 20);
   AussehenAnwenden();
-  if (KalvatronForm && Owner == KalvatronForm) KalvatronForm->KomponenteHinzufuegen(this);
+  if (TKomponentenListe *k = HauptKomponenten(); k && Owner == k->Besitzer()) k->Hinzufuegen(this);
 }
 
 TTextElement::~TTextElement() { Lebende().removeAll(this); }
 
-bool TTextElement::AufDemHauptfenster() const { return KalvatronForm && parentWidget() == KalvatronForm; }
+bool TTextElement::AufDemHauptfenster() const { return Hauptfenster() && parentWidget() == Hauptfenster(); }
 
 void TTextElement::AussehenAnwenden() {
   setFont(PlanSchrift(SchriftName, SchriftGroesse, SchriftStil));

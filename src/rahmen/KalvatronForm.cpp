@@ -300,44 +300,19 @@ TKalvatronForm::TKalvatronForm()
   Anordnen();
   TitelAktualisieren();
 
-  // Last: the pictures for the panels and the track elements. Until here they see no main
-  // window, as KalvatronForm is set only once the creation is done.
+  // Last: the pictures and the component list for the panels and the track elements. Until here
+  // they see no main window, as KalvatronForm is set only once the creation is done.
   HauptfensterBilderSetzen(&FBilder);
+  HauptKomponentenSetzen(&FKomponenten);
 }
 
 TKalvatronForm::~TKalvatronForm() {
+  // First: nothing below the frame reaches the window while it is being destroyed.
+  if (HauptKomponenten() == &FKomponenten) HauptKomponentenSetzen(nullptr);
   if (HauptfensterBilder() == &FBilder) HauptfensterBilderSetzen(nullptr);
   GleisBildDienste.Statuszeile = nullptr;
-  for (QObject *o : FKomponenten) disconnect(o, &QObject::destroyed, this, nullptr);
-  FKomponenten.clear();
+  // The component list lets go of its components when the member is destroyed.
 }
-
-void TKalvatronForm::KomponenteHinzufuegen(QObject *Komponente) {
-  if (!Komponente || FKomponenten.contains(Komponente)) return;
-  FKomponenten.append(Komponente);
-  connect(Komponente, &QObject::destroyed, this, [this](QObject *o) { FKomponenten.removeAll(o); });
-}
-
-void TKalvatronForm::KomponenteEntfernen(QObject *Komponente) {
-  if (!Komponente) return;
-  FKomponenten.removeAll(Komponente);
-  disconnect(Komponente, &QObject::destroyed, this, nullptr);
-}
-
-QObject *TKalvatronForm::FindComponent(const QString &Name) const {
-  for (QObject *o : FKomponenten)
-    if (o->objectName().compare(Name, Qt::CaseInsensitive) == 0) return o;
-  return nullptr;
-}
-
-QObject *TKalvatronForm::Steuerelement(const QString &Name) const {
-  if (Name.isEmpty()) return nullptr;
-  if (QObject *o = FindComponent(Name)) return o;
-  if (MainMenu1 && MainMenu1->objectName() == Name) return MainMenu1;
-  return findChild<QObject *>(Name);
-}
-
-int TKalvatronForm::ClientOben() const { return MainMenu1 ? MainMenu1->height() : 0; }
 
 QToolButton *TKalvatronForm::KnopfErstellen(QWidget *Panel, const QString &Name,
                                             const QString &Hinweis, int Bild,
@@ -357,6 +332,7 @@ void TKalvatronForm::MenuErstellen() {
   MainMenu1 = new QMenuBar(this);
   MainMenu1->setObjectName("MainMenu1");
   MainMenu1->setNativeMenuBar(false);
+  FKomponenten.MenueLeisteSetzen(MainMenu1);
 
   auto Menu = [this](const QString &Name, const QString &Titel) {
     QMenu *m = MainMenu1->addMenu(Titel);
@@ -902,7 +878,7 @@ void TKalvatronForm::IconFunktionsSpeedBClick(int Tag) {
   n.FunktionsIconSatzSetzen(Tag);
   IconFunktionsGroupBox->hide();
   n.LokFunktionenBilderErneuern();
-  for (QObject *o : FKomponenten)
+  for (QObject *o : Komponenten())
     if (auto *z = qobject_cast<TZug *>(o)) n.ZugNeuzeichnen(z);
   n.ProjektDateiSchreiben(ProjektDateiPfad(".pro"));
 }

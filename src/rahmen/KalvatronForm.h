@@ -1,7 +1,8 @@
 #pragma once
 // The main window. It owns the track elements, the locomotive panels and the other panels of the
 // plan as child widgets and keeps "the components of the main window, in order": an explicit list
-// in creation order (Qt's raise() reorders children(), so lookups never use children()).
+// in creation order (Qt's raise() reorders children(), so lookups never use children()). The list
+// (core/Komponenten.h) and the picture lists (core/BildListen.h) are what the floors below reach.
 //
 // The frame is built here: menu bar, the five tool-bar panels, the status bar with its four
 // panels, the power display, the loco-bar panel, the drawn image lists, the bus handlers of the
@@ -17,6 +18,7 @@
 
 #include "core/BildListen.h"
 #include "core/HauptfensterDaten.h"
+#include "core/Komponenten.h"
 #include "core/Nachrichten.h"
 #include "gleisbild/GleisBildZustand.h"
 
@@ -186,19 +188,20 @@ public:
   TKalvatronForm();
   ~TKalvatronForm() override;
 
-  // The components in creation order.
-  const QList<QObject *> &Komponenten() const { return FKomponenten; }
+  // The component list (core/Komponenten.h), registered as HauptKomponenten() at the end of the
+  // creation and taken back first in the destruction. The components in creation order.
+  const QList<QObject *> &Komponenten() const { return FKomponenten.Komponenten(); }
   // Appends a component (its owner is the main window); a destroyed component leaves the list.
-  void KomponenteHinzufuegen(QObject *Komponente);
-  void KomponenteEntfernen(QObject *Komponente);
+  void KomponenteHinzufuegen(QObject *Komponente) { FKomponenten.Hinzufuegen(Komponente); }
+  void KomponenteEntfernen(QObject *Komponente) { FKomponenten.Entfernen(Komponente); }
   // The component of that name (case-insensitive, as the window system compares), or nullptr.
-  QObject *FindComponent(const QString &Name) const;
+  QObject *FindComponent(const QString &Name) const { return FKomponenten.FindComponent(Name); }
   // Any control, menu or menu item of the window by its name (menus, actions and tool-bar
   // buttons included), or nullptr.
-  QObject *Steuerelement(const QString &Name) const;
+  QObject *Steuerelement(const QString &Name) const { return FKomponenten.Steuerelement(Name); }
 
   // Height of the menu bar: the client area begins below it.
-  int ClientOben() const;
+  int ClientOben() const { return FKomponenten.ClientOben(); }
   // Places the tool bars, the status bar and the loco bar for the window's size.
   void Anordnen();
 
@@ -384,7 +387,7 @@ private:
   void ProgrammBeenden(bool Fragen);
   bool EditorModus() const { return GleisbildModus >= 2 && GleisbildModus <= 6; }
 
-  QList<QObject *> FKomponenten;
+  TKomponentenListe FKomponenten{this};
   bool FDirektSchliessen = false;
   bool FBeendet = false;
   bool FBeendenLaeuft = false;

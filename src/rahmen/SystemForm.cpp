@@ -2,7 +2,7 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
-#include "rahmen/KalvatronForm.h"
+#include "core/Komponenten.h"
 
 TSystemForm *SystemForm = nullptr;
 
@@ -16,7 +16,7 @@ TSystemForm::~TSystemForm() {
 }
 
 void TSystemForm::MagnetArtikelListeFullen() {
-  MagnetArtikelListe.Fuellen(KalvatronForm ? KalvatronForm->Komponenten() : QList<QObject *>(),
+  MagnetArtikelListe.Fuellen(HauptKomponenten() ? HauptKomponenten()->Komponenten() : QList<QObject *>(),
                              AnzahlMagnetArtikel);
   MagnetArtikelListeGefuellt = true;
 }

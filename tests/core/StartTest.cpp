@@ -1,5 +1,6 @@
 #include "TestProgramm.h"
 #include "core/BildListen.h"
+#include "core/Komponenten.h"
 #include "core/Daten.h"
 #include "rahmen/Fenster.h"
 #include "rahmen/InfoForm.h"
@@ -57,13 +58,19 @@ TEST(Start, OhneArgumenteStartfensterUeberDemMaximiertenHauptfenster) {
   EXPECT_FALSE(FahrzeugForm->isVisible());
 }
 
-// The panels and the track elements reach the main window's pictures only while it lives: not
-// before it is created, and not after it is freed (no dangling lists).
-TEST(Start, HauptfensterBilderNurSolangeDasHauptfensterLebt) {
+// The panels and the track elements reach the main window's pictures and its component list only
+// while it lives: not before it is created, and not after it is freed (no dangling lists).
+TEST(Start, BilderUndKomponentenNurSolangeDasHauptfensterLebt) {
   {
     TTestProgramm p({"Kalvatron"}, false);
     EXPECT_EQ(HauptfensterBilder(), nullptr);
+    EXPECT_EQ(HauptKomponenten(), nullptr);
+    EXPECT_EQ(Hauptfenster(), nullptr);
     p.Start();
+    ASSERT_NE(HauptKomponenten(), nullptr);
+    EXPECT_EQ(Hauptfenster(), KalvatronForm);
+    EXPECT_EQ(&HauptKomponenten()->Komponenten(), &KalvatronForm->Komponenten());
+    EXPECT_EQ(HauptKomponenten()->ClientOben(), KalvatronForm->ClientOben());
     ASSERT_NE(HauptfensterBilder(), nullptr);
     EXPECT_EQ(&HauptfensterBilder()->SpeedBtnPanelImageList, &KalvatronForm->SpeedBtnPanelImageList);
     EXPECT_EQ(&HauptfensterBilder()->TastenImageList, &KalvatronForm->TastenImageList);
@@ -72,6 +79,8 @@ TEST(Start, HauptfensterBilderNurSolangeDasHauptfensterLebt) {
   }
   EXPECT_EQ(KalvatronForm, nullptr);
   EXPECT_EQ(HauptfensterBilder(), nullptr);
+  EXPECT_EQ(HauptKomponenten(), nullptr);
+  EXPECT_EQ(Hauptfenster(), nullptr);
 }
 
 TEST(Start, ModulinitialisierungVorDenFenstern) {

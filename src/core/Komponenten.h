@@ -1,0 +1,55 @@
+#pragma once
+// "The components of the main window, in order": an explicit list in creation order of the
+// widgets the main window owns as components (track elements, switches, texts, loco panels).
+// Qt's raise() reorders children(), so lookups by component name never use children().
+//
+// The main window owns the list and stays the parent of the widgets; it registers the list at the
+// end of its creation and takes it back first in its destruction, so HauptKomponenten() and
+// Hauptfenster() are nullptr before the main window is complete and while it is being destroyed.
+// The track elements, the plan file, the loco panels and the trains file reach the main window
+// through them.
+//
+// Threading: main thread only.
+
+#include <QList>
+#include <QString>
+
+class QObject;
+class QWidget;
+
+class TKomponentenListe {
+public:
+  explicit TKomponentenListe(QWidget *Besitzer);
+  ~TKomponentenListe();
+  TKomponentenListe(const TKomponentenListe &) = delete;
+  TKomponentenListe &operator=(const TKomponentenListe &) = delete;
+
+  // The window that owns the components.
+  QWidget *Besitzer() const { return FBesitzer; }
+  // The components in creation order.
+  const QList<QObject *> &Komponenten() const { return FKomponenten; }
+  // Appends a component (once); a destroyed component leaves the list.
+  void Hinzufuegen(QObject *Komponente);
+  void Entfernen(QObject *Komponente);
+  // The component of that name (case-insensitive, as the window system compares), or nullptr.
+  QObject *FindComponent(const QString &Name) const;
+  // Any control, menu or menu item of the owner by its name (the components first, then the menu
+  // bar, then every child object of the owner), or nullptr.
+  QObject *Steuerelement(const QString &Name) const;
+  // The owner's menu bar: the client area begins below it.
+  void MenueLeisteSetzen(QWidget *MenueLeiste) { FMenueLeiste = MenueLeiste; }
+  // Height of the menu bar, 0 without one.
+  int ClientOben() const;
+
+private:
+  QWidget *FBesitzer;
+  QWidget *FMenueLeiste = nullptr;
+  QList<QObject *> FKomponenten;
+};
+
+// The main window's list, nullptr without a main window.
+TKomponentenListe *HauptKomponenten();
+// Registers the list (the main window); nullptr takes it back.
+void HauptKomponentenSetzen(TKomponentenListe *Liste);
+// The main window as the parent of its components, nullptr without one.
+QWidget *Hauptfenster();

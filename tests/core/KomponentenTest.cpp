@@ -1,0 +1,76 @@
+#include "core/Komponenten.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+QWidget *Kind(QWidget *Eltern, const QString &Name) {
+  auto *w = new QLabel(Eltern);
+  w->setObjectName(Name);
+  return w;
+}
+} // namespace
+
+// The list keeps creation order whatever raise() does to children(), takes a component once,
+// and lets go of one that is destroyed or taken out.
+TEST(Komponenten, ReihenfolgeDerErstellungUndAbgang) {
+  QWidget Fenster;
+  TKomponentenListe Liste(&Fenster);
+  EXPECT_EQ(Liste.Besitzer(), &Fenster);
+  QWidget *a = Kind(&Fenster, "A"), *b = Kind(&Fenster, "B"), *c = Kind(&Fenster, "C");
+  for (QWidget *w : {a, b, c, a}) Liste.Hinzufuegen(w);
+  Liste.Hinzufuegen(nullptr);
+  a->raise(); // children() is now B, C, A
+  EXPECT_EQ(Liste.Komponenten(), (QList<QObject *>{a, b, c}));
+
+  delete b;
+  EXPECT_EQ(Liste.Komponenten(), (QList<QObject *>{a, c}));
+  Liste.Entfernen(a);
+  EXPECT_EQ(Liste.Komponenten(), (QList<QObject *>{c}));
+  Liste.Hinzufuegen(a);
+  EXPECT_EQ(Liste.Komponenten(), (QList<QObject *>{c, a}));
+  // A component taken out and destroyed later leaves nothing behind.
+  Liste.Entfernen(c);
+  delete c;
+  EXPECT_EQ(Liste.Komponenten(), (QList<QObject *>{a}));
+}
+
+// By name: the components case-insensitively; a control also as the menu bar or any child object
+// of the owner (the components first); the client area below the menu bar.
+TEST(Komponenten, SucheNachNamenUndMenueLeiste) {
+  QWidget Fenster;
+  TKomponentenListe Liste(&Fenster);
+  EXPECT_EQ(Liste.ClientOben(), 0);
+  auto *Menue = new QMenuBar(&Fenster);
+  Menue->setObjectName("MainMenu1");
+  Menue->setNativeMenuBar(false);
+  Menue->setFixedHeight(23);
+  Liste.MenueLeisteSetzen(Menue);
+  EXPECT_EQ(Liste.ClientOben(), 23);
+
+  QWidget *Element = Kind(&Fenster, "Weiche1");
+  QWidget *Panel = Kind(&Fenster, "LokBtnPanel");
+  QWidget *Innen = Kind(Panel, "SchalterMagnetArtListBox");
+  QWidget *Doppelt = Kind(&Fenster, "Weiche1"); // a child of the same name, not a component
+  Liste.Hinzufuegen(Element);
+
+  struct Fall { const char *Name; QObject *Komponente, *Steuerelement; };
+  const Fall Faelle[] = {
+      {"Weiche1", Element, Element},
+      {"WEICHE1", Element, Element},
+      {"MainMenu1", nullptr, Menue},
+      {"LokBtnPanel", nullptr, Panel},
+      {"SchalterMagnetArtListBox", nullptr, Innen},
+      {"Fehlt", nullptr, nullptr},
+      {"", nullptr, nullptr},
+  };
+  for (const Fall &f : Faelle) {
+    EXPECT_EQ(Liste.FindComponent(f.Name), f.Komponente) << f.Name;
+    EXPECT_EQ(Liste.Steuerelement(f.Name), f.Steuerelement) << f.Name;
+  }
+  Liste.Entfernen(Element);
+  delete Element;
+  EXPECT_EQ(Liste.Steuerelement("Weiche1"), Doppelt);
+}
