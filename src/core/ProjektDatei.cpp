@@ -2,8 +2,8 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "core/EinstellungenDienst.h"
 #include "core/Hilfsfunktionen.h"
-#include "rahmen/KalvatronForm.h"
 #include "core/LogBuch.h"
 #include "core/Nachrichten.h"
 #include "plattform/Dialoge.h"
@@ -15,15 +15,11 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QLabel>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QScreen>
 
 namespace {
 
-TEinstellungenAnbindung Anbindung;
 QString FestesDatum;
 
 // ---- Numbers as the file's readers take them ----
@@ -136,19 +132,6 @@ QWidget *FensterMitNamen(const QString &Name) {
   return nullptr;
 }
 
-int BildschirmHoehe() {
-  if (Anbindung.BildschirmHoehe) return Anbindung.BildschirmHoehe();
-  if (QScreen *s = QGuiApplication::primaryScreen()) return s->geometry().height();
-  return 768;
-}
-
-QSize HauptfensterGroesse() {
-  if (Anbindung.HauptfensterGroesse) return Anbindung.HauptfensterGroesse();
-  if (KalvatronForm) return KalvatronForm->size();
-  if (QScreen *s = QGuiApplication::primaryScreen()) return s->geometry().size();
-  return QSize(1024, 768);
-}
-
 const QString LogBuchFensterPosStandard = QStringLiteral("0327027002700400_LogBuchFenster");
 const QString AlternativeAusText = QStringLiteral("....Alternative Lokdatenbank");
 
@@ -192,13 +175,10 @@ bool DateiKopierenWennFehlt(const QString &Quelle, const QString &Ziel) {
 
 void FahrzeugDatenbankTitel() {
   const QString titel = QStringLiteral("Fahrzeugdatenbank ") + FahrzeugDatenbankDatei;
-  if (Anbindung.FahrzeugDatenbankTitelSetzen) Anbindung.FahrzeugDatenbankTitelSetzen(titel);
-  else if (QWidget *f = FensterMitNamen(QStringLiteral("FahrzeugForm"))) f->setWindowTitle(titel);
+  EinstellungenDienst().FahrzeugDatenbankTitelSetzen(titel);
 }
 
-void FahrzeugDatenbankLaden(const QString &Datei) {
-  if (Anbindung.FahrzeugDatenbankLaden) Anbindung.FahrzeugDatenbankLaden(Datei);
-}
+void FahrzeugDatenbankLaden(const QString &Datei) { EinstellungenDienst().FahrzeugDatenbankLaden(Datei); }
 
 void FahrzeugDatenbankOeffnen() {
   const QString eigene = ProgrammPfad() + QStringLiteral("Projekte/") + ProjektName +
@@ -210,7 +190,7 @@ void FahrzeugDatenbankOeffnen() {
     FahrzeugDatenbankDatei = eigene;
     AlternativeLokDatenbankAn = false;
   }
-  if (Anbindung.AlternativeCheckBoxSetzen) Anbindung.AlternativeCheckBoxSetzen(AlternativeLokDatenbankAn);
+  EinstellungenDienst().AlternativeCheckBoxSetzen(AlternativeLokDatenbankAn);
 
   const auto existiert = [](const QString &Datei) { return QFileInfo(PfadAufloesen(Datei)).isFile(); };
   if (existiert(FahrzeugDatenbankDatei)) {
@@ -246,9 +226,6 @@ void FahrzeugDatenbankOeffnen() {
 }
 
 } // namespace
-
-TEinstellungenAnbindung &EinstellungenAnbindung() { return Anbindung; }
-void EinstellungenAnbindungZuruecksetzen() { Anbindung = TEinstellungenAnbindung(); }
 
 QString ProjektDateiDatum() {
   if (!FestesDatum.isEmpty()) return FestesDatum;
@@ -320,7 +297,7 @@ QStringList ProjektDateiZeilen(const QString &Projekt, const QString &Datum) {
     << QString::number(MaxZugeInAutomatic);
   const QPoint uhr = FensterPosition(QStringLiteral("UhrForm"), UhrFensterLeft, UhrFensterTop);
   z << Stellen5(uhr.x()) + Stellen5(uhr.y()) + QStringLiteral(" Pos Uhr");
-  const qint32 zeilen = Anbindung.ProgrammZeilenZaehlen ? Anbindung.ProgrammZeilenZaehlen() : 0;
+  const qint32 zeilen = EinstellungenDienst().ProgrammZeilenZaehlen();
   z << QString::number(zeilen > 0 ? zeilen : AnzZeilenImProgramm)
     << Stellen5(ZugdatenFormLeft) + Stellen5(ZugdatenFormTop)
     << (AlleLokfunktionenAusschalten ? QStringLiteral("AlleLokfunktionenausschalten")
@@ -402,7 +379,7 @@ bool ProjektDateiLesen(const QString &Dateiname) {
     fehlerText = QString::fromUtf8("ProjektDatei - ") + QString::fromUtf8(Schluessel) +
                  QString::fromUtf8(" kann nicht geladen werden. ! ") + Text;
   };
-  const int hoehe = BildschirmHoehe();
+  const int hoehe = EinstellungenDienst().BildschirmHoehe();
   const auto obenBegrenzt = [hoehe](qint32 Top) { return Top > hoehe ? hoehe - 50 : Top; };
   int zeile = 0;
   const auto lesen = [&leser, &zeile]() {
@@ -423,7 +400,7 @@ bool ProjektDateiLesen(const QString &Dateiname) {
                          QString::fromUtf8("\" passt nicht zum Projektordner \"") + projekt +
                          QString::fromUtf8("\"; es gilt der Projektordner."),
                      1);
-    if (Anbindung.ProjektLabelSetzen) Anbindung.ProjektLabelSetzen(ProjektNameInDatei);
+    EinstellungenDienst().ProjektLabelSetzen(ProjektNameInDatei);
 
     // 3: station type, then the interface window of that type is told the project.
     z = lesen();
@@ -431,10 +408,9 @@ bool ProjektDateiLesen(const QString &Dateiname) {
     const qint32 typ = ZahlLesen(typText, ok);
     if (ok && typ >= 0 && typ <= 4) {
       CentraleTyp = typ;
-      if (Anbindung.ProtokolLabelSetzen)
-        Anbindung.ProtokolLabelSetzen(QStringLiteral("Centrale : ") + CentraleBezeichnung(typ));
+      EinstellungenDienst().ProtokolLabelSetzen(QStringLiteral("Centrale : ") + CentraleBezeichnung(typ));
       NachrichtAnAlle(WM_PROJEKTNAME, 0, CentraleTyp, ProjektName);
-      if (Anbindung.ProtokolBildSetzen) Anbindung.ProtokolBildSetzen(CentraleTyp);
+      EinstellungenDienst().ProtokolBildSetzen(CentraleTyp);
     } else {
       CentraleTyp = 0;
       fehler("Protokol", typText);
@@ -474,16 +450,14 @@ bool ProjektDateiLesen(const QString &Dateiname) {
     z = lesen(); // 11
     MaxZugeInAutomatic = ZahlLesen(z, ok);
     if (!ok) fehler("MaxZugeInAutomaticAktiv", z);
-    if (Anbindung.MaxZugeInAutomaticAnzeigen) Anbindung.MaxZugeInAutomaticAnzeigen(MaxZugeInAutomatic);
-    else if (KalvatronForm && KalvatronForm->MaxZugeInAutomaticLabel)
-      KalvatronForm->MaxZugeInAutomaticLabel->setText(QString::number(MaxZugeInAutomatic));
+    EinstellungenDienst().MaxZugeInAutomaticAnzeigen(MaxZugeInAutomatic);
 
     // 12: the clock window, kept inside the main window.
     z = lesen();
     {
       qint32 l = ZahlStreng(Spalten(z, 1, 5));
       qint32 t = ZahlStreng(Spalten(z, 6, 5));
-      const QSize haupt = HauptfensterGroesse();
+      const QSize haupt = EinstellungenDienst().HauptfensterGroesse();
       if (l > haupt.width() - 100) l = haupt.width() - 100;
       if (t > haupt.height() - 120) t = haupt.height() - 120;
       UhrFensterLeft = l;
@@ -573,11 +547,7 @@ bool ProjektDateiLesen(const QString &Dateiname) {
       z = lesen(); // 34: the start window
       TGeometrie g = GeometrieOderFehler(z);
       InfoFensterPos = z;
-      if (Anbindung.InfoFensterPlatzieren) Anbindung.InfoFensterPlatzieren(g.Left, g.Top, g.Hoehe, g.Breite);
-      else if (QWidget *f = FensterMitNamen(QStringLiteral("InfoForm"))) {
-        f->move(g.Left, g.Top);
-        f->resize(g.Breite, 630);
-      }
+      EinstellungenDienst().InfoFensterPlatzieren(g.Left, g.Top, g.Hoehe, g.Breite);
 
       z = lesen(); // 35: the log book
       g = GeometrieOderFehler(z);
@@ -608,21 +578,16 @@ bool ProjektDateiLesen(const QString &Dateiname) {
   FahrzeugDatenbankOeffnen();
 
   // 9. The panels take the colour; the file is written back.
-  if (Anbindung.PanelFarbeMalen) Anbindung.PanelFarbeMalen();
+  EinstellungenDienst().PanelFarbeMalen();
   ProjektDateiSchreiben(ProjektEinstellungenPfad(ProjektName));
 
   // 10.
-  if (Anbindung.FahrzeugDatenbankLabelSetzen) Anbindung.FahrzeugDatenbankLabelSetzen(AlternativeLokDatenbank);
-  if (Anbindung.ImageListErstellen) Anbindung.ImageListErstellen();
+  EinstellungenDienst().FahrzeugDatenbankLabelSetzen(AlternativeLokDatenbank);
+  EinstellungenDienst().ImageListErstellen();
 
   // 11. Loaded, not connected.
   FahrzeugDatenbankGeladen = true;
   Verbunden = false;
-  const QString status = NichtVerbundenText(CentraleTyp);
-  if (Anbindung.NichtVerbundenAnzeigen) Anbindung.NichtVerbundenAnzeigen(status);
-  else if (KalvatronForm) {
-    KalvatronForm->ZeigePower(0);
-    KalvatronForm->UpdateStatusbar(0, 0, status);
-  }
+  EinstellungenDienst().NichtVerbundenAnzeigen(NichtVerbundenText(CentraleTyp));
   return true;
 }

@@ -2,8 +2,8 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "core/EinstellungenDienst.h"
 #include "core/LogBuch.h"
-#include "core/ProjektDatei.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
@@ -70,7 +70,6 @@ bool SystemDateiSchreiben(const QString &Projektname) {
                        QString::fromUtf8(" konnte nicht geschrieben werden: ") + fehler,
                    1);
   SystemGeaendert = false;
-  if (EinstellungenAnbindung().AutomaticTimerIntervallSetzen)
-    EinstellungenAnbindung().AutomaticTimerIntervallSetzen(AutomaticDelay);
+  EinstellungenDienst().AutomaticTimerIntervallSetzen(AutomaticDelay);
   return ok;
 }

@@ -5,7 +5,6 @@
 #include "rahmen/InfoForm.h"
 #include "rahmen/KalvatronForm.h"
 #include "core/LogBuch.h"
-#include "core/ProjektDatei.h"
 #include "fahrzeuge/Zug.h"
 #include "fahrzeuge/ZugDatei.h"
 #include "plattform/Dialoge.h"
@@ -207,21 +206,9 @@ TFahrzeugForm::TFahrzeugForm() : TFenster("FahrzeugForm", QString::fromUtf8("Fah
   PlatzhalterZeichnen();
   imagelist20x80 << ImageKeinlok.scaled(80, 20);
   Anordnen();
-
-  // What the settings reader asks of this window.
-  TEinstellungenAnbindung &a = EinstellungenAnbindung();
-  a.FahrzeugDatenbankLaden = [this](const QString &Datei) { return DatenbankLaden(Datei); };
-  a.FahrzeugDatenbankTitelSetzen = [this](const QString &Titel) { setWindowTitle(Titel); };
-  a.ImageListErstellen = [this] { ImageListErstellen(); };
 }
 
-TFahrzeugForm::~TFahrzeugForm() {
-  TEinstellungenAnbindung &a = EinstellungenAnbindung();
-  a.FahrzeugDatenbankLaden = nullptr;
-  a.FahrzeugDatenbankTitelSetzen = nullptr;
-  a.ImageListErstellen = nullptr;
-  AktuellerFahrzeugDatensatz = nullptr;
-}
+TFahrzeugForm::~TFahrzeugForm() { AktuellerFahrzeugDatensatz = nullptr; }
 
 void TFahrzeugForm::resizeEvent(QResizeEvent *e) {
   TFenster::resizeEvent(e);

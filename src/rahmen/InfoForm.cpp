@@ -192,7 +192,6 @@ TInfoForm::TInfoForm() : TFenster("InfoForm", QString::fromUtf8("Kalvatron")) {
   BilderZeichnen();
   SteuerelementeErstellen();
   FormCreate();
-  AnbindungInstallieren();
   FTastenFilter = new TF1Filter(this);
   if (qApp) qApp->installEventFilter(FTastenFilter);
   FDienst = new TDienst(this);
@@ -203,13 +202,6 @@ TInfoForm::~TInfoForm() {
   if (qApp && FTastenFilter) qApp->removeEventFilter(FTastenFilter);
   if (StartFensterDienst() == FDienst) StartFensterDienstSetzen(nullptr);
   delete FDienst;
-  TEinstellungenAnbindung &a = EinstellungenAnbindung();
-  a.ProtokolLabelSetzen = nullptr;
-  a.ProtokolBildSetzen = nullptr;
-  a.ProjektLabelSetzen = nullptr;
-  a.FahrzeugDatenbankLabelSetzen = nullptr;
-  a.InfoFensterPlatzieren = nullptr;
-  a.ProgrammZeilenZaehlen = nullptr;
 }
 
 void TInfoForm::BilderZeichnen() {
@@ -382,21 +374,6 @@ void TInfoForm::Anordnen() {
   SpeedBHelp->setGeometry(830, ReiheOben + 13, 86, 46);
   SchliessenSpeedButton->setGeometry(930, ReiheOben + 13, 86, 46);
   ProgressBar1->setGeometry(5, BalkenOben, 1016, BalkenHoehe);
-}
-
-void TInfoForm::AnbindungInstallieren() {
-  TEinstellungenAnbindung &a = EinstellungenAnbindung();
-  a.ProtokolLabelSetzen = [this](const QString &Text) { ProtokolLabel->setText(Text); };
-  a.ProtokolBildSetzen = [this](qint32 Typ) {
-    if (Typ >= 0 && Typ < ImageListProtocol.size()) ProjektVerbindenIB1SpeedBtn->setIcon(ImageListProtocol[Typ]);
-  };
-  a.ProjektLabelSetzen = [this](const QString &Text) { ProjektLabel->setText(Text); };
-  a.FahrzeugDatenbankLabelSetzen = [this](const QString &Text) { FahrzeugDatenbankLabel->setText(Text); };
-  a.InfoFensterPlatzieren = [this](int Left, int Top, int, int Breite) {
-    move(Left, Top);
-    resize(Breite, 630);
-  };
-  a.ProgrammZeilenZaehlen = [] { return ::ProgrammZeilenZaehlen(); };
 }
 
 void TInfoForm::FormCreate() {

@@ -155,7 +155,6 @@ private:
   void SteuerelementeErstellen();
   void Anordnen();
   void BilderZeichnen();
-  void AnbindungInstallieren();
   void PanelRahmen(QFrame *Panel, bool An);
   void AktionsPanelRahmenEntfernen();
   void AktionsKnoepfeFreigeben();

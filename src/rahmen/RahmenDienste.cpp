@@ -1,14 +1,20 @@
 #include "rahmen/RahmenDienste.h"
 
+#include "fahrzeuge/FahrzeugForm.h"
 #include "rahmen/DebugForm.h"
+#include "rahmen/InfoForm.h"
+#include "rahmen/KalvatronForm.h"
 #include "rahmen/LogBuchForm.h"
 #include "rahmen/SystemForm.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QToolButton>
 
 namespace {
 TRahmenLogBuchDienst GLogBuch;
 TRahmenHaltestellenDienst GHaltestellen;
+TRahmenEinstellungenDienst GEinstellungen;
 } // namespace
 
 void TRahmenLogBuchDienst::Zeile(const QString &Text, quint32 Stil) {
@@ -31,12 +37,72 @@ void TRahmenHaltestellenDienst::MagnetArtikelListeFullen() {
   if (SystemForm) SystemForm->MagnetArtikelListeFullen();
 }
 
+void TRahmenEinstellungenDienst::ProtokolLabelSetzen(const QString &Text) {
+  if (InfoForm) InfoForm->ProtokolLabel->setText(Text);
+}
+
+void TRahmenEinstellungenDienst::ProtokolBildSetzen(qint32 Typ) {
+  if (InfoForm && Typ >= 0 && Typ < InfoForm->ImageListProtocol.size())
+    InfoForm->ProjektVerbindenIB1SpeedBtn->setIcon(InfoForm->ImageListProtocol[Typ]);
+}
+
+void TRahmenEinstellungenDienst::ProjektLabelSetzen(const QString &Text) {
+  if (InfoForm) InfoForm->ProjektLabel->setText(Text);
+}
+
+void TRahmenEinstellungenDienst::FahrzeugDatenbankLabelSetzen(const QString &Text) {
+  if (InfoForm) InfoForm->FahrzeugDatenbankLabel->setText(Text);
+}
+
+void TRahmenEinstellungenDienst::InfoFensterPlatzieren(int Left, int Top, int Hoehe, int Breite) {
+  if (!InfoForm) {
+    TEinstellungenDienst::InfoFensterPlatzieren(Left, Top, Hoehe, Breite);
+    return;
+  }
+  InfoForm->move(Left, Top);
+  InfoForm->resize(Breite, 630);
+}
+
+qint32 TRahmenEinstellungenDienst::ProgrammZeilenZaehlen() {
+  return InfoForm ? ::ProgrammZeilenZaehlen() : TEinstellungenDienst::ProgrammZeilenZaehlen();
+}
+
+bool TRahmenEinstellungenDienst::FahrzeugDatenbankLaden(const QString &Datei) {
+  return FahrzeugForm ? FahrzeugForm->DatenbankLaden(Datei) : TEinstellungenDienst::FahrzeugDatenbankLaden(Datei);
+}
+
+void TRahmenEinstellungenDienst::FahrzeugDatenbankTitelSetzen(const QString &Titel) {
+  if (FahrzeugForm) FahrzeugForm->setWindowTitle(Titel);
+  else TEinstellungenDienst::FahrzeugDatenbankTitelSetzen(Titel);
+}
+
+void TRahmenEinstellungenDienst::ImageListErstellen() {
+  if (FahrzeugForm) FahrzeugForm->ImageListErstellen();
+}
+
+QSize TRahmenEinstellungenDienst::HauptfensterGroesse() {
+  return KalvatronForm ? KalvatronForm->size() : TEinstellungenDienst::HauptfensterGroesse();
+}
+
+void TRahmenEinstellungenDienst::MaxZugeInAutomaticAnzeigen(qint32 Anzahl) {
+  if (KalvatronForm && KalvatronForm->MaxZugeInAutomaticLabel)
+    KalvatronForm->MaxZugeInAutomaticLabel->setText(QString::number(Anzahl));
+}
+
+void TRahmenEinstellungenDienst::NichtVerbundenAnzeigen(const QString &StatusText) {
+  if (!KalvatronForm) return;
+  KalvatronForm->ZeigePower(0);
+  KalvatronForm->UpdateStatusbar(0, 0, StatusText);
+}
+
 void RahmenDiensteInstallieren() {
   LogBuchDienstSetzen(&GLogBuch);
   HaltestellenDienstSetzen(&GHaltestellen);
+  EinstellungenDienstSetzen(&GEinstellungen);
 }
 
 void RahmenDiensteEntfernen() {
+  EinstellungenDienstSetzen(nullptr);
   HaltestellenDienstSetzen(nullptr);
   LogBuchDienstSetzen(nullptr);
 }

@@ -7,6 +7,7 @@
 // RahmenDiensteInstallieren() runs first in FensterErstellen, before any window exists;
 // RahmenDiensteEntfernen() runs last in FensterFreigeben, after every window is gone.
 
+#include "core/EinstellungenDienst.h"
 #include "core/LogBuch.h"
 #include "haltestellen/HaltestellenDienst.h"
 
@@ -23,6 +24,24 @@ public:
 class TRahmenHaltestellenDienst : public THaltestellenDienst {
 public:
   void MagnetArtikelListeFullen() override;
+};
+
+// Settings files: the start window, the vehicle database window and the main window show what the
+// reader read. A call whose window is not there does what the core does without one.
+class TRahmenEinstellungenDienst : public TEinstellungenDienst {
+public:
+  void ProtokolLabelSetzen(const QString &Text) override;
+  void ProtokolBildSetzen(qint32 Typ) override;
+  void ProjektLabelSetzen(const QString &Text) override;
+  void FahrzeugDatenbankLabelSetzen(const QString &Text) override;
+  void InfoFensterPlatzieren(int Left, int Top, int Hoehe, int Breite) override;
+  qint32 ProgrammZeilenZaehlen() override;
+  bool FahrzeugDatenbankLaden(const QString &Datei) override;
+  void FahrzeugDatenbankTitelSetzen(const QString &Titel) override;
+  void ImageListErstellen() override;
+  QSize HauptfensterGroesse() override;
+  void MaxZugeInAutomaticAnzeigen(qint32 Anzahl) override;
+  void NichtVerbundenAnzeigen(const QString &StatusText) override;
 };
 
 void RahmenDiensteInstallieren();

@@ -2,6 +2,7 @@
 // failed read leaves the file as it was, a rewrite after a good read is a whole file.
 
 #include "DialogSkript.h"
+#include "EinstellungenDienstProtokoll.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "core/ProjektDatei.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,20 +29,20 @@ protected:
     Dialoge.AllesBeantworten(mrOk);
   }
   void TearDown() override {
-    EinstellungenAnbindungZuruecksetzen();
+    Dienst.reset();
     ProjektDateiDatumFestlegen(QString());
     ProgrammPfadSetzen(QString());
   }
   void Vorbereiten() {
     EinstellungenInitialisieren();
-    EinstellungenAnbindungZuruecksetzen();
+    Dienst.emplace();
     ProgrammVersion = "27";
     ProgrammVersionNr = 27;
     ProjektDateiDatumFestlegen("15.12.2026");
-    auto &a = EinstellungenAnbindung();
-    a.BildschirmHoehe = [] { return 1000; };
-    a.HauptfensterGroesse = [] { return QSize(1400, 900); };
-    a.FahrzeugDatenbankLaden = [](const QString &) { return true; };
+    auto &a = *Dienst;
+    a.BeiBildschirmHoehe = [] { return 1000; };
+    a.BeiHauptfensterGroesse = [] { return QSize(1400, 900); };
+    a.BeiFahrzeugDatenbankLaden = [](const QString &) { return true; };
   }
   QString Pfad(const QString &Relativ) const { return Ordner.path() + "/" + Relativ; }
   void Schreiben(const QString &Datei, const QByteArray &b) {
@@ -54,6 +56,7 @@ protected:
   }
   QTemporaryDir Ordner;
   TDialogSkript Dialoge;
+  std::optional<TEinstellungenDienstProtokoll<>> Dienst;
 };
 
 } // namespace

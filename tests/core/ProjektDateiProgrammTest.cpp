@@ -1,7 +1,11 @@
 // The project settings file in the whole program: the windows that the reader places and tells.
 
+#include "EinstellungenDienstProtokoll.h"
 #include "TestProgramm.h"
 #include "core/Einstellungen.h"
+#include "fahrzeuge/FahrzeugDatenbank.h"
+#include "fahrzeuge/FahrzeugForm.h"
+#include "rahmen/InfoForm.h"
 #include "rahmen/Fenster.h"
 #include "rahmen/KalvatronForm.h"
 #include "rahmen/LogBuchForm.h"
@@ -9,9 +13,13 @@
 #include "core/SystemDatei.h"
 #include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
+#include "rahmen/RahmenDienste.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,6 +83,52 @@ TEST(ProjektDateiProgrammTest, Zeile2AndersAlsOrdnerImLogbuch) {
   EXPECT_EQ(ProjektName, "Anlage");
   ASSERT_TRUE(LogBuchForm);
   EXPECT_TRUE(LogBuchForm->Zeilen().join("\n").contains("passt nicht zum Projektordner \"Anlage\""));
+}
+
+// What the reader tells the windows reaches the start window, the vehicle database window and the
+// main window through the frame's service, in the reader's order.
+TEST(ProjektDateiProgrammTest, DerRahmenZeigtWasDerLeserMeldet) {
+  TTestProgramm p;
+  p.Dialoge.AllesBeantworten(mrOk);
+  ProjektDateiDatumFestlegen("15.12.2026");
+  const QString modelle = p.Pfad("Extern/Modelle.lda");
+  QDir().mkpath(p.Pfad("Extern"));
+  ASSERT_TRUE(QFile::copy(TestBeispielOrdner() + "/Beispielanlage/Projekte/Beispielanlage/Fahrzeuge20.lda", modelle));
+  QStringList z;
+  ASSERT_TRUE(TextDateiLesen(QStringLiteral(KALVATRON_QUELLPFAD "/tests/core/golden/Anlage37.pro"), z));
+  z[35] = "X" + modelle;
+  QDir().mkpath(p.Pfad("Projekte/Anlage"));
+  ASSERT_TRUE(TextDateiSchreiben(p.Pfad("Projekte/Anlage/Anlage.pro"), z));
+  ASSERT_TRUE(InfoForm && FahrzeugForm && KalvatronForm);
+  InfoForm->ProjektVerbindenIB1SpeedBtn->setIcon(InfoForm->ImageListProtocol[0]);
+  KalvatronForm->MaxZugeInAutomaticLabel->setText("-");
+
+  TEinstellungenDienstProtokoll<TRahmenEinstellungenDienst> protokoll;
+  ASSERT_TRUE(ProjektDateiLesen(ProjektEinstellungenPfad("Anlage")));
+  ProjektDateiDatumFestlegen(QString());
+
+  EXPECT_EQ(protokoll.Aufrufe,
+            (QStringList{"BildschirmHoehe", "ProjektLabelSetzen(Anlage)", "ProtokolLabelSetzen(Centrale : Ecos 2)",
+                         "ProtokolBildSetzen(3)", "MaxZugeInAutomaticAnzeigen(3)", "HauptfensterGroesse",
+                         "InfoFensterPlatzieren(151,173,555,1031)", "AlternativeCheckBoxSetzen(1)",
+                         "FahrzeugDatenbankLaden(" + modelle + ")",
+                         "FahrzeugDatenbankTitelSetzen(Fahrzeugdatenbank " + modelle + ")", "PanelFarbeMalen",
+                         "ProgrammZeilenZaehlen", "FahrzeugDatenbankLabelSetzen(" + modelle + ")",
+                         "ImageListErstellen", "NichtVerbundenAnzeigen(Nicht verbunden mit Ecos 2 )"}));
+  // The start window.
+  EXPECT_EQ(InfoForm->ProjektLabel->text(), "Anlage");
+  EXPECT_EQ(InfoForm->ProtokolLabel->text(), "Centrale : Ecos 2");
+  const QPixmap ecos2 = InfoForm->ImageListProtocol[3];
+  EXPECT_EQ(InfoForm->ProjektVerbindenIB1SpeedBtn->icon().pixmap(ecos2.size()).toImage(), ecos2.toImage());
+  EXPECT_EQ(InfoForm->FahrzeugDatenbankLabel->text(), modelle);
+  EXPECT_EQ(InfoForm->pos(), QPoint(151, 173));
+  EXPECT_EQ(InfoForm->size(), QSize(1031, 630));
+  // The vehicle database window loaded the alternative database.
+  EXPECT_EQ(FahrzeugForm->windowTitle(), "Fahrzeugdatenbank " + modelle);
+  EXPECT_GT(FahrzeugForm->VSTModell->AnzahlKnoten(), 3);
+  // The main window.
+  EXPECT_EQ(KalvatronForm->MaxZugeInAutomaticLabel->text(), "3");
+  EXPECT_EQ(KalvatronForm->StatusText(0), "Nicht verbunden mit Ecos 2 ");
 }
 
 } // namespace

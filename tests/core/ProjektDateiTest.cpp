@@ -3,6 +3,7 @@
 
 #include "BusRekorder.h"
 #include "DialogSkript.h"
+#include "EinstellungenDienstProtokoll.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "rahmen/LogBuchForm.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,7 +48,7 @@ protected:
     Zuruecksetzen();
   }
   void TearDown() override {
-    EinstellungenAnbindungZuruecksetzen();
+    Dienst.reset();
     ProjektDateiDatumFestlegen(QString());
     ProgrammPfadSetzen(QString());
   }
@@ -54,16 +56,16 @@ protected:
   // The store and the seams as at program start, with a fixed date, screen and main window.
   void Zuruecksetzen() {
     EinstellungenInitialisieren();
-    EinstellungenAnbindungZuruecksetzen();
+    Dienst.emplace();
     ProgrammVersion = "27";
     ProgrammVersionNr = 27;
     LogBuchFensterPos = "0327027002700400_LogBuchFenster";
     ProjektDateiDatumFestlegen("15.12.2026");
     Geladen.clear();
-    auto &a = EinstellungenAnbindung();
-    a.BildschirmHoehe = [] { return 1000; };
-    a.HauptfensterGroesse = [] { return QSize(1400, 900); };
-    a.FahrzeugDatenbankLaden = [this](const QString &Datei) {
+    auto &a = *Dienst;
+    a.BeiBildschirmHoehe = [] { return 1000; };
+    a.BeiHauptfensterGroesse = [] { return QSize(1400, 900); };
+    a.BeiFahrzeugDatenbankLaden = [this](const QString &Datei) {
       Geladen << Datei;
       return true;
     };
@@ -82,6 +84,7 @@ protected:
 
   QTemporaryDir Ordner;
   QStringList Geladen;
+  std::optional<TEinstellungenDienstProtokoll<>> Dienst;
 };
 
 const QString AnlagePro = QStringLiteral("Projekte/Anlage/Anlage.pro");
@@ -295,7 +298,7 @@ TEST_F(ProjektDateiTest, FehlendeDateiWirdErstelltGelesenUndZurueckgeschrieben) 
   QDir(Ordner.path()).mkpath("Projekte/Default");
   const QString pro = Pfad("Projekte/Default/Default.pro");
   QByteArray erstellt;
-  EinstellungenAnbindung().PanelFarbeMalen = [&] { erstellt = DateiBytes(pro); };
+  Dienst->BeiPanelFarbeMalen = [&] { erstellt = DateiBytes(pro); };
   TDialogSkript d;
   ASSERT_TRUE(ProjektDateiLesen(pro));
   EXPECT_EQ(erstellt, DateiBytes(GoldenPfad("NeuesProjekt.pro")));
@@ -348,7 +351,7 @@ TEST_F(ProjektDateiTest, Zeile2AndersAlsOrdner) {
   Schreiben(AnlagePro, z);
   QDir(Ordner.path()).mkpath("Projekte/Anderes");
   QStringList namen;
-  EinstellungenAnbindung().ProjektLabelSetzen = [&](const QString &t) { namen << t; };
+  Dienst->BeiProjektLabelSetzen = [&](const QString &t) { namen << t; };
   TDialogSkript d;
   ASSERT_TRUE(ProjektDateiLesen(Pfad(AnlagePro)));
   EXPECT_EQ(ProjektName, "Anlage");
@@ -395,9 +398,9 @@ TEST_F(ProjektDateiTest, ProjektnameWirdNachZeile3Gesendet) {
   Schreiben(AnlagePro, Golden37());
   AnzahlGleiskontakte = 42; // the value before line 4 is read
   QStringList protokoll;
-  auto &a = EinstellungenAnbindung();
-  a.ProtokolLabelSetzen = [&](const QString &t) { protokoll << "Label " + t; };
-  a.ProtokolBildSetzen = [&](qint32 t) { protokoll << QString("Bild %1").arg(t); };
+  auto &a = *Dienst;
+  a.BeiProtokolLabelSetzen = [&](const QString &t) { protokoll << "Label " + t; };
+  a.BeiProtokolBildSetzen = [&](qint32 t) { protokoll << QString("Bild %1").arg(t); };
   TBusSonde sonde(protokoll);
   TDialogSkript d;
   ASSERT_TRUE(ProjektDateiLesen(Pfad(AnlagePro)));
@@ -423,13 +426,13 @@ TEST_F(ProjektDateiTest, AbschlussSchritte) {
   Schreiben(AnlagePro, Golden37());
   Verbunden = true;
   QStringList schritte;
-  auto &a = EinstellungenAnbindung();
-  a.PanelFarbeMalen = [&] { schritte << "Farbe"; };
-  a.FahrzeugDatenbankLabelSetzen = [&](const QString &t) { schritte << "Label " + t; };
-  a.ImageListErstellen = [&] { schritte << "Bilder"; };
-  a.AlternativeCheckBoxSetzen = [&](bool an) { schritte << QString("CheckBox %1").arg(an); };
-  a.MaxZugeInAutomaticAnzeigen = [&](qint32 n) { schritte << QString("Max %1").arg(n); };
-  a.NichtVerbundenAnzeigen = [&](const QString &t) { schritte << "Status " + t; };
+  auto &a = *Dienst;
+  a.BeiPanelFarbeMalen = [&] { schritte << "Farbe"; };
+  a.BeiFahrzeugDatenbankLabelSetzen = [&](const QString &t) { schritte << "Label " + t; };
+  a.BeiImageListErstellen = [&] { schritte << "Bilder"; };
+  a.BeiAlternativeCheckBoxSetzen = [&](bool an) { schritte << QString("CheckBox %1").arg(an); };
+  a.BeiMaxZugeInAutomaticAnzeigen = [&](qint32 n) { schritte << QString("Max %1").arg(n); };
+  a.BeiNichtVerbundenAnzeigen = [&](const QString &t) { schritte << "Status " + t; };
   TDialogSkript d;
   d.AllesBeantworten(mrOk); // the alternative database and the template are missing: no box
   ASSERT_TRUE(ProjektDateiLesen(Pfad(AnlagePro)));
@@ -479,7 +482,7 @@ TEST_F(ProjektDateiTest, FahrzeugDatenbank) {
     if (f.EigeneDa) DateiAtomarSchreiben(eigene, "EIGENE");
     if (f.VorlageDa) DateiAtomarSchreiben(vorlage, "VORLAGE");
     QString titel;
-    EinstellungenAnbindung().FahrzeugDatenbankTitelSetzen = [&](const QString &t) { titel = t; };
+    Dienst->BeiFahrzeugDatenbankTitelSetzen = [&](const QString &t) { titel = t; };
     QStringList gezeigt;
     {
       TDialogSkript d;

@@ -1,6 +1,7 @@
 // The system file: created when missing, the project it names, its folders, the rewrite.
 
 #include "DialogSkript.h"
+#include "EinstellungenDienstProtokoll.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "core/ProjektDatei.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,10 +25,10 @@ protected:
     ProgrammPfadSetzen(Ordner.path());
     QDir(Ordner.path()).mkpath("Data"); // the installed data folder, written "data" in the path
     EinstellungenInitialisieren();
-    EinstellungenAnbindungZuruecksetzen();
+    Dienst.emplace();
   }
   void TearDown() override {
-    EinstellungenAnbindungZuruecksetzen();
+    Dienst.reset();
     ProgrammPfadSetzen(QString());
   }
   QString Pfad(const QString &Relativ) const { return Ordner.path() + "/" + Relativ; }
@@ -35,6 +37,7 @@ protected:
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
   QTemporaryDir Ordner;
+  std::optional<TEinstellungenDienstProtokoll<>> Dienst;
 };
 
 TEST_F(SystemDateiTest, FehlendeDateiWirdMitDefaultErstellt) {
@@ -83,7 +86,7 @@ TEST_F(SystemDateiTest, ProjektAusZeile2) {
 
 TEST_F(SystemDateiTest, SchreibenSetztDenAutomatikTakt) {
   qint32 takt = -1;
-  EinstellungenAnbindung().AutomaticTimerIntervallSetzen = [&](qint32 t) { takt = t; };
+  Dienst->BeiAutomaticTimerIntervallSetzen = [&](qint32 t) { takt = t; };
   ProgrammVersion = "27";
   AutomaticDelay = 1500;
   SystemGeaendert = true;

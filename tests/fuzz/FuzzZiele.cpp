@@ -5,6 +5,7 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "core/EinstellungenDienst.h"
 #include "core/ProjektDatei.h"
 #include "core/SystemDatei.h"
 #include "fahrzeuge/FahrzeugDaten.h"
@@ -175,7 +176,7 @@ void SystemDatei(const QByteArray &b) {
 
 void ProjektDatei(const QByteArray &b) {
   Grundzustand();
-  EinstellungenAnbindungZuruecksetzen();
+  EinstellungenDienstSetzen(nullptr);
   ProjektDateiDatumFestlegen(QStringLiteral("15.12.2026"));
   const QString p = Pfad("Projekte/" + Projekt + "/" + Projekt + ".pro");
   Schreiben(p, b);

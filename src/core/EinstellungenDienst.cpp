@@ -1,0 +1,47 @@
+#include "core/EinstellungenDienst.h"
+
+#include "core/Nachrichten.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+TEinstellungenDienst GVorgabe;
+TEinstellungenDienst *GDienst = nullptr;
+
+QWidget *FensterMitNamen(const QString &Name) {
+  for (TFenster *f : FensterListe())
+    if (f->objectName() == Name) return f;
+  return nullptr;
+}
+} // namespace
+
+void TEinstellungenDienst::InfoFensterPlatzieren(int Left, int Top, int Hoehe, int Breite) {
+  (void)Hoehe;
+  if (QWidget *f = FensterMitNamen(QStringLiteral("InfoForm"))) {
+    f->move(Left, Top);
+    f->resize(Breite, 630);
+  }
+}
+
+void TEinstellungenDienst::FahrzeugDatenbankTitelSetzen(const QString &Titel) {
+  if (QWidget *f = FensterMitNamen(QStringLiteral("FahrzeugForm"))) f->setWindowTitle(Titel);
+}
+
+QSize TEinstellungenDienst::HauptfensterGroesse() {
+  if (QScreen *s = QGuiApplication::primaryScreen()) return s->geometry().size();
+  return QSize(1024, 768);
+}
+
+int TEinstellungenDienst::BildschirmHoehe() {
+  if (QScreen *s = QGuiApplication::primaryScreen()) return s->geometry().height();
+  return 768;
+}
+
+TEinstellungenDienst &EinstellungenDienst() { return GDienst ? *GDienst : GVorgabe; }
+
+TEinstellungenDienst *EinstellungenDienstSetzen(TEinstellungenDienst *Dienst) {
+  TEinstellungenDienst *Alt = GDienst;
+  GDienst = Dienst;
+  return Alt;
+}
