@@ -62,6 +62,11 @@ Schritt	per parser step (MeldungenAuswerten)
 Zeilen_je_Schritt	lines per step
 BM_NachrichtAnAlle29Fenster	one bus broadcast to the 29 windows
 BM_SetKontakt50Elemente	SetKontakt on a contact shown by 50 elements
+BM_PlanOeffnenRichtigGeschrieben	open a small plan file, name spelt as on disk (50 projects of 12 files)
+BM_PlanOeffnenFalschGeschrieben	open the same plan file, every part of its name in the wrong case
+BM_DatenbankLadenRichtigGeschrieben	load a small vehicle database (TFahrzeugBaum::Laden), name spelt as on disk
+BM_DatenbankLadenFalschGeschrieben	load the same database, every part of its name in the wrong case
+resolutions_per_open	path resolutions per open
 EOF
 
 # Google Benchmark CSV to table rows. Counters ending in _us give a row in microseconds, _s a row

@@ -150,19 +150,31 @@ bool AblaufBaumAusStrom(const QByteArray &Bytes, TAblaufBaum &Baum, QString *Feh
 }
 
 bool AblaufBaumSchreiben(const TAblaufBaum &Baum, const QString &Datei, QString *Fehler) {
+  return AblaufBaumSchreiben(Baum, TDateiPfad(Datei), Fehler);
+}
+
+bool AblaufBaumSchreiben(const TAblaufBaum &Baum, const TDateiPfad &Datei, QString *Fehler) {
   return DateiAtomarSchreiben(Datei, AblaufBaumStrom(Baum), Fehler);
 }
 
 bool AblaufBaumLesen(const QString &Datei, TAblaufBaum &Baum, QString *Fehler) {
+  return AblaufBaumLesen(TDateiPfad(Datei), Baum, Fehler);
+}
+
+bool AblaufBaumLesen(const TDateiPfad &Datei, TAblaufBaum &Baum, QString *Fehler) {
   QByteArray bytes;
   if (!DateiLesen(Datei, bytes, Fehler)) return false;
   return AblaufBaumAusStrom(bytes, Baum, Fehler);
 }
 
-QString AblaufSteuerungDateiPfad() {
-  return PfadAufloesen(ProgrammPfad() + QStringLiteral("Projekte/") + ProjektName + QStringLiteral("/") +
-                       ProjektName + QStringLiteral(".Ab3"));
+namespace {
+TDateiPfad AblaufSteuerungDatei() {
+  return TDateiPfad(ProgrammPfad() + QStringLiteral("Projekte/") + ProjektName + QStringLiteral("/") + ProjektName +
+                    QStringLiteral(".Ab3"));
 }
+} // namespace
+
+QString AblaufSteuerungDateiPfad() { return AblaufSteuerungDatei().Aufgeloest(); }
 
 namespace {
 QString LeseFehlerText(const QString &Datei, const QString &Grund) {
@@ -186,18 +198,19 @@ void Open_AblaufSteuerung() {
     e.Baum.Leeren();
     fehler = ProjektNameFehlerText();
   } else {
-    const QString pfad = AblaufSteuerungDateiPfad();
+    const TDateiPfad datei = AblaufSteuerungDatei();
+    const QString &pfad = datei.Aufgeloest();
     if (!QFileInfo::exists(pfad)) {
       e.Baum.Leeren();
       TAblaufKnoten *k = e.Baum.Anhaengen(nullptr);
       k->Daten.Name = QStringLiteral("Programm 1");
       QString grund;
-      if (!AblaufBaumSchreiben(e.Baum, pfad, &grund)) fehler = SchreibFehlerText(pfad, grund);
+      if (!AblaufBaumSchreiben(e.Baum, datei, &grund)) fehler = SchreibFehlerText(pfad, grund);
     }
     if (QFileInfo::exists(pfad)) {
       e.Baum.Leeren();
       QString grund;
-      if (!AblaufBaumLesen(pfad, e.Baum, &grund)) fehler = LeseFehlerText(pfad, grund);
+      if (!AblaufBaumLesen(datei, e.Baum, &grund)) fehler = LeseFehlerText(pfad, grund);
     }
   }
   e.DatenGeaendert = false;
@@ -218,9 +231,10 @@ bool Save_AblaufSteuerung() {
     MessageDlg(ProjektNameFehlerText(), mtError, mbOK);
     ok = false;
   } else {
-    const QString pfad = AblaufSteuerungDateiPfad();
+    const TDateiPfad datei = AblaufSteuerungDatei();
+    const QString &pfad = datei.Aufgeloest();
     QString grund;
-    if (!AblaufBaumSchreiben(e.Baum, pfad, &grund)) {
+    if (!AblaufBaumSchreiben(e.Baum, datei, &grund)) {
       MessageDlg(SchreibFehlerText(pfad, grund), mtError, mbOK);
       ok = false;
     }

@@ -18,6 +18,7 @@
 // Threading: main thread only.
 
 #include "ablauf/AblaufSteuerungDaten.h"
+#include "plattform/Pfade.h"
 
 #include <QByteArray>
 #include <QString>
@@ -49,7 +50,9 @@ QByteArray AblaufBaumStrom(const TAblaufBaum &Baum);
 bool AblaufBaumAusStrom(const QByteArray &Bytes, TAblaufBaum &Baum, QString *Fehler = nullptr);
 // The tree to a file (written to a temporary file and renamed into place), and from one.
 bool AblaufBaumSchreiben(const TAblaufBaum &Baum, const QString &Datei, QString *Fehler = nullptr);
+bool AblaufBaumSchreiben(const TAblaufBaum &Baum, const TDateiPfad &Datei, QString *Fehler = nullptr);
 bool AblaufBaumLesen(const QString &Datei, TAblaufBaum &Baum, QString *Fehler = nullptr);
+bool AblaufBaumLesen(const TDateiPfad &Datei, TAblaufBaum &Baum, QString *Fehler = nullptr);
 
 // ProgrammPfad + "Projekte/<p>/<p>.Ab3" of the current project (found without regard to case).
 QString AblaufSteuerungDateiPfad();

@@ -375,8 +375,10 @@ QByteArray TFahrzeugBaum::Strom() const {
   return BaumStromSchreiben(BaumFahrzeuge, FahrzeugFormat23, w);
 }
 
-QString TFahrzeugBaum::DateiSchluessel(const QString &Datei) {
-  return QFileInfo(PfadAufloesen(Datei)).absoluteFilePath().toLower();
+QString TFahrzeugBaum::DateiSchluessel(const QString &Datei) { return DateiSchluessel(TDateiPfad(Datei)); }
+
+QString TFahrzeugBaum::DateiSchluessel(const TDateiPfad &Datei) {
+  return QFileInfo(Datei.Aufgeloest()).absoluteFilePath().toLower();
 }
 
 bool TFahrzeugBaum::SpeichernGesperrt(const QString &Datei) const {
@@ -398,6 +400,10 @@ void TFahrzeugBaum::Fehlgeschlagen(const QString &Schluessel) {
 }
 
 bool TFahrzeugBaum::AusStrom(const QByteArray &Bytes, const QString &Quelle, QString *Fehler) {
+  return AusStrom(Bytes, TDateiPfad(Quelle), Fehler);
+}
+
+bool TFahrzeugBaum::AusStrom(const QByteArray &Bytes, const TDateiPfad &Quelle, QString *Fehler) {
   const QString schluessel = DateiSchluessel(Quelle);
   auto Fehlschlag = [&](const QString &t) {
     if (Fehler) *Fehler = t;
@@ -428,16 +434,17 @@ bool TFahrzeugBaum::AusStrom(const QByteArray &Bytes, const QString &Quelle, QSt
   return true;
 }
 
-bool TFahrzeugBaum::Laden(const QString &Datei, QString *Fehler) {
+bool TFahrzeugBaum::Laden(const QString &Datei, QString *Fehler) { return Laden(TDateiPfad(Datei), Fehler); }
+
+bool TFahrzeugBaum::Laden(const TDateiPfad &Datei, QString *Fehler) {
   QByteArray b;
   QString f;
-  const QString pfad = PfadAufloesen(Datei);
-  if (!QFileInfo::exists(pfad)) {
+  if (!QFileInfo::exists(Datei.Aufgeloest())) {
     // Nothing to read: the tree and the file stay as they are.
     if (Fehler) *Fehler = "Datei nicht gefunden";
     return false;
   }
-  if (!DateiLesen(pfad, b, &f)) {
+  if (!DateiLesen(Datei, b, &f)) {
     if (Fehler) *Fehler = f;
     Fehlgeschlagen(DateiSchluessel(Datei));
     return false;
@@ -445,7 +452,9 @@ bool TFahrzeugBaum::Laden(const QString &Datei, QString *Fehler) {
   return AusStrom(b, Datei, Fehler);
 }
 
-bool TFahrzeugBaum::Speichern(const QString &Datei, QString *Fehler) {
+bool TFahrzeugBaum::Speichern(const QString &Datei, QString *Fehler) { return Speichern(TDateiPfad(Datei), Fehler); }
+
+bool TFahrzeugBaum::Speichern(const TDateiPfad &Datei, QString *Fehler) {
   if (FLeerNachFehler) {
     if (Fehler) *Fehler = "Die Fahrzeugdatenbank konnte nicht geladen werden; es wird nichts gespeichert";
     return false;
@@ -454,7 +463,7 @@ bool TFahrzeugBaum::Speichern(const QString &Datei, QString *Fehler) {
     if (Fehler) *Fehler = "Die Datei konnte nicht geladen werden und wird nicht überschrieben";
     return false;
   }
-  return DateiAtomarSchreiben(PfadAufloesen(Datei), Strom(), Fehler);
+  return DateiAtomarSchreiben(Datei, Strom(), Fehler);
 }
 
 QByteArray VorlageDatenbank() {

@@ -15,6 +15,7 @@
 // Threading: main thread only.
 
 #include "fahrzeuge/FahrzeugDaten.h"
+#include "plattform/Pfade.h"
 
 #include <QAbstractItemModel>
 #include <QList>
@@ -103,11 +104,14 @@ public:
   // (from the header and the nodes), HoechsteFahrzeugID and AdresseBelegt are replaced. On
   // failure see the class comment; Fehler tells why.
   bool Laden(const QString &Datei, QString *Fehler = nullptr);
+  bool Laden(const TDateiPfad &Datei, QString *Fehler = nullptr);
   // Loads from bytes as Laden does for a file named Quelle.
   bool AusStrom(const QByteArray &Bytes, const QString &Quelle, QString *Fehler = nullptr);
+  bool AusStrom(const QByteArray &Bytes, const TDateiPfad &Quelle, QString *Fehler = nullptr);
   // Writes the tree to the file (atomically). Refused for a file whose load failed in this run
   // and while the tree is empty after a failed load.
   bool Speichern(const QString &Datei, QString *Fehler = nullptr);
+  bool Speichern(const TDateiPfad &Datei, QString *Fehler = nullptr);
   // The file the tree's content was last loaded from (empty when none).
   const QString &Herkunft() const { return FHerkunft; }
   bool SpeichernGesperrt(const QString &Datei) const;
@@ -118,6 +122,7 @@ public:
   void AllesNeuZeichnen();
 
   static QString DateiSchluessel(const QString &Datei);
+  static QString DateiSchluessel(const TDateiPfad &Datei);
   static constexpr const char *MimeTyp = "application/x-kalvatron-fahrzeugknoten";
 
 signals:

@@ -347,8 +347,9 @@ void TFahrzeugForm::FahrzeugUbernehmen(TFahrzeugDaten *) {}
 
 bool TFahrzeugForm::DatenbankLaden(const QString &Datei) {
   QString fehler;
-  const bool vorhanden = QFileInfo::exists(PfadAufloesen(Datei));
-  if (VSTModell->Laden(Datei, &fehler)) return true;
+  const TDateiPfad pfad(Datei);
+  const bool vorhanden = QFileInfo::exists(pfad.Aufgeloest());
+  if (VSTModell->Laden(pfad, &fehler)) return true;
   if (vorhanden) {
     LogBuchEintrag("Fahrzeugdatenbank " + Datei + " kann nicht geladen werden: " + fehler, 1);
     MessageDlg("Fahrzeugdatenbank " + Datei + " kann nicht geladen werden. ! \r" + fehler +

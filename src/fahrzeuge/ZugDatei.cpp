@@ -35,9 +35,8 @@ QSet<QString> &FehlerDateien() {
   return s;
 }
 
-QString Schluessel(const QString &Datei) {
-  return QFileInfo(PfadAufloesen(Datei)).absoluteFilePath().toLower();
-}
+QString Schluessel(const TDateiPfad &Datei) { return QFileInfo(Datei.Aufgeloest()).absoluteFilePath().toLower(); }
+QString Schluessel(const QString &Datei) { return Schluessel(TDateiPfad(Datei)); }
 
 // The value within Min..Max; outside it a line for the log book.
 qint32 Klemmen(qint32 Wert, qint32 Min, qint32 Max, const QString &Was, QStringList *Hinweise) {
@@ -316,8 +315,8 @@ void ZugDateiZustandZuruecksetzen() {
 }
 
 bool Open_Zugdaten(const QString &Datei) {
-  const QString pfad = PfadAufloesen(Datei);
-  if (!QFileInfo::exists(pfad)) {
+  const TDateiPfad pfad(Datei);
+  if (!QFileInfo::exists(pfad.Aufgeloest())) {
     QString f;
     if (!TextDateiSchreiben(pfad, ZugDateiVorgabe(), &f))
       LogBuchEintrag("Zugdatei " + Datei + " kann nicht angelegt werden: " + f, 1);
@@ -377,7 +376,7 @@ bool Open_Zugdaten(const QString &Datei) {
   ZugdatenGeladen = true;
 
   if (!ok) {
-    FehlerDateien().insert(Schluessel(Datei));
+    FehlerDateien().insert(Schluessel(pfad));
     const QString text = "Zugdatei " + Datei + " kann nicht geladen werden. ! \r" + fehler +
                          "\r Die Datei wird in diesem Lauf nicht überschrieben.";
     LogBuchEintrag("Zugdatei " + Datei + " kann nicht geladen werden: " + fehler, 1);
@@ -387,7 +386,8 @@ bool Open_Zugdaten(const QString &Datei) {
 }
 
 bool Save_Zugdaten(const QString &Datei) {
-  if (FehlerDateien().contains(Schluessel(Datei))) {
+  const TDateiPfad pfad(Datei);
+  if (FehlerDateien().contains(Schluessel(pfad))) {
     LogBuchEintrag("Zugdatei " + Datei + " wird nicht gespeichert: sie konnte nicht geladen werden", 1);
     return false;
   }
@@ -425,7 +425,7 @@ bool Save_Zugdaten(const QString &Datei) {
   const QStringList zeilen = ZugDateiZeilen(inhalt, &hinweise);
   for (const QString &t : hinweise) LogBuchEintrag(t, 1);
   QString f;
-  if (!TextDateiSchreiben(PfadAufloesen(Datei), zeilen, &f)) {
+  if (!TextDateiSchreiben(pfad, zeilen, &f)) {
     LogBuchEintrag("Zugdatei " + Datei + " kann nicht gespeichert werden: " + f, 1);
     return false;
   }

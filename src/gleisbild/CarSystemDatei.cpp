@@ -43,13 +43,17 @@ QString Fehlertext(int Nr, const QString &Feld, const QString &Text) {
 }
 } // namespace
 
-bool TCarSystemDatei::Lesen(const QString &Pfad) {
+bool TCarSystemDatei::Lesen(const QString &Pfad) { return Lesen(TDateiPfad(Pfad), Pfad); }
+
+bool TCarSystemDatei::Lesen(const TDateiPfad &Pfad) { return Lesen(Pfad, Pfad.Aufgeloest()); }
+
+bool TCarSystemDatei::Lesen(const TDateiPfad &Pfad, const QString &Name) {
   Elemente.clear();
   AngekuendigteAnzahl = -1;
   QStringList z;
   QString f;
   if (!TextDateiLesen(Pfad, z, &f)) {
-    Fehler = QString::fromUtf8("CarSystemDatei kann nicht gelesen werden: %1 (%2)").arg(Pfad, f);
+    Fehler = QString::fromUtf8("CarSystemDatei kann nicht gelesen werden: %1 (%2)").arg(Name, f);
     return false;
   }
   return ZeilenLesen(z);
@@ -127,6 +131,11 @@ QStringList TCarSystemDatei::Zeilen(const QList<TCarSystemEintrag> &Elemente) {
 }
 
 bool TCarSystemDatei::Schreiben(const QString &Pfad, const QList<TCarSystemEintrag> &Elemente,
+                                QString *Fehler) {
+  return Schreiben(TDateiPfad(Pfad), Elemente, Fehler);
+}
+
+bool TCarSystemDatei::Schreiben(const TDateiPfad &Pfad, const QList<TCarSystemEintrag> &Elemente,
                                 QString *Fehler) {
   return TextDateiSchreiben(Pfad, Zeilen(Elemente), Fehler);
 }

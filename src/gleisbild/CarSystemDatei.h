@@ -4,6 +4,8 @@
 //
 // Threading: main thread only (like every file of the project).
 
+#include "plattform/Pfade.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -37,8 +39,10 @@ QString EindeutigerCarName(const QString &Name, const std::function<bool(const Q
 class TCarSystemDatei {
 public:
   // Reads a file. True when every tile was read. On false Fehler says what went wrong and
-  // Elemente holds the tiles read before the bad line.
+  // Elemente holds the tiles read before the bad line. Fehler names the file by the text given
+  // (for a TDateiPfad: its resolved path).
   bool Lesen(const QString &Pfad);
+  bool Lesen(const TDateiPfad &Pfad);
   // The same from bytes (Windows-1252 text, CR LF or LF).
   bool LesenAusBytes(const QByteArray &Bytes);
 
@@ -47,6 +51,8 @@ public:
   // Writes the file atomically; on failure the old file stays and Fehler tells why.
   static bool Schreiben(const QString &Pfad, const QList<TCarSystemEintrag> &Elemente,
                         QString *Fehler = nullptr);
+  static bool Schreiben(const TDateiPfad &Pfad, const QList<TCarSystemEintrag> &Elemente,
+                        QString *Fehler = nullptr);
 
   QList<TCarSystemEintrag> Elemente;
   QString Fehler;
@@ -54,5 +60,6 @@ public:
   int AngekuendigteAnzahl = -1;
 
 private:
+  bool Lesen(const TDateiPfad &Pfad, const QString &Name);
   bool ZeilenLesen(const QStringList &Zeilen);
 };

@@ -651,16 +651,17 @@ bool TCarSystemForm::Speichern() {
 bool TCarSystemForm::Open_CarSystem(const QString &Pfad) {
   CarSystemElementeLoeschen();
   EinstellungenVerbergen();
-  const QString p = PfadAufloesen(Pfad);
+  const TDateiPfad pfad(Pfad);
+  const QString &p = pfad.Aufgeloest();
   CarSystemLadeFehlerDatei.clear();
   if (!QFileInfo::exists(p)) {
     QString f;
-    if (!TCarSystemDatei::Schreiben(p, {}, &f))
+    if (!TCarSystemDatei::Schreiben(pfad, {}, &f))
       LogBuchEintrag(QString::fromUtf8("Carsystem Datei kann nicht angelegt werden: %1 (%2)").arg(p, f), 1);
     return true;
   }
   TCarSystemDatei Datei;
-  const bool ok = Datei.Lesen(p);
+  const bool ok = Datei.Lesen(pfad);
   for (const TCarSystemEintrag &x : Datei.Elemente) {
     TCarSystemElement *e = ElementErzeugen(x.Name, x.Typ);
     e->move(x.Left, x.Top);
@@ -683,7 +684,8 @@ bool TCarSystemForm::Open_CarSystem(const QString &Pfad) {
 }
 
 bool TCarSystemForm::Save_CarSystem(const QString &Pfad) {
-  const QString p = PfadAufloesen(Pfad);
+  const TDateiPfad pfad(Pfad);
+  const QString &p = pfad.Aufgeloest();
   if (!CarSystemLadeFehlerDatei.isEmpty() && QFileInfo::exists(p) && GleicheDatei(p, CarSystemLadeFehlerDatei)) {
     // The file could not be read completely: keep it before it is written over.
     const QString Sicherung = p + ".bak";
@@ -698,7 +700,7 @@ bool TCarSystemForm::Save_CarSystem(const QString &Pfad) {
                    3);
   }
   QString f;
-  if (!TCarSystemDatei::Schreiben(p, Eintraege(), &f)) {
+  if (!TCarSystemDatei::Schreiben(pfad, Eintraege(), &f)) {
     MessageDlg(QString::fromUtf8("Carsystem Datei kann nicht gespeichert werden: %1\n%2").arg(p, f), mtError,
                mbOK, this);
     return false;

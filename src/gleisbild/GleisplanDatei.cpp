@@ -237,10 +237,10 @@ bool SchalterLesen(TPlanLeser &L) {
   return true;
 }
 
-void PlanLesen(const QString &Datei) {
+void PlanLesen(const TDateiPfad &Datei) {
   TTextLeser leser;
   if (!leser.Oeffnen(Datei)) {
-    GleisplanFehlerMelden("Die Datei kann nicht gelesen werden: " + Datei);
+    GleisplanFehlerMelden("Die Datei kann nicht gelesen werden: " + Datei.Aufgeloest());
     return;
   }
   TPlanLeser L(leser);
@@ -293,9 +293,9 @@ bool Open_Gleisplan(const QString &Datei) {
   LadeFehlerText.clear();
   LadeFehlerElement.clear();
   GleisplanLadeFehler = false;
-  const QString pfad = PfadAufloesen(Datei);
+  const TDateiPfad pfad(Datei);
   // a default file that cannot be written is reported by the reading below
-  if (!QFileInfo::exists(pfad)) TextDateiSchreiben(pfad, GleisplanStandardZeilen());
+  if (!QFileInfo::exists(pfad.Aufgeloest())) TextDateiSchreiben(pfad, GleisplanStandardZeilen());
   PlanLesen(pfad);
   // whatever happened: the grid matches the elements that were made
   GleisKontaktNrAnzeigen = false;

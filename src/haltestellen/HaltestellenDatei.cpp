@@ -71,10 +71,12 @@ QString Anzahl3(qsizetype n) { return IntToStr3Stellig(qint32(n)); }
 
 void Melden(const QString &Text) { ShowMessage(Text); }
 
-bool Schreiben(const QString &Pfad, const QStringList &Zeilen, const QString &Was, QString *Fehler) {
+// Name is the file's text in the log-book line.
+bool Schreiben(const TDateiPfad &Pfad, const QString &Name, const QStringList &Zeilen, const QString &Was,
+               QString *Fehler) {
   QString f;
-  if (TextDateiSchreiben(PfadAufloesen(Pfad), Zeilen, &f)) return true;
-  LogBuchEintrag(Was + QStringLiteral(" kann nicht gespeichert werden : ") + Pfad + QStringLiteral(" ") + f, 1);
+  if (TextDateiSchreiben(Pfad, Zeilen, &f)) return true;
+  LogBuchEintrag(Was + QStringLiteral(" kann nicht gespeichert werden : ") + Name + QStringLiteral(" ") + f, 1);
   if (Fehler) *Fehler = f;
   return false;
 }
@@ -421,7 +423,8 @@ QStringList HaltestellenDateiZeilen() {
 
 bool HaltestellenSpeichern(const QString &Pfad, QString *Fehler) {
   HauptThreadPruefen();
-  if (!Schreiben(Pfad, HaltestellenDateiZeilen(), QStringLiteral("Haltestellen Datei"), Fehler)) return false;
+  if (!Schreiben(TDateiPfad(Pfad), Pfad, HaltestellenDateiZeilen(), QStringLiteral("Haltestellen Datei"), Fehler))
+    return false;
   HaltestellenGeaendert = false;
   return true;
 }
@@ -429,10 +432,10 @@ bool HaltestellenSpeichern(const QString &Pfad, QString *Fehler) {
 bool HaltestellenLaden(const QString &Pfad) {
   HauptThreadPruefen();
   HaltestellenLoeschen();
-  const QString datei = PfadAufloesen(Pfad);
-  if (!QFileInfo::exists(datei)) {
+  const TDateiPfad datei(Pfad);
+  if (!QFileInfo::exists(datei.Aufgeloest())) {
     LogBuchEintrag(QStringLiteral("Gleisplan Datei nicht gefunden !!"), 1);
-    Schreiben(datei, HaltestellenVorgabeZeilen(), QStringLiteral("Haltestellen Datei"), nullptr);
+    Schreiben(datei, datei.Aufgeloest(), HaltestellenVorgabeZeilen(), QStringLiteral("Haltestellen Datei"), nullptr);
   }
   HaltestellenFehlerText.clear();
   LadeFehlerElement.clear();
@@ -569,14 +572,14 @@ QStringList FahrstrassenDateiZeilen() {
 
 bool FahrstrassenSpeichern(const QString &Pfad, QString *Fehler) {
   HauptThreadPruefen();
-  return Schreiben(Pfad, FahrstrassenDateiZeilen(), QStringLiteral("Fahrstrassen Datei"), Fehler);
+  return Schreiben(TDateiPfad(Pfad), Pfad, FahrstrassenDateiZeilen(), QStringLiteral("Fahrstrassen Datei"), Fehler);
 }
 
 bool FahrstrassenLaden(const QString &Pfad) {
   HauptThreadPruefen();
-  const QString datei = PfadAufloesen(Pfad);
-  if (!QFileInfo::exists(datei))
-    Schreiben(datei, FahrstrassenVorgabeZeilen(), QStringLiteral("Fahrstrassen Datei"), nullptr);
+  const TDateiPfad datei(Pfad);
+  if (!QFileInfo::exists(datei.Aufgeloest()))
+    Schreiben(datei, datei.Aufgeloest(), FahrstrassenVorgabeZeilen(), QStringLiteral("Fahrstrassen Datei"), nullptr);
   FahrstrassenFehlerText.clear();
   LadeFehlerElement.clear();
   FahrstrassenLadeFehler = false;

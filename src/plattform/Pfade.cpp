@@ -4,8 +4,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <atomic>
+
 namespace {
 QString GesetzterPfad;
+std::atomic<quint64> Aufloesungen{0};
 
 QString MitSchraegstrich(QString p) {
   p.replace('\\', '/');
@@ -26,7 +29,10 @@ void ProgrammPfadSetzen(const QString &Pfad) {
   GesetzterPfad = Pfad.isEmpty() ? QString() : MitSchraegstrich(Pfad);
 }
 
+quint64 PfadAufloesungen() { return Aufloesungen.load(std::memory_order_relaxed); }
+
 QString PfadAufloesen(const QString &Pfad) {
+  Aufloesungen.fetch_add(1, std::memory_order_relaxed);
   QString p = Pfad;
   p.replace('\\', '/');
   QString basis;

@@ -14,7 +14,24 @@ QString ProgrammPfad();
 void ProgrammPfadSetzen(const QString &Pfad);
 
 // Resolves a path relative to ProgrammPfad (or an absolute one) case-insensitively; "\" becomes "/".
+// Each part whose spelling differs costs a listing of its folder.
 QString PfadAufloesen(const QString &Pfad);
+
+// A file's path, resolved once when it is made. The readers and writers that take one (see
+// plattform/TextDatei.h) do not resolve it again, so an open that passes the path through several
+// layers lists each folder once. It is a snapshot: a file made later under another spelling is not
+// seen. Messages keep naming the file by the text the caller was given.
+class TDateiPfad {
+public:
+  explicit TDateiPfad(const QString &Pfad) : FAufgeloest(PfadAufloesen(Pfad)) {}
+  const QString &Aufgeloest() const { return FAufgeloest; }
+
+private:
+  QString FAufgeloest;
+};
+
+// How often PfadAufloesen has run in this process (the tests count the resolutions of one open).
+quint64 PfadAufloesungen();
 
 // True when Name is one plain path part: not blank, no "/" or "\", not "." or "..", no control
 // character and no ":" (names that users type or files supply and that become part of a path).

@@ -1,7 +1,5 @@
 #include "plattform/TextDatei.h"
 
-#include "plattform/Pfade.h"
-
 #include <QFile>
 #include <QSaveFile>
 
@@ -56,7 +54,11 @@ QStringList TextZeilen(const QString &Text) {
 }
 
 bool DateiLesen(const QString &Datei, QByteArray &Bytes, QString *Fehler) {
-  QFile f(PfadAufloesen(Datei));
+  return DateiLesen(TDateiPfad(Datei), Bytes, Fehler);
+}
+
+bool DateiLesen(const TDateiPfad &Datei, QByteArray &Bytes, QString *Fehler) {
+  QFile f(Datei.Aufgeloest());
   if (!f.open(QIODevice::ReadOnly)) {
     if (Fehler) *Fehler = f.errorString();
     return false;
@@ -65,7 +67,9 @@ bool DateiLesen(const QString &Datei, QByteArray &Bytes, QString *Fehler) {
   return true;
 }
 
-bool TTextLeser::Oeffnen(const QString &Datei) {
+bool TTextLeser::Oeffnen(const QString &Datei) { return Oeffnen(TDateiPfad(Datei)); }
+
+bool TTextLeser::Oeffnen(const TDateiPfad &Datei) {
   FZeilen.clear();
   FPos = 0;
   QByteArray b;
@@ -94,10 +98,18 @@ QByteArray TTextSchreiber::Bytes() const {
 }
 
 bool TTextSchreiber::Speichern(const QString &Datei, QString *Fehler) const {
+  return Speichern(TDateiPfad(Datei), Fehler);
+}
+
+bool TTextSchreiber::Speichern(const TDateiPfad &Datei, QString *Fehler) const {
   return DateiAtomarSchreiben(Datei, Bytes(), Fehler);
 }
 
 bool TextDateiLesen(const QString &Datei, QStringList &Zeilen, QString *Fehler) {
+  return TextDateiLesen(TDateiPfad(Datei), Zeilen, Fehler);
+}
+
+bool TextDateiLesen(const TDateiPfad &Datei, QStringList &Zeilen, QString *Fehler) {
   QByteArray b;
   if (!DateiLesen(Datei, b, Fehler)) return false;
   Zeilen = TextZeilen(Win1252Dekodieren(b));
@@ -105,13 +117,21 @@ bool TextDateiLesen(const QString &Datei, QStringList &Zeilen, QString *Fehler) 
 }
 
 bool TextDateiSchreiben(const QString &Datei, const QStringList &Zeilen, QString *Fehler) {
+  return TextDateiSchreiben(TDateiPfad(Datei), Zeilen, Fehler);
+}
+
+bool TextDateiSchreiben(const TDateiPfad &Datei, const QStringList &Zeilen, QString *Fehler) {
   TTextSchreiber s;
   for (const QString &z : Zeilen) s.WriteLn(z);
   return s.Speichern(Datei, Fehler);
 }
 
 bool DateiAtomarSchreiben(const QString &Datei, const QByteArray &Bytes, QString *Fehler) {
-  QSaveFile f(PfadAufloesen(Datei));
+  return DateiAtomarSchreiben(TDateiPfad(Datei), Bytes, Fehler);
+}
+
+bool DateiAtomarSchreiben(const TDateiPfad &Datei, const QByteArray &Bytes, QString *Fehler) {
+  QSaveFile f(Datei.Aufgeloest());
   if (!f.open(QIODevice::WriteOnly)) {
     if (Fehler) *Fehler = f.errorString();
     return false;

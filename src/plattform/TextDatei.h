@@ -3,6 +3,8 @@
 // Every file is written to a temporary file and renamed into place, so a failed write never
 // leaves a truncated file.
 
+#include "plattform/Pfade.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -18,6 +20,7 @@ public:
   TTextLeser() = default;
   // Opens the file (path resolved case-insensitively); false when it cannot be read.
   bool Oeffnen(const QString &Datei);
+  bool Oeffnen(const TDateiPfad &Datei);
   // Reads from a buffer instead of a file.
   void AusBytes(const QByteArray &Bytes);
   bool Eof() const { return FPos >= FZeilen.size(); }
@@ -41,6 +44,7 @@ public:
   // Writes the file (path resolved case-insensitively; its folder must exist). On failure the old
   // file is untouched and Fehler tells why.
   bool Speichern(const QString &Datei, QString *Fehler = nullptr) const;
+  bool Speichern(const TDateiPfad &Datei, QString *Fehler = nullptr) const;
 
 private:
   QStringList FZeilen;
@@ -48,11 +52,19 @@ private:
 
 // Splits bytes into lines at CR LF or LF (a last line without end counts).
 QStringList TextZeilen(const QString &Text);
+
+// Each file function comes twice: the QString version resolves the path (case-insensitively),
+// the TDateiPfad version uses the path its caller resolved once.
+
 // Reads a whole text file as lines; false when it cannot be read.
 bool TextDateiLesen(const QString &Datei, QStringList &Zeilen, QString *Fehler = nullptr);
+bool TextDateiLesen(const TDateiPfad &Datei, QStringList &Zeilen, QString *Fehler = nullptr);
 // Writes lines with CR LF atomically.
 bool TextDateiSchreiben(const QString &Datei, const QStringList &Zeilen, QString *Fehler = nullptr);
+bool TextDateiSchreiben(const TDateiPfad &Datei, const QStringList &Zeilen, QString *Fehler = nullptr);
 // Writes bytes atomically.
 bool DateiAtomarSchreiben(const QString &Datei, const QByteArray &Bytes, QString *Fehler = nullptr);
+bool DateiAtomarSchreiben(const TDateiPfad &Datei, const QByteArray &Bytes, QString *Fehler = nullptr);
 // Reads a whole file; false when it cannot be read.
 bool DateiLesen(const QString &Datei, QByteArray &Bytes, QString *Fehler = nullptr);
+bool DateiLesen(const TDateiPfad &Datei, QByteArray &Bytes, QString *Fehler = nullptr);

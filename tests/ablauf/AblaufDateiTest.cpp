@@ -519,3 +519,28 @@ TEST_F(Datei, BeschaedigteDateiWirdAbgelehntUndNichtUeberschrieben) {
   EXPECT_EQ(g.Wurzel(0)->Daten.Name, "Neu");
   ASSERT_EQ(AblaufProgrammListe.size(), 1);
 }
+
+// The project's file is resolved once per open (the default file included) and per save.
+TEST_F(Datei, DateinameWirdJeOeffnenUndSpeichernEinmalAufgeloest) {
+  TAblaufBaum b;
+  b.Anhaengen(nullptr)->Daten.Name = "Klein";
+  ASSERT_TRUE(AblaufBaumSchreiben(b, Pfad("Projekte/Test/test.ab3")));
+  quint64 n = PfadAufloesungen();
+  ASSERT_NO_THROW(Open_AblaufSteuerung());
+  EXPECT_EQ(PfadAufloesungen() - n, 1u);
+  ASSERT_EQ(AblaufSteuerungEditor.Baum.AnzahlKnoten(), 1);
+  AblaufSteuerungEditor.Baum.Wurzel(0)->Daten.Name = "Gross";
+  n = PfadAufloesungen();
+  EXPECT_TRUE(Save_AblaufSteuerung());
+  EXPECT_EQ(PfadAufloesungen() - n, 1u);
+  EXPECT_EQ(QDir(Pfad("Projekte/Test")).entryList(QDir::Files), QStringList{"test.ab3"});
+  TAblaufBaum g;
+  ASSERT_TRUE(AblaufBaumLesen(Pfad("Projekte/Test/test.ab3"), g));
+  EXPECT_EQ(g.Wurzel(0)->Daten.Name, "Gross");
+
+  ASSERT_TRUE(QFile::remove(Pfad("Projekte/Test/test.ab3")));
+  n = PfadAufloesungen();
+  ASSERT_NO_THROW(Open_AblaufSteuerung());
+  EXPECT_EQ(PfadAufloesungen() - n, 1u);
+  EXPECT_EQ(DateiInhalt(DateiPfad()), DateiInhalt(AblaufGoldenOrdner() + "Vorgabe.Ab3"));
+}

@@ -4,6 +4,7 @@
 #include "fahrzeuge/FahrzeugDatenbank.h"
 
 #include "plattform/BaumStrom.h"
+#include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
 
 #include <QDir>
@@ -368,4 +369,36 @@ TEST_F(FahrzeugDatenbank, VorlageDefaultLda) {
     EXPECT_EQ(k->Daten.Art, "NodeLevel1");
     EXPECT_EQ(k->Daten.BildIndex, -1);
   }
+}
+
+// A wrong-case name is resolved once per load and per save; a failed load locks the real file
+// under every spelling.
+TEST_F(FahrzeugDatenbank, FalschGeschriebenerPfadWirdEinmalAufgeloest) {
+  Beispiel b;
+  ASSERT_TRUE(QDir(Ordner_.path()).mkpath("Unter"));
+  const QString echt = Pfad("Unter/Fahrzeuge.lda");
+  ASSERT_TRUE(b.Baum.Speichern(echt));
+  TFahrzeugBaum t;
+  quint64 n = PfadAufloesungen();
+  ASSERT_TRUE(t.Laden(Pfad("UNTER/fahrzeuge.LDA")));
+  EXPECT_EQ(PfadAufloesungen() - n, 1u);
+  EXPECT_EQ(Namen(t), Namen(b.Baum));
+  t.AlleKnoten()[1]->Daten.Name = "Lokomotiven";
+  n = PfadAufloesungen();
+  ASSERT_TRUE(t.Speichern(Pfad("unter/FAHRZEUGE.lda")));
+  EXPECT_EQ(PfadAufloesungen() - n, 1u);
+  EXPECT_EQ(QDir(Pfad("Unter")).entryList(QDir::Files), QStringList{"Fahrzeuge.lda"});
+  TFahrzeugBaum c;
+  ASSERT_TRUE(c.Laden(echt));
+  EXPECT_EQ(c.AlleKnoten()[1]->Daten.Name, "Lokomotiven");
+
+  ASSERT_TRUE(DateiAtomarSchreiben(echt, "kaputt"));
+  n = PfadAufloesungen();
+  EXPECT_FALSE(t.Laden(Pfad("Unter/FAHRZEUGE.LDA")));
+  EXPECT_EQ(PfadAufloesungen() - n, 1u);
+  EXPECT_TRUE(t.SpeichernGesperrt(echt));
+  EXPECT_FALSE(t.Speichern(Pfad("UNTER/fahrzeuge.lda")));
+  QByteArray jetzt;
+  ASSERT_TRUE(DateiLesen(echt, jetzt));
+  EXPECT_EQ(jetzt, QByteArray("kaputt"));
 }

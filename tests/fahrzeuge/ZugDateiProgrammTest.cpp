@@ -10,6 +10,7 @@
 #include "fahrzeuge/FahrzeugDatenbank.h"
 #include "fahrzeuge/Zug.h"
 #include "haltestellen/Haltestelle.h"
+#include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
 
 #include <QFrame>
@@ -302,4 +303,36 @@ TEST_F(ZugDateiProgramm, NegativePositionWirdHundert) {
   EXPECT_FALSE(ZugListe[0]->isHidden());
   EXPECT_TRUE(ZugListe[1]->isHidden());
   EXPECT_EQ(ZugListe[1]->Richtung, 0);
+}
+
+// A wrong-case name is resolved once per open and per save, the error path included; the file
+// it names is the real one.
+TEST_F(ZugDateiProgramm, FalschGeschriebenerPfadWirdEinmalAufgeloest) {
+  Datenbank d;
+  ZugeErstellen(d.Baum);
+  const QString falsch = P.Pfad("projekte/TEST/test.zug");
+  quint64 n = PfadAufloesungen();
+  ASSERT_TRUE(Open_Zugdaten(falsch)); // made from the default, in the real folder
+  EXPECT_EQ(PfadAufloesungen() - n, 1u);
+  ZugListe[0]->move(150, 160);
+  n = PfadAufloesungen();
+  ASSERT_TRUE(Save_Zugdaten(falsch));
+  EXPECT_EQ(PfadAufloesungen() - n, 1u);
+  QStringList z;
+  ASSERT_TRUE(TextDateiLesen(P.Pfad("Projekte/Test/test.zug"), z));
+  EXPECT_EQ(z.mid(3, 3), (QStringList{"003", "150", "160"}));
+
+  // A file that cannot be read: one resolution, and the real file is kept under any spelling.
+  ASSERT_TRUE(TextDateiSchreiben(ZugDateiPfad(), {"****************** Zugdaten  ********************", "x"}));
+  P.Dialoge.Erwarte("kann nicht geladen werden", mrOk);
+  n = PfadAufloesungen();
+  EXPECT_FALSE(Open_Zugdaten(P.Pfad("PROJEKTE/test/TEST.ZUG")));
+  EXPECT_EQ(PfadAufloesungen() - n, 1u);
+  EXPECT_EQ(P.Dialoge.OffeneErwartungen(), 0);
+  EXPECT_FALSE(ZugdateiSicherGeladen(ZugDateiPfad()));
+  n = PfadAufloesungen();
+  EXPECT_FALSE(Save_Zugdaten(P.Pfad("projekte/test/test.Zug")));
+  EXPECT_EQ(PfadAufloesungen() - n, 1u);
+  ASSERT_TRUE(TextDateiLesen(ZugDateiPfad(), z));
+  EXPECT_EQ(z.size(), 2);
 }

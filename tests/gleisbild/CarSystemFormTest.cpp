@@ -10,6 +10,7 @@
 #include "gleisbild/CarSystemElement.h"
 #include "gleisbild/CarSystemForm.h"
 #include "plattform/Hilfe.h"
+#include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
 
 #include <QCheckBox>
@@ -524,4 +525,27 @@ TEST_F(CarSystemFensterTest, PaletteUndBoxLassenSichZiehen) {
   QTest::mouseRelease(Pal, Qt::LeftButton, {}, QPoint(80, 320));
   EXPECT_EQ(Pal->pos(), PalVorher + QPoint(-15, 20));
   EXPECT_FALSE(CarSystemGeaendert);
+}
+
+// A wrong-case name is resolved once per open and per save; the save reaches the real file.
+TEST_F(CarSystemFensterTest, FalschGeschriebenerPfadWirdEinmalAufgeloest) {
+  DateiMit(KleinesLayout());
+  const QByteArray Vorher = Inhalt(Datei);
+  const QString Falsch = P.Pfad("projekte/ANLAGE/anlage.car");
+  quint64 n = PfadAufloesungen();
+  ASSERT_TRUE(F->Open_CarSystem(Falsch));
+  EXPECT_EQ(PfadAufloesungen() - n, 1u);
+  EXPECT_EQ(F->Eintraege(), KleinesLayout());
+  P.DateiSchreiben("Projekte/Anlage/Anlage.Car", "alt\r\n");
+  n = PfadAufloesungen();
+  ASSERT_TRUE(F->Save_CarSystem(Falsch));
+  EXPECT_EQ(PfadAufloesungen() - n, 1u);
+  EXPECT_EQ(Inhalt(Datei), Vorher);
+  EXPECT_EQ(QDir(P.Pfad("Projekte/Anlage")).entryList(QDir::Files), QStringList{"Anlage.Car"});
+  // a missing file is made empty in the real folder, once resolved as well
+  QFile::remove(Datei);
+  n = PfadAufloesungen();
+  EXPECT_TRUE(F->Open_CarSystem(Falsch));
+  EXPECT_EQ(PfadAufloesungen() - n, 1u);
+  EXPECT_EQ(QDir(P.Pfad("Projekte/Anlage")).entryList(QDir::Files), QStringList{"anlage.car"});
 }

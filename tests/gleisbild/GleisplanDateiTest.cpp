@@ -11,6 +11,7 @@
 #include "gleisbild/SchalterElement.h"
 #include "gleisbild/TextElement.h"
 #include "haltestellen/Haltestelle.h"
+#include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
 
 #include <QCoreApplication>
@@ -362,4 +363,22 @@ TEST_F(GleisplanDateiTest, UnlesbareFarbeWirdZurStandardfarbe) {
   ASSERT_EQ(Schalter().size(), 1);
   EXPECT_EQ(Schalter()[0]->Farbe, clBtnFace);
   EXPECT_EQ(Schalter()[0]->SchriftFarbe, clNavy);
+}
+
+// A wrong-case name is resolved once per open, for the read and for the default file alike.
+TEST_F(GleisplanDateiTest, FalschGeschriebenerPfadWirdEinmalAufgeloest) {
+  Schreiben(Vollstaendig());
+  quint64 n = PfadAufloesungen();
+  EXPECT_TRUE(Open_Gleisplan(P.Pfad("PROJEKTE/t/t.DA2")));
+  EXPECT_EQ(PfadAufloesungen() - n, 1u);
+  EXPECT_EQ(GleisBildElemente().size(), 6);
+
+  n = PfadAufloesungen();
+  EXPECT_TRUE(Open_Gleisplan(P.Pfad("projekte/T/Neu.da2")));
+  EXPECT_EQ(PfadAufloesungen() - n, 1u);
+  QByteArray b;
+  ASSERT_TRUE(DateiLesen(P.Pfad("Projekte/T/Neu.da2"), b));
+  EXPECT_EQ(b, Datei(GleisplanStandardZeilen()));
+  EXPECT_EQ(QDir(P.Pfad(".")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).filter("rojekte", Qt::CaseInsensitive),
+            QStringList{"Projekte"});
 }

@@ -1,6 +1,8 @@
 #include "HaltestellenDienstProtokoll.h"
 #include "HaltestellenTestHilfe.h"
 
+#include <functional>
+
 
 // Each format version reads, and the writer gives the version-027 form byte for byte.
 TEST_F(TDateiWelt, GoldeneFahrstrassenDateienAllerVersionen) {
@@ -293,4 +295,46 @@ TEST_F(TDateiWelt, LeereZugZelleBekommtKeineZugDaten) {
   EXPECT_EQ(f->ZugDatenVonZugIndex(1), f->ZugDatenVonZug(Zug7));
   EXPECT_EQ(f->ZugDatenVonZugIndex(2)->ZugDatenStarttempo, 80);
   EXPECT_EQ(f->ZugDatenVonZugIndex(5), nullptr);
+}
+
+// A wrong-case name is resolved once per open (the default file included) and per save, and
+// the save reaches the real file.
+TEST_F(TDateiWelt, FalschGeschriebenerPfadWirdEinmalAufgeloest) {
+  struct TFall {
+    const char *Datei;
+    std::function<bool(const QString &)> Laden, Speichern;
+  };
+  const TFall Faelle[] = {
+      {"Test.hs2", [](const QString &p) { return HaltestellenLaden(p); },
+       [](const QString &p) { return HaltestellenSpeichern(p); }},
+      {"Test.Fs4", [](const QString &p) { return FahrstrassenLaden(p); },
+       [](const QString &p) { return FahrstrassenSpeichern(p); }},
+  };
+  auto Falsch = [this](const TFall &f) {
+    return Pfad(QStringLiteral("PROJEKTE/test/") + QString::fromLatin1(f.Datei).toLower());
+  };
+  ASSERT_TRUE(QFile::copy(GoldenOrdner() + "Fahrstrassen_027.Fs4", Pfad("Projekte/Test/Test.Fs4")));
+  for (const TFall &f : Faelle) {
+    SCOPED_TRACE(f.Datei);
+    quint64 n = PfadAufloesungen();
+    ASSERT_TRUE(f.Laden(Falsch(f)));
+    EXPECT_EQ(PfadAufloesungen() - n, 1u);
+    n = PfadAufloesungen();
+    ASSERT_TRUE(f.Speichern(Falsch(f)));
+    EXPECT_EQ(PfadAufloesungen() - n, 1u);
+    ASSERT_TRUE(f.Speichern(Pfad("Projekte/Test/Vergleich")));
+    EXPECT_EQ(DateiBytes(Pfad(QStringLiteral("Projekte/Test/") + f.Datei)),
+              DateiBytes(Pfad("Projekte/Test/Vergleich")));
+    ASSERT_TRUE(QFile::remove(Pfad("Projekte/Test/Vergleich")));
+  }
+  EXPECT_EQ(QDir(Pfad("Projekte/Test")).entryList(QDir::Files), QStringList({"Test.Fs4", "Test.hs2"}));
+  // missing files are made under the given name in the real folder
+  for (const TFall &f : Faelle) {
+    SCOPED_TRACE(f.Datei);
+    ASSERT_TRUE(QFile::remove(Pfad(QStringLiteral("Projekte/Test/") + f.Datei)));
+    const quint64 n = PfadAufloesungen();
+    ASSERT_TRUE(f.Laden(Falsch(f)));
+    EXPECT_EQ(PfadAufloesungen() - n, 1u);
+  }
+  EXPECT_EQ(QDir(Pfad("Projekte/Test")).entryList(QDir::Files), QStringList({"test.fs4", "test.hs2"}));
 }

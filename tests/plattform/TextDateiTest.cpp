@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 TEST(TextDatei, SchreibtUndLiestByteGenauMitUmlautenUndCrLf) {
@@ -70,4 +71,85 @@ TEST(Pfade, EinfacherPfadteil) {
                          {".", false}, {"..", false}, {"a/b", false}, {"a\\b", false},
                          {"c:x", false}, {"a\tb", false}, {"..x", true}};
   for (const Fall &f : Faelle) EXPECT_EQ(IstEinfacherPfadteil(QString::fromUtf8(f.Name)), f.Ok) << f.Name;
+}
+
+// A wrong-case name resolved once serves every reader and writer: the same bytes as through the
+// name, the real file's spelling, and no further resolution (the QString versions resolve once
+// per call, the TDateiPfad versions never).
+TEST(Pfade, EinAufgeloesterPfadDientJedemLesenUndSchreiben) {
+  QTemporaryDir d;
+  ProgrammPfadSetzen(d.path());
+  QDir(d.path()).mkpath("Data/Unter");
+  const QString echt = d.path() + "/Data/Unter/Datei.TXT";
+  const QString falsch = "data\\UNTER\\datei.txt";
+  const QByteArray inhalt("eins\r\nGr\xF6\xDF" "e\r\n");
+  auto Vorlegen = [&] {
+    QFile f(echt);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(inhalt);
+  };
+  auto Echt = [&] {
+    QFile f(echt);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+  };
+  Vorlegen();
+
+  quint64 n = PfadAufloesungen();
+  const TDateiPfad p(falsch);
+  EXPECT_EQ(PfadAufloesungen() - n, 1u);
+  EXPECT_EQ(p.Aufgeloest(), echt);
+
+  struct TFall {
+    const char *Name;
+    std::function<QByteArray(const QString &)> ZumNamen;
+    std::function<QByteArray(const TDateiPfad &)> ZumPfad;
+  };
+  // Each case once through the name and once through p; reads give what they read, writes the
+  // real file's bytes afterwards.
+  auto Zeilen = [](const QStringList &z) { return Win1252Kodieren(z.join('|')); };
+  const TFall Faelle[] = {
+      {"DateiLesen",
+       [](const QString &x) { QByteArray b; EXPECT_TRUE(DateiLesen(x, b)); return b; },
+       [](const TDateiPfad &x) { QByteArray b; EXPECT_TRUE(DateiLesen(x, b)); return b; }},
+      {"TextDateiLesen",
+       [&](const QString &x) { QStringList z; EXPECT_TRUE(TextDateiLesen(x, z)); return Zeilen(z); },
+       [&](const TDateiPfad &x) { QStringList z; EXPECT_TRUE(TextDateiLesen(x, z)); return Zeilen(z); }},
+      {"TTextLeser::Oeffnen",
+       [&](const QString &x) { TTextLeser l; EXPECT_TRUE(l.Oeffnen(x)); return Zeilen({l.ReadLn(), l.ReadLn()}); },
+       [&](const TDateiPfad &x) { TTextLeser l; EXPECT_TRUE(l.Oeffnen(x)); return Zeilen({l.ReadLn(), l.ReadLn()}); }},
+      {"DateiAtomarSchreiben",
+       [&](const QString &x) { EXPECT_TRUE(DateiAtomarSchreiben(x, "roh\n")); return Echt(); },
+       [&](const TDateiPfad &x) { EXPECT_TRUE(DateiAtomarSchreiben(x, "roh\n")); return Echt(); }},
+      {"TextDateiSchreiben",
+       [&](const QString &x) { EXPECT_TRUE(TextDateiSchreiben(x, {QString::fromUtf8("zwei ä")})); return Echt(); },
+       [&](const TDateiPfad &x) { EXPECT_TRUE(TextDateiSchreiben(x, {QString::fromUtf8("zwei ä")})); return Echt(); }},
+      {"TTextSchreiber::Speichern",
+       [&](const QString &x) { TTextSchreiber s; s.WriteLn("drei"); EXPECT_TRUE(s.Speichern(x)); return Echt(); },
+       [&](const TDateiPfad &x) { TTextSchreiber s; s.WriteLn("drei"); EXPECT_TRUE(s.Speichern(x)); return Echt(); }},
+  };
+  for (const TFall &f : Faelle) {
+    SCOPED_TRACE(f.Name);
+    Vorlegen();
+    n = PfadAufloesungen();
+    const QByteArray ueberNamen = f.ZumNamen(falsch);
+    EXPECT_EQ(PfadAufloesungen() - n, 1u);
+    Vorlegen();
+    n = PfadAufloesungen();
+    EXPECT_EQ(f.ZumPfad(p), ueberNamen);
+    EXPECT_EQ(PfadAufloesungen() - n, 0u);
+    EXPECT_FALSE(ueberNamen.isEmpty());
+  }
+  // every write went to the real file
+  EXPECT_EQ(QDir(d.path() + "/Data/Unter").entryList(QDir::Files), QStringList{"Datei.TXT"});
+
+  // A new file in a wrong-case folder lands in the real folder under the given name.
+  const TDateiPfad neu("DATA/unter/Neu.txt");
+  EXPECT_EQ(neu.Aufgeloest(), d.path() + "/Data/Unter/Neu.txt");
+  ASSERT_TRUE(TextDateiSchreiben(neu, {"neu"}));
+  QStringList z;
+  ASSERT_TRUE(TextDateiLesen(neu, z));
+  EXPECT_EQ(z, QStringList{"neu"});
+  EXPECT_EQ(QDir(d.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Data"});
+  ProgrammPfadSetzen(QString());
 }

@@ -4,6 +4,7 @@
 #include "plattform/TextDatei.h"
 #include "plattform/Zahlen.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 const QString EcosStandardAdresse = QStringLiteral("192.168.1.100");
@@ -23,11 +24,12 @@ bool EcosPortLesen(const QString &Text, int &Port, QString &Fehler) {
   }
 }
 
-bool EcosVerbindungSchreiben(const QString &Datei, const QString &Titel,
-                             const TEcosVerbindungsDaten &Daten, QString *Fehler) {
-  const QString Pfad = PfadAufloesen(Datei);
-  if (!OrdnerAnlegen(QFileInfo(Pfad).absolutePath())) {
-    if (Fehler) *Fehler = QStringLiteral("Ordner kann nicht angelegt werden : ") + QFileInfo(Pfad).absolutePath();
+namespace {
+bool Schreiben(const TDateiPfad &Pfad, const QString &Titel, const TEcosVerbindungsDaten &Daten, QString *Fehler) {
+  // the folder of a resolved path needs no resolving again
+  const QString Ordner = QFileInfo(Pfad.Aufgeloest()).absolutePath();
+  if (!QDir().mkpath(Ordner)) {
+    if (Fehler) *Fehler = QStringLiteral("Ordner kann nicht angelegt werden : ") + Ordner;
     return false;
   }
   TTextSchreiber S;
@@ -37,19 +39,25 @@ bool EcosVerbindungSchreiben(const QString &Datei, const QString &Titel,
   S.WriteLn(QString::number(Daten.Port));
   return S.Speichern(Pfad, Fehler);
 }
+} // namespace
+
+bool EcosVerbindungSchreiben(const QString &Datei, const QString &Titel,
+                             const TEcosVerbindungsDaten &Daten, QString *Fehler) {
+  return Schreiben(TDateiPfad(Datei), Titel, Daten, Fehler);
+}
 
 bool EcosVerbindungLesen(const QString &Datei, const QString &Titel, TEcosVerbindungsDaten &Daten,
                          QString &PortFehler, QString *Fehler) {
   PortFehler.clear();
-  const QString Pfad = PfadAufloesen(Datei);
-  if (!QFileInfo::exists(Pfad)) {
+  const TDateiPfad Pfad(Datei);
+  if (!QFileInfo::exists(Pfad.Aufgeloest())) {
     TEcosVerbindungsDaten Neu = Daten;
     Neu.Ip = EcosStandardAdresse;
     Neu.Port = EcosStandardPort;
-    if (!EcosVerbindungSchreiben(Datei, Titel, Neu, Fehler)) return false;
+    if (!Schreiben(Pfad, Titel, Neu, Fehler)) return false;
   }
   TTextLeser L;
-  if (!L.Oeffnen(PfadAufloesen(Datei))) {
+  if (!L.Oeffnen(Pfad)) {
     if (Fehler) *Fehler = L.Fehler();
     return false;
   }

@@ -89,8 +89,9 @@ private:
 void TEcosFenster::LokSeiteAufbauen(QVBoxLayout *Seite) {
   // The function symbol table is read once, with the window.
   QStringList Zeilen;
-  const QString Tabelle = PfadAufloesen(QString::fromLatin1(FV.FunktionsDatei));
-  if (QFileInfo::exists(Tabelle) && TextDateiLesen(Tabelle, Zeilen)) LokFunktionTabelle = LokFunktionTabelleAusZeilen(Zeilen);
+  const TDateiPfad Tabelle(QString::fromLatin1(FV.FunktionsDatei));
+  if (QFileInfo::exists(Tabelle.Aufgeloest()) && TextDateiLesen(Tabelle, Zeilen))
+    LokFunktionTabelle = LokFunktionTabelleAusZeilen(Zeilen);
 
   const QString Station = QString::fromUtf8(FV.Anzeigename);
   auto *Knoepfe = new QHBoxLayout;
