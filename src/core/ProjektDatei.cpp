@@ -346,8 +346,10 @@ bool ProjektDateiSchreiben(const QString &Dateiname) {
 }
 
 bool ProjektDateiLesen(const QString &Dateiname) {
-  const QString pfad = PfadAufloesen(Dateiname);
-  const QString projekt = ProjektOrdnerName(Dateiname);
+  // The path is resolved once for the whole reading; the messages name the file as given.
+  const TDateiPfad Pfad(Dateiname);
+  const QString pfad = Pfad.Aufgeloest();
+  const QString projekt = QFileInfo(pfad).absoluteDir().dirName();
   if (!IstEinfacherPfadteil(projekt)) {
     MessageDlg(QString::fromUtf8("ProjektDatei ") + Dateiname +
                    QString::fromUtf8(" liegt in keinem gültigen Projektordner."),
@@ -358,7 +360,7 @@ bool ProjektDateiLesen(const QString &Dateiname) {
   // 1. A missing file is created with the lines of a new project.
   if (!QFileInfo(pfad).isFile()) {
     QString fehler;
-    if (!TextDateiSchreiben(Dateiname, ProjektDateiNeueZeilen(projekt, ProjektDateiDatum()), &fehler)) {
+    if (!TextDateiSchreiben(Pfad, ProjektDateiNeueZeilen(projekt, ProjektDateiDatum()), &fehler)) {
       MessageDlg(QString::fromUtf8("ProjektDatei ") + Dateiname +
                      QString::fromUtf8(" kann nicht erstellt werden: ") + fehler,
                  mtError, mbOK);
@@ -366,7 +368,7 @@ bool ProjektDateiLesen(const QString &Dateiname) {
     }
   }
   TTextLeser leser;
-  if (!leser.Oeffnen(Dateiname)) {
+  if (!leser.Oeffnen(Pfad)) {
     MessageDlg(QString::fromUtf8("ProjektDatei ") + Dateiname +
                    QString::fromUtf8(" kann nicht gelesen werden: ") + leser.Fehler(),
                mtError, mbOK);

@@ -29,16 +29,18 @@ QString SystemDateiPfad() { return PfadAufloesen(ProgrammPfad() + QStringLiteral
 
 bool SystemDateiLesen() {
   VersionLesen();
-  const QString datei = SystemDateiPfad();
+  // Resolved once for the whole reading.
+  const TDateiPfad Pfad(ProgrammPfad() + QStringLiteral("data/Kalvatron20Parameter.dat"));
+  const QString datei = Pfad.Aufgeloest();
   QString fehler;
   if (!QFileInfo(datei).isFile() &&
-      !TextDateiSchreiben(datei, {QStringLiteral("Version ") + ProgrammVersion, StandardProjekt}, &fehler)) {
+      !TextDateiSchreiben(Pfad, {QStringLiteral("Version ") + ProgrammVersion, StandardProjekt}, &fehler)) {
     MessageDlg(QString::fromUtf8("SystemDatei ") + datei + QString::fromUtf8(" kann nicht erstellt werden: ") + fehler,
                mtError, mbOK);
     return false;
   }
   TTextLeser leser;
-  if (!leser.Oeffnen(datei)) {
+  if (!leser.Oeffnen(Pfad)) {
     MessageDlg(QString::fromUtf8("SystemDatei ") + datei + QString::fromUtf8(" kann nicht gelesen werden: ") +
                    leser.Fehler(),
                mtError, mbOK);

@@ -53,6 +53,22 @@ TEST_F(SystemDateiTest, FehlendeDateiWirdMitDefaultErstellt) {
   EXPECT_FALSE(SystemGeaendert);
 }
 
+// The file's path ("data" in the path, "Data" on disk) is resolved once for the whole reading; the
+// two other resolutions are the project folders the reading makes sure of.
+TEST_F(SystemDateiTest, DerPfadWirdEinmalAufgeloest) {
+  TDialogSkript d;
+  ASSERT_TRUE(QDir(Ordner.path()).mkpath("Projekte/Anlage"));
+  {
+    QFile f(Pfad("Data/Kalvatron20Parameter.dat"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Version 27\r\nAnlage\r\n");
+  }
+  const quint64 n = PfadAufloesungen();
+  ASSERT_TRUE(SystemDateiLesen());
+  EXPECT_EQ(PfadAufloesungen() - n, 3u);
+  EXPECT_EQ(ProjektName, "Anlage");
+}
+
 TEST_F(SystemDateiTest, ProjektAusZeile2) {
   struct TFall {
     QByteArray Inhalt;
