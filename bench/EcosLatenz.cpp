@@ -29,6 +29,7 @@
 #include "gleisbild/GleisBild.h"
 #include "gleisbild/GleisBildArten.h"
 #include "gleisbild/GleisBildElement.h"
+#include "gleisbild/GleisKontaktListe.h"
 #include "plattform/Zeitbasis.h"
 #include "zentralen/ProtokolEC2Form.h"
 #include "zentralen/ecos/EcosLokListe.h"

@@ -27,6 +27,8 @@
 #include "gleisbild/GleisBild.h"
 #include "gleisbild/GleisBildArten.h"
 #include "gleisbild/GleisBildElement.h"
+#include "gleisbild/GleisKontaktListe.h"
+#include "gleisbild/MagnetArtikelListe.h"
 #include "gleisbild/GleisplanDatei.h"
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/HaltestellenDatei.h"

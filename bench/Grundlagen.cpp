@@ -8,6 +8,7 @@
 #include "core/Nachrichten.h"
 #include "fahrzeuge/FahrzeugDatenbank.h"
 #include "gleisbild/GleisBildElement.h"
+#include "gleisbild/GleisKontaktListe.h"
 #include "gleisbild/GleisplanDatei.h"
 #include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"

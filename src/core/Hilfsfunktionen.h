@@ -1,10 +1,7 @@
 #pragma once
-// Small shared helpers: zero-filled number texts, font-style flag texts, list fields and the
-// one-line text of a route command.
+// Small shared helpers: zero-filled number texts, font-style flag texts and list fields.
 
 #include <QString>
-
-class TFahrstrassenBefehl;
 
 QString IntToStr2Stellig(qint32 n);
 QString IntToStr3Stellig(qint32 n);
@@ -17,7 +14,3 @@ quint8 TFStrToFlags(const QString &Text);
 
 // Field n (1..8) of a "/"-separated list; field 8 takes the rest when its "/" is missing.
 QString ListenElement(const QString &Liste, int n);
-
-// The one-line text of a route command. A train index outside ZugListe shows "???" for the
-// train's address.
-QString FahrstrassenBefehlText(const TFahrstrassenBefehl &Befehl);

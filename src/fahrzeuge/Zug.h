@@ -32,7 +32,7 @@
 #include <array>
 #include <functional>
 
-#include "haltestellen/FahrstrassenBefehl.h"
+#include "core/FahrstrassenBefehl.h"
 #include "plattform/Zeitbasis.h"
 
 class QLabel;

@@ -30,7 +30,7 @@
 //
 // Threading: main thread only.
 
-#include "haltestellen/FahrstrassenBefehl.h"
+#include "core/FahrstrassenBefehl.h"
 
 #include <QList>
 #include <QString>

@@ -12,6 +12,8 @@
 #include "gleisbild/GleisBildArten.h"
 #include "gleisbild/GleisBildSymbole.h"
 #include "gleisbild/GleisBildZustand.h"
+#include "gleisbild/GleisKontaktListe.h"
+#include "gleisbild/MagnetArtikelListe.h"
 #include "plattform/Dialoge.h"
 #include "plattform/HauptThread.h"
 

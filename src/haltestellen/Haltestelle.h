@@ -30,7 +30,7 @@
 //
 // Threading: main thread only; workers hand their work to the main thread.
 
-#include "haltestellen/FahrstrassenBefehl.h"
+#include "core/FahrstrassenBefehl.h"
 
 #include <QFrame>
 #include <QList>

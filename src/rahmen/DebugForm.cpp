@@ -3,6 +3,7 @@
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "gleisbild/GleisBildElement.h"
+#include "gleisbild/MagnetArtikelListe.h"
 #include "haltestellen/HaltestellenDebug.h"
 
 #include <QCloseEvent>

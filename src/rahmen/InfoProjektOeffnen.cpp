@@ -21,6 +21,7 @@
 #include "fahrzeuge/ZugDatei.h"
 #include "gleisbild/CarSystemForm.h"
 #include "gleisbild/GleisBildZustand.h"
+#include "gleisbild/GleisKontaktListe.h"
 #include "gleisbild/GleisplanDatei.h"
 #include "haltestellen/HaltestellenDatei.h"
 #include "plattform/Dialoge.h"

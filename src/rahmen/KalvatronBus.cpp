@@ -9,6 +9,8 @@
 #include "rahmen/LogBuchForm.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
+#include "gleisbild/GleisKontaktListe.h"
+#include "gleisbild/MagnetArtikelListe.h"
 #include "plattform/Dialoge.h"
 
 #include <exception>

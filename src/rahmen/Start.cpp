@@ -22,6 +22,7 @@
 #include "gleisbild/CarSystemForm.h"
 #include "gleisbild/DrehscheibeForm.h"
 #include "gleisbild/FormRuckmeldekontakte.h"
+#include "gleisbild/GleisKontaktListe.h"
 #include "haltestellen/FahrstrasseCheckForm.h"
 #include "haltestellen/HaltestellenForm.h"
 #include "haltestellen/ZugVerfolgungForm.h"
@@ -48,6 +49,7 @@ void KommandozeileAuswerten(const QStringList &Argumente) {
 void ModuleInitialisieren() {
   EinstellungenInitialisieren();
   DatenInitialisieren();
+  GleisBildDatenInitialisieren();
   HelpKontext = 1001;
 }
 

@@ -1,8 +1,7 @@
 #include "rahmen/SystemForm.h"
 
-#include "core/Daten.h"
-#include "core/Einstellungen.h"
-#include "core/Komponenten.h"
+#include "gleisbild/GleisKontaktListe.h"
+#include "gleisbild/MagnetArtikelListe.h"
 
 TSystemForm *SystemForm = nullptr;
 
@@ -15,8 +14,4 @@ TSystemForm::~TSystemForm() {
   GleisKontaktLock = nullptr;
 }
 
-void TSystemForm::MagnetArtikelListeFullen() {
-  MagnetArtikelListe.Fuellen(HauptKomponenten() ? HauptKomponenten()->Komponenten() : QList<QObject *>(),
-                             AnzahlMagnetArtikel);
-  MagnetArtikelListeGefuellt = true;
-}
+void TSystemForm::MagnetArtikelListeFullen() { ::MagnetArtikelListeFullen(); }

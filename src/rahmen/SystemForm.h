@@ -9,7 +9,8 @@ public:
   TSystemForm();
   ~TSystemForm() override;
 
-  // Rebuilds MagnetArtikelListe from the main window's track elements.
+  // Rebuilds MagnetArtikelListe from the main window's track elements (the free
+  // MagnetArtikelListeFullen of gleisbild/MagnetArtikelListe.h).
   void MagnetArtikelListeFullen();
 };
 

@@ -11,6 +11,7 @@
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "fahrzeuge/Zug.h"
+#include "gleisbild/GleisKontaktListe.h"
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/HaltestellenDatei.h"
 #include "plattform/Pfade.h"
@@ -104,6 +105,7 @@ class TAblaufWelt : public ::testing::Test {
 protected:
   void SetUp() override {
     DatenInitialisieren();
+    GleisBildDatenInitialisieren();
     EinstellungenInitialisieren();
     ASSERT_TRUE(Ordner.isValid());
     ProgrammPfadSetzen(Ordner.path());

@@ -10,6 +10,8 @@
 #include "rahmen/SystemForm.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
+#include "gleisbild/GleisKontaktListe.h"
+#include "gleisbild/MagnetArtikelListe.h"
 
 #include <QAction>
 #include <gtest/gtest.h>

@@ -9,6 +9,7 @@
 #include "rahmen/KalvatronForm.h"
 #include "rahmen/SystemForm.h"
 #include "gleisbild/GleisBildElement.h"
+#include "gleisbild/MagnetArtikelListe.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

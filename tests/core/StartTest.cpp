@@ -8,6 +8,7 @@
 #include "core/Nachrichten.h"
 #include "rahmen/Start.h"
 #include "fahrzeuge/FahrzeugForm.h"
+#include "gleisbild/GleisKontaktListe.h"
 #include "zentralen/ProtokolEC1Form.h"
 
 #include <QApplication>

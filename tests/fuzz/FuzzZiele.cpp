@@ -12,6 +12,7 @@
 #include "fahrzeuge/FahrzeugDatenbank.h"
 #include "fahrzeuge/ZugDatei.h"
 #include "gleisbild/CarSystemDatei.h"
+#include "gleisbild/GleisKontaktListe.h"
 #include "ablauf/AblaufSteuerungDatei.h"
 #include "rahmen/Start.h"
 #include "gleisbild/GleisplanDatei.h"
@@ -83,6 +84,7 @@ QByteArray Lesen(const QString &Datei) {
 // The program-wide state every reader starts from.
 void Grundzustand() {
   DatenInitialisieren();
+  GleisBildDatenInitialisieren();
   EinstellungenInitialisieren();
   ProjektName = Projekt;
 }

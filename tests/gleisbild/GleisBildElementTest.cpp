@@ -11,6 +11,8 @@
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildSymbole.h"
 #include "gleisbild/GleisBildZustand.h"
+#include "gleisbild/GleisKontaktListe.h"
+#include "gleisbild/MagnetArtikelListe.h"
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/HaltestellenForm.h"
 

@@ -9,6 +9,7 @@
 #include "core/Einstellungen.h"
 #include "fahrzeuge/Zug.h"
 #include "gleisbild/GleisBildElement.h"
+#include "gleisbild/GleisKontaktListe.h"
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/HaltestellenAnbindung.h"
 #include "haltestellen/HaltestellenDatei.h"
@@ -41,6 +42,7 @@ class THaltestellenWelt : public ::testing::Test {
 protected:
   void SetUp() override {
     DatenInitialisieren();
+    GleisBildDatenInitialisieren();
     EinstellungenInitialisieren();
     ASSERT_TRUE(Ordner.isValid());
     ProgrammPfadSetzen(Ordner.path());

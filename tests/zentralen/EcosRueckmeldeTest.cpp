@@ -9,6 +9,7 @@
 #include "core/Einstellungen.h"
 #include "core/Nachrichten.h"
 #include "gleisbild/GleisBildElement.h"
+#include "gleisbild/GleisKontaktListe.h"
 #include "plattform/Zeitbasis.h"
 #include "zentralen/ProtokolEC2Form.h"
 

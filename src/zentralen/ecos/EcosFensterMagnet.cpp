@@ -7,6 +7,7 @@
 
 #include "core/Daten.h"
 #include "core/LogBuch.h"
+#include "gleisbild/GleisKontaktListe.h"
 #include "plattform/Pfade.h"
 #include "zentralen/ecos/EcosFelder.h"
 #include "zentralen/ecos/EcosMagnetListe.h"
