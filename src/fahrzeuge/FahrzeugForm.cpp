@@ -2,9 +2,8 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
-#include "rahmen/InfoForm.h"
-#include "rahmen/KalvatronForm.h"
 #include "core/LogBuch.h"
+#include "fahrzeuge/FahrzeugDienst.h"
 #include "fahrzeuge/Zug.h"
 #include "fahrzeuge/ZugDatei.h"
 #include "plattform/Dialoge.h"
@@ -578,7 +577,7 @@ void TFahrzeugForm::DeleteSpeedBtnClick() {
   AktuellerFahrzeugDatensatz = nullptr;
   ImageListErstellen();
   if (StartMitParameter) SpeedBSaveClick(); // the normal mode saved in ImageListErstellen
-  if (neustart && !StartMitParameter && KalvatronForm) KalvatronForm->ProgrammNeuStarten();
+  if (neustart && !StartMitParameter) FahrzeugDienst().ProgrammNeuStarten();
 }
 
 void TFahrzeugForm::NeuDirSpeedBtnClick() {
@@ -693,7 +692,7 @@ void TFahrzeugForm::CloseSpeedBtnClick() {
     // 1. The window is the program: it ends without saving.
     if (MessageDlg("Quendrix beenden ?", mtConfirmation, mbYesNo, this) == mrYes) {
       hide();
-      if (KalvatronForm) KalvatronForm->DirektSchliessen();
+      FahrzeugDienst().DirektSchliessen();
     }
   } else if (MessageDlg(QStringLiteral("Quendrix beenden ? \rZurück nach Kalvatron "), mtConfirmation, mbYesNo,
                         this) == mrYes) {
@@ -709,9 +708,9 @@ void TFahrzeugForm::CloseSpeedBtnClick() {
     // d., e. The window goes; the clock, the start window (when the database was opened from it)
     // and the main window come back.
     hide();
-    if (InfoForm) InfoForm->FahrzeugDatenbankVerlassen();
+    FahrzeugDienst().FahrzeugDatenbankVerlassen();
   }
   // 3. Whatever the answers. (The station's loco list is not moved into this window, so it needs
   // no putting back on its interface window.)
-  if (InfoForm && InfoForm->FahrzeugPanel) InfoForm->FahrzeugPanel->setFrameShape(QFrame::NoFrame);
+  FahrzeugDienst().FahrzeugPanelRahmenEntfernen();
 }

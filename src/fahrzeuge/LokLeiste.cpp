@@ -3,7 +3,7 @@
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "core/HauptfensterDaten.h"
-#include "rahmen/KalvatronForm.h"
+#include "fahrzeuge/FahrzeugDienst.h"
 #include "plattform/Dialoge.h"
 #include "plattform/HauptThread.h"
 #include "plattform/Pfade.h"
@@ -117,7 +117,7 @@ void TLokTaste::LokBildClick() {
     } else if (MessageDlg("Zug : " + Zug->ZugName + " ist nicht an Zentrale (" + ZentraleName(CentraleTyp) +
                               ") gebunden " + "\r" + " Lokdatenbank öffnen ?",
                           mtConfirmation, mbYesNo) == mrYes) {
-      if (KalvatronForm) KalvatronForm->SpeedBFahrzeugDatenbankClick();
+      FahrzeugDienst().FahrzeugDatenbankOeffnen();
     }
   } else {
     Zug->setHidden(!Zug->isHidden());

@@ -7,6 +7,7 @@
 #include "core/Komponenten.h"
 #include "core/LogBuch.h"
 #include "core/Nachrichten.h"
+#include "fahrzeuge/FahrzeugDienst.h"
 #include "plattform/Dialoge.h"
 #include "plattform/HauptThread.h"
 #include "plattform/Pfade.h"
@@ -23,8 +24,6 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolButton>
-
-TZugVerbindungen ZugVerbindungen;
 
 namespace {
 
@@ -90,8 +89,7 @@ QPixmap ZugGlyph(int Index) {
 }
 
 QPixmap LokFunktionenBild(int Index) {
-  QPixmap p;
-  if (ZugVerbindungen.LokFunktionenBild) p = ZugVerbindungen.LokFunktionenBild(Index);
+  QPixmap p = FahrzeugDienst().LokFunktionenBild(Index);
   if (p.isNull()) {
     p = QPixmap(20, 20);
     p.fill(Qt::transparent);
@@ -460,7 +458,7 @@ void TZug::MyFunctionButtonClickEvent(int Tag) {
 
 void TZug::MyInfoButtonClickEvent() {
   // The dialog shows this panel's own train (two trains may share an address).
-  if (ZugVerbindungen.ZugInfoAnzeigen) ZugVerbindungen.ZugInfoAnzeigen(this);
+  FahrzeugDienst().ZugInfoAnzeigen(this);
 }
 
 void TZug::MyAutomaticButtonClickEvent() {
@@ -559,7 +557,7 @@ void TThreatZug::ZugAktion() {
   case 1:
     Zug->SetLokSpeed(quint8(Speed & 0xFF));
     if (BefehlText == QLatin1String("Ziel")) {
-      if (ZugVerbindungen.ZugIstAngekommen) ZugVerbindungen.ZugIstAngekommen(HaltestelleNr, FahrstrasseNr);
+      FahrzeugDienst().ZugIstAngekommen(HaltestelleNr, FahrstrasseNr);
       if (Zug) Zug->AutomaticAktiv = false;
     }
     if (Zug && BefehlText == QLatin1String("Zu Kontakt")) {
@@ -585,5 +583,5 @@ void TThreatZug::ZugAktion() {
     break;
   default: break;
   }
-  if (Zug && ZugVerbindungen.ZugZeileAktualisieren) ZugVerbindungen.ZugZeileAktualisieren(Zug);
+  if (Zug) FahrzeugDienst().ZugZeileAktualisieren(Zug);
 }

@@ -30,7 +30,6 @@
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <functional>
 
 #include "core/FahrstrassenBefehl.h"
 #include "plattform/Zeitbasis.h"
@@ -51,23 +50,8 @@ using Dekoder_Funktionen_Namen = std::array<QString, 17>;
 // (core/HauptfensterDaten.h). Without a main window the glyphs are blank.
 QPixmap ZugGlyph(int Index);
 
-// Links to windows of later subsystems. Each window sets its link when it is created; an unset
-// link does nothing (LokFunktionenBild: a blank 20 x 20 picture).
-struct TZugVerbindungen {
-  // Settings window: picture Index of its function-icon list LokFunktionenIamegeList (picture 0
-  // blank, 2n-1 icon n off, 2n icon n on), a null or blank picture outside the list.
-  std::function<QPixmap(int Index)> LokFunktionenBild;
-  // Loco info dialog: ZugZeiger := Zug, Left 640, show, ZugInfoAnzeigen.
-  std::function<void(TZug *Zug)> ZugInfoAnzeigen;
-  // Train tracking: refresh the train's row (ZugZeileAktualisieren).
-  std::function<void(TZug *Zug)> ZugZeileAktualisieren;
-  // Train tracking window: height := Hoehe, then FormHoeheAnpassen (loco bar shown or hidden).
-  std::function<void(int Hoehe)> ZugVerfolgungHoeheSetzen;
-  // Route FahrstrasseListe[FahrstrasseNr] of HaltestelleListe[HaltestelleNr]: the train arrived.
-  std::function<void(qint32 HaltestelleNr, qint32 FahrstrasseNr)> ZugIstAngekommen;
-};
-extern TZugVerbindungen ZugVerbindungen;
-// The function-icon picture Index through the link (blank without one).
+// The function-icon picture Index from FahrzeugDienst().LokFunktionenBild
+// (fahrzeuge/FahrzeugDienst.h); a blank 20 x 20 picture when it gives none.
 QPixmap LokFunktionenBild(int Index);
 
 // A picture control: shows a picture scaled into its box, keeping the aspect ratio. Proportional

@@ -7,10 +7,10 @@
 #include "core/Komponenten.h"
 #include "core/LogBuch.h"
 #include "fahrzeuge/FahrzeugDatenbank.h"
+#include "fahrzeuge/FahrzeugDienst.h"
 #include "fahrzeuge/FahrzeugForm.h"
 #include "fahrzeuge/LokLeiste.h"
 #include "fahrzeuge/Zug.h"
-#include "haltestellen/Haltestelle.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Pfade.h"
 #include "plattform/Spalten.h"
@@ -352,25 +352,7 @@ bool Open_Zugdaten(const QString &Datei) {
   }
   if (QWidget *leiste = LokBtnPanel(); inhalt.LeisteGelesen && leiste)
     leiste->setVisible(inhalt.LeisteSichtbar);
-  for (const TZugDateiHaltestelle &s : inhalt.Haltestellen) {
-    THaltestelle *h = nullptr;
-    for (THaltestelle *x : HaltestelleListe)
-      if (x && x->Name().compare(s.Name, Qt::CaseInsensitive) == 0) {
-        h = x;
-        break;
-      }
-    if (!h) continue;
-    for (const TZugDateiZugEintrag &e : s.Zuge) {
-      TZug *gefunden = nullptr;
-      for (TZug *z : ZugListe)
-        if (z && z->Adresse == e.Adresse) gefunden = z;
-      if (!gefunden) continue;
-      bool schon = false;
-      for (const QPointer<TZug> &p : h->HaltestelleZuge)
-        if (p && p->Adresse == e.Adresse) schon = true;
-      if (!schon) h->HaltestelleZuge.append(gefunden);
-    }
-  }
+  FahrzeugDienst().HaltestellenZugeUebernehmen(inhalt.Haltestellen);
   for (TZug *z : ZugListe)
     if (z && z->Sichtbar) z->show();
   ZugdatenGeladen = true;
@@ -413,14 +395,7 @@ bool Save_Zugdaten(const QString &Datei) {
     inhalt.LeisteTop = leiste->y();
     inhalt.LeisteSichtbar = !leiste->isHidden();
   }
-  for (THaltestelle *h : HaltestelleListe) {
-    if (!h) continue;
-    TZugDateiHaltestelle s;
-    s.Name = h->Name();
-    for (const QPointer<TZug> &p : h->HaltestelleZuge)
-      if (p) s.Zuge << TZugDateiZugEintrag{p->Adresse, p->ZugName};
-    inhalt.Haltestellen << s;
-  }
+  inhalt.Haltestellen = FahrzeugDienst().HaltestellenZuge();
   QStringList hinweise;
   const QStringList zeilen = ZugDateiZeilen(inhalt, &hinweise);
   for (const QString &t : hinweise) LogBuchEintrag(t, 1);

@@ -93,12 +93,13 @@ void ZugeErstellen(const TFahrzeugBaum &Baum);
 struct TFahrzeugDaten;
 bool ErgibtZug(const TFahrzeugDaten &Daten, qint32 Typ);
 
-// Reads the trains file into the panels, the loco bar and the stops; a missing file is first
-// written as the default file. False (after a message box naming the line) when the file could
-// not be read; the panels keep what was read before the error.
+// Reads the trains file into the panels, the loco bar and the stops (the stops through
+// FahrzeugDienst().HaltestellenZugeUebernehmen); a missing file is first written as the default
+// file. False (after a message box naming the line) when the file could not be read; the panels
+// keep what was read before the error.
 bool Open_Zugdaten(const QString &Datei);
-// Writes the trains file from the panels, the loco bar and the stops. Refused (false, log-book
-// line) for a file whose reading failed in this run.
+// Writes the trains file from the panels, the loco bar and the stops (FahrzeugDienst()
+// .HaltestellenZuge). Refused (false, log-book line) for a file whose reading failed in this run.
 bool Save_Zugdaten(const QString &Datei);
 // False after a failed Open_Zugdaten of that file in this run (save-all then leaves it alone).
 bool ZugdateiSicherGeladen(const QString &Datei);

@@ -3,6 +3,7 @@
 #include "core/BildListen.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "fahrzeuge/FahrzeugDienst.h"
 #include "fahrzeuge/Zug.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
@@ -32,25 +33,6 @@ void NummerZeichnen(QPainter &p, int x, int y, const QString &Text) {
   p.fillRect(r, Qt::white);
   p.setPen(Qt::red);
   p.drawText(r, Qt::AlignLeft | Qt::AlignTop, Text);
-}
-
-void ZugVerfolgungHinzufugen(TZug *Zug) {
-  if (BlockAnzeigeDienste.ZugVerfolgungHinzufugen) {
-    BlockAnzeigeDienste.ZugVerfolgungHinzufugen(Zug);
-    return;
-  }
-  for (TZug *z : ZugVerfolgungListe)
-    if (z == Zug || (z && z->ZugNr == Zug->ZugNr)) return;
-  ZugVerfolgungListe.append(Zug);
-}
-
-void ZugVerfolgungEntfernen(TZug *Zug) {
-  if (BlockAnzeigeDienste.ZugVerfolgungEntfernen) BlockAnzeigeDienste.ZugVerfolgungEntfernen(Zug);
-  else ZugVerfolgungListe.removeAll(Zug);
-}
-
-void ZugZeileAktualisieren(TZug *Zug) {
-  if (ZugVerbindungen.ZugZeileAktualisieren) ZugVerbindungen.ZugZeileAktualisieren(Zug);
 }
 
 void LinksHinweis(TGleisBildElement *Anzeige, const QString &Text) {
@@ -182,7 +164,7 @@ void BlockAnzeigeSignalTasteMitHaltestelle(TGleisBildElement *e, int Tag) {
       zug->SetZugStatus(2);
       zug->LetzteHaltestelle = start->HaltestelleNr;
       zug->LetzteFahrstrasse = f->FahrstrasseNr;
-      ZugZeileAktualisieren(zug);
+      FahrzeugDienst().ZugZeileAktualisieren(zug);
       if (e->IstGeloescht() || e->ZugZeiger.data() != zug) break;
     }
     angebotHalt = angebotNr = 999;
@@ -195,7 +177,7 @@ void BlockAnzeigeSignalTasteMitHaltestelle(TGleisBildElement *e, int Tag) {
     zug->SetZugStatus(2);
     zug->LetzteHaltestelle = eigene->HaltestelleNr;
     zug->LetzteFahrstrasse = f->FahrstrasseNr;
-    ZugZeileAktualisieren(zug);
+    FahrzeugDienst().ZugZeileAktualisieren(zug);
   }
 }
 
@@ -213,7 +195,7 @@ void TGleisBildElement::ZugZuweisen(int Index) {
   ZugZeiger = zug;
   zug->HaltestelleNr = HaltestelleNr;
   zug->AktuellerKontakt = GleisKontaktNr;
-  ZugVerfolgungHinzufugen(zug);
+  FahrzeugDienst().ZugVerfolgungHinzufugen(zug);
   update();
 }
 
@@ -234,7 +216,7 @@ void TGleisBildElement::ZugEntfernen(bool Ausfuehren, bool Fragen) {
   if (!Ausfuehren) return;
   zug->ExterneKontrolle = false;
   zug->HaltestelleNr = 999;
-  ZugVerfolgungEntfernen(zug);
+  FahrzeugDienst().ZugVerfolgungEntfernen(zug);
   zug->Neuzeichnen();
   ZugZeiger = nullptr;
   FahrstrasseHaltestelleNr0 = FahrstrasseNr0 = FahrstrasseHaltestelleNr1 = FahrstrasseNr1 = 999;

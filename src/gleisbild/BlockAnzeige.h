@@ -15,8 +15,9 @@ class TFahrstrasse;
 class TGleisBildElement;
 class TZug;
 
-// The operations of the route run time and the train-tracking window a block display calls.
-// Each is installed by its owner when it is built; an unset one is described at its line.
+// The operations of the route run time a block display calls. Each is installed by its owner
+// when it is built; an unset one is described at its line. (The train tracking goes through
+// FahrzeugDienst(), fahrzeuge/FahrzeugDienst.h.)
 struct TBlockAnzeigeDienste {
   // Fills Gruende with the reasons against setting the route now (empty: it can be set). Unset:
   // an offered route cannot be checked, so a signal click leaves the offer as it is.
@@ -26,10 +27,6 @@ struct TBlockAnzeigeDienste {
   // Starts the train on the start stop's display along the set route (0: with departure sound).
   // Unset: nothing.
   std::function<void(TFahrstrasse *Fahrstrasse, int Flag)> FahrstrasseStarten;
-  // The train-tracking table: add the train once / remove it. Unset: only ZugVerfolgungListe is
-  // kept (added once by ZugNr, removed).
-  std::function<void(TZug *Zug)> ZugVerfolgungHinzufugen;
-  std::function<void(TZug *Zug)> ZugVerfolgungEntfernen;
 };
 extern TBlockAnzeigeDienste BlockAnzeigeDienste;
 

@@ -20,6 +20,7 @@
 #include "core/HauptfensterDaten.h"
 #include "core/Komponenten.h"
 #include "core/Nachrichten.h"
+#include "fahrzeuge/FahrzeugDienst.h"
 #include "gleisbild/GleisBildZustand.h"
 
 #include <QFrame>
@@ -103,13 +104,6 @@ protected:
 // One place for every call into a part of the program that is built elsewhere. The default
 // implementation (KalvatronNachbarn.cpp) calls the real operations where they exist; tests replace
 // the service to record what the main window asks for.
-struct TLokDatenbankLok {
-  qint32 Adresse = 0;
-  qint32 Lokdatenformat = 0;
-  qint32 Fahrstufen = 0;
-  bool Verkauft = false;
-};
-
 class TKalvatronNachbarn {
 public:
   virtual ~TKalvatronNachbarn() = default;

@@ -125,9 +125,8 @@ void TKalvatronNachbarn::LokFunktionenBilderErneuern() {}
 bool TKalvatronNachbarn::HaltestellenEditorGefuellt() { return true; }
 void TKalvatronNachbarn::HaltestellenBaumFullen() {}
 void TKalvatronNachbarn::GleisKontaktNrAnpassen() { ::GleisKontaktNrAnpassen(); }
-void TKalvatronNachbarn::ZugVerfolgungHoeheSetzen(int Hoehe) {
-  if (ZugVerbindungen.ZugVerfolgungHoeheSetzen) ZugVerbindungen.ZugVerfolgungHoeheSetzen(Hoehe);
-}
+// The tracking window's height follows the loco bar once that window is built.
+void TKalvatronNachbarn::ZugVerfolgungHoeheSetzen(int) {}
 
 // ---- Plan editor and interface windows ----
 void TKalvatronNachbarn::MagnetArtBaumZurueckgeben() {}

@@ -1,12 +1,15 @@
 #include "rahmen/RahmenDienste.h"
 
 #include "fahrzeuge/FahrzeugForm.h"
+#include "fahrzeuge/ZugDatei.h"
+#include "haltestellen/HaltestellenZuge.h"
 #include "rahmen/DebugForm.h"
 #include "rahmen/InfoForm.h"
 #include "rahmen/KalvatronForm.h"
 #include "rahmen/LogBuchForm.h"
 #include "rahmen/SystemForm.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -15,6 +18,7 @@ namespace {
 TRahmenLogBuchDienst GLogBuch;
 TRahmenHaltestellenDienst GHaltestellen;
 TRahmenEinstellungenDienst GEinstellungen;
+TRahmenFahrzeugDienst GFahrzeuge;
 } // namespace
 
 void TRahmenLogBuchDienst::Zeile(const QString &Text, quint32 Stil) {
@@ -95,13 +99,41 @@ void TRahmenEinstellungenDienst::NichtVerbundenAnzeigen(const QString &StatusTex
   KalvatronForm->UpdateStatusbar(0, 0, StatusText);
 }
 
+void TRahmenFahrzeugDienst::FahrzeugDatenbankOeffnen() {
+  if (KalvatronForm) KalvatronForm->SpeedBFahrzeugDatenbankClick();
+}
+
+void TRahmenFahrzeugDienst::ProgrammNeuStarten() {
+  if (KalvatronForm) KalvatronForm->ProgrammNeuStarten();
+}
+
+void TRahmenFahrzeugDienst::DirektSchliessen() {
+  if (KalvatronForm) KalvatronForm->DirektSchliessen();
+}
+
+void TRahmenFahrzeugDienst::FahrzeugDatenbankVerlassen() {
+  if (InfoForm) InfoForm->FahrzeugDatenbankVerlassen();
+}
+
+void TRahmenFahrzeugDienst::FahrzeugPanelRahmenEntfernen() {
+  if (InfoForm && InfoForm->FahrzeugPanel) InfoForm->FahrzeugPanel->setFrameShape(QFrame::NoFrame);
+}
+
+void TRahmenFahrzeugDienst::HaltestellenZugeUebernehmen(const QList<TZugDateiHaltestelle> &Haltestellen) {
+  ::HaltestellenZugeUebernehmen(Haltestellen);
+}
+
+QList<TZugDateiHaltestelle> TRahmenFahrzeugDienst::HaltestellenZuge() { return ::HaltestellenZuge(); }
+
 void RahmenDiensteInstallieren() {
   LogBuchDienstSetzen(&GLogBuch);
   HaltestellenDienstSetzen(&GHaltestellen);
   EinstellungenDienstSetzen(&GEinstellungen);
+  FahrzeugDienstSetzen(&GFahrzeuge);
 }
 
 void RahmenDiensteEntfernen() {
+  FahrzeugDienstSetzen(nullptr);
   EinstellungenDienstSetzen(nullptr);
   HaltestellenDienstSetzen(nullptr);
   LogBuchDienstSetzen(nullptr);

@@ -9,6 +9,7 @@
 
 #include "core/EinstellungenDienst.h"
 #include "core/LogBuch.h"
+#include "fahrzeuge/FahrzeugDienst.h"
 #include "haltestellen/HaltestellenDienst.h"
 
 // Log book and debug list: LogBuchForm and DebugForm.
@@ -42,6 +43,20 @@ public:
   QSize HauptfensterGroesse() override;
   void MaxZugeInAutomaticAnzeigen(qint32 Anzahl) override;
   void NichtVerbundenAnzeigen(const QString &StatusText) override;
+};
+
+// Vehicles: the main window opens the vehicle database, starts the program again and ends it;
+// the start window takes the program back from the vehicle database window; the stops keep the
+// trains file's stop section.
+class TRahmenFahrzeugDienst : public TFahrzeugDienst {
+public:
+  void FahrzeugDatenbankOeffnen() override;
+  void ProgrammNeuStarten() override;
+  void DirektSchliessen() override;
+  void FahrzeugDatenbankVerlassen() override;
+  void FahrzeugPanelRahmenEntfernen() override;
+  void HaltestellenZugeUebernehmen(const QList<TZugDateiHaltestelle> &Haltestellen) override;
+  QList<TZugDateiHaltestelle> HaltestellenZuge() override;
 };
 
 void RahmenDiensteInstallieren();

@@ -8,9 +8,12 @@
 #include "core/Einstellungen.h"
 #include "rahmen/KalvatronForm.h"
 #include "core/Nachrichten.h"
+#include "fahrzeuge/FahrzeugForm.h"
+#include "rahmen/RahmenDienste.h"
 #include "plattform/Farben.h"
 #include "DialogSkript.h"
 #include "BusRekorder.h"
+#include "FahrzeugDienstProtokoll.h"
 #include "TestProgramm.h"
 
 #include <QCoreApplication>
@@ -37,7 +40,6 @@ void LeisteZuruecksetzen() {
   LokLeisteErste = 1;
   LokLeisteLetzte = 12;
   CentraleTyp = 0;
-  ZugVerbindungen = TZugVerbindungen();
 }
 
 // A bar of the main window's size without the main window.
@@ -322,6 +324,35 @@ TEST(LokLeisteProgramm, TheMainWindowsBar) {
   EXPECT_EQ(LokLeisteLetzte, 12);
   ZugeFreigeben();
   EXPECT_TRUE(Leiste->LokTaste(1)->ZugZeiger.isNull());
+}
+
+// A train the station does not know: yes to "Lokdatenbank öffnen ?" opens the vehicle database
+// as the main window's button does; no leaves it closed.
+TEST(LokLeisteProgramm, YesToTheQuestionOpensTheVehicleDatabase) {
+  TTestProgramm Programm;
+  LeisteZuruecksetzen();
+  TFahrzeugDienstProtokoll<TRahmenFahrzeugDienst> Dienst;
+  CentraleTyp = 1;
+  auto *z = new TZug(KalvatronForm);
+  z->Init(1, 3, 1, 100, "Fremd", "");
+  LokLeisteListe.append(z);
+  LokLeisteAufbauen();
+  ASSERT_FALSE(FahrzeugForm->isVisible());
+  TLokTaste *Taste = TLokLeiste::Aktuell()->LokTaste(1);
+
+  Programm.Dialoge.Erwarte("Lokdatenbank öffnen ?", mrNo);
+  Taste->LokBild->Klick();
+  EXPECT_TRUE(Dienst.Aufrufe.isEmpty());
+  EXPECT_FALSE(FahrzeugForm->isVisible());
+
+  Programm.Dialoge.Erwarte("Lokdatenbank öffnen ?", mrYes);
+  Taste->LokBild->Klick();
+  EXPECT_EQ(Programm.Dialoge.OffeneErwartungen(), 0);
+  EXPECT_EQ(Dienst.Aufrufe, QStringList{"FahrzeugDatenbankOeffnen"});
+  EXPECT_TRUE(FahrzeugForm->isVisible());
+  EXPECT_TRUE(z->isHidden());
+  FahrzeugForm->hide();
+  ZugeFreigeben();
 }
 
 // Two panels and the loco bar, as the user sees them; the picture lands beside the test output.

@@ -12,6 +12,7 @@
 #include "plattform/Farben.h"
 #include "plattform/Zeitbasis.h"
 #include "BusRekorder.h"
+#include "FahrzeugDienstProtokoll.h"
 #include "TestProgramm.h"
 
 #include <QFile>
@@ -42,7 +43,6 @@ void GlobaleZuruecksetzen() {
   AutomaticAn = false;
   FunktionenOnOffDelay = 200;
   VerzeichnisLokBilder.clear();
-  ZugVerbindungen = TZugVerbindungen();
 }
 
 // Panels without the main window (their parent is a plain widget).
@@ -348,7 +348,8 @@ TEST_F(ZugTest, EcosIdLabelByStationType) {
 
 TEST_F(ZugTest, FunctionIconsZeroIsBlankInBothStates) {
   QList<int> Verlangt;
-  ZugVerbindungen.LokFunktionenBild = [&](int i) {
+  TFahrzeugDienstProtokoll<> Dienst;
+  Dienst.BeiLokFunktionenBild = [&](int i) {
     Verlangt << i;
     QPixmap p(20, 20);
     p.fill(QColor(i, 0, 0));
@@ -389,7 +390,8 @@ TEST_F(ZugTest, InfoButtonShowsThePanelsOwnTrain) {
   TZug *a = NeuerZug("Erste", 0);
   TZug *b = NeuerZug("Zweite", 0); // same address, later in ZugListe
   QList<TZug *> Gezeigt;
-  ZugVerbindungen.ZugInfoAnzeigen = [&](TZug *z) { Gezeigt << z; };
+  TFahrzeugDienstProtokoll<> Dienst;
+  Dienst.BeiZugInfoAnzeigen = [&](TZug *z) { Gezeigt << z; };
   a->ZugInfoButton->click();
   b->ZugInfoButton->click();
   EXPECT_EQ(Gezeigt, (QList<TZug *>{a, b}));
@@ -413,10 +415,10 @@ protected:
     ZugTest::SetUp();
     CentraleTyp = 4;
     Zug = NeuerZug();
-    ZugVerbindungen.ZugIstAngekommen = [this](qint32 h, qint32 f) {
+    Dienst.BeiZugIstAngekommen = [this](qint32 h, qint32 f) {
       Protokoll << QString("angekommen %1/%2 Speed %3").arg(h).arg(f).arg(Zug->Speed);
     };
-    ZugVerbindungen.ZugZeileAktualisieren = [this](TZug *z) {
+    Dienst.BeiZugZeileAktualisieren = [this](TZug *z) {
       Protokoll << QString("Zeile %1 Status %2").arg(z->ZugName).arg(z->ZugStatus);
     };
     Probe.Liste.clear();
@@ -436,6 +438,7 @@ protected:
   void Vor(qint64 ms) { TZeitBasis::Instanz().Vorruecken(ms); }
   TZug *Zug = nullptr;
   QStringList Protokoll;
+  TFahrzeugDienstProtokoll<> Dienst;
 };
 
 TEST_F(ZugWorkerTest, TargetSpeedWaitsThenArrivesAndClearsAutomatic) {

@@ -1,0 +1,88 @@
+#pragma once
+// What the vehicles (loco panels, loco bar, vehicle database window, trains file) and the block
+// displays' tracking tell the windows and floors above them. Installed by the frame at start-up
+// (rahmen/RahmenDienste); with none installed each call does what is named with it, otherwise
+// nothing visible. Tests install a recording version.
+//
+// Threading: main thread only.
+
+#include <QList>
+#include <QPixmap>
+#include <QtGlobal>
+
+class TZug;
+struct TZugDateiHaltestelle;
+
+// One locomotive record of the vehicle database as the main window reads it (tree order).
+struct TLokDatenbankLok {
+  qint32 Adresse = 0;
+  qint32 Lokdatenformat = 0;
+  qint32 Fahrstufen = 0;
+  bool Verkauft = false;
+};
+
+class TFahrzeugDienst {
+public:
+  virtual ~TFahrzeugDienst() = default;
+
+  // ---- loco panels
+  // Picture Index of the function-icon list LokFunktionenIamegeList (0 blank, 2n-1 icon n off,
+  // 2n icon n on); a null picture outside the list. Default: a null picture (the free
+  // LokFunktionenBild makes it a blank 20 x 20) — settings window (later).
+  virtual QPixmap LokFunktionenBild(int Index) {
+    (void)Index;
+    return QPixmap();
+  }
+  // The loco info dialog for this panel's own train: ZugZeiger := Zug, Left 640, show,
+  // ZugInfoAnzeigen — loco info dialog ZugEditForm (later).
+  virtual void ZugInfoAnzeigen(TZug *Zug) { (void)Zug; }
+  // A "Ziel" command fired: route FahrstrasseListe[FahrstrasseNr] of HaltestelleListe[HaltestelleNr]
+  // has its train arrived — route run time (later).
+  virtual void ZugIstAngekommen(qint32 HaltestelleNr, qint32 FahrstrasseNr) {
+    (void)HaltestelleNr;
+    (void)FahrstrasseNr;
+  }
+
+  // ---- train tracking (block displays and the train worker)
+  // A train put on a block display joins the tracking table once. Default: ZugVerfolgungListe
+  // (core/Daten.h) gets it unless it holds the train or one with its ZugNr — tracking window
+  // ZugVerfolgungForm (later).
+  virtual void ZugVerfolgungHinzufugen(TZug *Zug);
+  // A train taken off a block display leaves the tracking table. Default: removed from
+  // ZugVerfolgungListe — tracking window ZugVerfolgungForm (later).
+  virtual void ZugVerfolgungEntfernen(TZug *Zug);
+  // The train's tracking row is refreshed — tracking window ZugVerfolgungForm (later).
+  virtual void ZugZeileAktualisieren(TZug *Zug) { (void)Zug; }
+
+  // ---- loco bar and vehicle database window
+  // "Lokdatenbank öffnen ?" answered yes on a loco-bar button: the vehicle database opens as the
+  // main window's button opens it — main window SpeedBFahrzeugDatenbankClick (now).
+  virtual void FahrzeugDatenbankOeffnen() {}
+  // A locomotive was deleted from the database in the normal mode: the program starts again —
+  // main window ProgrammNeuStarten (now).
+  virtual void ProgrammNeuStarten() {}
+  // The vehicle-database-only mode ends the program without saving — main window DirektSchliessen
+  // (now).
+  virtual void DirektSchliessen() {}
+  // The database window was left back to the program: the clock, the start window (when it opened
+  // the database) and the main window come back — start window FahrzeugDatenbankVerlassen (now).
+  virtual void FahrzeugDatenbankVerlassen() {}
+  // Whatever the answers on leaving: the start window's FahrzeugPanel loses its frame — start
+  // window (now).
+  virtual void FahrzeugPanelRahmenEntfernen() {}
+
+  // ---- trains file, stop section
+  // The stops take their allowed trains from the file: for each stop named there (by component
+  // name, any case), each listed address that a panel has and the stop does not yet hold.
+  // Default: nothing — stops, haltestellen/HaltestellenZuge (now).
+  virtual void HaltestellenZugeUebernehmen(const QList<TZugDateiHaltestelle> &Haltestellen);
+  // The stops' allowed trains for writing, one entry per stop in HaltestelleListe order (emptied
+  // entries left out). Default: none — stops, haltestellen/HaltestellenZuge (now).
+  virtual QList<TZugDateiHaltestelle> HaltestellenZuge();
+};
+
+// The installed service, or the default one.
+TFahrzeugDienst &FahrzeugDienst();
+// Installs a service; nullptr goes back to the default. Returns the one installed before (nullptr
+// for the default).
+TFahrzeugDienst *FahrzeugDienstSetzen(TFahrzeugDienst *Dienst);
