@@ -2,7 +2,7 @@
 
 #include "core/Daten.h"
 #include "fahrzeuge/Zug.h"
-#include "fahrzeuge/ZugDatei.h"
+#include "fahrzeuge/ZugDateiFormat.h"
 
 namespace {
 TFahrzeugDienst GVorgabe;

@@ -1,7 +1,7 @@
 #include "rahmen/RahmenDienste.h"
 
 #include "fahrzeuge/FahrzeugForm.h"
-#include "fahrzeuge/ZugDatei.h"
+#include "fahrzeuge/ZugDateiFormat.h"
 #include "haltestellen/HaltestellenZuge.h"
 #include "rahmen/DebugForm.h"
 #include "rahmen/InfoForm.h"

@@ -5,7 +5,7 @@
 #include "core/Daten.h"
 #include "fahrzeuge/FahrzeugDaten.h"
 #include "fahrzeuge/FahrzeugDatenbank.h"
-#include "fahrzeuge/ZugDatei.h"
+#include "fahrzeuge/ZugDateiFormat.h"
 #include "plattform/BaumStrom.h"
 #include "plattform/FuzzMutationen.h"
 #include "plattform/Pfade.h"

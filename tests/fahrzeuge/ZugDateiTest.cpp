@@ -1,6 +1,6 @@
 // The trains file as lines: writer, reader, default file, clamping and the error line.
 
-#include "fahrzeuge/ZugDatei.h"
+#include "fahrzeuge/ZugDateiFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "core/SystemDatei.h"
 #include "fahrzeuge/FahrzeugDaten.h"
 #include "fahrzeuge/FahrzeugDatenbank.h"
-#include "fahrzeuge/ZugDatei.h"
+#include "fahrzeuge/ZugDateiFormat.h"
 #include "gleisbild/CarSystemDatei.h"
 #include "gleisbild/GleisKontaktListe.h"
 #include "ablauf/AblaufSteuerungDatei.h"
