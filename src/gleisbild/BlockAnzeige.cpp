@@ -5,16 +5,12 @@
 #include "core/Einstellungen.h"
 #include "fahrzeuge/FahrzeugDienst.h"
 #include "fahrzeuge/Zug.h"
+#include "gleisbild/GleisBildDienst.h"
 #include "gleisbild/GleisBildElement.h"
-#include "gleisbild/GleisBildZustand.h"
-#include "haltestellen/Haltestelle.h"
 #include "plattform/Dialoge.h"
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QToolButton>
-
-TBlockAnzeigeDienste BlockAnzeigeDienste;
 
 namespace {
 
@@ -33,10 +29,6 @@ void NummerZeichnen(QPainter &p, int x, int y, const QString &Text) {
   p.fillRect(r, Qt::white);
   p.setPen(Qt::red);
   p.drawText(r, Qt::AlignLeft | Qt::AlignTop, Text);
-}
-
-void LinksHinweis(TGleisBildElement *Anzeige, const QString &Text) {
-  if (Anzeige && Anzeige->ImageLinks) Anzeige->ImageLinks->setToolTip(Text);
 }
 
 } // namespace
@@ -73,7 +65,8 @@ void BlockAnzeigeZeichnen(QPainter &p, TGleisBildElement &e) {
   };
   auto Mittig = [&](const QString &t) { TextBei(BlockAnzeigeMittigX(x0, m.horizontalAdvance(t), W), t); };
 
-  THaltestelle *h = e.HaltestelleNr != 999 ? HaltestelleNachNr(e.HaltestelleNr) : nullptr;
+  const THaltestellenAngaben h =
+      e.HaltestelleNr != 999 ? GleisBildDienst().HaltestellenAngaben(e.HaltestelleNr) : THaltestellenAngaben();
   if (TZug *zug = e.ZugZeiger.data()) {
     THauptfensterBilder *bilder = HauptfensterBilder();
     if (LokAnzeigeEinstellung == "LokbilderAnzeigen" && bilder) {
@@ -82,10 +75,10 @@ void BlockAnzeigeZeichnen(QPainter &p, TGleisBildElement &e) {
     } else {
       Mittig(zug->ZugName);
     }
-    if (h) {
-      e.setToolTip(h->HaltestelleName + " " + zug->ZugName);
-      p.setPen(QPen(h->WarteZeitAbgelaufen ? QColor(Qt::green) : QColor(Qt::magenta), 3));
-      const int x = BlockAnzeigeRichtungX(art, W, h->Fahrtrichtung);
+    if (h.Vorhanden) {
+      e.setToolTip(h.Name + " " + zug->ZugName);
+      p.setPen(QPen(h.WarteZeitAbgelaufen ? QColor(Qt::green) : QColor(Qt::magenta), 3));
+      const int x = BlockAnzeigeRichtungX(art, W, h.Fahrtrichtung);
       p.drawLine(x, 1, x, 19);
       p.setPen(Qt::black);
     }
@@ -99,9 +92,9 @@ void BlockAnzeigeZeichnen(QPainter &p, TGleisBildElement &e) {
       e.setToolTip("Zug " + e.HaltZug + " hält");
       TextBei(x0 + 2, Pfeil(e.HaltZug));
     }
-  } else if (h) {
-    Mittig(h->HaltestelleName);
-    if (h->HaltestelleHierNichtFahren && (art == 0 || art == 1)) {
+  } else if (h.Vorhanden) {
+    Mittig(h.Name);
+    if (h.HierNichtFahren && (art == 0 || art == 1)) {
       p.setPen(QPen(Qt::red, 2));
       const int l = art == 0 ? 0 : 20, r = art == 0 ? W : W - 20;
       p.drawLine(l, 0, r, H);
@@ -123,73 +116,9 @@ void BlockAnzeigeZeichnen(QPainter &p, TGleisBildElement &e) {
   }
 }
 
-void BlockAnzeigeSignalTasteMitHaltestelle(TGleisBildElement *e, int Tag) {
-  if (!e || (Tag != 0 && Tag != 1)) return;
-  TZug *zug = e->ZugZeiger.data();
-  // without a train on the display the click only toggles the signal (the offer is kept)
-  if (!zug) return;
-  const bool links = Tag == 0;
-  qint32 &angebotHalt = links ? e->FahrstrasseHaltestelleNr0 : e->FahrstrasseHaltestelleNr1;
-  qint32 &angebotNr = links ? e->FahrstrasseNr0 : e->FahrstrasseNr1;
-  THaltestelle *eigene = HaltestelleNachNr(e->HaltestelleNr);
-
-  if (angebotHalt != 999 || angebotNr != 999) {
-    THaltestelle *start = HaltestelleNachNr(angebotHalt);
-    TFahrstrasse *f = FahrstrasseNachNr(angebotHalt, angebotNr);
-    if (!f || !start) {
-      // the offered route no longer exists
-      angebotHalt = angebotNr = 999;
-      LinksHinweis(e, "Signal");
-      return;
-    }
-    if (!BlockAnzeigeDienste.FahrstrasseMoeglich) return;
-    QStringList gruende;
-    BlockAnzeigeDienste.FahrstrasseMoeglich(f, gruende);
-    if (!gruende.isEmpty()) {
-      angebotHalt = angebotNr = 999;
-      LinksHinweis(start->HaltestelleElement.data(), "Signal");
-      MessageDlg(f->FahrstrasseName + " ist nicht mehr frei !!", mtConfirmation, mbOK);
-      return;
-    }
-    if (links) e->SetSignalLinks(e->Stellung0 == 1 ? 0 : 1);
-    const QList<QPointer<TZugDaten>> daten = f->ZugDatenListe;
-    for (const QPointer<TZugDaten> &zd : daten) {
-      if (!zd || !zd->Zug || zd->Zug->Adresse != zug->Adresse) continue;
-      f->AktuelleZugDaten = zd;
-      if (BlockAnzeigeDienste.FahrstrasseSetzen) BlockAnzeigeDienste.FahrstrasseSetzen(f);
-      zug->SetZugStatus(1);
-      start->HaltestelleBelegt = true;
-      if (BlockAnzeigeDienste.FahrstrasseStarten) BlockAnzeigeDienste.FahrstrasseStarten(f, 0);
-      LinksHinweis(start->HaltestelleElement.data(), "Fahrstraße gesetzt");
-      zug->SetZugStatus(2);
-      zug->LetzteHaltestelle = start->HaltestelleNr;
-      zug->LetzteFahrstrasse = f->FahrstrasseNr;
-      FahrzeugDienst().ZugZeileAktualisieren(zug);
-      if (e->IstGeloescht() || e->ZugZeiger.data() != zug) break;
-    }
-    angebotHalt = angebotNr = 999;
-    return;
-  }
-  if (eigene && eigene->ReservierteFahrstrasse) {
-    TFahrstrasse *f = eigene->ReservierteFahrstrasse.data();
-    if (BlockAnzeigeDienste.FahrstrasseStarten) BlockAnzeigeDienste.FahrstrasseStarten(f, 0);
-    LinksHinweis(e, "Fahrstraße gesetzt");
-    zug->SetZugStatus(2);
-    zug->LetzteHaltestelle = eigene->HaltestelleNr;
-    zug->LetzteFahrstrasse = f->FahrstrasseNr;
-    FahrzeugDienst().ZugZeileAktualisieren(zug);
-  }
-}
-
-void BlockAnzeigeDiensteInstallieren() {
-  if (!GleisBildDienste.SignalTasteMitHaltestelle)
-    GleisBildDienste.SignalTasteMitHaltestelle = BlockAnzeigeSignalTasteMitHaltestelle;
-}
-
 // ---- trains on the display ----
 
 void TGleisBildElement::ZugZuweisen(int Index) {
-  BlockAnzeigeDiensteInstallieren();
   if (Index < 0 || Index >= ZugListe.size() || !ZugListe[Index]) return;
   TZug *zug = ZugListe[Index];
   ZugZeiger = zug;
@@ -203,9 +132,9 @@ void TGleisBildElement::ZugEntfernen(bool Ausfuehren, bool Fragen) {
   TZug *zug = ZugZeiger.data();
   if (!zug) return;
   if (Fragen) {
-    const THaltestelle *h = HaltestelleNachNr(HaltestelleNr);
+    const THaltestellenAngaben h = GleisBildDienst().HaltestellenAngaben(HaltestelleNr);
     QString text = "Zug : " + zug->ZugName + " wird aus Haltestelle " +
-                   (h ? h->HaltestelleName : QString()) + " entfernt";
+                   (h.Vorhanden ? h.Name : QString()) + " entfernt";
     if (zug->ExterneKontrolle)
       text += "\rZug war unter Externe Kontrolle : Virt Addr " + QString::number(zug->VirtuelleAdresse);
     Ausfuehren = MessageDlg(text, mtConfirmation, mbYesNo) == mrYes;

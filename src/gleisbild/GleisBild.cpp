@@ -5,10 +5,10 @@
 #include "core/Hilfsfunktionen.h"
 #include "core/Komponenten.h"
 #include "gleisbild/GleisBildArten.h"
+#include "gleisbild/GleisBildDienst.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildSymbole.h"
 #include "gleisbild/GleisBildZustand.h"
-#include "haltestellen/Haltestelle.h"
 #include "plattform/Dialoge.h"
 
 #include <QToolButton>
@@ -121,7 +121,7 @@ void GleisBildVerknuepfen() {
   for (TGleisBildElement *e : elemente) EigeneNachbarnSetzen(e);
   for (TGleisBildElement *e : elemente) {
     if (e->Art != 10 || e->HaltestelleNr == 999) continue;
-    if (THaltestelle *h = HaltestelleNachNr(e->HaltestelleNr)) h->HaltestelleElement = e;
+    GleisBildDienst().HaltestelleAnzeigeSetzen(e->HaltestelleNr, e);
   }
   // elements that left the plan wait only for the accessory table
   TGleisBildElement::Freigeben(nullptr);

@@ -6,10 +6,10 @@
 #include "core/LogBuch.h"
 #include "core/Nachrichten.h"
 #include "fahrzeuge/Zug.h"
-#include "haltestellen/Haltestelle.h"
 #include "gleisbild/BlockAnzeige.h"
 #include "gleisbild/GleisBild.h"
 #include "gleisbild/GleisBildArten.h"
+#include "gleisbild/GleisBildDienst.h"
 #include "gleisbild/GleisBildSymbole.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "gleisbild/GleisKontaktListe.h"
@@ -259,9 +259,8 @@ void TGleisBildElement::AusDemPlanNehmen() {
   for (int k = 1; k <= AnzahlKontakteMax; ++k)
     if (auto *eintrag = GleisKontaktListe.Kontakt(k)) eintrag->Elemente.removeAll(this);
   if (NeuesGleisBildElement == this) NeuesGleisBildElement = nullptr;
-  for (THaltestelle *h : HaltestelleListe)
-    if (h && h->HaltestelleElement == this) h->HaltestelleElement = nullptr;
-  ElementEntferntMelden(this);
+  GleisBildDienst().ElementEntfernt(this);
+  if (AktGleisBildElement == this) AktGleisBildElement = nullptr;
 }
 
 void TGleisBildElement::Freigeben(TGleisBildElement *e) {
@@ -336,20 +335,19 @@ void TGleisBildElement::SignalTasteClick(QToolButton *Taste) {
   if (!Taste || FGeloescht) return;
   const int tag = Taste->property("Tag").toInt();
   if (GleisbildModus == 1) {
-    THaltestelle *h = HaltestelleNr != 999 ? HaltestelleNachNr(HaltestelleNr) : nullptr;
-    if (h && h->HaltestelleZustand >= 2) {
+    const THaltestellenAngaben h =
+        HaltestelleNr != 999 ? GleisBildDienst().HaltestellenAngaben(HaltestelleNr) : THaltestellenAngaben();
+    if (h.Vorhanden && h.Zustand >= 2) {
       update(); // the train has started: the signal stays
       return;
     }
     if (tag == 0) SetSignalLinks(Stellung0 == 1 ? 0 : 1);
     else if (tag == 1) SetSignalRechts(Stellung1 == 1 ? 0 : 1);
-    if (h && tag != 2 && SignalSchalten && GleisBildDienste.SignalTasteMitHaltestelle)
-      GleisBildDienste.SignalTasteMitHaltestelle(this, tag);
+    if (h.Vorhanden && tag != 2 && SignalSchalten) GleisBildDienst().SignalTasteMitHaltestelle(this, tag);
     update();
   } else if (GleisbildModus == 2) {
-    if (GleisBildDienste.EditorPanelsVerbergen) GleisBildDienste.EditorPanelsVerbergen();
-    if (tag != 2 && GleisBildDienste.SignalTasteBearbeiten)
-      GleisBildDienste.SignalTasteBearbeiten(this, tag);
+    GleisBildDienst().EditorPanelsVerbergen();
+    if (tag != 2) GleisBildDienst().SignalTasteBearbeiten(this, tag);
   }
 }
 
@@ -451,7 +449,7 @@ bool TGleisBildElement::AuswahlBedienen() {
   for (const TFlag &f : flags) {
     if (!*f.Flag) continue;
     *f.Flag = false;
-    if (GleisBildDienste.AuswahlUebernehmen) GleisBildDienste.AuswahlUebernehmen(f.Anfrage, this);
+    GleisBildDienst().AuswahlUebernehmen(f.Anfrage, this);
     return true;
   }
   return false;
@@ -471,8 +469,7 @@ void TGleisBildElement::MouseDownBetrieb(Qt::MouseButton Taste) {
     if (Taste == Qt::LeftButton) {
       Stellen(Stellung == 1 ? 0 : 1);
     } else if (Taste == Qt::RightButton) {
-      if (GleisBildDienste.UmkehrPanelZeigen)
-        GleisBildDienste.UmkehrPanelZeigen(this, QPoint(x() + 20, y()));
+      GleisBildDienst().UmkehrPanelZeigen(this, QPoint(x() + 20, y()));
     }
     break;
   case 6: {
@@ -486,12 +483,12 @@ void TGleisBildElement::MouseDownBetrieb(Qt::MouseButton Taste) {
         a.Loeschen = true;
         a.StartenText = AblaufProgrammName + " &Starten";
       }
-      if (GleisBildDienste.AblaufPopup) GleisBildDienste.AblaufPopup(this, a, popupOrt);
+      GleisBildDienst().AblaufPopup(this, a, popupOrt);
       update();
     } else if (Taste == Qt::RightButton && !programm) {
       AktGleisBildElement = this;
       a.Zuweisen = true;
-      if (GleisBildDienste.AblaufPopup) GleisBildDienste.AblaufPopup(this, a, popupOrt);
+      GleisBildDienst().AblaufPopup(this, a, popupOrt);
     }
     break;
   }
@@ -503,7 +500,7 @@ void TGleisBildElement::MouseDownBetrieb(Qt::MouseButton Taste) {
     if (Taste == Qt::LeftButton) {
       if (HaltestelleNr != 999) {
         AktGleisBildElement = this;
-        if (GleisBildDienste.GleisBildPopup) GleisBildDienste.GleisBildPopup(this, popupOrt);
+        GleisBildDienst().GleisBildPopup(this, popupOrt);
       }
     } else if (Taste == Qt::RightButton) {
       KontaktSimulation();
@@ -520,15 +517,15 @@ void TGleisBildElement::MouseDownEntwurf() {
     MessageDlg("An dieser Stelle befindet sich schon ein Gleiselement !", mtInformation, mbOK);
     return;
   }
-  if (GleisBildDienste.EditorPanelsVerbergen) GleisBildDienste.EditorPanelsVerbergen();
+  GleisBildDienst().EditorPanelsVerbergen();
   int links = x() + 20;
   if (QWidget *host = parentWidget(); host && links > host->width() - 250)
     links = host->width() - 250;
   const QPoint ort(links, y() + 10);
   if (Art == 10) {
-    if (GleisBildDienste.LokAnzeigeSettingsZeigen) GleisBildDienste.LokAnzeigeSettingsZeigen(this, ort);
+    GleisBildDienst().LokAnzeigeSettingsZeigen(this, ort);
   } else {
-    if (GleisBildDienste.SettingsPanelZeigen) GleisBildDienste.SettingsPanelZeigen(this, ort);
+    GleisBildDienst().SettingsPanelZeigen(this, ort);
   }
 }
 
@@ -536,7 +533,7 @@ void TGleisBildElement::mousePressEvent(QMouseEvent *e) {
   QWidget::mousePressEvent(e);
   if (FGeloescht) return;
   try {
-    if (GleisBildDienste.UmkehrPanelVerbergen) GleisBildDienste.UmkehrPanelVerbergen();
+    GleisBildDienst().UmkehrPanelVerbergen();
     if (AuswahlBedienen()) return;
     switch (GleisbildModus) {
     case 1:
@@ -563,7 +560,7 @@ void TGleisBildElement::mousePressEvent(QMouseEvent *e) {
         break;
       }
       AuswahlAufhebenAlle();
-      if (GleisBildDienste.ElementpanelAuswahlAufheben) GleisBildDienste.ElementpanelAuswahlAufheben();
+      GleisBildDienst().ElementpanelAuswahlAufheben();
       AuswahlMarkiert = true;
       update();
       NeuesElementTyp = GleisBildNr;

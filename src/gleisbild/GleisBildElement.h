@@ -6,8 +6,9 @@
 // reported positions, shows occupancy and route marks, and drives two-track level crossings.
 //
 // Lifetime: an element leaves the plan through Loeschen (or Freigeben for a block display); that
-// removes it from the grid, the neighbours' links, the feedback-contact lists and every
-// watcher of ElementEntferntBeobachten before it is freed, so no report reaches a freed element.
+// removes it from the grid, the neighbours' links and the feedback-contact lists and tells the
+// floors above (TGleisBildDienst::ElementEntfernt) before it is freed, so no report reaches a
+// freed element.
 //
 // Threading: main thread only (asserted in debug builds).
 

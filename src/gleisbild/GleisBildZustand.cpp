@@ -1,8 +1,7 @@
 #include "gleisbild/GleisBildZustand.h"
 
+#include "gleisbild/GleisBildDienst.h"
 #include "gleisbild/GleisBildElement.h"
-
-#include <QMap>
 
 qint32 GleisbildModus = 0;
 qint32 NeuesElementTyp = 0;
@@ -17,35 +16,11 @@ bool VerschiebenAktiv = false;
 qint32 VerschiebenLeft = 0, VerschiebenTop = 0, VerschiebenPosX = 0, VerschiebenPosY = 0;
 qint32 FolgeschaltungZeile = 0;
 
-TGleisBildDienste GleisBildDienste;
 QString GleisBildLetzterStatus;
 
 void GleisBildStatus(const QString &Text) {
   GleisBildLetzterStatus = Text;
-  if (GleisBildDienste.Statuszeile) GleisBildDienste.Statuszeile(Text);
-}
-
-namespace {
-QMap<int, std::function<void(TGleisBildElement *)>> &Beobachter() {
-  static QMap<int, std::function<void(TGleisBildElement *)>> b;
-  return b;
-}
-int NaechsteBeobachterNummer = 1;
-} // namespace
-
-int ElementEntferntBeobachten(std::function<void(TGleisBildElement *)> B) {
-  const int nr = NaechsteBeobachterNummer++;
-  Beobachter().insert(nr, std::move(B));
-  return nr;
-}
-
-void ElementEntferntBeobachtungEnde(int Nummer) { Beobachter().remove(Nummer); }
-
-void ElementEntferntMelden(TGleisBildElement *Element) {
-  if (AktGleisBildElement == Element) AktGleisBildElement = nullptr;
-  const auto kopie = Beobachter(); // a listener may end its watch meanwhile
-  for (const auto &b : kopie)
-    if (b) b(Element);
+  GleisBildDienst().Statuszeile(Text);
 }
 
 void GleisBildZustandInitialisieren() {

@@ -5,13 +5,11 @@
 #include "core/HauptfensterDaten.h"
 #include "core/Hilfsfunktionen.h"
 #include "core/Komponenten.h"
-#include "gleisbild/BlockAnzeige.h"
 #include "gleisbild/GleisBild.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "gleisbild/SchalterElement.h"
 #include "gleisbild/TextElement.h"
-#include "haltestellen/Haltestelle.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
@@ -288,7 +286,6 @@ QStringList GleisplanStandardZeilen() {
 bool GleisplanSicherGeladen() { return PlanGelesen && !GleisplanLadeFehler; }
 
 bool Open_Gleisplan(const QString &Datei) {
-  BlockAnzeigeDiensteInstallieren();
   GleisplanLoeschen();
   LadeFehlerText.clear();
   LadeFehlerElement.clear();

@@ -4,6 +4,7 @@
 #include "core/Einstellungen.h"
 #include "core/Komponenten.h"
 #include "core/Nachrichten.h"
+#include "gleisbild/GleisBildDienst.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "gleisbild/TextElement.h"
@@ -214,7 +215,7 @@ void TSchalterElement::AuswahlAufhebenAlle() {
 }
 
 void TSchalterElement::EinfuegenAuswaehlen() {
-  if (GleisBildDienste.ElementpanelAuswahlAufheben) GleisBildDienste.ElementpanelAuswahlAufheben();
+  GleisBildDienst().ElementpanelAuswahlAufheben();
   TGleisBildElement::AuswahlAufhebenAlle();
   AuswahlAufhebenAlle();
   TTextElement::AuswahlAufhebenAlle();
@@ -224,7 +225,7 @@ void TSchalterElement::EinfuegenAuswaehlen() {
 }
 
 void TSchalterElement::DialogOeffnen() {
-  if (GleisBildDienste.EditorPanelsVerbergen) GleisBildDienste.EditorPanelsVerbergen();
+  GleisBildDienst().EditorPanelsVerbergen();
   for (const char *n : {"SettingsPanel", "LokAnzeigeAuswahlPanel", "LokAnzeigeSettings",
                         "HaltestelleAuswahl", "TextAendernGroupBox"})
     Verbergen(n);

@@ -2,6 +2,7 @@
 
 #include "core/Einstellungen.h"
 #include "core/Komponenten.h"
+#include "gleisbild/GleisBildDienst.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "gleisbild/SchalterElement.h"
@@ -73,7 +74,7 @@ void TTextElement::paintEvent(QPaintEvent *) {
 }
 
 void TTextElement::DialogOeffnen() {
-  if (GleisBildDienste.EditorPanelsVerbergen) GleisBildDienste.EditorPanelsVerbergen();
+  GleisBildDienst().EditorPanelsVerbergen();
   for (const char *n : {"SettingsPanel", "LokAnzeigeAuswahlPanel", "LokAnzeigeSettings",
                         "HaltestelleAuswahl", "SchalterGroupBox"})
     if (auto *w = qobject_cast<QWidget *>(Steuerelement(n))) w->hide();
@@ -109,7 +110,7 @@ void TTextElement::mousePressEvent(QMouseEvent *e) {
     }
     break;
   case 4:
-    if (GleisBildDienste.ElementpanelAuswahlAufheben) GleisBildDienste.ElementpanelAuswahlAufheben();
+    GleisBildDienst().ElementpanelAuswahlAufheben();
     TGleisBildElement::AuswahlAufhebenAlle();
     TSchalterElement::AuswahlAufhebenAlle();
     AuswahlAufhebenAlle();

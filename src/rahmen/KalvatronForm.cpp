@@ -294,9 +294,6 @@ TKalvatronForm::TKalvatronForm()
   KalvatronNachbarn().FunktionsIconSatzSetzen(0);
   MenuZustandAnwenden(1);
 
-  // Services the track elements call on the main window.
-  GleisBildDienste.Statuszeile = [this](const QString &Text) { UpdateStatusbar(2, 0, Text); };
-
   Anordnen();
   TitelAktualisieren();
 
@@ -310,7 +307,6 @@ TKalvatronForm::~TKalvatronForm() {
   // First: nothing below the frame reaches the window while it is being destroyed.
   if (HauptKomponenten() == &FKomponenten) HauptKomponentenSetzen(nullptr);
   if (HauptfensterBilder() == &FBilder) HauptfensterBilderSetzen(nullptr);
-  GleisBildDienste.Statuszeile = nullptr;
   // The component list lets go of its components when the member is destroyed.
 }
 

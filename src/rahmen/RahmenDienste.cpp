@@ -19,6 +19,7 @@ TRahmenLogBuchDienst GLogBuch;
 TRahmenHaltestellenDienst GHaltestellen;
 TRahmenEinstellungenDienst GEinstellungen;
 TRahmenFahrzeugDienst GFahrzeuge;
+TRahmenGleisBildDienst GGleisBild;
 } // namespace
 
 void TRahmenLogBuchDienst::Zeile(const QString &Text, quint32 Stil) {
@@ -125,14 +126,20 @@ void TRahmenFahrzeugDienst::HaltestellenZugeUebernehmen(const QList<TZugDateiHal
 
 QList<TZugDateiHaltestelle> TRahmenFahrzeugDienst::HaltestellenZuge() { return ::HaltestellenZuge(); }
 
+void TRahmenGleisBildDienst::Statuszeile(const QString &Text) {
+  if (KalvatronForm) KalvatronForm->UpdateStatusbar(2, 0, Text);
+}
+
 void RahmenDiensteInstallieren() {
   LogBuchDienstSetzen(&GLogBuch);
   HaltestellenDienstSetzen(&GHaltestellen);
   EinstellungenDienstSetzen(&GEinstellungen);
   FahrzeugDienstSetzen(&GFahrzeuge);
+  GleisBildDienstSetzen(&GGleisBild);
 }
 
 void RahmenDiensteEntfernen() {
+  GleisBildDienstSetzen(nullptr);
   FahrzeugDienstSetzen(nullptr);
   EinstellungenDienstSetzen(nullptr);
   HaltestellenDienstSetzen(nullptr);

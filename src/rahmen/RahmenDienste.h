@@ -11,6 +11,7 @@
 #include "core/LogBuch.h"
 #include "fahrzeuge/FahrzeugDienst.h"
 #include "haltestellen/HaltestellenDienst.h"
+#include "haltestellen/HaltestellenGleisBild.h"
 
 // Log book and debug list: LogBuchForm and DebugForm.
 class TRahmenLogBuchDienst : public TLogBuchDienst {
@@ -57,6 +58,13 @@ public:
   void FahrzeugPanelRahmenEntfernen() override;
   void HaltestellenZugeUebernehmen(const QList<TZugDateiHaltestelle> &Haltestellen) override;
   QList<TZugDateiHaltestelle> HaltestellenZuge() override;
+};
+
+// Track elements: the stops answer what the block displays ask (THaltestellenGleisBildDienst); the
+// main window shows the status line.
+class TRahmenGleisBildDienst : public THaltestellenGleisBildDienst {
+public:
+  void Statuszeile(const QString &Text) override;
 };
 
 void RahmenDiensteInstallieren();

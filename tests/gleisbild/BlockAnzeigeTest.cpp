@@ -1,6 +1,7 @@
 // The block display: drawing per layout, signal buttons, signal clicks at a stop, trains on it.
 
 #include "BusRekorder.h"
+#include "HaltestellenDienstProtokoll.h"
 #include "TestProgramm.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
@@ -12,6 +13,7 @@
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "haltestellen/Haltestelle.h"
+#include "rahmen/RahmenDienste.h"
 
 #include <QImage>
 #include <QPainter>
@@ -26,12 +28,12 @@ protected:
     HaltestelleListe.clear();
     ZugListe.clear();
     ZugVerfolgungListe.clear();
-    BlockAnzeigeDienste = {};
-    BlockAnzeigeDienste.FahrstrasseMoeglich = [this](TFahrstrasse *, QStringList &g) { g = Gruende; };
-    BlockAnzeigeDienste.FahrstrasseSetzen = [this](TFahrstrasse *f) { Gesetzt << f; };
-    BlockAnzeigeDienste.FahrstrasseStarten = [this](TFahrstrasse *f, int) { Gestartet << f; };
-    GleisBildDienste.SignalTasteMitHaltestelle = nullptr;
-    BlockAnzeigeDiensteInstallieren();
+    Routen.BeiFahrstrasseMoeglich = [this](TFahrstrasse *, QStringList &g) {
+      g = Gruende;
+      return true;
+    };
+    Routen.BeiFahrstrasseSetzen = [this](TFahrstrasse *f) { Gesetzt << f; };
+    Routen.BeiFahrstrasseStarten = [this](TFahrstrasse *f, int) { Gestartet << f; };
     Halt = new THaltestelle();
     Halt->NameSetzen("Nord");
     Halt->HaltestelleName = "Nord";
@@ -53,7 +55,6 @@ protected:
   void TearDown() override {
     GleisbildModus = 0;
     SignalSchalten = false;
-    BlockAnzeigeDienste = {};
     ZugListe.clear();
     ZugVerfolgungListe.clear();
     delete Zug;
@@ -70,6 +71,7 @@ protected:
 
   TTestProgramm P;
   TBusRekorder Sonde{"MagSonde", {WM_MAG}};
+  THaltestellenDienstProtokoll<TRahmenHaltestellenDienst> Routen;
   THaltestelle *Halt = nullptr;
   TFahrstrasse *Ziel = nullptr;
   TZug *Zug = nullptr;

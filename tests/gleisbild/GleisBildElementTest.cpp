@@ -2,6 +2,7 @@
 // crossings, the mouse by mode, moving, deleting.
 
 #include "BusRekorder.h"
+#include "GleisBildDienstProtokoll.h"
 #include "TestProgramm.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
@@ -15,6 +16,7 @@
 #include "gleisbild/MagnetArtikelListe.h"
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/HaltestellenForm.h"
+#include "rahmen/RahmenDienste.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -76,6 +78,7 @@ protected:
   }
   TTestProgramm P;
   TBusRekorder Sonde{"MagSonde", {WM_MAG}};
+  TGleisBildDienstProtokoll<TRahmenGleisBildDienst> Dienst;
 };
 
 } // namespace
@@ -308,11 +311,11 @@ TEST_F(GleisBildElementTest, EntwurfUndEinfuegenMeldenBelegtenPlatz) {
   NeuesElementTyp = 0;
   TGleisBildElement *gezeigt = nullptr;
   QPoint ort;
-  GleisBildDienste.SettingsPanelZeigen = [&](TGleisBildElement *x, QPoint o) { gezeigt = x; ort = o; };
+  Dienst.BeiSettingsPanelZeigen = [&](TGleisBildElement *x, QPoint o) { gezeigt = x; ort = o; };
   Klick(e);
   EXPECT_EQ(gezeigt, e);
   EXPECT_EQ(ort, QPoint(e->x() + 20, e->y() + 10));
-  GleisBildDienste.SettingsPanelZeigen = nullptr;
+  Dienst.BeiSettingsPanelZeigen = nullptr;
   // insert mode: only palette samples choose the element to insert
   GleisbildModus = 4;
   P.Dialoge.Erwarte("An dieser Stelle befindet sich schon ein Gleiselement !");
@@ -331,13 +334,13 @@ TEST_F(GleisBildElementTest, AuswahlAnfrageGehtVor) {
   GleisbildModus = 1;
   TGleisBildElement *w = Neu(62, 3, 3, 8, 11);
   QList<TAuswahlAnfrage> bedient;
-  GleisBildDienste.AuswahlUebernehmen = [&](TAuswahlAnfrage a, TGleisBildElement *) { bedient << a; };
+  Dienst.BeiAuswahlUebernehmen = [&](TAuswahlAnfrage a, TGleisBildElement *) { bedient << a; };
   AuswahlHaltestelleKontakt = true;
   AuswahlZugdatenMagnetArt = true;
   Klick(w);
   Klick(w);
   Klick(w);
-  GleisBildDienste.AuswahlUebernehmen = nullptr;
+  Dienst.BeiAuswahlUebernehmen = nullptr;
   EXPECT_EQ(bedient, (QList<TAuswahlAnfrage>{TAuswahlAnfrage::HaltestelleKontakt,
                                              TAuswahlAnfrage::ZugdatenMagnetArt}));
   EXPECT_FALSE(AuswahlHaltestelleKontakt);

@@ -1,6 +1,7 @@
 // The grid: factory, names, neighbour links, block displays.
 
 #include "BusRekorder.h"
+#include "GleisBildDienstProtokoll.h"
 #include "TestProgramm.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
@@ -11,6 +12,7 @@
 #include "gleisbild/GleisBildZustand.h"
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/HaltestellenForm.h"
+#include "rahmen/RahmenDienste.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -50,6 +52,7 @@ class GleisBildRasterTest : public ::testing::Test {
 protected:
   TTestProgramm P;
   TBusRekorder Sonde{"MagSonde", {WM_MAG}};
+  TGleisBildDienstProtokoll<TRahmenGleisBildDienst> Dienst;
 };
 
 } // namespace
@@ -287,7 +290,7 @@ TEST_F(GleisBildRasterTest, SignalTasteAnEinerHaltestelle) {
   GleisbildModus = 1;
   SignalSchalten = false;
   int gerufen = 0;
-  GleisBildDienste.SignalTasteMitHaltestelle = [&](TGleisBildElement *, int) { ++gerufen; };
+  Dienst.BeiSignalTasteMitHaltestelle = [&](TGleisBildElement *, int) { ++gerufen; };
   Sonde.Liste.clear();
   a->ImageRechts->click();
   EXPECT_EQ(a->Stellung1, 1);
@@ -302,7 +305,7 @@ TEST_F(GleisBildRasterTest, SignalTasteAnEinerHaltestelle) {
   EXPECT_EQ(a->Stellung0, 1);
   EXPECT_EQ(gerufen, 1);
   EXPECT_EQ(Sonde.Paare(WM_MAG), (QList<QPair<int, int>>{{52, 1}, {51, 1}}));
-  GleisBildDienste.SignalTasteMitHaltestelle = nullptr;
+  Dienst.BeiSignalTasteMitHaltestelle = nullptr;
   SignalSchalten = false;
   HaltestelleListe.removeAll(h);
   delete h;

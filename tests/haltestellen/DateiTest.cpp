@@ -274,7 +274,7 @@ TEST_F(TDateiWelt, KontaktNummernFolgenDemGleisplan) {
 // Reading the stops empties the editor's tree, reading the routes rebuilds the accessory table, and
 // renumbering the contacts shows its panel while it runs: the windows above hear it in this order.
 TEST_F(TDateiWelt, DieFensterDarueberHoerenVomLesenUndAnpassen) {
-  THaltestellenDienstProtokoll Dienst;
+  THaltestellenDienstProtokoll<> Dienst;
   ASSERT_TRUE(HaltestellenLaden(HaltestellenDateiPfad()));
   ASSERT_TRUE(RoutenLesen("Fahrstrassen_027.Fs4"));
   GleisKontaktNrAnpassen();

@@ -1,7 +1,7 @@
 #pragma once
 // A small world for the stop and route tests: a temporary program folder with one project, a
-// scripted dialog answerer, a log book, trains in ZugListe and track elements in GleisBild.
-// Everything is put back at the end of the test.
+// scripted dialog answerer, a log book, the stops' answers to the track elements, trains in
+// ZugListe and track elements in GleisBild. Everything is put back at the end of the test.
 
 #include "DialogSkript.h"
 #include "LogBuchRekorder.h"
@@ -13,6 +13,7 @@
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/HaltestellenAnbindung.h"
 #include "haltestellen/HaltestellenDatei.h"
+#include "haltestellen/HaltestellenGleisBild.h"
 #include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
 
@@ -49,6 +50,7 @@ protected:
     ProjektName = QStringLiteral("Test");
     QDir().mkpath(Ordner.path() + "/Projekte/Test");
     LogBuch = std::make_unique<TLogBuchRekorder>();
+    GleisBildVorher = GleisBildDienstSetzen(&GleisBildAntworten);
     HaltestellenLadeFehler = FahrstrassenLadeFehler = false;
     HaltestellenFehlerText.clear();
     FahrstrassenFehlerText.clear();
@@ -61,6 +63,7 @@ protected:
     Elemente.clear();
     Zuege.clear();
     ZugListe.clear();
+    GleisBildDienstSetzen(GleisBildVorher);
     LogBuch.reset();
     ProgrammPfadSetzen(QString());
   }
@@ -116,6 +119,8 @@ protected:
   QTemporaryDir Ordner;
   TDialogSkript Dialoge;
   std::unique_ptr<TLogBuchRekorder> LogBuch;
+  THaltestellenGleisBildDienst GleisBildAntworten;
+  TGleisBildDienst *GleisBildVorher = nullptr;
   QWidget Plan;
   std::vector<std::unique_ptr<TZug>> Zuege;
   std::vector<std::unique_ptr<TGleisBildElement>> Elemente;

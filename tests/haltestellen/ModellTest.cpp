@@ -228,3 +228,20 @@ TEST_F(Modell, DebugZeilenNennenHaltestellenUndIhreFahrstrassen) {
   EXPECT_EQ(HaltestellenDebugZeilen(),
             (QStringList{"Anzeige A" + QString(62, '+'), "nach B", "F2", "B" + QString(62, '+')}));
 }
+
+// The stops answer what a block display asks without the frame: the question before a train is
+// taken off names the display's stop, and a display that leaves the plan is forgotten by its stop.
+TEST_F(Modell, HaltestellenAntwortenIhrerBlockanzeige) {
+  THaltestelle *nord = Haltestelle("Nord");
+  TGleisBildElement *anzeige = Element(3, 4, 5);
+  anzeige->Art = 10;
+  anzeige->HaltestelleNr = nord->HaltestelleNr;
+  nord->HaltestelleElement = anzeige;
+  anzeige->ZugZeiger = Zug(7);
+  Dialoge.Erwarte("Zug : Zug 7 wird aus Haltestelle Nord entfernt", mrNo);
+  anzeige->ZugEntfernen(false, true);
+  EXPECT_EQ(Dialoge.OffeneErwartungen(), 0);
+  EXPECT_EQ(anzeige->ZugZeiger.data(), ZugListe[0]);
+  anzeige->Loeschen();
+  EXPECT_EQ(nord->HaltestelleElement, nullptr);
+}

@@ -1,0 +1,104 @@
+#pragma once
+// What the track elements ask of and tell the floors above them: the stops a block display shows,
+// the route part of a signal click, and the windows built elsewhere (status bar, editor panels,
+// popup menus, the stop and train-data editors). Installed by the frame at start-up
+// (rahmen/RahmenDienste), whose service builds on the stops' answers
+// (haltestellen/HaltestellenGleisBild); with none installed the calls do nothing visible and a
+// block display knows no stop. Tests install a recording version.
+//
+// Threading: main thread only.
+
+#include <QPoint>
+#include <QString>
+
+class TGleisBildElement;
+
+// The pick requests of the stop and train-data editors, in the order they are served.
+enum class TAuswahlAnfrage {
+  HaltestelleMagnetArt, HaltestelleKontakt, Folgeschaltung, ZugFolgeMagnetArt, ZugdatenKontakt,
+  ZugdatenMagnetArt
+};
+
+// Items of the start-button popup menu to show.
+struct TAblaufPopupAuswahl {
+  bool Zuweisen = false;       // AblaufSteuerungZuweisenPopupMenu
+  bool Starten = false;        // AblaufSteuerungStartenPopupMenu
+  bool Loeschen = false;       // AblaufSteuerungZuweisungloesschenPopupMenu
+  QString StartenText;         // caption of the start item
+};
+
+// What a block display draws of its stop and asks of it. Vorhanden false: there is no such stop
+// (the other fields then hold nothing of use).
+struct THaltestellenAngaben {
+  bool Vorhanden = false;
+  QString Name;                    // HaltestelleName
+  bool HierNichtFahren = false;    // HaltestelleHierNichtFahren: drawn crossed out
+  qint32 Fahrtrichtung = 0;        // 0 left, 1 right: where the direction bar stands
+  bool WarteZeitAbgelaufen = true; // the bar green (true) or fuchsia (false)
+  qint32 Zustand = 0;              // HaltestelleZustand; from 2 on a signal click does nothing
+};
+
+class TGleisBildDienst {
+public:
+  virtual ~TGleisBildDienst() = default;
+
+  // ---- upward: calls the track elements make to higher floors ----
+  // Status panel 2 shows the text (GleisBildStatus keeps it in GleisBildLetzterStatus as well) —
+  // main window (now).
+  virtual void Statuszeile(const QString &Text) { (void)Text; }
+
+  // Hides SettingsPanel, TextAendernGroupBox, SchalterGroupBox, PicturePanel, LokAnzeigeSettings
+  // and LokAnzeigeAuswahlPanel — plan editor (later).
+  virtual void EditorPanelsVerbergen() {}
+  // The element settings panel (SettingsPanel) for the element at a point — element settings
+  // panel (later).
+  virtual void SettingsPanelZeigen(TGleisBildElement *Element, QPoint Ort) { (void)Element, (void)Ort; }
+  // The block-display settings (LokAnzeigeSettings) for the display at a point — block-display
+  // settings (later).
+  virtual void LokAnzeigeSettingsZeigen(TGleisBildElement *Element, QPoint Ort) { (void)Element, (void)Ort; }
+  // A block display's signal button (Tag 0 or 1) was clicked in mode 2 — plan editor (later).
+  virtual void SignalTasteBearbeiten(TGleisBildElement *Element, int Tag) { (void)Element, (void)Tag; }
+  // Insert mode: the palette's selection is cleared (TElementpanel.AuswahlAufheben) — element
+  // palette (later).
+  virtual void ElementpanelAuswahlAufheben() {}
+  // The direction-swap panel shown at a point for a turnout, and hidden on every press —
+  // direction-swap panel (later).
+  virtual void UmkehrPanelZeigen(TGleisBildElement *Element, QPoint Ort) { (void)Element, (void)Ort; }
+  virtual void UmkehrPanelVerbergen() {}
+  // The start-button popup (AblaufsteuerungPopupMenu) with the given items at a point of the main
+  // window — operation view (later).
+  virtual void AblaufPopup(TGleisBildElement *Element, const TAblaufPopupAuswahl &Auswahl, QPoint Ort) {
+    (void)Element, (void)Auswahl, (void)Ort;
+  }
+  // The block display's stop popup (GleisBildPopupMenu) at a point of the main window — operation
+  // view (later).
+  virtual void GleisBildPopup(TGleisBildElement *Element, QPoint Ort) { (void)Element, (void)Ort; }
+  // The picked element's number goes into the asking editor (HaltestellenForm / ZugdatenForm),
+  // which runs its row builder; the request flag is already cleared — stops editor and train-data
+  // editor (later).
+  virtual void AuswahlUebernehmen(TAuswahlAnfrage Anfrage, TGleisBildElement *Element) {
+    (void)Anfrage, (void)Element;
+  }
+
+  // The facts of stop Nr (its position in HaltestelleListe) that a block display draws and asks;
+  // default: no such stop — stops (now).
+  virtual THaltestellenAngaben HaltestellenAngaben(qint32 Nr) {
+    (void)Nr;
+    return {};
+  }
+  // Stop Nr's block display becomes Element (when the grid is linked) — stops (now).
+  virtual void HaltestelleAnzeigeSetzen(qint32 Nr, TGleisBildElement *Element) { (void)Nr, (void)Element; }
+  // Element leaves the plan (deleted, cleared, destroyed): nothing above may keep it — stops (now);
+  // editor panels and diagnosis (later).
+  virtual void ElementEntfernt(TGleisBildElement *Element) { (void)Element; }
+  // Operation with SignalSchalten: a signal button (Tag 0 left, 1 right) of a block display that
+  // shows a stop was clicked and its signal toggled; sets and starts the offered route of that
+  // signal, withdraws it, or starts the stop's reserved route — stops (now).
+  virtual void SignalTasteMitHaltestelle(TGleisBildElement *Element, int Tag) { (void)Element, (void)Tag; }
+};
+
+// The installed service, or a default one that does nothing.
+TGleisBildDienst &GleisBildDienst();
+// Installs a service; nullptr goes back to the default. Returns the one installed before (nullptr
+// for the default).
+TGleisBildDienst *GleisBildDienstSetzen(TGleisBildDienst *Dienst);

@@ -1,0 +1,75 @@
+#include "haltestellen/BlockAnzeigeFahrstrasse.h"
+
+#include "fahrzeuge/FahrzeugDienst.h"
+#include "fahrzeuge/Zug.h"
+#include "gleisbild/GleisBildElement.h"
+#include "haltestellen/Haltestelle.h"
+#include "haltestellen/HaltestellenDienst.h"
+#include "plattform/Dialoge.h"
+
+#include <QToolButton>
+
+namespace {
+
+void LinksHinweis(TGleisBildElement *Anzeige, const QString &Text) {
+  if (Anzeige && Anzeige->ImageLinks) Anzeige->ImageLinks->setToolTip(Text);
+}
+
+} // namespace
+
+void BlockAnzeigeSignalTasteMitHaltestelle(TGleisBildElement *e, int Tag) {
+  if (!e || (Tag != 0 && Tag != 1)) return;
+  TZug *zug = e->ZugZeiger.data();
+  // without a train on the display the click only toggles the signal (the offer is kept)
+  if (!zug) return;
+  const bool links = Tag == 0;
+  qint32 &angebotHalt = links ? e->FahrstrasseHaltestelleNr0 : e->FahrstrasseHaltestelleNr1;
+  qint32 &angebotNr = links ? e->FahrstrasseNr0 : e->FahrstrasseNr1;
+  THaltestelle *eigene = HaltestelleNachNr(e->HaltestelleNr);
+
+  if (angebotHalt != 999 || angebotNr != 999) {
+    THaltestelle *start = HaltestelleNachNr(angebotHalt);
+    TFahrstrasse *f = FahrstrasseNachNr(angebotHalt, angebotNr);
+    if (!f || !start) {
+      // the offered route no longer exists
+      angebotHalt = angebotNr = 999;
+      LinksHinweis(e, "Signal");
+      return;
+    }
+    QStringList gruende;
+    if (!HaltestellenDienst().FahrstrasseMoeglich(f, gruende)) return;
+    if (!gruende.isEmpty()) {
+      angebotHalt = angebotNr = 999;
+      LinksHinweis(start->HaltestelleElement.data(), "Signal");
+      MessageDlg(f->FahrstrasseName + " ist nicht mehr frei !!", mtConfirmation, mbOK);
+      return;
+    }
+    if (links) e->SetSignalLinks(e->Stellung0 == 1 ? 0 : 1);
+    const QList<QPointer<TZugDaten>> daten = f->ZugDatenListe;
+    for (const QPointer<TZugDaten> &zd : daten) {
+      if (!zd || !zd->Zug || zd->Zug->Adresse != zug->Adresse) continue;
+      f->AktuelleZugDaten = zd;
+      HaltestellenDienst().FahrstrasseSetzen(f);
+      zug->SetZugStatus(1);
+      start->HaltestelleBelegt = true;
+      HaltestellenDienst().FahrstrasseStarten(f, 0);
+      LinksHinweis(start->HaltestelleElement.data(), "Fahrstraße gesetzt");
+      zug->SetZugStatus(2);
+      zug->LetzteHaltestelle = start->HaltestelleNr;
+      zug->LetzteFahrstrasse = f->FahrstrasseNr;
+      FahrzeugDienst().ZugZeileAktualisieren(zug);
+      if (e->IstGeloescht() || e->ZugZeiger.data() != zug) break;
+    }
+    angebotHalt = angebotNr = 999;
+    return;
+  }
+  if (eigene && eigene->ReservierteFahrstrasse) {
+    TFahrstrasse *f = eigene->ReservierteFahrstrasse.data();
+    HaltestellenDienst().FahrstrasseStarten(f, 0);
+    LinksHinweis(e, "Fahrstraße gesetzt");
+    zug->SetZugStatus(2);
+    zug->LetzteHaltestelle = eigene->HaltestelleNr;
+    zug->LetzteFahrstrasse = f->FahrstrasseNr;
+    FahrzeugDienst().ZugZeileAktualisieren(zug);
+  }
+}
