@@ -7,6 +7,8 @@
 #include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
 
+#include "fahrzeuge/kern/FahrzeugDatenVonHand.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
@@ -14,7 +16,6 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
-QByteArray SatzVonHand(const TFahrzeugDaten &d, int Format); // FahrzeugDatenTest.cpp
 
 namespace {
 
