@@ -8,6 +8,7 @@
 #include "core/Einstellungen.h"
 #include "rahmen/LogBuchForm.h"
 #include "fahrzeuge/FahrzeugDienst.h"
+#include "gleisbild/GleisBildDienst.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "gleisbild/GleisKontaktListe.h"
@@ -136,7 +137,7 @@ void TKalvatronForm::MessageRecieveMAG_CHANGE(const TNachricht &N) {
   TGleisBildElement *e = MagnetArtikelListe.Element(N.WParam);
   if (!e) return;
   try {
-    KalvatronNachbarn().ElementStellungMelden(e, N.WParam, N.LParam);
+    GleisBildDienst().ElementStellungMelden(e, N.WParam, N.LParam);
   } catch (const std::exception &) {
     // The log line names the accessory that could not be set.
     LogBuchEintrag("Fehler bei Weiche (" + QString::number(N.WParam) + " stellen", 1);

@@ -9,6 +9,7 @@
 #include "rahmen/Fenster.h"
 #include "rahmen/SystemForm.h"
 #include "fahrzeuge/FahrzeugDienst.h"
+#include "gleisbild/GleisBildDienst.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "haltestellen/FahrstrasseCheckForm.h"
@@ -44,7 +45,7 @@ bool TKalvatronForm::AllesSpeichern(bool MitGleisplan) {
   // Without an open project the files of the project named in the system file were never read:
   // writing would replace them with empty data.
   if (!ProjektAktiv) return false;
-  TKalvatronNachbarn &g = KalvatronNachbarn();
+  TGleisBildDienst &g = GleisBildDienst();
   THaltestellenDienst &h = HaltestellenDienst();
   TFahrzeugDienst &f = FahrzeugDienst();
   if (MitGleisplan && g.GleisplanSicherGeladen())
@@ -88,7 +89,7 @@ void TKalvatronForm::EditorVerlassen() {
   // 5.
   if (GleisplanGeaendert &&
       MessageDlg("Gleisplan wurde geändert, Speichern?", mtConfirmation, mbYesNo) == mrYes)
-    KalvatronNachbarn().EditorGleisplanSpeichern();
+    GleisBildDienst().EditorGleisplanSpeichern();
   // 6.
   UpdateStatusbar(1, 1, ModusTextBetrieb);
   for (QObject *o : Komponenten())
@@ -166,7 +167,7 @@ void TKalvatronForm::closeEvent(QCloseEvent *e) {
       MitGleisplan = false;
       if (MessageDlg("Gleisplan würde geändert. Speichern ?", mtConfirmation, mbYesNo) == mrYes) {
         try {
-          KalvatronNachbarn().GleisplanSpeichern(ProjektDateiPfad(".da2"));
+          GleisBildDienst().GleisplanSpeichern(ProjektDateiPfad(".da2"));
           GleisplanGeaendert = false;
         } catch (const std::exception &x) {
           MessageDlg(QString::fromUtf8(x.what()), mtError, mbOK);

@@ -99,31 +99,10 @@ protected:
   void mouseMoveEvent(QMouseEvent *e) override;
 };
 
-// ---- What the main window still asks of the track diagram through its own service ----
-// These four calls move to the downward section of the track-diagram service
-// (gleisbild/GleisBildDienst.h) next; until then the default implementation
-// (KalvatronNachbarn.cpp) calls the real operations and tests replace the service to record them.
-// The main window's other calls into the floors below go through the downward sections of their
-// services (core/EinstellungenDienst.h, fahrzeuge/FahrzeugDienst.h,
-// haltestellen/HaltestellenDienst.h) and the shell (plattform/System.h), or are direct calls.
-class TKalvatronNachbarn {
-public:
-  virtual ~TKalvatronNachbarn() = default;
-
-  // Save-all writes the plan file only when it was read successfully in this run — real:
-  // ProjektAktiv && GleisplanSicherGeladen (gleisbild/GleisplanDatei.h).
-  virtual bool GleisplanSicherGeladen();
-  // Writes the plan file; a failure gives a red log-book line and false — real: Save_Gleisplan.
-  virtual bool GleisplanSpeichern(const QString &Datei);
-  // A position report of the station for accessory Nr — real: TGleisBildElement::MessageStellung.
-  virtual void ElementStellungMelden(TGleisBildElement *Element, qint32 Nr, qint32 Stellung);
-  // The plan editor's own save before the editor is left — plan editor (later).
-  virtual void EditorGleisplanSpeichern();
-};
-
-TKalvatronNachbarn &KalvatronNachbarn();
-// Installs a service (tests); nullptr returns to the default. Gives the one it replaces.
-TKalvatronNachbarn *KalvatronNachbarnSetzen(TKalvatronNachbarn *Dienst);
+// The main window's calls into the floors below go through the downward sections of their
+// services (core/EinstellungenDienst.h, fahrzeuge/FahrzeugDienst.h, gleisbild/GleisBildDienst.h,
+// haltestellen/HaltestellenDienst.h) and the shell (plattform/System.h), so that tests can record
+// them; the rest are direct calls.
 
 // ---- The main window ----
 class TKalvatronForm : public TFenster {

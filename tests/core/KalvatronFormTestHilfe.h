@@ -6,6 +6,7 @@
 #include "BusRekorder.h"
 #include "EinstellungenDienstProtokoll.h"
 #include "FahrzeugDienstProtokoll.h"
+#include "GleisBildDienstProtokoll.h"
 #include "HaltestellenDienstProtokoll.h"
 #include "TestProgramm.h"
 #include "core/Nachrichten.h"
@@ -35,9 +36,9 @@ public:
 
 // Records what the main window asks of the floors below and answers it from its own fields: the
 // recording services over the frame's answers (so the windows' own calls still reach the frame
-// while a test runs), the main window's track-diagram service and a shell that counts the end of
-// the program. Made after the program has started, since start-up installs the frame's services.
-class TTestNachbarn : public TKalvatronNachbarn {
+// while a test runs) and a shell that counts the end of the program. Made after the program has
+// started, since start-up installs the frame's services.
+class TTestNachbarn {
 public:
   bool DatenbankLeer = true;
   QList<TLokDatenbankLok> Loks;
@@ -55,15 +56,6 @@ public:
   qint32 IconSatz = 2;
   int HilfeKontext = 0;
 
-  // The track-diagram calls, still on the main window's own service.
-  bool GleisplanSicherGeladen() override { return PlanGeladen; }
-  bool GleisplanSpeichern(const QString &D) override { return Schreib(D); }
-  void ElementStellungMelden(TGleisBildElement *, qint32 Nr, qint32 S) override {
-    if (StellungWirft) throw std::runtime_error("kaputt");
-    Stellungen << Nr << S;
-  }
-  void EditorGleisplanSpeichern() override { ++EditorPlanGespeichert; }
-
   // Only the file names (the folder is the test's temporary program folder).
   QStringList Dateinamen() const {
     QStringList r;
@@ -72,8 +64,14 @@ public:
   }
 
   TTestNachbarn() {
-    FAlt = KalvatronNachbarnSetzen(this);
     auto Schreiber = [this](const QString &D) { return Schreib(D); };
+    GleisBild.BeiGleisplanSicherGeladen = [this] { return PlanGeladen; };
+    GleisBild.BeiGleisplanSpeichern = Schreiber;
+    GleisBild.BeiElementStellungMelden = [this](TGleisBildElement *, qint32 Nr, qint32 S) {
+      if (StellungWirft) throw std::runtime_error("kaputt");
+      Stellungen << Nr << S;
+    };
+    GleisBild.BeiEditorGleisplanSpeichern = [this] { ++EditorPlanGespeichert; };
     Einstellungen.BeiProjektDateiSchreiben = Schreiber;
     Einstellungen.BeiSystemDateiSchreiben = [this](const QString &P) { SystemDatei << P; };
     Einstellungen.BeiMaxZugeInAutomatic = [this] { return Max; };
@@ -93,13 +91,13 @@ public:
     Haltestellen.BeiFahrstrassenSpeichern = Schreiber;
     Haltestellen.BeiAutomaticTimerSetzen = [this](bool An) { AutomaticTimer << An; };
   }
-  ~TTestNachbarn() override { KalvatronNachbarnSetzen(FAlt); }
   TTestNachbarn(const TTestNachbarn &) = delete;
   TTestNachbarn &operator=(const TTestNachbarn &) = delete;
 
   // The recording services (every call in Aufrufe).
   TEinstellungenDienstProtokoll<TRahmenEinstellungenDienst> Einstellungen;
   TFahrzeugDienstProtokoll<TRahmenFahrzeugDienst> Fahrzeuge;
+  TGleisBildDienstProtokoll<TRahmenGleisBildDienst> GleisBild;
   THaltestellenDienstProtokoll<TRahmenHaltestellenDienst> Haltestellen;
 
 private:
@@ -127,7 +125,6 @@ private:
     Geschrieben << D;
     return true;
   }
-  TKalvatronNachbarn *FAlt = nullptr;
   TZaehlShell FShell{Beendet};
 };
 
