@@ -1,6 +1,9 @@
 #include "core/EinstellungenDienst.h"
 
+#include "core/Einstellungen.h"
 #include "core/Nachrichten.h"
+#include "core/ProjektDatei.h"
+#include "core/SystemDatei.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -15,6 +18,13 @@ QWidget *FensterMitNamen(const QString &Name) {
   return nullptr;
 }
 } // namespace
+
+bool TEinstellungenDienst::ProjektDateiSchreiben(const QString &Datei) { return ::ProjektDateiSchreiben(Datei); }
+void TEinstellungenDienst::SystemDateiSchreiben(const QString &Projektname) { ::SystemDateiSchreiben(Projektname); }
+qint32 TEinstellungenDienst::MaxZugeInAutomatic() { return ::MaxZugeInAutomatic; }
+void TEinstellungenDienst::MaxZugeInAutomaticSetzen(qint32 Wert) { ::MaxZugeInAutomatic = Wert; }
+qint32 TEinstellungenDienst::FunktionsIconSatz() { return ::FunktionsIconSatz; }
+void TEinstellungenDienst::FunktionsIconSatzSetzen(qint32 Satz) { ::FunktionsIconSatz = Satz; }
 
 void TEinstellungenDienst::InfoFensterPlatzieren(int Left, int Top, int Hoehe, int Breite) {
   (void)Hoehe;

@@ -1,8 +1,9 @@
 #pragma once
 // What the project settings file and the system file tell the windows above them while they are
-// read and written. Installed by the frame at start-up (rahmen/RahmenDienste); with none installed
-// each call does what the core can do itself (named with the call), otherwise nothing visible.
-// Tests install a recording version.
+// read and written (upward), and what the frame asks of the settings store and its files
+// (downward). Installed by the frame at start-up (rahmen/RahmenDienste); with none installed each
+// upward call does what the core can do itself (named with the call), otherwise nothing visible,
+// and each downward call is the real operation. Tests install a recording version.
 //
 // Threading: main thread only.
 
@@ -13,6 +14,22 @@ class TEinstellungenDienst {
 public:
   virtual ~TEinstellungenDienst() = default;
 
+  // ---- downward: what the frame asks of the settings store and its files; the default is the
+  // real operation
+  // Rewrites the project settings file (save-all, the maximum of automatic trains, the icon set);
+  // false when it could not be written — real: ProjektDateiSchreiben (core/ProjektDatei.h).
+  virtual bool ProjektDateiSchreiben(const QString &Datei);
+  // The system file names Projektname (before a restart) — real: SystemDateiSchreiben
+  // (core/SystemDatei.h).
+  virtual void SystemDateiSchreiben(const QString &Projektname);
+  // The store values the frame reads and writes — real: the globals MaxZugeInAutomatic and
+  // FunktionsIconSatz (core/Einstellungen.h).
+  virtual qint32 MaxZugeInAutomatic();
+  virtual void MaxZugeInAutomaticSetzen(qint32 Wert);
+  virtual qint32 FunktionsIconSatz();
+  virtual void FunktionsIconSatzSetzen(qint32 Satz);
+
+  // ---- upward: what the readers and writers tell the windows above them
   // ProtokolLabel := Text ("Centrale : Ecos 2"), right after line 3, before the broadcast of
   // WM_PROJEKTNAME — start window (now).
   virtual void ProtokolLabelSetzen(const QString &Text) { (void)Text; }

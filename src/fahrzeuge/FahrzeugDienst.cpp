@@ -1,7 +1,12 @@
 #include "fahrzeuge/FahrzeugDienst.h"
 
 #include "core/Daten.h"
+#include "core/Einstellungen.h"
+#include "fahrzeuge/FahrzeugDatenbank.h"
+#include "fahrzeuge/FahrzeugForm.h"
+#include "fahrzeuge/LokLeiste.h"
 #include "fahrzeuge/Zug.h"
+#include "fahrzeuge/ZugDatei.h"
 #include "fahrzeuge/ZugDateiFormat.h"
 
 namespace {
@@ -16,6 +21,41 @@ TFahrzeugDienst *FahrzeugDienstSetzen(TFahrzeugDienst *Dienst) {
   GDienst = Dienst;
   return Alt;
 }
+
+bool TFahrzeugDienst::FahrzeugDatenbankLeer() {
+  return !FahrzeugForm || !FahrzeugForm->VSTModell || FahrzeugForm->VSTModell->Leer();
+}
+
+QList<TLokDatenbankLok> TFahrzeugDienst::FahrzeugDatenbankLoks() {
+  QList<TLokDatenbankLok> r;
+  if (!FahrzeugForm || !FahrzeugForm->VSTModell) return r;
+  // The tree does not redraw during the walk, and redraws again afterwards, also on an error.
+  struct TNeuzeichnenAus {
+    QWidget *W;
+    bool Vorher;
+    explicit TNeuzeichnenAus(QWidget *w) : W(w), Vorher(w && w->updatesEnabled()) {
+      if (W) W->setUpdatesEnabled(false);
+    }
+    ~TNeuzeichnenAus() {
+      if (W) W->setUpdatesEnabled(Vorher);
+    }
+  } aus(FahrzeugForm->VST);
+  FahrzeugForm->VSTModell->FuerAlle([&r](TFahrzeugKnoten &k) {
+    if (k.IstOrdner()) return;
+    r.append({k.Daten.Adresse, k.Daten.Lokdatenformat, k.Daten.Fahrstufen, k.Daten.Verkauft});
+  });
+  return r;
+}
+
+bool TFahrzeugDienst::ZugdateiSicherGeladen(const QString &Datei) {
+  return ProjektAktiv && ::ZugdateiSicherGeladen(Datei);
+}
+
+bool TFahrzeugDienst::ZugdateiSpeichern(const QString &Datei) { return Save_Zugdaten(Datei); }
+
+void TFahrzeugDienst::LokLeisteAufbauen() { ::LokLeisteAufbauen(); }
+
+void TFahrzeugDienst::ZugeAnzeigen() { ::ZugeAnzeigen(); }
 
 void TFahrzeugDienst::ZugVerfolgungHinzufugen(TZug *Zug) {
   for (TZug *z : ZugVerfolgungListe)

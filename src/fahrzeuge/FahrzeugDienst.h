@@ -1,8 +1,9 @@
 #pragma once
 // What the vehicles (loco panels, loco bar, vehicle database window, trains file) and the block
-// displays' tracking tell the windows and floors above them. Installed by the frame at start-up
-// (rahmen/RahmenDienste); with none installed each call does what is named with it, otherwise
-// nothing visible. Tests install a recording version.
+// displays' tracking tell the windows and floors above them (upward), and what the frame asks of
+// the vehicles (downward). Installed by the frame at start-up (rahmen/RahmenDienste); with none
+// installed each upward call does what is named with it, otherwise nothing visible, and each
+// downward call is the real operation. Tests install a recording version.
 //
 // Threading: main thread only.
 
@@ -25,6 +26,28 @@ class TFahrzeugDienst {
 public:
   virtual ~TFahrzeugDienst() = default;
 
+  // ---- downward: what the frame asks of the vehicles; the default is the real operation
+  // The vehicle database's tree holds no node at all (also without the window) — real: the tree of
+  // FahrzeugForm.
+  virtual bool FahrzeugDatenbankLeer();
+  // The locomotive records of the vehicle database in tree order; the tree does not redraw during
+  // the walk — real: the tree of FahrzeugForm.
+  virtual QList<TLokDatenbankLok> FahrzeugDatenbankLoks();
+  // The help context of the vehicle database window — vehicle database window (later).
+  virtual void FahrzeugHilfeKontextSetzen(int Kontext) { (void)Kontext; }
+  // Save-all writes the trains file Datei only when it was read successfully in this run — real:
+  // ProjektAktiv && ZugdateiSicherGeladen (fahrzeuge/ZugDatei.h).
+  virtual bool ZugdateiSicherGeladen(const QString &Datei);
+  // Writes the trains file; false when it could not be written — real: Save_Zugdaten.
+  virtual bool ZugdateiSpeichern(const QString &Datei);
+  // The loco bar is built again from LokLeisteListe — real: LokLeisteAufbauen (fahrzeuge/LokLeiste.h).
+  virtual void LokLeisteAufbauen();
+  // The loco panels are shown again (leaving the plan editor) — real: ZugeAnzeigen.
+  virtual void ZugeAnzeigen();
+  // The panels' function pictures after a change of the icon set — loco panels (later).
+  virtual void LokFunktionenBilderErneuern() {}
+
+  // ---- upward: what the vehicles tell the windows and floors above them
   // ---- loco panels
   // Picture Index of the function-icon list LokFunktionenIamegeList (0 blank, 2n-1 icon n off,
   // 2n icon n on); a null picture outside the list. Default: a null picture (the free

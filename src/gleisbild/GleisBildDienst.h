@@ -1,10 +1,12 @@
 #pragma once
-// What the track elements ask of and tell the floors above them: the stops a block display shows,
-// the route part of a signal click, and the windows built elsewhere (status bar, editor panels,
-// popup menus, the stop and train-data editors). Installed by the frame at start-up
-// (rahmen/RahmenDienste), whose service builds on the stops' answers
-// (haltestellen/HaltestellenGleisBild); with none installed the calls do nothing visible and a
-// block display knows no stop. Tests install a recording version.
+// What the track elements ask of and tell the floors above them (upward): the stops a block
+// display shows, the route part of a signal click, and the windows built elsewhere (status bar,
+// editor panels, popup menus, the stop and train-data editors); and what the frame asks of the
+// track diagram (downward): the plan file in save-all, the station's position reports. Installed
+// by the frame at start-up (rahmen/RahmenDienste), whose service builds on the stops' answers
+// (haltestellen/HaltestellenGleisBild); with none installed the upward calls do nothing visible
+// and a block display knows no stop, and each downward call is the real operation. Tests install
+// a recording version.
 //
 // Threading: main thread only.
 
@@ -41,6 +43,19 @@ struct THaltestellenAngaben {
 class TGleisBildDienst {
 public:
   virtual ~TGleisBildDienst() = default;
+
+  // ---- downward: calls the frame makes into the track diagram; the default is the real
+  // operation ----
+  // Save-all writes the plan file only when it was read successfully in this run — real:
+  // ProjektAktiv && GleisplanSicherGeladen (gleisbild/GleisplanDatei.h).
+  virtual bool GleisplanSicherGeladen();
+  // Writes the plan file; a failure gives a red log-book line and false — real: Save_Gleisplan.
+  virtual bool GleisplanSpeichern(const QString &Datei);
+  // The station reports position Stellung of accessory Nr, whose element is Element — real:
+  // TGleisBildElement::MessageStellung.
+  virtual void ElementStellungMelden(TGleisBildElement *Element, qint32 Nr, qint32 Stellung);
+  // The plan editor's own save before the editor is left — plan editor (later).
+  virtual void EditorGleisplanSpeichern() {}
 
   // ---- upward: calls the track elements make to higher floors ----
   // Status panel 2 shows the text (GleisBildStatus keeps it in GleisBildLetzterStatus as well) —

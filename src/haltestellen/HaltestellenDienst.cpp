@@ -1,5 +1,8 @@
 #include "haltestellen/HaltestellenDienst.h"
 
+#include "core/Einstellungen.h"
+#include "haltestellen/HaltestellenDatei.h"
+
 namespace {
 THaltestellenDienst GVorgabe;
 THaltestellenDienst *GDienst = nullptr;
@@ -12,3 +15,8 @@ THaltestellenDienst *HaltestellenDienstSetzen(THaltestellenDienst *Dienst) {
   GDienst = Dienst;
   return Alt;
 }
+
+bool THaltestellenDienst::HaltestellenSicherGeladen() { return ProjektAktiv && !HaltestellenLadeFehler; }
+bool THaltestellenDienst::FahrstrassenSicherGeladen() { return ProjektAktiv && !FahrstrassenLadeFehler; }
+bool THaltestellenDienst::HaltestellenSpeichern(const QString &Datei) { return ::HaltestellenSpeichern(Datei); }
+bool THaltestellenDienst::FahrstrassenSpeichern(const QString &Datei) { return ::FahrstrassenSpeichern(Datei); }

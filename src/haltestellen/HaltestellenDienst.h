@@ -1,7 +1,9 @@
 #pragma once
 // What the stops and routes files and the stops' part of the block displays tell the windows
-// above them. Installed by the frame at start-up (rahmen/RahmenDienste); with none installed the
-// calls do nothing visible. Tests install a recording version.
+// above them (upward), and what the frame asks of the stops, the routes and the train control
+// (downward). Installed by the frame at start-up (rahmen/RahmenDienste); with none installed the
+// upward calls do nothing visible and each downward call is the real operation, or nothing
+// visible where the part that answers it comes later. Tests install a recording version.
 //
 // Threading: main thread only.
 
@@ -12,6 +14,32 @@ class TFahrstrasse;
 class THaltestellenDienst {
 public:
   virtual ~THaltestellenDienst() = default;
+
+  // ---- downward: what the frame asks of the stops, the routes and the train control; the
+  // default is the real operation, or nothing visible where the answering part comes later
+  // Save-all writes the stops file / the routes file only when it was read successfully in this
+  // run — real: ProjektAktiv and no HaltestellenLadeFehler / FahrstrassenLadeFehler.
+  virtual bool HaltestellenSicherGeladen();
+  virtual bool FahrstrassenSicherGeladen();
+  // Write the stops file / the routes file; false when it could not be written — real:
+  // HaltestellenSpeichern / FahrstrassenSpeichern (haltestellen/HaltestellenDatei.h).
+  virtual bool HaltestellenSpeichern(const QString &Datei);
+  virtual bool FahrstrassenSpeichern(const QString &Datei);
+  // Automatic mode switched on or off: the automatic timer runs or stops — train control (later).
+  virtual void AutomaticTimerSetzen(bool An) { (void)An; }
+  // Trains under way in automatic mode; default: none — train control (later).
+  virtual qint32 ZugeInAutomaticAktiv() { return 0; }
+  // The stops editor's tree was filled in this run; default: true, so nothing is filled — stops
+  // editor (later).
+  virtual bool HaltestellenEditorGefuellt() { return true; }
+  // Fills the stops editor's tree (with the main window's progress bar shown) — stops editor
+  // (later).
+  virtual void HaltestellenBaumFullen() {}
+  // The tracking window's height follows the loco bar (shown or hidden) — tracking window
+  // ZugVerfolgungForm (later).
+  virtual void ZugVerfolgungHoeheSetzen(int Hoehe) { (void)Hoehe; }
+
+  // ---- upward: what the stops and routes files tell the windows above them
   // The stops editor's tree is emptied before the stops are read — stops editor (later).
   virtual void HaltestellenBaumLeeren() {}
   // The panel "GleisKontaktNr werden angepast" shown (true) or hidden (false) while the contact

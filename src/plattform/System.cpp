@@ -1,5 +1,6 @@
 #include "plattform/System.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
@@ -24,6 +25,8 @@ bool TShellDienst::Oeffnen(const QString &DateiOderUrl) {
 bool TShellDienst::Starten(const QString &Programm, const QStringList &Argumente) {
   return QProcess::startDetached(Programm, Argumente);
 }
+
+void TShellDienst::Beenden() { QCoreApplication::quit(); }
 
 namespace {
 TShellDienst EchterDienst;

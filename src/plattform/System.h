@@ -1,6 +1,7 @@
 #pragma once
 // Services of the operating system: the user name, opening files and web pages, starting the
-// program file again. Tests replace the shell service so nothing is opened or started.
+// program file again, ending the program's run. Tests replace the shell service so nothing is
+// opened, started or ended.
 
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,9 @@ public:
   virtual bool Oeffnen(const QString &DateiOderUrl);
   // Starts a program detached.
   virtual bool Starten(const QString &Programm, const QStringList &Argumente);
+  // Ends the program's event loop (after the main window has closed); does nothing while no event
+  // loop runs.
+  virtual void Beenden();
 };
 
 TShellDienst *ShellDienst();

@@ -86,6 +86,13 @@ public:
   // project: nothing stays locked from the opening of the database).
   void FahrzeugDatenbankVerlassen();
 
+  // Sets the window up as the program's information view before the main window's info picture
+  // shows it — empty until the start window's information view fills it.
+  void AlsInformationZeigen() {}
+  // Starts the backup of the projects (the main window's backup menu item, after it has shown this
+  // window) — empty until the backup fills it.
+  void SicherungStarten() {}
+
   // Closes the project management as by its exit button: the action buttons are enabled again
   // (never while a project is open or being opened), the action panels lose their frames and
   // the project panels are hidden.

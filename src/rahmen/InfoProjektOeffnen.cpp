@@ -17,6 +17,7 @@
 #include "rahmen/Fenster.h"
 #include "rahmen/KalvatronForm.h"
 #include "core/ProjektDatei.h"
+#include "fahrzeuge/FahrzeugDienst.h"
 #include "fahrzeuge/Zug.h"
 #include "fahrzeuge/ZugDatei.h"
 #include "gleisbild/CarSystemForm.h"
@@ -24,6 +25,7 @@
 #include "gleisbild/GleisKontaktListe.h"
 #include "gleisbild/GleisplanDatei.h"
 #include "haltestellen/HaltestellenDatei.h"
+#include "haltestellen/HaltestellenDienst.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Pfade.h"
 #include "plattform/Zeitbasis.h"
@@ -125,7 +127,7 @@ bool TInfoForm::Ladeschritte() {
   ZugeInHaltestellenEintragen();
   Fortschritt(6);
   // 16. The stops editor's tree uses this window's progress bar and leaves its maximum.
-  if (HaltestellenEditorBeimLadenFullen) KalvatronNachbarn().HaltestellenBaumFullen();
+  if (HaltestellenEditorBeimLadenFullen) HaltestellenDienst().HaltestellenBaumFullen();
   // 17. Car system and sequence programs: an unreadable file is reported and not saved over.
   if (CarSystemForm) CarSystemForm->Open_CarSystem(TCarSystemForm::CarSystemDateiPfad());
   try {
@@ -174,7 +176,7 @@ void TInfoForm::Oeffnen(bool MitZentrale) {
       GleisbildModus = 1;
       ProjektAktiv = true;
       SchliessenSpeedButton->setToolTip(QStringLiteral("InfoForm Schliessen"));
-      KalvatronNachbarn().LokFunktionenBilderErneuern();
+      FahrzeugDienst().LokFunktionenBilderErneuern();
       for (TZug *z : ZugListe)
         if (z && KalvatronForm && z->parent() == KalvatronForm) z->Neuzeichnen();
       if (!MitZentrale) {
@@ -218,6 +220,6 @@ void TInfoForm::OeffnenAbschluss(bool MitZentrale) {
     }
   }
   if (UhrForm) UhrForm->show();
-  if (MitZentrale) KalvatronNachbarn().LokLeisteAufbauen();
-  KalvatronNachbarn().SignalTastenAnpassen();
+  if (MitZentrale) FahrzeugDienst().LokLeisteAufbauen();
+  if (KalvatronForm) KalvatronForm->SignalTastenAnpassen();
 }

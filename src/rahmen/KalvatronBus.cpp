@@ -7,6 +7,8 @@
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "rahmen/LogBuchForm.h"
+#include "fahrzeuge/FahrzeugDienst.h"
+#include "gleisbild/GleisBildDienst.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "gleisbild/GleisKontaktListe.h"
@@ -75,9 +77,9 @@ void TKalvatronForm::MessageRecieveVerbunden(const TNachricht &) {
 }
 
 void TKalvatronForm::FahrzeugDatenbankSenden(int Msg, bool Fahrstufen) {
-  TKalvatronNachbarn &n = KalvatronNachbarn();
-  if (n.FahrzeugDatenbankLeer()) return;
-  const QList<TLokDatenbankLok> loks = n.FahrzeugDatenbankLoks();
+  TFahrzeugDienst &f = FahrzeugDienst();
+  if (f.FahrzeugDatenbankLeer()) return;
+  const QList<TLokDatenbankLok> loks = f.FahrzeugDatenbankLoks();
   for (const TLokDatenbankLok &l : loks)
     if (!l.Verkauft && l.Adresse != 0)
       NachrichtAnAlle(Msg, l.Adresse, Fahrstufen ? l.Fahrstufen : l.Lokdatenformat);
@@ -111,7 +113,7 @@ void TKalvatronForm::MessageVERBINDENFERTIG(const TNachricht &) {
   if (!EditorModus()) UpdateStatusbar(1, 1, ModusTextBetrieb);
   NachrichtAnAlle(WM_LOKVERGLEICHEN, CentraleTyp, 0);
   NachrichtAnAlle(WM_MAGVERGLEICHEN, CentraleTyp, 0);
-  KalvatronNachbarn().LokLeisteAufbauen();
+  FahrzeugDienst().LokLeisteAufbauen();
 }
 
 void TKalvatronForm::MessageVERBINDENERROR(const TNachricht &) {
@@ -135,7 +137,7 @@ void TKalvatronForm::MessageRecieveMAG_CHANGE(const TNachricht &N) {
   TGleisBildElement *e = MagnetArtikelListe.Element(N.WParam);
   if (!e) return;
   try {
-    KalvatronNachbarn().ElementStellungMelden(e, N.WParam, N.LParam);
+    GleisBildDienst().ElementStellungMelden(e, N.WParam, N.LParam);
   } catch (const std::exception &) {
     // The log line names the accessory that could not be set.
     LogBuchEintrag("Fehler bei Weiche (" + QString::number(N.WParam) + " stellen", 1);
@@ -192,9 +194,9 @@ void TKalvatronForm::MessageRecieveS88_DATEN_OK(const TNachricht &) {
 
 void TKalvatronForm::MessageLOKDATENBANK(const TNachricht &) {
   SpeedBFahrzeugDatenbank->setVisible(true);
-  UpdateStatusbar(2, 0, "Lokdatenbank " + KalvatronNachbarn().FahrzeugDatenbankDatei() + "  geladen");
+  UpdateStatusbar(2, 0, "Lokdatenbank " + FahrzeugDatenbankDatei + "  geladen");
 }
 
 void TKalvatronForm::MessageLOKECOSID_ZUGZUWEISEN(const TNachricht &) {
-  KalvatronNachbarn().LokLeisteAufbauen();
+  FahrzeugDienst().LokLeisteAufbauen();
 }

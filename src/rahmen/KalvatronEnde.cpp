@@ -5,11 +5,17 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "core/EinstellungenDienst.h"
 #include "rahmen/Fenster.h"
 #include "rahmen/SystemForm.h"
+#include "fahrzeuge/FahrzeugDienst.h"
+#include "gleisbild/GleisBildDienst.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "haltestellen/FahrstrasseCheckForm.h"
+#include "haltestellen/HaltestellenDatei.h"
+#include "haltestellen/HaltestellenDienst.h"
+#include "zentralen/ProtokolEC2Form.h"
 #include "plattform/Dialoge.h"
 #include "plattform/System.h"
 #include "plattform/Version.h"
@@ -39,16 +45,19 @@ bool TKalvatronForm::AllesSpeichern(bool MitGleisplan) {
   // Without an open project the files of the project named in the system file were never read:
   // writing would replace them with empty data.
   if (!ProjektAktiv) return false;
-  TKalvatronNachbarn &n = KalvatronNachbarn();
-  if (MitGleisplan && n.GleisplanSicherGeladen())
-    Schreiben([&] { return n.GleisplanSpeichern(ProjektDateiPfad(".da2")); });
-  if (n.HaltestellenSicherGeladen())
-    Schreiben([&] { return n.HaltestellenSpeichern(ProjektDateiPfad(".hs2")); });
-  if (n.FahrstrassenSicherGeladen())
-    Schreiben([&] { return n.FahrstrassenSpeichern(ProjektDateiPfad(".Fs4")); });
-  if (n.ZugdateiSicherGeladen())
-    Schreiben([&] { return n.ZugdateiSpeichern(ProjektDateiPfad(".Zug")); });
-  Schreiben([&] { return n.ProjektDateiSchreiben(ProjektDateiPfad(".pro")); });
+  TGleisBildDienst &g = GleisBildDienst();
+  THaltestellenDienst &h = HaltestellenDienst();
+  TFahrzeugDienst &f = FahrzeugDienst();
+  if (MitGleisplan && g.GleisplanSicherGeladen())
+    Schreiben([&] { return g.GleisplanSpeichern(ProjektDateiPfad(".da2")); });
+  if (h.HaltestellenSicherGeladen())
+    Schreiben([&] { return h.HaltestellenSpeichern(ProjektDateiPfad(".hs2")); });
+  if (h.FahrstrassenSicherGeladen())
+    Schreiben([&] { return h.FahrstrassenSpeichern(ProjektDateiPfad(".Fs4")); });
+  const QString zugdatei = ProjektDateiPfad(".Zug");
+  if (f.ZugdateiSicherGeladen(zugdatei))
+    Schreiben([&] { return f.ZugdateiSpeichern(zugdatei); });
+  Schreiben([&] { return EinstellungenDienst().ProjektDateiSchreiben(ProjektDateiPfad(".pro")); });
   return true;
 }
 
@@ -61,9 +70,8 @@ void TKalvatronForm::SpeedBKalvatronBeendenClick() {
 }
 
 void TKalvatronForm::EditorVerlassen() {
-  TKalvatronNachbarn &n = KalvatronNachbarn();
   // 1. The ECoS 2 accessory tree goes back to its window.
-  if (CentraleTyp == WM_ECOS2_PROTOKOL) n.MagnetArtBaumZurueckgeben();
+  if (CentraleTyp == WM_ECOS2_PROTOKOL && ProtokolEC2Form) ProtokolEC2Form->MagnetArtBaumZurueckgeben();
   // 2.
   NeuesElementTyp = 0;
   KontaktNrAuswahl = 0;
@@ -81,15 +89,15 @@ void TKalvatronForm::EditorVerlassen() {
   // 5.
   if (GleisplanGeaendert &&
       MessageDlg("Gleisplan wurde geändert, Speichern?", mtConfirmation, mbYesNo) == mrYes)
-    n.EditorGleisplanSpeichern();
+    GleisBildDienst().EditorGleisplanSpeichern();
   // 6.
   UpdateStatusbar(1, 1, ModusTextBetrieb);
   for (QObject *o : Komponenten())
-    if (auto *e = qobject_cast<TGleisBildElement *>(o)) n.ElementNeuzeichnen(e);
-  n.ZugeAnzeigen();
+    if (auto *e = qobject_cast<TGleisBildElement *>(o)) e->Neuzeichnen();
+  FahrzeugDienst().ZugeAnzeigen();
   if (Verbunden) NachrichtAnAlle(WM_POWERON, CentraleTyp, 0);
   // 7.
-  n.RasterAnzeigenSetzen(RasterAnzeigenGemerkt);
+  RasterAnzeigen = RasterAnzeigenGemerkt;
   HintergrundPaintBox->update();
   MenuZustandAnwenden(2);
   // 8.
@@ -100,14 +108,14 @@ void TKalvatronForm::EditorVerlassen() {
   GleisbildModus = 1;
   TitelAktualisieren();
   // 10.
-  if (n.FahrstrasseCheckAutomatisch() && FahrstrasseCheckForm) {
+  if (FahrstrasseCheckAutomatisch && FahrstrasseCheckForm) {
     FahrstrasseCheckForm->show();
     FahrstrasseCheckForm->raise();
   }
   // 11.
-  n.SignalTastenAnpassen();
+  SignalTastenAnpassen();
   // 12.
-  if (GleisKontaktNrGeaendert) n.GleisKontaktNrAnpassen();
+  if (GleisKontaktNrGeaendert) ::GleisKontaktNrAnpassen();
   if (MagnetArtNrGeaendert && SystemForm) SystemForm->MagnetArtikelListeFullen();
 }
 
@@ -136,7 +144,7 @@ void TKalvatronForm::DirektSchliessen() {
   FDirektSchliessen = true;
   close();
   FBeendet = true;
-  KalvatronNachbarn().AnwendungBeenden();
+  ShellDienst()->Beenden();
 }
 
 void TKalvatronForm::closeEvent(QCloseEvent *e) {
@@ -159,7 +167,7 @@ void TKalvatronForm::closeEvent(QCloseEvent *e) {
       MitGleisplan = false;
       if (MessageDlg("Gleisplan würde geändert. Speichern ?", mtConfirmation, mbYesNo) == mrYes) {
         try {
-          KalvatronNachbarn().GleisplanSpeichern(ProjektDateiPfad(".da2"));
+          GleisBildDienst().GleisplanSpeichern(ProjektDateiPfad(".da2"));
           GleisplanGeaendert = false;
         } catch (const std::exception &x) {
           MessageDlg(QString::fromUtf8(x.what()), mtError, mbOK);
@@ -173,12 +181,12 @@ void TKalvatronForm::closeEvent(QCloseEvent *e) {
   FDirektSchliessen = true;
   FBeendet = true;
   e->accept();
-  KalvatronNachbarn().AnwendungBeenden();
+  ShellDienst()->Beenden();
 }
 
 void TKalvatronForm::ProgrammNeuStarten() {
   // In the vehicle-database-only mode the system file was never read: it keeps its project.
-  if (!StartMitParameter) KalvatronNachbarn().SystemDateiSchreiben(ProjektName);
+  if (!StartMitParameter) EinstellungenDienst().SystemDateiSchreiben(ProjektName);
   ShellDienst()->Starten(ProgrammDatei(), {});
   DirektSchliessen();
 }

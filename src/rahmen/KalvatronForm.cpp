@@ -5,6 +5,7 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "core/EinstellungenDienst.h"
 #include "rahmen/Fenster.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "plattform/Dialoge.h"
@@ -22,6 +23,8 @@
 #include "rahmen/InfoForm.h"
 #include "rahmen/LogBuchForm.h"
 #include "rahmen/SystemForm.h"
+#include "fahrzeuge/FahrzeugDienst.h"
+#include "fahrzeuge/FahrzeugForm.h"
 #include "fahrzeuge/LokLeiste.h"
 #include "fahrzeuge/Zug.h"
 #include "gleisbild/CarSystemForm.h"
@@ -30,6 +33,7 @@
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildSymbole.h"
 #include "haltestellen/FahrstrasseCheckForm.h"
+#include "haltestellen/HaltestellenDienst.h"
 #include "haltestellen/HaltestellenForm.h"
 #include "haltestellen/ZugVerfolgungForm.h"
 
@@ -291,7 +295,7 @@ TKalvatronForm::TKalvatronForm()
   DialogeErstellen();
 
   // 12. The icon set and the state for operation.
-  KalvatronNachbarn().FunktionsIconSatzSetzen(0);
+  EinstellungenDienst().FunktionsIconSatzSetzen(0);
   MenuZustandAnwenden(1);
 
   Anordnen();
@@ -524,7 +528,7 @@ void TKalvatronForm::WerkzeugleistenErstellen() {
   MaxZugeInAutomaticDownSpeedB->setFixedSize(18, 12);
   MaxZugeInAutomaticDownSpeedB->setIconSize(QSize(10, 8));
   MaxZugeInAutomaticDownSpeedB->move(254, 15);
-  MaxZugeInAutomaticLabel = new QLabel(QString::number(KalvatronNachbarn().MaxZugeInAutomatic()),
+  MaxZugeInAutomaticLabel = new QLabel(QString::number(EinstellungenDienst().MaxZugeInAutomatic()),
                                        SpeedBtnAutomaticPanel);
   MaxZugeInAutomaticLabel->setObjectName("MaxZugeInAutomaticLabel");
   MaxZugeInAutomaticLabel->setToolTip("Max. Züge in Automatik");
@@ -753,7 +757,7 @@ void TKalvatronForm::showEvent(QShowEvent *e) {
     SchalterMagnetArtListBox->addItem("0");
     for (int n = 1; n <= AnzahlMagnetArtikel; ++n) SchalterMagnetArtListBox->addItem(QString::number(n));
   }
-  KalvatronNachbarn().FahrzeugHilfeKontextSetzen(4080);
+  FahrzeugDienst().FahrzeugHilfeKontextSetzen(4080);
   TitelAktualisieren();
 }
 
@@ -836,9 +840,8 @@ void TKalvatronForm::PowerOffClick() {
 }
 
 void TKalvatronForm::SpeedBAutomaticClick() {
-  TKalvatronNachbarn &n = KalvatronNachbarn();
   const bool an = !AutomaticAn;
-  n.AutomaticTimerSetzen(an);
+  HaltestellenDienst().AutomaticTimerSetzen(an);
   AutomaticAn = an;
   SpeedBAutomatic->setIcon(SpeedBtnPanelImageList.Symbol(an ? BildAutomatikAn : BildAutomatikAus));
   SpeedBAutomatic->setText(an ? "Automatik Ausschalten" : "Automatik Einschalten");
@@ -851,17 +854,17 @@ void TKalvatronForm::SpeedBAutomaticClick() {
 }
 
 void TKalvatronForm::MaxZugeInAutomaticUpSpeedBClick() {
-  TKalvatronNachbarn &n = KalvatronNachbarn();
-  n.MaxZugeInAutomaticSetzen(n.MaxZugeInAutomatic() + 1);
-  MaxZugeInAutomaticLabel->setText(QString::number(n.MaxZugeInAutomatic()));
-  n.ProjektDateiSchreiben(ProjektDateiPfad(".pro"));
+  TEinstellungenDienst &e = EinstellungenDienst();
+  e.MaxZugeInAutomaticSetzen(e.MaxZugeInAutomatic() + 1);
+  MaxZugeInAutomaticLabel->setText(QString::number(e.MaxZugeInAutomatic()));
+  e.ProjektDateiSchreiben(ProjektDateiPfad(".pro"));
 }
 
 void TKalvatronForm::MaxZugeInAutomaticDownSpeedBClick() {
-  TKalvatronNachbarn &n = KalvatronNachbarn();
-  n.MaxZugeInAutomaticSetzen(qMax(0, n.MaxZugeInAutomatic() - 1));
-  MaxZugeInAutomaticLabel->setText(QString::number(n.MaxZugeInAutomatic()));
-  n.ProjektDateiSchreiben(ProjektDateiPfad(".pro"));
+  TEinstellungenDienst &e = EinstellungenDienst();
+  e.MaxZugeInAutomaticSetzen(qMax(0, e.MaxZugeInAutomatic() - 1));
+  MaxZugeInAutomaticLabel->setText(QString::number(e.MaxZugeInAutomatic()));
+  e.ProjektDateiSchreiben(ProjektDateiPfad(".pro"));
 }
 
 void TKalvatronForm::SpeedBIconFurFunktionstastenClick() {
@@ -870,29 +873,31 @@ void TKalvatronForm::SpeedBIconFurFunktionstastenClick() {
 }
 
 void TKalvatronForm::IconFunktionsSpeedBClick(int Tag) {
-  TKalvatronNachbarn &n = KalvatronNachbarn();
-  n.FunktionsIconSatzSetzen(Tag);
+  TEinstellungenDienst &e = EinstellungenDienst();
+  e.FunktionsIconSatzSetzen(Tag);
   IconFunktionsGroupBox->hide();
-  n.LokFunktionenBilderErneuern();
+  FahrzeugDienst().LokFunktionenBilderErneuern();
   for (QObject *o : Komponenten())
-    if (auto *z = qobject_cast<TZug *>(o)) n.ZugNeuzeichnen(z);
-  n.ProjektDateiSchreiben(ProjektDateiPfad(".pro"));
+    if (auto *z = qobject_cast<TZug *>(o)) z->Neuzeichnen();
+  e.ProjektDateiSchreiben(ProjektDateiPfad(".pro"));
 }
 
 void TKalvatronForm::SpeedBFahrzeugDatenbankClick() {
-  TKalvatronNachbarn &n = KalvatronNachbarn();
   if (AutomaticAn) {
     MessageDlg("Automatik ist noch eingeschaltet. \n\rBitte zuerst ausschalten !!", mtInformation, mbOK);
     return;
   }
-  if (n.ZugeInAutomaticAktiv() > 0) {
+  if (HaltestellenDienst().ZugeInAutomaticAktiv() > 0) {
     MessageDlg("Es sind noch Züge in Automatik unterwegs!", mtInformation, mbOK);
     return;
   }
   if (UhrForm) UhrForm->hide();
   AllesSpeichern();
-  n.NurFahrzeugDatenbankSetzen(false);
-  n.FahrzeugDatenbankZeigen();
+  NurFahrzeugDatenbank = false;
+  if (FahrzeugForm) {
+    FahrzeugForm->show();
+    FahrzeugForm->raise();
+  }
 }
 
 void TKalvatronForm::SpeedBLokPanelAnzeigenClick() { LokPanelMenuClick(); }
@@ -901,23 +906,23 @@ void TKalvatronForm::LokPanelMenuClick() {
   if (LokBtnPanel->isVisible()) {
     LokBtnPanel->hide();
     SpeedBLokPanelAnzeigen->setToolTip("Lok Leiste Anzeigen");
-    KalvatronNachbarn().ZugVerfolgungHoeheSetzen(LokBtnPanel->height() + 150);
+    HaltestellenDienst().ZugVerfolgungHoeheSetzen(LokBtnPanel->height() + 150);
   } else {
     LokBtnPanel->show();
     LokBtnPanel->raise();
     SpeedBLokPanelAnzeigen->setToolTip("Lok Leiste Verbergen");
-    KalvatronNachbarn().ZugVerfolgungHoeheSetzen(150);
+    HaltestellenDienst().ZugVerfolgungHoeheSetzen(150);
   }
 }
 
 void TKalvatronForm::SpeedBHaltestellenEditorClick() {
-  TKalvatronNachbarn &n = KalvatronNachbarn();
-  if (!n.HaltestellenEditorGefuellt()) {
+  THaltestellenDienst &h = HaltestellenDienst();
+  if (!h.HaltestellenEditorGefuellt()) {
     HaltestellenEintragenProgressBar->show();
     FahrstrasseninHaltestellenEditorLabel->show();
     HaltestellenEintragenProgressBar->raise();
     FahrstrasseninHaltestellenEditorLabel->raise();
-    n.HaltestellenBaumFullen();
+    h.HaltestellenBaumFullen();
     HaltestellenEintragenProgressBar->hide();
     FahrstrasseninHaltestellenEditorLabel->hide();
   }
@@ -950,9 +955,9 @@ void TKalvatronForm::InterfaceMenuClick() { NachrichtAnAlle(WM_SHOWPROTOKOL, Cen
 
 void TKalvatronForm::SpeedBInterfaceClick() {
   NachrichtAnAlle(WM_SHOWPROTOKOL, CentraleTyp, 0);
-  if (CentraleTyp == 0) KalvatronNachbarn().FahrzeugHilfeKontextSetzen(5010);
-  else if (CentraleTyp >= 1 && CentraleTyp <= 3) KalvatronNachbarn().FahrzeugHilfeKontextSetzen(5020);
-  else if (CentraleTyp == 4) KalvatronNachbarn().FahrzeugHilfeKontextSetzen(5030);
+  if (CentraleTyp == 0) FahrzeugDienst().FahrzeugHilfeKontextSetzen(5010);
+  else if (CentraleTyp >= 1 && CentraleTyp <= 3) FahrzeugDienst().FahrzeugHilfeKontextSetzen(5020);
+  else if (CentraleTyp == 4) FahrzeugDienst().FahrzeugHilfeKontextSetzen(5030);
 }
 
 void TKalvatronForm::VerbindenMenuClick() {
@@ -973,7 +978,7 @@ void TKalvatronForm::SpeedzugverfolgungClick() {
 
 void TKalvatronForm::KalvatronSicherungMenuClick() {
   FensterZeigen(InfoForm);
-  KalvatronNachbarn().SicherungStarten();
+  if (InfoForm) InfoForm->SicherungStarten();
 }
 
 void TKalvatronForm::SpeedBHelpClick() { HilfeMenuClick(1000); }
@@ -984,7 +989,7 @@ void TKalvatronForm::HilfeMenuClick(int Kontext) {
 }
 
 void TKalvatronForm::InfoImageClick() {
-  KalvatronNachbarn().InfoFensterAlsInformation();
+  if (InfoForm) InfoForm->AlsInformationZeigen();
   FensterZeigen(InfoForm);
   HintergrundPaintBox->hide();
 }

@@ -20,7 +20,6 @@
 #include "core/HauptfensterDaten.h"
 #include "core/Komponenten.h"
 #include "core/Nachrichten.h"
-#include "fahrzeuge/FahrzeugDienst.h"
 #include "gleisbild/GleisBildZustand.h"
 
 #include <QFrame>
@@ -100,80 +99,10 @@ protected:
   void mouseMoveEvent(QMouseEvent *e) override;
 };
 
-// ---- What the main window needs of other parts of the program ----
-// One place for every call into a part of the program that is built elsewhere. The default
-// implementation (KalvatronNachbarn.cpp) calls the real operations where they exist; tests replace
-// the service to record what the main window asks for.
-class TKalvatronNachbarn {
-public:
-  virtual ~TKalvatronNachbarn() = default;
-
-  // Vehicle database: true when its tree holds no node at all; the locomotive records in tree
-  // order (the tree's redrawing is suspended during the walk).
-  virtual bool FahrzeugDatenbankLeer();
-  virtual QList<TLokDatenbankLok> FahrzeugDatenbankLoks();
-  virtual QString FahrzeugDatenbankDatei();
-  virtual void FahrzeugDatenbankZeigen();
-  virtual void FahrzeugHilfeKontextSetzen(int Kontext);
-
-  // Save-all: each project file is written only when it was read successfully in this run.
-  virtual bool GleisplanSicherGeladen();
-  virtual bool GleisplanSpeichern(const QString &Datei);
-  virtual bool HaltestellenSicherGeladen();
-  virtual bool HaltestellenSpeichern(const QString &Datei);
-  virtual bool FahrstrassenSicherGeladen();
-  virtual bool FahrstrassenSpeichern(const QString &Datei);
-  virtual bool ZugdateiSicherGeladen();
-  virtual bool ZugdateiSpeichern(const QString &Datei);
-  virtual bool ProjektDateiSchreiben(const QString &Datei);
-  virtual void SystemDateiSchreiben(const QString &Projektname);
-
-  // Settings store values that the frame reads and writes.
-  virtual qint32 MaxZugeInAutomatic();
-  virtual void MaxZugeInAutomaticSetzen(qint32 Wert);
-  virtual qint32 FunktionsIconSatz();
-  virtual void FunktionsIconSatzSetzen(qint32 Satz);
-  virtual bool RasterAnzeigen();
-  virtual void RasterAnzeigenSetzen(bool Wert);
-  virtual bool FahrstrasseCheckAutomatisch();
-  virtual void NurFahrzeugDatenbankSetzen(bool Wert);
-
-  // Train control and automatic mode.
-  virtual void AutomaticTimerSetzen(bool An);
-  virtual qint32 ZugeInAutomaticAktiv();
-
-  // Track elements.
-  virtual void ElementStellungMelden(TGleisBildElement *Element, qint32 Nr, qint32 Stellung);
-  virtual void ElementNeuzeichnen(TGleisBildElement *Element);
-  virtual void SignalTastenAnpassen();
-
-  // Locomotive panels and the loco bar.
-  virtual void ZugNeuzeichnen(TZug *Zug);
-  virtual void LokLeisteAufbauen();
-  virtual void ZugeAnzeigen();
-  virtual void LokFunktionenBilderErneuern();
-
-  // Stops and routes.
-  virtual bool HaltestellenEditorGefuellt();
-  virtual void HaltestellenBaumFullen();
-  virtual void GleisKontaktNrAnpassen();
-  virtual void ZugVerfolgungHoeheSetzen(int Hoehe);
-
-  // Plan editor and interface windows.
-  virtual void MagnetArtBaumZurueckgeben();
-  virtual void EditorGleisplanSpeichern();
-
-  // Start window: information view and backup.
-  virtual void InfoFensterAlsInformation();
-  virtual void SicherungStarten();
-
-  // Ends the run of the program (after the main window has closed).
-  virtual void AnwendungBeenden();
-};
-
-TKalvatronNachbarn &KalvatronNachbarn();
-// Installs a service (tests); nullptr returns to the default. Gives the one it replaces.
-TKalvatronNachbarn *KalvatronNachbarnSetzen(TKalvatronNachbarn *Dienst);
+// The main window's calls into the floors below go through the downward sections of their
+// services (core/EinstellungenDienst.h, fahrzeuge/FahrzeugDienst.h, gleisbild/GleisBildDienst.h,
+// haltestellen/HaltestellenDienst.h) and the shell (plattform/System.h), so that tests can record
+// them; the rest are direct calls.
 
 // ---- The main window ----
 class TKalvatronForm : public TFenster {
@@ -214,6 +143,9 @@ public:
   void ProgrammNeuStarten();
   // The program's own close of the main window (no question, no save): ends the program.
   void DirektSchliessen();
+  // The signal buttons follow the mode and the open project (after opening, after the editor) —
+  // empty until the operation view fills it.
+  void SignalTastenAnpassen() {}
   // The caption for the current mode.
   QString Titel() const;
   void TitelAktualisieren();

@@ -268,3 +268,21 @@ TEST_F(BusTest, ProgressReportsAndTheDatabaseMessage) {
   NachrichtAnAlle(WM_LOKECOSID_ZUGZUWEISEN, 0, 0);
   EXPECT_EQ(Nachbarn.LokLeisteAufgebaut, 1);
 }
+
+// With the real track-diagram service: the station's accessory report sets the element's position
+// and names it in status panel 2.
+TEST(BusEchtTest, AccessoryReportSetsThePositionOfItsElement) {
+  TTestProgramm Programm{{"Kalvatron"}, false};
+  KalvatronProgrammStarten(Programm);
+  AnzahlMagnetArtikel = 250;
+  auto *weiche = new TGleisBildElement(KalvatronForm);
+  weiche->Art = 2;
+  weiche->MagnetArtNr = 250;
+  KalvatronForm->KomponenteHinzufuegen(weiche);
+  SystemForm->MagnetArtikelListeFullen();
+  for (int stellung : {1, 0}) {
+    NachrichtAnAlle(WM_MAG_CHANGE, 250, stellung);
+    EXPECT_EQ(weiche->Stellung, stellung);
+    EXPECT_EQ(KalvatronForm->StatusText(2), weiche->Name() + " MagnetArtNr 250 Stellung " + QString::number(stellung));
+  }
+}

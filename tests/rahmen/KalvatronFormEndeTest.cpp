@@ -11,6 +11,8 @@
 #include "haltestellen/FahrstrasseCheckForm.h"
 #include "haltestellen/HaltestellenDatei.h"
 #include "plattform/Pfade.h"
+#include "plattform/TextDatei.h"
+#include "rahmen/LogBuchForm.h"
 #include "plattform/Version.h"
 #include "plattform/Zeitbasis.h"
 
@@ -20,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -259,4 +262,40 @@ TEST(EndeEchteDateienTest, SaveAllWithTheRealWritersKeepsFilesThatFailedToLoad) 
   EXPECT_TRUE(QFile::exists(ordner + "Anlage.Zug"));
   // The plan was not read safely in this run: its file is not written.
   EXPECT_FALSE(QFile::exists(ordner + "Anlage.da2"));
+}
+
+// With the real track-diagram service: save-all writes a plan that was read in this run, and a plan
+// file that cannot be written gives the red log line and does not stop the other files.
+TEST(EndeEchteDateienTest, SaveAllWritesThePlanReadInThisRunAndLogsAFailedWrite) {
+  TTestProgramm programm({"Kalvatron"}, false);
+  KalvatronProgrammStarten(programm);
+  ProjektName = "Anlage";
+  ASSERT_TRUE(OrdnerAnlegen(programm.Pfad("Projekte/Anlage")));
+  const QString plan = programm.Pfad("Projekte/Anlage/Anlage.da2");
+  // Reading a missing plan writes the default file first and reads it.
+  ASSERT_TRUE(Open_Gleisplan(plan));
+  ASSERT_TRUE(GleisplanSicherGeladen());
+  ASSERT_TRUE(QFile::remove(plan));
+  ProjektAktiv = true;
+  HaltestellenLadeFehler = false;
+  FahrstrassenLadeFehler = false;
+  KalvatronForm->SpeedBAllesSpeichern->click();
+  // The plan written again: the empty plan, no element.
+  QStringList zeilen;
+  ASSERT_TRUE(TextDateiLesen(plan, zeilen));
+  ASSERT_EQ(zeilen.size(), 7);
+  EXPECT_EQ(zeilen[0], GleisplanStandardZeilen()[0]);
+  EXPECT_EQ(zeilen[1], "Anzahl elemente : 000");
+
+  // The plan's place is taken by a folder: the plan is not written, the project file still is.
+  ASSERT_TRUE(QFile::remove(plan));
+  ASSERT_TRUE(QDir().mkpath(plan));
+  const QString pro = programm.Pfad("Projekte/Anlage/Anlage.pro");
+  ASSERT_TRUE(QFile::remove(pro));
+  KalvatronForm->SpeedBAllesSpeichern->click();
+  ASSERT_TRUE(LogBuchForm);
+  EXPECT_TRUE(LogBuchForm->Zeilen().join("\n").contains("Gleisplan " + plan + " kann nicht gespeichert werden: "));
+  EXPECT_TRUE(QFileInfo(plan).isDir());
+  EXPECT_TRUE(QFile::exists(pro));
+  ProjektAktiv = false;
 }

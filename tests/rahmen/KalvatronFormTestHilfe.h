@@ -1,16 +1,24 @@
 #pragma once
 // Shared pieces of the main window's tests: a probe window on the bus that records every message
-// (and can answer the Central Station 2's end marks), and a recording neighbour service.
+// (and can answer the Central Station 2's end marks), and the recording services of the floors
+// below the main window.
 
 #include "BusRekorder.h"
+#include "EinstellungenDienstProtokoll.h"
+#include "FahrzeugDienstProtokoll.h"
+#include "GleisBildDienstProtokoll.h"
+#include "HaltestellenDienstProtokoll.h"
 #include "TestProgramm.h"
-#include "rahmen/KalvatronForm.h"
 #include "core/Nachrichten.h"
+#include "plattform/System.h"
 #include "plattform/Zeitbasis.h"
+#include "rahmen/KalvatronForm.h"
+#include "rahmen/RahmenDienste.h"
 
 #include <QFile>
 #include <QList>
 #include <QStringList>
+#include <stdexcept>
 
 // A window on the bus that records what it receives. With CS2Antworten it answers the end marks
 // of WM_LOK_DATEN_1 / WM_LOK_DATEN_2 as the Central Station 2 window does.
@@ -26,8 +34,11 @@ public:
   bool CS2Antworten = false;
 };
 
-// Records what the main window asks of the other parts of the program.
-class TTestNachbarn : public TKalvatronNachbarn {
+// Records what the main window asks of the floors below and answers it from its own fields: the
+// recording services over the frame's answers (so the windows' own calls still reach the frame
+// while a test runs) and a shell that counts the end of the program. Made after the program has
+// started, since start-up installs the frame's services.
+class TTestNachbarn {
 public:
   bool DatenbankLeer = true;
   QList<TLokDatenbankLok> Loks;
@@ -45,33 +56,6 @@ public:
   qint32 IconSatz = 2;
   int HilfeKontext = 0;
 
-  bool FahrzeugDatenbankLeer() override { return DatenbankLeer; }
-  QList<TLokDatenbankLok> FahrzeugDatenbankLoks() override { return Loks; }
-  bool GleisplanSicherGeladen() override { return PlanGeladen; }
-  bool GleisplanSpeichern(const QString &D) override { return Schreib(D); }
-  bool HaltestellenSicherGeladen() override { return HaltestellenGeladen; }
-  bool HaltestellenSpeichern(const QString &D) override { return Schreib(D); }
-  bool FahrstrassenSicherGeladen() override { return FahrstrassenGeladen; }
-  bool FahrstrassenSpeichern(const QString &D) override { return Schreib(D); }
-  bool ZugdateiSicherGeladen() override { return ZugeGeladen; }
-  bool ZugdateiSpeichern(const QString &D) override { return Schreib(D); }
-  bool ProjektDateiSchreiben(const QString &D) override { return Schreib(D); }
-  void SystemDateiSchreiben(const QString &P) override { SystemDatei << P; }
-  qint32 MaxZugeInAutomatic() override { return Max; }
-  void MaxZugeInAutomaticSetzen(qint32 W) override { Max = W; }
-  qint32 FunktionsIconSatz() override { return IconSatz; }
-  void FunktionsIconSatzSetzen(qint32 S) override { IconSatz = S; }
-  void AutomaticTimerSetzen(bool An) override { AutomaticTimer << An; }
-  void ElementStellungMelden(TGleisBildElement *, qint32 Nr, qint32 S) override {
-    if (StellungWirft) throw std::runtime_error("kaputt");
-    Stellungen << Nr << S;
-  }
-  void LokLeisteAufbauen() override { ++LokLeisteAufgebaut; }
-  void ZugeAnzeigen() override { ++ZugeAngezeigt; }
-  void EditorGleisplanSpeichern() override { ++EditorPlanGespeichert; }
-  void FahrzeugHilfeKontextSetzen(int K) override { HilfeKontext = K; }
-  void AnwendungBeenden() override { ++Beendet; }
-
   // Only the file names (the folder is the test's temporary program folder).
   QStringList Dateinamen() const {
     QStringList r;
@@ -79,15 +63,69 @@ public:
     return r;
   }
 
-  TTestNachbarn() { FAlt = KalvatronNachbarnSetzen(this); }
-  ~TTestNachbarn() override { KalvatronNachbarnSetzen(FAlt); }
+  TTestNachbarn() {
+    auto Schreiber = [this](const QString &D) { return Schreib(D); };
+    GleisBild.BeiGleisplanSicherGeladen = [this] { return PlanGeladen; };
+    GleisBild.BeiGleisplanSpeichern = Schreiber;
+    GleisBild.BeiElementStellungMelden = [this](TGleisBildElement *, qint32 Nr, qint32 S) {
+      if (StellungWirft) throw std::runtime_error("kaputt");
+      Stellungen << Nr << S;
+    };
+    GleisBild.BeiEditorGleisplanSpeichern = [this] { ++EditorPlanGespeichert; };
+    Einstellungen.BeiProjektDateiSchreiben = Schreiber;
+    Einstellungen.BeiSystemDateiSchreiben = [this](const QString &P) { SystemDatei << P; };
+    Einstellungen.BeiMaxZugeInAutomatic = [this] { return Max; };
+    Einstellungen.BeiMaxZugeInAutomaticSetzen = [this](qint32 W) { Max = W; };
+    Einstellungen.BeiFunktionsIconSatz = [this] { return IconSatz; };
+    Einstellungen.BeiFunktionsIconSatzSetzen = [this](qint32 S) { IconSatz = S; };
+    Fahrzeuge.BeiFahrzeugDatenbankLeer = [this] { return DatenbankLeer; };
+    Fahrzeuge.BeiFahrzeugDatenbankLoks = [this] { return Loks; };
+    Fahrzeuge.BeiFahrzeugHilfeKontextSetzen = [this](int K) { HilfeKontext = K; };
+    Fahrzeuge.BeiZugdateiSicherGeladen = [this](const QString &) { return ZugeGeladen; };
+    Fahrzeuge.BeiZugdateiSpeichern = Schreiber;
+    Fahrzeuge.BeiLokLeisteAufbauen = [this] { ++LokLeisteAufgebaut; };
+    Fahrzeuge.BeiZugeAnzeigen = [this] { ++ZugeAngezeigt; };
+    Haltestellen.BeiHaltestellenSicherGeladen = [this] { return HaltestellenGeladen; };
+    Haltestellen.BeiHaltestellenSpeichern = Schreiber;
+    Haltestellen.BeiFahrstrassenSicherGeladen = [this] { return FahrstrassenGeladen; };
+    Haltestellen.BeiFahrstrassenSpeichern = Schreiber;
+    Haltestellen.BeiAutomaticTimerSetzen = [this](bool An) { AutomaticTimer << An; };
+  }
+  TTestNachbarn(const TTestNachbarn &) = delete;
+  TTestNachbarn &operator=(const TTestNachbarn &) = delete;
+
+  // The recording services (every call in Aufrufe).
+  TEinstellungenDienstProtokoll<TRahmenEinstellungenDienst> Einstellungen;
+  TFahrzeugDienstProtokoll<TRahmenFahrzeugDienst> Fahrzeuge;
+  TGleisBildDienstProtokoll<TRahmenGleisBildDienst> GleisBild;
+  THaltestellenDienstProtokoll<TRahmenHaltestellenDienst> Haltestellen;
 
 private:
+  // Opens and starts through the shell it replaces and counts the end of the program.
+  class TZaehlShell : public TShellDienst {
+  public:
+    explicit TZaehlShell(int &Beendet) : FBeendet(Beendet), FVorher(ShellDienstSetzen(this)) {}
+    ~TZaehlShell() override { ShellDienstSetzen(FVorher); }
+    bool Oeffnen(const QString &DateiOderUrl) override { return Vorher().Oeffnen(DateiOderUrl); }
+    bool Starten(const QString &Programm, const QStringList &Argumente) override {
+      return Vorher().Starten(Programm, Argumente);
+    }
+    void Beenden() override { ++FBeendet; }
+
+  private:
+    TShellDienst &Vorher() {
+      static TShellDienst Echt;
+      return FVorher ? *FVorher : Echt;
+    }
+    int &FBeendet;
+    TShellDienst *FVorher;
+  };
+
   bool Schreib(const QString &D) {
     Geschrieben << D;
     return true;
   }
-  TKalvatronNachbarn *FAlt = nullptr;
+  TZaehlShell FShell{Beendet};
 };
 
 // Starts a program made with Starten false as the main block does. The default project gets its

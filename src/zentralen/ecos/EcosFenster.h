@@ -156,6 +156,9 @@ public:
   void EC2MeldungenMemoDelete(int Index) { Parser.MeldungenMemoDelete(Index); }
   void MeldungenAuswerten() { Parser.MeldungenAuswerten(); }
   void Senden(const QString &Befehl) override;
+  // The accessory tree the plan editor borrowed goes back to the window when the editor is left —
+  // empty until the ECoS 2 window's accessory tree fills it.
+  void MagnetArtBaumZurueckgeben() {}
 
   // ---- bus handlers
   void MessageSHOWPROTOKOL(const TNachricht &N);

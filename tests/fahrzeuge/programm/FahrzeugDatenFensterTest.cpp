@@ -8,6 +8,7 @@
 #include "core/Einstellungen.h"
 #include "core/ProjektDatei.h"
 #include "fahrzeuge/FahrzeugDatenbank.h"
+#include "fahrzeuge/FahrzeugDienst.h"
 #include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
 
@@ -100,6 +101,33 @@ TEST_F(FahrzeugFenster, KnopfZustaendeFolgenDemKnoten) {
     EXPECT_EQ(AktuellerFahrzeugDatensatz != nullptr, f.ArtikelSichtbar) << f.Knoten;
   }
   EXPECT_EQ(AktuellerFahrzeugDatensatz, &Knoten("BR 01")->Daten);
+}
+
+// What the main window reads of the database for a station's hand-over: the articles in tree
+// order without the folders, with the three fields it sends and the sold flag; the tree redraws
+// again afterwards. An emptied tree is reported as empty.
+TEST_F(FahrzeugFenster, DasHauptfensterLiestDieArtikelDesBaums) {
+  TFahrzeugDaten &br01 = Knoten("BR 01")->Daten;
+  br01.Lokdatenformat = 2;
+  br01.Fahrstufen = 28;
+  Knoten(QString::fromUtf8("Köf"))->Daten.Verkauft = true;
+  ASSERT_TRUE(F->VST->updatesEnabled());
+  EXPECT_FALSE(FahrzeugDienst().FahrzeugDatenbankLeer());
+  const QList<TLokDatenbankLok> loks = FahrzeugDienst().FahrzeugDatenbankLoks();
+  ASSERT_EQ(loks.size(), 2);
+  EXPECT_EQ(loks[0].Adresse, 5);
+  EXPECT_EQ(loks[0].Lokdatenformat, 2);
+  EXPECT_EQ(loks[0].Fahrstufen, 28);
+  EXPECT_FALSE(loks[0].Verkauft);
+  EXPECT_EQ(loks[1].Adresse, 0);
+  EXPECT_TRUE(loks[1].Verkauft);
+  EXPECT_TRUE(F->VST->updatesEnabled());
+
+  const QString leer = P.Pfad("Projekte/Test/Leer.lda");
+  ASSERT_TRUE(TFahrzeugBaum().Speichern(leer));
+  ASSERT_TRUE(F->DatenbankLaden(leer));
+  EXPECT_TRUE(FahrzeugDienst().FahrzeugDatenbankLeer());
+  EXPECT_TRUE(FahrzeugDienst().FahrzeugDatenbankLoks().isEmpty());
 }
 
 TEST_F(FahrzeugFenster, ArtikelErstellen) {
