@@ -1,14 +1,11 @@
 #include "ablauf/AblaufDienst.h"
 
+#include "plattform/DienstPlatz.h"
+
 namespace {
-TAblaufDienst GVorgabe;
-TAblaufDienst *GDienst = nullptr;
+TDienstPlatz<TAblaufDienst> GPlatz;
 } // namespace
 
-TAblaufDienst &AblaufDienst() { return GDienst ? *GDienst : GVorgabe; }
+TAblaufDienst &AblaufDienst() { return GPlatz.Aktiv(); }
 
-TAblaufDienst *AblaufDienstSetzen(TAblaufDienst *Dienst) {
-  TAblaufDienst *Alt = GDienst;
-  GDienst = Dienst;
-  return Alt;
-}
+TAblaufDienst *AblaufDienstSetzen(TAblaufDienst *Dienst) { return GPlatz.Setzen(Dienst); }

@@ -4,13 +4,13 @@
 #include "core/Nachrichten.h"
 #include "core/ProjektDatei.h"
 #include "core/SystemDatei.h"
+#include "plattform/DienstPlatz.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
 namespace {
-TEinstellungenDienst GVorgabe;
-TEinstellungenDienst *GDienst = nullptr;
+TDienstPlatz<TEinstellungenDienst> GPlatz;
 
 QWidget *FensterMitNamen(const QString &Name) {
   for (TFenster *f : FensterListe())
@@ -48,10 +48,6 @@ int TEinstellungenDienst::BildschirmHoehe() {
   return 768;
 }
 
-TEinstellungenDienst &EinstellungenDienst() { return GDienst ? *GDienst : GVorgabe; }
+TEinstellungenDienst &EinstellungenDienst() { return GPlatz.Aktiv(); }
 
-TEinstellungenDienst *EinstellungenDienstSetzen(TEinstellungenDienst *Dienst) {
-  TEinstellungenDienst *Alt = GDienst;
-  GDienst = Dienst;
-  return Alt;
-}
+TEinstellungenDienst *EinstellungenDienstSetzen(TEinstellungenDienst *Dienst) { return GPlatz.Setzen(Dienst); }

@@ -1,20 +1,17 @@
 #include "core/LogBuch.h"
 
+#include "plattform/DienstPlatz.h"
+
 QString LogBuchFensterPos = "0327027002700400_LogBuchFenster";
 bool DebugAktiv = false;
 
 namespace {
-TLogBuchDienst GVorgabe;
-TLogBuchDienst *GDienst = nullptr;
+TDienstPlatz<TLogBuchDienst> GPlatz;
 } // namespace
 
-TLogBuchDienst &LogBuchDienst() { return GDienst ? *GDienst : GVorgabe; }
+TLogBuchDienst &LogBuchDienst() { return GPlatz.Aktiv(); }
 
-TLogBuchDienst *LogBuchDienstSetzen(TLogBuchDienst *Dienst) {
-  TLogBuchDienst *Alt = GDienst;
-  GDienst = Dienst;
-  return Alt;
-}
+TLogBuchDienst *LogBuchDienstSetzen(TLogBuchDienst *Dienst) { return GPlatz.Setzen(Dienst); }
 
 void LogBuchEintrag(const QString &Text, quint32 Stil) { LogBuchDienst().Zeile(Text, Stil); }
 

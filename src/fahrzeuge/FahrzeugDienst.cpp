@@ -8,19 +8,15 @@
 #include "fahrzeuge/Zug.h"
 #include "fahrzeuge/ZugDatei.h"
 #include "fahrzeuge/ZugDateiFormat.h"
+#include "plattform/DienstPlatz.h"
 
 namespace {
-TFahrzeugDienst GVorgabe;
-TFahrzeugDienst *GDienst = nullptr;
+TDienstPlatz<TFahrzeugDienst> GPlatz;
 } // namespace
 
-TFahrzeugDienst &FahrzeugDienst() { return GDienst ? *GDienst : GVorgabe; }
+TFahrzeugDienst &FahrzeugDienst() { return GPlatz.Aktiv(); }
 
-TFahrzeugDienst *FahrzeugDienstSetzen(TFahrzeugDienst *Dienst) {
-  TFahrzeugDienst *Alt = GDienst;
-  GDienst = Dienst;
-  return Alt;
-}
+TFahrzeugDienst *FahrzeugDienstSetzen(TFahrzeugDienst *Dienst) { return GPlatz.Setzen(Dienst); }
 
 bool TFahrzeugDienst::FahrzeugDatenbankLeer() {
   return !FahrzeugForm || !FahrzeugForm->VSTModell || FahrzeugForm->VSTModell->Leer();

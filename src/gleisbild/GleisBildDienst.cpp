@@ -4,19 +4,15 @@
 #include "core/LogBuch.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisplanDatei.h"
+#include "plattform/DienstPlatz.h"
 
 namespace {
-TGleisBildDienst GVorgabe;
-TGleisBildDienst *GDienst = nullptr;
+TDienstPlatz<TGleisBildDienst> GPlatz;
 } // namespace
 
-TGleisBildDienst &GleisBildDienst() { return GDienst ? *GDienst : GVorgabe; }
+TGleisBildDienst &GleisBildDienst() { return GPlatz.Aktiv(); }
 
-TGleisBildDienst *GleisBildDienstSetzen(TGleisBildDienst *Dienst) {
-  TGleisBildDienst *Alt = GDienst;
-  GDienst = Dienst;
-  return Alt;
-}
+TGleisBildDienst *GleisBildDienstSetzen(TGleisBildDienst *Dienst) { return GPlatz.Setzen(Dienst); }
 
 bool TGleisBildDienst::GleisplanSicherGeladen() { return ProjektAktiv && ::GleisplanSicherGeladen(); }
 

@@ -2,19 +2,15 @@
 
 #include "core/Einstellungen.h"
 #include "haltestellen/HaltestellenDatei.h"
+#include "plattform/DienstPlatz.h"
 
 namespace {
-THaltestellenDienst GVorgabe;
-THaltestellenDienst *GDienst = nullptr;
+TDienstPlatz<THaltestellenDienst> GPlatz;
 } // namespace
 
-THaltestellenDienst &HaltestellenDienst() { return GDienst ? *GDienst : GVorgabe; }
+THaltestellenDienst &HaltestellenDienst() { return GPlatz.Aktiv(); }
 
-THaltestellenDienst *HaltestellenDienstSetzen(THaltestellenDienst *Dienst) {
-  THaltestellenDienst *Alt = GDienst;
-  GDienst = Dienst;
-  return Alt;
-}
+THaltestellenDienst *HaltestellenDienstSetzen(THaltestellenDienst *Dienst) { return GPlatz.Setzen(Dienst); }
 
 bool THaltestellenDienst::HaltestellenSicherGeladen() { return ProjektAktiv && !HaltestellenLadeFehler; }
 bool THaltestellenDienst::FahrstrassenSicherGeladen() { return ProjektAktiv && !FahrstrassenLadeFehler; }
