@@ -533,14 +533,8 @@ void TInfoForm::FahrzeugSpeedBtnClick() {
 
 void TInfoForm::FahrzeugDatenbankOeffnen() {
   if (ProjektAktiv || FOeffnenLaeuft) return;
-  // 1.
-  HauptmenuSperren();
-  ProjektPanelsVerbergen();
-  for (QToolButton *b : {ProjektVerbindenIB1SpeedBtn, ProjektNichtVerbindenSpeedBtn, FahrzeugSpeedBtn,
-                         ProjektVerwaltenSpeedBtn, SicherungSpeedBtn})
-    b->setEnabled(false);
-  AktionsPanelRahmenEntfernen();
-  PanelRahmen(FahrzeugPanel, true);
+  // 1. The main window's menus locked, the open buttons disabled, the action's panel framed.
+  AktionBeginnen(FahrzeugPanel);
   // 2. The settings reader loads the project's vehicle database.
   if (!ProjektDateiLesen(ProjektEinstellungenPfad(ProjektName))) return;
   // 3.

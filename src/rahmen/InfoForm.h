@@ -173,6 +173,8 @@ private:
   void Status(const QString &Text);
   void Fortschritt(int Wert);
   void FahrzeugDatenbankOeffnen();
+  // The first step of an opening: main menus locked, the open buttons disabled, Panel framed.
+  void AktionBeginnen(QFrame *Panel);
   void StationsKnopfZeigen();
   void StationsKnopfClick();
 

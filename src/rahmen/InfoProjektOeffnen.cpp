@@ -152,14 +152,8 @@ void TInfoForm::Oeffnen(bool MitZentrale) {
   TLaeuft laeuft(FOeffnenLaeuft);
   bool geladen = false;
   try {
-    // 1.
-    HauptmenuSperren();
-    ProjektPanelsVerbergen();
-    for (QToolButton *b : {ProjektVerbindenIB1SpeedBtn, ProjektNichtVerbindenSpeedBtn, FahrzeugSpeedBtn,
-                           ProjektVerwaltenSpeedBtn, SicherungSpeedBtn})
-      b->setEnabled(false);
-    AktionsPanelRahmenEntfernen();
-    PanelRahmen(MitZentrale ? ProjektVerbindenPanel : ProjektNichtVerbindenPanel, true);
+    // 1. The main window's menus locked, the open buttons disabled, the action's panel framed.
+    AktionBeginnen(MitZentrale ? ProjektVerbindenPanel : ProjektNichtVerbindenPanel);
     ProgressBar1->setMaximum(18);
 
     geladen = Ladeschritte();
@@ -222,4 +216,14 @@ void TInfoForm::OeffnenAbschluss(bool MitZentrale) {
   if (UhrForm) UhrForm->show();
   if (MitZentrale) FahrzeugDienst().LokLeisteAufbauen();
   if (KalvatronForm) KalvatronForm->SignalTastenAnpassen();
+}
+
+void TInfoForm::AktionBeginnen(QFrame *Panel) {
+  HauptmenuSperren();
+  ProjektPanelsVerbergen();
+  for (QToolButton *b : {ProjektVerbindenIB1SpeedBtn, ProjektNichtVerbindenSpeedBtn, FahrzeugSpeedBtn,
+                         ProjektVerwaltenSpeedBtn, SicherungSpeedBtn})
+    b->setEnabled(false);
+  AktionsPanelRahmenEntfernen();
+  PanelRahmen(Panel, true);
 }
