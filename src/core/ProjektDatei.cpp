@@ -1,4 +1,5 @@
 #include "core/ProjektDatei.h"
+#include "core/ProjektDateiFormat.h"
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
@@ -8,120 +9,16 @@
 #include "core/Nachrichten.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Pfade.h"
-#include "plattform/Spalten.h"
 #include "plattform/TextDatei.h"
-#include "plattform/Zahlen.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QRegularExpression>
 
 namespace {
 
 QString FestesDatum;
-
-// ---- Numbers as the file's readers take them ----
-// Blanks before the number are skipped, a sign is taken, "$" in front marks hexadecimal; any
-// other character ends the number with an error. The value is that of the digits before the
-// first bad character (0 when there are none).
-qint32 ZahlLesen(const QString &Text, bool &Ok) {
-  const int n = int(Text.size());
-  int i = 0;
-  while (i < n && Text[i] == ' ') ++i;
-  bool negativ = false;
-  if (i < n && (Text[i] == '-' || Text[i] == '+')) {
-    negativ = Text[i] == '-';
-    ++i;
-  }
-  int basis = 10;
-  if (i < n && Text[i] == '$') {
-    basis = 16;
-    ++i;
-  }
-  qint64 wert = 0;
-  int ziffern = 0;
-  const qint64 grenze = basis == 16 ? 0xFFFFFFFFLL : (negativ ? 2147483648LL : 2147483647LL);
-  for (; i < n; ++i) {
-    const QChar c = Text[i];
-    int z = -1;
-    if (c >= '0' && c <= '9') z = c.unicode() - '0';
-    else if (basis == 16 && c >= 'a' && c <= 'f') z = c.unicode() - 'a' + 10;
-    else if (basis == 16 && c >= 'A' && c <= 'F') z = c.unicode() - 'A' + 10;
-    if (z < 0) break;
-    const qint64 neu = wert * basis + z;
-    if (neu > grenze) break;
-    wert = neu;
-    ++ziffern;
-  }
-  Ok = ziffern > 0 && i >= n;
-  if (negativ) wert = -wert;
-  return qint32(quint32(quint64(wert)));
-}
-
-// The strict form: the platform's conversion error when the text is not a whole number.
-qint32 ZahlStreng(const QString &Text) {
-  bool ok = false;
-  const qint32 v = ZahlLesen(Text, ok);
-  if (!ok) throw EConvertError(QString::fromUtf8("'%1' ist kein gültiger Integerwert").arg(Text));
-  return v;
-}
-
-// ---- Geometry texts of lines 34 and 35: left, top, height, width in 4 digits + a suffix ----
-// A negative value written by the windows' resize handlers takes the form "000-n"; it is read as
-// 0, so a window pushed off the screen's edge never makes the file unreadable.
-struct TGeometrie {
-  int Left = 0, Top = 0, Hoehe = 0, Breite = 0;
-  QString Rest;
-};
-
-bool GeometrieLesen(const QString &Text, TGeometrie &G) {
-  int w[4];
-  bool alle = true;
-  for (int k = 0; k < 4; ++k) {
-    bool ok = false;
-    w[k] = ZahlLesen(Spalten(Text, 1 + 4 * k, 4), ok);
-    alle = alle && ok;
-  }
-  if (alle) {
-    G.Rest = Text.mid(16);
-  } else {
-    static const QRegularExpression Muster(
-        QStringLiteral("^(000-\\d+?|\\d{4})(000-\\d+?|\\d{4})(000-\\d+?|\\d{4})(000-\\d+?|\\d{4})(\\D.*)?$"),
-        QRegularExpression::DotMatchesEverythingOption);
-    const auto m = Muster.match(Text);
-    if (!m.hasMatch()) return false;
-    for (int k = 0; k < 4; ++k) {
-      const QString f = m.captured(k + 1);
-      w[k] = f.startsWith(QStringLiteral("000-")) ? 0 : f.toInt();
-    }
-    G.Rest = m.captured(5);
-  }
-  G.Left = w[0];
-  G.Top = w[1];
-  G.Hoehe = w[2];
-  G.Breite = w[3];
-  return true;
-}
-
-// As GeometrieLesen; a text that holds no geometry stops the reading with the conversion error of
-// its first field that is not a number.
-TGeometrie GeometrieOderFehler(const QString &Text) {
-  TGeometrie g;
-  if (GeometrieLesen(Text, g)) return g;
-  for (int k = 0; k < 4; ++k) ZahlStreng(Spalten(Text, 1 + 4 * k, 4));
-  throw EConvertError(QString::fromUtf8("'%1' ist kein gültiger Integerwert").arg(Text));
-}
-
-QString Stellen4(int v) { return IntToStr4Stellig(qBound(0, v, 9999)); }
-
-// The text as the writer writes it: every field in exactly 4 digits.
-QString GeometrieNormalisieren(const QString &Text, const QString &Standard) {
-  TGeometrie g;
-  if (!GeometrieLesen(Text, g)) return Standard;
-  return Stellen4(g.Left) + Stellen4(g.Top) + Stellen4(g.Hoehe) + Stellen4(g.Breite) + g.Rest;
-}
 
 // The field of 5 digits for a window position; the columns stay exact for any value.
 QString Stellen5(int v) { return IntToStr5Stellig(qBound(0, v, 99999)); }
@@ -322,8 +219,8 @@ QStringList ProjektDateiZeilen(const QString &Projekt, const QString &Datum) {
     << (PowerOnByStart ? QStringLiteral("x PowerOnByStart") : QStringLiteral("- PowerOnByStart"))
     << QStringLiteral("Reserve");
   if (ProgrammVersionNr > 20)
-    z << GeometrieNormalisieren(InfoFensterPos, InfoFensterPosStandard)
-      << GeometrieNormalisieren(LogBuchFensterPos, LogBuchFensterPosStandard)
+    z << ProjektDateiGeometrieNormalisieren(InfoFensterPos, InfoFensterPosStandard)
+      << ProjektDateiGeometrieNormalisieren(LogBuchFensterPos, LogBuchFensterPosStandard)
       << (AlternativeLokDatenbankAn ? QStringLiteral("X") + AlternativeLokDatenbank : AlternativeAusText);
   if (ProgrammVersionNr > 21)
     z << (FahrstrasseCheckAutomatisch ? QStringLiteral("X FahrstrasseCheckAutomatisch an")
@@ -344,6 +241,133 @@ bool ProjektDateiSchreiben(const QString &Dateiname) {
                  1);
   return false;
 }
+
+namespace {
+
+static_assert(ProjektDateiSoundZeilen == AnzahlSoundAusgaben, "one line of the file per sound output");
+
+// The record into the store, with the windows told in the order the reading has always had: the
+// screen height first, the project label after line 2, WM_PROJEKTNAME after line 3 (the later
+// settings still hold their old values then), the maximum of automatic trains after line 11, the
+// clock window and the sequence executor placed at lines 12 and 18, the start window and the log
+// book at lines 34 and 35. A reading that stopped applies the lines before the stopping line and
+// then shows its error; the result is then false.
+bool ProjektDateiAnwenden(const TProjektDateiInhalt &I, const QString &Projekt, const QString &Dateiname) {
+  const int hoehe = EinstellungenDienst().BildschirmHoehe();
+  const auto obenBegrenzt = [hoehe](qint32 Top) { return Top > hoehe ? hoehe - 50 : Top; };
+  const auto gestopptBei = [&I, &Dateiname](int Zeile) {
+    if (!I.Abbruch || I.Abbruch->Zeile != Zeile) return false;
+    MessageDlg(I.Abbruch->Meldung + QString::fromUtf8("\rProjektDatei ") + Dateiname +
+                   QString::fromUtf8(", Zeile ") + QString::number(I.Abbruch->Zeile),
+               mtError, mbOK);
+    return true;
+  };
+
+  // 2: the name written in the file is shown; the folder names the project.
+  ProjektNameInDatei = I.NameInDatei;
+  ProjektName = Projekt;
+  if (ProjektNameInDatei != Projekt)
+    LogBuchEintrag(QString::fromUtf8("ProjektDatei - Projektname \"") + ProjektNameInDatei +
+                       QString::fromUtf8("\" passt nicht zum Projektordner \"") + Projekt +
+                       QString::fromUtf8("\"; es gilt der Projektordner."),
+                   1);
+  EinstellungenDienst().ProjektLabelSetzen(ProjektNameInDatei);
+
+  // 3: station type, then the interface window of that type is told the project.
+  if (I.CentraleTyp) {
+    CentraleTyp = *I.CentraleTyp;
+    EinstellungenDienst().ProtokolLabelSetzen(QStringLiteral("Centrale : ") + CentraleBezeichnung(CentraleTyp));
+    NachrichtAnAlle(WM_PROJEKTNAME, 0, CentraleTyp, ProjektName);
+    EinstellungenDienst().ProtokolBildSetzen(CentraleTyp);
+  } else {
+    CentraleTyp = 0;
+  }
+
+  // 4, 5: counts, kept within what the program has room for.
+  AnzahlGleiskontakte = qBound(0, I.AnzahlGleiskontakte, AnzahlKontakteMax);
+  AnzahlMagnetArtikel = qBound(0, I.AnzahlMagnetArtikel, 250);
+  SignaleOhneMagnetArtNrAnzeigen = I.SignaleOhneMagnetArtNrAnzeigen; // 6
+  LokAnzeigeEinstellung = I.LokAnzeigeEinstellung;
+  RasterAnzeigen = I.RasterAnzeigen;       // 7
+  AnzahlLokAdressen = I.AnzahlLokAdressen; // 8
+  PanelFarbe = I.PanelFarbe;               // 9
+  SignalSchalten = I.SignalSchalten;       // 10
+  MaxZugeInAutomatic = I.MaxZugeInAutomatic; // 11
+  EinstellungenDienst().MaxZugeInAutomaticAnzeigen(MaxZugeInAutomatic);
+
+  // 12: the clock window, kept inside the main window.
+  if (gestopptBei(12)) return false;
+  {
+    qint32 l = I.UhrFensterLeft;
+    qint32 t = I.UhrFensterTop;
+    const QSize haupt = EinstellungenDienst().HauptfensterGroesse();
+    if (l > haupt.width() - 100) l = haupt.width() - 100;
+    if (t > haupt.height() - 120) t = haupt.height() - 120;
+    UhrFensterLeft = l;
+    UhrFensterTop = t;
+    FensterPlatzieren(QStringLiteral("UhrForm"), l, t);
+  }
+
+  AnzZeilenImProgramm = I.AnzZeilenImProgramm; // 13
+  ZugdatenFormLeft = I.ZugdatenForm.Left;      // 14: the train-data editor
+  if (I.ZugdatenForm.Top) ZugdatenFormTop = obenBegrenzt(*I.ZugdatenForm.Top);
+  AlleLokfunktionenAusschalten = I.AlleLokfunktionenAusschalten; // 15
+  FunktionenOnOffDelay = I.FunktionenOnOffDelay; // 16
+  AutomaticDelay = I.AutomaticDelay;             // 17
+
+  // 18: the sequence executor.
+  if (I.AblaufSteuerungAusfuhrenFensterLeft)
+    AblaufSteuerungAusfuhrenFensterLeft = *I.AblaufSteuerungAusfuhrenFensterLeft;
+  if (I.AblaufSteuerungAusfuhrenFensterTop)
+    AblaufSteuerungAusfuhrenFensterTop = obenBegrenzt(*I.AblaufSteuerungAusfuhrenFensterTop);
+  FensterPlatzieren(QStringLiteral("AblaufSteuerungAusfuhrenForm"), AblaufSteuerungAusfuhrenFensterLeft,
+                    AblaufSteuerungAusfuhrenFensterTop);
+
+  // 20: the function icon set.
+  if (gestopptBei(20)) return false;
+  FunktionsIconSatz = I.FunktionsIconSatz;
+
+  // 21, 22: the timetable executor, full and compact.
+  FahrplanFensterLeft = I.FahrplanFenster.Left;
+  if (I.FahrplanFenster.Top) FahrplanFensterTop = obenBegrenzt(*I.FahrplanFenster.Top);
+  FahrplanFensterKleinLeft = I.FahrplanFensterKlein.Left;
+  if (I.FahrplanFensterKlein.Top) FahrplanFensterKleinTop = obenBegrenzt(*I.FahrplanFensterKlein.Top);
+
+  // 23..28: volume and name of each sound output.
+  for (int k = 1; k <= AnzahlSoundAusgaben; ++k) {
+    SpeakersVolume[k] = I.SpeakersVolume[k];
+    SoundAusgabeName[k] = I.SoundAusgabeName[k];
+  }
+
+  // 29, 30: "Loks" and "Wagen" are the program's own folders.
+  VerzeichnisLokBilder = I.VerzeichnisLokBilder == QStringLiteral("Loks") ? ProgrammPfad() + QStringLiteral("Loks")
+                                                                          : I.VerzeichnisLokBilder;
+  VerzeichnisWagenBilder = I.VerzeichnisWagenBilder == QStringLiteral("Wagen")
+                               ? ProgrammPfad() + QStringLiteral("Wagen")
+                               : I.VerzeichnisWagenBilder;
+
+  Zeile31Merker = I.Zeile31Merker; // 31
+  HaltestellenEditorBeimLadenFullen = I.HaltestellenEditorBeimLadenFullen;
+  PowerOnByStart = I.PowerOnByStart; // 32
+
+  if (I.VersionNr > 20) {
+    // 34: the start window.
+    if (gestopptBei(34)) return false;
+    InfoFensterPos = I.InfoFensterPos;
+    EinstellungenDienst().InfoFensterPlatzieren(I.InfoFenster.Left, I.InfoFenster.Top, I.InfoFenster.Hoehe,
+                                                I.InfoFenster.Breite);
+    // 35: the log book.
+    if (gestopptBei(35)) return false;
+    LogBuchFensterPos = I.LogBuchFensterPos;
+    LogBuchDienst().FensterPosSetzen(
+        ProjektDateiGeometrieNormalisieren(I.LogBuchFensterPos, LogBuchFensterPosStandard));
+    AlternativeLokDatenbank = I.AlternativeLokDatenbank; // 36
+  }
+  if (I.VersionNr > 21) FahrstrasseCheckAutomatisch = I.FahrstrasseCheckAutomatisch; // 37
+  return true;
+}
+
+} // namespace
 
 bool ProjektDateiLesen(const QString &Dateiname) {
   // The path is resolved once for the whole reading; the messages name the file as given.
@@ -367,214 +391,26 @@ bool ProjektDateiLesen(const QString &Dateiname) {
       return false;
     }
   }
-  TTextLeser leser;
-  if (!leser.Oeffnen(Pfad)) {
+  QStringList zeilen;
+  QString lesefehler;
+  if (!TextDateiLesen(Pfad, zeilen, &lesefehler)) {
     MessageDlg(QString::fromUtf8("ProjektDatei ") + Dateiname +
-                   QString::fromUtf8(" kann nicht gelesen werden: ") + leser.Fehler(),
+                   QString::fromUtf8(" kann nicht gelesen werden: ") + lesefehler,
                mtError, mbOK);
     return false;
   }
 
-  // 2.-4. Line by line; one error text is kept, a later one replaces it.
-  QString fehlerText;
-  const auto fehler = [&fehlerText](const char *Schluessel, const QString &Text) {
-    fehlerText = QString::fromUtf8("ProjektDatei - ") + QString::fromUtf8(Schluessel) +
-                 QString::fromUtf8(" kann nicht geladen werden. ! ") + Text;
-  };
-  const int hoehe = EinstellungenDienst().BildschirmHoehe();
-  const auto obenBegrenzt = [hoehe](qint32 Top) { return Top > hoehe ? hoehe - 50 : Top; };
-  int zeile = 0;
-  const auto lesen = [&leser, &zeile]() {
-    ++zeile;
-    return leser.ReadLn();
-  };
-  bool ok = false;
-  QString z;
-
-  try {
-    lesen(); // 1: ignored
-
-    // 2: the name written in the file is shown; the folder names the project.
-    ProjektNameInDatei = lesen();
-    ProjektName = projekt;
-    if (ProjektNameInDatei != projekt)
-      LogBuchEintrag(QString::fromUtf8("ProjektDatei - Projektname \"") + ProjektNameInDatei +
-                         QString::fromUtf8("\" passt nicht zum Projektordner \"") + projekt +
-                         QString::fromUtf8("\"; es gilt der Projektordner."),
-                     1);
-    EinstellungenDienst().ProjektLabelSetzen(ProjektNameInDatei);
-
-    // 3: station type, then the interface window of that type is told the project.
-    z = lesen();
-    const QString typText = Spalten(z, 1, 1);
-    const qint32 typ = ZahlLesen(typText, ok);
-    if (ok && typ >= 0 && typ <= 4) {
-      CentraleTyp = typ;
-      EinstellungenDienst().ProtokolLabelSetzen(QStringLiteral("Centrale : ") + CentraleBezeichnung(typ));
-      NachrichtAnAlle(WM_PROJEKTNAME, 0, CentraleTyp, ProjektName);
-      EinstellungenDienst().ProtokolBildSetzen(CentraleTyp);
-    } else {
-      CentraleTyp = 0;
-      fehler("Protokol", typText);
-    }
-
-    // 4, 5: counts, kept within what the program has room for.
-    z = lesen();
-    AnzahlGleiskontakte = qBound(0, ZahlLesen(Spalten(z, 27, 3), ok), AnzahlKontakteMax);
-    if (!ok) fehler("GleiskontaktAnzahl", Spalten(z, 27, 3));
-    z = lesen();
-    AnzahlMagnetArtikel = qBound(0, ZahlLesen(Spalten(z, 27, 3), ok), 250);
-    if (!ok) fehler("MagnetArtikelAnzahl", Spalten(z, 27, 3));
-
-    // 6: flag and display choice.
-    z = lesen();
-    if (z.startsWith('1') || z.startsWith('0')) {
-      SignaleOhneMagnetArtNrAnzeigen = z.startsWith('1');
-      LokAnzeigeEinstellung = z.mid(1);
-    } else {
-      SignaleOhneMagnetArtNrAnzeigen = true;
-      LokAnzeigeEinstellung = z;
-    }
-
-    z = lesen(); // 7
-    RasterAnzeigen = Spalten(z, 27, 1) != QStringLiteral("0");
-
-    z = lesen(); // 8
-    AnzahlLokAdressen = ZahlLesen(Spalten(z, 27, 3), ok);
-    if (!ok) fehler("AnzahlLokAdressen", z);
-
-    z = lesen(); // 9
-    PanelFarbe = Spalten(z, 7);
-
-    z = lesen(); // 10
-    SignalSchalten = z == QStringLiteral("SignalSchalten");
-
-    z = lesen(); // 11
-    MaxZugeInAutomatic = ZahlLesen(z, ok);
-    if (!ok) fehler("MaxZugeInAutomaticAktiv", z);
-    EinstellungenDienst().MaxZugeInAutomaticAnzeigen(MaxZugeInAutomatic);
-
-    // 12: the clock window, kept inside the main window.
-    z = lesen();
-    {
-      qint32 l = ZahlStreng(Spalten(z, 1, 5));
-      qint32 t = ZahlStreng(Spalten(z, 6, 5));
-      const QSize haupt = EinstellungenDienst().HauptfensterGroesse();
-      if (l > haupt.width() - 100) l = haupt.width() - 100;
-      if (t > haupt.height() - 120) t = haupt.height() - 120;
-      UhrFensterLeft = l;
-      UhrFensterTop = t;
-      FensterPlatzieren(QStringLiteral("UhrForm"), l, t);
-    }
-
-    z = lesen(); // 13
-    AnzZeilenImProgramm = ZahlLesen(z, ok);
-    if (!ok) fehler("AnzZeilenImProgramm", z);
-
-    z = lesen(); // 14: the train-data editor
-    ZugdatenFormLeft = ZahlLesen(Spalten(z, 1, 5), ok);
-    if (!ok) fehler("ZugdatenFormLeft", z);
-    {
-      const qint32 t = ZahlLesen(Spalten(z, 6, 5), ok);
-      if (ok) ZugdatenFormTop = obenBegrenzt(t);
-      else fehler("ZugdatenFormTop", Spalten(z, 6, 5));
-    }
-
-    z = lesen(); // 15
-    AlleLokfunktionenAusschalten = z == QStringLiteral("AlleLokfunktionenausschalten");
-
-    z = lesen(); // 16
-    FunktionenOnOffDelay = ZahlLesen(Spalten(z, 22), ok);
-    if (!ok) fehler("FunktionenOnOffDelay", Spalten(z, 22));
-    z = lesen(); // 17
-    AutomaticDelay = ZahlLesen(Spalten(z, 22), ok);
-    if (!ok) fehler("Automaticdelay", Spalten(z, 22));
-
-    z = lesen(); // 18: the sequence executor
-    {
-      const qint32 l = ZahlLesen(Spalten(z, 1, 5), ok);
-      if (ok) AblaufSteuerungAusfuhrenFensterLeft = l;
-      else fehler("*18* AblaufSteuerungAusfuhrenForm.Left", Spalten(z, 1, 5));
-      const qint32 t = ZahlLesen(Spalten(z, 6, 5), ok);
-      if (ok) AblaufSteuerungAusfuhrenFensterTop = obenBegrenzt(t);
-      else fehler("*18* AblaufSteuerungAusfuhrenForm.Top", Spalten(z, 6, 5));
-      FensterPlatzieren(QStringLiteral("AblaufSteuerungAusfuhrenForm"),
-                        AblaufSteuerungAusfuhrenFensterLeft, AblaufSteuerungAusfuhrenFensterTop);
-    }
-
-    lesen(); // 19: reserve
-
-    z = lesen(); // 20
-    FunktionsIconSatz = ZahlStreng(z);
-
-    // 21, 22: the timetable executor, full and compact.
-    const auto fahrplan = [&](const char *Schluessel, qint32 &Left, qint32 &Top) {
-      z = lesen();
-      Left = ZahlLesen(Spalten(z, 1, 5), ok);
-      if (!ok) fehler(Schluessel, z);
-      const qint32 t = ZahlLesen(Spalten(z, 6, 5), ok);
-      if (ok) Top = obenBegrenzt(t);
-      else fehler(Schluessel, z);
-    };
-    fahrplan("*21* FahrplanAusfuhrenFormMaxPosX", FahrplanFensterLeft, FahrplanFensterTop);
-    fahrplan("*22* FahrplanAusfuhrenFormMiniPosX", FahrplanFensterKleinLeft, FahrplanFensterKleinTop);
-
-    // 23..28: volume and name of each sound output.
-    for (int k = 1; k <= AnzahlSoundAusgaben; ++k) {
-      z = lesen();
-      SpeakersVolume[k] = ZahlLesen(Spalten(z, 1, 3), ok);
-      if (!ok) {
-        const QByteArray schluessel =
-            QStringLiteral("*%1* SpeakersVolume[%2]").arg(22 + k).arg(k).toUtf8();
-        fehler(schluessel.constData(), z);
-      }
-      SoundAusgabeName[k] = Spalten(z, 4);
-    }
-
-    z = lesen(); // 29
-    VerzeichnisLokBilder = z == QStringLiteral("Loks") ? ProgrammPfad() + QStringLiteral("Loks") : z;
-    z = lesen(); // 30
-    VerzeichnisWagenBilder = z == QStringLiteral("Wagen") ? ProgrammPfad() + QStringLiteral("Wagen") : z;
-
-    z = lesen(); // 31
-    Zeile31Merker = Spalten(z, 1, 1) != QStringLiteral("0");
-    HaltestellenEditorBeimLadenFullen = Spalten(z, 3, 1) != QStringLiteral("0");
-
-    z = lesen(); // 32
-    PowerOnByStart = Spalten(z, 1, 1) == QStringLiteral("x");
-
-    lesen(); // 33: reserve
-
-    if (ProgrammVersionNr > 20) {
-      z = lesen(); // 34: the start window
-      TGeometrie g = GeometrieOderFehler(z);
-      InfoFensterPos = z;
-      EinstellungenDienst().InfoFensterPlatzieren(g.Left, g.Top, g.Hoehe, g.Breite);
-
-      z = lesen(); // 35: the log book
-      g = GeometrieOderFehler(z);
-      LogBuchFensterPos = z;
-      LogBuchDienst().FensterPosSetzen(GeometrieNormalisieren(z, LogBuchFensterPosStandard));
-
-      z = lesen(); // 36
-      AlternativeLokDatenbank.clear();
-      if (Spalten(z, 1, 1) == QStringLiteral("X")) AlternativeLokDatenbank = z.mid(1);
-    }
-    if (ProgrammVersionNr > 21) {
-      z = lesen(); // 37
-      FahrstrasseCheckAutomatisch = Spalten(z, 1, 1) == QStringLiteral("X");
-    }
-  } catch (const EConvertError &e) {
-    MessageDlg(e.Meldung() + QString::fromUtf8("\rProjektDatei ") + Dateiname +
-                   QString::fromUtf8(", Zeile ") + QString::number(zeile),
-               mtError, mbOK);
-    return false;
-  }
+  // 2.-4. The lines into the record, then into the store.
+  const TProjektDateiInhalt inhalt = ProjektDateiInhaltLesen(zeilen, ProgrammVersionNr);
+  if (!ProjektDateiAnwenden(inhalt, projekt, Dateiname)) return false;
 
   // 5., 6. Read to the end; the last unreadable field is shown.
-  if (!fehlerText.isEmpty())
-    MessageDlg(fehlerText + QStringLiteral("\r") + QStringLiteral(" Fehler im ProjektDatei.  "),
+  if (!inhalt.Fehler.isEmpty()) {
+    const TProjektDateiFehler &f = inhalt.Fehler.last();
+    MessageDlg(QString::fromUtf8("ProjektDatei - ") + f.Feld + QString::fromUtf8(" kann nicht geladen werden. ! ") +
+                   f.Text + QStringLiteral("\r") + QStringLiteral(" Fehler im ProjektDatei.  "),
                mtInformation, mbOK);
+  }
 
   // 7., 8. The vehicle database.
   FahrzeugDatenbankOeffnen();

@@ -24,12 +24,14 @@ QStringList ProjektDateiNeueZeilen(const QString &Projekt, const QString &Datum)
 // The lines the writer writes for project p from the settings store.
 QStringList ProjektDateiZeilen(const QString &Projekt, const QString &Datum);
 
-// Reads (and first creates) the project settings file: every variable of the store that it
-// carries, WM_PROJEKTNAME after line 3, one information box with the last unreadable field,
-// the vehicle database (alternative, the project's own, or a copy of the template), the panel
-// colour, the file written back, the program shown as not connected. True when the file was read.
-// A position line that holds no number (12, 20, 34, 35) stops the reading with an error box;
-// nothing after it is done and the result is false, so the caller's closing steps run.
+// Reads (and first creates) the project settings file into its record (core/ProjektDateiFormat.h)
+// and applies it: every variable of the store that it carries, WM_PROJEKTNAME after line 3 (the
+// later settings still old then), one information box with the last unreadable field, the
+// vehicle database (alternative, the project's own, or a copy of the template), the panel colour,
+// the file written back, the program shown as not connected. True when the file was read.
+// A position line that holds no number (12, 20, 34, 35) stops the reading with an error box; the
+// lines before it are applied, nothing after it is done and the result is false, so the caller's
+// closing steps run.
 bool ProjektDateiLesen(const QString &Dateiname);
 
 // Rewrites the project settings file from the store. The project written into lines 1 and 2 is

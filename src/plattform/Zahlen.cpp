@@ -47,6 +47,40 @@ qint32 Val(const QString &Text, int &Code) {
   return r;
 }
 
+qint32 ProjektDateiZahl(const QString &Text, bool &Ok) {
+  const int n = int(Text.size());
+  int i = 0;
+  while (i < n && Text[i] == ' ') ++i;
+  bool negativ = false;
+  if (i < n && (Text[i] == '-' || Text[i] == '+')) {
+    negativ = Text[i] == '-';
+    ++i;
+  }
+  int basis = 10;
+  if (i < n && Text[i] == '$') {
+    basis = 16;
+    ++i;
+  }
+  qint64 wert = 0;
+  int ziffern = 0;
+  const qint64 grenze = basis == 16 ? 0xFFFFFFFFLL : (negativ ? 2147483648LL : 2147483647LL);
+  for (; i < n; ++i) {
+    const QChar c = Text[i];
+    int z = -1;
+    if (c >= '0' && c <= '9') z = c.unicode() - '0';
+    else if (basis == 16 && c >= 'a' && c <= 'f') z = c.unicode() - 'a' + 10;
+    else if (basis == 16 && c >= 'A' && c <= 'F') z = c.unicode() - 'A' + 10;
+    if (z < 0) break;
+    const qint64 neu = wert * basis + z;
+    if (neu > grenze) break;
+    wert = neu;
+    ++ziffern;
+  }
+  Ok = ziffern > 0 && i >= n;
+  if (negativ) wert = -wert;
+  return qint32(quint32(quint64(wert)));
+}
+
 bool TryStrToInt(const QString &Text, qint32 &Wert) {
   int code = 0;
   qint32 v = Val(Text, code);

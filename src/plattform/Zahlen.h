@@ -12,6 +12,13 @@
 // at the digit that overflows.
 qint32 Val(const QString &Text, int &Code);
 
+// The number rule of the project settings file (core/ProjektDateiFormat): blanks (not tabs)
+// before the number are skipped, a sign is taken, "$" in front marks hexadecimal ("0x" does not);
+// any other character ends the number and Ok is false. The value is that of the digits before
+// the first bad character (0 when there are none); a value outside 32 bits stops at the digit that
+// overflows. Ok is false for an empty or blank text.
+qint32 ProjektDateiZahl(const QString &Text, bool &Ok);
+
 class EConvertError : public std::runtime_error {
 public:
   explicit EConvertError(const QString &Meldung)

@@ -7,6 +7,7 @@
 #include "core/Einstellungen.h"
 #include "core/EinstellungenDienst.h"
 #include "core/ProjektDatei.h"
+#include "core/ProjektDateiFormat.h"
 #include "core/SystemDatei.h"
 #include "fahrzeuge/FahrzeugDaten.h"
 #include "fahrzeuge/FahrzeugDatenbank.h"
@@ -182,7 +183,21 @@ void ProjektDatei(const QByteArray &b) {
   ProjektDateiDatumFestlegen(QStringLiteral("15.12.2026"));
   const QString p = Pfad("Projekte/" + Projekt + "/" + Projekt + ".pro");
   Schreiben(p, b);
+  // The record reader alone: a stop gives its error at a position line, each field error lies
+  // before it, and the store is not touched.
+  const qint32 typVorher = CentraleTyp;
+  const qint32 kontakteVorher = AnzahlGleiskontakte;
+  const TProjektDateiInhalt inhalt = ProjektDateiInhaltLesen(TextZeilen(Win1252Dekodieren(b)), ProgrammVersionNr);
+  if (inhalt.Abbruch && (inhalt.Abbruch->Meldung.isEmpty() ||
+                         !QList<int>{12, 20, 34, 35}.contains(inhalt.Abbruch->Zeile)))
+    FuzzBefund("project settings record stopped without its error or not at a position line");
+  for (const TProjektDateiFehler &f : inhalt.Fehler)
+    if (f.Feld.isEmpty() || f.Zeile < 3 || f.Zeile > 28 || (inhalt.Abbruch && f.Zeile >= inhalt.Abbruch->Zeile))
+      FuzzBefund("project settings field error outside the lines read");
+  if (CentraleTyp != typVorher || AnzahlGleiskontakte != kontakteVorher)
+    FuzzBefund("the project settings record reader changed the store");
   const bool ok = ProjektDateiLesen(p);
+  if (ok == bool(inhalt.Abbruch)) FuzzBefund("the project settings read and its record disagree");
   const QByteArray danach = Lesen(p);
   if (!ok && danach != b) FuzzBefund("a failed project settings read changed the file");
   if (ok && danach != b) {
