@@ -154,8 +154,7 @@ TEcosFenster::TEcosFenster(const TEcosVariante &Variante, const QString &Name)
   MagNamenEingelesen = false;
   // ECoS 1 and ECoS 2 start without loading accessories, whatever the file says; from the first
   // showing of the window on (which reads the file again) the saved choice holds.
-  if (FV.Nummer == EcosVarianteEC1().Nummer || FV.Nummer == EcosVarianteEC2().Nummer)
-    MagnetArtImmerEinlesen = false;
+  if (FV.MagnetImmerEinlesenAus) MagnetArtImmerEinlesen = false;
 }
 
 TEcosFenster::~TEcosFenster() {
