@@ -208,12 +208,15 @@ void TEcosFenster::MagEinlesenID_Adresse(const TEcosEnde &Ende) {
     M.Protokoll.clear();
     MagnetArtListe.append(M);
     MagnetArtTabelleEintragen(MagnetArtTabelle, Nr, ID);
+    // The ECoS 2 asks for control of each accessory as soon as its line is read, and again with
+    // the whole list below: it gets two requests per accessory, the other stations one.
     if (FV.MagnetSteuernBeimLesen) Senden(QStringLiteral("request(") + ID + QStringLiteral(", control, force)"));
   }
   FMagDateiDefekt = false;
   FMagnetModell->Neu();
   MagAdressenEingelesen = true;
   Save_MagnetArtListe();
+  // Control of every accessory of the list, in list order, on every station.
   for (const TEcosMagRecord &M : MagnetArtListe)
     Senden(QStringLiteral("request(") + M.ID + QStringLiteral(", control, force)"));
 }
