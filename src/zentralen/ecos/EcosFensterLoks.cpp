@@ -353,7 +353,7 @@ void TEcosFenster::LoksEinlesenButtonClick() {
     BitteWartenpanel->setText(QStringLiteral("Bitte warten bis alle Funktionen eingelesen sind\r\nDies kann etwas dauern"));
     BitteWartenpanel->setVisible(true);
     EinlesenMenu->setEnabled(false);
-    const QString Beschreibung = QString::fromLatin1(FV.Regel12Wort);
+    const QString Beschreibung = QString::fromLatin1(FV.LokBeschreibungWort);
     for (const TZentraleLokEintrag &E : LokListe) {
       Senden(QStringLiteral("get(") + E.ID + QStringLiteral(", addr)"));
       Senden(QStringLiteral("get(") + E.ID + QStringLiteral(", name)"));
@@ -393,7 +393,7 @@ void TEcosFenster::EineLoksEinlesenButtonClick() {
 void TEcosFenster::LokFunktionenBatch(int Von, int Bis, const QString &Frage, const QString &WarteText) {
   if (MessageDlg(Frage, mtConfirmation, mbYesNo, this) != mrYes) return;
   EinlesenMenu->setEnabled(false);
-  const bool Sammeln = FV.Regel14 == TEcosRegel14::Sammeln;
+  const bool Sammeln = FV.FunktionsExistenz == TEcosFunktionsExistenz::Sammeln;
   if (Sammeln) {
     BitteWartenpanel->setText(WarteText);
     BitteWartenpanel->setVisible(true);
@@ -536,7 +536,7 @@ void TEcosFenster::MessageRecieve_LOCOFUNCDESC(const TNachricht &N) {
 void TEcosFenster::MessageRecieve_LOCOFUNCEXIST(const TNachricht &N) {
   if (N.WParam != Nummer()) return;
   const int Funktionen = FV.LokFunktionen;
-  if (FV.Regel14 == TEcosRegel14::Sammeln) {
+  if (FV.FunktionsExistenz == TEcosFunktionsExistenz::Sammeln) {
     // ECoS 1: the end of a batch; the collected lines are applied together.
     if (!N.Text.isEmpty()) return;
     for (const QString &Z : Parser.FunktionenExistMemo()) {

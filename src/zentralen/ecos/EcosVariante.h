@@ -6,8 +6,12 @@
 
 #include <QString>
 
-enum class TEcosRegel13 { ProZeile, Sammeln };      // function description lines
-enum class TEcosRegel14 { Keine, Sammeln, ProZeile }; // function existence lines
+// What the parser does with a function description line ("<id> funcdesc[...]", "<id> funcsymb[...]"):
+// report each line (ProZeile) or collect the lines in FunktionenMemo (Sammeln).
+enum class TEcosFunktionsBeschreibung { ProZeile, Sammeln };
+// What the parser does with a function existence line ("<id> funcexists[...]"): nothing (Keine),
+// collect the lines in FunktionenExistMemo up to the batch's last function (Sammeln), or report each.
+enum class TEcosFunktionsExistenz { Keine, Sammeln, ProZeile };
 
 struct TEcosVariante {
   int Nummer;                   // interface number on the bus (CentraleTyp)
@@ -23,10 +27,10 @@ struct TEcosVariante {
   const char *AngemeldetText;   // info line of a granted "request(1, view)"
   const char *ClearKnopf;       // caption of the button under the taken-lines log
   // Parser
-  const char *Regel12Wort;      // "symbol" (CS1) or "locodesc"
-  const char *Regel13Wort;      // "funcsymb" (CS1) or "funcdesc"
-  TEcosRegel13 Regel13;
-  TEcosRegel14 Regel14;
+  const char *LokBeschreibungWort;       // attribute of a loco description line: "symbol" (CS1) or "locodesc"
+  const char *FunktionsBeschreibungWort; // attribute of a function description line: "funcsymb" (CS1) or "funcdesc"
+  TEcosFunktionsBeschreibung FunktionsBeschreibung;
+  TEcosFunktionsExistenz FunktionsExistenz;
   bool ZweiterWertOhneQuotes;   // ZweiterKlammerWert strips the quotes (CS1, ECoS 1)
   // Window
   bool Ec2Ablauf;               // the ECoS 2's own behaviour at connect, disconnect and socket error
@@ -74,10 +78,10 @@ inline const TEcosVariante &EcosVarianteCS1() {
       .Fenstertitel = "Protokol . Central Station 1",
       .AngemeldetText = "CS1 ANGEMELDET",
       .ClearKnopf = "Memo1ClearButton",
-      .Regel12Wort = "symbol",
-      .Regel13Wort = "funcsymb",
-      .Regel13 = TEcosRegel13::ProZeile,
-      .Regel14 = TEcosRegel14::Keine,
+      .LokBeschreibungWort = "symbol",
+      .FunktionsBeschreibungWort = "funcsymb",
+      .FunktionsBeschreibung = TEcosFunktionsBeschreibung::ProZeile,
+      .FunktionsExistenz = TEcosFunktionsExistenz::Keine,
       .ZweiterWertOhneQuotes = true,
       .Ec2Ablauf = false,
       .LokFunktionen = 16,
@@ -124,10 +128,10 @@ inline const TEcosVariante &EcosVarianteEC1() {
       .Fenstertitel = "",
       .AngemeldetText = "ECOS 1 ANGEMELDET",
       .ClearKnopf = "Memo1ClearButton",
-      .Regel12Wort = "locodesc",
-      .Regel13Wort = "funcdesc",
-      .Regel13 = TEcosRegel13::Sammeln,
-      .Regel14 = TEcosRegel14::Sammeln,
+      .LokBeschreibungWort = "locodesc",
+      .FunktionsBeschreibungWort = "funcdesc",
+      .FunktionsBeschreibung = TEcosFunktionsBeschreibung::Sammeln,
+      .FunktionsExistenz = TEcosFunktionsExistenz::Sammeln,
       .ZweiterWertOhneQuotes = true,
       .Ec2Ablauf = false,
       .LokFunktionen = 16,
@@ -174,10 +178,10 @@ inline const TEcosVariante &EcosVarianteEC2() {
       .Fenstertitel = "Protokol. ECOS 2",
       .AngemeldetText = "ECOS 2 ANGEMELDET",
       .ClearKnopf = "Clear",
-      .Regel12Wort = "locodesc",
-      .Regel13Wort = "funcdesc",
-      .Regel13 = TEcosRegel13::ProZeile,
-      .Regel14 = TEcosRegel14::ProZeile,
+      .LokBeschreibungWort = "locodesc",
+      .FunktionsBeschreibungWort = "funcdesc",
+      .FunktionsBeschreibung = TEcosFunktionsBeschreibung::ProZeile,
+      .FunktionsExistenz = TEcosFunktionsExistenz::ProZeile,
       .ZweiterWertOhneQuotes = false,
       .Ec2Ablauf = true,
       .LokFunktionen = 28,
