@@ -9,6 +9,7 @@
 #include "core/LogBuch.h"
 #include "gleisbild/GleisKontaktListe.h"
 #include "plattform/Pfade.h"
+#include "plattform/TextDatei.h"
 #include "zentralen/ecos/EcosFelder.h"
 #include "zentralen/ecos/EcosMagnetListe.h"
 #include "zentralen/ecos/EcosMagnetModell.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QTreeView>
 
@@ -170,10 +170,10 @@ void TEcosFenster::Save_MagnetArtListe() {
   const QString Datei = MagnetArtListeDatei();
   if (Datei.isEmpty()) return;
   OrdnerAnlegen(QFileInfo(Datei).absolutePath());
-  QSaveFile F(Datei);
-  if (!F.open(QIODevice::WriteOnly) || F.write(MagnetArtListeSchreiben(MagnetArtListe)) < 0 || !F.commit())
+  QString Fehler;
+  if (!DateiAtomarSchreiben(Datei, MagnetArtListeSchreiben(MagnetArtListe), &Fehler))
     LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Magnetartikel Liste ") + Datei +
-                       QStringLiteral(" nicht gespeichert (") + F.errorString() + QStringLiteral(")"),
+                       QStringLiteral(" nicht gespeichert (") + Fehler + QStringLiteral(")"),
                    1);
 }
 
