@@ -154,17 +154,17 @@ TLokLeiste *TLokLeiste::Aktuell() { return AktuelleLeiste; }
 
 void TLokLeiste::LokTasteFuellen(TLokTaste *Taste) {
   if (!Taste) return;
-  // 1.
+  // 1. Width and place of the key in the bar.
   const int w = TastenBreite(FPanel);
   Taste->setGeometry(w * (Taste->Tag - 1) + 2, Taste->y(), w, Taste->height());
-  // 2.
+  // 2. A key without a train is emptied and hidden.
   TZug *Zug = Taste->ZugZeiger;
   if (!Zug) {
     Taste->LokBild->Leeren();
     Taste->hide();
     return;
   }
-  // 3.
+  // 3. Picture, name, stop and light glyphs of the train.
   Taste->LokBild->setGeometry(2, Taste->LokBild->y(), qMax(0, w - 4), Taste->LokBild->height());
   QPixmap Bild;
   const QString Pfad = PfadAufloesen(Zug->BildDatei);
@@ -179,7 +179,7 @@ void TLokLeiste::LokTasteFuellen(TLokTaste *Taste) {
   Taste->LokLabel->setText(Zug->ZugName);
   Taste->LokStopBtn->setIcon(ZugGlyph(1));
   Taste->SpeedButtonLicht->setIcon(ZugGlyph(Zug->Funktion[0] ? 4 : 5));
-  // 4.
+  // 4. Without a station every control of the key is usable.
   if (CentraleTyp == 0) {
     Taste->LokStopBtn->setEnabled(true);
     Taste->SpeedButtonLicht->setEnabled(true);
@@ -190,7 +190,7 @@ void TLokLeiste::LokTasteFuellen(TLokTaste *Taste) {
 
 void TLokLeiste::LokLeisteAufbauen() {
   HauptThreadPruefen();
-  // 1.
+  // 1. Every key loses its train.
   for (int n = 1; n <= 12; ++n) {
     TLokTaste *t = FTasten[n];
     if (TZug *z = t->ZugZeiger) z->LokTasteNr = 0;
@@ -198,11 +198,11 @@ void TLokLeiste::LokLeisteAufbauen() {
     t->hide();
     LokTasteFuellen(t);
   }
-  // 2.
+  // 2. The shown range fits the list.
   const int Anzahl = int(LokLeisteListe.size());
   if (Anzahl < LokLeisteLetzte) LokLeisteLetzte = Anzahl;
   if (Anzahl < 12) LokLeisteErste = 1;
-  // 3.
+  // 3. The trains of the range onto the keys, in list order.
   int n = 0;
   for (int k = qMax(1, LokLeisteErste); k <= LokLeisteLetzte && k <= Anzahl && n < 12; ++k) {
     ++n;
@@ -219,7 +219,7 @@ void TLokLeiste::LokLeisteAufbauen() {
     LokTasteFuellen(t);
     t->show();
   }
-  // 4.
+  // 4. The paging buttons.
   if (FMinus) FMinus->setEnabled(LokLeisteErste != 1);
   if (FPlus) FPlus->setEnabled(LokLeisteLetzte < Anzahl);
 }

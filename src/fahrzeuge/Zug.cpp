@@ -241,16 +241,16 @@ void TZug::FunktionsTastenErstellen() {
 void TZug::Init(qint32 ZugNr_, qint32 Adresse_, qint32 Richtung_, qint32 MaxSpeed_, const QString &Name,
                 const QString &Bild) {
   HauptThreadPruefen();
-  // 1.
+  // 1. Number, name, address; not under outside control.
   ZugDirectionButton->setIcon(ZugGlyph(3));
   ZugNr = ZugNr_;
   ZugName = Name;
   Adresse = Adresse_;
   VirtuelleAdresse = 0;
   ExterneKontrolle = false;
-  // 2.
+  // 2. The name label.
   ZugNameLabel->setText(Kurzname(Name) + " (" + QString::number(Adresse) + ")");
-  // 3.
+  // 3. Direction, speed 0 and the speed bar's range.
   Richtung = Richtung_;
   Speed = 0;
   MaxSpeed = quint8(MaxSpeed_ & 0xFF);
@@ -259,7 +259,7 @@ void TZug::Init(qint32 ZugNr_, qint32 Adresse_, qint32 Richtung_, qint32 MaxSpee
   ZugScrollbar->setRange(0, MaxSpeed);
   ZugScrollbar->setValue(0);
   ZugScrollbar->setSingleStep(10);
-  // 4.
+  // 4. The picture's file.
   BildDatei = LokBilderOrdner() + "/" + Bild;
   ZugImage->Leeren();
   // 5. The picture; a missing or unreadable one gives the default picture.
@@ -297,11 +297,11 @@ void TZug::Init(qint32 ZugNr_, qint32 Adresse_, qint32 Richtung_, qint32 MaxSpee
     TKalvatronBildListe &Liste = Bilder->LokbildImageList;
     Liste.Hinzufuegen(QPixmap::fromImage(AlsBild(LokBildKlein).copy(0, 0, Liste.Breite(), Liste.Hoehe())));
   }
-  // 7.
+  // 7. Every function off.
   Funktion.fill(false);
-  // 8.
+  // 8. The function keys.
   FunktionsTastenErstellen();
-  // 9.
+  // 9. Not in automatic operation, at no stop, no contact, hidden.
   ZugAutomatic = false;
   AutomaticAktiv = false;
   HaltestelleNr = 999;
@@ -313,10 +313,10 @@ void TZug::Init(qint32 ZugNr_, qint32 Adresse_, qint32 Richtung_, qint32 MaxSpee
   ZuKontaktNr = 0;
   Sichtbar = false;
   hide();
-  // 10.
+  // 10. Into the program's train list.
   ZugListe.append(this);
   ZugIndex = int(ZugListe.size()) - 1;
-  // 11.
+  // 11. The panel's name, and its look.
   setObjectName(QStringLiteral("Zug") + QString::number(ZugNr));
   Neuzeichnen();
 }
@@ -328,7 +328,7 @@ void TZug::InitFormZugZeiger() {
 
 void TZug::Neuzeichnen() {
   HauptThreadPruefen();
-  // 1.
+  // 1. The name label, in fuchsia with "(Auto)" in automatic operation.
   QPalette p = ZugNameLabel->palette();
   if (AutomaticAktiv) {
     p.setColor(QPalette::WindowText, TColorZuQColor(clFuchsia));
@@ -338,25 +338,25 @@ void TZug::Neuzeichnen() {
     ZugNameLabel->setText(Kurzname(ZugName) + " (" + QString::number(Adresse) + ")");
   }
   ZugNameLabel->setPalette(p);
-  // 2.
+  // 2. The station id label.
   switch (CentraleTyp) {
   case 1: ECOSIDLabel->setText("CS1 ID(" + EcosID + ")"); break;
   case 2: ECOSIDLabel->setText("Ecos 1 ID(" + EcosID + ")"); break;
   case 3: ECOSIDLabel->setText("Ecos 2 ID(" + EcosID + ")"); break;
   default: break;
   }
-  // 3.
+  // 3. The direction button.
   ZugDirectionButton->setIcon(ZugGlyph(Richtung != 0 ? 3 : 2));
-  // 4. (no signal reaches the driving handler from here)
+  // 4. Speed bar and speed label (no signal reaches the driving handler from here)
   {
     const QSignalBlocker Sperre(ZugScrollbar);
     if (ZugScrollbar->maximum() != MaxSpeed) ZugScrollbar->setMaximum(MaxSpeed);
     ZugScrollbar->setValue(Speed);
   }
   ZugSpeedLabel->setText(QString::number(Speed) + " ---- " + QString::number(MaxSpeed));
-  // 5.
+  // 5. The info button.
   ZugInfoButton->setIcon(ZugGlyph(9));
-  // 6.
+  // 6. Background and button of automatic operation.
   if (ZugAutomatic) {
     Hintergrund(this, PanelFarbeAlsTColor());
     ZugAutomaticButton->setIcon(ZugGlyph(7));
@@ -364,9 +364,9 @@ void TZug::Neuzeichnen() {
     Hintergrund(this, clBtnFace);
     ZugAutomaticButton->setIcon(ZugGlyph(8));
   }
-  // 7.
+  // 7. The light button.
   SpeedButtonLicht->setIcon(ZugGlyph(Funktion[0] ? 4 : 5));
-  // 8. Icon 0 is "no icon" in both states; the pressed look shows a function that is on.
+  // 8. The function keys. Icon 0 is "no icon" in both states; the pressed look shows a function that is on.
   for (int n = 1; n <= 16; ++n) {
     QToolButton *b = FFunktionsTasten[n];
     if (!FunktionVorhanden[n] || !b) continue;

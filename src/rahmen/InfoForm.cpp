@@ -417,16 +417,16 @@ void TInfoForm::FormShow() {
     FahrzeugSpeedBtn->setEnabled(false);
     return;
   }
-  // 2.
+  // 2. The caption with the user's name.
   setWindowTitle(QStringLiteral("Kalvatron fur ") + WindowsBenutzer());
   // While a project is open the window only informs: no file is read again (that would mark the
   // program disconnected and reload the station lists), the log of the opening is kept.
   const bool Information = ProjektAktiv;
-  // 3.
+  // 3. The system file.
   if (!Information) SystemDateiLesen();
-  // 4.
+  // 4. Size and places of the controls.
   Anordnen();
-  // 5.
+  // 5. The start lines of the log.
   if (!Information) {
     LogMemo->show();
     LogMemo->clear();
@@ -437,9 +437,9 @@ void TInfoForm::FormShow() {
     LogMemo->append(sterne);
     LogMemo->append(QStringLiteral("* ") + t + QString::fromUtf8(" SystemDatei geöffnet"));
   }
-  // 6.
+  // 6. The project panels hidden.
   ProjektPanelsVerbergen();
-  // 7.
+  // 7. The project settings file, then the project's information.
   if (!Information) {
     if (ProjektDateiLesen(ProjektEinstellungenPfad(ProjektName))) UpdateInfoForm();
   } else {
@@ -454,7 +454,7 @@ void TInfoForm::FormShow() {
     if (ok1 && ok2) move(l, o);
     resize(ok4 && b > 0 ? b : width(), 630);
   }
-  // 9.
+  // 9. Which buttons are usable.
   AktionsPanelRahmenEntfernen();
   if (Information || FOeffnenLaeuft) {
     // The station's button follows the connection (see StationsZustand).
@@ -465,9 +465,9 @@ void TInfoForm::FormShow() {
     ProjektVerwaltenSpeedBtn->setEnabled(false);
     SicherungSpeedBtn->setEnabled(false);
   }
-  // 10.
+  // 10. The help context.
   HelpKontext = 1001;
-  // 11.
+  // 11. The interface windows hide their diagnostic controls.
   NachrichtAnAlle(WM_DEBUG, 0, 0);
 }
 
@@ -537,7 +537,7 @@ void TInfoForm::FahrzeugDatenbankOeffnen() {
   AktionBeginnen(FahrzeugPanel);
   // 2. The settings reader loads the project's vehicle database.
   if (!ProjektDateiLesen(ProjektEinstellungenPfad(ProjektName))) return;
-  // 3.
+  // 3. The log line.
   LogZeile(QString::fromUtf8(" ProjektDatei geöffnet"));
   // 4. Closing the database window shows the start window again.
   NurFahrzeugDatenbank = true;
@@ -586,12 +586,12 @@ void TInfoForm::SystemBtnClick() {
 }
 
 void TInfoForm::InfoMemoSichtbarBtnClick() {
-  // 1.
+  // 1. The project manager closed.
   ProjektVerwaltungSchliessen();
-  // 2.
+  // 2. The memo emptied and shown or hidden.
   InfoMemo->clear();
   InfoMemo->setVisible(!InfoMemo->isVisible());
-  // 3. and 4.
+  // 3. and 4. The version history in it.
   InfoMemo->setPlainText(VersionsHistorieAnzeige(AnzZeilenImProgramm).join(QLatin1Char('\n')));
 }
 

@@ -68,37 +68,37 @@ void TInfoForm::ProjektVerbindenIB1SpeedBtnClick() {
 void TInfoForm::ProjektNichtVerbindenSpeedBtnClick() { Oeffnen(false); }
 
 bool TInfoForm::Ladeschritte() {
-  // 2.
+  // 2. The project settings file.
   if (!ProjektDateiLesen(ProjektEinstellungenPfad(ProjektName))) return false;
   UpdateInfoForm();
-  // 3.
+  // 3. The background picture hidden; report of the vehicle database.
   if (KalvatronForm && KalvatronForm->HintergrundPaintBox) KalvatronForm->HintergrundPaintBox->hide();
   Fortschritt(2);
   LogZeile(QString::fromUtf8(" Lokdatenbank geöffnet"));
   Status(QString::fromUtf8("Lokdatenbank geöffnet"));
   Warten(500);
-  // 4.
+  // 4. The vehicle windows take up the database.
   NachrichtAnAlle(WM_LOKDATENBANK, 0, 0);
-  // 5.
+  // 5. Report of the settings file.
   LogZeile(QString::fromUtf8(" ProjektDatei geöffnet"));
   Status(QString::fromUtf8("ProjektDatei geöffnet"));
   Warten(500);
   // 6. The stops.
   HaltestellenLaden(Projektdatei(QStringLiteral(".hs2")));
   if (HaltestellenLadeFehler) return false;
-  // 7.
+  // 7. Report of the stops.
   LogZeile(QString::fromUtf8(" Haltestellen geöffnet"));
   Status(QString::fromUtf8("Haltestellen geöffnet"));
   Warten(500);
   Fortschritt(3);
-  // 8.
+  // 8. Report before the plan's elements are made.
   LogZeile(QString::fromUtf8(" Gleisbild Elemente erstellen"));
   Status(QString::fromUtf8("Gleisbild Elemente erstellen"));
   Warten(500);
   // 9. The plan.
   Open_Gleisplan(Projektdatei(QStringLiteral(".da2")));
   if (GleisplanLadeFehler) return false;
-  // 10.
+  // 10. Contact and accessory numbers hidden, the start picture hidden.
   GleisKontaktNrAnzeigen = false;
   MagnetArtikelNrAnzeigen = false;
   if (KalvatronForm && KalvatronForm->StartImage) KalvatronForm->StartImage->hide();
@@ -106,7 +106,7 @@ bool TInfoForm::Ladeschritte() {
   // 11. Every contact free, its elements from the new plan.
   for (int i = 1; i <= AnzahlKontakteMax; ++i) GleisKontaktListe.SetBelegt(i, false);
   GleisKontaktListe.ListeAufbauen();
-  // 12.
+  // 12. Report of the plan.
   LogZeile(QString::fromUtf8(" Gleisplan geöffnet"));
   Status(QString::fromUtf8("Gleisplan geöffnet"));
   Warten(500);
@@ -123,7 +123,7 @@ bool TInfoForm::Ladeschritte() {
   LogZeile(QString::fromUtf8(" Fahrstrassen erstellt"));
   Status(QString::fromUtf8("Fahrstrassen erstellt"));
   Warten(500);
-  // 15.
+  // 15. The trains into their stops.
   ZugeInHaltestellenEintragen();
   Fortschritt(6);
   // 16. The stops editor's tree uses this window's progress bar and leaves its maximum.
@@ -139,7 +139,7 @@ bool TInfoForm::Ladeschritte() {
   LogZeile(QString::fromUtf8(" AblaufSteuerung erstellt"));
   Status(QString::fromUtf8("AblaufSteuerung erstellt"));
   Warten(500);
-  // 18.
+  // 18. The plan shown.
   GleisbildAnzeigen();
   Fortschritt(10);
   Status(QString());
@@ -162,11 +162,11 @@ void TInfoForm::Oeffnen(bool MitZentrale) {
                                            " Mit Centrale (Marklin Central Station 1) verbinden",
                                            " Mit Centrale (Ecos 1) verbinden", " Mit Centrale (Ecos 2) verbinden",
                                            " Mit Centrale (Marklin Central Station 2) verbinden"};
-      // 19.
+      // 19. The connect line, the power-on choice and the connect request to the station.
       if (MitZentrale && CentraleTyp >= 0 && CentraleTyp < 5) LogZeile(QString::fromLatin1(Texte[CentraleTyp]));
       NachrichtAnAlle(WM_POWERONSTART, CentraleTyp, PowerOnByStart ? 1 : 0);
       if (MitZentrale) NachrichtAnAlle(WM_VERBINDEN, CentraleTyp, 0);
-      // 20.
+      // 20. Operating mode; the project is open; the trains redrawn.
       GleisbildModus = 1;
       ProjektAktiv = true;
       SchliessenSpeedButton->setToolTip(QStringLiteral("InfoForm Schliessen"));
@@ -174,13 +174,13 @@ void TInfoForm::Oeffnen(bool MitZentrale) {
       for (TZug *z : ZugListe)
         if (z && KalvatronForm && z->parent() == KalvatronForm) z->Neuzeichnen();
       if (!MitZentrale) {
-        // 21.
+        // 21. Without a station: after 2 s the mode in the status bar.
         Warten(2000);
         if (KalvatronForm) KalvatronForm->UpdateStatusbar(1, 1, QStringLiteral("Modus : Betrieb Ohne Zentrale"));
-        // 22.
+        // 22. Locomotives and accessories compared with the plan.
         NachrichtAnAlle(WM_LOKVERGLEICHEN, CentraleTyp, 0);
         NachrichtAnAlle(WM_MAGVERGLEICHEN, CentraleTyp, 0);
-        // 23.
+        // 23. The start window out of the way.
         hide();
       }
     }

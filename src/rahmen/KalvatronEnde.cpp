@@ -72,13 +72,13 @@ void TKalvatronForm::SpeedBKalvatronBeendenClick() {
 void TKalvatronForm::EditorVerlassen() {
   // 1. The ECoS 2 accessory tree goes back to its window.
   if (CentraleTyp == WM_ECOS2_PROTOKOL && ProtokolEC2Form) ProtokolEC2Form->MagnetArtBaumZurueckgeben();
-  // 2.
+  // 2. No element being placed, numbers not shown.
   NeuesElementTyp = 0;
   KontaktNrAuswahl = 0;
   VerschiebenAktiv = false;
   GleisKontaktNrAnzeigen = false;
   MagnetArtikelNrAnzeigen = false;
-  // 3.
+  // 3. The operating mode in the status bar.
   UpdateStatusbar(1, 1, ModusTextBetrieb);
   // 4. The editor panels and dialogs.
   for (const char *name : {"Elementpanel", "NrAuswahlGroupBox", "MagnetArtNrAuswahlGroupBox",
@@ -86,35 +86,35 @@ void TKalvatronForm::EditorVerlassen() {
                            "TextAendernGroupBox", "SchalterGroupBox", "PicturePanel", "HaltestelleAuswahl"})
     Verbergen(this, name);
   HintergrundPaintBox->update();
-  // 5.
+  // 5. A changed plan is saved when the user wants it.
   if (GleisplanGeaendert &&
       MessageDlg("Gleisplan wurde geändert, Speichern?", mtConfirmation, mbYesNo) == mrYes)
     GleisBildDienst().EditorGleisplanSpeichern();
-  // 6.
+  // 6. Elements and trains redrawn; power on again when connected.
   UpdateStatusbar(1, 1, ModusTextBetrieb);
   for (QObject *o : Komponenten())
     if (auto *e = qobject_cast<TGleisBildElement *>(o)) e->Neuzeichnen();
   FahrzeugDienst().ZugeAnzeigen();
   if (Verbunden) NachrichtAnAlle(WM_POWERON, CentraleTyp, 0);
-  // 7.
+  // 7. The grid as before the editor, the menus of operation.
   RasterAnzeigen = RasterAnzeigenGemerkt;
   HintergrundPaintBox->update();
   MenuZustandAnwenden(2);
-  // 8.
+  // 8. The turntable's delete key hidden.
   if (auto *d = qobject_cast<QWidget *>(FindComponent("Drehscheibe1")); d && d->isVisible())
     if (auto *t = d->findChild<QWidget *>("LoschenTaste")) t->hide();
-  // 9.
+  // 9. The end button's hint, operating mode, the caption.
   SpeedBKalvatronBeenden->setToolTip("Kalvatron Beenden");
   GleisbildModus = 1;
   TitelAktualisieren();
-  // 10.
+  // 10. The route check window, when it is to show by itself.
   if (FahrstrasseCheckAutomatisch && FahrstrasseCheckForm) {
     FahrstrasseCheckForm->show();
     FahrstrasseCheckForm->raise();
   }
-  // 11.
+  // 11. The signal keys.
   SignalTastenAnpassen();
-  // 12.
+  // 12. Changed contact and accessory numbers passed on.
   if (GleisKontaktNrGeaendert) ::GleisKontaktNrAnpassen();
   if (MagnetArtNrGeaendert && SystemForm) SystemForm->MagnetArtikelListeFullen();
 }

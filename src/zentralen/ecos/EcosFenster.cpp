@@ -154,8 +154,7 @@ TEcosFenster::TEcosFenster(const TEcosVariante &Variante, const QString &Name)
   MagNamenEingelesen = false;
   // ECoS 1 and ECoS 2 start without loading accessories, whatever the file says; from the first
   // showing of the window on (which reads the file again) the saved choice holds.
-  if (FV.Nummer == EcosVarianteEC1().Nummer || FV.Nummer == EcosVarianteEC2().Nummer)
-    MagnetArtImmerEinlesen = false;
+  if (FV.MagnetImmerEinlesenAus) MagnetArtImmerEinlesen = false;
 }
 
 TEcosFenster::~TEcosFenster() {
@@ -783,17 +782,17 @@ void TEcosFenster::Warten(const QString &Worauf) {
 
 void TEcosFenster::EC2RegistrierenTimerTimer() {
   switch (RegistrierSchritt) {
-  case 0: return;
-  case 1:
+  case 0: return; // no log-on running
+  case 1: // view the station
     Senden(QStringLiteral("request(1, view)"));
     SchrittWeiter(2);
     break;
-  case 2:
+  case 2: // its info, and power off
     Senden(QStringLiteral("get(1, info)"));
     Senden(QStringLiteral("set(1, stop)"));
     SchrittWeiter(3);
     break;
-  case 3:
+  case 3: // view the loco manager; ask the locos' addresses and names, or skip both loco imports
     Senden(QStringLiteral("request(10, view)"));
     if (LoksImmerEinlesen) {
       Senden(QStringLiteral("queryObjects(10, addr, name)"));
@@ -804,7 +803,7 @@ void TEcosFenster::EC2RegistrierenTimerTimer() {
       SchrittWeiter(5);
     }
     break;
-  case 4:
+  case 4: // once the addresses and names are in: ask the protocols
     if (!LokAdressenEingelesen) {
       Warten(QStringLiteral("Lok Adressen und Namen"));
       return;
@@ -812,7 +811,8 @@ void TEcosFenster::EC2RegistrierenTimerTimer() {
     Senden(QStringLiteral("queryObjects(10, protocol)"));
     SchrittWeiter(5);
     break;
-  case 5:
+  case 5: // save the loco list (as the variant says), view the accessory manager; once the
+          // protocols are in: ask the accessories' addresses, or skip both accessory imports
     if (FV.ListenImAnmelden) Save_LokListe();
     Senden(QStringLiteral("request(11, view)"));
     if (!LokProtokolleEingelesen) {
@@ -828,7 +828,7 @@ void TEcosFenster::EC2RegistrierenTimerTimer() {
       SchrittWeiter(7);
     }
     break;
-  case 6:
+  case 6: // once the addresses are in: ask the accessory names
     if (!MagAdressenEingelesen) {
       Warten(QStringLiteral("Magnetartikel Adressen"));
       return;
@@ -837,7 +837,7 @@ void TEcosFenster::EC2RegistrierenTimerTimer() {
     Senden(QStringLiteral("queryObjects(11, name1)"));
     SchrittWeiter(7);
     break;
-  case 7:
+  case 7: // once the names are in: save the accessory list (as the variant says), ask the feedback modules
     if (!MagNamenEingelesen) {
       Warten(QStringLiteral("Magnetartikel Namen"));
       return;
@@ -847,7 +847,7 @@ void TEcosFenster::EC2RegistrierenTimerTimer() {
     Senden(QStringLiteral("queryObjects(26,ports)"));
     SchrittWeiter(8);
     break;
-  case 8:
+  case 8: // once the modules are in: power on when the start asked for it
     if (!S88ModuleEingelesen) {
       Warten(QStringLiteral("S88 Module"));
       return;
@@ -855,15 +855,15 @@ void TEcosFenster::EC2RegistrierenTimerTimer() {
     if (EC2PowerOnByStart) Senden(QStringLiteral("set(1, go)"));
     SchrittWeiter(9);
     break;
-  case 9:
+  case 9: // start the contact lamps' refresh
     EC2_RM_Timer.SetEnabled(true);
     SchrittWeiter(10);
     break;
-  case 10:
+  case 10: // view every locomotive that a train of the program is linked with
     AlleLoksAnmelden();
     SchrittWeiter(11);
     break;
-  default:
+  default: // log-on done
     EC2RegistrierenTimer.SetEnabled(false);
     RegistrierSchritt = 11;
     break;

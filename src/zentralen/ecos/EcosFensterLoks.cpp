@@ -43,7 +43,7 @@ public:
   QVariant headerData(int S, Qt::Orientation O, int Rolle) const override {
     if (O != Qt::Horizontal || Rolle != Qt::DisplayRole) return {};
     static const char *Titel[] = {"ID", "Name", "Adresse", "Protocol", "Fahrstufen", "Loco Typ", "In Datenbank", "View"};
-    if (S == 5 && FF.Nummer() == 1) return QStringLiteral("Loco Symbol");
+    if (S == 5 && FF.Variante().LokSymbolSpalte) return QStringLiteral("Loco Symbol");
     if (S < 8) return QString::fromLatin1(Titel[S]);
     return QStringLiteral("F%1").arg(S - 7);
   }
@@ -58,7 +58,7 @@ public:
     case 2: return QString::number(E.Adresse);
     case 3: return E.Protokoll;
     case 4: return QString::number(E.Fahrstufen);
-    case 5: return FF.Nummer() == 1 ? QString::number(E.BildNr) : E.LokTyp;
+    case 5: return FF.Variante().LokSymbolSpalte ? QString::number(E.BildNr) : E.LokTyp;
     case 6: return E.InDatenbank ? QStringLiteral("Lok in Datenbank") : QStringLiteral("************");
     case 7: return E.View ? QStringLiteral("View") : E.Control ? QStringLiteral("Control") : QStringLiteral("****");
     default: break;
@@ -66,7 +66,7 @@ public:
     const int n = I.column() - 7;
     if (n > 16) return QString(); // F17..F28 have no text of their own
     if (!E.FunktionVorhanden[size_t(n)]) return QStringLiteral("**");
-    if (FF.Nummer() == 1) return QStringLiteral("F%1(").arg(n) + E.FunktionenName[size_t(n)] + QLatin1Char(')');
+    if (FF.Variante().FunktionsSymbolInListe) return QStringLiteral("F%1(").arg(n) + E.FunktionenName[size_t(n)] + QLatin1Char(')');
     return QStringLiteral("F%1").arg(n);
   }
   void Aktualisieren() {
@@ -107,7 +107,7 @@ void TEcosFenster::LokSeiteAufbauen(QVBoxLayout *Seite) {
   EinlesenLokAnzahlLabel = new QLabel(TabSheetLoks);
   EinlesenLokAnzahlLabel->setObjectName(QStringLiteral("EinlesenLokAnzahlLabel"));
   Knoepfe->addWidget(EinlesenLokAnzahlLabel);
-  if (FV.Nummer == 3) {
+  if (FV.LokSortierKnoepfe) {
     EC2SortierenIDBtn = new QPushButton(QStringLiteral("ID"), TabSheetLoks);
     EC2SortierenIDBtn->setObjectName(QStringLiteral("EC2SortierenIDBtn"));
     EC2SortierenNameBitBtn = new QPushButton(QStringLiteral("Name"), TabSheetLoks);
@@ -133,7 +133,7 @@ void TEcosFenster::LokSeiteAufbauen(QVBoxLayout *Seite) {
   LoksVST->setModel(LoksModell);
   const int Breiten[8] = {80, 160, 80, 100, 80, 120, 100, 120};
   for (int i = 0; i < TEcosLokModell::Spalten; ++i)
-    LoksVST->setColumnWidth(i, i < 8 ? Breiten[i] : (FV.Nummer == 1 ? 60 : 30));
+    LoksVST->setColumnWidth(i, i < 8 ? Breiten[i] : FV.FunktionsSpaltenBreite);
   // "Lok in Datenbank" needs more than its column's 100 pixels in wider fonts: the column then
   // takes the width of that text with the cell's margins on both sides.
   const int Rand = 2 * (LoksVST->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, LoksVST) + 1);
@@ -222,7 +222,7 @@ void TEcosFenster::Open_LokListe() {
                    1);
     return;
   }
-  if (FV.Nummer == 3) Memo1->Add(Datei);
+  if (FV.LokDateiImProtokoll) Memo1->Add(Datei);
   if (QFileInfo::exists(Datei)) {
     QByteArray Bytes;
     QString Fehler;
@@ -240,13 +240,13 @@ void TEcosFenster::Open_LokListe() {
   } else {
     LoksVSTDummy();
     LokListeUnsicher = false;
-    if (FV.Nummer == 1) Save_LokListe();
+    if (FV.LokBeispielSpeichern) Save_LokListe();
   }
   LoksVSTAktualisieren();
   if (LokListe.isEmpty()) return;
   EinlesenLokAnzahlLabel->setText(QStringLiteral("Loks aus Datei geladen : %1").arg(LokListe.size()));
   EinlesenLokAnzahlLabel->setVisible(true);
-  if (FV.Nummer != 1) LoksVergleichenMitFahrzeugForm();
+  if (FV.LokVergleichNachLaden) LoksVergleichenMitFahrzeugForm();
 }
 
 void TEcosFenster::Save_LokListe() {
@@ -280,7 +280,7 @@ void TEcosFenster::LoksEinlesenID_Adresse_Name(const TEcosEnde &Ende) {
                        QStringLiteral("), Lokliste bleibt"),
                    1);
   } else {
-    const QList<TZentraleLokEintrag> Neu = EcosLokListeAusZeilen(Zeilen, FV.Nummer == 3);
+    const QList<TZentraleLokEintrag> Neu = EcosLokListeAusZeilen(Zeilen, FV.LokZeilenZusammenfuegen);
     if (Neu.isEmpty() && !Zeilen.isEmpty()) {
       LogBuchEintrag(Station + QStringLiteral(" : keine Lok der Antwort lesbar, Lokliste bleibt"), 1);
     } else {
@@ -335,7 +335,7 @@ void TEcosFenster::LoksVergleichenMitFahrzeugForm() {
     if (!Zug || Zug->EcosID == QLatin1String("0000")) continue;
     for (TZentraleLokEintrag &E : LokListe) {
       if (Zug->EcosID != E.ID) continue;
-      if (FV.Nummer == 1 && Zug->Adresse != E.Adresse) continue;
+      if (FV.LokVergleichMitAdresse && Zug->Adresse != E.Adresse) continue;
       Zug->ZugVerbunden = true;
       E.InDatenbank = true;
     }
@@ -353,7 +353,7 @@ void TEcosFenster::LoksEinlesenButtonClick() {
     BitteWartenpanel->setText(QStringLiteral("Bitte warten bis alle Funktionen eingelesen sind\r\nDies kann etwas dauern"));
     BitteWartenpanel->setVisible(true);
     EinlesenMenu->setEnabled(false);
-    const QString Beschreibung = QString::fromLatin1(FV.Regel12Wort);
+    const QString Beschreibung = QString::fromLatin1(FV.LokBeschreibungWort);
     for (const TZentraleLokEintrag &E : LokListe) {
       Senden(QStringLiteral("get(") + E.ID + QStringLiteral(", addr)"));
       Senden(QStringLiteral("get(") + E.ID + QStringLiteral(", name)"));
@@ -371,7 +371,7 @@ void TEcosFenster::EineLoksEinlesenButtonClick() {
   G(QStringLiteral("addr"));
   G(QStringLiteral("name"));
   G(QStringLiteral("protocol"));
-  if (FV.Nummer == 1) {
+  if (FV.LokEinzelMitZustand) {
     G(QStringLiteral("symbol"));
     G(QStringLiteral("dir"));
     G(QStringLiteral("speed"));
@@ -383,7 +383,7 @@ void TEcosFenster::EineLoksEinlesenButtonClick() {
     return;
   }
   G(QStringLiteral("locodesc"));
-  if (FV.Nummer == 2) {
+  if (FV.LokEinzelFunktionenMerken) {
     FunktionLokID = Id;
     FunktionNr = QString::number(FV.LokFunktionen);
   }
@@ -393,7 +393,7 @@ void TEcosFenster::EineLoksEinlesenButtonClick() {
 void TEcosFenster::LokFunktionenBatch(int Von, int Bis, const QString &Frage, const QString &WarteText) {
   if (MessageDlg(Frage, mtConfirmation, mbYesNo, this) != mrYes) return;
   EinlesenMenu->setEnabled(false);
-  const bool Sammeln = FV.Regel14 == TEcosRegel14::Sammeln;
+  const bool Sammeln = FV.FunktionsExistenz == TEcosFunktionsExistenz::Sammeln;
   if (Sammeln) {
     BitteWartenpanel->setText(WarteText);
     BitteWartenpanel->setVisible(true);
@@ -489,7 +489,7 @@ void TEcosFenster::MessageRecieve_LOCODESC(const TNachricht &N) {
   if (N.WParam != Nummer()) return;
   const QString Id = N.Text.left(4);
   const QString Wert = KlammerWert(N.Text);
-  if (FV.Nummer == 1) {
+  if (FV.LokBeschreibungIstSymbol) {
     // <id> symbol[<n>]
     int Nr = 0;
     if (!EcosZahl(Wert.trimmed(), Nr)) return;
@@ -512,7 +512,7 @@ void TEcosFenster::MessageRecieve_LOCODESC(const TNachricht &N) {
 }
 
 void TEcosFenster::MessageRecieve_LOCOFUNCDESC(const TNachricht &N) {
-  if (N.WParam != Nummer() || FV.Nummer != 1) return; // the ECoS descriptions are not stored
+  if (N.WParam != Nummer() || !FV.FunktionsSymboleSpeichern) return; // the ECoS descriptions are not stored
   // Central Station 1: <id> funcsymbol[<f>,<s>]
   const QString Id = N.Text.left(4);
   const QString Wert = KlammerWert(N.Text);
@@ -536,7 +536,7 @@ void TEcosFenster::MessageRecieve_LOCOFUNCDESC(const TNachricht &N) {
 void TEcosFenster::MessageRecieve_LOCOFUNCEXIST(const TNachricht &N) {
   if (N.WParam != Nummer()) return;
   const int Funktionen = FV.LokFunktionen;
-  if (FV.Regel14 == TEcosRegel14::Sammeln) {
+  if (FV.FunktionsExistenz == TEcosFunktionsExistenz::Sammeln) {
     // ECoS 1: the end of a batch; the collected lines are applied together.
     if (!N.Text.isEmpty()) return;
     for (const QString &Z : Parser.FunktionenExistMemo()) {

@@ -9,6 +9,7 @@
 #include "core/LogBuch.h"
 #include "gleisbild/GleisKontaktListe.h"
 #include "plattform/Pfade.h"
+#include "plattform/TextDatei.h"
 #include "zentralen/ecos/EcosFelder.h"
 #include "zentralen/ecos/EcosMagnetListe.h"
 #include "zentralen/ecos/EcosMagnetModell.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QTreeView>
 
@@ -37,8 +37,7 @@ void LampenFarbe(QLabel *L, const QColor &Farbe) {
 // ------------------------------------------------------------------ page "MagnetArt"
 
 void TEcosFenster::MagnetSeiteAufbauen() {
-  const bool EC2 = FV.Nummer == 3;
-  FMagnetModell = new TEcosMagnetModell(MagnetArtListe, EC2, QString::fromUtf8(FV.Anzeigename), this);
+  FMagnetModell = new TEcosMagnetModell(MagnetArtListe, FV.MagnetGleisplanFarben, QString::fromUtf8(FV.Anzeigename), this);
 
   MagnetArtVST = new QTreeView(TabSheetMagnetArt);
   MagnetArtVST->setObjectName(QStringLiteral("MagnetArtVST"));
@@ -47,7 +46,7 @@ void TEcosFenster::MagnetSeiteAufbauen() {
   MagnetArtVST->setSelectionBehavior(QAbstractItemView::SelectRows);
   MagnetArtVST->setEditTriggers(QAbstractItemView::NoEditTriggers);
   MagnetArtVST->setModel(FMagnetModell);
-  const int Breiten[3] = {EC2 ? 60 : 100, EC2 ? 50 : 100, 200};
+  const int Breiten[3] = {FV.MagnetIdBreite, FV.MagnetAdresseBreite, 200};
   for (int i = 0; i < 3; ++i) MagnetArtVST->header()->resizeSection(i, Breiten[i]);
   MagnetArtVST->setGeometry(8, 8, 313, 600);
   connect(MagnetArtVST, &QAbstractItemView::clicked, this, [this](const QModelIndex &I) { MagnetArtVSTClick(I); });
@@ -62,7 +61,7 @@ void TEcosFenster::MagnetSeiteAufbauen() {
   EinlesenMagnetartikelAnzahlLabel->setGeometry(340, 40, 300, 20);
   EinlesenMagnetartikelAnzahlLabel->setVisible(false);
 
-  if (FV.Nummer == 1) {
+  if (FV.MagnetListeKnoepfe) {
     Button2 = new QPushButton(QStringLiteral("Speichern"), TabSheetMagnetArt);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setGeometry(340, 70, 95, 25);
@@ -171,10 +170,10 @@ void TEcosFenster::Save_MagnetArtListe() {
   const QString Datei = MagnetArtListeDatei();
   if (Datei.isEmpty()) return;
   OrdnerAnlegen(QFileInfo(Datei).absolutePath());
-  QSaveFile F(Datei);
-  if (!F.open(QIODevice::WriteOnly) || F.write(MagnetArtListeSchreiben(MagnetArtListe)) < 0 || !F.commit())
+  QString Fehler;
+  if (!DateiAtomarSchreiben(Datei, MagnetArtListeSchreiben(MagnetArtListe), &Fehler))
     LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Magnetartikel Liste ") + Datei +
-                       QStringLiteral(" nicht gespeichert (") + F.errorString() + QStringLiteral(")"),
+                       QStringLiteral(" nicht gespeichert (") + Fehler + QStringLiteral(")"),
                    1);
 }
 
@@ -209,12 +208,15 @@ void TEcosFenster::MagEinlesenID_Adresse(const TEcosEnde &Ende) {
     M.Protokoll.clear();
     MagnetArtListe.append(M);
     MagnetArtTabelleEintragen(MagnetArtTabelle, Nr, ID);
-    if (FV.Nummer == 3) Senden(QStringLiteral("request(") + ID + QStringLiteral(", control, force)"));
+    // The ECoS 2 asks for control of each accessory as soon as its line is read, and again with
+    // the whole list below: it gets two requests per accessory, the other stations one.
+    if (FV.MagnetSteuernBeimLesen) Senden(QStringLiteral("request(") + ID + QStringLiteral(", control, force)"));
   }
   FMagDateiDefekt = false;
   FMagnetModell->Neu();
   MagAdressenEingelesen = true;
   Save_MagnetArtListe();
+  // Control of every accessory of the list, in list order, on every station.
   for (const TEcosMagRecord &M : MagnetArtListe)
     Senden(QStringLiteral("request(") + M.ID + QStringLiteral(", control, force)"));
 }
@@ -270,7 +272,7 @@ void TEcosFenster::MessageRecieve_MAGVERGLEICHEN(const TNachricht &N) {
 }
 
 void TEcosFenster::MessageRecieve_MAGIDEMPFANG(const TNachricht &N) {
-  if (FV.Nummer != 3) return;
+  if (!FV.MagnetGleisplanAntwort) return;
   bool Geaendert = false;
   for (TEcosMagRecord &M : MagnetArtListe) {
     if (M.Adresse != N.WParam) continue;

@@ -191,19 +191,19 @@ void TEcosParser::MeldungenAuswerten() {
     ErfassungsSchritt();
     return;
   }
-  const TErgebnis R = NormaleRegeln();
+  const TErgebnis R = ZeileRouten();
   if (R == TErgebnis::Ende || FQueue.empty()) return;
   bool Warten = false;
-  const bool Anfrage = Regel18(Warten);
+  const bool Anfrage = RequestAntwort(Warten);
   if (Warten || FQueue.empty()) return;
-  if (R == TErgebnis::Nein && !Anfrage) Regeln19bis21();
+  if (R == TErgebnis::Nein && !Anfrage) UebrigeZeile();
 }
 
-TEcosParser::TErgebnis TEcosParser::NormaleRegeln() {
+TEcosParser::TErgebnis TEcosParser::ZeileRouten() {
   const QString L = Zeile(0);
   int Ende = -1;
 
-  // Rules 1 and 2: the station's own events, and events of every object whose id begins with 1.
+  // Station and object events: the station's own events, and events of every object whose id begins with 1.
   const bool Station = L.left(9) == EventStation;
   if (Station || L.left(8) == EventEins) {
     const TBereit B = BlockBereit(Ende);
@@ -213,13 +213,13 @@ TEcosParser::TErgebnis TEcosParser::NormaleRegeln() {
     const bool Ok = Station ? StationsEvent(E) : ObjektEvent(E, false);
     return Ok ? TErgebnis::Ja : TErgebnis::Ende;
   }
-  // Rule 3: the window's own "IP <address> verbunden" line.
+  // The window's own "IP <address> verbunden" line.
   if (L.left(2) == QLatin1String("IP")) {
     Z.Info(L);
     Nehmen();
     return TErgebnis::Ja;
   }
-  // Rules 4 and 5: the replies to the power commands.
+  // The replies to the power commands.
   const bool Stop = L == QLatin1String("<REPLY set(1, stop)>");
   if (Stop || L == QLatin1String("<REPLY set(1, go)>")) {
     const TBereit B = BlockBereit(Ende);
@@ -241,7 +241,7 @@ TEcosParser::TErgebnis TEcosParser::NormaleRegeln() {
     Nehmen();
     return TErgebnis::Ja;
   }
-  // Rule 6: "get" replies.
+  // The replies to "get" commands.
   if (L.left(10) == QLatin1String("<REPLY get") &&
       (L == QLatin1String("<REPLY get(1, info)>") || Spalten(L, 18, 8) == QLatin1String("protocol") ||
        Spalten(L, 18, 3) == QLatin1String("dir"))) {
@@ -250,9 +250,9 @@ TEcosParser::TErgebnis TEcosParser::NormaleRegeln() {
     if (B == TBereit::Abgelaufen) Abgelaufen(L);
     return GetAntwort(B == TBereit::Ja ? Ende : -1) ? TErgebnis::Ja : TErgebnis::Ende;
   }
-  // Rules 7, 8, 15, 16, 17: the headers of the bulk replies start a capture.
+  // The headers of the five bulk replies start a capture.
   if (ErfassungStarten(L)) return TErgebnis::Ja;
-  // Rules 9 to 14: single data lines.
+  // Single locomotive data lines.
   return EinzelZeile(L) ? TErgebnis::Ja : TErgebnis::Nein;
 }
 
@@ -289,17 +289,17 @@ bool TEcosParser::EinzelZeile(const QString &L) {
   if (Spalten(L, 6, 4) == QLatin1String("addr")) Art = TEcosLokMeldung::Addr;
   else if (Spalten(L, 6, 4) == QLatin1String("name")) Art = TEcosLokMeldung::Name;
   else if (Spalten(L, 6, 8) == QLatin1String("protocol")) Art = TEcosLokMeldung::Protocol;
-  else if (const QString W = QString::fromLatin1(FV.Regel12Wort); Spalten(L, 6, int(W.size())) == W)
+  else if (const QString W = QString::fromLatin1(FV.LokBeschreibungWort); Spalten(L, 6, int(W.size())) == W)
     Art = TEcosLokMeldung::Desc;
-  else if (Spalten(L, 6, 8) == QLatin1String(FV.Regel13Wort)) {
-    if (FV.Regel13 == TEcosRegel13::Sammeln) {
+  else if (Spalten(L, 6, 8) == QLatin1String(FV.FunktionsBeschreibungWort)) {
+    if (FV.FunktionsBeschreibung == TEcosFunktionsBeschreibung::Sammeln) {
       Anhaengen(TEcosListe::FunktionenMemo, L);
       Nehmen();
       return true;
     }
     Art = TEcosLokMeldung::FuncDesc;
-  } else if (FV.Regel14 != TEcosRegel14::Keine && Spalten(L, 6, 10) == QLatin1String("funcexists")) {
-    if (FV.Regel14 == TEcosRegel14::Sammeln) {
+  } else if (FV.FunktionsExistenz != TEcosFunktionsExistenz::Keine && Spalten(L, 6, 10) == QLatin1String("funcexists")) {
+    if (FV.FunktionsExistenz == TEcosFunktionsExistenz::Sammeln) {
       Anhaengen(TEcosListe::FunktionenExistMemo, L);
       Nehmen();
       const QString Nr = Z.LetzteFunktionNr();
@@ -320,7 +320,7 @@ bool TEcosParser::EinzelZeile(const QString &L) {
   return true;
 }
 
-bool TEcosParser::Regel18(bool &Warten) {
+bool TEcosParser::RequestAntwort(bool &Warten) {
   Warten = false;
   const QString L = Zeile(0);
   if (L.left(14) != QLatin1String("<REPLY request")) return false;
@@ -351,7 +351,7 @@ bool TEcosParser::Regel18(bool &Warten) {
   return true;
 }
 
-void TEcosParser::Regeln19bis21() {
+void TEcosParser::UebrigeZeile() {
   const QString L = Zeile(0);
   if (L.startsWith(QLatin1Char('<'))) {
     if (IstEnde(L)) {

@@ -13,6 +13,25 @@
 // judged one by one, with a log line. An event block inside a bulk reply is handled by the normal
 // rules as a whole and never ends the capture.
 //
+// The rules outside a capture, tried on the front line in this order; the first that applies
+// takes it (the order matters: a bulk header is never read as a data line):
+//
+//   recognises                                   routes to
+//   "<EVENT 1>" block (the station itself)       StationsEvent: power state, a loco taken over
+//   "<EVENT 1..." block (feedback modules, locos) ObjektEvent: S88Gemeldet, speed and direction
+//   "IP <address> verbunden" (the window's own)  InfoMemo
+//   "<REPLY set(1, stop)>", "<REPLY set(1, go)>" InfoMemo "STOP"/"GO", PowerGemeldet
+//   "<REPLY get(1, info)>", get protocol / dir   GetAntwort
+//   the five bulk reply headers                  ErfassungStarten: capture into its list
+//   "<id> addr/name/protocol[...]"               LokZeile (Addr, Name, Protocol)
+//   "<id> <LokBeschreibungWort>[...]"            LokZeile (Desc)
+//   "<id> <FunktionsBeschreibungWort>[...]"      LokZeile (FuncDesc) or FunktionenMemo
+//   "<id> funcexists[...]"                       LokZeile (FuncExist) or FunktionenExistMemo
+//   "<REPLY request...>" block                   RequestAntwort: view / control marks, AngemeldetText
+//   any other "<..." line, empty or protocol     removed silently (an error end line is reported)
+//   lines ("(...", " ...")
+//   any other text                               InfoMemo
+//
 // Threading: main thread only (the reader worker hands each step to the main thread).
 
 #include "zentralen/ecos/EcosVariante.h"
@@ -31,7 +50,7 @@ enum class TEcosListe {
   FunktionenMemo, FunktionenExistMemo
 };
 
-// The single-line reports of rules 9 to 14 (WM_LOCOADDR ... WM_LOCOFUNCEXIST).
+// The reports of single locomotive data lines (WM_LOCOADDR ... WM_LOCOFUNCEXIST).
 enum class TEcosLokMeldung { Addr, Name, Protocol, Desc, FuncDesc, FuncExist };
 
 // An end line, read.
@@ -56,7 +75,7 @@ public:
   // Reports
   virtual void PowerGemeldet(bool An, int WParam) = 0;              // WM_RECIEVE_POWERON / OFF
   virtual void S88Gemeldet(int Modul, quint32 Zustand) = 0;          // WM_S88_CHANGE2
-  virtual void LokZeile(TEcosLokMeldung Art, const QString &Zeile) = 0; // rules 9 to 14
+  virtual void LokZeile(TEcosLokMeldung Art, const QString &Zeile) = 0; // a single locomotive data line
   virtual void FunktionenBatchFertig() = 0;                          // ECoS 1: WM_LOCOFUNCEXIST (2, 0)
   virtual void CentraleInfo(const QString &Name, const QString &ProtocolVersion,
                             const QString &ApplicationVersion, const QString &HardwareVersion) = 0;
@@ -156,14 +175,16 @@ private:
 
   void ErfassungsSchritt();
   void ErfassungBeenden();
-  TErgebnis NormaleRegeln(); // rules 1 to 17
-  bool Regel18(bool &Warten);
-  void Regeln19bis21();
+  // The rules of the table above in their order, outside a capture: ZeileRouten (events up to the
+  // single data lines), then RequestAntwort, then UebrigeZeile for a line that none of them took.
+  TErgebnis ZeileRouten();
+  bool RequestAntwort(bool &Warten);
+  void UebrigeZeile();
 
   // A complete event block at the front (or, with Ende -1, the lines of one held too long).
   bool EventBlock(int Ende, bool ImErfassen);
   bool BlockZeilen(bool Vollstaendig, const std::function<bool(const QString &)> &Aktion);
-  // Rules 1 and 2 on a complete event block at the front; false when a number did not read (the
+  // The station's own events and the object events on a complete event block at the front; false when a number did not read (the
   // step then ends with that line first).
   bool StationsEvent(int Ende);
   bool ObjektEvent(int Ende, bool ImErfassen);
@@ -184,7 +205,7 @@ private:
   // Hold of an incomplete block: the queue entry waited for, and since when.
   quint64 FWarteNr = 0;
   qint64 FWarteSeit = 0;
-  // The last reply header removed by rule 19, to name the command of a following error end line.
+  // The last reply header removed silently by UebrigeZeile, to name the command of a following error end line.
   QString FLetzterKopf;
   // The queue entry of an error end line already reported by the rule that read it.
   quint64 FGemeldetNr = 0;

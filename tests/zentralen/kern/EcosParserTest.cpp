@@ -370,7 +370,7 @@ TEST(EcosParser, UnvollstaendigerBlockWartetHoechstensZweiSekunden) {
   W.Alles();
   EXPECT_EQ(W.P.AnzahlZeilen(), 0);
 
-  // A request reply whose end line has not come yet stays first; it is not removed by rule 19.
+  // A request reply whose end line has not come yet stays first; it is not removed silently with the lines no rule takes.
   TUmgebung R;
   R.Zeilen({"<REPLY request(1005, view)>"});
   R.P.MeldungenAuswerten();
