@@ -31,6 +31,7 @@
 // Threading: main thread only; workers hand their work to the main thread.
 
 #include "core/FahrstrassenBefehl.h"
+#include "haltestellen/HaltestellenFormat.h" // KeinIndex, FahrstrasseElement
 
 #include <QFrame>
 #include <QList>
@@ -44,26 +45,6 @@ class TZug;
 class TGleisBildElement;
 class TFahrstrasse;
 class THaltestelle;
-
-constexpr qint32 KeinIndex = 999;             // no stop, route, program or sound output
-constexpr qint32 AnzahlFahrstrassenKontakte = 96;
-inline const QString KeinZugInHaltestelle = QStringLiteral("000-000-000");
-inline const QString StartMagnetArtikelLeer = QStringLiteral("000-0/000-0/000-0/000-0/000-0");
-
-// One track piece of a route (a plain record).
-struct FahrstrasseElement {
-  QString Name;                 // component name of the track element
-  qint32 PosX = 0;              // grid column 1..60
-  qint32 PosY = 0;              // grid row 1..33
-  qint32 Stellung = 0;          // traced position of a turnout met at its points, 99 otherwise
-  bool Aktiv = false;           // marked on the diagram when the route is marked
-  qint32 GleisBildNr = 0;       // symbol when the route was traced
-  qint32 Art = 0;               // element class (10 block display, 7 and 8 crossing halves)
-  qint32 LokAnzeigeArt = 0;     // block display layout; 1 = a stop passed through
-  qint32 GleisKontaktNr = 0;    // feedback contact, 0 none
-  qint32 FahrstrasseStellung = 0; // position switched to at the start and shown while marked
-  qint32 HaltestelleNr = KeinIndex; // stop of a block-display piece (set by the tracer only)
-};
 
 // The data of one train on one route. Owned by the route.
 class TZugDaten : public QObject {

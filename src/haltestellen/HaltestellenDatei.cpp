@@ -10,6 +10,7 @@
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/HaltestellenAnbindung.h"
 #include "haltestellen/HaltestellenForm.h"
+#include "haltestellen/HaltestellenFormat.h"
 #include "plattform/Dialoge.h"
 #include "plattform/HauptThread.h"
 #include "plattform/Pfade.h"
@@ -37,8 +38,6 @@ const QString StopsKopfSterneVorgabe = QStringLiteral("***************** Haltest
 const QString FsKopf1 = QStringLiteral("027************** Fahrstrassen *********************");
 const QString FsKopf1Vorgabe = QStringLiteral("024************** Fahrstrassen *********************");
 const QString FsKopf2 = QStringLiteral("***************** Fahrstrassen *********************");
-
-QChar Zeichen(const QString &Zeile, int Pos) { return Pos <= Zeile.size() ? Zeile[Pos - 1] : QChar(); }
 
 bool Zahl(const QString &Text, qint32 &Wert) { return TryStrToInt(Text, Wert); }
 
@@ -152,245 +151,105 @@ QString KontaktZeile(const TFahrstrasse *f, const QString &Wo) {
   return s;
 }
 
-// A reading that cannot go on: the labelled text of the field.
-struct TLeseAbbruch {
-  QString Text;
-};
-
-// The routes file reader.
-class TFahrstrassenLeser {
-public:
-  explicit TFahrstrassenLeser(TTextLeser &Leser) : L(Leser) {}
-
-  void Abschnitt1();
-  void Abschnitt2();
-  bool MeldungGezeigt = false;
-
-private:
-  struct TStueck {
-    QString Name;
-    QString Felder;
-  };
-
-  qint32 Zahl1(const QString &Zeile, int Von, int Anzahl, const QString &Label) {
-    qint32 w = 0;
-    if (!Zahl(Spalten(Zeile, Von, Anzahl), w)) throw TLeseAbbruch{Label + Zeile};
-    return w;
-  }
-  void FahrstrasseLesen(THaltestelle *Haltestelle);
-  void Meldung();
-  void ZugDatenLesen(TFahrstrasse *Fahrstrasse);
-  // Field error of the per-train data: text collected, flag set, no message.
-  bool Feld(const QString &Zeile, int Von, int Anzahl, const QString &FeldName, qint32 &Ziel);
-
-  TTextLeser &L;
-  QSet<TFahrstrasse *> FOhneHaltestelle; // routes whose start or destination is unknown
-};
-
-void TFahrstrassenLeser::Abschnitt1() {
-  const QString z1 = L.ReadLn();
-  qint32 v = 0;
-  FahrstrassenDateiVersion = Zahl(Spalten(z1, 1, 3), v) ? v : 21;
-  const QString z2 = L.ReadLn();
-  const qint32 anzahl = Zahl1(z2, 1, 3, QStringLiteral("*1* HaltestelleListeCount "));
-  for (qint32 i = 0; i < anzahl; ++i) {
-    const QString kopf = L.ReadLn();
-    THaltestelle *h = HaltestelleSuchen(kopf.mid(2));
-    const QString zf = L.ReadLn();
-    const qint32 nf = Zahl1(zf, 1, 3, QStringLiteral("*1* FahrstrasseListeCount "));
-    for (qint32 k = 0; k < nf; ++k) FahrstrasseLesen(h);
-  }
-}
-
-void TFahrstrassenLeser::FahrstrasseLesen(THaltestelle *h) {
-  const QString name = L.ReadLn();
-  const QString anzeige = L.ReadLn();
-  const qint32 ns = Zahl1(L.ReadLn(), 1, 3, QStringLiteral("*1* FahrstrasseElementListeCount "));
-  QList<FahrstrasseElement> stuecke;
-  for (qint32 i = 0; i < ns; ++i) {
-    FahrstrasseElement s;
-    s.Name = L.ReadLn();
-    const QString f = L.ReadLn();
-    const QString label = QStringLiteral("*1* FahrstrasseElement ");
-    s.PosX = Zahl1(f, 1, 3, label);
-    s.PosY = Zahl1(f, 4, 3, label);
-    s.Stellung = Zahl1(f, 7, 3, label);
-    s.Art = Zahl1(f, 10, 3, label);
-    s.GleisBildNr = Zahl1(f, 13, 3, label);
-    s.GleisKontaktNr = Zahl1(f, 16, 3, label);
-    s.LokAnzeigeArt = Zahl1(f, 19, 3, label);
-    s.FahrstrasseStellung = Zahl1(f, 22, 3, label);
-    s.Aktiv = true;
-    stuecke.append(s);
-  }
-  const QString start = L.ReadLn();
-  const QString ziel = L.ReadLn();
-  const QString seiten = L.ReadLn();
-  const qint32 abfahrt = Zahl1(seiten, 1, 3, QStringLiteral("*1* AbfahrtSeite "));
-  const qint32 ankunft = Zahl1(seiten, 4, 3, QStringLiteral("*1* AnkunftSeite "));
-  const qint32 nw = Zahl1(L.ReadLn(), 1, 3, QStringLiteral("*1* FahrstrasseWeichenListeCount "));
-  for (qint32 i = 0; i < nw; ++i) {
-    L.ReadLn();
-    L.ReadLn();
-  }
-  const QString kontakte = L.ReadLn();
-  std::array<qint32, AnzahlFahrstrassenKontakte + 1> kl{};
-  for (int g = 0; 3 * g < kontakte.size() && g < AnzahlFahrstrassenKontakte; ++g)
-    kl[g + 1] = Zahl1(kontakte, 3 * g + 1, 3, QStringLiteral("*1* KontaktListe "));
-  QString magnet = StartMagnetArtikelLeer;
-  if (FahrstrassenDateiVersion >= 24) magnet = L.ReadLn();
-  QStringList furAlle;
-  if (FahrstrassenDateiVersion >= 27) {
-    const qint32 na = Zahl1(L.ReadLn(), 1, 3, QStringLiteral("*1* FahrstrassenFurAlleZugeStringlistCount "));
-    for (qint32 i = 0; i < na; ++i) furAlle.append(L.ReadLn());
-  }
-  if (!h) return; // a stop that does not exist: its routes are skipped
-
-  TFahrstrasse *f = FahrstrasseHinzufugen(h, name);
-  f->FahrstrasseName = anzeige;
-  f->FahrstrasseElementListe = stuecke;
-  THaltestelle *a = HaltestelleSuchen(start);
-  THaltestelle *b = HaltestelleSuchen(ziel);
-  f->StartHaltestelleNr = a ? qint32(HaltestelleListe.indexOf(a)) : KeinIndex;
-  f->ZielHaltestelleNr = b ? qint32(HaltestelleListe.indexOf(b)) : KeinIndex;
-  if (!a || !b) {
-    // Kept, but inactive: it must not run to (or from) some other stop.
-    FOhneHaltestelle.insert(f);
-    if (!a)
-      FahrstrassenFehlerText += QStringLiteral("*1* StartHaltestelle ") + start +
-                                QStringLiteral(" nicht gefunden (Fahrstrasse ") + name + QStringLiteral(") ");
-    if (!b)
-      FahrstrassenFehlerText += QStringLiteral("*1* ZielHaltestelle ") + ziel +
-                                QStringLiteral(" nicht gefunden (Fahrstrasse ") + name + QStringLiteral(") ");
-  }
-  f->AbfahrtSeite = abfahrt;
-  f->AnkunftSeite = ankunft;
-  f->FahrstrasseWeichenListe.clear();
-  for (const FahrstrasseElement &s : stuecke)
-    if (s.GleisBildNr >= 49 && s.GleisBildNr <= 82) f->FahrstrasseWeichenListe.append(s);
-  f->KontaktListe = kl;
-  if (FahrstrassenDateiVersion >= 24) f->StartMagnetArtikel = magnet;
-  f->FahrstrassenFurAlleZugeStringlist = furAlle;
-  for (TZug *z : ZugListe)
-    if (z) ZugDatenHinzufugen(f, z);
-}
-
-void TFahrstrassenLeser::Meldung() {
-  Melden(QStringLiteral("Fahrsrassen können nicht geladen werden. ! ") + CR + FahrstrassenFehlerText + CR +
-         QStringLiteral(" Fehler im Fahrplan.  "));
-  MeldungGezeigt = true;
-}
-
-void TFahrstrassenLeser::Abschnitt2() {
-  L.ReadLn();
-  const QString z2 = L.ReadLn();
-  qint32 anzahl = 0;
-  if (!Zahl(Spalten(z2, 1, 3), anzahl)) {
-    FahrstrassenFehlerText += QStringLiteral("*2* HaltestelleListeCount ") + z2;
-    FahrstrassenLadeFehler = true;
-    Meldung();
-    return;
-  }
-  for (qint32 i = 0; i < anzahl; ++i) {
-    THaltestelle *h = HaltestelleSuchen(L.ReadLn());
-    const QString zf = L.ReadLn();
-    qint32 nf = 0;
-    if (!Zahl(Spalten(zf, 1, 3), nf)) {
-      FahrstrassenFehlerText += QStringLiteral("*4* FahrstrasseListeCount ") + zf;
-      FahrstrassenLadeFehler = true;
-      Meldung();
-      return;
+// The per-train data of a route from their record. A number that did not read adds its text
+// and sets FahrstrassenLadeFehler; the fields after it are still taken.
+void ZugDatenAnwenden(TZugDaten *d, const TZugDatenSatz &s) {
+  auto feld = [](const TZugDatenZahl &f, qint32 &Ziel) {
+    if (f.Wert) {
+      Ziel = *f.Wert;
+      return true;
     }
-    for (qint32 k = 0; k < nf; ++k) {
-      const QString name = L.ReadLn();
+    FahrstrassenFehlerText += f.Fehler.Text;
+    FahrstrassenLadeFehler = true;
+    return false;
+  };
+  if (s.Aktiv) d->ZugDatenAktiv = *s.Aktiv;
+  feld(s.Startdelay, d->ZugDatenStartdelay);
+  if (feld(s.Starttempo, d->ZugDatenStarttempo) && d->ZugDatenStarttempo > 127) d->ZugDatenStarttempo = 127;
+  feld(s.Bremskontakt1, d->ZugDatenBremskontakt1);
+  feld(s.Bremstempo1, d->ZugDatenBremstempo1);
+  feld(s.Bremskontakt2, d->ZugDatenBremskontakt2);
+  feld(s.Bremstempo2, d->ZugDatenBremstempo2);
+  feld(s.Bremskontakt3, d->ZugDatenBremskontakt3);
+  feld(s.Bremsdelay3, d->ZugDatenBremsdelay3);
+  feld(s.Bremstempo3, d->ZugDatenBremstempo3);
+  feld(s.Zieldelay, d->ZugDatenZieldelay);
+  d->ZugDatenFreigabeBesetzt = s.FreigabeBesetzt;
+  feld(s.WendenBeiAnkunft, d->ZugDatenWendenBeiAnkunft);
+  d->ZugDatenGebrauchen = s.Gebrauchen;
+  d->ZugDatenNachsteFahrstrasse = s.NachsteFahrstrasse;
+  for (int n = 1; n <= 5; ++n) {
+    feld(s.FolgeKontakt[n], d->FolgeKontakt(n));
+    feld(s.FolgeMagnetArt[n], d->FolgeMagnetArt(n));
+    feld(s.FolgeschaltungBild[n], d->FolgeschaltungBild(n));
+  }
+  feld(s.SoundDelay, d->ZugDatenSoundDelay);
+  d->ZugDatenSoundDatei = s.SoundDatei;
+  d->ZugDatenFunktionen.append(s.Funktionen);
+}
+
+// Section 1: the routes of the stops that exist, each with one TZugDaten per train. A route whose
+// start or destination stop does not exist is added to OhneHaltestelle with its text.
+void Abschnitt1Anwenden(const TFahrstrassenDateiInhalt &I, QSet<TFahrstrasse *> &OhneHaltestelle) {
+  for (const TFahrstrassenHaltestelleSatz &hs : I.Abschnitt1) {
+    THaltestelle *h = HaltestelleSuchen(hs.Name);
+    if (!h) continue; // a stop that does not exist: its routes are skipped
+    for (const TFahrstrasseSatz &s : hs.Fahrstrassen) {
+      TFahrstrasse *f = FahrstrasseHinzufugen(h, s.Name);
+      f->FahrstrasseName = s.FahrstrasseName;
+      f->FahrstrasseElementListe = s.Stuecke;
+      THaltestelle *a = HaltestelleSuchen(s.StartHaltestelle);
+      THaltestelle *b = HaltestelleSuchen(s.ZielHaltestelle);
+      f->StartHaltestelleNr = a ? qint32(HaltestelleListe.indexOf(a)) : KeinIndex;
+      f->ZielHaltestelleNr = b ? qint32(HaltestelleListe.indexOf(b)) : KeinIndex;
+      if (!a || !b) {
+        // Kept, but inactive: it must not run to (or from) some other stop.
+        OhneHaltestelle.insert(f);
+        if (!a)
+          FahrstrassenFehlerText += QStringLiteral("*1* StartHaltestelle ") + s.StartHaltestelle +
+                                    QStringLiteral(" nicht gefunden (Fahrstrasse ") + s.Name + QStringLiteral(") ");
+        if (!b)
+          FahrstrassenFehlerText += QStringLiteral("*1* ZielHaltestelle ") + s.ZielHaltestelle +
+                                    QStringLiteral(" nicht gefunden (Fahrstrasse ") + s.Name + QStringLiteral(") ");
+      }
+      f->AbfahrtSeite = s.AbfahrtSeite;
+      f->AnkunftSeite = s.AnkunftSeite;
+      f->FahrstrasseWeichenListe.clear();
+      for (const FahrstrasseElement &e : s.Stuecke)
+        if (e.GleisBildNr >= 49 && e.GleisBildNr <= 82) f->FahrstrasseWeichenListe.append(e);
+      f->KontaktListe = s.KontaktListe;
+      if (I.Version >= 24) f->StartMagnetArtikel = s.StartMagnetArtikel;
+      f->FahrstrassenFurAlleZugeStringlist = s.FahrstrassenFurAlleZugeStringlist;
+      for (TZug *z : ZugListe)
+        if (z) ZugDatenHinzufugen(f, z);
+    }
+  }
+}
+
+// Section 2: the active flags and the per-train data. Once a number has not read
+// (FahrstrassenLadeFehler), nothing more is taken.
+void Abschnitt2Anwenden(const TFahrstrassenDateiInhalt &I, const QSet<TFahrstrasse *> &OhneHaltestelle) {
+  for (const TZugDatenHaltestelleSatz &hs : I.Abschnitt2) {
+    THaltestelle *h = HaltestelleSuchen(hs.Name);
+    for (const TFahrstrassenZugDatenSatz &fs : hs.Fahrstrassen) {
       TFahrstrasse *f = nullptr;
       if (h)
         for (TFahrstrasse *g : h->Fahrstrassen())
-          if (g->Name() == name) f = g;
-      const QString zd = L.ReadLn();
-      qint32 nd = 0;
-      if (!Zahl(Spalten(zd, 1, 3), nd)) {
-        FahrstrassenFehlerText += QStringLiteral("*6* ZugDatenListeCount ") + zd;
-        FahrstrassenLadeFehler = true;
-        Meldung();
-        return;
-      }
-      if (f && !FahrstrassenLadeFehler && !FOhneHaltestelle.contains(f))
-        f->FahrstrasseAusgeblendet = Zeichen(zd, 14) == QLatin1Char('1');
-      for (qint32 d = 0; d < nd; ++d) {
-        ZugDatenLesen(f);
-        if (MeldungGezeigt) return;
+          if (g->Name() == fs.Name) f = g;
+      if (f && !FahrstrassenLadeFehler && !OhneHaltestelle.contains(f)) f->FahrstrasseAusgeblendet = fs.Ausgeblendet;
+      for (const TZugDatenSatz &s : fs.ZugDaten) {
+        if (!f || FahrstrassenLadeFehler) continue;
+        TZugDaten *d = f->ZugDatenSuchen(s.Name);
+        if (!d) continue; // a train that is not in ZugListe: skipped
+        ZugDatenAnwenden(d, s);
       }
     }
   }
 }
 
-bool TFahrstrassenLeser::Feld(const QString &Zeile, int Von, int Anzahl, const QString &FeldName, qint32 &Ziel) {
-  qint32 w = 0;
-  if (Zahl(Spalten(Zeile, Von, Anzahl), w)) {
-    Ziel = w;
-    return true;
-  }
-  FahrstrassenFehlerText += QStringLiteral("MyZugDaten.") + FeldName + QStringLiteral(" ") + Zeile;
-  FahrstrassenLadeFehler = true;
-  return false;
-}
-
-void TFahrstrassenLeser::ZugDatenLesen(TFahrstrasse *f) {
-  QStringList z;
-  for (int i = 0; i < 13; ++i) z.append(L.ReadLn());
-  qint32 nfunk = 0;
-  if (!Zahl(Spalten(z[12], 1, 3), nfunk)) {
-    FahrstrassenFehlerText += QStringLiteral("*12* AnzFunc ") + z[12];
-    FahrstrassenLadeFehler = true;
-    Meldung();
-    return;
-  }
-  QStringList funktionen;
-  for (qint32 i = 0; i < nfunk; ++i) funktionen.append(L.ReadLn());
-  for (int i = 0; i < 3; ++i) L.ReadLn();
-
-  if (!f || FahrstrassenLadeFehler) return;
-  const QString &k = z[0];
-  bool aktivGelesen = false, aktiv = true;
-  QString name = k;
-  if (Zeichen(k, 1) == QLatin1Char('X')) {
-    aktivGelesen = true;
-    name = k.mid(1);
-  } else if (Zeichen(k, 1) == QLatin1Char('0')) {
-    aktivGelesen = true;
-    aktiv = false;
-    name = k.mid(1);
-  }
-  TZugDaten *d = f->ZugDatenSuchen(name);
-  if (!d) return; // a train that is not in ZugListe: skipped
-  if (aktivGelesen) d->ZugDatenAktiv = aktiv;
-
-  Feld(z[1], 5, 5, QStringLiteral("ZugDatenStartdelay"), d->ZugDatenStartdelay);
-  if (Feld(z[1], 11, 3, QStringLiteral("ZugDatenStarttempo"), d->ZugDatenStarttempo) && d->ZugDatenStarttempo > 127)
-    d->ZugDatenStarttempo = 127;
-  Feld(z[2], 1, 3, QStringLiteral("ZugDatenBremskontakt1"), d->ZugDatenBremskontakt1);
-  Feld(z[2], 11, 3, QStringLiteral("ZugDatenBremstempo1"), d->ZugDatenBremstempo1);
-  Feld(z[3], 1, 3, QStringLiteral("ZugDatenBremskontakt2"), d->ZugDatenBremskontakt2);
-  Feld(z[3], 11, 3, QStringLiteral("ZugDatenBremstempo2"), d->ZugDatenBremstempo2);
-  Feld(z[4], 1, 3, QStringLiteral("ZugDatenBremskontakt3"), d->ZugDatenBremskontakt3);
-  Feld(z[4], 5, 5, QStringLiteral("ZugDatenBremsdelay3"), d->ZugDatenBremsdelay3);
-  Feld(z[4], 11, 3, QStringLiteral("ZugDatenBremstempo3"), d->ZugDatenBremstempo3);
-  Feld(z[5], 5, 5, QStringLiteral("ZugDatenZieldelay"), d->ZugDatenZieldelay);
-  d->ZugDatenFreigabeBesetzt = Zeichen(z[5], 15) == QLatin1Char('1');
-  Feld(z[5], 17, 1, QStringLiteral("ZugDatenWendenBeiAnkunft"), d->ZugDatenWendenBeiAnkunft);
-  d->ZugDatenGebrauchen = Zeichen(z[5], 18) == QLatin1Char('1');
-  d->ZugDatenNachsteFahrstrasse = Zeichen(z[5], 19) == QLatin1Char('1');
-  for (int n = 1; n <= 5; ++n) {
-    const QString &zeile = z[5 + n];
-    const QString nr = QString::number(n);
-    Feld(zeile, 1, 3, QStringLiteral("ZugDatenFolgeKontakt") + nr, d->FolgeKontakt(n));
-    Feld(zeile, 5, 3, QStringLiteral("ZugDatenFolgeMagnetArt") + nr, d->FolgeMagnetArt(n));
-    Feld(zeile, 9, 1, QStringLiteral("ZugDatenFolgeschaltungBild") + nr, d->FolgeschaltungBild(n));
-  }
-  Feld(z[11], 1, 5, QStringLiteral("ZugDatenSoundDelay"), d->ZugDatenSoundDelay);
-  d->ZugDatenSoundDatei = z[11].mid(6);
-  d->ZugDatenFunktionen.append(funktionen);
+void FahrstrassenMeldung() {
+  Melden(QStringLiteral("Fahrsrassen können nicht geladen werden. ! ") + CR + FahrstrassenFehlerText + CR +
+         QStringLiteral(" Fehler im Fahrplan.  "));
 }
 
 } // namespace
@@ -451,49 +310,40 @@ bool HaltestellenLaden(const QString &Pfad) {
     return false;
   };
 
-  TTextLeser l;
-  if (!l.Oeffnen(datei)) {
+  QStringList zeilen;
+  QString fehler;
+  if (!TextDateiLesen(datei, zeilen, &fehler)) {
     // Neither there nor creatable.
     HaltestellenGeaendert = false;
-    return abbrechen(l.Fehler());
+    return abbrechen(fehler);
   }
-  QString z7;
-  for (int i = 0; i < 7; ++i) z7 = l.ReadLn();
-  qint32 anzahl = 0;
-  if (!Zahl(Spalten(z7, 23, 3), anzahl) || anzahl < 0) return abbrechen(QStringLiteral("*2* Anzahl ") + z7);
-
-  for (qint32 i = 1; i <= anzahl; ++i) {
-    if (l.Eof()) {
-      // Fewer stops than the count says: the count is wrong, and reading on would only make
-      // empty stops, each with its own message.
-      return abbrechen(QStringLiteral("*2* Anzahl ") + z7);
-    }
-    const int fehlerVorher = int(HaltestellenFehlerText.size());
+  const THaltestellenDateiInhalt inhalt = HaltestellenDateiLesen(zeilen);
+  for (qsizetype i = 0; i < inhalt.Haltestellen.size(); ++i) {
+    const THaltestelleSatz &s = inhalt.Haltestellen[i];
     auto *h = new THaltestelle(HaltestellenBesitzer());
-    QStringList z;
-    for (int k = 0; k < 15; ++k) z.append(l.ReadLn());
-    h->Fahrtrichtung = Zeichen(z[0], 1) == QLatin1Char('1') ? 1 : 0;
-    h->NameSetzen(z[1]);
-    h->HaltestelleName = z[1];
-    qint32 w = 0;
-    if (Zahl(Spalten(z[2], 1, 3), w)) h->HaltestelleSoundOrt = w;
-    else HaltestellenFehlerText += QStringLiteral("*5* HaltestelleSoundOrt ") + Spalten(z[2], 1, 3);
-    h->HaltestelleArt = z[3];
-    if (Zahl(Spalten(z[4], 1, 5), w)) h->HaltestelleWarteZeit = w;
-    else HaltestellenFehlerText += QStringLiteral("*5* HaltestelleWarteZeit ") + Spalten(z[4], 1, 5);
-    h->HaltestelleSoundDatei = z[5];
-    if (Zahl(z[6], w)) h->HaltestelleSoundDateiLange = w;
-    else HaltestellenFehlerText += QStringLiteral("*5* HaltestelleSoundDateiLange ") + z[6];
-    h->HaltestelleHierNichtFahren = Zeichen(z[7], 1) == QLatin1Char('1');
-    h->ZugInHaltestelle = z[8];
-    h->HaltestelleNr = i - 1;
+    h->Fahrtrichtung = s.Fahrtrichtung;
+    h->NameSetzen(s.Name);
+    h->HaltestelleName = s.Name;
+    if (s.HaltestelleSoundOrt) h->HaltestelleSoundOrt = *s.HaltestelleSoundOrt;
+    h->HaltestelleArt = s.HaltestelleArt;
+    if (s.HaltestelleWarteZeit) h->HaltestelleWarteZeit = *s.HaltestelleWarteZeit;
+    h->HaltestelleSoundDatei = s.HaltestelleSoundDatei;
+    if (s.HaltestelleSoundDateiLange) h->HaltestelleSoundDateiLange = *s.HaltestelleSoundDateiLange;
+    h->HaltestelleHierNichtFahren = s.HaltestelleHierNichtFahren;
+    h->ZugInHaltestelle = s.ZugInHaltestelle;
+    h->HaltestelleNr = qint32(i);
     HaltestelleListe.append(h);
-    if (HaltestellenFehlerText.size() > fehlerVorher) {
-      ShowMessage(QStringLiteral("Haltestelle kann nicht geladen werden. ! ") + HaltestellenFehlerText.mid(fehlerVorher) +
-                  CR + QStringLiteral(" Fehler im Haltestelle.  "));
+    if (!s.Fehler.isEmpty()) {
+      // Each stop's message follows its panel, in file order.
+      QString text;
+      for (const THaltestellenLeseFehler &f : s.Fehler) text += f.Text;
+      HaltestellenFehlerText += text;
+      ShowMessage(QStringLiteral("Haltestelle kann nicht geladen werden. ! ") + text + CR +
+                  QStringLiteral(" Fehler im Haltestelle.  "));
       HaltestellenLadeFehler = true;
     }
   }
+  if (inhalt.Abbruch) return abbrechen(inhalt.Abbruch->Text);
   HaltestellenGeaendert = false;
   return true;
 }
@@ -584,32 +434,36 @@ bool FahrstrassenLaden(const QString &Pfad) {
   LadeFehlerElement.clear();
   FahrstrassenLadeFehler = false;
 
-  TTextLeser l;
-  TFahrstrassenLeser leser(l);
+  QStringList zeilen;
+  QString fehler;
+  TFahrstrassenDateiInhalt inhalt;
+  QSet<TFahrstrasse *> ohneHaltestelle; // routes whose start or destination is unknown
   bool abschnitt1Gelesen = false;
-  if (!l.Oeffnen(datei)) {
-    FahrstrassenFehlerText = l.Fehler();
+  if (!TextDateiLesen(datei, zeilen, &fehler)) {
+    FahrstrassenFehlerText = fehler;
   } else {
-    try {
-      leser.Abschnitt1();
-      abschnitt1Gelesen = true;
-    } catch (const TLeseAbbruch &a) {
-      FahrstrassenFehlerText += a.Text;
-    }
+    inhalt = FahrstrassenDateiLesen(zeilen);
+    FahrstrassenDateiVersion = inhalt.Version;
+    Abschnitt1Anwenden(inhalt, ohneHaltestelle);
+    if (inhalt.Abschnitt1Abbruch) FahrstrassenFehlerText += inhalt.Abschnitt1Abbruch->Text;
+    else abschnitt1Gelesen = true;
   }
   HaltestellenDienst().MagnetArtikelListeFullen();
   if (!abschnitt1Gelesen) {
     // Nothing that follows can be read in step: the file is not safe to save over.
     FahrstrassenLadeFehler = true;
-    ShowMessage(QStringLiteral("Fahrsrassen können nicht geladen werden. ! ") + CR + FahrstrassenFehlerText + CR +
-                QStringLiteral(" Fehler im Fahrplan.  "));
+    FahrstrassenMeldung();
     return false;
   }
-  leser.Abschnitt2();
-  // Field errors of the per-train data and unknown stops have no message of their own.
-  if (!leser.MeldungGezeigt && !FahrstrassenFehlerText.isEmpty())
-    ShowMessage(QStringLiteral("Fahrsrassen können nicht geladen werden. ! ") + CR + FahrstrassenFehlerText + CR +
-                QStringLiteral(" Fehler im Fahrplan.  "));
+  Abschnitt2Anwenden(inhalt, ohneHaltestelle);
+  if (inhalt.Abschnitt2Abbruch) {
+    FahrstrassenFehlerText += inhalt.Abschnitt2Abbruch->Text;
+    FahrstrassenLadeFehler = true;
+    FahrstrassenMeldung();
+  } else if (!FahrstrassenFehlerText.isEmpty()) {
+    // Field errors of the per-train data and unknown stops have no message of their own.
+    FahrstrassenMeldung();
+  }
   return !FahrstrassenLadeFehler;
 }
 

@@ -23,6 +23,9 @@
 // next load reads the fields that follow them. A train number above 999 is never clamped: the
 // stop records "000-000-000" instead, with a log-book line.
 //
+// Reading goes in two steps: the record readers of haltestellen/HaltestellenFormat.h (QtCore only)
+// turn the lines into records, and the loaders below apply them.
+//
 // Threading: main thread only.
 
 #include <QString>

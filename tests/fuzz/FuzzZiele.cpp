@@ -18,6 +18,7 @@
 #include "rahmen/Start.h"
 #include "gleisbild/GleisplanDatei.h"
 #include "haltestellen/HaltestellenDatei.h"
+#include "haltestellen/HaltestellenFormat.h"
 #include "plattform/BaumStrom.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Pfade.h"
@@ -252,7 +253,16 @@ void Haltestellen(const QByteArray &b) {
   Grundzustand();
   const QString p = HaltestellenDateiPfad();
   Schreiben(p, b);
-  HaltestellenLaden(p);
+  // The record reader alone: a stopped reading and every bad field have their text, and the load
+  // keeps exactly the stops the record holds.
+  const THaltestellenDateiInhalt inhalt = HaltestellenDateiLesen(TextZeilen(Win1252Dekodieren(b)));
+  if (inhalt.Abbruch && inhalt.Abbruch->Text.isEmpty()) FuzzBefund("stopped stops read without a reason");
+  for (const THaltestelleSatz &h : inhalt.Haltestellen)
+    for (const THaltestellenLeseFehler &f : h.Fehler)
+      if (f.Text.isEmpty()) FuzzBefund("stop field error without a text");
+  const bool ok = HaltestellenLaden(p);
+  if (ok == bool(inhalt.Abbruch)) FuzzBefund("the stops load and its record disagree");
+  if (HaltestelleListe.size() != inhalt.Haltestellen.size()) FuzzBefund("the stops load made other stops than read");
   if (Lesen(p) != b) FuzzBefund("reading the stops file changed it");
   HaltestellenDateiZeilen();
   HaltestellenLoeschen();
@@ -270,7 +280,14 @@ void Fahrstrassen(const QByteArray &b) {
   HaltestellenLaden(hs);
   const QString p = FahrstrassenDateiPfad();
   Schreiben(p, b);
-  FahrstrassenLaden(p);
+  const TFahrstrassenDateiInhalt inhalt = FahrstrassenDateiLesen(TextZeilen(Win1252Dekodieren(b)));
+  if ((inhalt.Abschnitt1Abbruch && inhalt.Abschnitt1Abbruch->Text.isEmpty()) ||
+      (inhalt.Abschnitt2Abbruch && inhalt.Abschnitt2Abbruch->Text.isEmpty()))
+    FuzzBefund("stopped routes read without a reason");
+  if (inhalt.Abschnitt1Abbruch && (inhalt.Abschnitt2Abbruch || !inhalt.Abschnitt2.isEmpty()))
+    FuzzBefund("routes read on after section 1 stopped");
+  const bool ok = FahrstrassenLaden(p);
+  if (ok && (inhalt.Abschnitt1Abbruch || inhalt.Abschnitt2Abbruch)) FuzzBefund("a stopped routes read loaded");
   if (Lesen(p) != b) FuzzBefund("reading the routes file changed it");
   FahrstrassenDateiZeilen();
   HaltestellenLoeschen();

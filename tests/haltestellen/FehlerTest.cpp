@@ -160,3 +160,47 @@ TEST_F(TDateiWelt, UnbekannteHaltestelleIstKeineHaltestelle0) {
   EXPECT_EQ(HaltestelleNachNr(f->ZielHaltestelleNr), nullptr);
   EXPECT_TRUE(f->FahrstrasseAusgeblendet);
 }
+
+// The order of the apply step: each stop's panel is in the list before its message shows, and the
+// next stop's is not; the stop count's message comes after the stops read before it.
+TEST_F(THaltestellenWelt, MeldungenFolgenIhrenHaltestellen) {
+  struct TZaehler : TDialogDienst {
+    QList<qsizetype> Anzahl; // HaltestelleListe.size() at each box
+    TDialogAntwort Zeigen(const TDialogAnfrage &) override {
+      Anzahl.append(HaltestelleListe.size());
+      TDialogAntwort a;
+      a.Ergebnis = mrOk;
+      return a;
+    }
+  };
+  struct TFall {
+    const char *Was;
+    std::function<void(QStringList &)> Aendern;
+    QList<qsizetype> Anzahl;
+  };
+  const TFall Faelle[] = {
+      {"Fehler in beiden Haltestellen",
+       [](QStringList &z) {
+         z[11] = "1234x";
+         z[7 + 15 + 6] = "zwei";
+       },
+       {1, 2}},
+      {"Fehler in der ersten, dann zu wenige Haltestellen",
+       [](QStringList &z) {
+         z[6] = "Anzahl Haltestellen : 003";
+         z[11] = "1234x";
+       },
+       {1, 2}},
+  };
+  for (const TFall &f : Faelle) {
+    SCOPED_TRACE(f.Was);
+    QStringList z = GoldeneZeilen("Haltestellen.hs2");
+    f.Aendern(z);
+    Schreiben("Projekte/Test/Test.hs2", Datei(z));
+    TZaehler zaehler;
+    TDialogDienst *vorher = DialogDienstSetzen(&zaehler);
+    HaltestellenLaden(HaltestellenDateiPfad());
+    DialogDienstSetzen(vorher);
+    EXPECT_EQ(zaehler.Anzahl, f.Anzahl);
+  }
+}

@@ -1,0 +1,266 @@
+#include "haltestellen/HaltestellenFormat.h"
+
+#include "plattform/Spalten.h"
+#include "plattform/Zahlen.h"
+
+namespace {
+
+QChar Zeichen(const QString &Zeile, int Pos) { return Pos <= Zeile.size() ? Zeile[Pos - 1] : QChar(); }
+
+// The lines in the manner of ReadLn: past the end every line is "".
+class TZeilen {
+public:
+  explicit TZeilen(const QStringList &Zeilen) : FZeilen(Zeilen) {}
+  QString ReadLn() {
+    ++FNr;
+    return FNr <= FZeilen.size() ? FZeilen[FNr - 1] : QString("");
+  }
+  bool Eof() const { return FNr >= FZeilen.size(); }
+  int Nr() const { return FNr; } // the line read last (1-based)
+
+private:
+  const QStringList &FZeilen;
+  int FNr = 0;
+};
+
+// A number the structure depends on did not read.
+struct TAbbruch {
+  THaltestellenLeseFehler Fehler;
+};
+
+// The routes file reader.
+class TFahrstrassenLeser {
+public:
+  explicit TFahrstrassenLeser(const QStringList &Zeilen) : L(Zeilen) {}
+  void Abschnitt1(TFahrstrassenDateiInhalt &I);
+  void Abschnitt2(TFahrstrassenDateiInhalt &I);
+
+private:
+  qint32 Zahl1(const QString &Zeile, int Von, int Anzahl, const QString &Label) {
+    qint32 w = 0;
+    if (!TryStrToInt(Spalten(Zeile, Von, Anzahl), w))
+      throw TAbbruch{{L.Nr(), Label.mid(4).trimmed(), Label + Zeile}};
+    return w;
+  }
+  TFahrstrasseSatz FahrstrasseLesen(qint32 Version);
+  // False when its function count did not read (then Abbruch is set).
+  bool ZugDatenLesen(TZugDatenSatz &D, std::optional<THaltestellenLeseFehler> &Abbruch);
+  TZugDatenZahl Feld(const QString &Zeile, int ZeilenNr, int Von, int Anzahl, const QString &FeldName);
+
+  TZeilen L;
+};
+
+void TFahrstrassenLeser::Abschnitt1(TFahrstrassenDateiInhalt &I) {
+  const QString z1 = L.ReadLn();
+  qint32 v = 0;
+  I.Version = TryStrToInt(Spalten(z1, 1, 3), v) ? v : 21;
+  const QString z2 = L.ReadLn();
+  const qint32 anzahl = Zahl1(z2, 1, 3, QStringLiteral("*1* HaltestelleListeCount "));
+  for (qint32 i = 0; i < anzahl; ++i) {
+    TFahrstrassenHaltestelleSatz h;
+    h.Name = L.ReadLn().mid(2);
+    const QString zf = L.ReadLn();
+    const qint32 nf = Zahl1(zf, 1, 3, QStringLiteral("*1* FahrstrasseListeCount "));
+    I.Abschnitt1.append(h);
+    for (qint32 k = 0; k < nf; ++k) {
+      TFahrstrasseSatz f = FahrstrasseLesen(I.Version);
+      I.Abschnitt1.last().Fahrstrassen.append(f);
+    }
+  }
+}
+
+TFahrstrasseSatz TFahrstrassenLeser::FahrstrasseLesen(qint32 Version) {
+  TFahrstrasseSatz f;
+  f.Name = L.ReadLn();
+  f.FahrstrasseName = L.ReadLn();
+  const qint32 ns = Zahl1(L.ReadLn(), 1, 3, QStringLiteral("*1* FahrstrasseElementListeCount "));
+  for (qint32 i = 0; i < ns; ++i) {
+    FahrstrasseElement s;
+    s.Name = L.ReadLn();
+    const QString z = L.ReadLn();
+    const QString label = QStringLiteral("*1* FahrstrasseElement ");
+    s.PosX = Zahl1(z, 1, 3, label);
+    s.PosY = Zahl1(z, 4, 3, label);
+    s.Stellung = Zahl1(z, 7, 3, label);
+    s.Art = Zahl1(z, 10, 3, label);
+    s.GleisBildNr = Zahl1(z, 13, 3, label);
+    s.GleisKontaktNr = Zahl1(z, 16, 3, label);
+    s.LokAnzeigeArt = Zahl1(z, 19, 3, label);
+    s.FahrstrasseStellung = Zahl1(z, 22, 3, label);
+    s.Aktiv = true;
+    f.Stuecke.append(s);
+  }
+  f.StartHaltestelle = L.ReadLn();
+  f.ZielHaltestelle = L.ReadLn();
+  const QString seiten = L.ReadLn();
+  f.AbfahrtSeite = Zahl1(seiten, 1, 3, QStringLiteral("*1* AbfahrtSeite "));
+  f.AnkunftSeite = Zahl1(seiten, 4, 3, QStringLiteral("*1* AnkunftSeite "));
+  // The switch pieces are written for older readers; they are made again from the pieces.
+  const qint32 nw = Zahl1(L.ReadLn(), 1, 3, QStringLiteral("*1* FahrstrasseWeichenListeCount "));
+  for (qint32 i = 0; i < nw; ++i) {
+    L.ReadLn();
+    L.ReadLn();
+  }
+  const QString kontakte = L.ReadLn();
+  for (int g = 0; 3 * g < kontakte.size() && g < AnzahlFahrstrassenKontakte; ++g)
+    f.KontaktListe[g + 1] = Zahl1(kontakte, 3 * g + 1, 3, QStringLiteral("*1* KontaktListe "));
+  if (Version >= 24) f.StartMagnetArtikel = L.ReadLn();
+  if (Version >= 27) {
+    const qint32 na = Zahl1(L.ReadLn(), 1, 3, QStringLiteral("*1* FahrstrassenFurAlleZugeStringlistCount "));
+    for (qint32 i = 0; i < na; ++i) f.FahrstrassenFurAlleZugeStringlist.append(L.ReadLn());
+  }
+  return f;
+}
+
+void TFahrstrassenLeser::Abschnitt2(TFahrstrassenDateiInhalt &I) {
+  L.ReadLn();
+  const QString z2 = L.ReadLn();
+  qint32 anzahl = 0;
+  if (!TryStrToInt(Spalten(z2, 1, 3), anzahl)) {
+    I.Abschnitt2Abbruch = THaltestellenLeseFehler{L.Nr(), QStringLiteral("HaltestelleListeCount"),
+                                                  QStringLiteral("*2* HaltestelleListeCount ") + z2};
+    return;
+  }
+  for (qint32 i = 0; i < anzahl; ++i) {
+    TZugDatenHaltestelleSatz h;
+    h.Name = L.ReadLn();
+    const QString zf = L.ReadLn();
+    qint32 nf = 0;
+    if (!TryStrToInt(Spalten(zf, 1, 3), nf)) {
+      I.Abschnitt2Abbruch = THaltestellenLeseFehler{L.Nr(), QStringLiteral("FahrstrasseListeCount"),
+                                                    QStringLiteral("*4* FahrstrasseListeCount ") + zf};
+      return;
+    }
+    I.Abschnitt2.append(h);
+    for (qint32 k = 0; k < nf; ++k) {
+      TFahrstrassenZugDatenSatz f;
+      f.Name = L.ReadLn();
+      const QString zd = L.ReadLn();
+      qint32 nd = 0;
+      if (!TryStrToInt(Spalten(zd, 1, 3), nd)) {
+        I.Abschnitt2Abbruch = THaltestellenLeseFehler{L.Nr(), QStringLiteral("ZugDatenListeCount"),
+                                                      QStringLiteral("*6* ZugDatenListeCount ") + zd};
+        return;
+      }
+      f.Ausgeblendet = Zeichen(zd, 14) == QLatin1Char('1');
+      I.Abschnitt2.last().Fahrstrassen.append(f);
+      for (qint32 d = 0; d < nd; ++d) {
+        TZugDatenSatz s;
+        if (!ZugDatenLesen(s, I.Abschnitt2Abbruch)) return;
+        I.Abschnitt2.last().Fahrstrassen.last().ZugDaten.append(s);
+      }
+    }
+  }
+}
+
+TZugDatenZahl TFahrstrassenLeser::Feld(const QString &Zeile, int ZeilenNr, int Von, int Anzahl,
+                                       const QString &FeldName) {
+  TZugDatenZahl f;
+  qint32 w = 0;
+  if (TryStrToInt(Spalten(Zeile, Von, Anzahl), w)) f.Wert = w;
+  else f.Fehler = {ZeilenNr, FeldName, QStringLiteral("MyZugDaten.") + FeldName + QStringLiteral(" ") + Zeile};
+  return f;
+}
+
+bool TFahrstrassenLeser::ZugDatenLesen(TZugDatenSatz &D, std::optional<THaltestellenLeseFehler> &Abbruch) {
+  const int erste = L.Nr() + 1;
+  QStringList z;
+  for (int i = 0; i < 13; ++i) z.append(L.ReadLn());
+  qint32 nfunk = 0;
+  if (!TryStrToInt(Spalten(z[12], 1, 3), nfunk)) {
+    Abbruch = THaltestellenLeseFehler{L.Nr(), QStringLiteral("AnzFunc"), QStringLiteral("*12* AnzFunc ") + z[12]};
+    return false;
+  }
+  for (qint32 i = 0; i < nfunk; ++i) D.Funktionen.append(L.ReadLn());
+  for (int i = 0; i < 3; ++i) L.ReadLn();
+
+  const QString &k = z[0];
+  D.Name = k;
+  if (Zeichen(k, 1) == QLatin1Char('X')) {
+    D.Aktiv = true;
+    D.Name = k.mid(1);
+  } else if (Zeichen(k, 1) == QLatin1Char('0')) {
+    D.Aktiv = false;
+    D.Name = k.mid(1);
+  }
+  D.Startdelay = Feld(z[1], erste + 1, 5, 5, QStringLiteral("ZugDatenStartdelay"));
+  D.Starttempo = Feld(z[1], erste + 1, 11, 3, QStringLiteral("ZugDatenStarttempo"));
+  D.Bremskontakt1 = Feld(z[2], erste + 2, 1, 3, QStringLiteral("ZugDatenBremskontakt1"));
+  D.Bremstempo1 = Feld(z[2], erste + 2, 11, 3, QStringLiteral("ZugDatenBremstempo1"));
+  D.Bremskontakt2 = Feld(z[3], erste + 3, 1, 3, QStringLiteral("ZugDatenBremskontakt2"));
+  D.Bremstempo2 = Feld(z[3], erste + 3, 11, 3, QStringLiteral("ZugDatenBremstempo2"));
+  D.Bremskontakt3 = Feld(z[4], erste + 4, 1, 3, QStringLiteral("ZugDatenBremskontakt3"));
+  D.Bremsdelay3 = Feld(z[4], erste + 4, 5, 5, QStringLiteral("ZugDatenBremsdelay3"));
+  D.Bremstempo3 = Feld(z[4], erste + 4, 11, 3, QStringLiteral("ZugDatenBremstempo3"));
+  D.Zieldelay = Feld(z[5], erste + 5, 5, 5, QStringLiteral("ZugDatenZieldelay"));
+  D.FreigabeBesetzt = Zeichen(z[5], 15) == QLatin1Char('1');
+  D.WendenBeiAnkunft = Feld(z[5], erste + 5, 17, 1, QStringLiteral("ZugDatenWendenBeiAnkunft"));
+  D.Gebrauchen = Zeichen(z[5], 18) == QLatin1Char('1');
+  D.NachsteFahrstrasse = Zeichen(z[5], 19) == QLatin1Char('1');
+  for (int n = 1; n <= 5; ++n) {
+    const QString &zeile = z[5 + n];
+    const QString nr = QString::number(n);
+    D.FolgeKontakt[n] = Feld(zeile, erste + 5 + n, 1, 3, QStringLiteral("ZugDatenFolgeKontakt") + nr);
+    D.FolgeMagnetArt[n] = Feld(zeile, erste + 5 + n, 5, 3, QStringLiteral("ZugDatenFolgeMagnetArt") + nr);
+    D.FolgeschaltungBild[n] = Feld(zeile, erste + 5 + n, 9, 1, QStringLiteral("ZugDatenFolgeschaltungBild") + nr);
+  }
+  D.SoundDelay = Feld(z[11], erste + 11, 1, 5, QStringLiteral("ZugDatenSoundDelay"));
+  D.SoundDatei = z[11].mid(6);
+  return true;
+}
+
+} // namespace
+
+THaltestellenDateiInhalt HaltestellenDateiLesen(const QStringList &Zeilen) {
+  THaltestellenDateiInhalt I;
+  TZeilen l(Zeilen);
+  QString z7;
+  for (int i = 0; i < 7; ++i) z7 = l.ReadLn();
+  qint32 anzahl = 0;
+  const THaltestellenLeseFehler anzahlFehler{7, QStringLiteral("Anzahl"), QStringLiteral("*2* Anzahl ") + z7};
+  if (!TryStrToInt(Spalten(z7, 23, 3), anzahl) || anzahl < 0) {
+    I.Abbruch = anzahlFehler;
+    return I;
+  }
+  for (qint32 i = 1; i <= anzahl; ++i) {
+    if (l.Eof()) {
+      // Fewer stops than the count says: the count is wrong, and reading on would only make
+      // empty stops, each with its own message.
+      I.Abbruch = anzahlFehler;
+      return I;
+    }
+    const int erste = l.Nr() + 1;
+    QStringList z;
+    for (int k = 0; k < 15; ++k) z.append(l.ReadLn());
+    THaltestelleSatz h;
+    h.Fahrtrichtung = Zeichen(z[0], 1) == QLatin1Char('1') ? 1 : 0;
+    h.Name = z[1];
+    auto zahl = [&](int k, const QString &Text, const QString &Feld, std::optional<qint32> &Ziel) {
+      qint32 w = 0;
+      if (TryStrToInt(Text, w)) Ziel = w;
+      else h.Fehler.append({erste + k, Feld, QStringLiteral("*5* ") + Feld + QStringLiteral(" ") + Text});
+    };
+    zahl(2, Spalten(z[2], 1, 3), QStringLiteral("HaltestelleSoundOrt"), h.HaltestelleSoundOrt);
+    h.HaltestelleArt = z[3];
+    zahl(4, Spalten(z[4], 1, 5), QStringLiteral("HaltestelleWarteZeit"), h.HaltestelleWarteZeit);
+    h.HaltestelleSoundDatei = z[5];
+    zahl(6, z[6], QStringLiteral("HaltestelleSoundDateiLange"), h.HaltestelleSoundDateiLange);
+    h.HaltestelleHierNichtFahren = Zeichen(z[7], 1) == QLatin1Char('1');
+    h.ZugInHaltestelle = z[8];
+    I.Haltestellen.append(h);
+  }
+  return I;
+}
+
+TFahrstrassenDateiInhalt FahrstrassenDateiLesen(const QStringList &Zeilen) {
+  TFahrstrassenDateiInhalt I;
+  TFahrstrassenLeser l(Zeilen);
+  try {
+    l.Abschnitt1(I);
+  } catch (const TAbbruch &a) {
+    I.Abschnitt1Abbruch = a.Fehler;
+    return I;
+  }
+  l.Abschnitt2(I);
+  return I;
+}

@@ -1,0 +1,247 @@
+// The record readers of the stops and routes files on their own: what they read from the sample
+// files, and where and how a bad number shows (in the record it belongs to, or as the end of the
+// reading with everything complete before it kept).
+
+#include "haltestellen/HaltestellenFormat.h"
+#include "plattform/TextDatei.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Golden(const char *Name) {
+  QStringList z;
+  QString f;
+  const bool ok = TextDateiLesen(QStringLiteral(KALVATRON_QUELLPFAD "/tests/haltestellen/golden/") + Name, z, &f);
+  EXPECT_TRUE(ok) << f.toStdString();
+  return z;
+}
+
+// Line Nr (1-based) replaced by Text.
+QStringList Ersetzt(QStringList z, int Nr, const QString &Text) {
+  z[Nr - 1] = Text;
+  return z;
+}
+
+int ZeileVon(const QStringList &z, const QString &Text) { return int(z.indexOf(Text)) + 1; }
+
+const QString Sued = QString::fromUtf8("Bf_Süd");
+
+TEST(HaltestellenFormat, StopsFileReadsEveryField) {
+  const THaltestellenDateiInhalt i = HaltestellenDateiLesen(Golden("Haltestellen.hs2"));
+  EXPECT_FALSE(i.Abbruch);
+  ASSERT_EQ(i.Haltestellen.size(), 2);
+  const THaltestelleSatz &a = i.Haltestellen[0];
+  EXPECT_EQ(a.Fahrtrichtung, 1);
+  EXPECT_EQ(a.Name, Sued);
+  EXPECT_EQ(a.HaltestelleSoundOrt, 3);
+  EXPECT_EQ(a.HaltestelleArt, "Bahnhof");
+  EXPECT_EQ(a.HaltestelleWarteZeit, 5000);
+  EXPECT_EQ(a.HaltestelleSoundDatei, QString::fromUtf8("Ansage Süd.wav"));
+  EXPECT_EQ(a.HaltestelleSoundDateiLange, 2500);
+  EXPECT_FALSE(a.HaltestelleHierNichtFahren);
+  EXPECT_EQ(a.ZugInHaltestelle, "007-001-001");
+  EXPECT_TRUE(a.Fehler.isEmpty());
+  const THaltestelleSatz &b = i.Haltestellen[1];
+  EXPECT_EQ(b.Fahrtrichtung, 0);
+  EXPECT_EQ(b.Name, "Bf_Nord");
+  EXPECT_EQ(b.HaltestelleSoundOrt, 999);
+  EXPECT_EQ(b.HaltestelleSoundDatei, "");
+  EXPECT_EQ(b.HaltestelleSoundDateiLange, 0);
+  EXPECT_TRUE(b.HaltestelleHierNichtFahren);
+  EXPECT_EQ(b.ZugInHaltestelle, "000-000-000");
+}
+
+TEST(HaltestellenFormat, StopFieldErrorsStayWithTheirStop) {
+  struct Fall {
+    int Zeile;
+    const char *Text;
+    const char *Feld;
+    const char *Meldung;
+  };
+  const Fall faelle[] = {
+      {10, "0y3HaltestelleSoundOrt", "HaltestelleSoundOrt", "*5* HaltestelleSoundOrt 0y3"},
+      {12, "05x00", "HaltestelleWarteZeit", "*5* HaltestelleWarteZeit 05x00"},
+      {14, "25o0", "HaltestelleSoundDateiLange", "*5* HaltestelleSoundDateiLange 25o0"},
+  };
+  for (const Fall &f : faelle) {
+    SCOPED_TRACE(f.Feld);
+    const THaltestellenDateiInhalt i = HaltestellenDateiLesen(Ersetzt(Golden("Haltestellen.hs2"), f.Zeile, f.Text));
+    EXPECT_FALSE(i.Abbruch);
+    ASSERT_EQ(i.Haltestellen.size(), 2);
+    ASSERT_EQ(i.Haltestellen[0].Fehler.size(), 1);
+    EXPECT_EQ(i.Haltestellen[0].Fehler[0].Zeile, f.Zeile);
+    EXPECT_EQ(i.Haltestellen[0].Fehler[0].Feld, f.Feld);
+    EXPECT_EQ(i.Haltestellen[0].Fehler[0].Text, f.Meldung);
+    EXPECT_TRUE(i.Haltestellen[1].Fehler.isEmpty());
+  }
+  // Every bad field of a stop, in file order; the fields around them are read.
+  QStringList z = Ersetzt(Golden("Haltestellen.hs2"), 10, "0y3HaltestelleSoundOrt");
+  z = Ersetzt(z, 14, "25o0");
+  const THaltestellenDateiInhalt i = HaltestellenDateiLesen(z);
+  ASSERT_EQ(i.Haltestellen[0].Fehler.size(), 2);
+  EXPECT_EQ(i.Haltestellen[0].Fehler[0].Feld, "HaltestelleSoundOrt");
+  EXPECT_EQ(i.Haltestellen[0].Fehler[1].Feld, "HaltestelleSoundDateiLange");
+  EXPECT_FALSE(i.Haltestellen[0].HaltestelleSoundOrt);
+  EXPECT_EQ(i.Haltestellen[0].HaltestelleWarteZeit, 5000);
+  EXPECT_FALSE(i.Haltestellen[0].HaltestelleSoundDateiLange);
+}
+
+TEST(HaltestellenFormat, StopsFileWithABadCountStops) {
+  // Unreadable count: nothing read.
+  THaltestellenDateiInhalt i = HaltestellenDateiLesen(Ersetzt(Golden("Haltestellen.hs2"), 7, "Anzahl Haltestellen : 0y2"));
+  ASSERT_TRUE(i.Abbruch);
+  EXPECT_EQ(i.Abbruch->Zeile, 7);
+  EXPECT_EQ(i.Abbruch->Text, "*2* Anzahl Anzahl Haltestellen : 0y2");
+  EXPECT_TRUE(i.Haltestellen.isEmpty());
+  // The file ends after the first of two stops: the first is kept.
+  i = HaltestellenDateiLesen(Golden("Haltestellen.hs2").mid(0, 22));
+  ASSERT_TRUE(i.Abbruch);
+  EXPECT_EQ(i.Abbruch->Text, "*2* Anzahl Anzahl Haltestellen : 002");
+  ASSERT_EQ(i.Haltestellen.size(), 1);
+  EXPECT_EQ(i.Haltestellen[0].Name, Sued);
+  // No lines at all.
+  i = HaltestellenDateiLesen({});
+  ASSERT_TRUE(i.Abbruch);
+  EXPECT_EQ(i.Abbruch->Text, "*2* Anzahl ");
+}
+
+TEST(HaltestellenFormat, RoutesFile027ReadsBothSections) {
+  const TFahrstrassenDateiInhalt i = FahrstrassenDateiLesen(Golden("Fahrstrassen_027.Fs4"));
+  EXPECT_EQ(i.Version, 27);
+  EXPECT_FALSE(i.Abschnitt1Abbruch);
+  EXPECT_FALSE(i.Abschnitt2Abbruch);
+  ASSERT_EQ(i.Abschnitt1.size(), 2);
+  EXPECT_EQ(i.Abschnitt1[0].Name, Sued);
+  ASSERT_EQ(i.Abschnitt1[0].Fahrstrassen.size(), 1);
+  const TFahrstrasseSatz &f = i.Abschnitt1[0].Fahrstrassen[0];
+  EXPECT_EQ(f.Name, "Fahrstrasse_Nach_Bf_Nord_1");
+  EXPECT_EQ(f.FahrstrasseName, QString::fromUtf8("Süd nach Nord"));
+  ASSERT_EQ(f.Stuecke.size(), 3);
+  const FahrstrasseElement &w = f.Stuecke[1];
+  EXPECT_EQ(w.Name, "Weiche_3_5");
+  EXPECT_EQ(w.PosX, 3);
+  EXPECT_EQ(w.PosY, 5);
+  EXPECT_EQ(w.Stellung, 99);
+  EXPECT_EQ(w.Art, 2);
+  EXPECT_EQ(w.GleisBildNr, 62);
+  EXPECT_EQ(w.GleisKontaktNr, 0);
+  EXPECT_EQ(w.LokAnzeigeArt, 0);
+  EXPECT_EQ(w.FahrstrasseStellung, 1);
+  EXPECT_TRUE(w.Aktiv);
+  EXPECT_EQ(f.StartHaltestelle, Sued);
+  EXPECT_EQ(f.ZielHaltestelle, "Bf_Nord");
+  EXPECT_EQ(f.AbfahrtSeite, 1);
+  EXPECT_EQ(f.AnkunftSeite, 0);
+  EXPECT_EQ(f.KontaktListe[1], 1);
+  EXPECT_EQ(f.KontaktListe[2], 2);
+  EXPECT_EQ(f.KontaktListe[3], 0);
+  EXPECT_EQ(f.StartMagnetArtikel, "012-1/000-0/000-0/000-0/000-0");
+  EXPECT_EQ(f.FahrstrassenFurAlleZugeStringlist, QStringList{"002-01000-015--1"});
+
+  ASSERT_EQ(i.Abschnitt2.size(), 2);
+  ASSERT_EQ(i.Abschnitt2[0].Fahrstrassen.size(), 1);
+  const TFahrstrassenZugDatenSatz &r = i.Abschnitt2[0].Fahrstrassen[0];
+  EXPECT_EQ(r.Name, "Fahrstrasse_Nach_Bf_Nord_1");
+  EXPECT_FALSE(r.Ausgeblendet);
+  ASSERT_EQ(r.ZugDaten.size(), 2);
+  const TZugDatenSatz &d = r.ZugDaten[0];
+  EXPECT_EQ(d.Name, "Zugdaten_Fahrstrasse_Nach_Bf_Nord_1_7");
+  EXPECT_EQ(d.Aktiv, true);
+  EXPECT_EQ(d.Startdelay.Wert, 500);
+  EXPECT_EQ(d.Starttempo.Wert, 100);
+  EXPECT_EQ(d.Bremskontakt1.Wert, 3);
+  EXPECT_EQ(d.Bremstempo1.Wert, 40);
+  EXPECT_EQ(d.Zieldelay.Wert, 2000);
+  EXPECT_TRUE(d.FreigabeBesetzt);
+  EXPECT_EQ(d.WendenBeiAnkunft.Wert, 0);
+  EXPECT_TRUE(d.Gebrauchen);
+  EXPECT_FALSE(d.NachsteFahrstrasse);
+  EXPECT_EQ(d.FolgeKontakt[1].Wert, 2);
+  EXPECT_EQ(d.FolgeMagnetArt[1].Wert, 15);
+  EXPECT_EQ(d.FolgeschaltungBild[1].Wert, 2);
+  EXPECT_EQ(d.SoundDelay.Wert, 3000);
+  EXPECT_EQ(d.SoundDatei, "Abfahrt.wav");
+  EXPECT_EQ(d.Funktionen, (QStringList{"001-01000-1-F 1-Pfeife", "002-00000-0-F 1-Pfeife"}));
+  EXPECT_EQ(r.ZugDaten[1].Aktiv, false);
+  EXPECT_EQ(r.ZugDaten[1].Name, "Zugdaten_Fahrstrasse_Nach_Bf_Nord_1_12");
+}
+
+TEST(HaltestellenFormat, OlderRoutesFilesLackTheLaterLines) {
+  struct Fall {
+    const char *Datei;
+    qint32 Version;
+    const char *Magnet;
+  };
+  for (const Fall &c : {Fall{"Fahrstrassen_021.Fs4", 21, "000-0/000-0/000-0/000-0/000-0"},
+                        Fall{"Fahrstrassen_023.Fs4", 23, "000-0/000-0/000-0/000-0/000-0"},
+                        Fall{"Fahrstrassen_024.Fs4", 24, "012-1/000-0/000-0/000-0/000-0"}}) {
+    SCOPED_TRACE(c.Datei);
+    const TFahrstrassenDateiInhalt i = FahrstrassenDateiLesen(Golden(c.Datei));
+    EXPECT_EQ(i.Version, c.Version);
+    EXPECT_FALSE(i.Abschnitt1Abbruch);
+    EXPECT_FALSE(i.Abschnitt2Abbruch);
+    ASSERT_EQ(i.Abschnitt1.size(), 2);
+    ASSERT_EQ(i.Abschnitt1[0].Fahrstrassen.size(), 1);
+    EXPECT_EQ(i.Abschnitt1[0].Fahrstrassen[0].StartMagnetArtikel, c.Magnet);
+    EXPECT_TRUE(i.Abschnitt1[0].Fahrstrassen[0].FahrstrassenFurAlleZugeStringlist.isEmpty());
+    ASSERT_EQ(i.Abschnitt2.size(), 2);
+    ASSERT_FALSE(i.Abschnitt2[0].Fahrstrassen.isEmpty());
+    EXPECT_FALSE(i.Abschnitt2[0].Fahrstrassen[0].ZugDaten.isEmpty());
+  }
+}
+
+TEST(HaltestellenFormat, ABadPieceEndsSectionOneAndKeepsWhatCameBefore) {
+  const TFahrstrassenDateiInhalt i =
+      FahrstrassenDateiLesen(Ersetzt(Golden("Fahrstrassen_027.Fs4"), 11, "003005y99002062000000001"));
+  ASSERT_TRUE(i.Abschnitt1Abbruch);
+  EXPECT_EQ(i.Abschnitt1Abbruch->Zeile, 11);
+  EXPECT_EQ(i.Abschnitt1Abbruch->Text, "*1* FahrstrasseElement 003005y99002062000000001");
+  // The stop whose route broke off is there, the route is not; section 2 is not read.
+  ASSERT_EQ(i.Abschnitt1.size(), 1);
+  EXPECT_EQ(i.Abschnitt1[0].Name, Sued);
+  EXPECT_TRUE(i.Abschnitt1[0].Fahrstrassen.isEmpty());
+  EXPECT_TRUE(i.Abschnitt2.isEmpty());
+  EXPECT_FALSE(i.Abschnitt2Abbruch);
+
+  const TFahrstrassenDateiInhalt leer = FahrstrassenDateiLesen({});
+  EXPECT_EQ(leer.Version, 21);
+  ASSERT_TRUE(leer.Abschnitt1Abbruch);
+  EXPECT_EQ(leer.Abschnitt1Abbruch->Text, "*1* HaltestelleListeCount ");
+}
+
+TEST(HaltestellenFormat, TrainDataFieldErrorsAndTheEndOfSectionTwo) {
+  const QStringList g = Golden("Fahrstrassen_027.Fs4");
+  const int kopf = ZeileVon(g, "XZugdaten_Fahrstrasse_Nach_Bf_Nord_1_7");
+  ASSERT_GT(kopf, 0);
+
+  // A field that does not read is empty in its record, with its text; the fields after it read.
+  TFahrstrassenDateiInhalt i = FahrstrassenDateiLesen(Ersetzt(g, kopf + 1, "001-0y500-100"));
+  EXPECT_FALSE(i.Abschnitt2Abbruch);
+  const TZugDatenSatz &d = i.Abschnitt2[0].Fahrstrassen[0].ZugDaten[0];
+  EXPECT_FALSE(d.Startdelay.Wert);
+  EXPECT_EQ(d.Startdelay.Fehler.Zeile, kopf + 1);
+  EXPECT_EQ(d.Startdelay.Fehler.Text, "MyZugDaten.ZugDatenStartdelay 001-0y500-100");
+  EXPECT_EQ(d.Starttempo.Wert, 100);
+  EXPECT_EQ(i.Abschnitt2.size(), 2);
+
+  // A function count that does not read ends the reading: the route is there, the train data
+  // set it broke off in is not.
+  i = FahrstrassenDateiLesen(Ersetzt(g, kopf + 12, "0y2 Anzahl ZugDatenFunktionen"));
+  ASSERT_TRUE(i.Abschnitt2Abbruch);
+  EXPECT_EQ(i.Abschnitt2Abbruch->Zeile, kopf + 12);
+  EXPECT_EQ(i.Abschnitt2Abbruch->Text, "*12* AnzFunc 0y2 Anzahl ZugDatenFunktionen");
+  ASSERT_EQ(i.Abschnitt2.size(), 1);
+  ASSERT_EQ(i.Abschnitt2[0].Fahrstrassen.size(), 1);
+  EXPECT_TRUE(i.Abschnitt2[0].Fahrstrassen[0].ZugDaten.isEmpty());
+  EXPECT_EQ(i.Abschnitt1.size(), 2);
+
+  // A bad train data count: the route is not recorded.
+  i = FahrstrassenDateiLesen(Ersetzt(g, kopf - 1, "0y2 ZugDaten 0"));
+  ASSERT_TRUE(i.Abschnitt2Abbruch);
+  EXPECT_EQ(i.Abschnitt2Abbruch->Text, "*6* ZugDatenListeCount 0y2 ZugDaten 0");
+  ASSERT_EQ(i.Abschnitt2.size(), 1);
+  EXPECT_TRUE(i.Abschnitt2[0].Fahrstrassen.isEmpty());
+}
+
+} // namespace
