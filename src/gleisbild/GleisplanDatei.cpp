@@ -25,7 +25,6 @@ QString LadeFehlerElement;
 
 namespace {
 
-constexpr int Version = 23;
 const QString CR = QStringLiteral("\r");
 const QString FehlerEnde = QStringLiteral(" Fehler im Gleisplan.  ");
 bool PlanGelesen = false;
