@@ -8,6 +8,7 @@
 #include "gleisbild/GleisBild.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
+#include "gleisbild/GleisplanFormat.h"
 #include "gleisbild/SchalterElement.h"
 #include "gleisbild/TextElement.h"
 #include "plattform/Dialoge.h"
@@ -24,38 +25,12 @@ QString LadeFehlerElement;
 
 namespace {
 
-constexpr int Version = 23;
 const QString CR = QStringLiteral("\r");
 const QString FehlerEnde = QStringLiteral(" Fehler im Gleisplan.  ");
 bool PlanGelesen = false;
 
 QString KopfZeile() {
   return "023" + QString(18, '*') + " Gleisplan " + QString(20, '*');
-}
-
-// Reads the lines and notes when the file ends before a line that belongs to the plan.
-class TPlanLeser {
-public:
-  explicit TPlanLeser(TTextLeser &L) : FL(L) {}
-  QString Zeile() {
-    if (FL.Eof()) FEnde = true;
-    return FL.ReadLn();
-  }
-  bool Ende() const { return FEnde; }
-
-private:
-  TTextLeser &FL;
-  bool FEnde = false;
-};
-
-void GleisplanFehlerMelden(const QString &Grund) {
-  GleisplanLadeFehler = true;
-  ShowMessage("Gleisplan kann nicht geladen werden. ! " + LadeFehlerElement + CR + Grund + CR + FehlerEnde);
-}
-
-TColor FarbeLesen(const QString &Text) {
-  TColor f = clBtnFace;
-  return TryStringToColor(Text.trimmed(), f) ? f : clBtnFace;
 }
 
 QList<TTextElement *> PlanTexte() {
@@ -74,206 +49,141 @@ QList<TSchalterElement *> PlanSchalter() {
   return r;
 }
 
-// Reads the N element records; false when the file ended inside them.
-bool ElementeLesen(TPlanLeser &L, int Anzahl, int DateiVersion) {
-  for (int i = 0; i < Anzahl; ++i) {
-    LadeFehlerText.clear();
-    auto Zahl = [](const QString &Z, const char *Label, qint32 &Wert) {
-      if (!TryStrToInt(Z, Wert)) {
-        Wert = 0;
-        LadeFehlerText = QString::fromUtf8(Label) + LadeFehlerText + Z;
-      }
-    };
-    const QString name = L.Zeile();
-    LadeFehlerElement = name;
-    QString reserve = L.Zeile();
-    QString programm = L.Zeile();
-    if (reserve == "Reserve") reserve.clear();
-    if (programm == "Reserve") programm.clear();
-    qint32 nr = 0, kontakt = 0, mag = 0, stellung = 0, halt = 999, mag0 = 0, mag1 = 0, px = 0, py = 0;
-    Zahl(L.Zeile(), "*6* GleisBildNr ", nr);
-    Zahl(L.Zeile(), "*7* GleisKontaktNr ", kontakt);
-    Zahl(L.Zeile(), "*8* MagnetArtNr ", mag);
-    Zahl(L.Zeile(), "*9* Stellung ", stellung);
-    const QString flags = L.Zeile();
-    const bool drehen = flags.left(1) == "1";
-    const bool nr1 = DateiVersion >= 23 && flags.mid(1, 1) == "1";
-    const bool nr2 = DateiVersion >= 23 && flags.mid(2, 1) == "1";
-    Zahl(L.Zeile(), "*11* HaltestelleNr ", halt);
-    const bool drehen0 = L.Zeile() == "1";
-    Zahl(L.Zeile(), "*13* MagnetArtNr0 ", mag0);
-    const bool drehen1 = L.Zeile() == "1";
-    Zahl(L.Zeile(), "*15* MagnetArtNr1 ", mag1);
-    // a place outside the grid would be written outside GleisBild and RasterPos
-    const QString zx = L.Zeile();
-    if (!TryStrToInt(zx, px) || px < 1 || px > GleisBildSpalten) LadeFehlerText = "*16* PosX " + LadeFehlerText + zx;
-    const QString zy = L.Zeile();
-    if (!TryStrToInt(zy, py) || py < 1 || py > GleisBildZeilen) LadeFehlerText = "*17* PosY " + LadeFehlerText + zy;
-    if (L.Ende()) return false;
-    if (!LadeFehlerText.isEmpty()) {
-      GleisplanLadeFehler = true;
-      ShowMessage("Element kann nicht geladen werden. ! " + name + CR + LadeFehlerText + CR + FehlerEnde);
+// What the apply step leaves in the program-wide load state.
+struct TLadeStand {
+  bool Fehler = false;
+  QString Text;    // LadeFehlerText
+  QString Element; // LadeFehlerElement
+};
+
+// Makes the elements, labels and switches of the records in file order and shows the boxes in
+// that order: each damaged element's box where the element would have been made, the dropped
+// labels in one box after the last label, each damaged switch's box in its place, and the box
+// for the end of the reading last.
+void PlanAnwenden(const TGleisplanInhalt &p, TLadeStand &S) {
+  auto Melden = [&S](const QString &Grund) {
+    S.Fehler = true;
+    ShowMessage("Gleisplan kann nicht geladen werden. ! " + S.Element + CR + Grund + CR + FehlerEnde);
+  };
+  const QString vorzeitig = QStringLiteral("Die Datei endet vorzeitig.");
+  switch (p.Ende) {
+  case TGleisplanEnde::VorzeitigKopf:
+    return Melden(vorzeitig);
+  case TGleisplanEnde::AnzahlElemente:
+    S.Text = GleisplanFehlerText(p.Abbruch);
+    return Melden(S.Text);
+  default:
+    break;
+  }
+
+  for (const TGleisplanElement &e : p.Elemente) {
+    S.Element = e.Name;
+    S.Text = GleisplanElementFehlerText(e.Fehler);
+    if (!e.Fehler.isEmpty()) {
+      S.Fehler = true;
+      ShowMessage("Element kann nicht geladen werden. ! " + e.Name + CR + S.Text + CR + FehlerEnde);
       continue;
     }
-    if (kontakt < 0 || kontakt > AnzahlKontakteMax) kontakt = 0;
-    if (halt < 0 || halt >= HaltestelleListe.size()) halt = 999;
-    GleisBildElementErzeugen(nr, px, py, kontakt, mag, mag0, mag1, stellung, halt, drehen, drehen0,
-                             drehen1, programm, reserve, nr1, nr2);
+    const qint32 kontakt = e.GleisKontaktNr < 0 || e.GleisKontaktNr > AnzahlKontakteMax ? 0 : e.GleisKontaktNr;
+    const qint32 halt = e.HaltestelleNr < 0 || e.HaltestelleNr >= HaltestelleListe.size() ? 999 : e.HaltestelleNr;
+    GleisBildElementErzeugen(e.GleisBildNr, e.PosX, e.PosY, kontakt, e.MagnetArtNr, e.MagnetArtNr0,
+                             e.MagnetArtNr1, e.Stellung, halt, e.StellungDrehen, e.StellungDrehen0,
+                             e.StellungDrehen1, e.Programm, e.Reserve, e.NichtRelevant1, e.NichtRelevant2);
   }
-  return true;
-}
+  if (p.Ende == TGleisplanEnde::VorzeitigElemente) {
+    S.Element = p.AbgeschnittenName;
+    S.Text = GleisplanElementFehlerText(p.AbgeschnittenFehler);
+    return Melden(vorzeitig);
+  }
 
-// Reads the text labels; false when the file ended inside them.
-bool TexteLesen(TPlanLeser &L) {
-  const QString zeile = L.Zeile();
-  if (L.Ende()) return false;
-  qint32 anzahl = 0;
-  if (!TryStrToInt(zeile.left(3), anzahl)) {
-    LadeFehlerText = "*21* AnzahlElement " + zeile;
-    GleisplanLadeFehler = true;
-    ShowMessage("TextElemente können nicht geladen werden. ! " + LadeFehlerElement + CR + LadeFehlerText +
-                CR + FehlerEnde);
-    return true;
-  }
-  QStringList fehler;
-  for (int i = 0; i < anzahl; ++i) {
-    LadeFehlerText.clear();
-    // A field that is no number reports its label with the whole line it stands in.
-    auto Zahl = [](const QString &Feld, const QString &Zeile, const QString &Label, qint32 &Wert) {
-      if (!TryStrToInt(Feld, Wert)) LadeFehlerText = Label + Zeile;
-    };
-    const QString z1 = L.Zeile();
-    qint32 links = 0, oben = 0, breite = 0, hoehe = 0, groesse = 0;
-    Zahl(z1.mid(0, 5), z1, "*22* TextElement.Left ", links);
-    Zahl(z1.mid(5, 5), z1, "*22* TextElement.Top ", oben);
-    Zahl(z1.mid(10, 5), z1, "*22* TextElement.Width ", breite);
-    Zahl(z1.mid(15, 5), z1, "*22* TextElement.Height ", hoehe);
-    const QString text = L.Zeile();
-    const QString schrift = L.Zeile();
-    const QString z4 = L.Zeile();
-    Zahl(z4.left(3), z4, "*25* TextElement.Font.Size ", groesse);
-    const TColor schriftFarbe = FarbeLesen(L.Zeile());
-    const quint8 stil = TFStrToFlags(L.Zeile());
-    const TColor farbe = FarbeLesen(L.Zeile());
-    if (L.Ende()) return false;
-    if (!LadeFehlerText.isEmpty()) {
-      GleisplanLadeFehler = true;
-      fehler << LadeFehlerText;
-      continue;
-    }
-    auto *t = new TTextElement(Hauptfenster());
-    t->Caption = text;
-    t->SchriftName = schrift;
-    t->SchriftGroesse = groesse;
-    t->SchriftFarbe = schriftFarbe;
-    t->SchriftStil = stil;
-    t->Farbe = farbe;
-    t->setGeometry(links, oben + PlanOben(), breite, hoehe);
-    t->AussehenAnwenden();
-    t->show();
-  }
-  if (!fehler.isEmpty()) {
-    // one box for the labels that were dropped
-    LadeFehlerText = fehler.join(CR);
-    ShowMessage("TextElement kann nicht geladen werden. ! " + LadeFehlerElement + CR + LadeFehlerText + CR +
-                " Fehler im Gleisplan. ");
-  }
-  return true;
-}
-
-// Reads the switches; false when the file ended inside them.
-bool SchalterLesen(TPlanLeser &L) {
-  const QString zeile = L.Zeile();
-  if (L.Ende()) return false;
-  qint32 anzahl = 0;
-  if (!TryStrToInt(zeile.left(3), anzahl)) {
-    LadeFehlerText = "*29* AnzahlElement " + zeile;
-    GleisplanLadeFehler = true;
-    ShowMessage("SchalterElemente können nicht geladen werden. ! " + LadeFehlerElement + CR + FehlerEnde);
-    return true;
-  }
-  for (int i = 0; i < anzahl; ++i) {
-    LadeFehlerText.clear();
-    auto Zahl = [](const QString &Z, const QString &Label, qint32 &Wert) {
-      if (!TryStrToInt(Z, Wert)) LadeFehlerText = Label + Z;
-    };
-    qint32 links = 0, oben = 0, art = 201, bild = 0, mag = 0, groesse = 0;
-    const QString z1 = L.Zeile();
-    Zahl(z1.mid(0, 5), "*30* SchalterElement.Left ", links);
-    Zahl(z1.mid(5, 5), "*30* SchalterElement.Top ", oben);
-    const QString z2 = L.Zeile();
-    Zahl(z2.mid(0, 3), "*31* SchalterElement.TasterSchalter ", art);
-    Zahl(z2.mid(3, 3), "*31* SchalterElement.BildNr ", bild);
-    Zahl(z2.mid(6, 3), "*31* SchalterElement.MagnetArtNummer ", mag);
-    const TColor farbe = FarbeLesen(L.Zeile());
-    Zahl(L.Zeile(), "*33* SchalterElement.Font.Size ", groesse);
-    const TColor schriftFarbe = FarbeLesen(L.Zeile());
-    const quint8 stil = TFStrToFlags(L.Zeile());
-    const QString schrift = L.Zeile();
-    const QString beschriftung = L.Zeile();
-    if (L.Ende()) return false;
-    if (!LadeFehlerText.isEmpty()) {
-      GleisplanLadeFehler = true;
-      ShowMessage("SchalterElement kann nicht geladen werden. ! " + LadeFehlerElement + CR + FehlerEnde);
-      continue;
-    }
-    auto *s = new TSchalterElement(Hauptfenster());
-    s->move(links, oben + PlanOben());
-    s->TasterSchalter = art;
-    s->BildNr = bild;
-    s->MagnetArtNummer = mag;
-    s->Farbe = farbe;
-    s->SchriftGroesse = groesse;
-    s->SchriftFarbe = schriftFarbe;
-    s->SchriftStil = stil;
-    s->SchriftName = schrift;
-    s->AussehenAnwenden();
-    s->SetText(beschriftung);
-    if (art == 201) s->TasterAussehen();
-    s->show();
-  }
-  return true;
-}
-
-void PlanLesen(const TDateiPfad &Datei) {
-  TTextLeser leser;
-  if (!leser.Oeffnen(Datei)) {
-    GleisplanFehlerMelden("Die Datei kann nicht gelesen werden: " + Datei.Aufgeloest());
-    return;
-  }
-  TPlanLeser L(leser);
-  const QString kopf = L.Zeile();
-  qint32 version = 0;
-  if (!TryStrToInt(kopf.left(3), version)) version = 0;
-  const QString z2 = L.Zeile();
-  qint32 anzahl = 0;
-  if (L.Ende()) {
-    GleisplanFehlerMelden("Die Datei endet vorzeitig.");
-    return;
-  }
-  if (!TryStrToInt(z2.mid(18, 3), anzahl)) {
-    LadeFehlerText = "*2* AnzahlElement " + z2;
-    GleisplanLadeFehler = true;
-    ShowMessage("Gleisplan kann nicht geladen werden. ! " + LadeFehlerElement + CR + LadeFehlerText + CR +
-                FehlerEnde);
-    return;
-  }
-  auto Vorzeitig = [] { GleisplanFehlerMelden("Die Datei endet vorzeitig."); };
-  if (!ElementeLesen(L, anzahl, version)) return Vorzeitig();
-  LadeFehlerText.clear();
-  LadeFehlerElement = "Drehscheibe";
-  L.Zeile();
-  L.Zeile();
-  L.Zeile();
-  if (L.Ende()) return Vorzeitig();
+  S.Text.clear();
+  S.Element = "Drehscheibe";
+  if (p.Ende == TGleisplanEnde::VorzeitigDrehscheibe) return Melden(vorzeitig);
   if (TKomponentenListe *k = HauptKomponenten())
     if (auto *d = qobject_cast<QWidget *>(k->FindComponent("Drehscheibe1"))) d->hide();
   DrehscheibeVorhanden = false;
-  LadeFehlerText.clear();
-  LadeFehlerElement.clear();
-  if (!TexteLesen(L)) return Vorzeitig();
-  LadeFehlerText.clear();
-  if (!SchalterLesen(L)) return Vorzeitig();
+  S.Element.clear();
+
+  if (p.TexteAnzahlFehler.Zeile) {
+    S.Text = GleisplanFehlerText(p.TexteAnzahlFehler);
+    S.Fehler = true;
+    ShowMessage("TextElemente können nicht geladen werden. ! " + S.Element + CR + S.Text + CR + FehlerEnde);
+  }
+  QStringList fehler;
+  for (const TGleisplanText &r : p.Texte) {
+    S.Text = GleisplanLetzterFehlerText(r.Fehler);
+    if (!r.Fehler.isEmpty()) {
+      S.Fehler = true;
+      fehler << S.Text;
+      continue;
+    }
+    auto *t = new TTextElement(Hauptfenster());
+    t->Caption = r.Text;
+    t->SchriftName = r.SchriftName;
+    t->SchriftGroesse = r.SchriftGroesse;
+    t->SchriftFarbe = r.SchriftFarbe;
+    t->SchriftStil = r.SchriftStil;
+    t->Farbe = r.Farbe;
+    t->setGeometry(r.Links, r.Oben + PlanOben(), r.Breite, r.Hoehe);
+    t->AussehenAnwenden();
+    t->show();
+  }
+  if (p.Ende == TGleisplanEnde::VorzeitigTexte) {
+    S.Text = GleisplanLetzterFehlerText(p.AbgeschnittenFehler);
+    return Melden(vorzeitig);
+  }
+  if (!fehler.isEmpty()) {
+    // one box for the labels that were dropped
+    S.Text = fehler.join(CR);
+    ShowMessage("TextElement kann nicht geladen werden. ! " + S.Element + CR + S.Text + CR + " Fehler im Gleisplan. ");
+  }
+
+  S.Text.clear();
+  if (p.SchalterAnzahlFehler.Zeile) {
+    S.Text = GleisplanFehlerText(p.SchalterAnzahlFehler);
+    S.Fehler = true;
+    ShowMessage("SchalterElemente können nicht geladen werden. ! " + S.Element + CR + FehlerEnde);
+  }
+  for (const TGleisplanSchalter &r : p.Schalter) {
+    S.Text = GleisplanLetzterFehlerText(r.Fehler);
+    if (!r.Fehler.isEmpty()) {
+      S.Fehler = true;
+      ShowMessage("SchalterElement kann nicht geladen werden. ! " + S.Element + CR + FehlerEnde);
+      continue;
+    }
+    auto *s = new TSchalterElement(Hauptfenster());
+    s->move(r.Links, r.Oben + PlanOben());
+    s->TasterSchalter = r.TasterSchalter;
+    s->BildNr = r.BildNr;
+    s->MagnetArtNummer = r.MagnetArtNummer;
+    s->Farbe = r.Farbe;
+    s->SchriftGroesse = r.SchriftGroesse;
+    s->SchriftFarbe = r.SchriftFarbe;
+    s->SchriftStil = r.SchriftStil;
+    s->SchriftName = r.SchriftName;
+    s->AussehenAnwenden();
+    s->SetText(r.Beschriftung);
+    if (r.TasterSchalter == 201) s->TasterAussehen();
+    s->show();
+  }
+  if (p.Ende == TGleisplanEnde::VorzeitigSchalter) {
+    S.Text = GleisplanLetzterFehlerText(p.AbgeschnittenFehler);
+    Melden(vorzeitig);
+  }
+}
+
+// Reads the file into records and applies them.
+TLadeStand PlanLesen(const TDateiPfad &Datei) {
+  TLadeStand S;
+  QStringList zeilen;
+  if (!TextDateiLesen(Datei, zeilen)) {
+    S.Fehler = true;
+    ShowMessage("Gleisplan kann nicht geladen werden. ! " + CR + "Die Datei kann nicht gelesen werden: " +
+                Datei.Aufgeloest() + CR + FehlerEnde);
+    return S;
+  }
+  PlanAnwenden(GleisplanLesen(zeilen, GleisBildSpalten, GleisBildZeilen), S);
+  return S;
 }
 
 } // namespace
@@ -287,13 +197,14 @@ bool GleisplanSicherGeladen() { return PlanGelesen && !GleisplanLadeFehler; }
 
 bool Open_Gleisplan(const QString &Datei) {
   GleisplanLoeschen();
-  LadeFehlerText.clear();
-  LadeFehlerElement.clear();
-  GleisplanLadeFehler = false;
   const TDateiPfad pfad(Datei);
   // a default file that cannot be written is reported by the reading below
   if (!QFileInfo::exists(pfad.Aufgeloest())) TextDateiSchreiben(pfad, GleisplanStandardZeilen());
-  PlanLesen(pfad);
+  const TLadeStand stand = PlanLesen(pfad);
+  // the program-wide load state, set once for the whole reading
+  GleisplanLadeFehler = stand.Fehler;
+  LadeFehlerText = stand.Text;
+  LadeFehlerElement = stand.Element;
   // whatever happened: the grid matches the elements that were made
   GleisKontaktNrAnzeigen = false;
   MagnetArtikelNrAnzeigen = false;

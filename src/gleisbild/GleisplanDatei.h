@@ -9,13 +9,17 @@
 // sets GleisplanLadeFehler; the records that are sound are kept. Saving writes a temporary file
 // and renames it, so a failed write leaves the old plan.
 //
+// The lines are read into records first (gleisbild/GleisplanFormat.h, QtCore only); one apply
+// step here makes the elements, labels and switches in file order, shows the boxes in that order
+// and sets GleisplanLadeFehler, LadeFehlerText and LadeFehlerElement once, at the end.
+//
 // Threading: main thread only.
 
 #include <QString>
 
 // The plan had errors at its last load (read by the project loading).
 extern bool GleisplanLadeFehler;
-// The field errors of the record being read, and the record's name for messages.
+// The field errors of the record read last, and that record's name (as the boxes gave them).
 extern QString LadeFehlerText;
 extern QString LadeFehlerElement;
 

@@ -17,6 +17,7 @@
 #include "ablauf/AblaufSteuerungDatei.h"
 #include "rahmen/Start.h"
 #include "gleisbild/GleisplanDatei.h"
+#include "gleisbild/GleisplanFormat.h"
 #include "haltestellen/HaltestellenDatei.h"
 #include "haltestellen/HaltestellenFormat.h"
 #include "plattform/BaumStrom.h"
@@ -381,6 +382,11 @@ void Gleisplan(const QByteArray &b) {
   const bool ok = Open_Gleisplan(p);
   if (Lesen(p) != b) FuzzBefund("reading the plan changed it");
   if (ok == GleisplanLadeFehler) FuzzBefund("plan read result and error flag disagree");
+  // The record reader by itself gives the same verdict as the whole load.
+  QStringList zeilen;
+  if (!TextDateiLesen(p, zeilen)) FuzzBefund("the plan written cannot be read");
+  if (GleisplanLesen(zeilen, GleisBildSpalten, GleisBildZeilen).Fehlerfrei() != ok)
+    FuzzBefund("plan record reader and plan load disagree");
   if (!ok && Boxen->Anzahl == boxen) FuzzBefund("failed plan read without a box");
   if (!ok && GleisplanSicherGeladen()) FuzzBefund("damaged plan counts as safely loaded");
   if (ok && RundeFaellig()) {
