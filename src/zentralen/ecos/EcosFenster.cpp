@@ -99,13 +99,19 @@ void Textfarbe(QLineEdit *E, const QColor &Farbe) {
 
 TEcosFenster::TEcosFenster(const TEcosVariante &Variante, const QString &Name)
     : TFenster(Name, QString::fromUtf8(Variante.Fenstertitel)),
-      Parser(Variante, *this),
-      ClientThread([this] { MeldungenAuswerten(); }),
+      Station(Variante, *this),
+      LokListe(Station.LokListe),
+      MagnetArtListe(Station.MagnetArtListe),
+      MagnetArtTabelle(Station.MagnetArtTabelle),
+      S88ModulTabelle(Station.S88ModulTabelle),
+      S88ModulAnzahl(Station.S88ModulAnzahl),
+      Parser(Station.Parser),
+      ClientThread(Station.ClientThread),
       EC2AnmeldenTimer(3000),
       EC2RegistrierenTimer(1000),
       EC2_RM_Timer(500),
       FV(Variante),
-      FVerbindung(new TEcosVerbindung(this)) {
+      FVerbindung(&Station.Verbindung) {
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
   resize(1315, 780);
   Aufbauen();

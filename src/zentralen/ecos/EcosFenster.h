@@ -23,6 +23,7 @@
 #include "zentralen/ecos/EcosListen.h"
 #include "zentralen/ecos/EcosLokListe.h"
 #include "zentralen/ecos/EcosParser.h"
+#include "zentralen/ecos/EcosStation.h"
 #include "zentralen/ecos/EcosVariante.h"
 
 #include <QAbstractSocket>
@@ -66,7 +67,7 @@ public:
 // A label that acts on a click ("Go", "Stop").
 class TEcosKlickLabel;
 
-class TEcosFenster : public TFenster, public TEcosParserZiel {
+class TEcosFenster : public TFenster, public TEcosStationsZiel {
   Q_OBJECT
 public:
   TEcosFenster(const TEcosVariante &Variante, const QString &Name);
@@ -75,6 +76,10 @@ public:
   const TEcosVariante &Variante() const { return FV; }
   int Nummer() const { return FV.Nummer; }
   void NachrichtEmpfangen(const TNachricht &N) override;
+
+  // The station kernel: link, parser, worker, lists and tables. The window is its view and
+  // TEcosStationsZiel; the members below of the same names refer into it.
+  TEcosStation Station;
 
   // ---- variables of the window
   QString EC2Ip;
@@ -96,18 +101,18 @@ public:
   bool S88ModuleEingelesen = false;
 
   // ---- station lists (filled by the imports and the list files)
-  QList<TZentraleLokEintrag> LokListe;
-  QList<TEcosMagRecord> MagnetArtListe;
-  TEcosMagRecord MagnetArtTabelle[251];
-  TEcosS88Record S88ModulTabelle[32];
-  int S88ModulAnzahl = 0;
+  QList<TZentraleLokEintrag> &LokListe;
+  QList<TEcosMagRecord> &MagnetArtListe;
+  TEcosMagRecord (&MagnetArtTabelle)[TEcosStation::MagnetArtTabellenGroesse];
+  TEcosS88Record (&S88ModulTabelle)[TEcosStation::S88ModulTabellenGroesse];
+  int &S88ModulAnzahl;
   QString LetzteLokID = QStringLiteral("0000");
   QString FunktionLokID = QStringLiteral("0000"); // LetzteFunktionLokID (ECoS 1, CS1)
   QString FunktionNr;                             // LetzteFunktionNr
 
   // ---- link, parser, worker, timers
-  TEcosParser Parser;
-  TEC2ClientThread ClientThread;
+  TEcosParser &Parser;
+  TEC2ClientThread &ClientThread;
   TTimer EC2AnmeldenTimer;
   TTimer EC2RegistrierenTimer;
   TTimer EC2_RM_Timer;
@@ -346,7 +351,7 @@ private:
   void VerbindungsZustandZeigen(bool An);
 
   const TEcosVariante &FV;
-  TEcosVerbindung *FVerbindung;
+  TEcosVerbindung *const FVerbindung; // &Station.Verbindung
   QShortcut *FStrgJ = nullptr;
   int FMeldungenAngezeigt = 0; // queue lines shown in EC2MeldungenMemo
   qint64 FSchrittSeit = 0;
