@@ -100,15 +100,26 @@ void Textfarbe(QLineEdit *E, const QColor &Farbe) {
 TEcosFenster::TEcosFenster(const TEcosVariante &Variante, const QString &Name)
     : TFenster(Name, QString::fromUtf8(Variante.Fenstertitel)),
       Station(Variante, *this),
+      LoksImmerEinlesen(Station.LoksImmerEinlesen),
+      MagnetArtImmerEinlesen(Station.MagnetArtImmerEinlesen),
+      EC2Verbunden(Station.EC2Verbunden),
+      EC2PowerOnByStart(Station.EC2PowerOnByStart),
+      RegistrierSchritt(Station.RegistrierSchritt),
+      LokAdressenEingelesen(Station.LokAdressenEingelesen),
+      LokProtokolleEingelesen(Station.LokProtokolleEingelesen),
+      MagAdressenEingelesen(Station.MagAdressenEingelesen),
+      MagNamenEingelesen(Station.MagNamenEingelesen),
+      S88ModuleEingelesen(Station.S88ModuleEingelesen),
       LokListe(Station.LokListe),
       MagnetArtListe(Station.MagnetArtListe),
       MagnetArtTabelle(Station.MagnetArtTabelle),
       S88ModulTabelle(Station.S88ModulTabelle),
       S88ModulAnzahl(Station.S88ModulAnzahl),
+      LetzteLokID(Station.LetzteLokID),
       Parser(Station.Parser),
       ClientThread(Station.ClientThread),
       EC2AnmeldenTimer(3000),
-      EC2RegistrierenTimer(1000),
+      EC2RegistrierenTimer(Station.EC2RegistrierenTimer),
       EC2_RM_Timer(500),
       FV(Variante),
       FVerbindung(&Station.Verbindung) {
@@ -131,7 +142,6 @@ TEcosFenster::TEcosFenster(const TEcosVariante &Variante, const QString &Name)
     LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Text, 1);
   });
   EC2AnmeldenTimer.OnTimer = [this] { EC2AnmeldenTimerTimer(); };
-  EC2RegistrierenTimer.OnTimer = [this] { EC2RegistrierenTimerTimer(); };
   EC2_RM_Timer.OnTimer = [this] { EC2_RM_TimerTimer(); };
 
   // Window creation, in the order of the design.
@@ -483,12 +493,8 @@ void TEcosFenster::MessageRecieveVERBUNDEN(const TNachricht &N) {
   StatusPanel[0]->setText(Zeile);
   VerbindungsZustandZeigen(true);
   EC2Verbunden = true;
-  AnmeldungZuruecksetzen();
-  RegistrierSchritt = 1;
-  FSchrittSeit = TZeitBasis::Instanz().Jetzt();
-  FSchrittGewarnt = false;
-  EC2RegistrierenTimer.SetEnabled(false);
-  EC2RegistrierenTimer.SetEnabled(true);
+  Station.AnmeldungZuruecksetzen();
+  Station.AnmeldungStarten();
   ClientThread.Starten(); // one worker per connection; a running one is restarted, never doubled
 }
 
@@ -720,7 +726,7 @@ void TEcosFenster::ClientSocketDisconnect() {
   ClientThread.Beenden();
   EC2RegistrierenTimer.SetEnabled(false);
   Parser.ZustandZuruecksetzen();
-  AnmeldungZuruecksetzen();
+  Station.AnmeldungZuruecksetzen();
   Parser.EigeneZeile(QStringLiteral("Nicht verbunden"));
   StatusPanel[0]->setText(QStringLiteral("Nicht verbunden"));
   if (FV.Ec2Ablauf) StatusPanel[1]->setText(QStringLiteral(" "));
@@ -751,155 +757,21 @@ void TEcosFenster::ClientSocketError(QAbstractSocket::SocketError Fehler, const 
 
 void TEcosFenster::ClientSocketRead(const QStringList &Zeilen) { Parser.StationsZeilen(Zeilen); }
 
-void TEcosFenster::Senden(const QString &Befehl) {
-  if (!EC2Verbunden) return;
-  FVerbindung->Senden(Befehl);
-}
+void TEcosFenster::Senden(const QString &Befehl) { Station.Senden(Befehl); }
 
 // ------------------------------------------------------------------ log-on
 
-void TEcosFenster::AnmeldungZuruecksetzen() {
-  LokAdressenEingelesen = false;
-  LokProtokolleEingelesen = false;
-  MagAdressenEingelesen = false;
-  MagNamenEingelesen = false;
-  S88ModuleEingelesen = false;
-}
+// The log-on steps and the disconnect order live in the station kernel (EcosStation.cpp).
 
-void TEcosFenster::SchrittWeiter(int Schritt) {
-  RegistrierSchritt = Schritt;
-  FSchrittSeit = TZeitBasis::Instanz().Jetzt();
-  FSchrittGewarnt = false;
-}
+void TEcosFenster::EC2RegistrierenTimerTimer() { Station.EC2RegistrierenTimerTimer(); }
 
-void TEcosFenster::Warten(const QString &Worauf) {
-  if (FSchrittGewarnt) return;
-  if (TZeitBasis::Instanz().Jetzt() - FSchrittSeit < AnmeldeWarnungMs) return;
-  FSchrittGewarnt = true;
-  const QString Zeile = QStringLiteral("Anmeldung wartet seit 30 s bei Schritt %1 auf : %2")
-                            .arg(RegistrierSchritt)
-                            .arg(Worauf);
-  InfoMemo->Add(Zeile);
-  LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Zeile, 1);
-  // The start window, which stays on top while the log-on runs, shows it too (its lines name the
-  // station already).
-  StartFensterMeldung(QStringLiteral("** ") + Zeile);
-}
+void TEcosFenster::Trennen() { Station.Trennen(); }
 
-void TEcosFenster::EC2RegistrierenTimerTimer() {
-  switch (RegistrierSchritt) {
-  case 0: return; // no log-on running
-  case 1: // view the station
-    Senden(QStringLiteral("request(1, view)"));
-    SchrittWeiter(2);
-    break;
-  case 2: // its info, and power off
-    Senden(QStringLiteral("get(1, info)"));
-    Senden(QStringLiteral("set(1, stop)"));
-    SchrittWeiter(3);
-    break;
-  case 3: // view the loco manager; ask the locos' addresses and names, or skip both loco imports
-    Senden(QStringLiteral("request(10, view)"));
-    if (LoksImmerEinlesen) {
-      Senden(QStringLiteral("queryObjects(10, addr, name)"));
-      SchrittWeiter(4);
-    } else {
-      LokAdressenEingelesen = true;
-      LokProtokolleEingelesen = true;
-      SchrittWeiter(5);
-    }
-    break;
-  case 4: // once the addresses and names are in: ask the protocols
-    if (!LokAdressenEingelesen) {
-      Warten(QStringLiteral("Lok Adressen und Namen"));
-      return;
-    }
-    Senden(QStringLiteral("queryObjects(10, protocol)"));
-    SchrittWeiter(5);
-    break;
-  case 5: // save the loco list (as the variant says), view the accessory manager; once the
-          // protocols are in: ask the accessories' addresses, or skip both accessory imports
-    if (FV.ListenImAnmelden) Save_LokListe();
-    Senden(QStringLiteral("request(11, view)"));
-    if (!LokProtokolleEingelesen) {
-      Warten(QStringLiteral("Lok Protokolle"));
-      return;
-    }
-    if (MagnetArtImmerEinlesen) {
-      Senden(QStringLiteral("queryObjects(11, addr)"));
-      SchrittWeiter(6);
-    } else {
-      MagAdressenEingelesen = true;
-      MagNamenEingelesen = true;
-      SchrittWeiter(7);
-    }
-    break;
-  case 6: // once the addresses are in: ask the accessory names
-    if (!MagAdressenEingelesen) {
-      Warten(QStringLiteral("Magnetartikel Adressen"));
-      return;
-    }
-    if (FV.MagListeBeiSchritt6) Save_MagnetArtListe();
-    Senden(QStringLiteral("queryObjects(11, name1)"));
-    SchrittWeiter(7);
-    break;
-  case 7: // once the names are in: save the accessory list (as the variant says), ask the feedback modules
-    if (!MagNamenEingelesen) {
-      Warten(QStringLiteral("Magnetartikel Namen"));
-      return;
-    }
-    if (FV.ListenImAnmelden && !FV.MagListeBeiSchritt6) Save_MagnetArtListe();
-    Senden(QStringLiteral("request(26, view)"));
-    Senden(QStringLiteral("queryObjects(26,ports)"));
-    SchrittWeiter(8);
-    break;
-  case 8: // once the modules are in: power on when the start asked for it
-    if (!S88ModuleEingelesen) {
-      Warten(QStringLiteral("S88 Module"));
-      return;
-    }
-    if (EC2PowerOnByStart) Senden(QStringLiteral("set(1, go)"));
-    SchrittWeiter(9);
-    break;
-  case 9: // start the contact lamps' refresh
-    EC2_RM_Timer.SetEnabled(true);
-    SchrittWeiter(10);
-    break;
-  case 10: // view every locomotive that a train of the program is linked with
-    AlleLoksAnmelden();
-    SchrittWeiter(11);
-    break;
-  default: // log-on done
-    EC2RegistrierenTimer.SetEnabled(false);
-    RegistrierSchritt = 11;
-    break;
-  }
-}
+void TEcosFenster::LokListeSpeichern() { Save_LokListe(); }
 
-// ------------------------------------------------------------------ disconnect
+void TEcosFenster::MagnetArtListeSpeichern() { Save_MagnetArtListe(); }
 
-void TEcosFenster::Trennen() {
-  for (TZentraleLokEintrag &E : LokListe) {
-    E.View = false;
-    E.Control = false;
-    Senden(QStringLiteral("release(") + E.ID + QStringLiteral(", control)"));
-  }
-  Senden(QStringLiteral("release(10, view)"));
-  for (const TEcosMagRecord &M : MagnetArtListe)
-    Senden(QStringLiteral("release(") + M.ID + QStringLiteral(", control)"));
-  Senden(QStringLiteral("release(11, view)"));
-  Senden(QStringLiteral("release(20, view)"));
-  for (int i = 0; i < S88ModulAnzahl; ++i)
-    Senden(QStringLiteral("release(") + S88ModulTabelle[i].ID + QStringLiteral(", view)"));
-  Senden(QStringLiteral("release(26, view)"));
-  Senden(QStringLiteral("set(1, stop)"));
-  NachrichtAnAlle(WM_RECIEVE_POWEROFF, Nummer(), 0);
-  Senden(QStringLiteral("release(1, view)"));
-  ClientThread.Beenden();
-  EC2RegistrierenTimer.SetEnabled(false);
-  FVerbindung->Schliessen(); // closes once the commands above have left
-  EC2Verbunden = false;
-}
+void TEcosFenster::RueckmeldeLampenStarten() { EC2_RM_Timer.SetEnabled(true); }
 
 // ------------------------------------------------------------------ parser target
 

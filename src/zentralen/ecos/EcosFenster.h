@@ -84,21 +84,21 @@ public:
   // ---- variables of the window
   QString EC2Ip;
   int EC2Port = 15471;
-  bool LoksImmerEinlesen = false;
-  bool MagnetArtImmerEinlesen = false;
-  bool EC2Verbunden = false;
-  bool EC2PowerOnByStart = false;
+  bool &LoksImmerEinlesen;
+  bool &MagnetArtImmerEinlesen;
+  bool &EC2Verbunden;
+  bool &EC2PowerOnByStart;
   int AnmeldeVersuche = 0;
-  int RegistrierSchritt = 0;
+  int &RegistrierSchritt;
   QString EC2ProjektName;
   int PowerZustand = -1; // last ZeigePower state, -1 none
 
   // Import-done flags, read by the log-on, set by the imports; cleared at every log-on start.
-  bool LokAdressenEingelesen = false;
-  bool LokProtokolleEingelesen = false;
-  bool MagAdressenEingelesen = false;
-  bool MagNamenEingelesen = false;
-  bool S88ModuleEingelesen = false;
+  bool &LokAdressenEingelesen;
+  bool &LokProtokolleEingelesen;
+  bool &MagAdressenEingelesen;
+  bool &MagNamenEingelesen;
+  bool &S88ModuleEingelesen;
 
   // ---- station lists (filled by the imports and the list files)
   QList<TZentraleLokEintrag> &LokListe;
@@ -106,7 +106,7 @@ public:
   TEcosMagRecord (&MagnetArtTabelle)[TEcosStation::MagnetArtTabellenGroesse];
   TEcosS88Record (&S88ModulTabelle)[TEcosStation::S88ModulTabellenGroesse];
   int &S88ModulAnzahl;
-  QString LetzteLokID = QStringLiteral("0000");
+  QString &LetzteLokID;
   QString FunktionLokID = QStringLiteral("0000"); // LetzteFunktionLokID (ECoS 1, CS1)
   QString FunktionNr;                             // LetzteFunktionNr
 
@@ -114,7 +114,7 @@ public:
   TEcosParser &Parser;
   TEC2ClientThread &ClientThread;
   TTimer EC2AnmeldenTimer;
-  TTimer EC2RegistrierenTimer;
+  TTimer &EC2RegistrierenTimer; // the kernel's log-on step
   TTimer EC2_RM_Timer;
   TEcosVerbindung *Verbindung() const { return FVerbindung; }
 
@@ -205,7 +205,7 @@ public:
   void ClientSocketDisconnect();
   void ClientSocketError(QAbstractSocket::SocketError Fehler, const QString &Text);
   void ClientSocketRead(const QStringList &Zeilen);
-  // The disconnect sequence.
+  // The disconnect sequence (the kernel's).
   void Trennen();
 
   // ---- operations of the locomotive list, the accessories and the feedback modules that the
@@ -275,6 +275,10 @@ public:
   void WarteschlangeGeleert() override;
   void ListeAngehaengt(TEcosListe Liste, const QString &Zeile) override;
   void ListeGeleert(TEcosListe Liste) override;
+  // ---- TEcosStationsZiel
+  void LokListeSpeichern() override;
+  void MagnetArtListeSpeichern() override;
+  void RueckmeldeLampenStarten() override;
 
   // ---- the locomotive list page and the test panel (EcosFensterLoks.cpp)
   TLokFunktionTabelle LokFunktionTabelle;
@@ -332,7 +336,7 @@ public:
   void MessageRecieve_LOCOFUNCEXIST(const TNachricht &N);
 
   // A waiting log-on step reports itself once after this time.
-  static constexpr qint64 AnmeldeWarnungMs = 30000;
+  static constexpr qint64 AnmeldeWarnungMs = TEcosStation::AnmeldeWarnungMs;
 
 protected:
   void showEvent(QShowEvent *E) override;
@@ -345,17 +349,12 @@ private:
   void EditsSchwarz();
   void FehlerBox(const QString &Text);
   TEcosMemo *ListenAnsicht(TEcosListe Liste) const;
-  void AnmeldungZuruecksetzen();
-  void SchrittWeiter(int Schritt);
-  void Warten(const QString &Worauf);
   void VerbindungsZustandZeigen(bool An);
 
   const TEcosVariante &FV;
   TEcosVerbindung *const FVerbindung; // &Station.Verbindung
   QShortcut *FStrgJ = nullptr;
   int FMeldungenAngezeigt = 0; // queue lines shown in EC2MeldungenMemo
-  qint64 FSchrittSeit = 0;
-  bool FSchrittGewarnt = false;
   bool FS88PanelsGezeichnet = false;
   void MagnetSeiteAufbauen();
   TEcosMagnetModell *FMagnetModell = nullptr;

@@ -13,14 +13,4 @@
 
 // The locomotive list's operations: EcosFensterLoks.cpp
 
-void TEcosFenster::AlleLoksAnmelden() {
-  for (TZentraleLokEintrag &E : LokListe) {
-    if (!E.InDatenbank) continue;
-    E.Angemeldet = true;
-    Senden(QStringLiteral("request(") + E.ID + QStringLiteral(", view)"));
-  }
-  if (LokListe.isEmpty()) return;
-  LetzteLokID = LokListe.last().ID;
-  Memo1->Add(QStringLiteral("AlleLoksAnmelden ") + QString::fromLatin1(FV.Kennung) +
-             QStringLiteral("LOKSLetztelocodesc ") + LetzteLokID);
-}
+void TEcosFenster::AlleLoksAnmelden() { Station.AlleLoksAnmelden(); }

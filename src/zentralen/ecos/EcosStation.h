@@ -5,9 +5,15 @@
 // job of the time base, one parser step per tick) and the station's lists and tables: the
 // locomotive list, the accessory list and its table by address, the feedback module table.
 //
+// It runs the log-on (eleven steps on a 1 s timer, EC2RegistrierenTimer: view the station, its
+// info and power off, the locomotives, the accessories, the feedback modules, power on when the
+// start asked for it, the contact lamps, the locomotives linked with a train) and the disconnect
+// in its fixed order, and sends only while connected.
+//
 // The kernel reports to its window through one interface, TEcosStationsZiel: the parser's reports
-// (what to show, what to send, what the station said) pass through it unchanged. Links Qt6::Core
-// and Qt6::Network only.
+// (what to show, what to send, what the station said) pass through it unchanged, plus the few
+// things the log-on leaves to the window (saving the list files, starting the contact lamps).
+// Links Qt6::Core and Qt6::Network only.
 //
 // Threading: main thread only.
 
@@ -16,12 +22,22 @@
 #include "zentralen/ecos/EcosParser.h"
 #include "zentralen/ecos/EcosVariante.h"
 #include "zentralen/ecos/EcosVerbindung.h"
+#include "plattform/Zeitbasis.h"
 
 #include <QList>
 
-// What the kernel reports to its window. Today it is the parser's target as it stands; the window
-// implements it.
-class TEcosStationsZiel : public TEcosParserZiel {};
+// What the kernel reports to its window: the parser's target, and what the log-on asks of the
+// window. The window implements it. The disconnect's power-off report is PowerGemeldet(false,
+// <interface number>).
+class TEcosStationsZiel : public TEcosParserZiel {
+public:
+  // The log-on saves the locomotive list (step 5) and the accessory list (step 6 or 7) as the
+  // variant says.
+  virtual void LokListeSpeichern() = 0;
+  virtual void MagnetArtListeSpeichern() = 0;
+  // Step 9: the contact lamps start their refresh.
+  virtual void RueckmeldeLampenStarten() = 0;
+};
 
 class TEcosStation {
 public:
@@ -36,10 +52,40 @@ public:
   const TEcosVariante &Variante() const { return FV; }
   TEcosStationsZiel &Ziel() const { return FZiel; }
 
-  // ---- link, parser, worker (declared in this order: the worker goes first, the link last)
+  // ---- connection and log-on state
+  bool EC2Verbunden = false;           // the program's own connection state
+  bool LoksImmerEinlesen = false;      // the log-on imports the locomotives
+  bool MagnetArtImmerEinlesen = false; // the log-on imports the accessories
+  bool EC2PowerOnByStart = false;      // the log-on ends with power on
+  int RegistrierSchritt = 0;           // 0 no log-on, 1 to 10 the next step, 11 done
+  // Import-done flags, read by the log-on, set by the imports; cleared at every log-on start.
+  bool LokAdressenEingelesen = false;
+  bool LokProtokolleEingelesen = false;
+  bool MagAdressenEingelesen = false;
+  bool MagNamenEingelesen = false;
+  bool S88ModuleEingelesen = false;
+  QString LetzteLokID = QStringLiteral("0000");
+  // A waiting log-on step reports itself once after this time.
+  static constexpr qint64 AnmeldeWarnungMs = 30000;
+
+  // Sends a command while connected; otherwise drops it.
+  void Senden(const QString &Befehl);
+  void AnmeldungZuruecksetzen();
+  // Step 1 next, its waiting time from now, the step timer restarted.
+  void AnmeldungStarten();
+  void EC2RegistrierenTimerTimer();
+  // Views every locomotive that a train of the program is linked with.
+  void AlleLoksAnmelden();
+  // The disconnect: release the locomotives, the managers, the accessories and the feedback
+  // modules, power off, release the station; stop the worker and the log-on; close the link once
+  // the commands have left.
+  void Trennen();
+
+  // ---- link, parser, worker, log-on timer (destroyed in the reverse order: the link last)
   TEcosVerbindung Verbindung;
   TEcosParser Parser;
   TEC2ClientThread ClientThread; // one parser step (MeldungenAuswerten) per tick
+  TTimer EC2RegistrierenTimer; // the log-on's 1 s step
 
   // ---- station lists (filled by the imports and the list files)
   QList<TZentraleLokEintrag> LokListe;
@@ -49,6 +95,11 @@ public:
   int S88ModulAnzahl = 0;
 
 private:
+  void SchrittWeiter(int Schritt);
+  void Warten(const QString &Worauf);
+
   const TEcosVariante &FV;
   TEcosStationsZiel &FZiel;
+  qint64 FSchrittSeit = 0;
+  bool FSchrittGewarnt = false;
 };
