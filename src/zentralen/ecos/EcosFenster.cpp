@@ -132,8 +132,6 @@ TEcosFenster::TEcosFenster(const TEcosVariante &Variante, const QString &Name)
   connect(FVerbindung, &TEcosVerbindung::Getrennt, this, [this] { ClientSocketDisconnect(); });
   connect(FVerbindung, &TEcosVerbindung::Fehler, this,
           [this](QAbstractSocket::SocketError E, const QString &T) { ClientSocketError(E, T); });
-  connect(FVerbindung, &TEcosVerbindung::ZeilenEmpfangen, this,
-          [this](const QStringList &Z) { ClientSocketRead(Z); });
   connect(FVerbindung, &TEcosVerbindung::KeineAntwort, this, [this](int Offen) {
     const QString Text = QStringLiteral("Zentrale antwortet seit %1 s nicht auf %2 Befehle, die nächsten werden gesendet")
                              .arg(TEcosVerbindung::AntwortFristMs / 1000)
@@ -492,10 +490,7 @@ void TEcosFenster::MessageRecieveVERBUNDEN(const TNachricht &N) {
   Memo1->Add(Zeile);
   StatusPanel[0]->setText(Zeile);
   VerbindungsZustandZeigen(true);
-  EC2Verbunden = true;
-  Station.AnmeldungZuruecksetzen();
   Station.AnmeldungStarten();
-  ClientThread.Starten(); // one worker per connection; a running one is restarted, never doubled
 }
 
 void TEcosFenster::MessageRecieveVERBINDENERROR(const TNachricht &) {

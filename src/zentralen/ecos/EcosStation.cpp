@@ -11,6 +11,9 @@ TEcosStation::TEcosStation(const TEcosVariante &Variante, TEcosStationsZiel &Zie
     MagnetArtTabelle[n].Adresse = n;
   }
   EC2RegistrierenTimer.OnTimer = [this] { EC2RegistrierenTimerTimer(); };
+  // The station's lines go to the parser's queue; the worker takes them from there.
+  QObject::connect(&Verbindung, &TEcosVerbindung::ZeilenEmpfangen, &Verbindung,
+                   [this](const QStringList &Zeilen) { Parser.StationsZeilen(Zeilen); });
 }
 
 TEcosStation::~TEcosStation() {
@@ -34,11 +37,14 @@ void TEcosStation::AnmeldungZuruecksetzen() {
 }
 
 void TEcosStation::AnmeldungStarten() {
+  EC2Verbunden = true;
+  AnmeldungZuruecksetzen();
   RegistrierSchritt = 1;
   FSchrittSeit = TZeitBasis::Instanz().Jetzt();
   FSchrittGewarnt = false;
   EC2RegistrierenTimer.SetEnabled(false);
   EC2RegistrierenTimer.SetEnabled(true);
+  ClientThread.Starten(); // one worker per connection; a running one is restarted, never doubled
 }
 
 void TEcosStation::AlleLoksAnmelden() {

@@ -71,7 +71,8 @@ public:
   // Sends a command while connected; otherwise drops it.
   void Senden(const QString &Befehl);
   void AnmeldungZuruecksetzen();
-  // Step 1 next, its waiting time from now, the step timer restarted.
+  // The log-on start on a new connection: connected, the import-done flags cleared, step 1 next
+  // (its waiting time from now), the step timer restarted, the worker started.
   void AnmeldungStarten();
   void EC2RegistrierenTimerTimer();
   // Views every locomotive that a train of the program is linked with.

@@ -1,0 +1,217 @@
+// The ECoS station kernel on its own, without any window, against the fake station: the whole
+// log-on (station, locomotives, accessories, feedback modules, power on at the end), what the
+// kernel asks of its window on the way, and the disconnect in its order.
+//
+// The imports that turn the parser's captured lists into the kernel's tables still live in the
+// window; the target here only marks each capture as imported when the parser reports its end
+// (as the window's imports do last) and keeps the captured lines.
+
+#include "FakeEcos.h"
+#include "plattform/Zeitbasis.h"
+#include "zentralen/ecos/EcosStation.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TZiel : public TEcosStationsZiel {
+public:
+  TEcosStation *Station = nullptr;
+  QStringList Ereignisse; // what the kernel asked of the window, in order
+  QStringList Infos;
+  QStringList Genommen; // the taken-lines log
+  QList<QPair<bool, int>> Power;
+  QString Centrale;
+  QHash<int, QStringList> Listen; // captured lines by TEcosListe
+
+  void ZeileGenommen(const QString &Zeile) override { Genommen << Zeile; }
+  void Info(const QString &Text) override { Infos << Text; }
+  void StationsFehler(const QString &Text) override { Infos << Text; }
+  void Senden(const QString &Befehl) override { Station->Senden(Befehl); }
+  void PowerGemeldet(bool An, int WParam) override {
+    Power << qMakePair(An, WParam);
+    Ereignisse << (An ? QStringLiteral("Power an") : QStringLiteral("Power aus"));
+  }
+  void S88Gemeldet(int, quint32) override {}
+  void LokZeile(TEcosLokMeldung, const QString &) override {}
+  void FunktionenBatchFertig() override {}
+  void CentraleInfo(const QString &Name, const QString &Pv, const QString &Av, const QString &Hv) override {
+    Centrale = Name + QLatin1Char('/') + Pv + QLatin1Char('/') + Av + QLatin1Char('/') + Hv;
+  }
+  void LokSpeed_Setzen(const QString &, int) override {}
+  void LokDir_Setzen(const QString &, int) override {}
+  void LokFunc_Setzen(const QString &, int, int) override {}
+  void SetzeLokAlsView(const QString &, bool) override {}
+  void SetzeLokAlsControl(const QString &, bool) override {}
+  void LokProtokol_Einfugen(const QString &, const QString &) override {}
+  void ErfassungBeendet(TEcosErfassung Art, const TEcosEnde &) override {
+    switch (Art) {
+    case TEcosErfassung::LokNamen: Station->LokAdressenEingelesen = true; break;
+    case TEcosErfassung::LokProtokolle: Station->LokProtokolleEingelesen = true; break;
+    case TEcosErfassung::MagAdressen: Station->MagAdressenEingelesen = true; break;
+    case TEcosErfassung::MagNamen: Station->MagNamenEingelesen = true; break;
+    case TEcosErfassung::S88: Station->S88ModuleEingelesen = true; break;
+    case TEcosErfassung::Keine: break;
+    }
+    Ereignisse << QStringLiteral("Erfassung %1").arg(int(Art));
+  }
+  void ListeAngehaengt(TEcosListe Liste, const QString &Zeile) override { Listen[int(Liste)] << Zeile; }
+  void ListeGeleert(TEcosListe Liste) override { Listen[int(Liste)].clear(); }
+  void LokListeSpeichern() override { Ereignisse << QStringLiteral("LokListe speichern"); }
+  void MagnetArtListeSpeichern() override { Ereignisse << QStringLiteral("MagnetArtListe speichern"); }
+  void RueckmeldeLampenStarten() override { Ereignisse << QStringLiteral("Lampen"); }
+};
+
+// Lists compared as one line each, so that a failure reads.
+std::string Text(const QStringList &L) { return L.join(QStringLiteral(" | ")).toStdString(); }
+
+struct TAufbau {
+  TAufbau(const TEcosVariante &V) : Station(V, Ziel) {
+    Ziel.Station = &Station;
+    EXPECT_TRUE(Fake.Starten());
+    Fake.Loks = {{"1000", 3, "BR 01", "DCC28"}, {"1001", 20, "V 200", "MM14"}};
+    Fake.Magnetartikel = {{"20000", "5", "Weiche 5", false}, {"20001", "6", "Signal 6", false}};
+    Fake.Module = {{100, 16}, {101, 16}};
+  }
+  bool Bis(const std::function<bool()> &Bedingung, qint64 Max = 60000) {
+    return BisMitStation(&Fake, Bedingung, Max);
+  }
+  // Connects the link and starts the log-on as the window does on its connect report.
+  bool Verbinden() {
+    Station.Verbindung.Verbinden(QStringLiteral("127.0.0.1"), Fake.Port());
+    if (!Bis([&] { return Station.Verbindung.IstVerbunden() && Fake.Verbunden(); }, 4000)) return false;
+    Station.Parser.ZustandZuruecksetzen();
+    Station.AnmeldungStarten();
+    return true;
+  }
+  bool Angemeldet() {
+    return Bis([&] { return Station.RegistrierSchritt == 11 && !Station.EC2RegistrierenTimer.Enabled(); });
+  }
+  TFakeEcos Fake;
+  TZiel Ziel;
+  TEcosStation Station;
+};
+
+} // namespace
+
+TEST(EcosStation, GanzeAnmeldungUndTrennenOhneFenster) {
+  TAufbau A(EcosVarianteEC2());
+  TEcosStation &S = A.Station;
+  S.LoksImmerEinlesen = true;
+  S.MagnetArtImmerEinlesen = true;
+  S.EC2PowerOnByStart = true;
+  // The lists as the imports and the list files leave them: one locomotive linked with a train.
+  TZentraleLokEintrag L1;
+  L1.ID = "1000";
+  L1.Adresse = 3;
+  L1.InDatenbank = true;
+  TZentraleLokEintrag L2;
+  L2.ID = "1001";
+  L2.Adresse = 20;
+  S.LokListe = {L1, L2};
+  TEcosMagRecord M1;
+  M1.ID = "20000";
+  TEcosMagRecord M2;
+  M2.ID = "20001";
+  S.MagnetArtListe = {M1, M2};
+  S.S88ModulTabelle[0].ID = "100";
+  S.S88ModulTabelle[1].ID = "101";
+  S.S88ModulAnzahl = 2;
+  // Nothing leaves before the connection.
+  S.Senden("get(1, info)");
+  ASSERT_TRUE(A.Verbinden());
+  EXPECT_EQ(Text(A.Fake.Befehle()), "");
+  ASSERT_TRUE(A.Angemeldet());
+  ASSERT_TRUE(A.Bis([&] { return S.Verbindung.Unbeantwortet() == 0 && S.Verbindung.Ausstehend() == 0; }, 4000));
+
+  EXPECT_EQ(Text(A.Fake.Befehle()),
+            Text({"request(1, view)", "get(1, info)", "set(1, stop)", "request(10, view)",
+                         "queryObjects(10, addr, name)", "queryObjects(10, protocol)", "request(11, view)",
+                         "queryObjects(11, addr)", "queryObjects(11, name1)", "request(26, view)",
+                         "queryObjects(26,ports)", "set(1, go)", "request(1000, view)"}));
+  // The station reports power off after step 2 and on after step 8; each capture ends before the
+  // step that waits for it; the ECoS 2 saves the accessory list at step 7, then the lamps start.
+  auto Erfassung = [](TEcosErfassung Art) { return QStringLiteral("Erfassung %1").arg(int(Art)); };
+  const QString LokSpeichern = QStringLiteral("LokListe speichern");
+  QStringList OhneLokSpeichern = A.Ziel.Ereignisse;
+  OhneLokSpeichern.removeAll(LokSpeichern);
+  EXPECT_EQ(Text(OhneLokSpeichern),
+            Text({"Power aus", Erfassung(TEcosErfassung::LokNamen), Erfassung(TEcosErfassung::LokProtokolle),
+                  Erfassung(TEcosErfassung::MagAdressen), Erfassung(TEcosErfassung::MagNamen),
+                  "MagnetArtListe speichern", Erfassung(TEcosErfassung::S88), "Power an", "Lampen"}));
+  // Step 5 saves the locomotive list on every pass, also while it waits for the protocols (how
+  // many passes wait depends on when the reply comes): after the names, last after the protocols,
+  // before the accessories.
+  const QStringList &E = A.Ziel.Ereignisse;
+  ASSERT_TRUE(E.contains(LokSpeichern));
+  EXPECT_GT(E.indexOf(LokSpeichern), E.indexOf(Erfassung(TEcosErfassung::LokNamen)));
+  EXPECT_GT(E.lastIndexOf(LokSpeichern), E.indexOf(Erfassung(TEcosErfassung::LokProtokolle)));
+  EXPECT_LT(E.lastIndexOf(LokSpeichern), E.indexOf(Erfassung(TEcosErfassung::MagAdressen)));
+  EXPECT_EQ(A.Ziel.Centrale, "ECoS2/0.5/4.2.9/2.0");
+  EXPECT_TRUE(A.Fake.PowerAn);
+  EXPECT_TRUE(A.Fake.Ansichten().contains("1000"));
+  EXPECT_FALSE(A.Fake.Ansichten().contains("1001"));
+  EXPECT_TRUE(S.LokListe[0].Angemeldet);
+  EXPECT_FALSE(S.LokListe[1].Angemeldet);
+  EXPECT_EQ(S.LetzteLokID, "1001");
+  EXPECT_EQ(A.Ziel.Genommen.filter("AlleLoksAnmelden").value(0), "AlleLoksAnmelden EC2LOKSLetztelocodesc 1001");
+  // The captured lines of the locomotives, accessories and modules reached the parser's lists.
+  EXPECT_EQ(A.Ziel.Listen.value(int(TEcosListe::LokMemo)).size(), 2);
+  EXPECT_EQ(A.Ziel.Listen.value(int(TEcosListe::MagnetArtAdresseMemo)).size(), 2);
+  EXPECT_EQ(A.Ziel.Listen.value(int(TEcosListe::MagnetArtNameMemo)).size(), 2);
+  EXPECT_FALSE(A.Ziel.Listen.value(int(TEcosListe::S88ModuleMemo)).isEmpty());
+  EXPECT_TRUE(A.Ziel.Infos.filter("Anmeldung wartet").isEmpty());
+
+  // A handheld switches the power off: the kernel's window hears it.
+  A.Ziel.Power.clear();
+  A.Fake.PowerEvent(false);
+  ASSERT_TRUE(A.Bis([&] { return !A.Ziel.Power.isEmpty(); }, 4000));
+  EXPECT_FALSE(A.Ziel.Power.first().first);
+
+  // The disconnect in its order; the power-off report goes to the window once; the link closes.
+  A.Fake.AufzeichnungLeeren();
+  A.Ziel.Power.clear();
+  S.LokListe[0].View = true;
+  S.LokListe[1].Control = true;
+  S.Trennen();
+  EXPECT_FALSE(S.EC2Verbunden);
+  EXPECT_FALSE(S.ClientThread.Laeuft());
+  EXPECT_FALSE(S.EC2RegistrierenTimer.Enabled());
+  EXPECT_EQ(A.Ziel.Power, (QList<QPair<bool, int>>{{false, 3}}));
+  for (const TZentraleLokEintrag &E : S.LokListe) {
+    EXPECT_FALSE(E.View);
+    EXPECT_FALSE(E.Control);
+  }
+  ASSERT_TRUE(A.Bis([&] { return !A.Fake.Verbunden(); }, 4000));
+  EXPECT_EQ(Text(A.Fake.Befehle()),
+            Text({"release(1000, control)", "release(1001, control)", "release(10, view)",
+                         "release(20000, control)", "release(20001, control)", "release(11, view)",
+                         "release(20, view)", "release(100, view)", "release(101, view)", "release(26, view)",
+                         "set(1, stop)", "release(1, view)"}));
+  // After the disconnect nothing is sent.
+  S.Senden("get(1, info)");
+  EXPECT_EQ(S.Verbindung.Ausstehend(), 0);
+}
+
+// Without the imports the log-on skips them; a step that waits reports itself once after 30 s.
+TEST(EcosStation, OhneImporteUndWartenderSchritt) {
+  TAufbau A(EcosVarianteCS1());
+  TEcosStation &S = A.Station;
+  A.Fake.NichtAntworten("queryObjects(26,ports)");
+  ASSERT_TRUE(A.Verbinden());
+  ASSERT_TRUE(A.Bis([&] { return S.RegistrierSchritt == 8; }, 20000));
+  EXPECT_TRUE(S.LokAdressenEingelesen && S.LokProtokolleEingelesen && S.MagAdressenEingelesen &&
+              S.MagNamenEingelesen);
+  ASSERT_TRUE(A.Bis([&] { return !A.Ziel.Infos.filter("Anmeldung wartet").isEmpty(); },
+                    TEcosStation::AnmeldeWarnungMs + 5000));
+  A.Bis([] { return false; }, 3000);
+  EXPECT_EQ(Text(A.Ziel.Infos.filter("Anmeldung wartet")),
+            Text({"Anmeldung wartet seit 30 s bei Schritt 8 auf : S88 Module"}));
+  EXPECT_EQ(S.RegistrierSchritt, 8);
+  // The CS1 saves the locomotive list at step 5 and the accessory list only at step 6, which the
+  // log-on skips without the accessory import.
+  EXPECT_EQ(Text(A.Ziel.Ereignisse), Text({"Power aus", "LokListe speichern"}));
+  EXPECT_EQ(Text(A.Fake.Befehle()),
+            Text({"request(1, view)", "get(1, info)", "set(1, stop)", "request(10, view)",
+                         "request(11, view)", "request(26, view)", "queryObjects(26,ports)"}));
+}
