@@ -6,8 +6,9 @@
 // The window keeps the connection settings file, connects when asked on the bus (attempts at 3 s
 // and 6 s, failure at 9 s), logs on with a fixed sequence of steps on a 1 s timer, switches the
 // track power, answers the bus requests of its station type, and disconnects in a fixed order.
-// The link (TEcosVerbindung) and the parser (TEcosParser) are plain classes; the window is their
-// TEcosParserZiel. Member names follow the ECoS 2 window ("EC2Verbunden"); the twins' widgets
+// The station kernel (TEcosStation: link, parser, worker, the station's lists and tables, the
+// log-on steps and the disconnect order) is a plain class the window holds; the window is its
+// TEcosStationsZiel, and its members of the old names refer into the kernel. Member names follow the ECoS 2 window ("EC2Verbunden"); the twins' widgets
 // carry their own prefix in their object names ("CS1MeldungenMemo").
 //
 // Connection state is the program's own: it is set by the socket's connect event and the log-on
