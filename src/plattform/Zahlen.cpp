@@ -1,5 +1,28 @@
 #include "plattform/Zahlen.h"
 
+namespace {
+// Reads the digits of Text from position i on (advanced past the last one taken) in the base, up
+// to the largest value a 32-bit number of that sign holds (hex: 32 bits); gives how many it took.
+int ZiffernLesen(const QString &Text, int &i, int basis, bool negativ, qint64 &wert) {
+  const int n = int(Text.size());
+  int ziffern = 0;
+  const qint64 grenze = basis == 16 ? 0xFFFFFFFFLL : (negativ ? 2147483648LL : 2147483647LL);
+  for (; i < n; ++i) {
+    const QChar c = Text[i];
+    int z = -1;
+    if (c >= '0' && c <= '9') z = c.unicode() - '0';
+    else if (basis == 16 && c >= 'a' && c <= 'f') z = c.unicode() - 'a' + 10;
+    else if (basis == 16 && c >= 'A' && c <= 'F') z = c.unicode() - 'A' + 10;
+    if (z < 0) break;
+    const qint64 neu = wert * basis + z;
+    if (neu > grenze) break;
+    wert = neu;
+    ++ziffern;
+  }
+  return ziffern;
+}
+} // namespace
+
 qint32 Val(const QString &Text, int &Code) {
   const int n = Text.size();
   int i = 0;
@@ -22,20 +45,7 @@ qint32 Val(const QString &Text, int &Code) {
     i += 2;
   }
   qint64 wert = 0;
-  int ziffern = 0;
-  const qint64 grenze = basis == 16 ? 0xFFFFFFFFLL : (negativ ? 2147483648LL : 2147483647LL);
-  for (; i < n; ++i) {
-    const QChar c = Text[i];
-    int z = -1;
-    if (c >= '0' && c <= '9') z = c.unicode() - '0';
-    else if (basis == 16 && c >= 'a' && c <= 'f') z = c.unicode() - 'a' + 10;
-    else if (basis == 16 && c >= 'A' && c <= 'F') z = c.unicode() - 'A' + 10;
-    if (z < 0) break;
-    const qint64 neu = wert * basis + z;
-    if (neu > grenze) break;
-    wert = neu;
-    ++ziffern;
-  }
+  const int ziffern = ZiffernLesen(Text, i, basis, negativ, wert);
   if (ziffern == 0 || i < n) {
     Code = (i < n ? i : n) + 1;
     if (ziffern == 0 && i >= n) Code = n + 1;
@@ -62,20 +72,7 @@ qint32 ProjektDateiZahl(const QString &Text, bool &Ok) {
     ++i;
   }
   qint64 wert = 0;
-  int ziffern = 0;
-  const qint64 grenze = basis == 16 ? 0xFFFFFFFFLL : (negativ ? 2147483648LL : 2147483647LL);
-  for (; i < n; ++i) {
-    const QChar c = Text[i];
-    int z = -1;
-    if (c >= '0' && c <= '9') z = c.unicode() - '0';
-    else if (basis == 16 && c >= 'a' && c <= 'f') z = c.unicode() - 'a' + 10;
-    else if (basis == 16 && c >= 'A' && c <= 'F') z = c.unicode() - 'A' + 10;
-    if (z < 0) break;
-    const qint64 neu = wert * basis + z;
-    if (neu > grenze) break;
-    wert = neu;
-    ++ziffern;
-  }
+  const int ziffern = ZiffernLesen(Text, i, basis, negativ, wert);
   Ok = ziffern > 0 && i >= n;
   if (negativ) wert = -wert;
   return qint32(quint32(quint64(wert)));
