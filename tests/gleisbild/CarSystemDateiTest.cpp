@@ -2,6 +2,7 @@
 
 #include "gleisbild/CarSystemBild.h"
 #include "gleisbild/CarSystemDatei.h"
+#include "gleisbild/CarSystemTestHilfe.h"
 
 #include "plattform/TextDatei.h"
 
@@ -10,19 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-TCarSystemEintrag Kachel(const QString &Name, int c, int d, int Typ, int Drehung, int Nr = 0,
-                         bool Stop = false, bool Halt = false) {
-  TCarSystemEintrag e;
-  e.Name = Name;
-  e.Left = 21 * c;
-  e.Top = 21 * d + 10;
-  e.Typ = Typ;
-  e.Drehung = Drehung;
-  e.MagnetArtNr = Nr;
-  e.Stopstelle = Stop;
-  e.Haltestelle = Halt;
-  return e;
-}
 
 QList<TCarSystemEintrag> Beispiel() {
   return {Kachel("CarSystemElement_002_0001_0001", 1, 1, 2, 1, 12, true),

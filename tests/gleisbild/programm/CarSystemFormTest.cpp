@@ -1,6 +1,7 @@
 // The car-system window in the whole program: loading and saving its file, the editor with
 // palette, rotation and settings boxes, and the operation clicks that switch accessories.
 
+#include "gleisbild/CarSystemTestHilfe.h"
 #include "BusRekorder.h"
 #include "TestProgramm.h"
 
@@ -26,20 +27,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-// Records the WM_MAG broadcasts.
-TCarSystemEintrag Kachel(const QString &Name, int c, int d, int Typ, int Drehung, int Nr = 0,
-                         bool Stop = false, bool Halt = false) {
-  TCarSystemEintrag e;
-  e.Name = Name;
-  e.Left = 21 * c;
-  e.Top = 21 * d + 10;
-  e.Typ = Typ;
-  e.Drehung = Drehung;
-  e.MagnetArtNr = Nr;
-  e.Stopstelle = Stop;
-  e.Haltestelle = Halt;
-  return e;
-}
 
 // A small crossroads: a two-lane road with a stop point, a bus stop, a branch and a crossing.
 QList<TCarSystemEintrag> KleinesLayout() {
