@@ -51,7 +51,7 @@ void TUhrForm::FormCreate() {
 void TUhrForm::UhrTimerTimer() {
   const bool modell = FahrplanAusfuhrenForm && FahrplanAusfuhrenForm->isVisible();
   UhrZeit = modell ? Modellzeit : QTime::currentTime();
-  const TZeitTeile t = ZeitZerlegen(UhrZeit);
+  const TZeitTeile t = ZeitZerlegen(UhrZeit, UhrFormUhr->StundenOffset, UhrFormUhr->MinutenOffset);
   UhrFormUhr->ZeigerZeichnen();
   UhrFormUhr->update();
   setWindowTitle(ZeitText(t.Stunde, t.Minute, t.Sekunde));
