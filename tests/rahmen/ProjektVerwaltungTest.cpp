@@ -2,7 +2,9 @@
 // tree: the list and its marks, the name check of a new project, creating, switching, deleting,
 // the backup and its name check, and the start window as information window.
 
+#include "BeispielAnlage.h"
 #include "BusRekorder.h"
+#include "FakeEcos.h"
 #include "TestProgramm.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
@@ -14,6 +16,8 @@
 #include "rahmen/Fenster.h"
 #include "rahmen/InfoForm.h"
 #include "rahmen/KalvatronForm.h"
+#include "zentralen/ecos/EcosEinstellungen.h"
+#include "zentralen/ecos/EcosVariante.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -608,6 +612,102 @@ TEST_F(ProjektVerwaltung, SicherungAusDemMenuWaehrendDesBetriebs) {
   InfoForm->SchliessenSpeedButton->click();
   EXPECT_FALSE(InfoForm->isVisible());
   EXPECT_TRUE(KalvatronForm->isVisible());
+}
+
+// End to end on the sample layout with the fake ECoS 2: list the projects, create one on the
+// ECoS 2 with the sample's vehicle database, switch back to the sample, open it with the station,
+// then back it up from the main window's menu while it runs.
+TEST(ProjektVerwaltungBeispiel, AnlegenZurueckwechselnMitZentraleOeffnenUndSichern) {
+  TFakeEcos Fake;
+  ASSERT_TRUE(Fake.Starten());
+  Beispiel::ZentraleSkripten(Fake);
+  TTestProgramm P{{"Kalvatron"}, false};
+  QString fehler;
+  ASSERT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &fehler)) << fehler.toStdString();
+  TEcosVerbindungsDaten D;
+  D.LoksImmerEinlesen = true;
+  D.MagnetArtImmerEinlesen = true;
+  D.Ip = QStringLiteral("127.0.0.1");
+  D.Port = Fake.Port();
+  ASSERT_TRUE(EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
+  ProjektDateiDatumFestlegen("14.12.2026");
+  P.Start();
+  const QString bsp = Beispiel::Projekt;
+  ASSERT_EQ(ProjektName, bsp);
+
+  // The list: the sample alone, current.
+  InfoForm->ProjektVerwaltenSpeedBtn->click();
+  ASSERT_EQ(InfoForm->ProjektAnzahl(), 1);
+  EXPECT_EQ(InfoForm->ZellenText(1, 0), bsp);
+  EXPECT_EQ(InfoForm->ZellenText(1, 3), "Aktiv");
+  // A new project on the ECoS 2 with the sample's vehicle database.
+  InfoForm->ProjektNeuLabelClick();
+  InfoForm->NeuDialogEdit->setText("Zweite");
+  InfoForm->CentralelAuswahlListBox->setCurrentRow(3);
+  InfoForm->NeuDialogErstellenButton->click();
+  ASSERT_TRUE(InfoForm->KopierenRadioGroup->isVisible());
+  InfoForm->KopierenRadioGroup->findChildren<QRadioButton *>().at(1)->click();
+  EXPECT_EQ(InfoForm->ErstellenDatabankLabel->text(), "Loksdatabank aus Projekt " + bsp);
+  InfoForm->ErstellenOkButton->click();
+  EXPECT_EQ(ProjektName, "Zweite");
+  EXPECT_EQ(Bytes(P.Pfad("Projekte/Zweite/Fahrzeuge20.lda")), Bytes(P.Pfad("Projekte/" + bsp + "/Fahrzeuge20.lda")));
+  QStringList zweite;
+  ASSERT_TRUE(TextDateiLesen(P.Pfad("Projekte/Zweite/Zweite.pro"), zweite));
+  EXPECT_EQ(zweite.value(2), "3 Centrale : " + CentraleBezeichnung(3));
+
+  // Back to the sample.
+  InfoForm->ProjektVerwaltenSpeedBtn->click();
+  ASSERT_EQ(InfoForm->ProjektAnzahl(), 2);
+  ASSERT_EQ(InfoForm->ProjektOrdner(1), bsp);
+  InfoForm->ProjektVerwaltenStringGridSelectCell(1);
+  InfoForm->ProjektWechseLabelClick();
+  EXPECT_EQ(ProjektName, bsp);
+  EXPECT_EQ(CentraleTyp, 3);
+
+  // Opened with the station; the log-on closes the start window.
+  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
+  ASSERT_TRUE(ProjektAktiv);
+  ASSERT_TRUE(BisMitStation(&Fake, [] { return !InfoForm->isVisible(); }))
+      << InfoForm->LogZeilen().join('\n').toStdString();
+  EXPECT_TRUE(P.Dialoge.Gezeigt().isEmpty()) << P.Dialoge.GezeigteTexte().join('\n').toStdString();
+
+  // The backup from the main window's menu, from the files as they are on disk.
+  const QString von = P.Pfad("Projekte/" + bsp + "/");
+  QMap<QString, QByteArray> vorher;
+  for (const QString &d : QDir(von).entryList(QDir::Files)) vorher[d] = Bytes(von + d);
+  KalvatronForm->KalvatronSicherungMenu->trigger();
+  ASSERT_TRUE(InfoForm->isVisible());
+  const QString name = bsp + " 14.12.2026";
+  EXPECT_EQ(InfoForm->SichernDialogEdit->text(), name);
+  InfoForm->SichernDialogSpeichernButton->click();
+  const QString nach = P.Pfad("Projekte/" + name + "/");
+  QStringList erwartet;
+  for (auto it = vorher.cbegin(); it != vorher.cend(); ++it) {
+    const QString d = it.key();
+    if (d.startsWith("ECOS2")) continue; // the station's lists stay with the project
+    const QString ziel = d == "Fahrzeuge20.lda" ? d : name + d.mid(bsp.size());
+    erwartet << ziel;
+    const QByteArray kopie = Bytes(nach + ziel);
+    if (d.endsWith(".pro")) {
+      const QByteArray kopf = ("Projekt " + name + " erstellt 14.12.2026\r\n" + name + "\r\n").toLatin1();
+      EXPECT_TRUE(kopie.startsWith(kopf)) << kopie.left(80).toStdString();
+      const qsizetype rest = it.value().indexOf('\n', it.value().indexOf('\n') + 1) + 1;
+      EXPECT_EQ(kopie.mid(kopf.size()), it.value().mid(rest));
+    } else {
+      EXPECT_EQ(kopie, it.value()) << d.toStdString();
+    }
+  }
+  erwartet.sort();
+  EXPECT_EQ(Baum(nach), erwartet);
+  EXPECT_TRUE(vorher.contains("ECOS2Loks.lda"));
+  EXPECT_EQ(ProjektName, bsp);
+  // While the sample is open, opening, managing and backing up stay disabled.
+  for (QToolButton *b : {InfoForm->ProjektNichtVerbindenSpeedBtn, InfoForm->FahrzeugSpeedBtn,
+                         InfoForm->ProjektVerwaltenSpeedBtn, InfoForm->SicherungSpeedBtn})
+    EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+  ProjektDateiDatumFestlegen(QString());
+  NachrichtAnAlle(WM_TRENNEN, WM_ECOS2_PROTOKOL, 0);
+  BisMitStation(&Fake, [&] { return !Fake.Verbunden(); }, 5000);
 }
 
 } // namespace
