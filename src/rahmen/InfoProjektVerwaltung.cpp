@@ -47,6 +47,8 @@ const QString Loeschbar = QString::fromUtf8("Lösschen");
 const QString Gesperrt = QStringLiteral("********");
 const QString Aktiv = QStringLiteral("Aktiv");
 const QString Projekte = QStringLiteral("Projekte");
+// The caption line of the database choice, above its items.
+constexpr int KopierenTitelHoehe = 24;
 
 QString Uhrzeit() { return QTime::currentTime().toString(QStringLiteral("hh:mm:ss")); }
 
@@ -144,6 +146,12 @@ void TInfoForm::ProjektVerwaltungErstellen() {
   ProjektVerwaltenStringGrid->verticalHeader()->setDefaultSectionSize(20);
   ProjektVerwaltenStringGrid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   ProjektVerwaltenStringGrid->setItemDelegate(new TProjektZellen(ProjektVerwaltenStringGrid));
+  // A small font, so that the headings and "Lösschen" fit the columns' fixed widths.
+  QFont klein = ProjektVerwaltenStringGrid->font();
+  klein.setPixelSize(10);
+  ProjektVerwaltenStringGrid->setFont(klein);
+  ProjektVerwaltenStringGrid->horizontalHeader()->setFont(klein);
+  ProjektVerwaltenStringGrid->setTextElideMode(Qt::ElideNone);
 
   // The actions on the list: new project or delete (one at a time), switch.
   ProjektVerwaltenPanel3 = Rahmen(this, "ProjektVerwaltenPanel3", QFrame::StyledPanel);
@@ -176,7 +184,7 @@ void TInfoForm::ProjektVerwaltungErstellen() {
   KopierenRadioGroup = new QGroupBox(QString::fromUtf8("Fahrzeugdatenbank auswählen"), this);
   KopierenRadioGroup->setObjectName("KopierenRadioGroup");
   auto *spalte = new QVBoxLayout(KopierenRadioGroup);
-  spalte->setContentsMargins(8, 14, 8, 2);
+  spalte->setContentsMargins(8, 0, 8, 0); // the group box keeps its caption out of the layout
   spalte->setSpacing(0);
   FKopierenKnoepfe = new QButtonGroup(KopierenRadioGroup);
 
@@ -286,8 +294,8 @@ void TInfoForm::ProjektListeAufbauen() {
   FAuswahl = 0;
   FAktiveZeile = 0;
   // The heading row in the panel colour, as the rows of the current project.
-  g->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; "
-                                                      "border: 1px solid #a0a0a0; padding: 2px; }")
+  g->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; padding: 1px; "
+                                                      "border: 1px solid #a0a0a0; }")
                                            .arg(PanelFarbeAlsQColor().name()));
   const QString projekte = PfadAufloesen(ProjekteOrdner());
   // The file system gives no order: the folders by name without regard to case.
@@ -473,12 +481,14 @@ void TInfoForm::NeuDialogErstellenButtonClick() {
     const QStringList punkte = QStringList{QStringLiteral("Leere Fahrzeugdatenbank")} + FProjektNamen;
     for (int i = 0; i < punkte.size(); ++i) {
       auto *k = new QRadioButton(punkte[i], KopierenRadioGroup);
+      k->setFixedHeight(20);
       k->setObjectName(QStringLiteral("KopierenRadioGroup_%1").arg(i));
       KopierenRadioGroup->layout()->addWidget(k);
       FKopierenKnoepfe->addButton(k, i);
     }
     Einfaerben(KopierenRadioGroup);
-    KopierenRadioGroup->setGeometry(295, 32, 270, ProjektAnzahl() * 20 + 20);
+    // 20 pixels for each item, and room for the group's caption above them.
+    KopierenRadioGroup->setGeometry(295, 32, 270, ProjektAnzahl() * 20 + 20 + KopierenTitelHoehe);
     KopierenRadioGroup->show();
     KopierenRadioGroup->raise();
   }

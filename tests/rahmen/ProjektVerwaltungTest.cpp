@@ -316,7 +316,7 @@ TEST_F(ProjektVerwaltung, NeuesProjektMitZentraleUndFahrzeugdatenbank) {
     for (QRadioButton *r : punkte) texte << r->text();
     EXPECT_EQ(texte.first(), "Leere Fahrzeugdatenbank");
     EXPECT_EQ(texte.size(), InfoForm->ProjektAnzahl() + 1);
-    EXPECT_EQ(InfoForm->KopierenRadioGroup->geometry(), QRect(295, 32, 270, InfoForm->ProjektAnzahl() * 20 + 20));
+    EXPECT_EQ(InfoForm->KopierenRadioGroup->geometry(), QRect(295, 32, 270, InfoForm->ProjektAnzahl() * 20 + 20 + 24));
     EXPECT_EQ(InfoForm->ErstellenNameLabel->text(), QString::fromUtf8("Neuer Name für das Projekt ") + name);
     EXPECT_EQ(InfoForm->ErstellenProtokolLabel->text(), f.Protokol);
     punkte[f.Datenbank]->click();
