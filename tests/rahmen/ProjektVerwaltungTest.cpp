@@ -550,6 +550,34 @@ TEST_F(ProjektVerwaltung, SicherungAbbrechen) {
   EXPECT_FALSE(QFileInfo::exists(P.Pfad("Projekte/Anlage 14.12.2026")));
 }
 
+// A folder the file system refuses (a name longer than it allows): an error box with the system's
+// text; nothing is created or copied and the current project stays.
+TEST_F(ProjektVerwaltung, OrdnerDerNichtAngelegtWerdenKannGibtEinenFehler) {
+  const QString lang = QString(300, QLatin1Char('x'));
+  const QStringList vorher = Baum(P.Pfad("Projekte"));
+  {
+    TDialogSkript d;
+    d.Erwarte("konnte nicht erstellt werden: ", mrOk);
+    NeuBis(lang, 2);
+    InfoForm->KopierenRadioGroupClick(1);
+    InfoForm->ErstellenOkButton->click();
+    ASSERT_EQ(d.Gezeigt().size(), 1);
+    EXPECT_EQ(d.Gezeigt()[0].MsgTyp, mtError);
+  }
+  EXPECT_EQ(ProjektName, "Anlage");
+  EXPECT_FALSE(NeuesProjekt);
+  {
+    TDialogSkript d;
+    d.Erwarte("konnte nicht erstellt werden: ", mrOk);
+    InfoForm->SicherungSpeedBtnClick();
+    InfoForm->SichernDialogEdit->setText(lang);
+    ASSERT_TRUE(InfoForm->SichernDialogSpeichernButton->isEnabled());
+    InfoForm->SichernDialogSpeichernButton->click();
+    EXPECT_TRUE(InfoForm->SichernDialogPanel->isVisible());
+  }
+  EXPECT_EQ(Baum(P.Pfad("Projekte")), vorher);
+}
+
 // The information view, from the info picture and from the info menu, with and without an open
 // project; and the backup from the main window's menu while the project is open.
 class InformationsFenster : public ProjektVerwaltung, public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
