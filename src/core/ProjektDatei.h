@@ -39,6 +39,6 @@ bool ProjektDateiLesen(const QString &Dateiname);
 // the old file is then untouched.
 bool ProjektDateiSchreiben(const QString &Dateiname);
 
-// Today's date in the system's short form (lines 1); tests fix it.
+// Today's date as dd.MM.yyyy whatever the locale (line 1); tests fix it.
 QString ProjektDateiDatum();
 void ProjektDateiDatumFestlegen(const QString &Datum); // empty: today again
