@@ -130,6 +130,26 @@ void TRahmenGleisBildDienst::Statuszeile(const QString &Text) {
   if (KalvatronForm) KalvatronForm->UpdateStatusbar(2, 0, Text);
 }
 
+void TRahmenGleisBildDienst::EditorGleisplanSpeichern() {
+  if (KalvatronForm) KalvatronForm->EditorGleisplanSpeichern();
+}
+
+void TRahmenGleisBildDienst::EditorPanelsVerbergen() {
+  if (KalvatronForm) KalvatronForm->EditorPanelsVerbergen();
+}
+
+void TRahmenGleisBildDienst::SettingsPanelZeigen(TGleisBildElement *Element, QPoint Ort) {
+  if (KalvatronForm) KalvatronForm->SettingsPanelZeigen(Element, Ort);
+}
+
+void TRahmenGleisBildDienst::SignalTasteBearbeiten(TGleisBildElement *Element, int Tag) {
+  if (KalvatronForm) KalvatronForm->SignalTasteBearbeiten(Element, Tag);
+}
+
+void TRahmenGleisBildDienst::ElementpanelAuswahlAufheben() {
+  if (KalvatronForm) KalvatronForm->ElementpanelAuswahlAufheben();
+}
+
 void RahmenDiensteInstallieren() {
   LogBuchDienstSetzen(&GLogBuch);
   HaltestellenDienstSetzen(&GHaltestellen);

@@ -1,0 +1,482 @@
+// The plan editor of the main window: entering it on the virtual clock, the mode machine of the
+// tool buttons, inserting by clicks on the background paint box, the block-display choice, the
+// palette, the settings panel, the number pickers, the text and switch dialogs, and saving only
+// over a plan that was read safely.
+
+#include "KalvatronFormTestHilfe.h"
+#include "LogBuchRekorder.h"
+#include "TestProgramm.h"
+
+#include "core/Daten.h"
+#include "core/Einstellungen.h"
+#include "core/HauptfensterDaten.h"
+#include "gleisbild/EditorPanels.h"
+#include "gleisbild/GleisBild.h"
+#include "gleisbild/GleisBildElement.h"
+#include "gleisbild/GleisBildZustand.h"
+#include "gleisbild/MagnetArtikelListe.h"
+#include "gleisbild/SchalterElement.h"
+#include "gleisbild/TextElement.h"
+#include "plattform/Farben.h"
+#include "plattform/Zeitbasis.h"
+#include "rahmen/InfoForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct EditorTest : ::testing::Test {
+  TTestProgramm Programm{{"Kalvatron"}, false};
+  bool Gestartet = (KalvatronProgrammStarten(Programm), true);
+  TTestNachbarn Nachbarn;
+  TSondenFenster Sonde;
+  TKalvatronForm *F = KalvatronForm;
+
+  void SetUp() override {
+    ProjektName = "Anlage";
+    CentraleTyp = 2;
+    ProjektAktiv = true;
+    AnzahlMagnetArtikel = 250;
+    AnzahlGleiskontakte = 96;
+    NeuesProjekt = false;
+  }
+  void TearDown() override { EXPECT_EQ(Programm.Dialoge.OffeneErwartungen(), 0); }
+
+  void Betreten() { F->SpeedBGleisbildEditorClick(); }
+  // A press on the paint box at a window point.
+  void Druecken(int X, int Y) {
+    QTest::mousePress(F->HintergrundPaintBox, Qt::LeftButton, {}, QPoint(X - RasterLinks, Y - RasterOben));
+    QTest::mouseRelease(F->HintergrundPaintBox, Qt::LeftButton, {}, QPoint(X - RasterLinks, Y - RasterOben));
+  }
+  // A press inside a cell.
+  void Zelle(int Spalte, int Zeile) { Druecken(RasterPos[Spalte][Zeile].x() + 5, RasterPos[Spalte][Zeile].y() + 5); }
+  static TGleisBildElement *Bei(int Spalte, int Zeile) { return GleisBild[Spalte][Zeile]; }
+  // An element made in the grid as the plan reader makes it.
+  static TGleisBildElement *Setzen(int Nr, int Spalte, int Zeile, int Magnet = 0) {
+    TGleisBildElement *e = GleisBildElementErzeugen(Nr, Spalte, Zeile, 0, Magnet, 0, 0, 0, 999, false, false, false,
+                                                    QString(), QString(), false, false);
+    GleisBildVerknuepfen();
+    return e;
+  }
+  // Which of the pictures 0..3 of the tool-bar list a button shows, -1 none.
+  int Bild(QToolButton *k) const {
+    for (int i = 0; i <= 3; ++i) {
+      const QImage soll = F->SpeedBtnPanelImageList.Bild(i).toImage().convertToFormat(QImage::Format_ARGB32);
+      if (k->icon().pixmap(soll.size()).toImage().convertToFormat(QImage::Format_ARGB32) == soll) return i;
+    }
+    return -1;
+  }
+  static bool Sichtbar(QWidget *w) { return w && w->isVisibleTo(KalvatronForm); }
+};
+
+} // namespace
+
+TEST_F(EditorTest, EnteringSavesWhatWasReadSafelyPowersOffWaitsAndEntersDesignMode) {
+  struct Fall {
+    bool Halte, Fahr;
+    QStringList Soll;
+  };
+  const Fall Faelle[] = {{true, true, {"Anlage.hs2", "Anlage.Fs4"}},
+                         {false, true, {"Anlage.Fs4"}},
+                         {true, false, {"Anlage.hs2"}},
+                         {false, false, {}}};
+  for (const Fall &f : Faelle) {
+    GleisbildModus = 1;
+    Nachbarn.HaltestellenGeladen = f.Halte;
+    Nachbarn.FahrstrassenGeladen = f.Fahr;
+    Nachbarn.Geschrieben.clear();
+    Sonde.Liste.clear();
+    const qint64 start = TZeitBasis::Instanz().Jetzt();
+    Betreten();
+    EXPECT_EQ(Nachbarn.Dateinamen(), f.Soll);
+    const auto aus = Sonde.Nur({WM_POWEROFF});
+    ASSERT_EQ(aus.size(), 1);
+    EXPECT_EQ(aus[0].WParam, CentraleTyp);
+    EXPECT_EQ(aus[0].Zeit, start);
+    EXPECT_EQ(TZeitBasis::Instanz().Jetzt() - start, 2000);
+    EXPECT_EQ(GleisbildModus, 2);
+    EXPECT_EQ(F->StatusText(1), "Modus : Gleisbildentwerfen");
+    EXPECT_TRUE(RasterAnzeigen);
+    EXPECT_FALSE(F->SpeedBtnKalvatronPanel->isVisibleTo(F));
+    EXPECT_TRUE(F->SpeedBtnBearbeitenPanel->isVisibleTo(F));
+    EXPECT_FALSE(F->SpeedBGleisKontaktAnzeigen->isEnabled());
+    EXPECT_EQ(F->SpeedBKalvatronBeenden->toolTip(), "Bearbeitung Beenden ?");
+  }
+}
+
+TEST_F(EditorTest, EnteringTwiceOnlyHidesTheProgressBarAndInANewProjectOpensThePalette) {
+  RasterAnzeigen = false;
+  Betreten();
+  EXPECT_TRUE(RasterAnzeigenGemerkt == false && RasterAnzeigen);
+  Nachbarn.Geschrieben.clear();
+  Sonde.Liste.clear();
+  const qint64 start = TZeitBasis::Instanz().Jetzt();
+  F->HaltestellenEintragenProgressBar->show();
+  Betreten();
+  EXPECT_TRUE(Nachbarn.Geschrieben.isEmpty());
+  EXPECT_EQ(Sonde.Anzahl(WM_POWEROFF), 0);
+  EXPECT_EQ(TZeitBasis::Instanz().Jetzt(), start);
+  EXPECT_FALSE(RasterAnzeigenGemerkt); // the user's setting is not overwritten by the forced grid
+  EXPECT_FALSE(Sichtbar(F->HaltestellenEintragenProgressBar));
+  EXPECT_FALSE(Sichtbar(F->Elementpanel));
+  NeuesProjekt = true;
+  Betreten();
+  EXPECT_TRUE(Sichtbar(F->Elementpanel));
+  EXPECT_EQ(GleisbildModus, 4);
+}
+
+// The mode machine: every tool button from design mode and from each sub-mode.
+TEST_F(EditorTest, ModeButtonsGoThroughDesignModeWithTheirHintsPicturesPickersAndNumbers) {
+  enum K { Palette, Schieben, Kontakt, Magnet, Speichern };
+  struct Fall {
+    int Von;   // mode before (2..6), reached from design mode by the button of that mode
+    K Knopf;
+    int Nach;
+    const char *Status;
+    const char *HinweisPalette, *HinweisSchieben, *HinweisKontakt, *HinweisMagnet;
+    int BildKontakt, BildMagnet;
+    bool PaletteSichtbar, KontaktWahl, MagnetWahl, KontaktNr, MagnetNr;
+  };
+  const char *E = "Modus : Gleisbildentwerfen";
+  const Fall Faelle[] = {
+      {2, Palette, 4, "Modus : GleisbildElement einfügen", "DesignPanel verstecken", "Verschieben",
+       "Gleiskontaktnummer ändern", "MagnertArtikelnummer ändern", 0, 2, true, false, false, false, false},
+      {4, Palette, 2, E, "Gleisbild Elemente anzeigen", "Verschieben", "Gleiskontaktnummer ändern",
+       "MagnertArtikelnummer ändern", 0, 2, false, false, false, false, false},
+      {2, Schieben, 3, "Modus : GleisbildElement verschieben", "Gleisbild Elemente anzeigen", "Verschieben Beenden",
+       "Gleiskontaktnummer ändern", "MagnertArtikelnummer ändern", 0, 2, false, false, false, false, false},
+      {3, Schieben, 2, E, "Gleisbild Elemente anzeigen", "Gleisbildelmente verschieben", "Gleiskontaktnummer ändern",
+       "MagnertArtikelnummer ändern", 0, 2, false, false, false, false, false},
+      {2, Kontakt, 5, "Modus : GleisbildElement Kontaktnr aendern", "Gleisbild Elemente anzeigen", "Verschieben",
+       "Gleiskontaktnummer ausblenden", "MagnertArtikelnummer ändern", 1, 2, false, true, false, true, false},
+      {5, Kontakt, 2, E, "Gleisbild Elemente anzeigen", "Verschieben", "Gleiskontaktnummer ändern",
+       "MagnertArtikelnummer ändern", 0, 2, false, false, false, false, false},
+      {2, Magnet, 6, "Modus : GleisbildElement Magnetartnr aendern", "Gleisbild Elemente anzeigen", "Verschieben",
+       "Gleiskontaktnummer ändern", "MagnertArtikelnummer ausblenden", 0, 3, false, false, true, false, true},
+      {6, Magnet, 2, E, "Gleisbild Elemente anzeigen", "Verschieben", "Gleiskontaktnummer ändern",
+       "MagnertArtikelnummer ändern", 0, 2, false, false, false, false, false},
+      // another button leaves the active sub-mode first, then enters its own
+      {5, Palette, 4, "Modus : GleisbildElement einfügen", "DesignPanel verstecken", "Verschieben",
+       "Gleiskontaktnummer anzeigen", "MagnertArtikelnummer ändern", 0, 2, true, false, false, false, false},
+      {4, Kontakt, 5, "Modus : GleisbildElement Kontaktnr aendern", "Gleisbild Elemente anzeigen", "Verschieben",
+       "Gleiskontaktnummer ausblenden", "MagnertArtikelnummer ändern", 1, 2, false, true, false, true, false},
+      {6, Schieben, 3, "Modus : GleisbildElement verschieben", "Gleisbild Elemente anzeigen", "Verschieben Beenden",
+       "Gleiskontaktnummer ändern", "MagnertArtikelnummer ändern", 0, 2, false, false, false, false, false},
+      {3, Magnet, 6, "Modus : GleisbildElement Magnetartnr aendern", "Gleisbild Elemente anzeigen",
+       "Gleisbildelmente verschieben", "Gleiskontaktnummer ändern", "MagnertArtikelnummer ausblenden", 0, 3, false,
+       false, true, false, true},
+      // saving leaves any sub-mode and ends in design mode
+      {5, Speichern, 2, E, "Gleisbild Elemente anzeigen", "Verschieben", "Gleiskontaktnummer anzeigen",
+       "MagnertArtikelnummer ändern", 0, 2, false, false, false, false, false},
+      {4, Speichern, 2, E, "Gleisbild Elemente anzeigen", "Verschieben", "Gleiskontaktnummer ändern",
+       "MagnertArtikelnummer ändern", 0, 2, false, false, false, false, false},
+      {6, Speichern, 2, E, "Gleisbild Elemente anzeigen", "Verschieben", "Gleiskontaktnummer ändern",
+       "MagnertArtikelnummer ändern", 0, 2, false, false, false, false, false},
+  };
+  QToolButton *knoepfe[5] = {F->SpeedBElementeAnzeigen, F->SpeedBVerschieben, F->SpeedBGleisKontaktAendern,
+                             F->SpeedBMagnetArtikelNrAendern, F->SpeedBGleisplanSpeichern};
+  for (const Fall &f : Faelle) {
+    SCOPED_TRACE(testing::Message() << "from " << f.Von << " button " << int(f.Knopf));
+    // a fresh editor: the hints as the creation sets them
+    GleisplanGeaendert = false;
+    if (GleisbildModus >= 2) F->SpeedBKalvatronBeenden->click();
+    F->SpeedBElementeAnzeigen->setToolTip("Gleisbild Elemente anzeigen");
+    F->SpeedBVerschieben->setToolTip("Verschieben");
+    F->SpeedBGleisKontaktAendern->setToolTip(QString::fromUtf8("Gleiskontaktnummer ändern"));
+    GleisbildModus = 1;
+    Betreten();
+    if (f.Von != 2) knoepfe[f.Von == 4 ? 0 : f.Von == 3 ? 1 : f.Von == 5 ? 2 : 3]->click();
+    ASSERT_EQ(GleisbildModus, f.Von);
+    KontaktNrAuswahl = 7;
+    knoepfe[f.Knopf]->click();
+    EXPECT_EQ(GleisbildModus, f.Nach);
+    EXPECT_EQ(F->StatusText(1), QString::fromUtf8(f.Status));
+    EXPECT_EQ(F->SpeedBElementeAnzeigen->toolTip(), QString::fromUtf8(f.HinweisPalette));
+    EXPECT_EQ(F->SpeedBVerschieben->toolTip(), QString::fromUtf8(f.HinweisSchieben));
+    EXPECT_EQ(F->SpeedBGleisKontaktAendern->toolTip(), QString::fromUtf8(f.HinweisKontakt));
+    EXPECT_EQ(F->SpeedBMagnetArtikelNrAendern->toolTip(), QString::fromUtf8(f.HinweisMagnet));
+    EXPECT_EQ(Bild(F->SpeedBGleisKontaktAendern), f.BildKontakt);
+    EXPECT_EQ(Bild(F->SpeedBMagnetArtikelNrAendern), f.BildMagnet);
+    EXPECT_EQ(Sichtbar(F->Elementpanel), f.PaletteSichtbar);
+    EXPECT_EQ(Sichtbar(F->NrAuswahlGroupBox), f.KontaktWahl);
+    EXPECT_EQ(Sichtbar(F->MagnetArtNrAuswahlGroupBox), f.MagnetWahl);
+    EXPECT_EQ(GleisKontaktNrAnzeigen, f.KontaktNr);
+    EXPECT_EQ(MagnetArtikelNrAnzeigen, f.MagnetNr);
+    // leaving the contact mode forgets the chosen number
+    if (f.Von == 5) EXPECT_EQ(KontaktNrAuswahl, 0);
+    if (f.Von != 4) continue;
+    EXPECT_EQ(NeuesElementTyp, 0);
+  }
+}
+
+TEST_F(EditorTest, NumberDisplaysKeepTheirStateInTheirHints) {
+  struct Fall {
+    const char *HinweisVorher;
+    bool Kontakt;
+    const char *HinweisNachher;
+    bool Anzeigen;
+    bool AndererAn;
+  };
+  const Fall Faelle[] = {
+      {"Gleiskontaktnummer anzeigen", true, "Gleiskontaktnummer ausblenden", true, false},
+      {"Gleiskontaktnummer ausblenden", true, "Gleiskontaktnummer anzeigen", false, true},
+      // the editor's hint: the first click after the editor only sets the hint
+      {"Gleiskontaktnummer Eingeben", true, "Gleiskontaktnummer anzeigen", false, true},
+      {"MagnertArtikelnummer anzeigen", false, "MagnertArtikelnummer ausblenden", true, false},
+      {"MagnertArtikelnummer ausblenden", false, "MagnertArtikelnummer anzeigen", false, true},
+  };
+  for (const Fall &f : Faelle) {
+    QToolButton *k = f.Kontakt ? F->SpeedBGleisKontaktAnzeigen : F->SpeedBMagnetArtikelNrAnzeigen;
+    QToolButton *anderer = f.Kontakt ? F->SpeedBMagnetArtikelNrAnzeigen : F->SpeedBGleisKontaktAnzeigen;
+    k->setEnabled(true);
+    k->setToolTip(f.HinweisVorher);
+    GleisKontaktNrAnzeigen = MagnetArtikelNrAnzeigen = true;
+    k->click();
+    EXPECT_EQ(k->toolTip(), f.HinweisNachher) << f.HinweisVorher;
+    EXPECT_EQ(f.Kontakt ? GleisKontaktNrAnzeigen : MagnetArtikelNrAnzeigen, f.Anzeigen) << f.HinweisVorher;
+    EXPECT_FALSE(f.Kontakt ? MagnetArtikelNrAnzeigen : GleisKontaktNrAnzeigen) << f.HinweisVorher;
+    EXPECT_EQ(anderer->isEnabled(), f.AndererAn) << f.HinweisVorher;
+    EXPECT_EQ(Bild(k), (f.Kontakt ? 0 : 2) + (f.Anzeigen ? 1 : 0)) << f.HinweisVorher;
+  }
+}
+
+TEST_F(EditorTest, ClicksReachColumns1To59AndRows1To32) {
+  struct Fall {
+    int X, Y;
+    int Spalte, Zeile; // 0: no cell
+  };
+  const int x60 = RasterPos[60][1].x(), y33 = RasterPos[1][33].y();
+  const Fall Faelle[] = {
+      {RasterPos[1][1].x(), RasterPos[1][1].y(), 1, 1},
+      {x60 - 1, y33 - 1, 59, 32},
+      {x60, RasterPos[1][5].y(), 0, 0},
+      {RasterPos[5][1].x(), y33, 0, 0},
+      {x60 + 30, y33 + 10, 0, 0},
+      {RasterPos[12][7].x() - 1, RasterPos[12][7].y() - 1, 11, 6}, // the gap belongs to the cell before
+  };
+  for (const Fall &f : Faelle) {
+    int c = -1, r = -1;
+    EXPECT_EQ(TKalvatronForm::KlickZelle(f.X, f.Y, c, r), f.Spalte != 0) << f.X << "/" << f.Y;
+    if (f.Spalte) EXPECT_EQ(std::make_pair(c, r), std::make_pair(f.Spalte, f.Zeile)) << f.X << "/" << f.Y;
+  }
+  // a click beyond the reachable cells inserts nothing
+  Betreten();
+  NeuesElementTyp = 21;
+  GleisplanGeaendert = false;
+  F->ElementEinfuegen(x60 + 2, RasterPos[1][3].y() + 2);
+  EXPECT_EQ(GleisBildElemente().size(), 0);
+  F->ElementEinfuegen(x60 - 2, y33 - 2);
+  ASSERT_NE(Bei(59, 32), nullptr);
+  EXPECT_EQ(Bei(59, 32)->GleisBildNr, 21);
+}
+
+TEST_F(EditorTest, InsertionByCodeMakesWhatTheCodeSaysAndClearsOnlyTheOnceCodes) {
+  Betreten();
+  struct Fall {
+    int Modus, Code;
+    int Spalte, Zeile;
+    QStringList Meldungen;     // message texts in order
+    QList<int> SymboleDanach;  // symbols at (Spalte, Zeile), then at its second cell
+    int CodeDanach;
+  };
+  const QString bue = QString::fromUtf8("2-Gleisiger Bahnübergang kann nicht erstellt werden. ! ");
+  Setzen(21, 10, 11); // below (10, 10)
+  Setzen(21, 21, 20); // right of (20, 20)
+  Setzen(21, 30, 30); // on (30, 30)
+  Setzen(21, 45, 5);  // on (45, 5) and below it
+  Setzen(21, 45, 6);
+  const Fall Faelle[] = {
+      {2, 21, 5, 5, {}, {21}, 21},
+      {4, 21, 6, 5, {}, {21}, 21}, // the same symbol again
+      {4, 62, 7, 5, {}, {62}, 62},
+      {4, 80, 5, 8, {}, {49, 50}, 0},
+      {4, 81, 8, 8, {}, {51, 52}, 0},
+      {4, 80, 10, 10, {bue + "\r" + QString::fromUtf8("Das Feld drunter muß auch leer sein  ")}, {0, 21}, 0},
+      {4, 81, 20, 20, {bue + "\r" + QString::fromUtf8("Das Feld Rechts muß auch leer sein  ")}, {0, 21}, 0},
+      {4, 81, 29, 30, {bue + "\r" + QString::fromUtf8("Das Feld Rechts muß auch leer sein  ")}, {0, 21}, 0},
+      {4, 80, 30, 30, {bue}, {21, 0}, 0},
+      {4, 80, 45, 5, {bue, bue + "\r" + QString::fromUtf8("Das Feld drunter muß auch leer sein  ")}, {21, 21}, 0},
+      {4, 999, 40, 5, {}, {0}, 999},
+  };
+  for (const Fall &f : Faelle) {
+    SCOPED_TRACE(testing::Message() << "code " << f.Code << " at " << f.Spalte << "/" << f.Zeile);
+    GleisbildModus = f.Modus;
+    NeuesElementTyp = f.Code;
+    GleisplanGeaendert = false;
+    for (const QString &m : f.Meldungen) Programm.Dialoge.Erwarte(m, mrOk);
+    Zelle(f.Spalte, f.Zeile);
+    EXPECT_EQ(Programm.Dialoge.OffeneErwartungen(), 0);
+    auto Nr = [](TGleisBildElement *e) { return e ? e->GleisBildNr : 0; };
+    EXPECT_EQ(Nr(Bei(f.Spalte, f.Zeile)), f.SymboleDanach[0]);
+    if (f.SymboleDanach.size() > 1) {
+      const bool senkrecht = f.Code == 80;
+      EXPECT_EQ(Nr(Bei(senkrecht ? f.Spalte : f.Spalte + 1, senkrecht ? f.Zeile + 1 : f.Zeile)), f.SymboleDanach[1]);
+    }
+    EXPECT_EQ(NeuesElementTyp, f.CodeDanach);
+    EXPECT_TRUE(GleisplanGeaendert);
+  }
+  // the halves of a crossing are linked: each finds the other
+  ASSERT_NE(Bei(5, 8), nullptr);
+  EXPECT_EQ(Bei(5, 8)->BahnuebergangPartner(), Bei(5, 9));
+}
+
+TEST_F(EditorTest, TextAndSwitchInsertionsAtThePointItself) {
+  Betreten();
+  GleisbildModus = 4;
+  const int x = RasterPos[10][10].x() + 7, y = RasterPos[10][10].y() + 3;
+  // the preset text is refused, cancel makes nothing, a new text makes a label at the point
+  NeuesElementTyp = 200;
+  Programm.Dialoge.ErwarteEingabe("Bitte einen Text eingeben", "Neues Tekstfeld").Erwarte("Bitte erst den namen ändern !");
+  Druecken(x, y);
+  NeuesElementTyp = 200;
+  Programm.Dialoge.ErwarteEingabe("Bitte einen Text eingeben", "x", false);
+  Druecken(x, y);
+  EXPECT_TRUE(TTextElement::AlleTexte().isEmpty() ||
+              std::none_of(TTextElement::AlleTexte().begin(), TTextElement::AlleTexte().end(),
+                           [](TTextElement *t) { return t->parentWidget() == KalvatronForm; }));
+  NeuesElementTyp = 200;
+  Programm.Dialoge.ErwarteEingabe("Bitte einen Text eingeben", "Bahnhof Nord");
+  Druecken(x, y);
+  EXPECT_EQ(NeuesElementTyp, 0);
+  TTextElement *text = nullptr;
+  for (TTextElement *t : TTextElement::AlleTexte())
+    if (t->parentWidget() == F) text = t;
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->Caption, "Bahnhof Nord");
+  EXPECT_EQ(text->pos(), QPoint(x, y));
+  EXPECT_EQ(text->width(), QFontMetrics(QFont()).horizontalAdvance("Bahnhof Nord") + 20);
+  EXPECT_TRUE(F->Komponenten().contains(text));
+
+  for (int code : {201, 202}) {
+    NeuesElementTyp = code;
+    Druecken(x, y + 40 + code - 200);
+    EXPECT_EQ(NeuesElementTyp, 0);
+    TSchalterElement *neu = nullptr;
+    for (TSchalterElement *s : TSchalterElement::AlleSchalter())
+      if (s->parentWidget() == F && s->TasterSchalter == code) neu = s;
+    ASSERT_NE(neu, nullptr) << code;
+    EXPECT_EQ(neu->pos(), QPoint(x, y + 40 + code - 200));
+    EXPECT_EQ(neu->Beschriftung, "Test");
+    EXPECT_EQ(neu->ANTaste->Tag, code == 201 ? 3 : 1);
+    EXPECT_EQ(neu->AUSTaste->isVisibleTo(neu), code == 202);
+  }
+}
+
+TEST_F(EditorTest, EmptyCellInDesignModeOpensThePopupWithItsItemAndInsertModeOffersNothing) {
+  Betreten();
+  NeuesElementTyp = 0;
+  Zelle(12, 7);
+  ASSERT_EQ(F->GleisBildPopupEintraege.size(), 1);
+  EXPECT_EQ(F->GleisBildPopupEintraege[0].Text, "Lokanzeiger einfugen Pos :12/7");
+  EXPECT_EQ(F->GleisBildPopupEintraege[0].Tag, 1);
+  EXPECT_EQ(F->GleisBildPopupMenu->actions().size(), 1);
+  EXPECT_EQ(AktGleisBildElement, nullptr);
+  F->GleisBildPopupMenu->hide();
+  // the item shows the choice titled with the cell, placed at the numbers themselves
+  F->GleisBildPopupMenu->actions()[0]->trigger();
+  EXPECT_TRUE(Sichtbar(F->LokAnzeigeAuswahlPanel));
+  EXPECT_EQ(F->LokanzeigerLabel->text(), "LoK Anzeiger an Pos : 12/7");
+  EXPECT_EQ(F->LokAnzeigeAuswahlPanel->x(), 12);
+  // a click while the choice is open only closes it
+  Zelle(20, 7);
+  EXPECT_FALSE(Sichtbar(F->LokAnzeigeAuswahlPanel));
+  EXPECT_EQ(F->GleisBildPopupEintraege[0].Text, "Lokanzeiger einfugen Pos :12/7");
+  // with contact numbers shown the item shows nothing
+  GleisKontaktNrAnzeigen = true;
+  F->GleisBildPopupMenuItemClick(1);
+  EXPECT_FALSE(Sichtbar(F->LokAnzeigeAuswahlPanel));
+  GleisKontaktNrAnzeigen = false;
+  // insert mode with nothing chosen: a popup without items
+  F->SpeedBElementeAnzeigen->click();
+  NeuesElementTyp = 0;
+  Zelle(20, 7);
+  EXPECT_TRUE(F->GleisBildPopupEintraege.isEmpty());
+  EXPECT_TRUE(F->GleisBildPopupMenu->actions().isEmpty());
+}
+
+TEST_F(EditorTest, BlockDisplaysNeedTheirCellsFreeInsideTheGridAndTakeThemAtOnce) {
+  Betreten();
+  Setzen(21, 40, 10);
+  struct Fall {
+    int Tag, Spalte, Zeile;
+    bool Eingefuegt;
+  };
+  const Fall Faelle[] = {
+      {0, 57, 3, true},   // columns 57..60
+      {0, 58, 4, false},  // would reach column 61
+      {1, 55, 5, true},   // 55..60
+      {2, 56, 6, false},
+      {3, 55, 7, true},
+      {0, 36, 10, true},  // 36..39 beside the track piece at 40
+      {0, 37, 10 + 1, true},
+      {1, 35, 10, false}, // 35..40 meets the track piece
+      {2, 34, 10, false},
+      {0, 37, 10, false}, // the display at 36 holds 37 at once
+  };
+  for (const Fall &f : Faelle) {
+    SCOPED_TRACE(testing::Message() << "layout " << f.Tag << " at " << f.Spalte << "/" << f.Zeile);
+    F->PopupSpalte = f.Spalte;
+    F->PopupZeile = f.Zeile;
+    F->LokAnzeigeAuswahlPanel->show();
+    if (!f.Eingefuegt) Programm.Dialoge.Erwarte("Einfugen nicht möglich!!", mrOk);
+    QTest::mouseClick(F->LokanzeigeAuswahlPanel[f.Tag], Qt::LeftButton, {}, QPoint(40, 10));
+    EXPECT_FALSE(Sichtbar(F->LokAnzeigeAuswahlPanel));
+    TGleisBildElement *e = Bei(f.Spalte, f.Zeile);
+    if (!f.Eingefuegt) continue;
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->Art, 10);
+    EXPECT_EQ(e->LokAnzeigeArt, f.Tag);
+    EXPECT_EQ(e->HaltestelleNr, 999);
+    for (int k = 0; k < (f.Tag == 0 ? 4 : 6); ++k) EXPECT_EQ(Bei(f.Spalte + k, f.Zeile), e) << k;
+  }
+  // a track symbol on the cells of the new display is refused
+  GleisbildModus = 4;
+  NeuesElementTyp = 21;
+  Zelle(39, 10);
+  EXPECT_EQ(Bei(39, 10)->Art, 10);
+  EXPECT_EQ(GleisBildElemente().size(), 6);
+}
+
+TEST_F(EditorTest, CrossingPreviewIsGreenOnTwoFreeCellsAndRedOtherwise) {
+  Betreten();
+  Setzen(21, 8, 9);
+  F->SpeedBElementeAnzeigen->click();
+  struct Fall {
+    int Code, Spalte, Zeile;
+    QColor Farbe;
+  };
+  const QColor gruen(0, 128, 0), rot(Qt::red);
+  const Fall Faelle[] = {{80, 5, 5, gruen}, {80, 8, 8, rot}, {81, 7, 9, rot}, {81, 5, 5, gruen}, {80, 8, 9, rot}};
+  for (const Fall &f : Faelle) {
+    NeuesElementTyp = f.Code;
+    F->EinfuegeMarkeSetzen(RasterPos[f.Spalte][f.Zeile].x() + 8, RasterPos[f.Spalte][f.Zeile].y() + 8);
+    EXPECT_EQ(std::make_pair(F->VorschauSpalte, F->VorschauZeile), std::make_pair(f.Spalte, f.Zeile));
+    const QImage bild = F->HintergrundPaintBox->grab().toImage();
+    // the frame's left edge, one pixel beside the grid line of the cell, halfway down the first cell
+    const int x = 21 * f.Spalte - 21 + 1, y = 21 * f.Zeile - 21 + 10;
+    EXPECT_EQ(bild.pixelColor(x, y), f.Farbe) << f.Code << " " << f.Spalte << "/" << f.Zeile;
+    // the far end: the cell below (80) or to the right (81)
+    const QPoint ende = f.Code == 80 ? QPoint(x, y + 21) : QPoint(x + 40, y);
+    EXPECT_EQ(bild.pixelColor(ende), f.Farbe) << f.Code;
+  }
+  // beyond column 59 the preview stays where it was
+  NeuesElementTyp = 80;
+  F->EinfuegeMarkeSetzen(RasterPos[60][3].x() + 3, RasterPos[60][3].y() + 3);
+  EXPECT_EQ(std::make_pair(F->VorschauSpalte, F->VorschauZeile), std::make_pair(8, 9));
+  // other codes draw no grid in insert mode
+  NeuesElementTyp = 21;
+  const QImage leer = F->HintergrundPaintBox->grab().toImage();
+  EXPECT_NE(leer.pixelColor(21 * 5 - 21, 21 * 5 - 10), TColorZuQColor(clGrayText));
+}
