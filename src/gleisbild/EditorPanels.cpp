@@ -225,6 +225,8 @@ void TElementpanel::AuswahlAufheben() {
 
 void TElementpanel::mousePressEvent(QMouseEvent *e) {
   QFrame::mousePressEvent(e);
+  // a press an item passed on is not one on the background
+  if (childAt(e->position().toPoint())) return;
   AuswahlAufheben();
   NeuesElementTyp = 0;
 }

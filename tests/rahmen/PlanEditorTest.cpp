@@ -14,6 +14,7 @@
 #include "gleisbild/GleisBild.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
+#include "gleisbild/GleisKontaktListe.h"
 #include "gleisbild/MagnetArtikelListe.h"
 #include "gleisbild/SchalterElement.h"
 #include "gleisbild/TextElement.h"
@@ -479,4 +480,383 @@ TEST_F(EditorTest, CrossingPreviewIsGreenOnTwoFreeCellsAndRedOtherwise) {
   NeuesElementTyp = 21;
   const QImage leer = F->HintergrundPaintBox->grab().toImage();
   EXPECT_NE(leer.pixelColor(21 * 5 - 21, 21 * 5 - 10), TColorZuQColor(clGrayText));
+}
+
+TEST_F(EditorTest, PaletteMakesItsItemsAtTheFirstPaintAClickChoosesAndItsBackgroundClears) {
+  Betreten();
+  F->SpeedBElementeAnzeigen->click();
+  EXPECT_EQ(F->Elementpanel->Tag, 1);
+  F->Elementpanel->grab();
+  EXPECT_EQ(F->Elementpanel->Tag, 0);
+  QList<TGleisBildElement *> muster = F->Elementpanel->findChildren<TGleisBildElement *>();
+  EXPECT_EQ(muster.size(), 72);
+  F->Elementpanel->grab(); // a second paint makes nothing more
+  EXPECT_EQ(F->Elementpanel->findChildren<TGleisBildElement *>().size(), 72);
+  EXPECT_FALSE(GleisplanGeaendert);
+  auto Muster = [&](int Nr) -> TGleisBildElement * {
+    for (TGleisBildElement *e : muster)
+      if (e->GleisBildNr == Nr) return e;
+    return nullptr;
+  };
+  struct Fall {
+    QWidget *Ziel;
+    int Code;
+  };
+  TTextElement *text = F->Elementpanel->findChild<TTextElement *>();
+  QList<TSchalterElement *> schalter = F->Elementpanel->findChildren<TSchalterElement *>();
+  ASSERT_TRUE(Muster(62) && Muster(80) && text && schalter.size() == 2);
+  EXPECT_EQ(Muster(62)->pos(), QPoint(6, 168));
+  EXPECT_EQ(Muster(62)->toolTip(), "Weiche");
+  EXPECT_EQ(Muster(81)->pos(), QPoint(69, 321));
+  const Fall Faelle[] = {{Muster(62), 62}, {Muster(80), 80}, {text, 200}, {schalter[0]->ANTaste, 201},
+                         {schalter[1]->ANTaste, 202}, {Muster(1), 1}};
+  for (const Fall &f : Faelle) {
+    QTest::mouseClick(f.Ziel, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(NeuesElementTyp, f.Code);
+    int markiert = 0;
+    for (TGleisBildElement *e : muster) markiert += e->AuswahlMarkiert;
+    markiert += text->AuswahlMarkiert + schalter[0]->AuswahlMarkiert + schalter[1]->AuswahlMarkiert;
+    EXPECT_EQ(markiert, 1) << f.Code;
+  }
+  // the background clears the choice and every frame
+  QTest::mouseClick(F->Elementpanel, Qt::LeftButton, {}, QPoint(95, 520));
+  EXPECT_EQ(NeuesElementTyp, 0);
+  EXPECT_FALSE(Muster(1)->AuswahlMarkiert);
+  // then a click on an empty cell inserts nothing and opens no popup items in insert mode
+  Zelle(3, 3);
+  EXPECT_EQ(Bei(3, 3), nullptr);
+  EXPECT_TRUE(F->GleisBildPopupEintraege.isEmpty());
+}
+
+namespace {
+// The settings panel for an element, opened by its click in design mode.
+TSettingsPanel *Oeffnen(TGleisBildElement *e) {
+  QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(5, 5));
+  return KalvatronForm->SettingsPanel;
+}
+void Tippen(QLineEdit *Edit, const QString &Text) {
+  for (QChar c : Text) QTest::keyClick(Edit, c.toLatin1());
+}
+} // namespace
+
+TEST_F(EditorTest, SettingsPanelStoresOneKeyBehindAndRefusesNumbersAboveTheLimits) {
+  Betreten();
+  TGleisBildElement *weiche = Setzen(62, 10, 10);
+  TSettingsPanel *s = Oeffnen(weiche);
+  ASSERT_TRUE(Sichtbar(s));
+  EXPECT_EQ(s->Element, weiche);
+  EXPECT_EQ(s->size(), QSize(170, 90));
+  EXPECT_EQ(s->pos(), QPoint(weiche->x() + 20, weiche->y() + 10));
+
+  // the contact edit: 0, 1, 12 while typing "123"; leaving refuses 123
+  s->KontaktNrEdit->clear();
+  QList<int> folge;
+  for (char c : {'1', '2', '3'}) {
+    QTest::keyClick(s->KontaktNrEdit, c);
+    folge << weiche->GleisKontaktNr;
+  }
+  EXPECT_EQ(folge, (QList<int>{0, 1, 12}));
+  // other characters, Backspace and Enter are dropped
+  for (Qt::Key k : {Qt::Key_A, Qt::Key_Backspace, Qt::Key_Return, Qt::Key_Minus}) QTest::keyClick(s->KontaktNrEdit, k);
+  EXPECT_EQ(s->KontaktNrEdit->text(), "123");
+  Programm.Dialoge.Erwarte("Max Gleiskontakt Nr = 96 !");
+  GleisKontaktNrGeaendert = false;
+  s->KontaktNrEditExit();
+  EXPECT_EQ(s->KontaktNrEdit->text(), "96");
+  EXPECT_EQ(weiche->GleisKontaktNr, 12);
+  EXPECT_TRUE(GleisKontaktNrGeaendert);
+
+  // the accessory edit with N = 250: 251 refused after 25 was stored while typing, 250 taken
+  struct Fall {
+    QString Getippt;
+    QString Meldung;
+    QString EditDanach;
+    int Nummer;
+  };
+  const Fall Faelle[] = {{"251", "Max Magnetart Nr = 250 !", "250", 25}, {"250", "", "250", 250},
+                         {"7", "", "7", 7}};
+  for (const Fall &f : Faelle) {
+    s->MagnetArtikelNrEdit->clear();
+    Tippen(s->MagnetArtikelNrEdit, f.Getippt);
+    if (!f.Meldung.isEmpty()) Programm.Dialoge.Erwarte(f.Meldung);
+    s->MagnetArtikelNrEditExit();
+    EXPECT_EQ(s->MagnetArtikelNrEdit->text(), f.EditDanach) << f.Getippt.toStdString();
+    EXPECT_EQ(weiche->MagnetArtNr, f.Nummer) << f.Getippt.toStdString();
+  }
+  // an emptied edit stores nothing when left
+  s->MagnetArtikelNrEdit->clear();
+  s->MagnetArtikelNrEditExit();
+  EXPECT_EQ(weiche->MagnetArtNr, 7);
+  EXPECT_TRUE(GleisplanGeaendert);
+
+  // leaving by the focus: the edit loses it to the other edit
+  F->show();
+  QApplication::setActiveWindow(F);
+  s->MagnetArtikelNrEdit->setFocus();
+  s->MagnetArtikelNrEdit->setText("9");
+  s->KontaktNrEdit->setFocus();
+  EXPECT_EQ(weiche->MagnetArtNr, 9);
+}
+
+TEST_F(EditorTest, SettingsPanelLaysOutByKindAndSizesForTheStationsList) {
+  Betreten();
+  struct Fall {
+    int Nr;
+    int Centrale;
+    bool Magnet, Programm;
+    QSize Groesse;
+  };
+  const Fall Faelle[] = {{21, 2, false, false, {170, 90}}, {62, 2, true, false, {170, 90}},
+                         {62, 3, true, false, {500, 500}}, {21, 3, false, false, {170, 90}},
+                         {1, 3, true, false, {500, 500}},  {16, 2, false, true, {170, 90}},
+                         {53, 3, true, false, {170, 90}}};
+  int spalte = 2;
+  for (const Fall &f : Faelle) {
+    CentraleTyp = f.Centrale;
+    TGleisBildElement *e = Setzen(f.Nr, spalte, 3);
+    e->AblaufProgrammName = "Runde";
+    spalte += 2;
+    TSettingsPanel *s = Oeffnen(e);
+    EXPECT_EQ(s->size(), f.Groesse) << f.Nr << " " << f.Centrale;
+    EXPECT_EQ(Sichtbar(s->MagnetArtikelNrEdit), f.Magnet) << f.Nr;
+    EXPECT_EQ(Sichtbar(s->CheckboxRichtungtauschen), f.Magnet) << f.Nr;
+    EXPECT_EQ(Sichtbar(s->AblaufsteuerungEdit), f.Programm) << f.Nr;
+    EXPECT_TRUE(Sichtbar(s->KontaktNrEdit) && Sichtbar(s->LoesschenBtn)) << f.Nr;
+    EXPECT_EQ(Sichtbar(s->MagnetArtVST), f.Groesse.width() == 500) << f.Nr;
+    EXPECT_EQ(Sichtbar(s->MagnetArtVSTOKBtn), f.Groesse.width() == 500) << f.Nr;
+    if (f.Programm) EXPECT_EQ(s->AblaufsteuerungEdit->text(), "Runde");
+    // a click on the empty plan hides the panel; the next click inserts again
+    Zelle(50, 30);
+    EXPECT_FALSE(Sichtbar(s)) << f.Nr;
+  }
+}
+
+TEST_F(EditorTest, CrossingHalfGivesItsOwnPartnerTheNextNumberAndLeavesOtherNeighboursAlone) {
+  Betreten();
+  GleisbildModus = 4;
+  NeuesElementTyp = 80;
+  Zelle(10, 10); // 49 over 50
+  GleisbildModus = 2;
+  TGleisBildElement *oben = Bei(10, 10), *unten = Bei(10, 11);
+  ASSERT_TRUE(oben && unten && oben->GleisBildNr == 49 && unten->GleisBildNr == 50);
+  oben->StellungDrehen = true;
+  TSettingsPanel *s = Oeffnen(oben);
+  s->MagnetArtikelNrEdit->setText("17");
+  Programm.Dialoge.Erwarte("Das Untere Element von Bahnübergang hat die MagnetartikelNr 18\r");
+  s->MagnetArtikelNrEditExit();
+  EXPECT_EQ(oben->MagnetArtNr, 17);
+  EXPECT_EQ(unten->MagnetArtNr, 18);
+  EXPECT_TRUE(unten->StellungDrehen);
+  // the partner's n + 1 needs a slot: 250 is refused for the upper half
+  s->MagnetArtikelNrEdit->setText("250");
+  Programm.Dialoge.Erwarte("Max Magnetartikel 249 !");
+  s->MagnetArtikelNrEditExit();
+  EXPECT_EQ(s->MagnetArtikelNrEdit->text(), "249");
+  EXPECT_EQ(oben->MagnetArtNr, 17);
+
+  // a 49 whose lower half was moved away: the turnout below keeps its number and inversion
+  TGleisBildElement *einzeln = Setzen(49, 20, 10);
+  TGleisBildElement *weiche = Setzen(62, 20, 11, 5);
+  s = Oeffnen(einzeln);
+  s->MagnetArtikelNrEdit->setText("30");
+  s->MagnetArtikelNrEditExit();
+  s->CheckboxRichtungtauschen->click();
+  EXPECT_EQ(einzeln->MagnetArtNr, 30);
+  EXPECT_TRUE(einzeln->StellungDrehen);
+  EXPECT_EQ(weiche->MagnetArtNr, 5);
+  EXPECT_FALSE(weiche->StellungDrehen);
+  // the check box of a matching half passes the inversion on
+  s = Oeffnen(oben);
+  s->CheckboxRichtungtauschen->click();
+  EXPECT_FALSE(oben->StellungDrehen);
+  EXPECT_FALSE(unten->StellungDrehen);
+}
+
+TEST_F(EditorTest, SignalModeEditsOneSignalOfABlockDisplay) {
+  Betreten();
+  TGleisBildElement *anzeige = Setzen(100, 10, 10);
+  ASSERT_TRUE(anzeige && anzeige->ImageRechts);
+  anzeige->MagnetArtNr0 = 3;
+  anzeige->MagnetArtNr1 = 4;
+  anzeige->StellungDrehen1 = true;
+  for (int tag : {1, 0}) {
+    QToolButton *taste = tag == 1 ? anzeige->ImageRechts : anzeige->ImageLinks;
+    taste->click();
+    TSettingsPanel *s = F->SettingsPanel;
+    ASSERT_TRUE(Sichtbar(s)) << tag;
+    EXPECT_TRUE(s->SignalModus);
+    EXPECT_EQ(s->MagnetArtikelNr_Label->text(), tag == 1 ? "MagnetArtNr Signal Rechts" : "MagnetArtNr Signal Links");
+    EXPECT_EQ(s->MagnetArtikelNrEdit->text(), tag == 1 ? "4" : "3");
+    EXPECT_EQ(s->CheckboxRichtungtauschen->text(), "Signalanzeige tauschen ");
+    EXPECT_EQ(s->CheckboxRichtungtauschen->isChecked(), tag == 1);
+    EXPECT_FALSE(Sichtbar(s->KontaktNrEdit) || Sichtbar(s->LoesschenBtn) || Sichtbar(s->AblaufsteuerungEdit));
+    EXPECT_EQ(s->pos(), QPoint(anzeige->x() + 20, anzeige->y() + 10));
+  }
+  // the left signal: a typed number is stored there, above N it becomes N
+  TSettingsPanel *s = F->SettingsPanel;
+  s->MagnetArtikelNrEdit->setText("300");
+  Programm.Dialoge.Erwarte("Max Magnetartikel 250 !");
+  s->MagnetArtikelNrEditExit();
+  EXPECT_EQ(anzeige->MagnetArtNr0, 250);
+  EXPECT_EQ(anzeige->MagnetArtNr1, 4);
+  s->CheckboxRichtungtauschen->click();
+  EXPECT_TRUE(anzeige->StellungDrehen0);
+}
+
+TEST_F(EditorTest, DeletingThroughTheSettingsPanelAsksAndHidesEitherWay) {
+  Betreten();
+  TGleisBildElement *gleis = Setzen(21, 10, 10);
+  for (int antwort : {mrNo, mrYes}) {
+    TSettingsPanel *s = Oeffnen(gleis);
+    Programm.Dialoge.Erwarte("Element " + gleis->Name() + " Loesschen ?", antwort);
+    GleisplanGeaendert = false;
+    s->LoesschenBtn->click();
+    EXPECT_FALSE(Sichtbar(s));
+    EXPECT_EQ(Bei(10, 10) != nullptr, antwort == mrNo);
+    EXPECT_EQ(GleisplanGeaendert, antwort == mrYes);
+  }
+  EXPECT_TRUE(GleisBildElemente().isEmpty());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(F->SettingsPanel->Element, nullptr);
+}
+
+TEST_F(EditorTest, PickersStopAtTheirLimitsAndShowWhatTheyStore) {
+  struct Fall {
+    TNrAuswahlGroupBox *Picker;
+    qint32 *Wert;
+    int Max;
+  };
+  AnzahlGleiskontakte = 40;
+  AnzahlMagnetArtikel = 12;
+  const Fall Faelle[] = {{F->NrAuswahlGroupBox, &KontaktNrAuswahl, 40}, {F->MagnetArtNrAuswahlGroupBox, &MagnetArtNrAuswahl, 12}};
+  for (const Fall &f : Faelle) {
+    TNrAuswahlGroupBox *p = f.Picker;
+    EXPECT_EQ(p->size(), QSize(93, 70));
+    EXPECT_EQ(p->NrAuswahlEdit->text(), "0");
+    p->SpeedBNrAuswahlDown->click();
+    EXPECT_EQ(*f.Wert, 0);
+    EXPECT_EQ(p->NrAuswahlEdit->text(), "0");
+    p->NrAuswahlEdit->setText(QString::number(f.Max - 1));
+    p->SpeedBNrAuswahlUp->click();
+    p->SpeedBNrAuswahlUp->click();
+    EXPECT_EQ(*f.Wert, f.Max);
+    EXPECT_EQ(p->NrAuswahlEdit->text(), QString::number(f.Max));
+    // typed: the maximum itself is taken, more becomes the maximum
+    p->NrAuswahlEdit->clear();
+    Tippen(p->NrAuswahlEdit, "5");
+    EXPECT_EQ(*f.Wert, 5);
+    Tippen(p->NrAuswahlEdit, "9");
+    EXPECT_EQ(*f.Wert, f.Max);
+    EXPECT_EQ(p->NrAuswahlEdit->text(), QString::number(f.Max));
+    QTest::keyClick(p->NrAuswahlEdit, Qt::Key_A);
+    EXPECT_EQ(p->NrAuswahlEdit->text(), QString::number(f.Max));
+    // an emptied edit: the buttons report it and change nothing
+    p->NrAuswahlEdit->clear();
+    Programm.Dialoge.Erwarte("'' ist kein gültiger Integerwert").Erwarte("'' ist kein gültiger Integerwert");
+    p->SpeedBNrAuswahlUp->click();
+    p->SpeedBNrAuswahlDown->click();
+    EXPECT_EQ(*f.Wert, f.Max);
+  }
+  // shown in the painting modes at (100, 100) as 100 x 93 without a station's list
+  Betreten();
+  F->SpeedBMagnetArtikelNrAendern->click();
+  EXPECT_EQ(F->MagnetArtNrAuswahlGroupBox->geometry(), QRect(100, 100 + F->ClientOben(), 100, 93));
+  EXPECT_FALSE(Sichtbar(F->MagnetArtNrAuswahlGroupBox->MagnetArtVST));
+  EXPECT_FALSE(Sichtbar(F->MagnetArtNrAuswahlGroupBox->AuswahlListe));
+}
+
+TEST_F(EditorTest, OneTextOrSwitchIsEditedAtATime) {
+  Betreten();
+  auto Text = [&](const QString &Caption, int x) {
+    auto *t = new TTextElement(F);
+    t->SetCaption(Caption);
+    t->setGeometry(x, 200, 80, 20);
+    t->show();
+    return t;
+  };
+  TTextElement *a = Text("Nord", 200), *b = Text("Sued", 400);
+  const QFont schriftA = a->font();
+  QTest::mouseClick(a, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(a->InBearbeitung && Sichtbar(F->TextAendernGroupBox));
+  EXPECT_EQ(F->TextAendernEdit->text(), "Nord");
+  // dismissed by a click on the empty plan: no mark stays
+  Zelle(40, 25);
+  EXPECT_FALSE(a->InBearbeitung || Sichtbar(F->TextAendernGroupBox));
+  // the other label edited with a new font and text: the first keeps its own
+  QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5));
+  F->TextAendernEdit->setText("Sueden");
+  EXPECT_EQ(F->TextAendernFontPanel->text(), "Sue...");
+  TDialogAntwort schrift;
+  schrift.Ergebnis = mrOk;
+  schrift.Schrift = QFont("DejaVu Serif", 14);
+  Programm.Dialoge.ErwarteDialog(TDialogTyp::Schrift, schrift);
+  F->TextAendernFarbeSpeedB->click();
+  F->TextAendernOkButton->click();
+  EXPECT_EQ(b->Caption, "Sueden");
+  EXPECT_EQ(b->SchriftGroesse, 14);
+  EXPECT_EQ(a->Caption, "Nord");
+  EXPECT_EQ(a->font(), schriftA);
+  EXPECT_FALSE(b->InBearbeitung);
+  // another label's click while the dialog is open moves the dialog over to it
+  QTest::mouseClick(a, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_FALSE(a->InBearbeitung);
+  Programm.Dialoge.Erwarte("Textelement Löschen ?", mrYes);
+  F->TextAendernLoeschenButton->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(TTextElement::AlleTexte().contains(a));
+  EXPECT_FALSE(TTextElement::AlleTexte().contains(b));
+
+  // switches: the one opened last is the only one asked about and deleted
+  auto Schalter = [&](int x, int Nr) {
+    auto *s = new TSchalterElement(F);
+    s->TasterSchalter = 202;
+    s->MagnetArtNummer = Nr;
+    s->move(x, 300);
+    s->SetText("S");
+    s->show();
+    return s;
+  };
+  TSchalterElement *s1 = Schalter(200, 3), *s2 = Schalter(400, 4);
+  QTest::mouseClick(s1->ANTaste, Qt::LeftButton, {}, QPoint(3, 3));
+  QTest::mouseClick(s2->ANTaste, Qt::LeftButton, {}, QPoint(3, 3));
+  EXPECT_FALSE(s1->InBearbeitung);
+  EXPECT_TRUE(s2->InBearbeitung);
+  // OK with an entry chosen gives only the opened switch the number
+  F->SchalterMagnetArtListBox->clear();
+  F->SchalterMagnetArtListBox->addItems({"0", "1", "2", "3", "4", "5", "6", "7", "8"});
+  F->SchalterMagnetArtListBox->item(8)->setSelected(true);
+  F->SchalterOKButton->click();
+  EXPECT_EQ(s2->MagnetArtNummer, 8);
+  EXPECT_EQ(s1->MagnetArtNummer, 3);
+  QTest::mouseClick(s1->ANTaste, Qt::LeftButton, {}, QPoint(3, 3));
+  QTest::mouseClick(s2->ANTaste, Qt::LeftButton, {}, QPoint(3, 3));
+  Programm.Dialoge.Erwarte("Schalter Löschen ?", mrYes);
+  F->SchalterLoeschenButton->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(TSchalterElement::AlleSchalter().contains(s1));
+  EXPECT_FALSE(TSchalterElement::AlleSchalter().contains(s2));
+  EXPECT_FALSE(Sichtbar(F->SchalterGroupBox));
+}
+
+TEST_F(EditorTest, ATurnoutNumberedInTheEditorAnswersItsAccessoryAfterLeavingWithoutSaving) {
+  Betreten();
+  F->SpeedBElementeAnzeigen->click();
+  NeuesElementTyp = 62;
+  Zelle(10, 10);
+  F->SpeedBElementeAnzeigen->click();
+  TGleisBildElement *weiche = Bei(10, 10);
+  ASSERT_NE(weiche, nullptr);
+  TSettingsPanel *s = Oeffnen(weiche);
+  s->MagnetArtikelNrEdit->setText("7");
+  s->MagnetArtikelNrEditExit();
+  s->KontaktNrEdit->setText("5");
+  s->KontaktNrEditExit();
+  Programm.Dialoge.Erwarte("Gleisplan wurde geändert, Speichern?", mrNo);
+  F->SpeedBKalvatronBeenden->click();
+  EXPECT_EQ(GleisbildModus, 1);
+  EXPECT_EQ(MagnetArtikelListe.Element(7), weiche);
+  ASSERT_NE(GleisKontaktListe.Kontakt(5), nullptr);
+  EXPECT_TRUE(GleisKontaktListe.Kontakt(5)->Elemente.contains(weiche));
+  EXPECT_EQ(Nachbarn.EditorPlanGespeichert, 0);
 }
