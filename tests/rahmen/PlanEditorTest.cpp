@@ -18,6 +18,10 @@
 #include "gleisbild/MagnetArtikelListe.h"
 #include "gleisbild/SchalterElement.h"
 #include "gleisbild/TextElement.h"
+#include "gleisbild/GleisplanDatei.h"
+#include "haltestellen/HaltestellenDatei.h"
+#include "zentralen/ProtokolEC2Form.h"
+#include "zentralen/ecos/EcosMagnetModell.h"
 #include "plattform/Farben.h"
 #include "plattform/Zeitbasis.h"
 #include "rahmen/InfoForm.h"
@@ -859,4 +863,104 @@ TEST_F(EditorTest, ATurnoutNumberedInTheEditorAnswersItsAccessoryAfterLeavingWit
   ASSERT_NE(GleisKontaktListe.Kontakt(5), nullptr);
   EXPECT_TRUE(GleisKontaktListe.Kontakt(5)->Elemente.contains(weiche));
   EXPECT_EQ(Nachbarn.EditorPlanGespeichert, 0);
+}
+
+TEST_F(EditorTest, EcosTwoPickerAndSettingsPanelOfferTheStationsAccessoryList) {
+  ASSERT_NE(ProtokolEC2Form, nullptr);
+  CentraleTyp = 3;
+  TEcosMagRecord a, b;
+  a.ID = "20000";
+  a.Adresse = 14;
+  a.Name = "Weiche Nord";
+  b.ID = "20001";
+  b.Adresse = 21;
+  b.Name = "Weiche Sued";
+  ProtokolEC2Form->MagnetArtListe = {a, b};
+  ProtokolEC2Form->MagnetArtModell()->Neu();
+  Betreten();
+  TGleisBildElement *weiche = Setzen(62, 10, 10);
+  F->show();
+  F->SpeedBMagnetArtikelNrAendern->click();
+  TMagnetArtNrAuswahlGroupBox *g = F->MagnetArtNrAuswahlGroupBox;
+  EXPECT_EQ(g->size(), QSize(500, 500));
+  ASSERT_TRUE(Sichtbar(g->MagnetArtVST));
+  EXPECT_TRUE(Sichtbar(g->AuswahlListe));
+  ASSERT_EQ(g->MagnetArtVST->model()->rowCount(), 2);
+  const QModelIndex zeile = g->MagnetArtVST->model()->index(1, 0);
+  QTest::mouseClick(g->MagnetArtVST->viewport(), Qt::LeftButton, {}, g->MagnetArtVST->visualRect(zeile).center());
+  EXPECT_EQ(g->NrAuswahlEdit->text(), "21");
+  EXPECT_EQ(MagnetArtNrAuswahl, 21);
+  QTest::mouseClick(weiche, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(weiche->MagnetArtNr, 21);
+  EXPECT_EQ(weiche->toolTip(), MagnetArtAuswahlText);
+  EXPECT_TRUE(weiche->toolTip().endsWith("Weiche Sued"));
+
+  // the settings panel's list writes into its accessory edit; its OK stores and closes
+  F->SpeedBMagnetArtikelNrAendern->click();
+  TSettingsPanel *s = Oeffnen(weiche);
+  ASSERT_TRUE(Sichtbar(s->MagnetArtVST));
+  EXPECT_EQ(s->MagnetArtVST->model(), g->MagnetArtVST->model()); // one list, two views
+  const QModelIndex erste = s->MagnetArtVST->model()->index(0, 0);
+  QTest::mouseClick(s->MagnetArtVST->viewport(), Qt::LeftButton, {}, s->MagnetArtVST->visualRect(erste).center());
+  EXPECT_EQ(s->MagnetArtikelNrEdit->text(), "14");
+  s->MagnetArtVSTOKBtn->click();
+  EXPECT_EQ(weiche->MagnetArtNr, 14);
+  EXPECT_FALSE(Sichtbar(s));
+}
+
+// With the real track-diagram service: the editor writes the plan only over a file it read
+// safely in an open project.
+TEST(EditorEchteDateienTest, SaveButtonAndLeaveQuestionLeaveAPlanNeverReadSafelyAsItIs) {
+  TTestProgramm programm({"Kalvatron"}, false);
+  KalvatronProgrammStarten(programm);
+  TLogBuchRekorder log;
+  ProjektName = "Anlage";
+  const QByteArray alt = "beschaedigt\r\nAnzahl elemente : 999\r\n";
+  programm.DateiSchreiben("Projekte/Anlage/Anlage.da2", alt);
+  const QString plan = programm.Pfad("Projekte/Anlage/Anlage.da2");
+  auto Inhalt = [&] {
+    QFile f(plan);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  struct Fall {
+    bool Aktiv, LadeFehler, Verlassen;
+  };
+  const Fall Faelle[] = {{false, false, false}, {false, false, true}, {true, true, false}, {true, true, true}};
+  for (const Fall &f : Faelle) {
+    SCOPED_TRACE(testing::Message() << f.Aktiv << f.LadeFehler << f.Verlassen);
+    ProjektAktiv = f.Aktiv;
+    GleisplanLadeFehler = f.LadeFehler;
+    HaltestellenLadeFehler = FahrstrassenLadeFehler = true;
+    GleisbildModus = 1;
+    KalvatronForm->SpeedBGleisbildEditorClick();
+    GleisBildElementErzeugen(21, 3, 3, 0, 0, 0, 0, 0, 999, false, false, false, QString(), QString(), false, false);
+    GleisplanGeaendert = true;
+    const int vorher = log.Zeilen().size();
+    if (f.Verlassen) {
+      programm.Dialoge.Erwarte("Gleisplan wurde geändert, Speichern?", mrYes);
+      KalvatronForm->SpeedBKalvatronBeenden->click();
+      EXPECT_EQ(GleisbildModus, f.Aktiv ? 1 : GleisbildModus);
+    } else {
+      KalvatronForm->SpeedBGleisplanSpeichern->click();
+      EXPECT_TRUE(GleisplanGeaendert); // nothing was saved
+    }
+    EXPECT_EQ(Inhalt(), alt);
+    ASSERT_EQ(log.Zeilen().size(), vorher + 1);
+    EXPECT_TRUE(log.Zeilen().last().startsWith("Gleisplan nicht gespeichert")) << log.Zeilen().last().toStdString();
+    EXPECT_EQ(log.Stile().last(), 1u);
+    EXPECT_EQ(programm.Dialoge.OffeneErwartungen(), 0);
+  }
+  // a plan read in this run of an open project is written
+  ProjektAktiv = true;
+  ASSERT_TRUE(QFile::remove(plan));
+  ASSERT_TRUE(Open_Gleisplan(plan));
+  GleisbildModus = 1;
+  KalvatronForm->SpeedBGleisbildEditorClick();
+  GleisBildElementErzeugen(21, 3, 3, 0, 0, 0, 0, 0, 999, false, false, false, QString(), QString(), false, false);
+  GleisBildVerknuepfen();
+  GleisplanGeaendert = true;
+  KalvatronForm->SpeedBGleisplanSpeichern->click();
+  EXPECT_FALSE(GleisplanGeaendert);
+  EXPECT_TRUE(Inhalt().contains("Anzahl elemente : 001"));
+  ProjektAktiv = false;
 }
