@@ -35,6 +35,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -963,4 +964,98 @@ TEST(EditorEchteDateienTest, SaveButtonAndLeaveQuestionLeaveAPlanNeverReadSafely
   EXPECT_FALSE(GleisplanGeaendert);
   EXPECT_TRUE(Inhalt().contains("Anzahl elemente : 001"));
   ProjektAktiv = false;
+}
+
+TEST_F(EditorTest, SwitchDialogChangesKindTextPictureAndColourOfTheOpenedSwitchOnly) {
+  Betreten();
+  auto *s = new TSchalterElement(F);
+  s->TasterSchalter = 202;
+  s->MagnetArtNummer = 4;
+  s->move(300, 300);
+  s->SetText("S");
+  s->show();
+  QTest::mouseClick(s->ANTaste, Qt::LeftButton, {}, QPoint(3, 3));
+  ASSERT_TRUE(s->InBearbeitung && Sichtbar(F->SchalterGroupBox));
+  EXPECT_TRUE(F->SchalterAuswahlRadioButtonANAUS->isChecked());
+  EXPECT_FALSE(Sichtbar(F->SchalterEdit));
+  // "Taster": one key whose width follows the text
+  F->SchalterAuswahlRadioButtonTaster->click();
+  EXPECT_EQ(SchalterArt, 201);
+  EXPECT_TRUE(Sichtbar(F->SchalterEdit));
+  EXPECT_FALSE(Sichtbar(F->SchalterTextAendernPanelAUS));
+  for (const QString &t : {QString("L"), QString("Licht Halle"), QString(60, QChar('W'))}) {
+    const int vorher = F->SchalterTextAendernPanel->width(), vorherAn = F->SchalterTextAendernPanelAN->width();
+    F->SchalterEdit->setText(t);
+    const int w = QFontMetrics(F->SchalterTextAendernPanelAN->font()).horizontalAdvance(t);
+    EXPECT_EQ(F->SchalterTextAendernPanel->width(), w < 16 ? 46 : w < 100 ? w + 34 : vorher) << t.toStdString();
+    EXPECT_EQ(F->SchalterTextAendernPanelAN->width(), w < 16 ? 20 : w < 100 ? w + 6 : vorherAn) << t.toStdString();
+    EXPECT_EQ(F->SchalterTextAendernPanelAN->text(), t);
+  }
+  F->SchalterEdit->setText("Licht");
+  // the key preview toggles raised and red / lowered and green
+  EXPECT_EQ(F->SchalterTextAendernPanelAN->frameShadow(), QFrame::Raised);
+  QTest::mouseClick(F->SchalterTextAendernPanelAN, Qt::LeftButton, {}, QPoint(3, 3));
+  EXPECT_EQ(F->SchalterTextAendernPanelAN->frameShadow(), QFrame::Sunken);
+  EXPECT_EQ(F->SchalterTextAendernPanelAN->palette().color(QPalette::Window), QColor(0, 128, 0));
+  // the picture choice: shown beside its button, a button takes its Tag
+  F->SchalterTextAendernPictureButonSpeedB->click();
+  ASSERT_TRUE(Sichtbar(F->PicturePanel));
+  F->PicturePanelKnopf[5]->click(); // the second row of the third column: Tag 4
+  EXPECT_FALSE(Sichtbar(F->PicturePanel));
+  EXPECT_EQ(SchalterBildNr, 4);
+  // colour
+  TDialogAntwort farbe;
+  farbe.Ergebnis = mrOk;
+  farbe.Farbe = QColor(0, 0, 255);
+  Programm.Dialoge.ErwarteDialog(TDialogTyp::Farbe, farbe);
+  F->SchalterTextAendernFarbeButonSpeedB->click();
+  // OK without a chosen number keeps the element's number
+  F->SchalterMagnetArtListBox->clearSelection();
+  F->SchalterOKButton->click();
+  EXPECT_EQ(s->TasterSchalter, 201);
+  EXPECT_EQ(s->Beschriftung, "Licht");
+  EXPECT_EQ(s->BildNr, 4);
+  EXPECT_EQ(s->MagnetArtNummer, 4);
+  EXPECT_EQ(s->ANTaste->Tag, 3); // it works as a push-button now
+  EXPECT_EQ(TColorZuQColor(s->Farbe), QColor(0, 0, 255));
+  EXPECT_FALSE(s->InBearbeitung);
+  EXPECT_TRUE(GleisplanGeaendert);
+  // Abbrechen changes nothing
+  QTest::mouseClick(s->ANTaste, Qt::LeftButton, {}, QPoint(3, 3));
+  F->SchalterEdit->setText("Anders");
+  F->SchalterAbbrechenButton->click();
+  EXPECT_EQ(s->Beschriftung, "Licht");
+  EXPECT_FALSE(Sichtbar(F->SchalterGroupBox));
+}
+
+TEST_F(EditorTest, PanelsFollowTheMouseAndAHiddenEditIsLeft) {
+  Betreten();
+  F->show();
+  QApplication::setActiveWindow(F);
+  // every floating panel and dialog of the editor moves by the same drag on its background
+  for (QWidget *p : std::initializer_list<QWidget *>{F->Elementpanel, F->SettingsPanel, F->NrAuswahlGroupBox,
+                                                      F->MagnetArtNrAuswahlGroupBox, F->LokAnzeigeAuswahlPanel,
+                                                      F->TextAendernGroupBox, F->SchalterGroupBox}) {
+    p->show();
+    p->raise();
+    const QPoint vorher = p->pos();
+    const QPoint lokal(p->width() - 3, p->height() - 3), global = p->mapToGlobal(lokal);
+    QMouseEvent druck(QEvent::MouseButtonPress, lokal, global, Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(p, &druck);
+    QMouseEvent zug(QEvent::MouseMove, lokal + QPoint(30, 12), global + QPoint(30, 12), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(p, &zug);
+    QMouseEvent los(QEvent::MouseButtonRelease, lokal, global, Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(p, &los);
+    EXPECT_EQ(p->pos(), vorher + QPoint(30, 12)) << p->objectName().toStdString();
+    p->hide();
+  }
+  // the focused accessory edit is left when a click on the plan hides its panel
+  TGleisBildElement *weiche = Setzen(62, 10, 10);
+  TSettingsPanel *s = Oeffnen(weiche);
+  s->MagnetArtikelNrEdit->setFocus();
+  ASSERT_TRUE(s->MagnetArtikelNrEdit->hasFocus());
+  s->MagnetArtikelNrEdit->setText("11");
+  Zelle(40, 25);
+  EXPECT_FALSE(Sichtbar(s));
+  EXPECT_EQ(weiche->MagnetArtNr, 11);
 }
