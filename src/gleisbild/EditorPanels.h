@@ -74,6 +74,9 @@ public:
   void MagnetArtikelNrEditExit();
   void RichtungtauschenClick();
   void LoesschenClick();
+  // The program list (the panel AblaufsteuerungPanel of the main window, found by its name) gets
+  // Element as its property "Element", is placed beside this panel, shown and refilled through its
+  // slot ListeFuellen; nothing opens while the main window has no such panel.
   void AblaufsteuerungEditClick();
   void AblaufsteuerungOKBtnClick();
   void MagnetArtVSTOKBtnClick();

@@ -124,13 +124,17 @@ void TKalvatronForm::EditorPanelsErstellen() {
   HintergrundPaintBox->OnMouseMove = [this](QMouseEvent *e) { HintergrundPaintBoxMouseMove(e); };
 
   // The panels, owned by the main window under their component names.
+  // (their places are measured from the top of the client area, below the menu bar)
   Elementpanel = new TElementpanel(this);
+  Elementpanel->move(8, 88 + ClientOben());
   PanelZiehbar(Elementpanel, [this] { HintergrundPaintBox->update(); });
   Elementpanel->hide();
   SettingsPanel = new TSettingsPanel(this);
   SettingsPanel->LoesschenSpeedBtn->setIcon(SpeedBtnPanelImageList.Symbol(BildLoeschen));
   NrAuswahlGroupBox = new TKontaktNrAuswahlGroupBox(this);
   MagnetArtNrAuswahlGroupBox = new TMagnetArtNrAuswahlGroupBox(this);
+  NrAuswahlGroupBox->move(100, 50 + ClientOben());
+  MagnetArtNrAuswahlGroupBox->move(100, 50 + ClientOben());
   for (TNrAuswahlGroupBox *g : std::initializer_list<TNrAuswahlGroupBox *>{NrAuswahlGroupBox, MagnetArtNrAuswahlGroupBox}) {
     g->SpeedBNrAuswahlUp->setIcon(SpeedBtnPanelImageList.Symbol(BildHoch));
     g->SpeedBNrAuswahlDown->setIcon(SpeedBtnPanelImageList.Symbol(BildRunter));

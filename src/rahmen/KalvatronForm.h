@@ -6,8 +6,8 @@
 //
 // The frame is built here: menu bar, the five tool-bar panels, the status bar with its four
 // panels, the power display, the loco-bar panel, the drawn image lists, the bus handlers of the
-// main window, save-all, the end of the program and the restart. The plan editor and the operation
-// view of the same window add their handlers in gleisbild/.
+// main window, save-all, the end of the program and the restart. The plan editor's handlers are in
+// rahmen/KalvatronEditor.cpp, its panels in gleisbild/EditorPanels.
 //
 // Coordinates: the menu bar sits above the client area. Every position the program gives "from the
 // top of the window" is measured from the top of the client area, i.e. it is offset by
