@@ -477,6 +477,7 @@ void TSettingsPanel::LoesschenClick() {
     el->Loeschen();
     if (el->Art == 10) TGleisBildElement::Freigeben(el);
     GleisplanGeaendert = true;
+    Element = nullptr; // leaving an edit as the panel hides stores nothing into it
   }
   hide();
 }

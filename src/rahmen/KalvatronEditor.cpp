@@ -683,17 +683,8 @@ void TKalvatronForm::SpeedBGleisplanSpeichernClick() {
   // 1., 2. The sub-mode is left; design mode.
   UnterModusVerlassen(false);
   UpdateStatusbar(1, 2, ModusEntwurf);
-  // 3. The plan file, only over a plan that was read safely in an open project.
-  TGleisBildDienst &g = GleisBildDienst();
-  bool gespeichert = false;
-  if (g.GleisplanSicherGeladen()) {
-    gespeichert = g.GleisplanSpeichern(ProjektDateiPfad(".da2"));
-  } else {
-    LogBuchEintrag(ProjektAktiv ? QString::fromUtf8("Gleisplan nicht gespeichert: die Datei wurde nicht fehlerfrei "
-                                                    "gelesen und bleibt wie sie ist")
-                                : QString::fromUtf8("Gleisplan nicht gespeichert: kein Projekt geöffnet"),
-                   1);
-  }
+  // 3. The plan file.
+  const bool gespeichert = EditorPlanSchreiben();
   // 4. The accessory table and the contacts' element lists.
   if (SystemForm) SystemForm->MagnetArtikelListeFullen();
   GleisKontaktListe.ListeAufbauen();
@@ -702,6 +693,18 @@ void TKalvatronForm::SpeedBGleisplanSpeichernClick() {
   HintergrundPaintBox->update();
   ::Neuzeichnen();
   GleisbildModus = 2;
+}
+
+bool TKalvatronForm::EditorPlanSchreiben() {
+  // Only over a plan that was read safely in an open project: anything else would replace the
+  // user's file with what the editor happens to hold.
+  TGleisBildDienst &g = GleisBildDienst();
+  if (g.GleisplanSicherGeladen()) return g.GleisplanSpeichern(ProjektDateiPfad(".da2"));
+  LogBuchEintrag(ProjektAktiv ? QString::fromUtf8("Gleisplan nicht gespeichert: die Datei wurde nicht fehlerfrei "
+                                                  "gelesen und bleibt wie sie ist")
+                              : QString::fromUtf8("Gleisplan nicht gespeichert: kein Projekt geöffnet"),
+                 1);
+  return false;
 }
 
 void TKalvatronForm::EditorGleisplanSpeichern() { SpeedBGleisplanSpeichernClick(); }

@@ -176,8 +176,7 @@ void TKalvatronForm::closeEvent(QCloseEvent *e) {
       MitGleisplan = false;
       if (MessageDlg("Gleisplan würde geändert. Speichern ?", mtConfirmation, mbYesNo) == mrYes) {
         try {
-          GleisBildDienst().GleisplanSpeichern(ProjektDateiPfad(".da2"));
-          GleisplanGeaendert = false;
+          if (EditorPlanSchreiben()) GleisplanGeaendert = false;
         } catch (const std::exception &x) {
           MessageDlg(QString::fromUtf8(x.what()), mtError, mbOK);
         }

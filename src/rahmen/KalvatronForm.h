@@ -399,6 +399,9 @@ private:
   void BilderZeichnen();
   void EditorPanelsErstellen();
   void EditorDialogeErstellen();
+  // Writes the plan file when it was read safely in an open project, else a red log-book line;
+  // true when written.
+  bool EditorPlanSchreiben();
   // Binds the ECoS 2 accessory list views of the picker and the settings panel once.
   void MagnetListenAnbinden();
   // The sub-mode (3..6) is left; Neuzeichnen: also repaint the paint box and the elements.

@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -923,12 +924,15 @@ TEST(EditorEchteDateienTest, SaveButtonAndLeaveQuestionLeaveAPlanNeverReadSafely
     QFile f(plan);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   };
+  enum TWeg { Knopf, Verlassen, Schliessen };
   struct Fall {
-    bool Aktiv, LadeFehler, Verlassen;
+    bool Aktiv, LadeFehler;
+    TWeg Weg;
   };
-  const Fall Faelle[] = {{false, false, false}, {false, false, true}, {true, true, false}, {true, true, true}};
+  const Fall Faelle[] = {{false, false, Knopf}, {false, false, Verlassen}, {false, false, Schliessen},
+                         {true, true, Knopf},   {true, true, Verlassen},   {true, true, Schliessen}};
   for (const Fall &f : Faelle) {
-    SCOPED_TRACE(testing::Message() << f.Aktiv << f.LadeFehler << f.Verlassen);
+    SCOPED_TRACE(testing::Message() << f.Aktiv << f.LadeFehler << f.Weg);
     ProjektAktiv = f.Aktiv;
     GleisplanLadeFehler = f.LadeFehler;
     HaltestellenLadeFehler = FahrstrassenLadeFehler = true;
@@ -937,10 +941,17 @@ TEST(EditorEchteDateienTest, SaveButtonAndLeaveQuestionLeaveAPlanNeverReadSafely
     GleisBildElementErzeugen(21, 3, 3, 0, 0, 0, 0, 0, 999, false, false, false, QString(), QString(), false, false);
     GleisplanGeaendert = true;
     const int vorher = log.Zeilen().size();
-    if (f.Verlassen) {
+    if (f.Weg == Verlassen) {
       programm.Dialoge.Erwarte("Gleisplan wurde geändert, Speichern?", mrYes);
       KalvatronForm->SpeedBKalvatronBeenden->click();
-      EXPECT_EQ(GleisbildModus, f.Aktiv ? 1 : GleisbildModus);
+    } else if (f.Weg == Schliessen) {
+      // a close request from the window system asks about the plan too; the program goes on
+      programm.Dialoge.Erwarte("Bearbeitung Beenden ?", mrYes)
+          .Erwarte("Gleisplan würde geändert. Speichern ?", mrYes)
+          .Erwarte("Kalvatron Beenden ?", mrNo);
+      QCloseEvent e;
+      QCoreApplication::sendEvent(KalvatronForm, &e);
+      EXPECT_FALSE(e.isAccepted());
     } else {
       KalvatronForm->SpeedBGleisplanSpeichern->click();
       EXPECT_TRUE(GleisplanGeaendert); // nothing was saved
