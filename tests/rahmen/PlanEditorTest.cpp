@@ -222,9 +222,12 @@ TEST_F(EditorTest, ModeButtonsGoThroughDesignModeWithTheirHintsPicturesPickersAn
     EXPECT_EQ(GleisKontaktNrAnzeigen, f.KontaktNr);
     EXPECT_EQ(MagnetArtikelNrAnzeigen, f.MagnetNr);
     // leaving the contact mode forgets the chosen number
-    if (f.Von == 5) EXPECT_EQ(KontaktNrAuswahl, 0);
-    if (f.Von != 4) continue;
-    EXPECT_EQ(NeuesElementTyp, 0);
+    if (f.Von == 5) {
+      EXPECT_EQ(KontaktNrAuswahl, 0);
+    }
+    if (f.Von == 4) {
+      EXPECT_EQ(NeuesElementTyp, 0);
+    }
   }
 }
 
@@ -276,7 +279,9 @@ TEST_F(EditorTest, ClicksReachColumns1To59AndRows1To32) {
   for (const Fall &f : Faelle) {
     int c = -1, r = -1;
     EXPECT_EQ(TKalvatronForm::KlickZelle(f.X, f.Y, c, r), f.Spalte != 0) << f.X << "/" << f.Y;
-    if (f.Spalte) EXPECT_EQ(std::make_pair(c, r), std::make_pair(f.Spalte, f.Zeile)) << f.X << "/" << f.Y;
+    if (f.Spalte) {
+      EXPECT_EQ(std::make_pair(c, r), std::make_pair(f.Spalte, f.Zeile)) << f.X << "/" << f.Y;
+    }
   }
   // a click beyond the reachable cells inserts nothing
   Betreten();
@@ -630,7 +635,9 @@ TEST_F(EditorTest, SettingsPanelLaysOutByKindAndSizesForTheStationsList) {
     EXPECT_TRUE(Sichtbar(s->KontaktNrEdit) && Sichtbar(s->LoesschenBtn)) << f.Nr;
     EXPECT_EQ(Sichtbar(s->MagnetArtVST), f.Groesse.width() == 500) << f.Nr;
     EXPECT_EQ(Sichtbar(s->MagnetArtVSTOKBtn), f.Groesse.width() == 500) << f.Nr;
-    if (f.Programm) EXPECT_EQ(s->AblaufsteuerungEdit->text(), "Runde");
+    if (f.Programm) {
+      EXPECT_EQ(s->AblaufsteuerungEdit->text(), "Runde");
+    }
     // a click on the empty plan hides the panel; the next click inserts again
     Zelle(50, 30);
     EXPECT_FALSE(Sichtbar(s)) << f.Nr;
