@@ -146,10 +146,10 @@ void TKalvatronForm::EditorPanelsErstellen() {
   LokAnzeigeAuswahlPanel->setFrameShape(QFrame::StyledPanel);
   LokAnzeigeAuswahlPanel->setFrameShadow(QFrame::Raised);
   LokAnzeigeAuswahlPanel->setAutoFillBackground(true);
-  LokAnzeigeAuswahlPanel->resize(140, 140);
+  LokAnzeigeAuswahlPanel->resize(180, 140);
   LokanzeigerLabel = new QLabel(LokAnzeigeAuswahlPanel);
   LokanzeigerLabel->setObjectName("LokanzeigerLabel");
-  LokanzeigerLabel->setGeometry(5, 3, 130, 16);
+  LokanzeigerLabel->setGeometry(5, 3, 170, 16);
   struct TWahl {
     const char *Hinweis;
     int Breite;
