@@ -135,6 +135,26 @@ void TRahmenGleisBildDienst::StatuszeileUhr(const QString &Text) {
   if (KalvatronForm && KalvatronForm->StatusBar1) KalvatronForm->StatusBar1->TextSetzen(3, Text);
 }
 
+void TRahmenGleisBildDienst::EditorGleisplanSpeichern() {
+  if (KalvatronForm) KalvatronForm->EditorGleisplanSpeichern();
+}
+
+void TRahmenGleisBildDienst::EditorPanelsVerbergen() {
+  if (KalvatronForm) KalvatronForm->EditorPanelsVerbergen();
+}
+
+void TRahmenGleisBildDienst::SettingsPanelZeigen(TGleisBildElement *Element, QPoint Ort) {
+  if (KalvatronForm) KalvatronForm->SettingsPanelZeigen(Element, Ort);
+}
+
+void TRahmenGleisBildDienst::SignalTasteBearbeiten(TGleisBildElement *Element, int Tag) {
+  if (KalvatronForm) KalvatronForm->SignalTasteBearbeiten(Element, Tag);
+}
+
+void TRahmenGleisBildDienst::ElementpanelAuswahlAufheben() {
+  if (KalvatronForm) KalvatronForm->ElementpanelAuswahlAufheben();
+}
+
 void RahmenDiensteInstallieren() {
   LogBuchDienstSetzen(&GLogBuch);
   HaltestellenDienstSetzen(&GHaltestellen);

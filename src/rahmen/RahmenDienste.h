@@ -66,6 +66,12 @@ class TRahmenGleisBildDienst : public THaltestellenGleisBildDienst {
 public:
   void Statuszeile(const QString &Text) override;
   void StatuszeileUhr(const QString &Text) override;
+  // The plan editor of the main window.
+  void EditorGleisplanSpeichern() override;
+  void EditorPanelsVerbergen() override;
+  void SettingsPanelZeigen(TGleisBildElement *Element, QPoint Ort) override;
+  void SignalTasteBearbeiten(TGleisBildElement *Element, int Tag) override;
+  void ElementpanelAuswahlAufheben() override;
 };
 
 void RahmenDiensteInstallieren();
