@@ -271,7 +271,7 @@ void TSystemForm::Aufbauen() {
   GroupBoxLinksRechts->setObjectName("GroupBoxLinksRechts");
   for (QGroupBox *g : {GroupBoxBoxen, GroupBoxLinksRechts}) {
     Beschriftung(g, QStringLiteral("Ort"), 10, 20, 100);
-    Beschriftung(g, QString::fromUtf8("Lautstärke"), 400, 20, 100);
+    Beschriftung(g, QString::fromUtf8("Lautstärke"), 424, 20, 100);
   }
   for (int n = 1; n <= 6; ++n) {
     QGroupBox *g = n <= 4 ? GroupBoxBoxen : GroupBoxLinksRechts;
@@ -280,14 +280,14 @@ void TSystemForm::Aufbauen() {
     SoundLabel[n] = Beschriftung(g, QString::fromUtf8(z.Ort), 10, y + 3, 90);
     SoundNameEdit[n] = new QLineEdit(g);
     SoundNameEdit[n]->setObjectName(z.Edit);
-    SoundNameEdit[n]->setGeometry(100, y, 130, 24);
+    SoundNameEdit[n]->setGeometry(100, y, 120, 24);
     SoundNameEdit[n]->installEventFilter(this);
     SoundTestBtn[n] = new QPushButton(g);
     SoundTestBtn[n]->setObjectName(z.Knopf);
-    SoundTestBtn[n]->setGeometry(238, y, 155, 24);
+    SoundTestBtn[n]->setGeometry(226, y, 190, 24);
     SoundTrackBar[n] = new QSlider(Qt::Horizontal, g);
     SoundTrackBar[n]->setObjectName(z.Balken);
-    SoundTrackBar[n]->setGeometry(400, y, 145, 24);
+    SoundTrackBar[n]->setGeometry(424, y, 125, 24);
     for (QWidget *w : std::initializer_list<QWidget *>{SoundNameEdit[n], SoundTestBtn[n], SoundTrackBar[n]})
       w->setProperty("Tag", n);
   }
@@ -328,6 +328,8 @@ void TSystemForm::Aufbauen() {
   VerzeichnisGroupBox = new QGroupBox(QStringLiteral("Verzeichnis"), verz);
   VerzeichnisGroupBox->setObjectName("VerzeichnisGroupBox");
   VerzeichnisGroupBox->setGeometry(5, 100, 570, 220);
+  // The picker lies over the alternative database's controls while it is open.
+  VerzeichnisGroupBox->setAutoFillBackground(true);
   VerzeichnisLaufwerkBox = new QComboBox(VerzeichnisGroupBox);
   VerzeichnisLaufwerkBox->setObjectName("VerzeichnisLaufwerkBox");
   VerzeichnisLaufwerkBox->setGeometry(10, 22, 270, 24);
