@@ -1,6 +1,7 @@
 #include "core/Sound.h"
 
 #include "core/LogBuch.h"
+#include "plattform/HauptThread.h"
 #include "plattform/Klang.h"
 #include "plattform/Pfade.h"
 
@@ -66,6 +67,7 @@ void SoundBeenden() {
 QString TestsoundDatei() { return ProgrammPfad() + QStringLiteral("Data/Testsound.mp3"); }
 
 void SoundAbspielen(const QString &Datei, qint32 Ausgabe, bool Test) {
+  HauptThreadPruefen();
   if (Ausgabe == 999) return;
   const QString datei = Test ? TestsoundDatei() : Datei;
   if (!QFileInfo(PfadAufloesen(datei)).isFile()) {
@@ -78,6 +80,7 @@ void SoundAbspielen(const QString &Datei, qint32 Ausgabe, bool Test) {
 }
 
 void SoundLautstaerkeAnwenden(qint32 Ausgabe) {
+  HauptThreadPruefen();
   TAusgabe a{};
   if (!AusgabeNachNr(Ausgabe, a)) return;
   KlangDienst().LautstaerkeSetzen(a.Slot, Lautstaerke(Ausgabe));
