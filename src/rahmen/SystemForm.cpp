@@ -135,12 +135,6 @@ QToolButton *Pfeil(QWidget *Eltern, const QString &Name, Qt::ArrowType Art, cons
   return b;
 }
 
-QString Ordnerform(const QString &Ordner) {
-  QString o = QDir::cleanPath(Ordner);
-  if (!o.endsWith(QLatin1Char('/'))) o += QLatin1Char('/');
-  return o;
-}
-
 } // namespace
 
 TSystemForm::TSystemForm() : TFenster("SystemForm", "System") {
@@ -473,7 +467,7 @@ void TSystemForm::FormCreate() {
 
 void TSystemForm::SoundEinrichten() {
   if (!SoundInitialisieren()) {
-    Application_MessageBox(QStringLiteral("Can't initialize Sounddevice"), QString(), MB_OK | MB_ICONERROR, this);
+    Application_MessageBox(QStringLiteral("Can't initialize Sounddevice"), QString(), MB_OK, this);
     MessageDlg(QStringLiteral("Fehler in BASS"), mtInformation, mbOK, this);
   }
   QString menu;
@@ -754,7 +748,8 @@ void TSystemForm::VerzeichnisZeigen(const QString &Ordner) {
 }
 
 void TSystemForm::VerzeichnisOkBtnClick() {
-  const QString ordner = Ordnerform(VerzeichnisLabel->text());
+  // Without a closing "/", as the default folders (the pictures are named folder + "/" + file).
+  const QString ordner = VerzeichnisLabel->text();
   if (VerzeichnisLabelNr->text() == QStringLiteral("1")) VerzeichnisLokBilderEdit->setText(ordner);
   else VerzeichnisWagenBilderEdit->setText(ordner);
   VerzeichnisGroupBox->hide();

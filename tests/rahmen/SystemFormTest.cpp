@@ -397,7 +397,7 @@ TEST_P(SystemFormOrdnerTest, OkMarkiertUndSchliessenUebernimmtNurBeiJa) {
   EXPECT_FALSE(SystemGeaendert);
   F->VerzeichnisOkBtn->click();
   EXPECT_TRUE(F->VerzeichnisGroupBox->isHidden());
-  EXPECT_EQ(F->VerzeichnisLokBilderEdit->text(), QDir::cleanPath(P.Programm.Pfad("Bilder/Neu")) + "/");
+  EXPECT_EQ(F->VerzeichnisLokBilderEdit->text(), QDir::cleanPath(P.Programm.Pfad("Bilder/Neu")));
   EXPECT_EQ(VerzeichnisLokBilder, P.Programm.Pfad("Bilder/Alt/"));
   EXPECT_TRUE(SystemGeaendert);
   // A count and a name typed without leaving the edit: copied back on Yes only, as the folder.
@@ -407,7 +407,7 @@ TEST_P(SystemFormOrdnerTest, OkMarkiertUndSchliessenUebernimmtNurBeiJa) {
   F->SoundNameEdit[2]->setText("Hof");
   Schliessen(antwort);
   const bool ja = antwort == mrYes;
-  EXPECT_EQ(VerzeichnisLokBilder, ja ? QDir::cleanPath(P.Programm.Pfad("Bilder/Neu")) + "/" : P.Programm.Pfad("Bilder/Alt/"));
+  EXPECT_EQ(VerzeichnisLokBilder, ja ? QDir::cleanPath(P.Programm.Pfad("Bilder/Neu")) : P.Programm.Pfad("Bilder/Alt/"));
   EXPECT_EQ(VerzeichnisWagenBilder, P.Programm.Pfad("Bilder/"));
   EXPECT_EQ(AnzahlGleiskontakte, ja ? 20 : 5);
   EXPECT_EQ(SoundAusgabeName[2], ja ? "Hof" : name2);
