@@ -174,6 +174,13 @@ int TKlangDienst::GeraetOeffnen(int Kanaele) {
   wunsch.freq = GeraetRate;
   wunsch.format = AUDIO_F32SYS;
   wunsch.channels = Uint8(std::clamp(Kanaele, 1, 8));
+  // The speakers of the default device where the driver tells them (a sound server would
+  // otherwise take six channels on two speakers and mix them down).
+  char *name = nullptr;
+  SDL_AudioSpec standard{};
+  if (SDL_GetDefaultAudioInfo(&name, &standard, 0) == 0 && standard.channels > 0)
+    wunsch.channels = std::min(wunsch.channels, standard.channels);
+  SDL_free(name);
   wunsch.samples = 1024;
   wunsch.callback = Mischen;
   // The channel count may be lowered to what the device has; rate and format SDL converts.

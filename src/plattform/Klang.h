@@ -32,8 +32,9 @@ class TKlangDienst {
 public:
   virtual ~TKlangDienst();
 
-  // Opens the default output device with up to Kanaele channels (44100 Hz); gives the channels
-  // granted, 0 when no device opened. A second call gives the count of the open device.
+  // Opens the default output device with up to Kanaele channels (44100 Hz), no more than the
+  // device's speakers where the driver tells them; gives the channels granted, 0 when no device
+  // opened. A second call gives the count of the open device.
   virtual int GeraetOeffnen(int Kanaele);
   // Stops every slot and closes the device.
   virtual void GeraetSchliessen();
