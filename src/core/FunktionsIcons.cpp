@@ -10,28 +10,26 @@ TKalvatronBildListe LokFunktionenIamegeList(20, 20);
 
 namespace {
 
-const char *const IconNamen[FunktionsIconAnzahl + 1] = {
-    "",
-    "Dampf", "Triebwerksbeleuchtung", "Kupplung", "Gerausch", "Stirnbeleuchtung", "Pfeife kurz",
-    "Pfeife lang", "Brems -Anfahrt", "Bahnhof Durchsage", "Zug Durchsage", "Vakuumpumpe", "Horn",
-    "Schaffnerpfiff", "Lufter", "Innenbeleuchtung", "Innenbeleuchtung 2", "Pressluft", "Motor", "Rauch",
-    "Türen schließen", "Türen offnen", "Führerstadsbeleuchtung", "Feuerbuchse", "Kohle schaufeln",
-    "Hilfsdiesel", "Schuttelrost", "Licht Vorn", "Licht Hinten", "Betriebsgerausch",
-    "Betriebsgerausch 2", "Blinklicht", "Bremmsenquitschen", "Fernlicht",
-    "Führerstadsbeleuchtung vorn", "Führerstadsbeleuchtung hinten", "Generator",
-    "Mechanisches Gerausch", "Pantograf", "Pantograf vorn", "Pantograf hinten", "Pumpe",
-    "Telexkupplung vorn", "Telexkupplung hinten", "Tischlampe Ep I", "Tischlampe Ep III",
-    "Tischlampe Ep IV", "Zuglaufschild", "Zylinderausblasen", "Rangiergang", "Glocke"};
-
-// What a 20 x 20 cell can show of a name: the initials of its words (up to three), or the first
-// two letters of a one-word name.
-QString Kurzzeichen(const QString &Name) {
-  const QStringList w = Name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  if (w.size() == 1) return w[0].left(2);
-  QString k;
-  for (int i = 0; i < w.size() && k.size() < 3; ++i) k += w[i].at(0) == QLatin1Char('-') ? w[i].mid(1, 1) : w[i].left(1);
-  return k;
-}
+// The icons' names and what a 20 x 20 cell shows of each.
+struct TIcon {
+  const char *Name, *Kurz;
+};
+const TIcon Icons[FunktionsIconAnzahl + 1] = {
+    {"", ""},
+    {"Dampf", "Da"}, {"Triebwerksbeleuchtung", "TW"}, {"Kupplung", "Ku"}, {"Gerausch", "Gs"},
+    {"Stirnbeleuchtung", "SB"}, {"Pfeife kurz", "Pk"}, {"Pfeife lang", "Pl"}, {"Brems -Anfahrt", "BA"},
+    {"Bahnhof Durchsage", "BD"}, {"Zug Durchsage", "ZD"}, {"Vakuumpumpe", "VP"}, {"Horn", "Ho"},
+    {"Schaffnerpfiff", "SP"}, {"Lufter", "Lü"}, {"Innenbeleuchtung", "IB"}, {"Innenbeleuchtung 2", "IB2"},
+    {"Pressluft", "Pr"}, {"Motor", "Mo"}, {"Rauch", "Ra"}, {"Türen schließen", "TS"}, {"Türen offnen", "TO"},
+    {"Führerstadsbeleuchtung", "FB"}, {"Feuerbuchse", "Fb"}, {"Kohle schaufeln", "KS"}, {"Hilfsdiesel", "HD"},
+    {"Schuttelrost", "SR"}, {"Licht Vorn", "LV"}, {"Licht Hinten", "LH"}, {"Betriebsgerausch", "BG"},
+    {"Betriebsgerausch 2", "BG2"}, {"Blinklicht", "BL"}, {"Bremmsenquitschen", "BQ"}, {"Fernlicht", "FL"},
+    {"Führerstadsbeleuchtung vorn", "FBv"}, {"Führerstadsbeleuchtung hinten", "FBh"}, {"Generator", "Ge"},
+    {"Mechanisches Gerausch", "MG"}, {"Pantograf", "Pa"}, {"Pantograf vorn", "Pav"},
+    {"Pantograf hinten", "Pah"}, {"Pumpe", "Pu"}, {"Telexkupplung vorn", "TKv"},
+    {"Telexkupplung hinten", "TKh"}, {"Tischlampe Ep I", "TI"}, {"Tischlampe Ep III", "TIII"},
+    {"Tischlampe Ep IV", "TIV"}, {"Zuglaufschild", "ZS"}, {"Zylinderausblasen", "ZA"}, {"Rangiergang", "RG"},
+    {"Glocke", "Gl"}};
 
 struct TIconStil {
   QColor Grund, Schrift, Rahmen;
@@ -49,7 +47,7 @@ const TIconStil Stile[3][2] = {
 } // namespace
 
 QString FunktionsIconName(int n) {
-  return (n >= 1 && n <= FunktionsIconAnzahl) ? QString::fromUtf8(IconNamen[n]) : QString();
+  return (n >= 1 && n <= FunktionsIconAnzahl) ? QString::fromUtf8(Icons[n].Name) : QString();
 }
 
 QImage FunktionsIconSheetZeichnen() {
@@ -57,9 +55,7 @@ QImage FunktionsIconSheetZeichnen() {
   sheet.fill(Qt::white);
   QPainter p(&sheet);
   QFont f = p.font();
-  f.setPixelSize(8);
   f.setBold(true);
-  p.setFont(f);
   for (int satz = 0; satz < 3; ++satz)
     for (int zeile = 0; zeile < 2; ++zeile) {
       const int y = FunktionsIconSatzHoehe * satz + 21 * zeile;
@@ -72,7 +68,10 @@ QImage FunktionsIconSheetZeichnen() {
         p.setPen(s.Rahmen);
         p.drawRect(r.adjusted(0, 0, -1, -1));
         p.setPen(s.Schrift);
-        p.drawText(r, Qt::AlignCenter, Kurzzeichen(FunktionsIconName(n)));
+        const QString kurz = QString::fromUtf8(Icons[n].Kurz);
+        f.setPixelSize(kurz.size() <= 2 ? 8 : kurz.size() == 3 ? 7 : 6);
+        p.setFont(f);
+        p.drawText(r, Qt::AlignCenter, kurz);
       }
     }
   return sheet;

@@ -573,6 +573,9 @@ TEST_F(SystemFormTest, BilderAllerReiter) {
     EXPECT_EQ(bild.size(), F->size());
     EXPECT_TRUE(bild.save(QDir::currentPath() + "/SystemForm_" + F->PageControl->tabText(i) + ".png"));
   }
+  // The function-icon sheet, four times enlarged.
+  const QImage sheet = FunktionsIconBitmap.scaled(FunktionsIconBitmap.size() * 4);
+  EXPECT_TRUE(sheet.save(QDir::currentPath() + "/FunktionsIcons.png"));
 }
 
 } // namespace
