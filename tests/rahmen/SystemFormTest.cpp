@@ -121,6 +121,9 @@ TEST_P(SystemFormLautsprecher, GruppenTitelMenuUndAusgaben) {
   // Both groups lie in one place.
   EXPECT_EQ(f->GroupBoxLinksRechts->geometry(), f->GroupBoxBoxen->geometry());
   EXPECT_TRUE(p.Programm.Dialoge.StartGezeigt().isEmpty()) << p.Programm.Dialoge.GezeigteTexte().join('\n').toStdString();
+  f->show();
+  f->PageControl->setCurrentWidget(f->GroupBoxBoxen->parentWidget());
+  EXPECT_TRUE(f->grab().save(QDir::currentPath() + QStringLiteral("/SystemForm_Sound_%1.png").arg(n)));
 }
 
 INSTANTIATE_TEST_SUITE_P(SystemForm, SystemFormLautsprecher, ::testing::Values(1, 2, 4, 6),
