@@ -5,11 +5,14 @@
 
 #include "KalvatronFormTestHilfe.h"
 #include "KlangProtokoll.h"
+#include "LogBuchRekorder.h"
 #include "TestProgramm.h"
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "core/FunktionsIcons.h"
+#include "core/ProjektDatei.h"
+#include "plattform/TextDatei.h"
 #include "core/Sound.h"
 #include "gleisbild/FormRuckmeldekontakte.h"
 #include "gleisbild/MagnetArtikelListe.h"
@@ -25,6 +28,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -560,6 +564,34 @@ TEST_F(SystemFormTest, HilfeOeffnetKontext5000NurMitGeladenerHilfe) {
     }
   }
   HtmlHelpGeladen = geladen;
+}
+
+// ---- a settings file that failed to read
+
+TEST(SystemFormNachLesefehler, EineAenderungLaesstDieDateiUnberuehrt) {
+  TSystemProgramm p(6);
+  QStringList zeilen = ProjektDateiNeueZeilen("Anlage", "15.12.2026");
+  zeilen[11] = "01a4500080 Pos Uhr";
+  const QString datei = p.Programm.Pfad("Projekte/Anlage/Anlage.pro");
+  QDir().mkpath(p.Programm.Pfad("Projekte/Anlage"));
+  ASSERT_TRUE(TextDateiSchreiben(datei, zeilen));
+  QFile f(datei);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray vorher = f.readAll();
+  f.close();
+  p.Programm.Dialoge.Erwarte(QString::fromUtf8("'01a45' ist kein gültiger Integerwert"));
+  EXPECT_FALSE(ProjektDateiLesen(datei));
+  ASSERT_EQ(ProjektName, "Anlage");
+  TLogBuchRekorder log;
+  SystemForm->show();
+  SystemForm->AufStandartzurucksetzenBtn->click();
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), vorher);
+  f.close();
+  ASSERT_EQ(log.Zeilen().size(), 1) << log.Zeilen().join('\n').toStdString();
+  EXPECT_EQ(log.Stile(), QList<quint32>{1});
+  EXPECT_TRUE(log.Zeilen()[0].contains("Anlage.pro"));
+  SystemGeaendert = false;
 }
 
 // ---- pictures of the tabs
