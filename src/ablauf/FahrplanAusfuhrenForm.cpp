@@ -5,8 +5,10 @@
 #include <QCloseEvent>
 
 TFahrplanAusfuhrenForm *FahrplanAusfuhrenForm = nullptr;
+QTime Modellzeit(0, 0, 45, 7);
 
 TFahrplanAusfuhrenForm::TFahrplanAusfuhrenForm() : TFenster("FahrplanAusfuhrenForm", QString::fromUtf8("Fahrplan")) {
+  Modellzeit = QTime(0, 0, 45, 7);
 
 }
 

@@ -2,6 +2,12 @@
 
 #include "core/Nachrichten.h"
 
+#include <QTime>
+
+// The model time of the timetables: always a whole model minute plus 45.007 s; 00:00:45.007 at
+// start. The clock window shows it while this window is visible.
+extern QTime Modellzeit;
+
 class TFahrplanAusfuhrenForm : public TFenster {
   Q_OBJECT
 public:

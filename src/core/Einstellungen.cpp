@@ -56,6 +56,7 @@ bool AuswahlFolgeschaltung = false;
 bool AuswahlZugFolgeMagnetArt = false;
 bool AuswahlZugdatenKontakt = false;
 bool AuswahlZugdatenMagnetArt = false;
+bool UhrSekundenzeiger = false;
 
 namespace {
 // The settings window's default names of the six outputs.
@@ -135,4 +136,5 @@ void EinstellungenInitialisieren() {
   GleisplanGeaendert = false;
   HaltestellenGeaendert = false;
   ProjektNameInDatei.clear();
+  UhrSekundenzeiger = false;
 }

@@ -78,6 +78,8 @@ extern bool AuswahlFolgeschaltung;
 extern bool AuswahlZugFolgeMagnetArt;
 extern bool AuswahlZugdatenKontakt;
 extern bool AuswahlZugdatenMagnetArt;
+// The clock window's dial draws a seconds hand; false, and no window sets it.
+extern bool UhrSekundenzeiger;
 
 // ---- Defaults and helpers ----
 extern const QString PanelFarbeStandard;   // "$00DBF8AB"

@@ -14,7 +14,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <QSet>
 
 namespace {
@@ -67,11 +66,10 @@ QPoint FensterPosition(const QString &Name, int Left, int Top) {
 }
 
 // ---- The vehicle database of the project (steps 7 and 8 of the reading) ----
-bool DateiKopierenWennFehlt(const QString &Quelle, const QString &Ziel) {
-  if (QFileInfo::exists(PfadAufloesen(Ziel))) return true;
-  QByteArray b;
+// The template copied where no database is yet; a failed copy gives a red log-book line.
+bool DatenbankAnlegen(const QString &Quelle, const QString &Ziel) {
   QString fehler;
-  if (!DateiLesen(Quelle, b, &fehler) || !DateiAtomarSchreiben(Ziel, b, &fehler)) {
+  if (!DateiKopierenWennFehlt(Quelle, Ziel, &fehler)) {
     LogBuchEintrag(QString::fromUtf8("Fahrzeugdatenbank ") + Ziel +
                        QString::fromUtf8(" konnte nicht angelegt werden: ") + fehler, 1);
     return false;
@@ -122,8 +120,8 @@ void FahrzeugDatenbankOeffnen() {
   if (!existiert(vorlage)) return; // nothing to load; the tree is not touched
   // The template becomes the database: copied (only where no file is) to the database in use and
   // to the project's own file, then loaded.
-  if (!DateiKopierenWennFehlt(vorlage, FahrzeugDatenbankDatei)) FahrzeugDatenbankDatei = eigene;
-  DateiKopierenWennFehlt(vorlage, eigene);
+  if (!DatenbankAnlegen(vorlage, FahrzeugDatenbankDatei)) FahrzeugDatenbankDatei = eigene;
+  DatenbankAnlegen(vorlage, eigene);
   FahrzeugDatenbankLaden(existiert(FahrzeugDatenbankDatei) ? FahrzeugDatenbankDatei : vorlage);
   FahrzeugDatenbankTitel();
   MessageDlg(QStringLiteral("Fahrzeugdatenbank ") + FahrzeugDatenbankDatei +
@@ -135,7 +133,9 @@ void FahrzeugDatenbankOeffnen() {
 
 QString ProjektDateiDatum() {
   if (!FestesDatum.isEmpty()) return FestesDatum;
-  return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+  // Always dd.MM.yyyy: the locale's short form may hold "/" (a backup's folder takes the date)
+  // and would not be the 10 characters the project list reads back from the end of line 1.
+  return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
 }
 
 void ProjektDateiDatumFestlegen(const QString &Datum) { FestesDatum = Datum; }

@@ -40,6 +40,6 @@ bool ProjektDateiLesen(const QString &Dateiname);
 // false, the file there) is refused the same way until a later reading of it succeeds.
 bool ProjektDateiSchreiben(const QString &Dateiname);
 
-// Today's date in the system's short form (lines 1); tests fix it.
+// Today's date as dd.MM.yyyy whatever the locale (line 1); tests fix it.
 QString ProjektDateiDatum();
 void ProjektDateiDatumFestlegen(const QString &Datum); // empty: today again

@@ -61,6 +61,9 @@ public:
   // Status panel 2 shows the text (GleisBildStatus keeps it in GleisBildLetzterStatus as well) —
   // main window (now).
   virtual void Statuszeile(const QString &Text) { (void)Text; }
+  // Status panel 3 shows the text (the clock window's system time, every second) — main window
+  // (now).
+  virtual void StatuszeileUhr(const QString &Text) { (void)Text; }
 
   // Hides SettingsPanel, TextAendernGroupBox, SchalterGroupBox, PicturePanel, LokAnzeigeSettings
   // and LokAnzeigeAuswahlPanel — plan editor (later).

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 QString GesetzterPfad;
@@ -78,4 +80,39 @@ bool IstEinfacherPfadteil(const QString &Name) {
 
 bool OrdnerAnlegen(const QString &Pfad) {
   return QDir().mkpath(PfadAufloesen(Pfad));
+}
+
+namespace {
+std::filesystem::path DateiSystemPfad(const QString &Pfad) { return std::filesystem::path(Pfad.toStdString()); }
+
+QString SystemFehler(const std::error_code &F) { return QString::fromLocal8Bit(F.message().c_str()); }
+} // namespace
+
+bool OrdnerErstellen(const QString &Pfad, QString *Fehler) {
+  std::error_code f;
+  if (std::filesystem::create_directory(DateiSystemPfad(PfadAufloesen(Pfad)), f)) return true;
+  if (Fehler) *Fehler = f ? SystemFehler(f) : SystemFehler(std::make_error_code(std::errc::file_exists));
+  return false;
+}
+
+bool UnterordnerLoeschen(const QString &Eltern, const QString &Name, QString *Fehler) {
+  const auto fehler = [Fehler](const QString &Text) {
+    if (Fehler) *Fehler = Text;
+    return false;
+  };
+  if (!IstEinfacherPfadteil(Name)) return fehler(QString::fromUtf8("kein einfacher Ordnername"));
+  const QString eltern = PfadAufloesen(Eltern);
+  const std::filesystem::path ordner = DateiSystemPfad(PfadAufloesen(eltern + QLatin1Char('/') + Name));
+  // The resolved folder must still lie directly inside the parent.
+  if (ordner.parent_path() != DateiSystemPfad(QDir::cleanPath(eltern)))
+    return fehler(QString::fromUtf8("kein Ordner in ") + Eltern);
+  std::error_code f;
+  const auto art = std::filesystem::symlink_status(ordner, f);
+  if (f) return fehler(SystemFehler(f));
+  if (std::filesystem::is_symlink(art)) return fehler(QString::fromUtf8("ist eine Verknüpfung"));
+  if (!std::filesystem::is_directory(art)) return fehler(QString::fromUtf8("ist kein Ordner"));
+  // remove_all removes links as links and does not follow them.
+  std::filesystem::remove_all(ordner, f);
+  if (f) return fehler(SystemFehler(f));
+  return true;
 }

@@ -39,3 +39,12 @@ bool IstEinfacherPfadteil(const QString &Name);
 
 // Creates the folder (and its parents) when it does not exist; true when it exists afterwards.
 bool OrdnerAnlegen(const QString &Pfad);
+
+// Creates exactly one new folder (its parent must exist). False when it exists already or cannot
+// be made; Fehler then holds the system's error text.
+bool OrdnerErstellen(const QString &Pfad, QString *Fehler = nullptr);
+
+// Removes the folder Name directly inside the folder Eltern, with everything in it. Symbolic links
+// inside are removed as links, their targets untouched. Refused (false, Fehler says why) when Name
+// is not one plain path part, or names a link, a file or nothing.
+bool UnterordnerLoeschen(const QString &Eltern, const QString &Name, QString *Fehler = nullptr);

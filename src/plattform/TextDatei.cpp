@@ -1,6 +1,7 @@
 #include "plattform/TextDatei.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -146,4 +147,11 @@ bool DateiAtomarSchreiben(const TDateiPfad &Datei, const QByteArray &Bytes, QStr
     return false;
   }
   return true;
+}
+
+bool DateiKopierenWennFehlt(const QString &Quelle, const QString &Ziel, QString *Fehler) {
+  const TDateiPfad ziel(Ziel);
+  if (QFileInfo::exists(ziel.Aufgeloest())) return true;
+  QByteArray b;
+  return DateiLesen(Quelle, b, Fehler) && DateiAtomarSchreiben(ziel, b, Fehler);
 }

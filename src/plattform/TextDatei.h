@@ -68,3 +68,7 @@ bool DateiAtomarSchreiben(const TDateiPfad &Datei, const QByteArray &Bytes, QStr
 // Reads a whole file; false when it cannot be read.
 bool DateiLesen(const QString &Datei, QByteArray &Bytes, QString *Fehler = nullptr);
 bool DateiLesen(const TDateiPfad &Datei, QByteArray &Bytes, QString *Fehler = nullptr);
+// Copies a file's bytes to Ziel when no file is there yet (Ziel is written to a temporary file and
+// renamed into place). True when Ziel exists afterwards; false, with Fehler telling why, when the
+// source cannot be read or the target cannot be written.
+bool DateiKopierenWennFehlt(const QString &Quelle, const QString &Ziel, QString *Fehler = nullptr);

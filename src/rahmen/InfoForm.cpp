@@ -14,14 +14,17 @@
 #include "plattform/Dialoge.h"
 #include "plattform/Hilfe.h"
 #include "plattform/Pfade.h"
+#include "plattform/Sicher.h"
 #include "plattform/System.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFrame>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMetaObject>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -262,15 +265,7 @@ void TInfoForm::SteuerelementeErstellen() {
   InfoMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   InfoMemo->hide();
 
-  ProjektPanel = Panel(this, "ProjektPanel");
-  ProjektPanel->setFrameShape(QFrame::StyledPanel);
-  ProjektStringGrid = new QTableWidget(ProjektPanel);
-  ProjektStringGrid->setObjectName("ProjektStringGrid");
-  ProjektStringGrid->setGeometry(5, 5, 560, 410);
-  ProjektPanel->hide();
-  SicherungsPanel = Panel(this, "SicherungsPanel");
-  SicherungsPanel->setFrameShape(QFrame::StyledPanel);
-  SicherungsPanel->hide();
+  ProjektVerwaltungErstellen();
 
   // The information panel.
   InfoPanel = Panel(this, "InfoPanel");
@@ -334,6 +329,8 @@ void TInfoForm::SteuerelementeErstellen() {
   connect(ProjektVerbindenIB1SpeedBtn, &QToolButton::clicked, this, [this] { ProjektVerbindenIB1SpeedBtnClick(); });
   connect(ProjektNichtVerbindenSpeedBtn, &QToolButton::clicked, this, [this] { ProjektNichtVerbindenSpeedBtnClick(); });
   connect(FahrzeugSpeedBtn, &QToolButton::clicked, this, [this] { FahrzeugSpeedBtnClick(); });
+  connect(ProjektVerwaltenSpeedBtn, &QToolButton::clicked, this, [this] { Sicher([this] { ProjektVerwaltenSpeedBtnClick(); }); });
+  connect(SicherungSpeedBtn, &QToolButton::clicked, this, [this] { Sicher([this] { SicherungSpeedBtnClick(); }); });
   connect(SystemBtn, &QToolButton::clicked, this, [this] { SystemBtnClick(); });
   connect(InfoMemoSichtbarBtn, &QToolButton::clicked, this, [this] { InfoMemoSichtbarBtnClick(); });
   connect(SchliessenSpeedButton, &QToolButton::clicked, this, [this] { SchliessenSpeedButtonClick(); });
@@ -348,10 +345,9 @@ void TInfoForm::SteuerelementeErstellen() {
 
 void TInfoForm::Anordnen() {
   // Left area: picture, version history and project panels at left 5, width 570.
-  ProjektPanel->setGeometry(5, 5, 570, 420);
-  SicherungsPanel->setGeometry(5, 5, 570, 420);
+  ProjektVerwaltungAnordnen();
   InfoMemo->setGeometry(5, 5, 570, 420);
-  InfoPanel->setGeometry(585, ProjektPanel->y(), 440, ProjektPanel->height());
+  InfoPanel->setGeometry(585, 5, 440, 420);
   Image1->setGeometry(5, InfoPanel->y(), 570, InfoPanel->height());
   AktuellesProjekt->setGeometry(10, 8, 420, 18);
   ProjektLabel->setGeometry(10, 28, 420, 26);
@@ -378,11 +374,11 @@ void TInfoForm::Anordnen() {
 
 void TInfoForm::FormCreate() {
   InfoFensterPos = QStringLiteral("0151017306241031_InfoFenster");
-  ProjektStringGrid->setColumnCount(5);
-  ProjektStringGrid->setHorizontalHeaderLabels(
+  ProjektVerwaltenStringGrid->setColumnCount(5);
+  ProjektVerwaltenStringGrid->setHorizontalHeaderLabels(
       {"Projektname", "Zentrale", "Erstelldatum", "Aktiv", QString::fromUtf8("Lösschen")});
   const int Breiten[5] = {180, 180, 80, 55, 55};
-  for (int i = 0; i < 5; ++i) ProjektStringGrid->setColumnWidth(i, Breiten[i]);
+  for (int i = 0; i < 5; ++i) ProjektVerwaltenStringGrid->setColumnWidth(i, Breiten[i]);
 }
 
 void TInfoForm::FormResize() {
@@ -491,8 +487,19 @@ void TInfoForm::AktionsPanelRahmenEntfernen() {
 }
 
 void TInfoForm::ProjektPanelsVerbergen() {
-  ProjektPanel->hide();
-  SicherungsPanel->hide();
+  for (QWidget *w : std::initializer_list<QWidget *>{ProjektVerwaltenPanel2, ProjektVerwaltenPanel3, NeuDialogPanel,
+                                                     KopierenRadioGroup, ErstellenPanel, SichernDialogPanel})
+    w->hide();
+}
+
+void TInfoForm::AlsInformationZeigen() {
+  ProgressBar1->hide();
+  InfoMemoSichtbarBtn->show();
+  for (QToolButton *b : {ProjektNichtVerbindenSpeedBtn, FahrzeugSpeedBtn, ProjektVerwaltenSpeedBtn, SicherungSpeedBtn})
+    b->setEnabled(false);
+  for (QFrame *p : {ProjektNichtVerbindenPanel, FahrzeugPanel, ProjektVerwaltenPanel, SicherungPanel})
+    PanelRahmen(p, false);
+  SchliessenSpeedButton->setEnabled(true);
 }
 
 void TInfoForm::AktionsKnoepfeFreigeben() {
@@ -621,6 +628,9 @@ bool TInfoForm::eventFilter(QObject *Objekt, QEvent *Ereignis) {
   case QEvent::MouseMove:
   case QEvent::Enter:
     if (const int t = HilfeThema(Objekt)) HelpKontext = t;
+    break;
+  case QEvent::MouseButtonPress:
+    if (Objekt == SichernDialogEdit) Sicher([this] { SichernDialogEditClick(); });
     break;
   case QEvent::MouseButtonRelease:
     if (Objekt == PanelInfo || Objekt == PanelSystem) {

@@ -25,8 +25,13 @@
 #include <QString>
 #include <QStringList>
 
+class QButtonGroup;
 class QFrame;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
 class QPlainTextEdit;
 class QProgressBar;
 class QTableWidget;
@@ -55,8 +60,8 @@ QStringList VersionsHistorieAnzeige(qint32 AnzZeilen);
 // (WM_GETRENNT: Getrennt).
 enum class TStationsZustand { Keine, Verbinden, Anmelden, Trennen, Getrennt };
 
-// Set while a new project is being created (project management): after opening without the
-// command station the main window offers its new-project box.
+// Set when the project management has created the current project in this run (cleared by a
+// switch): after opening without the command station the main window offers its new-project box.
 extern bool NeuesProjekt;
 
 class TInfoForm : public TFenster {
@@ -87,11 +92,50 @@ public:
   void FahrzeugDatenbankVerlassen();
 
   // Sets the window up as the program's information view before the main window's info picture
-  // shows it — empty until the start window's information view fills it.
-  void AlsInformationZeigen() {}
-  // Starts the backup of the projects (the main window's backup menu item, after it has shown this
-  // window) — empty until the backup fills it.
-  void SicherungStarten() {}
+  // and info menu show it: progress bar hidden, the version button shown, the buttons for
+  // opening without the station, the vehicle database, the project management and the backup
+  // disabled and their panels without frame, the close button enabled.
+  void AlsInformationZeigen();
+  // Starts the backup of the current project (the main window's backup menu item, after it has
+  // shown this window), also while the project is open: the files are copied as they are on disk.
+  void SicherungStarten() { SicherungSpeedBtnClick(); }
+
+  // ---- Project management (InfoProjektVerwaltung.cpp) ----
+  // The project list: every folder directly under "Projekte" whose <folder>/<folder>.pro can be
+  // read, sorted by folder name without regard to case. The grid's headings are its row 0 (a Qt
+  // header row): row numbers below count from 1 as the listed projects do, so row k of the grid
+  // is project k of KopierenRadioGroup. Each row keeps its folder; switching, deleting and
+  // copying a database use the folder, and the current project and "Default" are marked and
+  // protected by their folders (compared without regard to case), not by the name in line 2.
+  void ProjektVerwaltenSpeedBtnClick();
+  // Row 1..n became the selected row.
+  void ProjektVerwaltenStringGridSelectCell(int Zeile);
+  // Marks the rows ("********" / "Lösschen") and the row whose folder is Ordner as the current
+  // project ("Aktiv"), selecting it; false when no row has that folder.
+  bool SeekRecord(const QString &Ordner);
+  void ProjektVerwaltenExitSpeedBnClick();
+  void ProjektWechseLabelClick();
+  void ProjektLosschenLabelClick();
+  void ProjektNeuLabelClick();
+  void NeuDialogErstellenButtonClick();
+  void NeuDialogAbbrechenButtonClick();
+  // Item 0 is the empty database (the template), item k listed project k.
+  void KopierenRadioGroupClick(int Index);
+  void ErstellenOkButtonClick();
+  void ErstellenAbbrechenButtonClick();
+  void SicherungSpeedBtnClick();
+  void SichernDialogEditChange();
+  void SichernDialogEditClick();
+  void SichernDialogSpeichernButtonClick();
+  void SichernDialogAbbrechenButtonClick();
+
+  // The listed projects (rows 1..n): shown name (line 2) and folder.
+  int ProjektAnzahl() const { return int(FProjektOrdner.size()); }
+  QString ProjektOrdner(int Zeile) const;
+  int AusgewaehlteZeile() const { return FAuswahl; }
+  int AktiveZeile() const { return FAktiveZeile; }
+  // The text of a grid cell by the grid's own numbering (row 0: the headings).
+  QString ZellenText(int Zeile, int Spalte) const;
 
   // Closes the project management as by its exit button: the action buttons are enabled again
   // (never while a project is open or being opened), the action panels lose their frames and
@@ -143,10 +187,22 @@ public:
   QProgressBar *ProgressBar1 = nullptr;
   QPlainTextEdit *InfoMemo = nullptr;
   QLabel *Image1 = nullptr;
-  // The project management and backup panels (filled by the project management).
-  QFrame *ProjektPanel = nullptr;
-  QTableWidget *ProjektStringGrid = nullptr;
-  QFrame *SicherungsPanel = nullptr;
+  // The project management and backup panels.
+  QFrame *ProjektVerwaltenPanel2 = nullptr, *ProjektVerwaltenPanel3 = nullptr, *ProjectNeuPanel = nullptr,
+         *ProjectWechselPanel = nullptr, *NeuDialogPanel = nullptr, *ErstellenPanel = nullptr,
+         *SichernDialogPanel = nullptr;
+  QLabel *ProjektVerwaltenLabel2 = nullptr, *ProjektNeuLabel = nullptr, *ProjektLosschenLabel = nullptr,
+         *ProjektWechseLabel = nullptr, *NeuDialogLabel = nullptr, *AuswahlLabel = nullptr,
+         *ErstellenNameLabel = nullptr, *ErstellenProtokolLabel = nullptr, *ErstellenDatabankLabel = nullptr,
+         *SichernDialogLabel2 = nullptr, *SichernDialogLabel = nullptr;
+  QTableWidget *ProjektVerwaltenStringGrid = nullptr;
+  QToolButton *ProjektVerwaltenExitSpeedBn = nullptr;
+  QLineEdit *NeuDialogEdit = nullptr, *SichernDialogEdit = nullptr;
+  QListWidget *CentralelAuswahlListBox = nullptr;
+  QPushButton *NeuDialogErstellenButton = nullptr, *NeuDialogAbbrechenButton = nullptr, *ErstellenOkButton = nullptr,
+              *ErstellenAbbrechenButton = nullptr, *SichernDialogSpeichernButton = nullptr,
+              *SichernDialogAbbrechenButton = nullptr;
+  QGroupBox *KopierenRadioGroup = nullptr;
   // One picture per CentraleTyp, 100 x 58 (drawn at creation).
   QList<QPixmap> ImageListProtocol;
 
@@ -177,7 +233,22 @@ private:
   void AktionBeginnen(QFrame *Panel);
   void StationsKnopfZeigen();
   void StationsKnopfClick();
+  void ProjektVerwaltungErstellen();
+  void ProjektVerwaltungAnordnen();
+  void ProjektListeAufbauen();
+  // The name check of the new-project and backup dialogs: a listed name or "Projektname" gives
+  // the duplicate box; false then.
+  bool NameFrei(const QString &Name);
+  bool SicherungsNameFrei() const;
+  void SicherungKopieren(const QString &Projekt, const QString &Sicherung);
 
+  // The listed projects: shown name and folder of rows 1..n; the selected row, the current
+  // project's row (0: none), the station type and database chosen for a new project.
+  QStringList FProjektNamen, FProjektOrdner;
+  QString FNeuName;
+  int FAuswahl = 0, FAktiveZeile = 0, FNeuTyp = -1, FNeuDatenbank = 0;
+  bool FListeFuellen = false;
+  QButtonGroup *FKopierenKnoepfe = nullptr;
   bool FOeffnenLaeuft = false;
   TStationsZustand FStation = TStationsZustand::Keine;
   bool FPlatzierenLaeuft = false;

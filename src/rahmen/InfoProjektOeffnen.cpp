@@ -154,6 +154,8 @@ void TInfoForm::Oeffnen(bool MitZentrale) {
   try {
     // 1. The main window's menus locked, the open buttons disabled, the action's panel framed.
     AktionBeginnen(MitZentrale ? ProjektVerbindenPanel : ProjektNichtVerbindenPanel);
+    // The bar shows the loading's progress, also after the information view hid it.
+    ProgressBar1->show();
     ProgressBar1->setMaximum(18);
 
     geladen = Ladeschritte();

@@ -134,7 +134,9 @@ int TKalvatronStatusBar::PanelBreite(int i) const {
 void TKalvatronStatusBar::Anordnen() {
   int x = 0;
   for (int i = 0; i < AnzahlPanels; ++i) {
-    const int b = qMax(0, FBreiten[i]);
+    // The last panel takes the rest of the bar, as the designed widths leave it room for the clock.
+    const int b = i == AnzahlPanels - 1 ? qMax(qMax(0, FBreiten[i]), width() - x)
+                                        : qMax(0, FBreiten[i]);
     FPanels[i]->setGeometry(x, 1, b, height() - 1);
     x += b + 2;
   }

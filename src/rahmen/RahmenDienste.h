@@ -63,10 +63,11 @@ public:
 };
 
 // Track elements: the stops answer what the block displays ask (THaltestellenGleisBildDienst); the
-// main window shows the status line.
+// main window shows the status line and the clock's panel.
 class TRahmenGleisBildDienst : public THaltestellenGleisBildDienst {
 public:
   void Statuszeile(const QString &Text) override;
+  void StatuszeileUhr(const QString &Text) override;
 };
 
 void RahmenDiensteInstallieren();

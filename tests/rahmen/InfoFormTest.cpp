@@ -428,7 +428,7 @@ TEST(InfoForm, OhneProjektGebenEinstellungenDieKnoepfeFrei) {
   InfoForm->SystemBtnClick();
   EXPECT_TRUE(InfoForm->ProjektNichtVerbindenSpeedBtn->isEnabled());
   EXPECT_TRUE(InfoForm->SicherungSpeedBtn->isEnabled());
-  EXPECT_FALSE(InfoForm->ProjektPanel->isVisible());
+  EXPECT_FALSE(InfoForm->ProjektVerwaltenPanel2->isVisible());
 }
 
 // The caption of a button's picture as drawn: the box around its light pixels (the tiles are

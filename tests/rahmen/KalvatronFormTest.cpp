@@ -243,7 +243,12 @@ TEST_F(FrameTest, ToolBarsAndStatusBarAreLaidOutAtEveryResize) {
   EXPECT_EQ(aut->x() + aut->width(), inf->x());
   EXPECT_EQ(inf->x() + inf->width(), 1600 - 20);
   EXPECT_LT(kal->geometry().bottom(), RasterOben);
-  for (int p = 0; p < 4; ++p) EXPECT_EQ(KalvatronForm->StatusBar1->Panel(p)->width(), (QList<int>{300, 250, 970, 50})[p]);
+  for (int p = 0; p < 3; ++p) EXPECT_EQ(KalvatronForm->StatusBar1->Panel(p)->width(), (QList<int>{300, 250, 970})[p]);
+  // The clock's panel is at least 50 wide and takes the rest of the bar, so "hh:mm:ss" is not cut.
+  const QWidget *uhr = KalvatronForm->StatusBar1->Panel(3);
+  EXPECT_GE(uhr->width(), 50);
+  EXPECT_EQ(uhr->geometry().right(), KalvatronForm->StatusBar1->width() - 1);
+  EXPECT_GE(uhr->width(), uhr->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")));
   EXPECT_EQ(KalvatronForm->StatusBar1->geometry().bottom(), 999);
   EXPECT_EQ(KalvatronForm->LokBtnPanel->geometry().bottom() + 1 + 5, KalvatronForm->StatusBar1->y());
 

@@ -16,6 +16,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDate>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 #include <optional>
@@ -323,6 +326,29 @@ TEST_F(ProjektDateiTest, GoldeneDateiBleibtByteGleich) {
   // The writer alone gives the same bytes.
   ASSERT_TRUE(ProjektDateiSchreiben(Pfad(AnlagePro)));
   EXPECT_EQ(DateiBytes(Pfad(AnlagePro)), golden);
+}
+
+// Line 1 carries today's date as dd.MM.yyyy also under an English locale (whose short form is
+// "12/15/26": a "/" would nest a backup's folder), in a created file and in a rewritten one.
+TEST_F(ProjektDateiTest, DatumInZeile1AlsTagMonatJahrUnabhaengigVomGebietsschema) {
+  const QByteArray altLang = qgetenv("LANG"), altAll = qgetenv("LC_ALL");
+  qputenv("LANG", "en_US.UTF-8");
+  qputenv("LC_ALL", "en_US.UTF-8");
+  const QLocale altStandard;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  ProjektDateiDatumFestlegen(QString());
+  const QString heute = QDate::currentDate().toString("dd.MM.yyyy");
+  TDialogSkript d;
+  ASSERT_TRUE(ProjektDateiLesen(Pfad(AnlagePro))); // created, read and written back
+  const QStringList gelesen = Zeilen(AnlagePro);
+  ASSERT_FALSE(gelesen.isEmpty());
+  EXPECT_EQ(gelesen[0], QString::fromUtf8("Projekt Anlage geändert ") + heute);
+  EXPECT_EQ(ProjektDateiNeueZeilen("Anlage", ProjektDateiDatum())[0], "Projekt Anlage erstellt " + heute);
+  EXPECT_TRUE(QRegularExpression("^\\d\\d\\.\\d\\d\\.\\d{4}$").match(ProjektDateiDatum()).hasMatch())
+      << ProjektDateiDatum().toStdString();
+  QLocale::setDefault(altStandard);
+  for (const auto &[name, wert] : {std::pair{"LANG", altLang}, {"LC_ALL", altAll}})
+    wert.isNull() ? qunsetenv(name) : qputenv(name, wert);
 }
 
 TEST_F(ProjektDateiTest, ZeilenzahlNachVersion) {
