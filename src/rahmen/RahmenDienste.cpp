@@ -100,6 +100,14 @@ void TRahmenEinstellungenDienst::NichtVerbundenAnzeigen(const QString &StatusTex
   KalvatronForm->UpdateStatusbar(0, 0, StatusText);
 }
 
+void TRahmenEinstellungenDienst::AlternativeCheckBoxSetzen(bool An) {
+  if (SystemForm) SystemForm->AlternativeCheckBoxSetzen(An);
+}
+
+void TRahmenEinstellungenDienst::PanelFarbeMalen() {
+  if (SystemForm) SystemForm->PanelFarbeMalen();
+}
+
 void TRahmenFahrzeugDienst::FahrzeugDatenbankOeffnen() {
   if (KalvatronForm) KalvatronForm->SpeedBFahrzeugDatenbankClick();
 }
