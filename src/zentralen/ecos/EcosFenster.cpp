@@ -9,6 +9,7 @@
 #include "plattform/Zahlen.h"
 #include "zentralen/ecos/EcosEinstellungen.h"
 #include "zentralen/ecos/EcosFelder.h"
+#include "zentralen/ecos/EcosMagnetModell.h"
 #include "zentralen/ecos/EcosVerbindung.h"
 
 #include <QAction>
@@ -121,6 +122,7 @@ TEcosFenster::TEcosFenster(const TEcosVariante &Variante, const QString &Name)
       EC2AnmeldenTimer(3000),
       EC2RegistrierenTimer(Station.EC2RegistrierenTimer),
       EC2_RM_Timer(500),
+      LokListeUnsicher(Station.LokListeUnsicher),
       FV(Variante),
       FVerbindung(&Station.Verbindung) {
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -768,6 +770,31 @@ void TEcosFenster::MagnetArtListeSpeichern() { Save_MagnetArtListe(); }
 
 void TEcosFenster::RueckmeldeLampenStarten() { EC2_RM_Timer.SetEnabled(true); }
 
+void TEcosFenster::LokListeGeaendert() { LoksVSTAktualisieren(); }
+
+void TEcosFenster::LokAnzahlZeigen(const QString &Text) {
+  EinlesenLokAnzahlLabel->setText(Text);
+  EinlesenLokAnzahlLabel->setVisible(true);
+}
+
+void TEcosFenster::LokDatenGeaendert() { NachrichtAnAlle(WM_LOK_DATEN_CHANGE_2, 0, 0); }
+
+void TEcosFenster::MagnetListeNeu() { FMagnetModell->Neu(); }
+
+void TEcosFenster::MagnetListeGeaendert() { FMagnetModell->Geaendert(); }
+
+void TEcosFenster::MagnetDatenFertig() { NachrichtAnAlle(WM_MAG_DATEN_OK, 0, 0); }
+
+void TEcosFenster::S88ModuleGelesen(const QString &Status) {
+  StatusPanel[1]->setText(Status);
+  if (!FS88PanelsGezeichnet) S88PanelsZeichnen();
+}
+
+void TEcosFenster::S88DatenFertig() {
+  NachrichtAnAlle(WM_S88_DATEN_OK, 0, 0);
+  NachrichtAnAlle(WM_VERBINDENFERTIG, 0, 0);
+}
+
 // ------------------------------------------------------------------ parser target
 
 void TEcosFenster::ZeileGenommen(const QString &Zeile) { Memo1->Add(Zeile); }
@@ -824,16 +851,7 @@ void TEcosFenster::SetzeLokAlsControl(const QString &Id, bool An) {
 
 // LokProtokol_Einfugen: EcosFensterLoks.cpp
 
-void TEcosFenster::ErfassungBeendet(TEcosErfassung Art, const TEcosEnde &Ende) {
-  switch (Art) {
-  case TEcosErfassung::LokNamen: LoksEinlesenID_Adresse_Name(Ende); break;
-  case TEcosErfassung::LokProtokolle: LoksEinlesenID_Protocol(Ende); break;
-  case TEcosErfassung::MagAdressen: MagEinlesenID_Adresse(Ende); break;
-  case TEcosErfassung::MagNamen: MagEinlesenID_Name(Ende); break;
-  case TEcosErfassung::S88: S88ModuleEinlesen(Ende); break;
-  case TEcosErfassung::Keine: break;
-  }
-}
+void TEcosFenster::ErfassungBeendet(TEcosErfassung Art, const TEcosEnde &Ende) { Station.ErfassungBeendet(Art, Ende); }
 
 // ------------------------------------------------------------------ views of the queue and lists
 

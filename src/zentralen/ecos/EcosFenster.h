@@ -217,11 +217,6 @@ public:
   void Save_MagnetArtListe();
   void AlleLoksAnmelden();
   void LoksVergleichenMitFahrzeugForm();
-  void LoksEinlesenID_Adresse_Name(const TEcosEnde &Ende);
-  void LoksEinlesenID_Protocol(const TEcosEnde &Ende);
-  void MagEinlesenID_Adresse(const TEcosEnde &Ende);
-  void MagEinlesenID_Name(const TEcosEnde &Ende);
-  void S88ModuleEinlesen(const TEcosEnde &Ende);
   void S88PanelsZeichnen();
 
   // ---- accessories and feedback modules (EcosFensterMagnet.cpp)
@@ -280,10 +275,18 @@ public:
   void LokListeSpeichern() override;
   void MagnetArtListeSpeichern() override;
   void RueckmeldeLampenStarten() override;
+  void LokListeGeaendert() override;
+  void LokAnzahlZeigen(const QString &Text) override;
+  void LokDatenGeaendert() override;
+  void MagnetListeNeu() override;
+  void MagnetListeGeaendert() override;
+  void MagnetDatenFertig() override;
+  void S88ModuleGelesen(const QString &Status) override;
+  void S88DatenFertig() override;
 
   // ---- the locomotive list page and the test panel (EcosFensterLoks.cpp)
   TLokFunktionTabelle LokFunktionTabelle;
-  bool LokListeUnsicher = false; // the list file could not be read: not saved over
+  bool &LokListeUnsicher; // the list file could not be read: not saved over
   int SortSpalte = 0;
   bool SortAbsteigend[3] = {false, false, false};
   QTreeView *LoksVST = nullptr;
@@ -360,5 +363,4 @@ private:
   void MagnetSeiteAufbauen();
   TEcosMagnetModell *FMagnetModell = nullptr;
   QList<QLabel *> FS88Lampen;      // lamp of contact n at n - 1
-  bool FMagDateiDefekt = false;    // the list file did not read: not overwritten until an import
 };

@@ -270,61 +270,8 @@ void TEcosFenster::LoksVSTDummy() {
   LoksVSTAktualisieren();
 }
 
-// ------------------------------------------------------------------ bulk imports
-
-void TEcosFenster::LoksEinlesenID_Adresse_Name(const TEcosEnde &Ende) {
-  const QString Station = QString::fromUtf8(FV.Anzeigename);
-  const QStringList &Zeilen = Parser.LokMemo();
-  if (Ende.Fehler()) {
-    LogBuchEintrag(Station + QStringLiteral(" : Loks nicht eingelesen (") + Ende.Zeile +
-                       QStringLiteral("), Lokliste bleibt"),
-                   1);
-  } else {
-    const QList<TZentraleLokEintrag> Neu = EcosLokListeAusZeilen(Zeilen, FV.LokZeilenZusammenfuegen);
-    if (Neu.isEmpty() && !Zeilen.isEmpty()) {
-      LogBuchEintrag(Station + QStringLiteral(" : keine Lok der Antwort lesbar, Lokliste bleibt"), 1);
-    } else {
-      LokListe = Neu;
-      LokListeUnsicher = false;
-      LoksVSTAktualisieren();
-      EinlesenLokAnzahlLabel->setText(QStringLiteral("Loks eingelesen : %1").arg(LokListe.size()));
-      EinlesenLokAnzahlLabel->setVisible(true);
-      Save_LokListe();
-    }
-  }
-  LokAdressenEingelesen = true;
-}
-
-void TEcosFenster::LoksEinlesenID_Protocol(const TEcosEnde &Ende) {
-  if (Ende.Fehler()) {
-    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Lok-Protokolle nicht eingelesen (") +
-                       Ende.Zeile + QLatin1Char(')'),
-                   1);
-  } else if (!LokListe.isEmpty()) {
-    // Each line names its locomotive: the station's lists are not sorted.
-    for (const QString &Z : Parser.ProtocolMemo()) {
-      const QString Id = EcosLokId(Z);
-      if (Id.isEmpty()) continue;
-      bool Da = false;
-      const QString Wert = AttributWert(Z, QStringLiteral("protocol"), &Da);
-      if (Da) LokProtokol_Einfugen(Id, Wert.trimmed());
-    }
-  }
-  LokProtokolleEingelesen = true;
-  NachrichtAnAlle(WM_LOK_DATEN_CHANGE_2, 0, 0);
-  if (!Ende.Fehler()) Save_LokListe();
-}
-
 void TEcosFenster::LokProtokol_Einfugen(const QString &Id, const QString &Protokoll) {
-  QString P;
-  qint32 Fahrstufen = 0;
-  if (!EcosProtokollUebersetzen(Protokoll, P, Fahrstufen)) return;
-  for (TZentraleLokEintrag &E : LokListe) {
-    if (E.ID != Id) continue;
-    E.Protokoll = P;
-    E.Fahrstufen = Fahrstufen;
-  }
-  LoksVSTAktualisieren();
+  Station.LokProtokol_Einfugen(Id, Protokoll);
 }
 
 // ------------------------------------------------------------------ linking

@@ -133,7 +133,7 @@ void TEcosFenster::Open_MagnetArtListe() {
                    1);
     return;
   }
-  FMagDateiDefekt = false;
+  Station.MagDateiDefekt = false;
   if (QFileInfo::exists(Datei)) {
     QFile F(Datei);
     QList<TEcosMagRecord> Neu;
@@ -143,7 +143,7 @@ void TEcosFenster::Open_MagnetArtListe() {
     else Ok = MagnetArtListeLesen(F.readAll(), Neu, &Fehler);
     if (!Ok) {
       // A damaged file stays as it is until the station's list replaces it.
-      FMagDateiDefekt = true;
+      Station.MagDateiDefekt = true;
       MagnetArtListe.clear();
       FMagnetModell->Neu();
       MagnetArtTabelleLeeren(MagnetArtTabelle);
@@ -166,7 +166,7 @@ void TEcosFenster::Open_MagnetArtListe() {
 }
 
 void TEcosFenster::Save_MagnetArtListe() {
-  if (FMagDateiDefekt) return;
+  if (Station.MagDateiDefekt) return;
   const QString Datei = MagnetArtListeDatei();
   if (Datei.isEmpty()) return;
   OrdnerAnlegen(QFileInfo(Datei).absolutePath());
@@ -184,66 +184,6 @@ void TEcosFenster::MagnetArtVSTDummy() {
 }
 
 // ------------------------------------------------------------------ imports
-
-void TEcosFenster::MagEinlesenID_Adresse(const TEcosEnde &Ende) {
-  if (Ende.Fehler()) {
-    // A refused query keeps list, table and file; the log-on goes on.
-    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Magnetartikel Adressen nicht eingelesen : ") +
-                       Ende.Zeile,
-                   1);
-    MagAdressenEingelesen = true;
-    return;
-  }
-  MagnetArtListe.clear();
-  MagnetArtTabelleLeeren(MagnetArtTabelle);
-  const QStringList Zeilen = Parser.MagnetArtAdresseMemo();
-  for (const QString &Zeile : Zeilen) {
-    QString ID;
-    int Nr = 0;
-    if (!MagAdressZeileLesen(Zeile, ID, Nr)) continue;
-    TEcosMagRecord M;
-    M.ID = ID;
-    M.Adresse = Nr;
-    M.Name.clear();
-    M.Protokoll.clear();
-    MagnetArtListe.append(M);
-    MagnetArtTabelleEintragen(MagnetArtTabelle, Nr, ID);
-    // The ECoS 2 asks for control of each accessory as soon as its line is read, and again with
-    // the whole list below: it gets two requests per accessory, the other stations one.
-    if (FV.MagnetSteuernBeimLesen) Senden(QStringLiteral("request(") + ID + QStringLiteral(", control, force)"));
-  }
-  FMagDateiDefekt = false;
-  FMagnetModell->Neu();
-  MagAdressenEingelesen = true;
-  Save_MagnetArtListe();
-  // Control of every accessory of the list, in list order, on every station.
-  for (const TEcosMagRecord &M : MagnetArtListe)
-    Senden(QStringLiteral("request(") + M.ID + QStringLiteral(", control, force)"));
-}
-
-void TEcosFenster::MagEinlesenID_Name(const TEcosEnde &Ende) {
-  if (Ende.Fehler()) {
-    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Magnetartikel Namen nicht eingelesen : ") +
-                       Ende.Zeile,
-                   1);
-    MagNamenEingelesen = true;
-    return;
-  }
-  if (!MagnetArtListe.isEmpty()) {
-    const QStringList Zeilen = Parser.MagnetArtNameMemo();
-    for (const QString &Zeile : Zeilen) {
-      QString ID, Name;
-      if (!MagNamenZeileLesen(Zeile, ID, Name)) continue;
-      for (TEcosMagRecord &M : MagnetArtListe)
-        if (M.ID == ID) M.Name = Name;
-    }
-    FMagnetModell->Geaendert();
-  }
-  // Also for a station without accessories, so that the log-on goes on.
-  MagNamenEingelesen = true;
-  NachrichtAnAlle(WM_MAG_DATEN_OK, 0, 0);
-  Save_MagnetArtListe();
-}
 
 void TEcosFenster::MagnetartikelEinlesenButtonClick() {
   Senden(QStringLiteral("request(11, view)"));
@@ -308,41 +248,6 @@ void TEcosFenster::S88EinlesenButtonClick() {
   ClientThread.SetInterval(2000);
   Senden(QStringLiteral("request(26, view)"));
   Senden(QStringLiteral("queryObjects(26,ports)"));
-}
-
-void TEcosFenster::S88ModuleEinlesen(const TEcosEnde &Ende) {
-  // An error reply keeps the modules read before; the import still counts as finished.
-  if (!Ende.Fehler()) {
-    for (TEcosS88Record &M : S88ModulTabelle) M = TEcosS88Record();
-    S88ModulAnzahl = 0;
-    const QStringList Zeilen = Parser.S88ModuleMemo();
-    for (const QString &Zeile : Zeilen) {
-      if (S88ModulAnzahl >= 32) {
-        LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) +
-                           QStringLiteral(" : mehr als 32 S88 Module, übrige nicht eingelesen"),
-                       1);
-        break;
-      }
-      TEcosS88Record &M = S88ModulTabelle[S88ModulAnzahl];
-      M.ID = Zeile.left(3);
-      for (int j = 1; j <= 16; ++j) M.KontaktNr[size_t(j)] = 16 * S88ModulAnzahl + j;
-      ++S88ModulAnzahl;
-    }
-    StatusPanel[1]->setText(QStringLiteral("S88 eingelesen : S88 Module : %1 Gleiskontakte : %2")
-                                .arg(S88ModulAnzahl)
-                                .arg(S88ModulAnzahl * 16));
-    if (!FS88PanelsGezeichnet) S88PanelsZeichnen();
-    Parser.ListeLeeren(TEcosListe::S88Memo);
-    // The ids as the station named them (its lists are not sorted).
-    for (int k = 0; k < S88ModulAnzahl; ++k) {
-      const QString &Id = S88ModulTabelle[k].ID;
-      Senden(QStringLiteral("request(") + Id + QStringLiteral(", view)"));
-      Senden(QStringLiteral("set(") + Id + QStringLiteral(", ports[16])"));
-    }
-  }
-  S88ModuleEingelesen = true;
-  NachrichtAnAlle(WM_S88_DATEN_OK, 0, 0);
-  NachrichtAnAlle(WM_VERBINDENFERTIG, 0, 0);
 }
 
 void TEcosFenster::S88PanelsZeichnen() {

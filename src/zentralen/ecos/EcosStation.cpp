@@ -2,6 +2,9 @@
 
 #include "core/LogBuch.h"
 #include "core/StartFensterDienst.h"
+#include "zentralen/ecos/EcosFelder.h"
+#include "zentralen/ecos/EcosLokListe.h"
+#include "zentralen/ecos/EcosMagnetListe.h"
 
 TEcosStation::TEcosStation(const TEcosVariante &Variante, TEcosStationsZiel &Ziel)
     : Parser(Variante, Ziel), ClientThread([this] { Parser.MeldungenAuswerten(); }), EC2RegistrierenTimer(1000),
@@ -168,6 +171,166 @@ void TEcosStation::EC2RegistrierenTimerTimer() {
     RegistrierSchritt = 11;
     break;
   }
+}
+
+// ------------------------------------------------------------------ imports
+
+void TEcosStation::ErfassungBeendet(TEcosErfassung Art, const TEcosEnde &Ende) {
+  switch (Art) {
+  case TEcosErfassung::LokNamen: LoksEinlesenID_Adresse_Name(Ende); break;
+  case TEcosErfassung::LokProtokolle: LoksEinlesenID_Protocol(Ende); break;
+  case TEcosErfassung::MagAdressen: MagEinlesenID_Adresse(Ende); break;
+  case TEcosErfassung::MagNamen: MagEinlesenID_Name(Ende); break;
+  case TEcosErfassung::S88: S88ModuleEinlesen(Ende); break;
+  case TEcosErfassung::Keine: break;
+  }
+}
+
+void TEcosStation::LoksEinlesenID_Adresse_Name(const TEcosEnde &Ende) {
+  const QString Station = QString::fromUtf8(FV.Anzeigename);
+  const QStringList &Zeilen = Parser.LokMemo();
+  if (Ende.Fehler()) {
+    LogBuchEintrag(Station + QStringLiteral(" : Loks nicht eingelesen (") + Ende.Zeile +
+                       QStringLiteral("), Lokliste bleibt"),
+                   1);
+  } else {
+    const QList<TZentraleLokEintrag> Neu = EcosLokListeAusZeilen(Zeilen, FV.LokZeilenZusammenfuegen);
+    if (Neu.isEmpty() && !Zeilen.isEmpty()) {
+      LogBuchEintrag(Station + QStringLiteral(" : keine Lok der Antwort lesbar, Lokliste bleibt"), 1);
+    } else {
+      LokListe = Neu;
+      LokListeUnsicher = false;
+      FZiel.LokListeGeaendert();
+      FZiel.LokAnzahlZeigen(QStringLiteral("Loks eingelesen : %1").arg(LokListe.size()));
+      FZiel.LokListeSpeichern();
+    }
+  }
+  LokAdressenEingelesen = true;
+}
+
+void TEcosStation::LoksEinlesenID_Protocol(const TEcosEnde &Ende) {
+  if (Ende.Fehler()) {
+    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Lok-Protokolle nicht eingelesen (") +
+                       Ende.Zeile + QLatin1Char(')'),
+                   1);
+  } else if (!LokListe.isEmpty()) {
+    // Each line names its locomotive: the station's lists are not sorted.
+    for (const QString &Z : Parser.ProtocolMemo()) {
+      const QString Id = EcosLokId(Z);
+      if (Id.isEmpty()) continue;
+      bool Da = false;
+      const QString Wert = AttributWert(Z, QStringLiteral("protocol"), &Da);
+      if (Da) LokProtokol_Einfugen(Id, Wert.trimmed());
+    }
+  }
+  LokProtokolleEingelesen = true;
+  FZiel.LokDatenGeaendert();
+  if (!Ende.Fehler()) FZiel.LokListeSpeichern();
+}
+
+void TEcosStation::LokProtokol_Einfugen(const QString &Id, const QString &Protokoll) {
+  QString P;
+  qint32 Fahrstufen = 0;
+  if (!EcosProtokollUebersetzen(Protokoll, P, Fahrstufen)) return;
+  for (TZentraleLokEintrag &E : LokListe) {
+    if (E.ID != Id) continue;
+    E.Protokoll = P;
+    E.Fahrstufen = Fahrstufen;
+  }
+  FZiel.LokListeGeaendert();
+}
+
+void TEcosStation::MagEinlesenID_Adresse(const TEcosEnde &Ende) {
+  if (Ende.Fehler()) {
+    // A refused query keeps list, table and file; the log-on goes on.
+    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Magnetartikel Adressen nicht eingelesen : ") +
+                       Ende.Zeile,
+                   1);
+    MagAdressenEingelesen = true;
+    return;
+  }
+  MagnetArtListe.clear();
+  MagnetArtTabelleLeeren(MagnetArtTabelle);
+  const QStringList Zeilen = Parser.MagnetArtAdresseMemo();
+  for (const QString &Zeile : Zeilen) {
+    QString ID;
+    int Nr = 0;
+    if (!MagAdressZeileLesen(Zeile, ID, Nr)) continue;
+    TEcosMagRecord M;
+    M.ID = ID;
+    M.Adresse = Nr;
+    M.Name.clear();
+    M.Protokoll.clear();
+    MagnetArtListe.append(M);
+    MagnetArtTabelleEintragen(MagnetArtTabelle, Nr, ID);
+    // The ECoS 2 asks for control of each accessory as soon as its line is read, and again with
+    // the whole list below: it gets two requests per accessory, the other stations one.
+    if (FV.MagnetSteuernBeimLesen) Senden(QStringLiteral("request(") + ID + QStringLiteral(", control, force)"));
+  }
+  MagDateiDefekt = false;
+  FZiel.MagnetListeNeu();
+  MagAdressenEingelesen = true;
+  FZiel.MagnetArtListeSpeichern();
+  // Control of every accessory of the list, in list order, on every station.
+  for (const TEcosMagRecord &M : MagnetArtListe)
+    Senden(QStringLiteral("request(") + M.ID + QStringLiteral(", control, force)"));
+}
+
+void TEcosStation::MagEinlesenID_Name(const TEcosEnde &Ende) {
+  if (Ende.Fehler()) {
+    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Magnetartikel Namen nicht eingelesen : ") +
+                       Ende.Zeile,
+                   1);
+    MagNamenEingelesen = true;
+    return;
+  }
+  if (!MagnetArtListe.isEmpty()) {
+    const QStringList Zeilen = Parser.MagnetArtNameMemo();
+    for (const QString &Zeile : Zeilen) {
+      QString ID, Name;
+      if (!MagNamenZeileLesen(Zeile, ID, Name)) continue;
+      for (TEcosMagRecord &M : MagnetArtListe)
+        if (M.ID == ID) M.Name = Name;
+    }
+    FZiel.MagnetListeGeaendert();
+  }
+  // Also for a station without accessories, so that the log-on goes on.
+  MagNamenEingelesen = true;
+  FZiel.MagnetDatenFertig();
+  FZiel.MagnetArtListeSpeichern();
+}
+
+void TEcosStation::S88ModuleEinlesen(const TEcosEnde &Ende) {
+  // An error reply keeps the modules read before; the import still counts as finished.
+  if (!Ende.Fehler()) {
+    for (TEcosS88Record &M : S88ModulTabelle) M = TEcosS88Record();
+    S88ModulAnzahl = 0;
+    const QStringList Zeilen = Parser.S88ModuleMemo();
+    for (const QString &Zeile : Zeilen) {
+      if (S88ModulAnzahl >= S88ModulTabellenGroesse) {
+        LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) +
+                           QStringLiteral(" : mehr als 32 S88 Module, übrige nicht eingelesen"),
+                       1);
+        break;
+      }
+      TEcosS88Record &M = S88ModulTabelle[S88ModulAnzahl];
+      M.ID = Zeile.left(3);
+      for (int j = 1; j <= 16; ++j) M.KontaktNr[size_t(j)] = 16 * S88ModulAnzahl + j;
+      ++S88ModulAnzahl;
+    }
+    FZiel.S88ModuleGelesen(QStringLiteral("S88 eingelesen : S88 Module : %1 Gleiskontakte : %2")
+                               .arg(S88ModulAnzahl)
+                               .arg(S88ModulAnzahl * 16));
+    Parser.ListeLeeren(TEcosListe::S88Memo);
+    // The ids as the station named them (its lists are not sorted).
+    for (int k = 0; k < S88ModulAnzahl; ++k) {
+      const QString &Id = S88ModulTabelle[k].ID;
+      Senden(QStringLiteral("request(") + Id + QStringLiteral(", view)"));
+      Senden(QStringLiteral("set(") + Id + QStringLiteral(", ports[16])"));
+    }
+  }
+  S88ModuleEingelesen = true;
+  FZiel.S88DatenFertig();
 }
 
 // ------------------------------------------------------------------ disconnect

@@ -37,6 +37,23 @@ public:
   virtual void MagnetArtListeSpeichern() = 0;
   // Step 9: the contact lamps start their refresh.
   virtual void RueckmeldeLampenStarten() = 0;
+
+  // ---- what the imports show and broadcast
+  // The locomotive list changed (rows, fields).
+  virtual void LokListeGeaendert() = 0;
+  // The count line of the locomotive page ("Loks eingelesen : 12").
+  virtual void LokAnzahlZeigen(const QString &Text) = 0;
+  // The protocol import is done: WM_LOK_DATEN_CHANGE_2.
+  virtual void LokDatenGeaendert() = 0;
+  // The accessory list was replaced or resized / fields of its rows changed.
+  virtual void MagnetListeNeu() = 0;
+  virtual void MagnetListeGeaendert() = 0;
+  // The accessory name import is done: WM_MAG_DATEN_OK.
+  virtual void MagnetDatenFertig() = 0;
+  // The feedback modules were read (their count in the status line, the contact lamps drawn).
+  virtual void S88ModuleGelesen(const QString &Status) = 0;
+  // The feedback module import is done: WM_S88_DATEN_OK, then WM_VERBINDENFERTIG.
+  virtual void S88DatenFertig() = 0;
 };
 
 class TEcosStation {
@@ -77,6 +94,17 @@ public:
   void EC2RegistrierenTimerTimer();
   // Views every locomotive that a train of the program is linked with.
   void AlleLoksAnmelden();
+
+  // ---- the imports: the end of a bulk capture turns the parser's list into the kernel's list or
+  // table. A reply with an error end keeps what it would replace; the import still counts as done.
+  void ErfassungBeendet(TEcosErfassung Art, const TEcosEnde &Ende);
+  void LoksEinlesenID_Adresse_Name(const TEcosEnde &Ende);
+  void LoksEinlesenID_Protocol(const TEcosEnde &Ende);
+  // Sets the protocol and speed steps of locomotive Id from the station's protocol word.
+  void LokProtokol_Einfugen(const QString &Id, const QString &Protokoll);
+  void MagEinlesenID_Adresse(const TEcosEnde &Ende);
+  void MagEinlesenID_Name(const TEcosEnde &Ende);
+  void S88ModuleEinlesen(const TEcosEnde &Ende);
   // The disconnect: release the locomotives, the managers, the accessories and the feedback
   // modules, power off, release the station; stop the worker and the log-on; close the link once
   // the commands have left.
@@ -94,6 +122,8 @@ public:
   TEcosMagRecord MagnetArtTabelle[MagnetArtTabellenGroesse]; // by address; Adresse = index
   TEcosS88Record S88ModulTabelle[S88ModulTabellenGroesse];
   int S88ModulAnzahl = 0;
+  bool LokListeUnsicher = false; // the loco list file could not be read: not saved over
+  bool MagDateiDefekt = false;   // the accessory list file did not read: not overwritten until an import
 
 private:
   void SchrittWeiter(int Schritt);

@@ -2,9 +2,7 @@
 // log-on (station, locomotives, accessories, feedback modules, power on at the end), what the
 // kernel asks of its window on the way, and the disconnect in its order.
 //
-// The imports that turn the parser's captured lists into the kernel's tables still live in the
-// window; the target here only marks each capture as imported when the parser reports its end
-// (as the window's imports do last) and keeps the captured lines.
+// The target records what the kernel shows and broadcasts; the kernel's own imports fill its lists.
 
 #include "FakeEcos.h"
 #include "plattform/Zeitbasis.h"
@@ -23,6 +21,8 @@ public:
   QList<QPair<bool, int>> Power;
   QString Centrale;
   QHash<int, QStringList> Listen; // captured lines by TEcosListe
+  QStringList Anzeigen;           // the count and status lines shown
+  std::function<void()> NachLokdaten; // what the program's windows answer to the protocol report
 
   void ZeileGenommen(const QString &Zeile) override { Genommen << Zeile; }
   void Info(const QString &Text) override { Infos << Text; }
@@ -44,22 +44,25 @@ public:
   void SetzeLokAlsView(const QString &, bool) override {}
   void SetzeLokAlsControl(const QString &, bool) override {}
   void LokProtokol_Einfugen(const QString &, const QString &) override {}
-  void ErfassungBeendet(TEcosErfassung Art, const TEcosEnde &) override {
-    switch (Art) {
-    case TEcosErfassung::LokNamen: Station->LokAdressenEingelesen = true; break;
-    case TEcosErfassung::LokProtokolle: Station->LokProtokolleEingelesen = true; break;
-    case TEcosErfassung::MagAdressen: Station->MagAdressenEingelesen = true; break;
-    case TEcosErfassung::MagNamen: Station->MagNamenEingelesen = true; break;
-    case TEcosErfassung::S88: Station->S88ModuleEingelesen = true; break;
-    case TEcosErfassung::Keine: break;
-    }
-    Ereignisse << QStringLiteral("Erfassung %1").arg(int(Art));
+  void ErfassungBeendet(TEcosErfassung Art, const TEcosEnde &Ende) override {
+    Station->ErfassungBeendet(Art, Ende);
   }
   void ListeAngehaengt(TEcosListe Liste, const QString &Zeile) override { Listen[int(Liste)] << Zeile; }
   void ListeGeleert(TEcosListe Liste) override { Listen[int(Liste)].clear(); }
   void LokListeSpeichern() override { Ereignisse << QStringLiteral("LokListe speichern"); }
   void MagnetArtListeSpeichern() override { Ereignisse << QStringLiteral("MagnetArtListe speichern"); }
   void RueckmeldeLampenStarten() override { Ereignisse << QStringLiteral("Lampen"); }
+  void LokListeGeaendert() override {}
+  void LokAnzahlZeigen(const QString &Text) override { Anzeigen << Text; }
+  void LokDatenGeaendert() override {
+    Ereignisse << QStringLiteral("Lokdaten");
+    if (NachLokdaten) NachLokdaten();
+  }
+  void MagnetListeNeu() override {}
+  void MagnetListeGeaendert() override {}
+  void MagnetDatenFertig() override { Ereignisse << QStringLiteral("Magnetdaten"); }
+  void S88ModuleGelesen(const QString &Status) override { Anzeigen << Status; }
+  void S88DatenFertig() override { Ereignisse << QStringLiteral("S88 fertig"); }
 };
 
 // Lists compared as one line each, so that a failure reads.
@@ -100,23 +103,11 @@ TEST(EcosStation, GanzeAnmeldungUndTrennenOhneFenster) {
   S.LoksImmerEinlesen = true;
   S.MagnetArtImmerEinlesen = true;
   S.EC2PowerOnByStart = true;
-  // The lists as the imports and the list files leave them: one locomotive linked with a train.
-  TZentraleLokEintrag L1;
-  L1.ID = "1000";
-  L1.Adresse = 3;
-  L1.InDatenbank = true;
-  TZentraleLokEintrag L2;
-  L2.ID = "1001";
-  L2.Adresse = 20;
-  S.LokListe = {L1, L2};
-  TEcosMagRecord M1;
-  M1.ID = "20000";
-  TEcosMagRecord M2;
-  M2.ID = "20001";
-  S.MagnetArtListe = {M1, M2};
-  S.S88ModulTabelle[0].ID = "100";
-  S.S88ModulTabelle[1].ID = "101";
-  S.S88ModulAnzahl = 2;
+  // The program's trains answer the protocol import's report: a train is linked with loco 1000.
+  A.Ziel.NachLokdaten = [&] {
+    for (TZentraleLokEintrag &E : S.LokListe)
+      if (E.ID == "1000") E.InDatenbank = true;
+  };
   // Nothing leaves before the connection.
   S.Senden("get(1, info)");
   ASSERT_TRUE(A.Verbinden());
@@ -124,31 +115,70 @@ TEST(EcosStation, GanzeAnmeldungUndTrennenOhneFenster) {
   ASSERT_TRUE(A.Angemeldet());
   ASSERT_TRUE(A.Bis([&] { return S.Verbindung.Unbeantwortet() == 0 && S.Verbindung.Ausstehend() == 0; }, 4000));
 
+  // Every command of the log-on in its order: the ECoS 2 asks control of each accessory as its
+  // address line is read and again for the whole list; each module is viewed and set to 16 ports.
   EXPECT_EQ(Text(A.Fake.Befehle()),
             Text({"request(1, view)", "get(1, info)", "set(1, stop)", "request(10, view)",
-                         "queryObjects(10, addr, name)", "queryObjects(10, protocol)", "request(11, view)",
-                         "queryObjects(11, addr)", "queryObjects(11, name1)", "request(26, view)",
-                         "queryObjects(26,ports)", "set(1, go)", "request(1000, view)"}));
-  // The station reports power off after step 2 and on after step 8; each capture ends before the
-  // step that waits for it; the ECoS 2 saves the accessory list at step 7, then the lamps start.
-  auto Erfassung = [](TEcosErfassung Art) { return QStringLiteral("Erfassung %1").arg(int(Art)); };
+                  "queryObjects(10, addr, name)", "queryObjects(10, protocol)", "request(11, view)",
+                  "queryObjects(11, addr)", "request(20000, control, force)", "request(20001, control, force)",
+                  "request(20000, control, force)", "request(20001, control, force)", "queryObjects(11, name1)",
+                  "request(26, view)", "queryObjects(26,ports)", "request(100, view)", "set(100, ports[16])",
+                  "request(101, view)", "set(101, ports[16])", "set(1, go)", "request(1000, view)"}));
+  // What the window hears, in order: power off after step 2; the protocol import's report; the
+  // accessory list saved by the address import, by the name import (after its report) and by
+  // step 7; the module import's report; power on after step 8; then the lamps start.
   const QString LokSpeichern = QStringLiteral("LokListe speichern");
   QStringList OhneLokSpeichern = A.Ziel.Ereignisse;
   OhneLokSpeichern.removeAll(LokSpeichern);
   EXPECT_EQ(Text(OhneLokSpeichern),
-            Text({"Power aus", Erfassung(TEcosErfassung::LokNamen), Erfassung(TEcosErfassung::LokProtokolle),
-                  Erfassung(TEcosErfassung::MagAdressen), Erfassung(TEcosErfassung::MagNamen),
-                  "MagnetArtListe speichern", Erfassung(TEcosErfassung::S88), "Power an", "Lampen"}));
-  // Step 5 saves the locomotive list on every pass, also while it waits for the protocols (how
-  // many passes wait depends on when the reply comes): after the names, last after the protocols,
-  // before the accessories.
+            Text({"Power aus", "Lokdaten", "MagnetArtListe speichern", "Magnetdaten", "MagnetArtListe speichern",
+                  "MagnetArtListe speichern", "S88 fertig", "Power an", "Lampen"}));
+  // The locomotive list is saved by the name import, by the protocol import right after its
+  // report, and by step 5 on every pass (how many passes wait depends on when the reply comes),
+  // all before the accessories.
   const QStringList &E = A.Ziel.Ereignisse;
-  ASSERT_TRUE(E.contains(LokSpeichern));
-  EXPECT_GT(E.indexOf(LokSpeichern), E.indexOf(Erfassung(TEcosErfassung::LokNamen)));
-  EXPECT_GT(E.lastIndexOf(LokSpeichern), E.indexOf(Erfassung(TEcosErfassung::LokProtokolle)));
-  EXPECT_LT(E.lastIndexOf(LokSpeichern), E.indexOf(Erfassung(TEcosErfassung::MagAdressen)));
+  EXPECT_GE(E.count(LokSpeichern), 3);
+  EXPECT_EQ(E.indexOf(LokSpeichern), 1);
+  EXPECT_EQ(E.at(E.indexOf("Lokdaten") + 1), LokSpeichern);
+  EXPECT_LT(E.lastIndexOf(LokSpeichern), E.indexOf("MagnetArtListe speichern"));
+  EXPECT_EQ(Text(A.Ziel.Anzeigen),
+            Text({"Loks eingelesen : 2", "S88 eingelesen : S88 Module : 2 Gleiskontakte : 32"}));
   EXPECT_EQ(A.Ziel.Centrale, "ECoS2/0.5/4.2.9/2.0");
+
+  // The imported locomotives (protocols translated), accessories (the table by number) and modules.
+  ASSERT_EQ(S.LokListe.size(), 2);
+  EXPECT_EQ(S.LokListe[0].ID, "1000");
+  EXPECT_EQ(S.LokListe[0].Adresse, 3);
+  EXPECT_EQ(S.LokListe[0].Name, "BR 01");
+  EXPECT_EQ(S.LokListe[0].Protokoll, "DCC");
+  EXPECT_EQ(S.LokListe[0].Fahrstufen, 28);
+  EXPECT_EQ(S.LokListe[1].ID, "1001");
+  EXPECT_EQ(S.LokListe[1].Adresse, 20);
+  EXPECT_EQ(S.LokListe[1].Name, "V 200");
+  EXPECT_EQ(S.LokListe[1].Protokoll, "MOTOROLA");
+  EXPECT_EQ(S.LokListe[1].Fahrstufen, 14);
+  ASSERT_EQ(S.MagnetArtListe.size(), 2);
+  EXPECT_EQ(S.MagnetArtListe[0].ID, "20000");
+  EXPECT_EQ(S.MagnetArtListe[0].Adresse, 5);
+  EXPECT_EQ(S.MagnetArtListe[0].Name, "Weiche 5");
+  EXPECT_EQ(S.MagnetArtListe[1].ID, "20001");
+  EXPECT_EQ(S.MagnetArtListe[1].Adresse, 6);
+  EXPECT_EQ(S.MagnetArtListe[1].Name, "Signal 6");
+  EXPECT_EQ(S.MagnetArtTabelle[5].ID, "20000");
+  EXPECT_EQ(S.MagnetArtTabelle[6].ID, "20001");
+  EXPECT_EQ(S.MagnetArtTabelle[7].ID, "00000");
+  EXPECT_EQ(A.Fake.Kontrollen(), (QSet<QString>{"20000", "20001"}));
+  ASSERT_EQ(S.S88ModulAnzahl, 2);
+  EXPECT_EQ(S.S88ModulTabelle[0].ID, "100");
+  EXPECT_EQ(S.S88ModulTabelle[1].ID, "101");
+  EXPECT_EQ(S.S88ModulTabelle[1].KontaktNr[1], 17);
+  EXPECT_EQ(S.S88ModulTabelle[1].KontaktNr[16], 32);
+  EXPECT_TRUE(S.LokAdressenEingelesen && S.LokProtokolleEingelesen && S.MagAdressenEingelesen &&
+              S.MagNamenEingelesen && S.S88ModuleEingelesen);
+
+  // Power: the station went from stop to go; only the linked locomotive is viewed at the end.
   EXPECT_TRUE(A.Fake.PowerAn);
+  EXPECT_EQ(A.Ziel.Power, (QList<QPair<bool, int>>{{false, 3}, {true, 3}}));
   EXPECT_TRUE(A.Fake.Ansichten().contains("1000"));
   EXPECT_FALSE(A.Fake.Ansichten().contains("1001"));
   EXPECT_TRUE(S.LokListe[0].Angemeldet);
