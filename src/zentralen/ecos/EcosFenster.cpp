@@ -117,6 +117,8 @@ TEcosFenster::TEcosFenster(const TEcosVariante &Variante, const QString &Name)
       S88ModulTabelle(Station.S88ModulTabelle),
       S88ModulAnzahl(Station.S88ModulAnzahl),
       LetzteLokID(Station.LetzteLokID),
+      FunktionLokID(Station.FunktionLokID),
+      FunktionNr(Station.FunktionNr),
       Parser(Station.Parser),
       ClientThread(Station.ClientThread),
       EC2AnmeldenTimer(3000),
@@ -801,10 +803,7 @@ void TEcosFenster::ZeileGenommen(const QString &Zeile) { Memo1->Add(Zeile); }
 
 void TEcosFenster::Info(const QString &Text) { InfoMemo->Add(Text); }
 
-void TEcosFenster::StationsFehler(const QString &Text) {
-  InfoMemo->Add(Text);
-  LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Text, 1);
-}
+void TEcosFenster::StationsFehler(const QString &Text) { InfoMemo->Add(Text); }
 
 void TEcosFenster::PowerGemeldet(bool An, int WParam) {
   NachrichtAnAlle(An ? WM_RECIEVE_POWERON : WM_RECIEVE_POWEROFF, WParam, 0);
@@ -831,27 +830,7 @@ void TEcosFenster::CentraleInfo(const QString &Name, const QString &Pv, const QS
                           QStringLiteral(" / HardwareVersion : ") + Hv);
 }
 
-// LokSpeed_Setzen, LokDir_Setzen, LokFunc_Setzen: EcosFensterLoks.cpp
-
-void TEcosFenster::SetzeLokAlsView(const QString &Id, bool An) {
-  for (TZentraleLokEintrag &E : LokListe) {
-    if (E.ID != Id) continue;
-    E.View = An;
-    if (An) E.Control = false;
-  }
-}
-
-void TEcosFenster::SetzeLokAlsControl(const QString &Id, bool An) {
-  for (TZentraleLokEintrag &E : LokListe) {
-    if (E.ID != Id) continue;
-    E.Control = An;
-    if (An) E.View = false;
-  }
-}
-
-// LokProtokol_Einfugen: EcosFensterLoks.cpp
-
-void TEcosFenster::ErfassungBeendet(TEcosErfassung Art, const TEcosEnde &Ende) { Station.ErfassungBeendet(Art, Ende); }
+// LokSpeedGemeldet, LokDirGemeldet, LokFuncGemeldet: EcosFensterLoks.cpp
 
 // ------------------------------------------------------------------ views of the queue and lists
 

@@ -108,8 +108,8 @@ public:
   TEcosS88Record (&S88ModulTabelle)[TEcosStation::S88ModulTabellenGroesse];
   int &S88ModulAnzahl;
   QString &LetzteLokID;
-  QString FunktionLokID = QStringLiteral("0000"); // LetzteFunktionLokID (ECoS 1, CS1)
-  QString FunktionNr;                             // LetzteFunktionNr
+  QString &FunktionLokID; // LetzteFunktionLokID (ECoS 1, CS1)
+  QString &FunktionNr;    // LetzteFunktionNr
 
   // ---- link, parser, worker, timers
   TEcosParser &Parser;
@@ -161,7 +161,7 @@ public:
   void ZeigePower(int Zustand);
   void EC2MeldungenMemoDelete(int Index) { Parser.MeldungenMemoDelete(Index); }
   void MeldungenAuswerten() { Parser.MeldungenAuswerten(); }
-  void Senden(const QString &Befehl) override;
+  void Senden(const QString &Befehl);
   // The accessory tree the plan editor borrowed goes back to the window when the editor is left —
   // empty until the ECoS 2 window's accessory tree fills it.
   void MagnetArtBaumZurueckgeben() {}
@@ -247,7 +247,7 @@ public:
   int MagnetArtAngezeigt = 0; // the number the panel's buttons switch
   const QList<QLabel *> &S88Lampen() const { return FS88Lampen; }
 
-  // ---- TEcosParserZiel
+  // ---- TEcosStationsZiel: what the kernel shows and broadcasts
   void ZeileGenommen(const QString &Zeile) override;
   void Info(const QString &Text) override;
   void StationsFehler(const QString &Text) override;
@@ -257,21 +257,14 @@ public:
   void FunktionenBatchFertig() override;
   void CentraleInfo(const QString &Name, const QString &ProtocolVersion,
                     const QString &ApplicationVersion, const QString &HardwareVersion) override;
-  void LokSpeed_Setzen(const QString &Id, int Speed) override;
-  void LokDir_Setzen(const QString &Id, int Richtung) override;
-  void LokFunc_Setzen(const QString &Id, int Funktion, int Wert) override;
-  void SetzeLokAlsView(const QString &Id, bool An) override;
-  void SetzeLokAlsControl(const QString &Id, bool An) override;
-  void LokProtokol_Einfugen(const QString &Id, const QString &Protokoll) override;
-  void ErfassungBeendet(TEcosErfassung Art, const TEcosEnde &Ende) override;
-  QString LetzteFunktionLokID() const override { return FunktionLokID; }
-  QString LetzteFunktionNr() const override { return FunktionNr; }
+  void LokSpeedGemeldet(const TZentraleLokEintrag &Lok, int Speed) override;
+  void LokDirGemeldet(const TZentraleLokEintrag &Lok, int Richtung) override;
+  void LokFuncGemeldet(const TZentraleLokEintrag &Lok, int Funktion, int Wert) override;
   void WarteschlangeAngehaengt(const QString &Zeile) override;
   void WarteschlangeVorneEntfernt() override;
   void WarteschlangeGeleert() override;
   void ListeAngehaengt(TEcosListe Liste, const QString &Zeile) override;
   void ListeGeleert(TEcosListe Liste) override;
-  // ---- TEcosStationsZiel
   void LokListeSpeichern() override;
   void MagnetArtListeSpeichern() override;
   void RueckmeldeLampenStarten() override;

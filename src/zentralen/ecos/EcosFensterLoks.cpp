@@ -270,10 +270,6 @@ void TEcosFenster::LoksVSTDummy() {
   LoksVSTAktualisieren();
 }
 
-void TEcosFenster::LokProtokol_Einfugen(const QString &Id, const QString &Protokoll) {
-  Station.LokProtokol_Einfugen(Id, Protokoll);
-}
-
 // ------------------------------------------------------------------ linking
 
 void TEcosFenster::LoksVergleichenMitFahrzeugForm() {
@@ -570,23 +566,16 @@ qint32 TEcosFenster::LokMeldeAdresse(const TZentraleLokEintrag &E) const {
   return 0;
 }
 
-void TEcosFenster::LokSpeed_Setzen(const QString &Id, int Speed) {
-  const QList<TZentraleLokEintrag> Liste = LokListe; // a receiver may change the list
-  for (const TZentraleLokEintrag &E : Liste)
-    if (E.ID == Id) NachrichtAnAlle(WM_LOKSPEED_CHANGE, LokMeldeAdresse(E), Speed);
+void TEcosFenster::LokSpeedGemeldet(const TZentraleLokEintrag &E, int Speed) {
+  NachrichtAnAlle(WM_LOKSPEED_CHANGE, LokMeldeAdresse(E), Speed);
 }
 
-void TEcosFenster::LokDir_Setzen(const QString &Id, int Richtung) {
-  const int R = EcosRichtungGemeldet(Richtung);
-  const QList<TZentraleLokEintrag> Liste = LokListe;
-  for (const TZentraleLokEintrag &E : Liste)
-    if (E.ID == Id) NachrichtAnAlle(WM_LOKDIR_CHANGE, LokMeldeAdresse(E), R);
+void TEcosFenster::LokDirGemeldet(const TZentraleLokEintrag &E, int Richtung) {
+  NachrichtAnAlle(WM_LOKDIR_CHANGE, LokMeldeAdresse(E), Richtung);
 }
 
-void TEcosFenster::LokFunc_Setzen(const QString &Id, int Funktion, int Wert) {
-  const QList<TZentraleLokEintrag> Liste = LokListe;
-  for (const TZentraleLokEintrag &E : Liste)
-    if (E.ID == Id) NachrichtAnAlle(WM_LOKFUNK_CHANGE, LokMeldeAdresse(E), Funktion * 65536 + Wert);
+void TEcosFenster::LokFuncGemeldet(const TZentraleLokEintrag &E, int Funktion, int Wert) {
+  NachrichtAnAlle(WM_LOKFUNK_CHANGE, LokMeldeAdresse(E), Funktion * 65536 + Wert);
 }
 
 // ------------------------------------------------------------------ row click and test panel

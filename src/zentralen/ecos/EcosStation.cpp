@@ -7,7 +7,7 @@
 #include "zentralen/ecos/EcosMagnetListe.h"
 
 TEcosStation::TEcosStation(const TEcosVariante &Variante, TEcosStationsZiel &Ziel)
-    : Parser(Variante, Ziel), ClientThread([this] { Parser.MeldungenAuswerten(); }), EC2RegistrierenTimer(1000),
+    : Parser(Variante, *this), ClientThread([this] { Parser.MeldungenAuswerten(); }), EC2RegistrierenTimer(1000),
       FV(Variante), FZiel(Ziel) {
   for (int n = 0; n < MagnetArtTabellenGroesse; ++n) {
     MagnetArtTabelle[n] = TEcosMagRecord();
@@ -170,6 +170,49 @@ void TEcosStation::EC2RegistrierenTimerTimer() {
     EC2RegistrierenTimer.SetEnabled(false);
     RegistrierSchritt = 11;
     break;
+  }
+}
+
+// ------------------------------------------------------------------ the parser's reports
+
+void TEcosStation::StationsFehler(const QString &Text) {
+  FZiel.StationsFehler(Text);
+  LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Text, 1);
+}
+
+// A receiver of the report may change the list: each goes over a copy.
+void TEcosStation::LokSpeed_Setzen(const QString &Id, int Speed) {
+  const QList<TZentraleLokEintrag> Liste = LokListe;
+  for (const TZentraleLokEintrag &E : Liste)
+    if (E.ID == Id) FZiel.LokSpeedGemeldet(E, Speed);
+}
+
+void TEcosStation::LokDir_Setzen(const QString &Id, int Richtung) {
+  const int R = EcosRichtungGemeldet(Richtung);
+  const QList<TZentraleLokEintrag> Liste = LokListe;
+  for (const TZentraleLokEintrag &E : Liste)
+    if (E.ID == Id) FZiel.LokDirGemeldet(E, R);
+}
+
+void TEcosStation::LokFunc_Setzen(const QString &Id, int Funktion, int Wert) {
+  const QList<TZentraleLokEintrag> Liste = LokListe;
+  for (const TZentraleLokEintrag &E : Liste)
+    if (E.ID == Id) FZiel.LokFuncGemeldet(E, Funktion, Wert);
+}
+
+void TEcosStation::SetzeLokAlsView(const QString &Id, bool An) {
+  for (TZentraleLokEintrag &E : LokListe) {
+    if (E.ID != Id) continue;
+    E.View = An;
+    if (An) E.Control = false;
+  }
+}
+
+void TEcosStation::SetzeLokAlsControl(const QString &Id, bool An) {
+  for (TZentraleLokEintrag &E : LokListe) {
+    if (E.ID != Id) continue;
+    E.Control = An;
+    if (An) E.View = false;
   }
 }
 

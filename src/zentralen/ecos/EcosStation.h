@@ -10,9 +10,9 @@
 // start asked for it, the contact lamps, the locomotives linked with a train) and the disconnect
 // in its fixed order, and sends only while connected.
 //
-// The kernel reports to its window through one interface, TEcosStationsZiel: the parser's reports
-// (what to show, what to send, what the station said) pass through it unchanged, plus the few
-// things the log-on leaves to the window (saving the list files, starting the contact lamps).
+// The kernel is the parser's target; it reports to its window through one interface,
+// TEcosStationsZiel: what to show, what to broadcast on the bus, and the few things the log-on
+// leaves to the window (saving the list files, starting the contact lamps).
 // Links Qt6::Core and Qt6::Network only.
 //
 // Threading: main thread only.
@@ -26,43 +26,72 @@
 
 #include <QList>
 
-// What the kernel reports to its window: the parser's target, and what the log-on asks of the
-// window. The window implements it. The disconnect's power-off report is PowerGemeldet(false,
-// <interface number>).
-class TEcosStationsZiel : public TEcosParserZiel {
+// What the kernel reports to its window: what to show and what to broadcast on the bus. The
+// window implements it (tests implement it with a recorder). The disconnect's power-off report is
+// PowerGemeldet(false, <interface number>).
+class TEcosStationsZiel {
 public:
+  virtual ~TEcosStationsZiel() = default;
+
+  // ---- what to show
+  virtual void ZeileGenommen(const QString &Zeile) = 0; // the taken-lines log
+  virtual void Info(const QString &Text) = 0;           // the information log
+  // An error reply or a broken block (the kernel writes the log-book line after it).
+  virtual void StationsFehler(const QString &Text) = 0;
+  virtual void CentraleInfo(const QString &Name, const QString &ProtocolVersion,
+                            const QString &ApplicationVersion, const QString &HardwareVersion) = 0;
+  // The locomotive list changed (rows, fields).
+  virtual void LokListeGeaendert() = 0;
+  // The count line of the locomotive page ("Loks eingelesen : 12").
+  virtual void LokAnzahlZeigen(const QString &Text) = 0;
+  // The accessory list was replaced or resized / fields of its rows changed.
+  virtual void MagnetListeNeu() = 0;
+  virtual void MagnetListeGeaendert() = 0;
+  // The feedback modules were read (their count in the status line, the contact lamps drawn).
+  virtual void S88ModuleGelesen(const QString &Status) = 0;
+  // Views of the parser's queue and lists (optional).
+  virtual void WarteschlangeAngehaengt(const QString &) {}
+  virtual void WarteschlangeVorneEntfernt() {}
+  virtual void WarteschlangeGeleert() {}
+  virtual void ListeAngehaengt(TEcosListe, const QString &) {}
+  virtual void ListeGeleert(TEcosListe) {}
+
+  // ---- what to broadcast
+  virtual void PowerGemeldet(bool An, int WParam) = 0;              // WM_RECIEVE_POWERON / OFF
+  virtual void S88Gemeldet(int Modul, quint32 Zustand) = 0;          // WM_S88_CHANGE2
+  virtual void LokZeile(TEcosLokMeldung Art, const QString &Zeile) = 0; // WM_LOCOADDR ... WM_LOCOFUNCEXIST
+  virtual void FunktionenBatchFertig() = 0;                          // ECoS 1: WM_LOCOFUNCEXIST (2, 0)
+  // A locomotive of the list reports speed, direction (the program's Richtung) or a function
+  // (WM_LOKSPEED_CHANGE, WM_LOKDIR_CHANGE, WM_LOKFUNK_CHANGE; the window knows the address of a
+  // locomotive that reports addr[0]).
+  virtual void LokSpeedGemeldet(const TZentraleLokEintrag &Lok, int Speed) = 0;
+  virtual void LokDirGemeldet(const TZentraleLokEintrag &Lok, int Richtung) = 0;
+  virtual void LokFuncGemeldet(const TZentraleLokEintrag &Lok, int Funktion, int Wert) = 0;
+  // The protocol import is done: WM_LOK_DATEN_CHANGE_2.
+  virtual void LokDatenGeaendert() = 0;
+  // The accessory name import is done: WM_MAG_DATEN_OK.
+  virtual void MagnetDatenFertig() = 0;
+  // The feedback module import is done: WM_S88_DATEN_OK, then WM_VERBINDENFERTIG.
+  virtual void S88DatenFertig() = 0;
+
+  // ---- what the log-on leaves to the window
   // The log-on saves the locomotive list (step 5) and the accessory list (step 6 or 7) as the
   // variant says.
   virtual void LokListeSpeichern() = 0;
   virtual void MagnetArtListeSpeichern() = 0;
   // Step 9: the contact lamps start their refresh.
   virtual void RueckmeldeLampenStarten() = 0;
-
-  // ---- what the imports show and broadcast
-  // The locomotive list changed (rows, fields).
-  virtual void LokListeGeaendert() = 0;
-  // The count line of the locomotive page ("Loks eingelesen : 12").
-  virtual void LokAnzahlZeigen(const QString &Text) = 0;
-  // The protocol import is done: WM_LOK_DATEN_CHANGE_2.
-  virtual void LokDatenGeaendert() = 0;
-  // The accessory list was replaced or resized / fields of its rows changed.
-  virtual void MagnetListeNeu() = 0;
-  virtual void MagnetListeGeaendert() = 0;
-  // The accessory name import is done: WM_MAG_DATEN_OK.
-  virtual void MagnetDatenFertig() = 0;
-  // The feedback modules were read (their count in the status line, the contact lamps drawn).
-  virtual void S88ModuleGelesen(const QString &Status) = 0;
-  // The feedback module import is done: WM_S88_DATEN_OK, then WM_VERBINDENFERTIG.
-  virtual void S88DatenFertig() = 0;
 };
 
-class TEcosStation {
+// The kernel is the parser's target: it keeps what is station state (the view and control marks,
+// the protocols, the imports, the function batch) and hands what is view or bus to its window.
+class TEcosStation : public TEcosParserZiel {
 public:
   static constexpr int MagnetArtTabellenGroesse = 251; // accessory addresses 0 to 250
   static constexpr int S88ModulTabellenGroesse = 32;
 
   TEcosStation(const TEcosVariante &Variante, TEcosStationsZiel &Ziel);
-  ~TEcosStation();
+  ~TEcosStation() override;
   TEcosStation(const TEcosStation &) = delete;
   TEcosStation &operator=(const TEcosStation &) = delete;
 
@@ -82,11 +111,14 @@ public:
   bool MagNamenEingelesen = false;
   bool S88ModuleEingelesen = false;
   QString LetzteLokID = QStringLiteral("0000");
+  // The ECoS 1 function batch: its last locomotive and function (the end of the batch).
+  QString FunktionLokID = QStringLiteral("0000");
+  QString FunktionNr;
   // A waiting log-on step reports itself once after this time.
   static constexpr qint64 AnmeldeWarnungMs = 30000;
 
   // Sends a command while connected; otherwise drops it.
-  void Senden(const QString &Befehl);
+  void Senden(const QString &Befehl) override;
   void AnmeldungZuruecksetzen();
   // The log-on start on a new connection: connected, the import-done flags cleared, step 1 next
   // (its waiting time from now), the step timer restarted, the worker started.
@@ -97,14 +129,39 @@ public:
 
   // ---- the imports: the end of a bulk capture turns the parser's list into the kernel's list or
   // table. A reply with an error end keeps what it would replace; the import still counts as done.
-  void ErfassungBeendet(TEcosErfassung Art, const TEcosEnde &Ende);
+  void ErfassungBeendet(TEcosErfassung Art, const TEcosEnde &Ende) override;
   void LoksEinlesenID_Adresse_Name(const TEcosEnde &Ende);
   void LoksEinlesenID_Protocol(const TEcosEnde &Ende);
   // Sets the protocol and speed steps of locomotive Id from the station's protocol word.
-  void LokProtokol_Einfugen(const QString &Id, const QString &Protokoll);
+  void LokProtokol_Einfugen(const QString &Id, const QString &Protokoll) override;
   void MagEinlesenID_Adresse(const TEcosEnde &Ende);
   void MagEinlesenID_Name(const TEcosEnde &Ende);
   void S88ModuleEinlesen(const TEcosEnde &Ende);
+
+  // ---- the parser's reports: station state kept here, the rest handed to the window
+  void ZeileGenommen(const QString &Zeile) override { FZiel.ZeileGenommen(Zeile); }
+  void Info(const QString &Text) override { FZiel.Info(Text); }
+  void StationsFehler(const QString &Text) override;
+  void PowerGemeldet(bool An, int WParam) override { FZiel.PowerGemeldet(An, WParam); }
+  void S88Gemeldet(int Modul, quint32 Zustand) override { FZiel.S88Gemeldet(Modul, Zustand); }
+  void LokZeile(TEcosLokMeldung Art, const QString &Zeile) override { FZiel.LokZeile(Art, Zeile); }
+  void FunktionenBatchFertig() override { FZiel.FunktionenBatchFertig(); }
+  void CentraleInfo(const QString &Name, const QString &ProtocolVersion, const QString &ApplicationVersion,
+                    const QString &HardwareVersion) override {
+    FZiel.CentraleInfo(Name, ProtocolVersion, ApplicationVersion, HardwareVersion);
+  }
+  void LokSpeed_Setzen(const QString &Id, int Speed) override;
+  void LokDir_Setzen(const QString &Id, int Richtung) override;
+  void LokFunc_Setzen(const QString &Id, int Funktion, int Wert) override;
+  void SetzeLokAlsView(const QString &Id, bool An) override;
+  void SetzeLokAlsControl(const QString &Id, bool An) override;
+  QString LetzteFunktionLokID() const override { return FunktionLokID; }
+  QString LetzteFunktionNr() const override { return FunktionNr; }
+  void WarteschlangeAngehaengt(const QString &Zeile) override { FZiel.WarteschlangeAngehaengt(Zeile); }
+  void WarteschlangeVorneEntfernt() override { FZiel.WarteschlangeVorneEntfernt(); }
+  void WarteschlangeGeleert() override { FZiel.WarteschlangeGeleert(); }
+  void ListeAngehaengt(TEcosListe Liste, const QString &Zeile) override { FZiel.ListeAngehaengt(Liste, Zeile); }
+  void ListeGeleert(TEcosListe Liste) override { FZiel.ListeGeleert(Liste); }
   // The disconnect: release the locomotives, the managers, the accessories and the feedback
   // modules, power off, release the station; stop the worker and the log-on; close the link once
   // the commands have left.

@@ -22,12 +22,12 @@ public:
   QString Centrale;
   QHash<int, QStringList> Listen; // captured lines by TEcosListe
   QStringList Anzeigen;           // the count and status lines shown
+  QStringList Fahrt;              // the driving reports of the list's locomotives
   std::function<void()> NachLokdaten; // what the program's windows answer to the protocol report
 
   void ZeileGenommen(const QString &Zeile) override { Genommen << Zeile; }
   void Info(const QString &Text) override { Infos << Text; }
   void StationsFehler(const QString &Text) override { Infos << Text; }
-  void Senden(const QString &Befehl) override { Station->Senden(Befehl); }
   void PowerGemeldet(bool An, int WParam) override {
     Power << qMakePair(An, WParam);
     Ereignisse << (An ? QStringLiteral("Power an") : QStringLiteral("Power aus"));
@@ -38,14 +38,14 @@ public:
   void CentraleInfo(const QString &Name, const QString &Pv, const QString &Av, const QString &Hv) override {
     Centrale = Name + QLatin1Char('/') + Pv + QLatin1Char('/') + Av + QLatin1Char('/') + Hv;
   }
-  void LokSpeed_Setzen(const QString &, int) override {}
-  void LokDir_Setzen(const QString &, int) override {}
-  void LokFunc_Setzen(const QString &, int, int) override {}
-  void SetzeLokAlsView(const QString &, bool) override {}
-  void SetzeLokAlsControl(const QString &, bool) override {}
-  void LokProtokol_Einfugen(const QString &, const QString &) override {}
-  void ErfassungBeendet(TEcosErfassung Art, const TEcosEnde &Ende) override {
-    Station->ErfassungBeendet(Art, Ende);
+  void LokSpeedGemeldet(const TZentraleLokEintrag &Lok, int Speed) override {
+    Fahrt << QStringLiteral("speed %1 %2").arg(Lok.ID).arg(Speed);
+  }
+  void LokDirGemeldet(const TZentraleLokEintrag &Lok, int Richtung) override {
+    Fahrt << QStringLiteral("dir %1 %2").arg(Lok.ID).arg(Richtung);
+  }
+  void LokFuncGemeldet(const TZentraleLokEintrag &Lok, int Funktion, int Wert) override {
+    Fahrt << QStringLiteral("func %1 %2 %3").arg(Lok.ID).arg(Funktion).arg(Wert);
   }
   void ListeAngehaengt(TEcosListe Liste, const QString &Zeile) override { Listen[int(Liste)] << Zeile; }
   void ListeGeleert(TEcosListe Liste) override { Listen[int(Liste)].clear(); }
@@ -191,6 +191,16 @@ TEST(EcosStation, GanzeAnmeldungUndTrennenOhneFenster) {
   EXPECT_EQ(A.Ziel.Listen.value(int(TEcosListe::MagnetArtNameMemo)).size(), 2);
   EXPECT_FALSE(A.Ziel.Listen.value(int(TEcosListe::S88ModuleMemo)).isEmpty());
   EXPECT_TRUE(A.Ziel.Infos.filter("Anmeldung wartet").isEmpty());
+
+  // The kernel keeps the station's view mark of the locomotive it asked for, and hands the
+  // station's driving events of a listed locomotive to the window (dir[1] is the program's 0).
+  EXPECT_TRUE(S.LokListe[0].View);
+  EXPECT_FALSE(S.LokListe[1].View);
+  A.Fake.Event("1000", {"1000 speed[40]", "1000 dir[1]"});
+  A.Fake.Event("1002", {"1002 speed[10]"});
+  ASSERT_TRUE(A.Bis([&] { return A.Ziel.Fahrt.size() >= 2; }, 4000));
+  A.Bis([] { return false; }, 500);
+  EXPECT_EQ(Text(A.Ziel.Fahrt), Text({"speed 1000 40", "dir 1000 0"}));
 
   // A handheld switches the power off: the kernel's window hears it.
   A.Ziel.Power.clear();
