@@ -101,10 +101,13 @@ void Textfarbe(QLineEdit *E, const QColor &Farbe) {
 TEcosFenster::TEcosFenster(const TEcosVariante &Variante, const QString &Name)
     : TFenster(Name, QString::fromUtf8(Variante.Fenstertitel)),
       Station(Variante, *this),
+      EC2Ip(Station.EC2Ip),
+      EC2Port(Station.EC2Port),
       LoksImmerEinlesen(Station.LoksImmerEinlesen),
       MagnetArtImmerEinlesen(Station.MagnetArtImmerEinlesen),
       EC2Verbunden(Station.EC2Verbunden),
       EC2PowerOnByStart(Station.EC2PowerOnByStart),
+      AnmeldeVersuche(Station.AnmeldeVersuche),
       RegistrierSchritt(Station.RegistrierSchritt),
       LokAdressenEingelesen(Station.LokAdressenEingelesen),
       LokProtokolleEingelesen(Station.LokProtokolleEingelesen),
@@ -121,7 +124,7 @@ TEcosFenster::TEcosFenster(const TEcosVariante &Variante, const QString &Name)
       FunktionNr(Station.FunktionNr),
       Parser(Station.Parser),
       ClientThread(Station.ClientThread),
-      EC2AnmeldenTimer(3000),
+      EC2AnmeldenTimer(Station.EC2AnmeldenTimer),
       EC2RegistrierenTimer(Station.EC2RegistrierenTimer),
       EC2_RM_Timer(500),
       LokListeUnsicher(Station.LokListeUnsicher),
@@ -132,18 +135,8 @@ TEcosFenster::TEcosFenster(const TEcosVariante &Variante, const QString &Name)
   Aufbauen();
   MagnetSeiteAufbauen();
 
-  connect(FVerbindung, &TEcosVerbindung::Verbunden, this, [this] { ClientSocketConnect(); });
-  connect(FVerbindung, &TEcosVerbindung::Getrennt, this, [this] { ClientSocketDisconnect(); });
   connect(FVerbindung, &TEcosVerbindung::Fehler, this,
           [this](QAbstractSocket::SocketError E, const QString &T) { ClientSocketError(E, T); });
-  connect(FVerbindung, &TEcosVerbindung::KeineAntwort, this, [this](int Offen) {
-    const QString Text = QStringLiteral("Zentrale antwortet seit %1 s nicht auf %2 Befehle, die nächsten werden gesendet")
-                             .arg(TEcosVerbindung::AntwortFristMs / 1000)
-                             .arg(Offen);
-    InfoMemo->Add(Text);
-    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Text, 1);
-  });
-  EC2AnmeldenTimer.OnTimer = [this] { EC2AnmeldenTimerTimer(); };
   EC2_RM_Timer.OnTimer = [this] { EC2_RM_TimerTimer(); };
 
   // Window creation, in the order of the design.
@@ -451,12 +444,8 @@ void TEcosFenster::MessageSHOWPROTOKOL(const TNachricht &N) {
 
 void TEcosFenster::MessageVERBINDEN(const TNachricht &N) {
   if (N.WParam != Nummer()) return;
-  Parser.WarteschlangeLeeren();
-  Parser.EigeneZeile(QStringLiteral("MessageVERBINDEN ") + QString::fromLatin1(FV.ProtokolName));
   InfoMemo->clear();
-  AnmeldeVersuche = 0;
-  EC2AnmeldenTimer.SetEnabled(false);
-  EC2AnmeldenTimer.SetEnabled(true);
+  Station.Verbinden();
 }
 
 void TEcosFenster::MessageTRENNEN(const TNachricht &N) {
@@ -488,13 +477,11 @@ void TEcosFenster::MessagePROJEKTNAME(const TNachricht &N) {
 void TEcosFenster::MessageRecieveVERBUNDEN(const TNachricht &N) {
   if (N.WParam != Nummer()) return;
   // Log-on start. A new connection starts everything afresh: capture state, import-done flags.
-  const QString Zeile = QStringLiteral("IP ") + FVerbindung->PeerAdresse() + QStringLiteral(" verbunden");
-  Parser.ZustandZuruecksetzen();
-  Parser.EigeneZeile(Zeile);
+  const QString Zeile = Station.VerbundenZeile();
   Memo1->Add(Zeile);
   StatusPanel[0]->setText(Zeile);
   VerbindungsZustandZeigen(true);
-  Station.AnmeldungStarten();
+  Station.VerbundenGemeldet();
 }
 
 void TEcosFenster::MessageRecieveVERBINDENERROR(const TNachricht &) {
@@ -683,54 +670,30 @@ void TEcosFenster::VerbindungsZustandZeigen(bool An) {
   VerbindenButton->setText(An ? QStringLiteral("&Zentrale trennen") : QStringLiteral("&Mit Zentrale verbinden"));
 }
 
-void TEcosFenster::EC2AnmeldenTimerTimer() {
-  ++AnmeldeVersuche;
-  if (EC2Verbunden || FVerbindung->IstVerbunden()) {
-    EC2AnmeldenTimer.SetEnabled(false);
-    return;
-  }
+void TEcosFenster::CentraleUnbekannt() {
   CentraleLabel->setText(QStringLiteral("Nicht verbunden"));
   ProtocolLabel->clear();
   ApplicationLabel->clear();
   HardwareVersionLabel->clear();
-  if (AnmeldeVersuche != 3) {
-    FVerbindung->Verbinden(EC2Ip, quint16(EC2Port));
-  } else {
-    // A connection that comes about after this report is still taken up.
-    EC2AnmeldenTimer.SetEnabled(false);
-    NachrichtAnAlle(WM_VERBINDENERROR, 0, 0);
-  }
 }
 
-void TEcosFenster::ClientSocketConnect() {
-  EC2AnmeldenTimer.SetEnabled(false);
-  Parser.ZustandZuruecksetzen();
-  if (FV.Ec2Ablauf) {
-    VerbindungsZustandZeigen(true);
-    EC2Verbunden = true;
-    Parser.EigeneZeile(QStringLiteral("IP ") + FVerbindung->PeerAdresse() + QStringLiteral(" verbunden"));
-    NachrichtAnAlle(WM_VERBUNDEN, Nummer(), 0);
-    StatusPanel[0]->setText(QStringLiteral("Verbunden"));
-    StatusPanel[1]->setText(QStringLiteral("IP ") + FVerbindung->PeerAdresse());
-    for (QPushButton *B : {LokFunktionen1_4Button, LokFunktionen5_10Button, LokFunktionen11_16Button})
-      B->setVisible(true);
-  } else {
-    Parser.EigeneZeile(QStringLiteral("ClientSocketConnect"));
-    NachrichtAnAlle(WM_VERBUNDEN, Nummer(), 0);
-  }
+void TEcosFenster::VerbindenFehlgeschlagen() { NachrichtAnAlle(WM_VERBINDENERROR, 0, 0); }
+
+void TEcosFenster::StationVerbunden() {
+  if (FV.Ec2Ablauf) VerbindungsZustandZeigen(true);
+  // The log-on starts on this message (MessageRecieveVERBUNDEN); the status line follows it.
+  NachrichtAnAlle(WM_VERBUNDEN, Nummer(), 0);
+  if (!FV.Ec2Ablauf) return;
+  StatusPanel[0]->setText(QStringLiteral("Verbunden"));
+  StatusPanel[1]->setText(QStringLiteral("IP ") + FVerbindung->PeerAdresse());
+  for (QPushButton *B : {LokFunktionen1_4Button, LokFunktionen5_10Button, LokFunktionen11_16Button})
+    B->setVisible(true);
 }
 
-void TEcosFenster::ClientSocketDisconnect() {
-  // A lost or closed connection: the worker, the log-on and the capture state stop here.
-  ClientThread.Beenden();
-  EC2RegistrierenTimer.SetEnabled(false);
-  Parser.ZustandZuruecksetzen();
-  Station.AnmeldungZuruecksetzen();
-  Parser.EigeneZeile(QStringLiteral("Nicht verbunden"));
+void TEcosFenster::StationGetrennt() {
   StatusPanel[0]->setText(QStringLiteral("Nicht verbunden"));
   if (FV.Ec2Ablauf) StatusPanel[1]->setText(QStringLiteral(" "));
   VerbindungsZustandZeigen(false);
-  EC2Verbunden = false;
   NachrichtAnAlle(WM_GETRENNT, FV.Ec2Ablauf ? 3 : 0, 0);
   if (FV.Ec2Ablauf)
     for (QPushButton *B : {LokFunktionen1_4Button, LokFunktionen5_10Button, LokFunktionen11_16Button})

@@ -83,13 +83,13 @@ public:
   TEcosStation Station;
 
   // ---- variables of the window
-  QString EC2Ip;
-  int EC2Port = 15471;
+  QString &EC2Ip;
+  int &EC2Port;
   bool &LoksImmerEinlesen;
   bool &MagnetArtImmerEinlesen;
   bool &EC2Verbunden;
   bool &EC2PowerOnByStart;
-  int AnmeldeVersuche = 0;
+  int &AnmeldeVersuche;
   int &RegistrierSchritt;
   QString EC2ProjektName;
   int PowerZustand = -1; // last ZeigePower state, -1 none
@@ -114,7 +114,7 @@ public:
   // ---- link, parser, worker, timers
   TEcosParser &Parser;
   TEC2ClientThread &ClientThread;
-  TTimer EC2AnmeldenTimer;
+  TTimer &EC2AnmeldenTimer;     // the kernel's connection attempts
   TTimer &EC2RegistrierenTimer; // the kernel's log-on step
   TTimer EC2_RM_Timer;
   TEcosVerbindung *Verbindung() const { return FVerbindung; }
@@ -199,11 +199,8 @@ public:
   bool DiagnoseSichtbar() const;
 
   // ---- timers and socket events
-  void EC2AnmeldenTimerTimer();
   void EC2RegistrierenTimerTimer();
   void EC2_RM_TimerTimer();
-  void ClientSocketConnect();
-  void ClientSocketDisconnect();
   void ClientSocketError(QAbstractSocket::SocketError Fehler, const QString &Text);
   void ClientSocketRead(const QStringList &Zeilen);
   // The disconnect sequence (the kernel's).
@@ -265,6 +262,10 @@ public:
   void WarteschlangeGeleert() override;
   void ListeAngehaengt(TEcosListe Liste, const QString &Zeile) override;
   void ListeGeleert(TEcosListe Liste) override;
+  void CentraleUnbekannt() override;
+  void StationVerbunden() override;
+  void StationGetrennt() override;
+  void VerbindenFehlgeschlagen() override;
   void LokListeSpeichern() override;
   void MagnetArtListeSpeichern() override;
   void RueckmeldeLampenStarten() override;

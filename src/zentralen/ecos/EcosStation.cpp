@@ -8,12 +8,22 @@
 
 TEcosStation::TEcosStation(const TEcosVariante &Variante, TEcosStationsZiel &Ziel)
     : Parser(Variante, *this), ClientThread([this] { Parser.MeldungenAuswerten(); }), EC2RegistrierenTimer(1000),
-      FV(Variante), FZiel(Ziel) {
+      EC2AnmeldenTimer(3000), FV(Variante), FZiel(Ziel) {
   for (int n = 0; n < MagnetArtTabellenGroesse; ++n) {
     MagnetArtTabelle[n] = TEcosMagRecord();
     MagnetArtTabelle[n].Adresse = n;
   }
   EC2RegistrierenTimer.OnTimer = [this] { EC2RegistrierenTimerTimer(); };
+  EC2AnmeldenTimer.OnTimer = [this] { EC2AnmeldenTimerTimer(); };
+  QObject::connect(&Verbindung, &TEcosVerbindung::Verbunden, &Verbindung, [this] { ClientSocketConnect(); });
+  QObject::connect(&Verbindung, &TEcosVerbindung::Getrennt, &Verbindung, [this] { ClientSocketDisconnect(); });
+  QObject::connect(&Verbindung, &TEcosVerbindung::KeineAntwort, &Verbindung, [this](int Offen) {
+    const QString Text = QStringLiteral("Zentrale antwortet seit %1 s nicht auf %2 Befehle, die nächsten werden gesendet")
+                             .arg(TEcosVerbindung::AntwortFristMs / 1000)
+                             .arg(Offen);
+    FZiel.Info(Text);
+    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Text, 1);
+  });
   // The station's lines go to the parser's queue; the worker takes them from there.
   QObject::connect(&Verbindung, &TEcosVerbindung::ZeilenEmpfangen, &Verbindung,
                    [this](const QStringList &Zeilen) { Parser.StationsZeilen(Zeilen); });
@@ -22,6 +32,67 @@ TEcosStation::TEcosStation(const TEcosVariante &Variante, TEcosStationsZiel &Zie
 TEcosStation::~TEcosStation() {
   ClientThread.Beenden();
   EC2RegistrierenTimer.SetEnabled(false);
+  EC2AnmeldenTimer.SetEnabled(false);
+  Verbindung.disconnect(&Verbindung);
+}
+
+// ------------------------------------------------------------------ connecting
+
+void TEcosStation::Verbinden() {
+  Parser.WarteschlangeLeeren();
+  Parser.EigeneZeile(QStringLiteral("MessageVERBINDEN ") + QString::fromLatin1(FV.ProtokolName));
+  AnmeldeVersuche = 0;
+  EC2AnmeldenTimer.SetEnabled(false);
+  EC2AnmeldenTimer.SetEnabled(true);
+}
+
+void TEcosStation::EC2AnmeldenTimerTimer() {
+  ++AnmeldeVersuche;
+  if (EC2Verbunden || Verbindung.IstVerbunden()) {
+    EC2AnmeldenTimer.SetEnabled(false);
+    return;
+  }
+  FZiel.CentraleUnbekannt();
+  if (AnmeldeVersuche != 3) {
+    Verbindung.Verbinden(EC2Ip, quint16(EC2Port));
+  } else {
+    // A connection that comes about after this report is still taken up.
+    EC2AnmeldenTimer.SetEnabled(false);
+    FZiel.VerbindenFehlgeschlagen();
+  }
+}
+
+void TEcosStation::ClientSocketConnect() {
+  EC2AnmeldenTimer.SetEnabled(false);
+  Parser.ZustandZuruecksetzen();
+  if (FV.Ec2Ablauf) {
+    EC2Verbunden = true;
+    Parser.EigeneZeile(VerbundenZeile());
+  } else {
+    Parser.EigeneZeile(QStringLiteral("ClientSocketConnect"));
+  }
+  FZiel.StationVerbunden();
+}
+
+QString TEcosStation::VerbundenZeile() const {
+  return QStringLiteral("IP ") + Verbindung.PeerAdresse() + QStringLiteral(" verbunden");
+}
+
+void TEcosStation::VerbundenGemeldet() {
+  Parser.ZustandZuruecksetzen();
+  Parser.EigeneZeile(VerbundenZeile());
+  AnmeldungStarten();
+}
+
+void TEcosStation::ClientSocketDisconnect() {
+  // A lost or closed connection: the worker, the log-on and the capture state stop here.
+  ClientThread.Beenden();
+  EC2RegistrierenTimer.SetEnabled(false);
+  Parser.ZustandZuruecksetzen();
+  AnmeldungZuruecksetzen();
+  Parser.EigeneZeile(QStringLiteral("Nicht verbunden"));
+  EC2Verbunden = false;
+  FZiel.StationGetrennt();
 }
 
 void TEcosStation::Senden(const QString &Befehl) {

@@ -56,7 +56,16 @@ public:
   virtual void ListeAngehaengt(TEcosListe, const QString &) {}
   virtual void ListeGeleert(TEcosListe) {}
 
+  // The connection attempts start afresh: the station's name and versions are not known.
+  virtual void CentraleUnbekannt() = 0;
+
   // ---- what to broadcast
+  // The link is up (WM_VERBUNDEN, interface number), and what the window shows of it.
+  virtual void StationVerbunden() = 0;
+  // The link is lost or closed: what the window shows, then WM_GETRENNT.
+  virtual void StationGetrennt() = 0;
+  // The third connection attempt is due without a connection: WM_VERBINDENERROR (0, 0).
+  virtual void VerbindenFehlgeschlagen() = 0;
   virtual void PowerGemeldet(bool An, int WParam) = 0;              // WM_RECIEVE_POWERON / OFF
   virtual void S88Gemeldet(int Modul, quint32 Zustand) = 0;          // WM_S88_CHANGE2
   virtual void LokZeile(TEcosLokMeldung Art, const QString &Zeile) = 0; // WM_LOCOADDR ... WM_LOCOFUNCEXIST
@@ -99,6 +108,9 @@ public:
   TEcosStationsZiel &Ziel() const { return FZiel; }
 
   // ---- connection and log-on state
+  QString EC2Ip;                       // the station's address and port
+  int EC2Port = 15471;
+  int AnmeldeVersuche = 0;             // connection attempts of the current WM_VERBINDEN
   bool EC2Verbunden = false;           // the program's own connection state
   bool LoksImmerEinlesen = false;      // the log-on imports the locomotives
   bool MagnetArtImmerEinlesen = false; // the log-on imports the accessories
@@ -116,6 +128,19 @@ public:
   QString FunktionNr;
   // A waiting log-on step reports itself once after this time.
   static constexpr qint64 AnmeldeWarnungMs = 30000;
+
+  // Connecting (WM_VERBINDEN): the queue starts afresh with the window's own line, then connection
+  // attempts at 3 s and 6 s; at 9 s, still without a connection, VerbindenFehlgeschlagen. A
+  // connection that comes about after that is still taken up.
+  void Verbinden();
+  void EC2AnmeldenTimerTimer();
+  // The link's connect and disconnect events.
+  void ClientSocketConnect();
+  void ClientSocketDisconnect();
+  // The bus reported the connection (WM_VERBUNDEN of this station): the capture state starts
+  // afresh, the window's line "IP <address> verbunden" goes into the queue, the log-on starts.
+  void VerbundenGemeldet();
+  QString VerbundenZeile() const;
 
   // Sends a command while connected; otherwise drops it.
   void Senden(const QString &Befehl) override;
@@ -172,6 +197,7 @@ public:
   TEcosParser Parser;
   TEC2ClientThread ClientThread; // one parser step (MeldungenAuswerten) per tick
   TTimer EC2RegistrierenTimer; // the log-on's 1 s step
+  TTimer EC2AnmeldenTimer;     // the connection attempts' 3 s
 
   // ---- station lists (filled by the imports and the list files)
   QList<TZentraleLokEintrag> LokListe;

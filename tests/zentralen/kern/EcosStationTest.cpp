@@ -8,6 +8,7 @@
 #include "plattform/Zeitbasis.h"
 #include "zentralen/ecos/EcosStation.h"
 
+#include <QTcpServer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,6 +24,7 @@ public:
   QHash<int, QStringList> Listen; // captured lines by TEcosListe
   QStringList Anzeigen;           // the count and status lines shown
   QStringList Fahrt;              // the driving reports of the list's locomotives
+  QStringList Verbindung;         // connected, disconnected, the attempts failed
   std::function<void()> NachLokdaten; // what the program's windows answer to the protocol report
 
   void ZeileGenommen(const QString &Zeile) override { Genommen << Zeile; }
@@ -38,6 +40,14 @@ public:
   void CentraleInfo(const QString &Name, const QString &Pv, const QString &Av, const QString &Hv) override {
     Centrale = Name + QLatin1Char('/') + Pv + QLatin1Char('/') + Av + QLatin1Char('/') + Hv;
   }
+  void CentraleUnbekannt() override { Centrale.clear(); }
+  // The window's own bus loop: WM_VERBUNDEN of this station starts the log-on.
+  void StationVerbunden() override {
+    Verbindung << QStringLiteral("verbunden");
+    Station->VerbundenGemeldet();
+  }
+  void StationGetrennt() override { Verbindung << QStringLiteral("getrennt"); }
+  void VerbindenFehlgeschlagen() override { Verbindung << QStringLiteral("fehlgeschlagen"); }
   void LokSpeedGemeldet(const TZentraleLokEintrag &Lok, int Speed) override {
     Fahrt << QStringLiteral("speed %1 %2").arg(Lok.ID).arg(Speed);
   }
@@ -79,13 +89,12 @@ struct TAufbau {
   bool Bis(const std::function<bool()> &Bedingung, qint64 Max = 60000) {
     return BisMitStation(&Fake, Bedingung, Max);
   }
-  // Connects the link and starts the log-on as the window does on its connect report.
+  // Connects as WM_VERBINDEN does: the first attempt at 3 s, the log-on on the connect report.
   bool Verbinden() {
-    Station.Verbindung.Verbinden(QStringLiteral("127.0.0.1"), Fake.Port());
-    if (!Bis([&] { return Station.Verbindung.IstVerbunden() && Fake.Verbunden(); }, 4000)) return false;
-    Station.Parser.ZustandZuruecksetzen();
-    Station.AnmeldungStarten();
-    return true;
+    Station.EC2Ip = QStringLiteral("127.0.0.1");
+    Station.EC2Port = Fake.Port();
+    Station.Verbinden();
+    return Bis([&] { return Station.EC2Verbunden && Fake.Verbunden(); }, 4000);
   }
   bool Angemeldet() {
     return Bis([&] { return Station.RegistrierSchritt == 11 && !Station.EC2RegistrierenTimer.Enabled(); });
@@ -254,4 +263,48 @@ TEST(EcosStation, OhneImporteUndWartenderSchritt) {
   EXPECT_EQ(Text(A.Fake.Befehle()),
             Text({"request(1, view)", "get(1, info)", "set(1, stop)", "request(10, view)",
                          "request(11, view)", "request(26, view)", "queryObjects(26,ports)"}));
+}
+
+// Connecting: a refused port is tried at 3 s and 6 s and reported as failed at 9 s, once; a
+// connection lost after the log-on stops the worker and the log-on and clears the import flags.
+TEST(EcosStation, VerbindungsVersucheUndVerloreneVerbindung) {
+  TAufbau A(EcosVarianteEC2());
+  TEcosStation &S = A.Station;
+  quint16 Frei = 0;
+  {
+    QTcpServer Server;
+    ASSERT_TRUE(Server.listen(QHostAddress::LocalHost, 0));
+    Frei = Server.serverPort();
+  }
+  S.EC2Ip = QStringLiteral("127.0.0.1");
+  S.EC2Port = Frei;
+  const qint64 T0 = TZeitBasis::Instanz().Jetzt();
+  S.Verbinden();
+  EXPECT_EQ(S.Parser.Warteschlange(), QStringList{"MessageVERBINDEN WM_ECOS2_PROTOKOL"});
+  ASSERT_TRUE(A.Bis([&] { return TZeitBasis::Instanz().Jetzt() >= T0 + 2990; }));
+  EXPECT_EQ(S.AnmeldeVersuche, 0);
+  ASSERT_TRUE(A.Bis([&] { return S.AnmeldeVersuche == 2; }, 6000));
+  EXPECT_TRUE(A.Ziel.Verbindung.isEmpty());
+  EXPECT_TRUE(S.EC2AnmeldenTimer.Enabled());
+  ASSERT_TRUE(A.Bis([&] { return S.AnmeldeVersuche == 3; }, 4000));
+  EXPECT_GE(TZeitBasis::Instanz().Jetzt(), T0 + 9000);
+  EXPECT_EQ(Text(A.Ziel.Verbindung), "fehlgeschlagen");
+  EXPECT_FALSE(S.EC2AnmeldenTimer.Enabled());
+  EXPECT_FALSE(S.EC2Verbunden);
+
+  // Now with the station there.
+  A.Ziel.Verbindung.clear();
+  ASSERT_TRUE(A.Verbinden());
+  ASSERT_TRUE(A.Angemeldet());
+  EXPECT_EQ(Text(A.Ziel.Verbindung), "verbunden");
+  EXPECT_FALSE(S.EC2AnmeldenTimer.Enabled());
+  EXPECT_TRUE(S.ClientThread.Laeuft());
+  A.Fake.Trennen();
+  ASSERT_TRUE(A.Bis([&] { return !S.EC2Verbunden; }, 4000));
+  EXPECT_EQ(Text(A.Ziel.Verbindung), "verbunden | getrennt");
+  EXPECT_FALSE(S.ClientThread.Laeuft());
+  EXPECT_FALSE(S.EC2RegistrierenTimer.Enabled());
+  EXPECT_FALSE(S.LokAdressenEingelesen || S.LokProtokolleEingelesen || S.MagAdressenEingelesen ||
+               S.MagNamenEingelesen || S.S88ModuleEingelesen);
+  EXPECT_EQ(S.Parser.Warteschlange().value(S.Parser.AnzahlZeilen() - 1), "Nicht verbunden");
 }
