@@ -127,6 +127,7 @@ TEcosFenster::TEcosFenster(const TEcosVariante &Variante, const QString &Name)
       EC2AnmeldenTimer(Station.EC2AnmeldenTimer),
       EC2RegistrierenTimer(Station.EC2RegistrierenTimer),
       EC2_RM_Timer(500),
+      LokFunktionTabelle(Station.LokFunktionTabelle),
       LokListeUnsicher(Station.LokListeUnsicher),
       FV(Variante),
       FVerbindung(&Station.Verbindung) {
@@ -454,11 +455,11 @@ void TEcosFenster::MessageTRENNEN(const TNachricht &N) {
 }
 
 void TEcosFenster::MessagePOWERON(const TNachricht &N) {
-  if (N.WParam == Nummer() && EC2Verbunden) Senden(QStringLiteral("set(1, go)"));
+  if (N.WParam == Nummer()) Station.PowerSetzen(true);
 }
 
 void TEcosFenster::MessagePOWEROFF(const TNachricht &N) {
-  if (N.WParam == Nummer() && EC2Verbunden) Senden(QStringLiteral("set(1, stop)"));
+  if (N.WParam == Nummer()) Station.PowerSetzen(false);
 }
 
 void TEcosFenster::MessagePOWERONSTART(const TNachricht &N) {
@@ -495,11 +496,7 @@ void TEcosFenster::MessageRecieveGETRENNT(const TNachricht &) {
 void TEcosFenster::MessageRecievePOWERON(const TNachricht &) { ZeigePower(1); }
 void TEcosFenster::MessageRecievePOWEROFF(const TNachricht &) { ZeigePower(0); }
 
-void TEcosFenster::MessageLOK_DATEN_1(const TNachricht &N) {
-  if (!EC2Verbunden) return;
-  for (TZentraleLokEintrag &E : LokListe)
-    if (E.Adresse == N.WParam) E.InDatenbank = true;
-}
+void TEcosFenster::MessageLOK_DATEN_1(const TNachricht &N) { Station.LokInDatenbankAdresse(N.WParam); }
 
 void TEcosFenster::MessageLOKVERGLEICHEN(const TNachricht &N) {
   if (N.WParam != Nummer()) return;
@@ -507,12 +504,7 @@ void TEcosFenster::MessageLOKVERGLEICHEN(const TNachricht &N) {
   LoksVergleichenMitFahrzeugForm();
 }
 
-void TEcosFenster::MessageRecieveLOKECOSID_OK(const TNachricht &N) {
-  for (TZentraleLokEintrag &E : LokListe) {
-    int Id = 0;
-    if (EcosZahl(E.ID, Id) && Id == N.WParam) E.InDatenbank = true;
-  }
-}
+void TEcosFenster::MessageRecieveLOKECOSID_OK(const TNachricht &N) { Station.LokInDatenbankId(N.WParam); }
 
 void TEcosFenster::MessageDEBUG(const TNachricht &N) {
   if (N.WParam == 0) DiagnoseZeigen(false);

@@ -276,10 +276,11 @@ public:
   void MagnetListeGeaendert() override;
   void MagnetDatenFertig() override;
   void S88ModuleGelesen(const QString &Status) override;
+  void LokEinlesenFertig(bool HinweisAus) override;
   void S88DatenFertig() override;
 
   // ---- the locomotive list page and the test panel (EcosFensterLoks.cpp)
-  TLokFunktionTabelle LokFunktionTabelle;
+  TLokFunktionTabelle &LokFunktionTabelle;
   bool &LokListeUnsicher; // the list file could not be read: not saved over
   int SortSpalte = 0;
   bool SortAbsteigend[3] = {false, false, false};

@@ -194,6 +194,11 @@ void TEcosFenster::LokSeiteAufbauen(QVBoxLayout *Seite) {
   Q_UNUSED(Station);
 }
 
+void TEcosFenster::LokEinlesenFertig(bool HinweisAus) {
+  if (HinweisAus) BitteWartenpanel->setVisible(false);
+  EinlesenMenu->setEnabled(true);
+}
+
 void TEcosFenster::LoksVSTAktualisieren() {
   if (LoksModell) LoksModell->Geaendert();
 }
@@ -289,73 +294,31 @@ void TEcosFenster::LoksVergleichenMitFahrzeugForm() {
 // ------------------------------------------------------------------ user imports
 
 void TEcosFenster::LoksEinlesenButtonClick() {
-  const QString Station = QString::fromUtf8(FV.Anzeigename);
-  const int A = MessageDlg(QStringLiteral("Alle Loks aus Zentrale ") + Station + QStringLiteral(" laden \r\nDies kann etwas dauern"),
+  const QString Name = QString::fromUtf8(FV.Anzeigename);
+  const int A = MessageDlg(QStringLiteral("Alle Loks aus Zentrale ") + Name + QStringLiteral(" laden \r\nDies kann etwas dauern"),
                            mtConfirmation, mbYesNo, this);
   if (A == mrYes && !LokListe.isEmpty()) {
     BitteWartenpanel->setText(QStringLiteral("Bitte warten bis alle Funktionen eingelesen sind\r\nDies kann etwas dauern"));
     BitteWartenpanel->setVisible(true);
     EinlesenMenu->setEnabled(false);
-    const QString Beschreibung = QString::fromLatin1(FV.LokBeschreibungWort);
-    for (const TZentraleLokEintrag &E : LokListe) {
-      Senden(QStringLiteral("get(") + E.ID + QStringLiteral(", addr)"));
-      Senden(QStringLiteral("get(") + E.ID + QStringLiteral(", name)"));
-      Senden(QStringLiteral("get(") + E.ID + QStringLiteral(", protocol)"));
-      Senden(QStringLiteral("get(") + E.ID + QStringLiteral(", ") + Beschreibung + QLatin1Char(')'));
-    }
+    Station.AlleLokDatenAbfragen();
   }
-  if (!LokListe.isEmpty()) LetzteLokID = LokListe.last().ID;
+  Station.LetzteLokMerken();
 }
 
-void TEcosFenster::EineLoksEinlesenButtonClick() {
-  const QString Id = ZugPanelID;
-  if (EcosLokId(Id).isEmpty()) return;
-  auto G = [&](const QString &Was) { Senden(QStringLiteral("get(") + Id + QStringLiteral(", ") + Was + QLatin1Char(')')); };
-  G(QStringLiteral("addr"));
-  G(QStringLiteral("name"));
-  G(QStringLiteral("protocol"));
-  if (FV.LokEinzelMitZustand) {
-    G(QStringLiteral("symbol"));
-    G(QStringLiteral("dir"));
-    G(QStringLiteral("speed"));
-    G(QStringLiteral("speedstep"));
-    for (int n = 1; n <= 16; ++n) {
-      G(QStringLiteral("func[%1]").arg(n));
-      G(QStringLiteral("funcsymbol[%1]").arg(n));
-    }
-    return;
-  }
-  G(QStringLiteral("locodesc"));
-  if (FV.LokEinzelFunktionenMerken) {
-    FunktionLokID = Id;
-    FunktionNr = QString::number(FV.LokFunktionen);
-  }
-  for (int n = 1; n <= FV.LokFunktionen; ++n) G(QStringLiteral("funcexists[%1]").arg(n));
-}
+void TEcosFenster::EineLoksEinlesenButtonClick() { Station.EineLokAbfragen(ZugPanelID); }
 
 void TEcosFenster::LokFunktionenBatch(int Von, int Bis, const QString &Frage, const QString &WarteText) {
   if (MessageDlg(Frage, mtConfirmation, mbYesNo, this) != mrYes) return;
   EinlesenMenu->setEnabled(false);
-  const bool Sammeln = FV.FunktionsExistenz == TEcosFunktionsExistenz::Sammeln;
-  if (Sammeln) {
+  if (FV.FunktionsExistenz == TEcosFunktionsExistenz::Sammeln) {
     BitteWartenpanel->setText(WarteText);
     BitteWartenpanel->setVisible(true);
   }
-  QString Letzte;
-  for (const TZentraleLokEintrag &E : LokListe) {
-    if (!E.InDatenbank || EcosLokId(E.ID).isEmpty()) continue;
-    for (int n = Von; n <= Bis; ++n) Senden(QStringLiteral("get(") + E.ID + QStringLiteral(", funcexists[%1])").arg(n));
-    Letzte = E.ID;
-  }
-  if (Letzte.isEmpty()) {
+  if (!Station.LokFunktionenAbfragen(Von, Bis)) {
     // Nothing was asked: no reply would enable the menu again.
     EinlesenMenu->setEnabled(true);
     BitteWartenpanel->setVisible(false);
-    return;
-  }
-  if (Sammeln) {
-    FunktionLokID = Letzte;
-    FunktionNr = QString::number(Bis);
   }
 }
 
@@ -401,160 +364,36 @@ void TEcosFenster::EC2SortierenAddrBtnClick() { Sortieren(2); }
 // ------------------------------------------------------------------ reply handlers
 
 void TEcosFenster::MessageRecieve_LOCOADDR(const TNachricht &N) {
-  if (N.WParam != Nummer()) return;
-  const QString Id = N.Text.left(4);
-  int Adresse = 0;
-  if (!EcosZahl(KlammerWert(N.Text).trimmed(), Adresse)) return;
-  for (TZentraleLokEintrag &E : LokListe)
-    if (E.ID == Id) E.Adresse = Adresse;
-  LoksVSTAktualisieren();
+  if (N.WParam == Nummer()) Station.LokAdresseGemeldet(N.Text);
 }
 
 void TEcosFenster::MessageRecieve_LOCONAME(const TNachricht &N) {
-  if (N.WParam != Nummer()) return;
-  const QString Id = N.Text.left(4);
-  const QString Name = EcosOhneQuotes(KlammerWert(N.Text));
-  for (TZentraleLokEintrag &E : LokListe)
-    if (E.ID == Id) E.Name = Name;
-  LoksVSTAktualisieren();
+  if (N.WParam == Nummer()) Station.LokNameGemeldet(N.Text);
 }
 
 void TEcosFenster::MessageRecieve_LOCOPROTOCOL(const TNachricht &N) {
-  if (N.WParam != Nummer()) return;
-  const QString Id = N.Text.left(4);
-  const QString Wert = KlammerWert(N.Text);
-  for (TZentraleLokEintrag &E : LokListe)
-    if (E.ID == Id) E.Protokoll = Wert;
-  LoksVSTAktualisieren();
+  if (N.WParam == Nummer()) Station.LokProtokollGemeldet(N.Text);
 }
 
 void TEcosFenster::MessageRecieve_LOCODESC(const TNachricht &N) {
-  if (N.WParam != Nummer()) return;
-  const QString Id = N.Text.left(4);
-  const QString Wert = KlammerWert(N.Text);
-  if (FV.LokBeschreibungIstSymbol) {
-    // <id> symbol[<n>]
-    int Nr = 0;
-    if (!EcosZahl(Wert.trimmed(), Nr)) return;
-    for (TZentraleLokEintrag &E : LokListe)
-      if (E.ID == Id) E.BildNr = Nr;
-    LoksVSTAktualisieren();
-    return;
-  }
-  for (TZentraleLokEintrag &E : LokListe)
-    if (E.ID == Id) EcosBeschreibungAnwenden(E, Wert);
-  LoksVSTAktualisieren();
-  if (LokListe.isEmpty() || Id != LetzteLokID) return;
-  // The description of the last locomotive ends the whole-list import.
-  Save_LokListe();
-  Memo1->Add(QStringLiteral("MessageRecieve_LOCODESC ") + QString::fromLatin1(FV.Kennung) +
-             QStringLiteral("LOKSLetztelocodesc ") + Id);
-  LetzteLokID = QStringLiteral("0000");
-  BitteWartenpanel->setVisible(false);
-  EinlesenMenu->setEnabled(true);
+  if (N.WParam == Nummer()) Station.LokBeschreibungGemeldet(N.Text);
 }
 
 void TEcosFenster::MessageRecieve_LOCOFUNCDESC(const TNachricht &N) {
-  if (N.WParam != Nummer() || !FV.FunktionsSymboleSpeichern) return; // the ECoS descriptions are not stored
-  // Central Station 1: <id> funcsymbol[<f>,<s>]
-  const QString Id = N.Text.left(4);
-  const QString Wert = KlammerWert(N.Text);
-  const int Komma = Wert.indexOf(QLatin1Char(','));
-  int f = 0, s = 0;
-  if (Komma < 0 || !EcosZahl(Wert.left(Komma).trimmed(), f) || !EcosZahl(Wert.mid(Komma + 1).trimmed(), s)) return;
-  if (f < 1 || f > 16) return;
-  for (TZentraleLokEintrag &E : LokListe) {
-    if (E.ID != Id) continue;
-    if (s != 0) {
-      E.FunktionenName[size_t(f)] = QString::number(s);
-      E.FunktionVorhanden[size_t(f)] = true;
-    } else {
-      E.FunktionVorhanden[size_t(f)] = false;
-    }
-  }
-  LoksVSTAktualisieren();
-  if (f == 16) Save_LokListe();
+  if (N.WParam == Nummer()) Station.LokFunktionsBeschreibungGemeldet(N.Text);
 }
 
 void TEcosFenster::MessageRecieve_LOCOFUNCEXIST(const TNachricht &N) {
-  if (N.WParam != Nummer()) return;
-  const int Funktionen = FV.LokFunktionen;
-  if (FV.FunktionsExistenz == TEcosFunktionsExistenz::Sammeln) {
-    // ECoS 1: the end of a batch; the collected lines are applied together.
-    if (!N.Text.isEmpty()) return;
-    for (const QString &Z : Parser.FunktionenExistMemo()) {
-      const QString Id = EcosLokId(Z);
-      if (Id.isEmpty()) continue;
-      const QString Wert = KlammerWert(Z);
-      for (TZentraleLokEintrag &E : LokListe)
-        if (E.ID == Id) EcosFunktionAnwenden(E, qMin(Funktionen, 16), LokFunktionTabelle, Wert);
-    }
-    Parser.ListeLeeren(TEcosListe::FunktionenExistMemo);
-    LoksVSTAktualisieren();
-    Save_LokListe();
-    FunktionLokID = QStringLiteral("0000");
-    BitteWartenpanel->setVisible(false);
-    EinlesenMenu->setEnabled(true);
-    return;
-  }
-  const QString Id = EcosLokId(N.Text);
-  if (!Id.isEmpty()) {
-    if (LokListe.isEmpty()) return;
-    const QString Wert = KlammerWert(N.Text);
-    for (TZentraleLokEintrag &E : LokListe) {
-      if (E.ID != Id) continue;
-      QString Name;
-      if (EcosFunktionAnwenden(E, Funktionen, LokFunktionTabelle, Wert, &Name) && !Name.isEmpty())
-        DebugAusgabe(QStringLiteral("pNodeData.FunktionenName[FuncNrI]  ") + Name);
-    }
-    LoksVSTAktualisieren();
-  }
-  Save_LokListe();
-  EinlesenMenu->setEnabled(true);
+  if (N.WParam == Nummer()) Station.LokFunktionExistenzGemeldet(N.Text);
 }
 
 // ------------------------------------------------------------------ driving requests
 
-namespace {
-// The id a driving request carries: a station object id of digits only; anything else would change
-// the command text and is refused.
-bool FahrIdGueltig(const QString &Id) {
-  if (Id.isEmpty() || Id.size() > 9) return false;
-  for (QChar c : Id)
-    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-  return true;
-}
-} // namespace
+void TEcosFenster::MessageLOKSPEED(const TNachricht &N) { Station.LokSpeedSenden(N.Text, N.LParam); }
 
-void TEcosFenster::MessageLOKSPEED(const TNachricht &N) {
-  if (!EC2Verbunden) return;
-  if (!FahrIdGueltig(N.Text)) {
-    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ungültige Lok-ID \"") + N.Text + QLatin1Char('"'), 1);
-    return;
-  }
-  Senden(EcosControlBefehl(N.Text));
-  Senden(EcosSpeedBefehl(N.Text, N.LParam));
-}
+void TEcosFenster::MessageLOKDIR(const TNachricht &N) { Station.LokDirSenden(N.Text, N.LParam); }
 
-void TEcosFenster::MessageLOKDIR(const TNachricht &N) {
-  if (!EC2Verbunden) return;
-  if (!FahrIdGueltig(N.Text)) {
-    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ungültige Lok-ID \"") + N.Text + QLatin1Char('"'), 1);
-    return;
-  }
-  Senden(EcosControlBefehl(N.Text));
-  Senden(EcosDirBefehl(N.Text, N.LParam));
-}
-
-void TEcosFenster::MessageLOKFUNK(const TNachricht &N) {
-  if (!EC2Verbunden) return;
-  if (!FahrIdGueltig(N.Text)) {
-    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ungültige Lok-ID \"") + N.Text + QLatin1Char('"'), 1);
-    return;
-  }
-  Senden(EcosControlBefehl(N.Text));
-  Senden(EcosFuncBefehl(N.Text, N.LParam));
-}
+void TEcosFenster::MessageLOKFUNK(const TNachricht &N) { Station.LokFunkSenden(N.Text, N.LParam); }
 
 // ------------------------------------------------------------------ station reports
 

@@ -185,21 +185,11 @@ void TEcosFenster::MagnetArtVSTDummy() {
 
 // ------------------------------------------------------------------ imports
 
-void TEcosFenster::MagnetartikelEinlesenButtonClick() {
-  Senden(QStringLiteral("request(11, view)"));
-  Senden(QStringLiteral("queryObjects(11, addr)"));
-  Senden(QStringLiteral("queryObjects(11, name1)"));
-}
+void TEcosFenster::MagnetartikelEinlesenButtonClick() { Station.MagnetArtikelEinlesen(); }
 
 // ------------------------------------------------------------------ switching and comparison
 
-void TEcosFenster::MessageMAG(const TNachricht &N) {
-  if (!EC2Verbunden) return;
-  const QString ID = MagnetArtSchaltID(MagnetArtTabelle, N.WParam);
-  if (ID.isEmpty()) return;
-  Senden(QStringLiteral("request(") + ID + QStringLiteral(", control)"));
-  Senden(QStringLiteral("set(") + ID + QStringLiteral(", state[%1])").arg(N.LParam));
-}
+void TEcosFenster::MessageMAG(const TNachricht &N) { Station.MagnetSchalten(N.WParam, N.LParam); }
 
 void TEcosFenster::MessageRecieve_MAGVERGLEICHEN(const TNachricht &N) {
   if (N.WParam != Nummer()) return;
@@ -244,11 +234,7 @@ void TEcosFenster::MagnetArtSpeedBRechtsClick() { NachrichtAnAlle(WM_MAG, Magnet
 
 // ------------------------------------------------------------------ feedback modules
 
-void TEcosFenster::S88EinlesenButtonClick() {
-  ClientThread.SetInterval(2000);
-  Senden(QStringLiteral("request(26, view)"));
-  Senden(QStringLiteral("queryObjects(26,ports)"));
-}
+void TEcosFenster::S88EinlesenButtonClick() { Station.S88Einlesen(); }
 
 void TEcosFenster::S88PanelsZeichnen() {
   const QString Praefix = QString::fromLatin1(FV.Kennung) + QStringLiteral("_RM");

@@ -19,6 +19,7 @@
 
 #include "zentralen/ecos/EcosClientThread.h"
 #include "zentralen/ecos/EcosListen.h"
+#include "zentralen/ecos/EcosLokListe.h"
 #include "zentralen/ecos/EcosParser.h"
 #include "zentralen/ecos/EcosVariante.h"
 #include "zentralen/ecos/EcosVerbindung.h"
@@ -47,6 +48,9 @@ public:
   // The accessory list was replaced or resized / fields of its rows changed.
   virtual void MagnetListeNeu() = 0;
   virtual void MagnetListeGeaendert() = 0;
+  // A locomotive import the user started is done: the menu is enabled again, and with HinweisAus
+  // the waiting note goes.
+  virtual void LokEinlesenFertig(bool HinweisAus) = 0;
   // The feedback modules were read (their count in the status line, the contact lamps drawn).
   virtual void S88ModuleGelesen(const QString &Status) = 0;
   // Views of the parser's queue and lists (optional).
@@ -162,6 +166,39 @@ public:
   void MagEinlesenID_Adresse(const TEcosEnde &Ende);
   void MagEinlesenID_Name(const TEcosEnde &Ende);
   void S88ModuleEinlesen(const TEcosEnde &Ende);
+
+  // ---- commands of the bus requests and of the window's buttons (sent only while connected)
+  void PowerSetzen(bool An); // set(1, go) / set(1, stop)
+  // Driving: control of the locomotive, then its speed, direction or function. An id that is not a
+  // station object id of digits gives a log-book line and sends nothing.
+  void LokSpeedSenden(const QString &Id, int Speed);
+  void LokDirSenden(const QString &Id, int Richtung);
+  void LokFunkSenden(const QString &Id, int Wert);
+  // Switches accessory Nr of the track plan (nothing for a number without a station id).
+  void MagnetSchalten(int Nr, int Zustand);
+  void MagnetArtikelEinlesen(); // view the manager, ask addresses and names
+  void S88Einlesen();           // the worker slows to 2 s; view the module manager, ask its modules
+  // The whole-list import: address, name, protocol and description of every listed locomotive.
+  void AlleLokDatenAbfragen();
+  // The last locomotive of the list, whose description ends the whole-list import.
+  void LetzteLokMerken();
+  // Everything the variant asks of one locomotive (nothing for an id that is not one).
+  void EineLokAbfragen(const QString &Id);
+  // Functions Von..Bis of every locomotive linked with a train; false when nothing was asked.
+  bool LokFunktionenAbfragen(int Von, int Bis);
+
+  // ---- the bus's reports on the locomotive list
+  void LokInDatenbankAdresse(int Adresse); // WM_LOK_DATEN_1 (while connected)
+  void LokInDatenbankId(int Id);           // WM_LOKECOSID_OK
+  // The single locomotive data lines the kernel broadcast (WM_LOCOADDR ... WM_LOCOFUNCEXIST); an
+  // empty line of the function existence is the end of an ECoS 1 batch.
+  void LokAdresseGemeldet(const QString &Zeile);
+  void LokNameGemeldet(const QString &Zeile);
+  void LokProtokollGemeldet(const QString &Zeile);
+  void LokBeschreibungGemeldet(const QString &Zeile);
+  void LokFunktionsBeschreibungGemeldet(const QString &Zeile);
+  void LokFunktionExistenzGemeldet(const QString &Zeile);
+  TLokFunktionTabelle LokFunktionTabelle; // the function symbol table (read by the window)
 
   // ---- the parser's reports: station state kept here, the rest handed to the window
   void ZeileGenommen(const QString &Zeile) override { FZiel.ZeileGenommen(Zeile); }

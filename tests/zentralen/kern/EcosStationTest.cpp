@@ -6,6 +6,7 @@
 
 #include "FakeEcos.h"
 #include "plattform/Zeitbasis.h"
+#include "zentralen/ecos/EcosMagnetListe.h"
 #include "zentralen/ecos/EcosStation.h"
 
 #include <QTcpServer>
@@ -25,6 +26,7 @@ public:
   QStringList Anzeigen;           // the count and status lines shown
   QStringList Fahrt;              // the driving reports of the list's locomotives
   QStringList Verbindung;         // connected, disconnected, the attempts failed
+  bool AnmeldungBeimVerbinden = true;
   std::function<void()> NachLokdaten; // what the program's windows answer to the protocol report
 
   void ZeileGenommen(const QString &Zeile) override { Genommen << Zeile; }
@@ -44,7 +46,10 @@ public:
   // The window's own bus loop: WM_VERBUNDEN of this station starts the log-on.
   void StationVerbunden() override {
     Verbindung << QStringLiteral("verbunden");
-    Station->VerbundenGemeldet();
+    if (AnmeldungBeimVerbinden) Station->VerbundenGemeldet();
+  }
+  void LokEinlesenFertig(bool HinweisAus) override {
+    Ereignisse << (HinweisAus ? QStringLiteral("Einlesen fertig, Hinweis aus") : QStringLiteral("Einlesen fertig"));
   }
   void StationGetrennt() override { Verbindung << QStringLiteral("getrennt"); }
   void VerbindenFehlgeschlagen() override { Verbindung << QStringLiteral("fehlgeschlagen"); }
@@ -307,4 +312,47 @@ TEST(EcosStation, VerbindungsVersucheUndVerloreneVerbindung) {
   EXPECT_FALSE(S.LokAdressenEingelesen || S.LokProtokolleEingelesen || S.MagAdressenEingelesen ||
                S.MagNamenEingelesen || S.S88ModuleEingelesen);
   EXPECT_EQ(S.Parser.Warteschlange().value(S.Parser.AnzahlZeilen() - 1), "Nicht verbunden");
+}
+
+// The command texts of the bus requests, each as the station receives it; nothing leaves for an id
+// that would change the command, for an accessory number without a station id, or unconnected.
+TEST(EcosStation, BefehleDerBusAnfragen) {
+  TAufbau A(EcosVarianteEC2());
+  TEcosStation &S = A.Station;
+  A.Ziel.AnmeldungBeimVerbinden = false;
+  TZentraleLokEintrag L;
+  L.ID = "1000";
+  L.InDatenbank = true;
+  S.LokListe = {L};
+  MagnetArtTabelleEintragen(S.MagnetArtTabelle, 5, "20000");
+  struct TFall {
+    const char *Was;
+    std::function<void()> Tun;
+    QStringList Befehle;
+  };
+  const QList<TFall> Faelle = {
+      {"Power an", [&] { S.PowerSetzen(true); }, {"set(1, go)"}},
+      {"Power aus", [&] { S.PowerSetzen(false); }, {"set(1, stop)"}},
+      {"Fahrstufe", [&] { S.LokSpeedSenden("1000", 40); }, {"request(1000, control, force)", "set(1000, speed[40])"}},
+      {"Richtung vorwärts", [&] { S.LokDirSenden("1000", 1); }, {"request(1000, control, force)", "set(1000 , dir[0])"}},
+      {"Funktion", [&] { S.LokFunkSenden("1000", 3 * 65536 + 1); },
+       {"request(1000, control, force)", "set(1000, func[3, 1])"}},
+      {"fremde Lok-ID", [&] { S.LokSpeedSenden("1000, stop); set(1", 0); }, {}},
+      {"Magnetartikel", [&] { S.MagnetSchalten(5, 1); }, {"request(20000, control)", "set(20000, state[1])"}},
+      {"Magnetartikel ohne ID", [&] { S.MagnetSchalten(7, 1); }, {}},
+      {"Funktionen 1-2", [&] { EXPECT_TRUE(S.LokFunktionenAbfragen(1, 2)); },
+       {"get(1000, funcexists[1])", "get(1000, funcexists[2])"}},
+  };
+  for (const TFall &F : Faelle) { // unconnected: nothing
+    F.Tun();
+    EXPECT_EQ(S.Verbindung.Ausstehend(), 0) << F.Was;
+  }
+  ASSERT_TRUE(A.Verbinden());
+  for (const TFall &F : Faelle) {
+    A.Fake.AufzeichnungLeeren();
+    F.Tun();
+    A.Bis([&] { return S.Verbindung.Unbeantwortet() == 0 && S.Verbindung.Ausstehend() == 0; }, 2000);
+    A.Bis([] { return false; }, 50);
+    EXPECT_EQ(Text(A.Fake.Befehle()), Text(F.Befehle)) << F.Was;
+  }
 }
