@@ -109,6 +109,7 @@ TEcosFenster::TEcosFenster(const TEcosVariante &Variante, const QString &Name)
       EC2PowerOnByStart(Station.EC2PowerOnByStart),
       AnmeldeVersuche(Station.AnmeldeVersuche),
       RegistrierSchritt(Station.RegistrierSchritt),
+      EC2ProjektName(Station.EC2ProjektName),
       LokAdressenEingelesen(Station.LokAdressenEingelesen),
       LokProtokolleEingelesen(Station.LokProtokolleEingelesen),
       MagAdressenEingelesen(Station.MagAdressenEingelesen),
@@ -721,9 +722,12 @@ void TEcosFenster::EC2RegistrierenTimerTimer() { Station.EC2RegistrierenTimerTim
 
 void TEcosFenster::Trennen() { Station.Trennen(); }
 
-void TEcosFenster::LokListeSpeichern() { Save_LokListe(); }
+void TEcosFenster::LoksMitZuegenVergleichen() { LoksVergleichenMitFahrzeugForm(); }
 
-void TEcosFenster::MagnetArtListeSpeichern() { Save_MagnetArtListe(); }
+void TEcosFenster::MagnetAnzahlZeigen(const QString &Text) {
+  EinlesenMagnetartikelAnzahlLabel->setText(Text);
+  EinlesenMagnetartikelAnzahlLabel->setVisible(true);
+}
 
 void TEcosFenster::RueckmeldeLampenStarten() { EC2_RM_Timer.SetEnabled(true); }
 

@@ -91,7 +91,7 @@ public:
   bool &EC2PowerOnByStart;
   int &AnmeldeVersuche;
   int &RegistrierSchritt;
-  QString EC2ProjektName;
+  QString &EC2ProjektName;
   int PowerZustand = -1; // last ZeigePower state, -1 none
 
   // Import-done flags, read by the log-on, set by the imports; cleared at every log-on start.
@@ -266,8 +266,8 @@ public:
   void StationVerbunden() override;
   void StationGetrennt() override;
   void VerbindenFehlgeschlagen() override;
-  void LokListeSpeichern() override;
-  void MagnetArtListeSpeichern() override;
+  void LoksMitZuegenVergleichen() override;
+  void MagnetAnzahlZeigen(const QString &Text) override;
   void RueckmeldeLampenStarten() override;
   void LokListeGeaendert() override;
   void LokAnzahlZeigen(const QString &Text) override;

@@ -212,68 +212,10 @@ TZentraleLokEintrag *TEcosFenster::FokusLok() {
 
 // ------------------------------------------------------------------ list file
 
-QString TEcosFenster::LokListeDatei() const {
-  if (EC2ProjektName.isEmpty() || !IstEinfacherPfadteil(EC2ProjektName)) return QString();
-  return PfadAufloesen(QStringLiteral("Projekte/") + EC2ProjektName + QLatin1Char('/') +
-                       QString::fromLatin1(FV.LokListeDatei));
-}
-
-void TEcosFenster::Open_LokListe() {
-  const QString Datei = LokListeDatei();
-  const QString Station = QString::fromUtf8(FV.Anzeigename);
-  if (Datei.isEmpty()) {
-    LogBuchEintrag(Station + QStringLiteral(" : Projektname \"") + EC2ProjektName +
-                       QStringLiteral("\" ist kein gültiger Ordnername, Lokliste nicht geladen"),
-                   1);
-    return;
-  }
-  if (FV.LokDateiImProtokoll) Memo1->Add(Datei);
-  if (QFileInfo::exists(Datei)) {
-    QByteArray Bytes;
-    QString Fehler;
-    QList<TZentraleLokEintrag> Neu;
-    if (DateiLesen(Datei, Bytes, &Fehler) &&
-        EcosLokListeLesen(Bytes, FV.LokFunktionen, Neu, &Fehler)) {
-      LokListe = Neu;
-      LokListeUnsicher = false;
-    } else {
-      // The file stays as it is: the list is empty and not saved over it until a new import.
-      LokListe.clear();
-      LokListeUnsicher = true;
-      LogBuchEintrag(Station + QStringLiteral(" : Lokliste ") + Datei + QStringLiteral(" nicht lesbar : ") + Fehler, 1);
-    }
-  } else {
-    LoksVSTDummy();
-    LokListeUnsicher = false;
-    if (FV.LokBeispielSpeichern) Save_LokListe();
-  }
-  LoksVSTAktualisieren();
-  if (LokListe.isEmpty()) return;
-  EinlesenLokAnzahlLabel->setText(QStringLiteral("Loks aus Datei geladen : %1").arg(LokListe.size()));
-  EinlesenLokAnzahlLabel->setVisible(true);
-  if (FV.LokVergleichNachLaden) LoksVergleichenMitFahrzeugForm();
-}
-
-void TEcosFenster::Save_LokListe() {
-  const QString Datei = LokListeDatei();
-  if (Datei.isEmpty()) return;
-  const QString Station = QString::fromUtf8(FV.Anzeigename);
-  if (LokListeUnsicher) {
-    LogBuchEintrag(Station + QStringLiteral(" : Lokliste ") + Datei +
-                       QStringLiteral(" war nicht lesbar und wird nicht überschrieben"),
-                   1);
-    return;
-  }
-  QString Fehler;
-  OrdnerAnlegen(QFileInfo(Datei).absolutePath());
-  if (!DateiAtomarSchreiben(Datei, EcosLokListeSchreiben(LokListe, FV.LokFunktionen), &Fehler))
-    LogBuchEintrag(Station + QStringLiteral(" : Lokliste ") + Datei + QStringLiteral(" nicht gespeichert : ") + Fehler, 1);
-}
-
-void TEcosFenster::LoksVSTDummy() {
-  LokListe = EcosLokBeispielListe();
-  LoksVSTAktualisieren();
-}
+QString TEcosFenster::LokListeDatei() const { return Station.LokListeDatei(); }
+void TEcosFenster::Open_LokListe() { Station.Open_LokListe(); }
+void TEcosFenster::Save_LokListe() { Station.Save_LokListe(); }
+void TEcosFenster::LoksVSTDummy() { Station.LoksVSTDummy(); }
 
 // ------------------------------------------------------------------ linking
 

@@ -107,11 +107,7 @@ void TEcosFenster::MagnetSeiteAufbauen() {
   MagnetArtTabelleLeeren(MagnetArtTabelle);
 }
 
-QString TEcosFenster::MagnetArtListeDatei() const {
-  if (!IstEinfacherPfadteil(EC2ProjektName)) return QString();
-  return PfadAufloesen(QStringLiteral("Projekte\\") + EC2ProjektName + QStringLiteral("\\") +
-                       QString::fromLatin1(FV.MagnetArtDatei));
-}
+QString TEcosFenster::MagnetArtListeDatei() const { return Station.MagnetArtListeDatei(); }
 
 void TEcosFenster::MagnetArtAuswahlAnbinden(QAbstractItemView *Ansicht, QLineEdit *Edit) {
   if (!Ansicht) return;
@@ -125,63 +121,9 @@ void TEcosFenster::MagnetArtAuswahlAnbinden(QAbstractItemView *Ansicht, QLineEdi
 
 // ------------------------------------------------------------------ list file
 
-void TEcosFenster::Open_MagnetArtListe() {
-  const QString Datei = MagnetArtListeDatei();
-  if (Datei.isEmpty()) {
-    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Projektname \"") + EC2ProjektName +
-                       QStringLiteral("\" ungültig, Magnetartikel Liste nicht geladen"),
-                   1);
-    return;
-  }
-  Station.MagDateiDefekt = false;
-  if (QFileInfo::exists(Datei)) {
-    QFile F(Datei);
-    QList<TEcosMagRecord> Neu;
-    QString Fehler;
-    bool Ok = F.open(QIODevice::ReadOnly);
-    if (!Ok) Fehler = F.errorString();
-    else Ok = MagnetArtListeLesen(F.readAll(), Neu, &Fehler);
-    if (!Ok) {
-      // A damaged file stays as it is until the station's list replaces it.
-      Station.MagDateiDefekt = true;
-      MagnetArtListe.clear();
-      FMagnetModell->Neu();
-      MagnetArtTabelleLeeren(MagnetArtTabelle);
-      LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Magnetartikel Liste ") + Datei +
-                         QStringLiteral(" nicht lesbar (") + Fehler + QStringLiteral(")"),
-                     1);
-      return;
-    }
-    MagnetArtListe = Neu;
-    FMagnetModell->Neu();
-  } else {
-    MagnetArtVSTDummy();
-  }
-  // A new list replaces the numbers of the one before.
-  MagnetArtTabelleLeeren(MagnetArtTabelle);
-  MagnetArtTabelleFuellen(MagnetArtTabelle, MagnetArtListe);
-  if (MagnetArtListe.isEmpty()) return;
-  EinlesenMagnetartikelAnzahlLabel->setText(QStringLiteral("Loks aus Datei geladen : %1").arg(MagnetArtListe.size()));
-  EinlesenMagnetartikelAnzahlLabel->setVisible(true);
-}
-
-void TEcosFenster::Save_MagnetArtListe() {
-  if (Station.MagDateiDefekt) return;
-  const QString Datei = MagnetArtListeDatei();
-  if (Datei.isEmpty()) return;
-  OrdnerAnlegen(QFileInfo(Datei).absolutePath());
-  QString Fehler;
-  if (!DateiAtomarSchreiben(Datei, MagnetArtListeSchreiben(MagnetArtListe), &Fehler))
-    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Magnetartikel Liste ") + Datei +
-                       QStringLiteral(" nicht gespeichert (") + Fehler + QStringLiteral(")"),
-                   1);
-}
-
-void TEcosFenster::MagnetArtVSTDummy() {
-  MagnetArtListe = MagnetArtBeispielListe();
-  FMagnetModell->Neu();
-  Save_MagnetArtListe();
-}
+void TEcosFenster::Open_MagnetArtListe() { Station.Open_MagnetArtListe(); }
+void TEcosFenster::Save_MagnetArtListe() { Station.Save_MagnetArtListe(); }
+void TEcosFenster::MagnetArtVSTDummy() { Station.MagnetArtVSTDummy(); }
 
 // ------------------------------------------------------------------ imports
 

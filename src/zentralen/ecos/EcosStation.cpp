@@ -187,7 +187,7 @@ void TEcosStation::EC2RegistrierenTimerTimer() {
     break;
   case 5: // save the loco list (as the variant says), view the accessory manager; once the
           // protocols are in: ask the accessories' addresses, or skip both accessory imports
-    if (FV.ListenImAnmelden) FZiel.LokListeSpeichern();
+    if (FV.ListenImAnmelden) Save_LokListe();
     Senden(QStringLiteral("request(11, view)"));
     if (!LokProtokolleEingelesen) {
       Warten(QStringLiteral("Lok Protokolle"));
@@ -207,7 +207,7 @@ void TEcosStation::EC2RegistrierenTimerTimer() {
       Warten(QStringLiteral("Magnetartikel Adressen"));
       return;
     }
-    if (FV.MagListeBeiSchritt6) FZiel.MagnetArtListeSpeichern();
+    if (FV.MagListeBeiSchritt6) Save_MagnetArtListe();
     Senden(QStringLiteral("queryObjects(11, name1)"));
     SchrittWeiter(7);
     break;
@@ -216,7 +216,7 @@ void TEcosStation::EC2RegistrierenTimerTimer() {
       Warten(QStringLiteral("Magnetartikel Namen"));
       return;
     }
-    if (FV.ListenImAnmelden && !FV.MagListeBeiSchritt6) FZiel.MagnetArtListeSpeichern();
+    if (FV.ListenImAnmelden && !FV.MagListeBeiSchritt6) Save_MagnetArtListe();
     Senden(QStringLiteral("request(26, view)"));
     Senden(QStringLiteral("queryObjects(26,ports)"));
     SchrittWeiter(8);
@@ -316,7 +316,7 @@ void TEcosStation::LoksEinlesenID_Adresse_Name(const TEcosEnde &Ende) {
       LokListeUnsicher = false;
       FZiel.LokListeGeaendert();
       FZiel.LokAnzahlZeigen(QStringLiteral("Loks eingelesen : %1").arg(LokListe.size()));
-      FZiel.LokListeSpeichern();
+      Save_LokListe();
     }
   }
   LokAdressenEingelesen = true;
@@ -339,7 +339,7 @@ void TEcosStation::LoksEinlesenID_Protocol(const TEcosEnde &Ende) {
   }
   LokProtokolleEingelesen = true;
   FZiel.LokDatenGeaendert();
-  if (!Ende.Fehler()) FZiel.LokListeSpeichern();
+  if (!Ende.Fehler()) Save_LokListe();
 }
 
 void TEcosStation::LokProtokol_Einfugen(const QString &Id, const QString &Protokoll) {
@@ -384,7 +384,7 @@ void TEcosStation::MagEinlesenID_Adresse(const TEcosEnde &Ende) {
   MagDateiDefekt = false;
   FZiel.MagnetListeNeu();
   MagAdressenEingelesen = true;
-  FZiel.MagnetArtListeSpeichern();
+  Save_MagnetArtListe();
   // Control of every accessory of the list, in list order, on every station.
   for (const TEcosMagRecord &M : MagnetArtListe)
     Senden(QStringLiteral("request(") + M.ID + QStringLiteral(", control, force)"));
@@ -411,7 +411,7 @@ void TEcosStation::MagEinlesenID_Name(const TEcosEnde &Ende) {
   // Also for a station without accessories, so that the log-on goes on.
   MagNamenEingelesen = true;
   FZiel.MagnetDatenFertig();
-  FZiel.MagnetArtListeSpeichern();
+  Save_MagnetArtListe();
 }
 
 void TEcosStation::S88ModuleEinlesen(const TEcosEnde &Ende) {

@@ -5,10 +5,11 @@
 // job of the time base, one parser step per tick) and the station's lists and tables: the
 // locomotive list, the accessory list and its table by address, the feedback module table.
 //
-// It runs the log-on (eleven steps on a 1 s timer, EC2RegistrierenTimer: view the station, its
+// It connects (attempts at 3 s and 6 s, failure at 9 s), runs the log-on (eleven steps on a 1 s timer, EC2RegistrierenTimer: view the station, its
 // info and power off, the locomotives, the accessories, the feedback modules, power on when the
 // start asked for it, the contact lamps, the locomotives linked with a train) and the disconnect
-// in its fixed order, and sends only while connected.
+// in its fixed order, and sends only while connected. It builds every command text, applies the
+// imports and the station's reports to its lists, and reads and writes the list files.
 //
 // The kernel is the parser's target; it reports to its window through one interface,
 // TEcosStationsZiel: what to show, what to broadcast on the bus, and the few things the log-on
@@ -45,6 +46,8 @@ public:
   virtual void LokListeGeaendert() = 0;
   // The count line of the locomotive page ("Loks eingelesen : 12").
   virtual void LokAnzahlZeigen(const QString &Text) = 0;
+  // The count line of the accessory page.
+  virtual void MagnetAnzahlZeigen(const QString &Text) = 0;
   // The accessory list was replaced or resized / fields of its rows changed.
   virtual void MagnetListeNeu() = 0;
   virtual void MagnetListeGeaendert() = 0;
@@ -87,12 +90,10 @@ public:
   // The feedback module import is done: WM_S88_DATEN_OK, then WM_VERBINDENFERTIG.
   virtual void S88DatenFertig() = 0;
 
-  // ---- what the log-on leaves to the window
-  // The log-on saves the locomotive list (step 5) and the accessory list (step 6 or 7) as the
-  // variant says.
-  virtual void LokListeSpeichern() = 0;
-  virtual void MagnetArtListeSpeichern() = 0;
-  // Step 9: the contact lamps start their refresh.
+  // ---- what the kernel leaves to the window
+  // A loaded locomotive list is compared with the program's trains (as the variant says).
+  virtual void LoksMitZuegenVergleichen() = 0;
+  // Log-on step 9: the contact lamps start their refresh.
   virtual void RueckmeldeLampenStarten() = 0;
 };
 
@@ -166,6 +167,19 @@ public:
   void MagEinlesenID_Adresse(const TEcosEnde &Ende);
   void MagEinlesenID_Name(const TEcosEnde &Ende);
   void S88ModuleEinlesen(const TEcosEnde &Ende);
+
+  // ---- the list files: Projekte\<project>\<file> below the program folder, empty without a
+  // usable project name. Saving goes through the platform's atomic writer; a list whose file did
+  // not read is not saved over it.
+  QString EC2ProjektName;
+  QString LokListeDatei() const;
+  void Open_LokListe();
+  void Save_LokListe();
+  void LoksVSTDummy(); // the example list of a project without a list file
+  QString MagnetArtListeDatei() const;
+  void Open_MagnetArtListe();
+  void Save_MagnetArtListe();
+  void MagnetArtVSTDummy(); // the example list, saved at once
 
   // ---- commands of the bus requests and of the window's buttons (sent only while connected)
   void PowerSetzen(bool An); // set(1, go) / set(1, stop)

@@ -190,7 +190,7 @@ void TEcosStation::LokBeschreibungGemeldet(const QString &Zeile) {
   FZiel.LokListeGeaendert();
   if (LokListe.isEmpty() || Id != LetzteLokID) return;
   // The description of the last locomotive ends the whole-list import.
-  FZiel.LokListeSpeichern();
+  Save_LokListe();
   FZiel.ZeileGenommen(QStringLiteral("MessageRecieve_LOCODESC ") + QString::fromLatin1(FV.Kennung) +
                       QStringLiteral("LOKSLetztelocodesc ") + Id);
   LetzteLokID = QStringLiteral("0000");
@@ -216,7 +216,7 @@ void TEcosStation::LokFunktionsBeschreibungGemeldet(const QString &Zeile) {
     }
   }
   FZiel.LokListeGeaendert();
-  if (f == 16) FZiel.LokListeSpeichern();
+  if (f == 16) Save_LokListe();
 }
 
 void TEcosStation::LokFunktionExistenzGemeldet(const QString &Zeile) {
@@ -233,7 +233,7 @@ void TEcosStation::LokFunktionExistenzGemeldet(const QString &Zeile) {
     }
     Parser.ListeLeeren(TEcosListe::FunktionenExistMemo);
     FZiel.LokListeGeaendert();
-    FZiel.LokListeSpeichern();
+    Save_LokListe();
     FunktionLokID = QStringLiteral("0000");
     FZiel.LokEinlesenFertig(true);
     return;
@@ -250,6 +250,6 @@ void TEcosStation::LokFunktionExistenzGemeldet(const QString &Zeile) {
     }
     FZiel.LokListeGeaendert();
   }
-  FZiel.LokListeSpeichern();
+  Save_LokListe();
   FZiel.LokEinlesenFertig(false);
 }

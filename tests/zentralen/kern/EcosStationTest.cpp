@@ -9,7 +9,12 @@
 #include "zentralen/ecos/EcosMagnetListe.h"
 #include "zentralen/ecos/EcosStation.h"
 
+#include "plattform/Pfade.h"
+#include "zentralen/ecos/EcosLokListe.h"
+
+#include <QFile>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,8 +69,8 @@ public:
   }
   void ListeAngehaengt(TEcosListe Liste, const QString &Zeile) override { Listen[int(Liste)] << Zeile; }
   void ListeGeleert(TEcosListe Liste) override { Listen[int(Liste)].clear(); }
-  void LokListeSpeichern() override { Ereignisse << QStringLiteral("LokListe speichern"); }
-  void MagnetArtListeSpeichern() override { Ereignisse << QStringLiteral("MagnetArtListe speichern"); }
+  void LoksMitZuegenVergleichen() override { Ereignisse << QStringLiteral("Vergleichen"); }
+  void MagnetAnzahlZeigen(const QString &Text) override { Anzeigen << Text; }
   void RueckmeldeLampenStarten() override { Ereignisse << QStringLiteral("Lampen"); }
   void LokListeGeaendert() override {}
   void LokAnzahlZeigen(const QString &Text) override { Anzeigen << Text; }
@@ -85,6 +90,10 @@ std::string Text(const QStringList &L) { return L.join(QStringLiteral(" | ")).to
 
 struct TAufbau {
   TAufbau(const TEcosVariante &V) : Station(V, Ziel) {
+    // The list files go into a project folder of a program folder of its own.
+    EXPECT_TRUE(Ordner.isValid());
+    ProgrammPfadSetzen(Ordner.path());
+    Station.EC2ProjektName = QStringLiteral("Anlage");
     Ziel.Station = &Station;
     EXPECT_TRUE(Fake.Starten());
     Fake.Loks = {{"1000", 3, "BR 01", "DCC28"}, {"1001", 20, "V 200", "MM14"}};
@@ -104,6 +113,12 @@ struct TAufbau {
   bool Angemeldet() {
     return Bis([&] { return Station.RegistrierSchritt == 11 && !Station.EC2RegistrierenTimer.Enabled(); });
   }
+  ~TAufbau() { ProgrammPfadSetzen(QString()); }
+  QByteArray Datei(const char *Name) const {
+    QFile F(Ordner.path() + QStringLiteral("/Projekte/Anlage/") + QString::fromLatin1(Name));
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+  }
+  QTemporaryDir Ordner;
   TFakeEcos Fake;
   TZiel Ziel;
   TEcosStation Station;
@@ -138,23 +153,10 @@ TEST(EcosStation, GanzeAnmeldungUndTrennenOhneFenster) {
                   "request(20000, control, force)", "request(20001, control, force)", "queryObjects(11, name1)",
                   "request(26, view)", "queryObjects(26,ports)", "request(100, view)", "set(100, ports[16])",
                   "request(101, view)", "set(101, ports[16])", "set(1, go)", "request(1000, view)"}));
-  // What the window hears, in order: power off after step 2; the protocol import's report; the
-  // accessory list saved by the address import, by the name import (after its report) and by
-  // step 7; the module import's report; power on after step 8; then the lamps start.
-  const QString LokSpeichern = QStringLiteral("LokListe speichern");
-  QStringList OhneLokSpeichern = A.Ziel.Ereignisse;
-  OhneLokSpeichern.removeAll(LokSpeichern);
-  EXPECT_EQ(Text(OhneLokSpeichern),
-            Text({"Power aus", "Lokdaten", "MagnetArtListe speichern", "Magnetdaten", "MagnetArtListe speichern",
-                  "MagnetArtListe speichern", "S88 fertig", "Power an", "Lampen"}));
-  // The locomotive list is saved by the name import, by the protocol import right after its
-  // report, and by step 5 on every pass (how many passes wait depends on when the reply comes),
-  // all before the accessories.
-  const QStringList &E = A.Ziel.Ereignisse;
-  EXPECT_GE(E.count(LokSpeichern), 3);
-  EXPECT_EQ(E.indexOf(LokSpeichern), 1);
-  EXPECT_EQ(E.at(E.indexOf("Lokdaten") + 1), LokSpeichern);
-  EXPECT_LT(E.lastIndexOf(LokSpeichern), E.indexOf("MagnetArtListe speichern"));
+  // What the window hears, in order: power off after step 2; the reports of the protocol, the
+  // accessory name and the module imports; power on after step 8; then the lamps start.
+  EXPECT_EQ(Text(A.Ziel.Ereignisse),
+            Text({"Power aus", "Lokdaten", "Magnetdaten", "S88 fertig", "Power an", "Lampen"}));
   EXPECT_EQ(Text(A.Ziel.Anzeigen),
             Text({"Loks eingelesen : 2", "S88 eingelesen : S88 Module : 2 Gleiskontakte : 32"}));
   EXPECT_EQ(A.Ziel.Centrale, "ECoS2/0.5/4.2.9/2.0");
@@ -189,6 +191,18 @@ TEST(EcosStation, GanzeAnmeldungUndTrennenOhneFenster) {
   EXPECT_EQ(S.S88ModulTabelle[1].KontaktNr[16], 32);
   EXPECT_TRUE(S.LokAdressenEingelesen && S.LokProtokolleEingelesen && S.MagAdressenEingelesen &&
               S.MagNamenEingelesen && S.S88ModuleEingelesen);
+  // Both list files hold the imported lists (saved after the last import that changed them).
+  QList<TZentraleLokEintrag> LokDatei;
+  ASSERT_TRUE(EcosLokListeLesen(A.Datei("ECOS2Loks.lda"), 28, LokDatei));
+  ASSERT_EQ(LokDatei.size(), 2);
+  EXPECT_EQ(LokDatei[0].Name, "BR 01");
+  EXPECT_EQ(LokDatei[1].Protokoll, "MOTOROLA");
+  EXPECT_EQ(LokDatei[1].Fahrstufen, 14);
+  QList<TEcosMagRecord> MagDatei;
+  ASSERT_TRUE(MagnetArtListeLesen(A.Datei("ECOS2MagnetArt.ma2"), MagDatei));
+  ASSERT_EQ(MagDatei.size(), 2);
+  EXPECT_EQ(MagDatei[1].ID, "20001");
+  EXPECT_EQ(MagDatei[1].Name, "Signal 6");
 
   // Power: the station went from stop to go; only the linked locomotive is viewed at the end.
   EXPECT_TRUE(A.Fake.PowerAn);
@@ -264,7 +278,9 @@ TEST(EcosStation, OhneImporteUndWartenderSchritt) {
   EXPECT_EQ(S.RegistrierSchritt, 8);
   // The CS1 saves the locomotive list at step 5 and the accessory list only at step 6, which the
   // log-on skips without the accessory import.
-  EXPECT_EQ(Text(A.Ziel.Ereignisse), Text({"Power aus", "LokListe speichern"}));
+  EXPECT_EQ(Text(A.Ziel.Ereignisse), Text({"Power aus"}));
+  EXPECT_FALSE(A.Datei("CS1Loks.lda").isEmpty());
+  EXPECT_TRUE(A.Datei("CS1MagnetArt.ma2").isEmpty());
   EXPECT_EQ(Text(A.Fake.Befehle()),
             Text({"request(1, view)", "get(1, info)", "set(1, stop)", "request(10, view)",
                          "request(11, view)", "request(26, view)", "queryObjects(26,ports)"}));
