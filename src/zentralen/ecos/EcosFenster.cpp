@@ -731,18 +731,12 @@ void TEcosFenster::MagnetAnzahlZeigen(const QString &Text) {
 
 void TEcosFenster::RueckmeldeLampenStarten() { EC2_RM_Timer.SetEnabled(true); }
 
-void TEcosFenster::LokListeGeaendert() { LoksVSTAktualisieren(); }
-
 void TEcosFenster::LokAnzahlZeigen(const QString &Text) {
   EinlesenLokAnzahlLabel->setText(Text);
   EinlesenLokAnzahlLabel->setVisible(true);
 }
 
 void TEcosFenster::LokDatenGeaendert() { NachrichtAnAlle(WM_LOK_DATEN_CHANGE_2, 0, 0); }
-
-void TEcosFenster::MagnetListeNeu() { FMagnetModell->Neu(); }
-
-void TEcosFenster::MagnetListeGeaendert() { FMagnetModell->Geaendert(); }
 
 void TEcosFenster::MagnetDatenFertig() { NachrichtAnAlle(WM_MAG_DATEN_OK, 0, 0); }
 

@@ -229,7 +229,7 @@ public:
   void S88EinlesenButtonClick();
   // Projekte\<project>\<file> below the program folder; empty without a usable project name.
   QString MagnetArtListeDatei() const;
-  // The accessory list as a model for the plan editor's picker.
+  // The kernel's accessory list model (the views show it through FMagnetAnsicht, in colours).
   TEcosMagnetModell *MagnetArtModell() const { return FMagnetModell; }
   // Shows the accessory list in a view of the plan editor: a click picks the accessory
   // (MagnetArtNrAuswahl, MagnetArtAuswahlText) and writes its number into Edit.
@@ -269,11 +269,8 @@ public:
   void LoksMitZuegenVergleichen() override;
   void MagnetAnzahlZeigen(const QString &Text) override;
   void RueckmeldeLampenStarten() override;
-  void LokListeGeaendert() override;
   void LokAnzahlZeigen(const QString &Text) override;
   void LokDatenGeaendert() override;
-  void MagnetListeNeu() override;
-  void MagnetListeGeaendert() override;
   void MagnetDatenFertig() override;
   void S88ModuleGelesen(const QString &Status) override;
   void LokEinlesenFertig(bool HinweisAus) override;
@@ -285,7 +282,7 @@ public:
   int SortSpalte = 0;
   bool SortAbsteigend[3] = {false, false, false};
   QTreeView *LoksVST = nullptr;
-  TEcosLokModell *LoksModell = nullptr;
+  TEcosLokModell *LoksModell = nullptr; // the kernel's
   QLabel *EinlesenLokAnzahlLabel = nullptr;
   QPushButton *LoksEinlesenButton = nullptr, *EineLoksEinlesenButton = nullptr, *LokFunktionen17_28Button = nullptr;
   QPushButton *EC2SortierenIDBtn = nullptr, *EC2SortierenNameBitBtn = nullptr, *EC2SortierenAddrBtn = nullptr;
@@ -356,6 +353,7 @@ private:
   int FMeldungenAngezeigt = 0; // queue lines shown in EC2MeldungenMemo
   bool FS88PanelsGezeichnet = false;
   void MagnetSeiteAufbauen();
-  TEcosMagnetModell *FMagnetModell = nullptr;
+  TEcosMagnetModell *FMagnetModell = nullptr; // the kernel's
+  QAbstractItemModel *FMagnetAnsicht = nullptr; // it in colours, for the views
   QList<QLabel *> FS88Lampen;      // lamp of contact n at n - 1
 };

@@ -16,9 +16,9 @@
 #include "plattform/Dialoge.h"
 #include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
+#include "zentralen/ecos/EcosFarbModell.h"
 #include "zentralen/ecos/EcosFelder.h"
 
-#include <QAbstractTableModel>
 #include <QAction>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -32,58 +32,6 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-// ------------------------------------------------------------------ the list's model
-
-class TEcosLokModell : public QAbstractTableModel {
-public:
-  TEcosLokModell(TEcosFenster &F) : QAbstractTableModel(&F), FF(F) {}
-  static constexpr int Spalten = 36;
-  int rowCount(const QModelIndex &P = {}) const override { return P.isValid() ? 0 : FZeilen; }
-  int columnCount(const QModelIndex &P = {}) const override { return P.isValid() ? 0 : Spalten; }
-  QVariant headerData(int S, Qt::Orientation O, int Rolle) const override {
-    if (O != Qt::Horizontal || Rolle != Qt::DisplayRole) return {};
-    static const char *Titel[] = {"ID", "Name", "Adresse", "Protocol", "Fahrstufen", "Loco Typ", "In Datenbank", "View"};
-    if (S == 5 && FF.Variante().LokSymbolSpalte) return QStringLiteral("Loco Symbol");
-    if (S < 8) return QString::fromLatin1(Titel[S]);
-    return QStringLiteral("F%1").arg(S - 7);
-  }
-  QVariant data(const QModelIndex &I, int Rolle) const override {
-    if (!I.isValid() || I.row() >= FF.LokListe.size()) return {};
-    const TZentraleLokEintrag &E = FF.LokListe.at(I.row());
-    if (Rolle == Qt::ForegroundRole) return E.InDatenbank ? QColor(0, 128, 0) : QColor(255, 0, 0);
-    if (Rolle != Qt::DisplayRole) return {};
-    switch (I.column()) {
-    case 0: return E.ID;
-    case 1: return E.Name;
-    case 2: return QString::number(E.Adresse);
-    case 3: return E.Protokoll;
-    case 4: return QString::number(E.Fahrstufen);
-    case 5: return FF.Variante().LokSymbolSpalte ? QString::number(E.BildNr) : E.LokTyp;
-    case 6: return E.InDatenbank ? QStringLiteral("Lok in Datenbank") : QStringLiteral("************");
-    case 7: return E.View ? QStringLiteral("View") : E.Control ? QStringLiteral("Control") : QStringLiteral("****");
-    default: break;
-    }
-    const int n = I.column() - 7;
-    if (n > 16) return QString(); // F17..F28 have no text of their own
-    if (!E.FunktionVorhanden[size_t(n)]) return QStringLiteral("**");
-    if (FF.Variante().FunktionsSymbolInListe) return QStringLiteral("F%1(").arg(n) + E.FunktionenName[size_t(n)] + QLatin1Char(')');
-    return QStringLiteral("F%1").arg(n);
-  }
-  void Aktualisieren() {
-    beginResetModel();
-    FZeilen = int(FF.LokListe.size());
-    endResetModel();
-  }
-  void Geaendert() {
-    if (FZeilen != FF.LokListe.size()) Aktualisieren();
-    else if (FZeilen > 0) emit dataChanged(index(0, 0), index(FZeilen - 1, Spalten - 1));
-  }
-
-private:
-  TEcosFenster &FF;
-  int FZeilen = 0;
-};
-
 // ------------------------------------------------------------------ the page
 
 void TEcosFenster::LokSeiteAufbauen(QVBoxLayout *Seite) {
@@ -93,7 +41,6 @@ void TEcosFenster::LokSeiteAufbauen(QVBoxLayout *Seite) {
   if (QFileInfo::exists(Tabelle.Aufgeloest()) && TextDateiLesen(Tabelle, Zeilen))
     LokFunktionTabelle = LokFunktionTabelleAusZeilen(Zeilen);
 
-  const QString Station = QString::fromUtf8(FV.Anzeigename);
   auto *Knoepfe = new QHBoxLayout;
   LoksEinlesenButton = new QPushButton(QString::fromUtf8("Loks von Zentrale übertragen"), TabSheetLoks);
   LoksEinlesenButton->setObjectName(QStringLiteral("LoksEinlesenButton"));
@@ -129,8 +76,10 @@ void TEcosFenster::LokSeiteAufbauen(QVBoxLayout *Seite) {
   LoksVST->setUniformRowHeights(true);
   LoksVST->setSelectionBehavior(QAbstractItemView::SelectRows);
   LoksVST->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  LoksModell = new TEcosLokModell(*this);
-  LoksVST->setModel(LoksModell);
+  LoksModell = &Station.LokModell;
+  // Linked with a train: green, else red.
+  LoksVST->setModel(new TEcosFarbModell(LoksModell, TEcosLokModell::InDatenbankRolle, QColor(0, 128, 0),
+                                        QColor(255, 0, 0), this));
   const int Breiten[8] = {80, 160, 80, 100, 80, 120, 100, 120};
   for (int i = 0; i < TEcosLokModell::Spalten; ++i)
     LoksVST->setColumnWidth(i, i < 8 ? Breiten[i] : FV.FunktionsSpaltenBreite);
@@ -191,7 +140,6 @@ void TEcosFenster::LokSeiteAufbauen(QVBoxLayout *Seite) {
   connect(LokFunktionen5_10Button, &QPushButton::clicked, this, [this] { LokFunktionen5_10ButtonClick(); });
   connect(LokFunktionen11_16Button, &QPushButton::clicked, this, [this] { LokFunktionen11_16ButtonClick(); });
   connect(LokFunktionen17_28Button, &QPushButton::clicked, this, [this] { LokFunktionen17_28ButtonClick(); });
-  Q_UNUSED(Station);
 }
 
 void TEcosFenster::LokEinlesenFertig(bool HinweisAus) {

@@ -7,9 +7,11 @@
 
 #include "core/Daten.h"
 #include "core/LogBuch.h"
+#include "gleisbild/GleisBildZustand.h"
 #include "gleisbild/GleisKontaktListe.h"
 #include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
+#include "zentralen/ecos/EcosFarbModell.h"
 #include "zentralen/ecos/EcosFelder.h"
 #include "zentralen/ecos/EcosMagnetListe.h"
 #include "zentralen/ecos/EcosMagnetModell.h"
@@ -37,7 +39,15 @@ void LampenFarbe(QLabel *L, const QColor &Farbe) {
 // ------------------------------------------------------------------ page "MagnetArt"
 
 void TEcosFenster::MagnetSeiteAufbauen() {
-  FMagnetModell = new TEcosMagnetModell(MagnetArtListe, FV.MagnetGleisplanFarben, QString::fromUtf8(FV.Anzeigename), this);
+  FMagnetModell = &Station.MagnetModell;
+  // Used on the track plan: green, else red (ECoS 2; the others give no colour).
+  FMagnetAnsicht = new TEcosFarbModell(FMagnetModell, TEcosMagnetModell::AufGleisplanRolle, QColor(0, 128, 0),
+                                       QColor(255, 0, 0), this);
+  // A pick in the plan editor's picker is the editor's choice.
+  connect(FMagnetModell, &TEcosMagnetModell::Gewaehlt, this, [this](int Nummer, const QString &Name) {
+    MagnetArtNrAuswahl = Nummer;
+    MagnetArtAuswahlText = QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Name;
+  });
 
   MagnetArtVST = new QTreeView(TabSheetMagnetArt);
   MagnetArtVST->setObjectName(QStringLiteral("MagnetArtVST"));
@@ -45,7 +55,7 @@ void TEcosFenster::MagnetSeiteAufbauen() {
   MagnetArtVST->setUniformRowHeights(true);
   MagnetArtVST->setSelectionBehavior(QAbstractItemView::SelectRows);
   MagnetArtVST->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  MagnetArtVST->setModel(FMagnetModell);
+  MagnetArtVST->setModel(FMagnetAnsicht);
   const int Breiten[3] = {FV.MagnetIdBreite, FV.MagnetAdresseBreite, 200};
   for (int i = 0; i < 3; ++i) MagnetArtVST->header()->resizeSection(i, Breiten[i]);
   MagnetArtVST->setGeometry(8, 8, 313, 600);
@@ -111,7 +121,7 @@ QString TEcosFenster::MagnetArtListeDatei() const { return Station.MagnetArtList
 
 void TEcosFenster::MagnetArtAuswahlAnbinden(QAbstractItemView *Ansicht, QLineEdit *Edit) {
   if (!Ansicht) return;
-  Ansicht->setModel(FMagnetModell);
+  Ansicht->setModel(FMagnetAnsicht);
   connect(Ansicht, &QAbstractItemView::clicked, FMagnetModell,
           [M = FMagnetModell](const QModelIndex &I) { M->Waehlen(I.row()); });
   if (Edit)

@@ -8,7 +8,8 @@
 
 TEcosStation::TEcosStation(const TEcosVariante &Variante, TEcosStationsZiel &Ziel)
     : Parser(Variante, *this), ClientThread([this] { Parser.MeldungenAuswerten(); }), EC2RegistrierenTimer(1000),
-      EC2AnmeldenTimer(3000), FV(Variante), FZiel(Ziel) {
+      EC2AnmeldenTimer(3000), LokModell(LokListe, Variante),
+      MagnetModell(MagnetArtListe, Variante.MagnetGleisplanFarben), FV(Variante), FZiel(Ziel) {
   for (int n = 0; n < MagnetArtTabellenGroesse; ++n) {
     MagnetArtTabelle[n] = TEcosMagRecord();
     MagnetArtTabelle[n].Adresse = n;
@@ -314,7 +315,7 @@ void TEcosStation::LoksEinlesenID_Adresse_Name(const TEcosEnde &Ende) {
     } else {
       LokListe = Neu;
       LokListeUnsicher = false;
-      FZiel.LokListeGeaendert();
+      LokModell.Geaendert();
       FZiel.LokAnzahlZeigen(QStringLiteral("Loks eingelesen : %1").arg(LokListe.size()));
       Save_LokListe();
     }
@@ -351,7 +352,7 @@ void TEcosStation::LokProtokol_Einfugen(const QString &Id, const QString &Protok
     E.Protokoll = P;
     E.Fahrstufen = Fahrstufen;
   }
-  FZiel.LokListeGeaendert();
+  LokModell.Geaendert();
 }
 
 void TEcosStation::MagEinlesenID_Adresse(const TEcosEnde &Ende) {
@@ -382,7 +383,7 @@ void TEcosStation::MagEinlesenID_Adresse(const TEcosEnde &Ende) {
     if (FV.MagnetSteuernBeimLesen) Senden(QStringLiteral("request(") + ID + QStringLiteral(", control, force)"));
   }
   MagDateiDefekt = false;
-  FZiel.MagnetListeNeu();
+  MagnetModell.Neu();
   MagAdressenEingelesen = true;
   Save_MagnetArtListe();
   // Control of every accessory of the list, in list order, on every station.
@@ -406,7 +407,7 @@ void TEcosStation::MagEinlesenID_Name(const TEcosEnde &Ende) {
       for (TEcosMagRecord &M : MagnetArtListe)
         if (M.ID == ID) M.Name = Name;
     }
-    FZiel.MagnetListeGeaendert();
+    MagnetModell.Geaendert();
   }
   // Also for a station without accessories, so that the log-on goes on.
   MagNamenEingelesen = true;

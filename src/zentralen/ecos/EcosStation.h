@@ -21,6 +21,8 @@
 #include "zentralen/ecos/EcosClientThread.h"
 #include "zentralen/ecos/EcosListen.h"
 #include "zentralen/ecos/EcosLokListe.h"
+#include "zentralen/ecos/EcosLokModell.h"
+#include "zentralen/ecos/EcosMagnetModell.h"
 #include "zentralen/ecos/EcosParser.h"
 #include "zentralen/ecos/EcosVariante.h"
 #include "zentralen/ecos/EcosVerbindung.h"
@@ -42,15 +44,10 @@ public:
   virtual void StationsFehler(const QString &Text) = 0;
   virtual void CentraleInfo(const QString &Name, const QString &ProtocolVersion,
                             const QString &ApplicationVersion, const QString &HardwareVersion) = 0;
-  // The locomotive list changed (rows, fields).
-  virtual void LokListeGeaendert() = 0;
   // The count line of the locomotive page ("Loks eingelesen : 12").
   virtual void LokAnzahlZeigen(const QString &Text) = 0;
   // The count line of the accessory page.
   virtual void MagnetAnzahlZeigen(const QString &Text) = 0;
-  // The accessory list was replaced or resized / fields of its rows changed.
-  virtual void MagnetListeNeu() = 0;
-  virtual void MagnetListeGeaendert() = 0;
   // A locomotive import the user started is done: the menu is enabled again, and with HinweisAus
   // the waiting note goes.
   virtual void LokEinlesenFertig(bool HinweisAus) = 0;
@@ -256,6 +253,10 @@ public:
   TEcosMagRecord MagnetArtTabelle[MagnetArtTabellenGroesse]; // by address; Adresse = index
   TEcosS88Record S88ModulTabelle[S88ModulTabellenGroesse];
   int S88ModulAnzahl = 0;
+  // The two lists as item models for the views (the window's, the vehicle window's link panel,
+  // the plan editor's accessory picker); the kernel tells them of every change.
+  TEcosLokModell LokModell;
+  TEcosMagnetModell MagnetModell;
   bool LokListeUnsicher = false; // the loco list file could not be read: not saved over
   bool MagDateiDefekt = false;   // the accessory list file did not read: not overwritten until an import
 

@@ -154,7 +154,7 @@ void TEcosStation::LokAdresseGemeldet(const QString &Zeile) {
   if (!EcosZahl(KlammerWert(Zeile).trimmed(), Adresse)) return;
   for (TZentraleLokEintrag &E : LokListe)
     if (E.ID == Id) E.Adresse = Adresse;
-  FZiel.LokListeGeaendert();
+  LokModell.Geaendert();
 }
 
 void TEcosStation::LokNameGemeldet(const QString &Zeile) {
@@ -162,7 +162,7 @@ void TEcosStation::LokNameGemeldet(const QString &Zeile) {
   const QString Name = EcosOhneQuotes(KlammerWert(Zeile));
   for (TZentraleLokEintrag &E : LokListe)
     if (E.ID == Id) E.Name = Name;
-  FZiel.LokListeGeaendert();
+  LokModell.Geaendert();
 }
 
 void TEcosStation::LokProtokollGemeldet(const QString &Zeile) {
@@ -170,7 +170,7 @@ void TEcosStation::LokProtokollGemeldet(const QString &Zeile) {
   const QString Wert = KlammerWert(Zeile);
   for (TZentraleLokEintrag &E : LokListe)
     if (E.ID == Id) E.Protokoll = Wert;
-  FZiel.LokListeGeaendert();
+  LokModell.Geaendert();
 }
 
 void TEcosStation::LokBeschreibungGemeldet(const QString &Zeile) {
@@ -182,12 +182,12 @@ void TEcosStation::LokBeschreibungGemeldet(const QString &Zeile) {
     if (!EcosZahl(Wert.trimmed(), Nr)) return;
     for (TZentraleLokEintrag &E : LokListe)
       if (E.ID == Id) E.BildNr = Nr;
-    FZiel.LokListeGeaendert();
+    LokModell.Geaendert();
     return;
   }
   for (TZentraleLokEintrag &E : LokListe)
     if (E.ID == Id) EcosBeschreibungAnwenden(E, Wert);
-  FZiel.LokListeGeaendert();
+  LokModell.Geaendert();
   if (LokListe.isEmpty() || Id != LetzteLokID) return;
   // The description of the last locomotive ends the whole-list import.
   Save_LokListe();
@@ -215,7 +215,7 @@ void TEcosStation::LokFunktionsBeschreibungGemeldet(const QString &Zeile) {
       E.FunktionVorhanden[size_t(f)] = false;
     }
   }
-  FZiel.LokListeGeaendert();
+  LokModell.Geaendert();
   if (f == 16) Save_LokListe();
 }
 
@@ -232,7 +232,7 @@ void TEcosStation::LokFunktionExistenzGemeldet(const QString &Zeile) {
         if (E.ID == Id) EcosFunktionAnwenden(E, qMin(Funktionen, 16), LokFunktionTabelle, Wert);
     }
     Parser.ListeLeeren(TEcosListe::FunktionenExistMemo);
-    FZiel.LokListeGeaendert();
+    LokModell.Geaendert();
     Save_LokListe();
     FunktionLokID = QStringLiteral("0000");
     FZiel.LokEinlesenFertig(true);
@@ -248,7 +248,7 @@ void TEcosStation::LokFunktionExistenzGemeldet(const QString &Zeile) {
       if (EcosFunktionAnwenden(E, Funktionen, LokFunktionTabelle, Wert, &Name) && !Name.isEmpty())
         DebugAusgabe(QStringLiteral("pNodeData.FunktionenName[FuncNrI]  ") + Name);
     }
-    FZiel.LokListeGeaendert();
+    LokModell.Geaendert();
   }
   Save_LokListe();
   FZiel.LokEinlesenFertig(false);

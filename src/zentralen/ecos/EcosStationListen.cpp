@@ -51,7 +51,7 @@ void TEcosStation::Open_LokListe() {
     LokListeUnsicher = false;
     if (FV.LokBeispielSpeichern) Save_LokListe();
   }
-  FZiel.LokListeGeaendert();
+  LokModell.Geaendert();
   if (LokListe.isEmpty()) return;
   FZiel.LokAnzahlZeigen(QStringLiteral("Loks aus Datei geladen : %1").arg(LokListe.size()));
   if (FV.LokVergleichNachLaden) FZiel.LoksMitZuegenVergleichen();
@@ -75,7 +75,7 @@ void TEcosStation::Save_LokListe() {
 
 void TEcosStation::LoksVSTDummy() {
   LokListe = EcosLokBeispielListe();
-  FZiel.LokListeGeaendert();
+  LokModell.Geaendert();
 }
 
 // ------------------------------------------------------------------ accessory list
@@ -105,7 +105,7 @@ void TEcosStation::Open_MagnetArtListe() {
     if (!Ok) {
       MagDateiDefekt = true;
       MagnetArtListe.clear();
-      FZiel.MagnetListeNeu();
+      MagnetModell.Neu();
       MagnetArtTabelleLeeren(MagnetArtTabelle);
       LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Magnetartikel Liste ") + Datei +
                          QStringLiteral(" nicht lesbar (") + Fehler + QStringLiteral(")"),
@@ -113,7 +113,7 @@ void TEcosStation::Open_MagnetArtListe() {
       return;
     }
     MagnetArtListe = Neu;
-    FZiel.MagnetListeNeu();
+    MagnetModell.Neu();
   } else {
     MagnetArtVSTDummy();
   }
@@ -138,6 +138,6 @@ void TEcosStation::Save_MagnetArtListe() {
 
 void TEcosStation::MagnetArtVSTDummy() {
   MagnetArtListe = MagnetArtBeispielListe();
-  FZiel.MagnetListeNeu();
+  MagnetModell.Neu();
   Save_MagnetArtListe();
 }

@@ -72,14 +72,11 @@ public:
   void LoksMitZuegenVergleichen() override { Ereignisse << QStringLiteral("Vergleichen"); }
   void MagnetAnzahlZeigen(const QString &Text) override { Anzeigen << Text; }
   void RueckmeldeLampenStarten() override { Ereignisse << QStringLiteral("Lampen"); }
-  void LokListeGeaendert() override {}
   void LokAnzahlZeigen(const QString &Text) override { Anzeigen << Text; }
   void LokDatenGeaendert() override {
     Ereignisse << QStringLiteral("Lokdaten");
     if (NachLokdaten) NachLokdaten();
   }
-  void MagnetListeNeu() override {}
-  void MagnetListeGeaendert() override {}
   void MagnetDatenFertig() override { Ereignisse << QStringLiteral("Magnetdaten"); }
   void S88ModuleGelesen(const QString &Status) override { Anzeigen << Status; }
   void S88DatenFertig() override { Ereignisse << QStringLiteral("S88 fertig"); }
@@ -191,6 +188,15 @@ TEST(EcosStation, GanzeAnmeldungUndTrennenOhneFenster) {
   EXPECT_EQ(S.S88ModulTabelle[1].KontaktNr[16], 32);
   EXPECT_TRUE(S.LokAdressenEingelesen && S.LokProtokolleEingelesen && S.MagAdressenEingelesen &&
               S.MagNamenEingelesen && S.S88ModuleEingelesen);
+  // The kernel's models show the imported lists.
+  EXPECT_EQ(S.LokModell.rowCount(), 2);
+  EXPECT_EQ(S.LokModell.data(S.LokModell.index(1, 1)).toString(), "V 200");
+  EXPECT_EQ(S.LokModell.data(S.LokModell.index(0, 3)).toString(), "DCC");
+  EXPECT_TRUE(S.LokModell.data(S.LokModell.index(0, 0), TEcosLokModell::InDatenbankRolle).toBool());
+  EXPECT_FALSE(S.LokModell.data(S.LokModell.index(1, 0), TEcosLokModell::InDatenbankRolle).toBool());
+  EXPECT_EQ(S.MagnetModell.rowCount(), 2);
+  EXPECT_EQ(S.MagnetModell.data(S.MagnetModell.index(0, 2)).toString(), "Weiche 5");
+  EXPECT_EQ(S.MagnetModell.data(S.MagnetModell.index(1, 1)).toString(), "6");
   // Both list files hold the imported lists (saved after the last import that changed them).
   QList<TZentraleLokEintrag> LokDatei;
   ASSERT_TRUE(EcosLokListeLesen(A.Datei("ECOS2Loks.lda"), 28, LokDatei));
