@@ -159,10 +159,6 @@ TEcosFenster::TEcosFenster(const TEcosVariante &Variante, const QString &Name)
   HardwareVersionLabel->clear();
   Parser.ZustandZuruecksetzen();
   BitteWartenpanel->setText(QStringLiteral("Bitte warten\rLoks werden geladen"));
-  for (int n = 0; n <= 250; ++n) {
-    MagnetArtTabelle[n] = TEcosMagRecord();
-    MagnetArtTabelle[n].Adresse = n;
-  }
   MagAdressenEingelesen = false;
   MagNamenEingelesen = false;
   // ECoS 1 and ECoS 2 start without loading accessories, whatever the file says; from the first

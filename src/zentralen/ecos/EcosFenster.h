@@ -3,13 +3,13 @@
 // Station 1 (TProtokolCS1Form, interface number 1), the ECoS 1 (TProtokolEC1Form, 2) and the
 // ECoS 2 (TProtokolEC2Form, 3); what differs stands in TEcosVariante.
 //
-// The window keeps the connection settings file, connects when asked on the bus (attempts at 3 s
-// and 6 s, failure at 9 s), logs on with a fixed sequence of steps on a 1 s timer, switches the
-// track power, answers the bus requests of its station type, and disconnects in a fixed order.
-// The station kernel (TEcosStation: link, parser, worker, the station's lists and tables, the
-// log-on steps and the disconnect order) is a plain class the window holds; the window is its
-// TEcosStationsZiel, and its members of the old names refer into the kernel. Member names follow the ECoS 2 window ("EC2Verbunden"); the twins' widgets
-// carry their own prefix in their object names ("CS1MeldungenMemo").
+// The window keeps the connection settings file and is the view and the bus adapter of its station
+// kernel (TEcosStation, a plain class the window holds: link, parser, worker, the station's lists,
+// tables, list files and models, connecting, the log-on steps, the disconnect order, every command
+// text). The window is the kernel's TEcosStationsZiel (what to show, what to broadcast); its bus
+// handlers forward to the kernel, and its members of the old names refer into the kernel.
+// Member names follow the ECoS 2 window ("EC2Verbunden"); the twins' widgets carry their own
+// prefix in their object names ("CS1MeldungenMemo").
 //
 // Connection state is the program's own: it is set by the socket's connect event and the log-on
 // start, cleared by the disconnect and the socket's disconnect event. At every connect and on a

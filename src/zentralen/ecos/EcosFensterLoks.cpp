@@ -1,6 +1,7 @@
-// The locomotive list of an ECoS-family window: its page "Loks" with the list, the list file, the
-// imports from the station, the linking with the program's trains, the driving requests and the
-// station's reports, and the test panel that drives one locomotive of the list by hand.
+// The locomotive list of an ECoS-family window as a view of the station kernel: its page "Loks"
+// with the list, the linking with the program's trains, the addresses of the driving reports, and
+// the test panel that drives one locomotive of the list by hand. The list, its file, the imports,
+// the commands and the station's reports are the kernel's (EcosStation*.cpp).
 //
 // Direction and speed follow the station's conventions at this boundary (EcosLokListe.h): the bus
 // carries the program's Richtung (1 forward), the station dir[0] for forward.

@@ -1,7 +1,7 @@
-// The ECoS-family window's accessories and feedback modules: the accessory list with its file, the
-// table from accessory number to station id, the address and name imports, switching on WM_MAG,
-// the comparison with the track plan, the picker for the plan editor; the feedback-module import,
-// the module view requests and the contact lamps.
+// The ECoS-family window's accessories and feedback modules as a view of the station kernel: the
+// page "MagnetArt" with the accessory list, the comparison with the track plan, the picker for the
+// plan editor; the page of the feedback contacts and their lamps. The list, its file, the imports
+// and the commands are the kernel's (EcosStation*.cpp).
 
 #include "zentralen/ecos/EcosFenster.h"
 
@@ -9,15 +9,10 @@
 #include "core/LogBuch.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "gleisbild/GleisKontaktListe.h"
-#include "plattform/Pfade.h"
-#include "plattform/TextDatei.h"
 #include "zentralen/ecos/EcosFarbModell.h"
 #include "zentralen/ecos/EcosFelder.h"
-#include "zentralen/ecos/EcosMagnetListe.h"
 #include "zentralen/ecos/EcosMagnetModell.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -113,8 +108,6 @@ void TEcosFenster::MagnetSeiteAufbauen() {
   S88AuslesenButton = new QPushButton(QStringLiteral("S88 Auslesen"), TabSheetRMKontakte);
   S88AuslesenButton->setObjectName(QStringLiteral("S88AuslesenButton"));
   S88AuslesenButton->setGeometry(520, 45, 120, 25);
-
-  MagnetArtTabelleLeeren(MagnetArtTabelle);
 }
 
 QString TEcosFenster::MagnetArtListeDatei() const { return Station.MagnetArtListeDatei(); }
