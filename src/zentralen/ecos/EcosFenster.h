@@ -355,5 +355,5 @@ private:
   void MagnetSeiteAufbauen();
   TEcosMagnetModell *FMagnetModell = nullptr; // the kernel's
   QAbstractItemModel *FMagnetAnsicht = nullptr; // it in colours, for the views
-  QList<QLabel *> FS88Lampen;      // lamp of contact n at n - 1
+  QList<QLabel *> FS88Lampen;      // lamp of contact n at n - 1 (null: no module of that number)
 };

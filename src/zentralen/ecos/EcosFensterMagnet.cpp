@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTreeView>
+#include <algorithm>
 
 namespace {
 
@@ -184,11 +185,22 @@ void TEcosFenster::S88EinlesenButtonClick() { Station.S88Einlesen(); }
 void TEcosFenster::S88PanelsZeichnen() {
   const QString Praefix = QString::fromLatin1(FV.Kennung) + QStringLiteral("_RM");
   const QFont Schrift(QStringLiteral("MS Sans Serif"));
+  // One row per module, in the order of its contacts; a module is numbered by its id (100 is
+  // "Modul 1", contacts 1 to 16), so a page of modules 100 and 102 shows modules 1 and 3.
+  QList<int> Nummern; // module numbers 1, 2, ... of the modules read
   for (int k = 0; k < S88ModulAnzahl; ++k) {
+    const int Erster = S88ModulTabelle[k].KontaktNr[1];
+    if (Erster < 1) continue; // an id that does not number its contacts
+    const int Modul = (Erster - 1) / 16 + 1;
+    if (Modul <= TEcosStation::S88ModulTabellenGroesse && !Nummern.contains(Modul)) Nummern.append(Modul);
+  }
+  std::sort(Nummern.begin(), Nummern.end());
+  for (int Zeile = 0; Zeile < Nummern.size(); ++Zeile) {
+    const int k = Nummern.at(Zeile) - 1;
     auto *Titel = new QLabel(QStringLiteral("Modul %1 / Kontakt %2   -    %3").arg(k + 1).arg(16 * k + 1).arg(16 * k + 16),
                              TabSheetRMKontakte);
     Titel->setFont(Schrift);
-    Titel->setGeometry(50, 10 + 70 * k, 300, 15);
+    Titel->setGeometry(50, 10 + 70 * Zeile, 300, 15);
     Titel->show();
     for (int j = 1; j <= 16; ++j) {
       auto *Lampe = new QLabel(QString::number(16 * k + j), TabSheetRMKontakte);
@@ -197,17 +209,21 @@ void TEcosFenster::S88PanelsZeichnen() {
       Lampe->setAlignment(Qt::AlignCenter);
       Lampe->setAutoFillBackground(true);
       Lampe->setFrameShape(QFrame::Panel);
-      Lampe->setGeometry(10 + 26 * j, 30 + 70 * k, 20, 15);
+      Lampe->setGeometry(10 + 26 * j, 30 + 70 * Zeile, 20, 15);
       Lampe->show();
-      FS88Lampen.append(Lampe);
+      while (FS88Lampen.size() < 16 * k + j) FS88Lampen.append(nullptr);
+      FS88Lampen[16 * k + j - 1] = Lampe;
     }
   }
   FS88PanelsGezeichnet = true;
 }
 
 void TEcosFenster::EC2_RM_TimerTimer() {
-  // Only contacts that the program knows (1..96) and that have a lamp.
-  const int Bis = std::min({16 * S88ModulAnzahl, int(FS88Lampen.size()), 96});
-  for (int n = 1; n <= Bis; ++n)
-    LampenFarbe(FS88Lampen.at(n - 1), GleisKontaktListe.Belegt(n) ? QColor(255, 0, 0) : QColor(128, 128, 128));
+  // The contacts of the modules read that the program knows (1..96) and that have a lamp.
+  for (int k = 0; k < S88ModulAnzahl; ++k)
+    for (int j = 1; j <= 16; ++j) {
+      const int n = S88ModulTabelle[k].KontaktNr[size_t(j)];
+      if (n < 1 || n > 96 || n > FS88Lampen.size() || !FS88Lampen.at(n - 1)) continue;
+      LampenFarbe(FS88Lampen.at(n - 1), GleisKontaktListe.Belegt(n) ? QColor(255, 0, 0) : QColor(128, 128, 128));
+    }
 }

@@ -430,7 +430,11 @@ void TEcosStation::S88ModuleEinlesen(const TEcosEnde &Ende) {
       }
       TEcosS88Record &M = S88ModulTabelle[S88ModulAnzahl];
       M.ID = Zeile.left(3);
-      for (int j = 1; j <= 16; ++j) M.KontaktNr[size_t(j)] = 16 * S88ModulAnzahl + j;
+      // Numbered by the module's id, as its state reports are: 100 has contacts 1 to 16, 101 17 to
+      // 32 (the station's list is not sorted, and its ids need not follow each other).
+      int Id = 0;
+      if (EcosZahl(M.ID, Id) && Id >= S88ErsteModulId)
+        for (int j = 1; j <= 16; ++j) M.KontaktNr[size_t(j)] = 16 * (Id - S88ErsteModulId) + j;
       ++S88ModulAnzahl;
     }
     FZiel.S88ModuleGelesen(QStringLiteral("S88 eingelesen : S88 Module : %1 Gleiskontakte : %2")
@@ -443,6 +447,11 @@ void TEcosStation::S88ModuleEinlesen(const TEcosEnde &Ende) {
       Senden(QStringLiteral("request(") + Id + QStringLiteral(", view)"));
       Senden(QStringLiteral("set(") + Id + QStringLiteral(", ports[16])"));
     }
+    // The station reports a change only: the power state it is in and the contacts occupied now
+    // are asked (the replies take the paths of the status and state events).
+    Senden(QStringLiteral("get(1, status)"));
+    for (int k = 0; k < S88ModulAnzahl; ++k)
+      Senden(QStringLiteral("get(") + S88ModulTabelle[k].ID + QStringLiteral(", state)"));
   }
   S88ModuleEingelesen = true;
   FZiel.S88DatenFertig();

@@ -100,6 +100,7 @@ class TEcosStation : public TEcosParserZiel {
 public:
   static constexpr int MagnetArtTabellenGroesse = 251; // accessory addresses 0 to 250
   static constexpr int S88ModulTabellenGroesse = 32;
+  static constexpr int S88ErsteModulId = 100; // module 100 has contacts 1 to 16
 
   TEcosStation(const TEcosVariante &Variante, TEcosStationsZiel &Ziel);
   ~TEcosStation() override;

@@ -142,18 +142,21 @@ TEST(EcosStation, GanzeAnmeldungUndTrennenOhneFenster) {
   ASSERT_TRUE(A.Bis([&] { return S.Verbindung.Unbeantwortet() == 0 && S.Verbindung.Ausstehend() == 0; }, 4000));
 
   // Every command of the log-on in its order: the ECoS 2 asks control of each accessory as its
-  // address line is read and again for the whole list; each module is viewed and set to 16 ports.
+  // address line is read and again for the whole list; each module is viewed and set to 16 ports,
+  // then the power state and each module's contacts are asked.
   EXPECT_EQ(Text(A.Fake.Befehle()),
             Text({"request(1, view)", "get(1, info)", "set(1, stop)", "request(10, view)",
                   "queryObjects(10, addr, name)", "queryObjects(10, protocol)", "request(11, view)",
                   "queryObjects(11, addr)", "request(20000, control, force)", "request(20001, control, force)",
                   "request(20000, control, force)", "request(20001, control, force)", "queryObjects(11, name1)",
                   "request(26, view)", "queryObjects(26,ports)", "request(100, view)", "set(100, ports[16])",
-                  "request(101, view)", "set(101, ports[16])", "set(1, go)", "request(1000, view)"}));
+                  "request(101, view)", "set(101, ports[16])", "get(1, status)", "get(100, state)",
+                  "get(101, state)", "set(1, go)", "request(1000, view)"}));
   // What the window hears, in order: power off after step 2; the reports of the protocol, the
-  // accessory name and the module imports; power on after step 8; then the lamps start.
+  // accessory name and the module imports; power off as the status question's reply says; power
+  // on after step 8; then the lamps start.
   EXPECT_EQ(Text(A.Ziel.Ereignisse),
-            Text({"Power aus", "Lokdaten", "Magnetdaten", "S88 fertig", "Power an", "Lampen"}));
+            Text({"Power aus", "Lokdaten", "Magnetdaten", "S88 fertig", "Power aus", "Power an", "Lampen"}));
   EXPECT_EQ(Text(A.Ziel.Anzeigen),
             Text({"Loks eingelesen : 2", "S88 eingelesen : S88 Module : 2 Gleiskontakte : 32"}));
   EXPECT_EQ(A.Ziel.Centrale, "ECoS2/0.5/4.2.9/2.0");
@@ -212,7 +215,8 @@ TEST(EcosStation, GanzeAnmeldungUndTrennenOhneFenster) {
 
   // Power: the station went from stop to go; only the linked locomotive is viewed at the end.
   EXPECT_TRUE(A.Fake.PowerAn);
-  EXPECT_EQ(A.Ziel.Power, (QList<QPair<bool, int>>{{false, 3}, {true, 3}}));
+  // The reply to set(1, stop), the status question's reply (as the station's event), set(1, go).
+  EXPECT_EQ(A.Ziel.Power, (QList<QPair<bool, int>>{{false, 3}, {false, 0}, {true, 3}}));
   EXPECT_TRUE(A.Fake.Ansichten().contains("1000"));
   EXPECT_FALSE(A.Fake.Ansichten().contains("1001"));
   EXPECT_TRUE(S.LokListe[0].Angemeldet);
