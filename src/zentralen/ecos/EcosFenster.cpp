@@ -718,6 +718,8 @@ void TEcosFenster::EC2RegistrierenTimerTimer() { Station.EC2RegistrierenTimerTim
 
 void TEcosFenster::Trennen() { Station.Trennen(); }
 
+void TEcosFenster::AlleLoksAnmelden() { Station.AlleLoksAnmelden(); }
+
 void TEcosFenster::LoksMitZuegenVergleichen() { LoksVergleichenMitFahrzeugForm(); }
 
 void TEcosFenster::MagnetAnzahlZeigen(const QString &Text) {

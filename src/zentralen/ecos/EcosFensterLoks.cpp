@@ -243,9 +243,8 @@ void TEcosFenster::Sortieren(int Spalte) {
   SortSpalte = Spalte;
   const bool Absteigend = SortAbsteigend[Spalte];
   SortAbsteigend[Spalte] = !SortAbsteigend[Spalte];
-  EcosLokListeSortieren(LokListe, Spalte, Absteigend);
+  Station.LokListeSortieren(Spalte, Absteigend);
   if (Spalte == 1) NameSortGlyph = Absteigend ? 4 : 5;
-  if (LoksModell) LoksModell->Aktualisieren();
 }
 
 void TEcosFenster::EC2SortierenIDBtnClick() { Sortieren(0); }

@@ -148,14 +148,7 @@ void TEcosFenster::MessageRecieve_MAGVERGLEICHEN(const TNachricht &N) {
 }
 
 void TEcosFenster::MessageRecieve_MAGIDEMPFANG(const TNachricht &N) {
-  if (!FV.MagnetGleisplanAntwort) return;
-  bool Geaendert = false;
-  for (TEcosMagRecord &M : MagnetArtListe) {
-    if (M.Adresse != N.WParam) continue;
-    M.AufGleisplan = N.LParam == 1;
-    Geaendert = true;
-  }
-  if (Geaendert) FMagnetModell->Geaendert();
+  Station.MagnetAufGleisplan(N.WParam, N.LParam == 1);
 }
 
 void TEcosFenster::MagnetArtVSTClick(const QModelIndex &Index) {

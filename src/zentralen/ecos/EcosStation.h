@@ -199,7 +199,12 @@ public:
   // Functions Von..Bis of every locomotive linked with a train; false when nothing was asked.
   bool LokFunktionenAbfragen(int Von, int Bis);
 
-  // ---- the bus's reports on the locomotive list
+  // Sorts the locomotive list by column 0 (id), 1 (name) or 2 (address).
+  void LokListeSortieren(int Spalte, bool Absteigend);
+
+  // ---- the bus's reports on the lists
+  // WM_MAGIDEMPFANG: whether the track plan uses accessory Nr (as the variant says).
+  void MagnetAufGleisplan(int Nr, bool Auf);
   void LokInDatenbankAdresse(int Adresse); // WM_LOK_DATEN_1 (while connected)
   void LokInDatenbankId(int Id);           // WM_LOKECOSID_OK
   // The single locomotive data lines the kernel broadcast (WM_LOCOADDR ... WM_LOCOFUNCEXIST); an

@@ -135,6 +135,22 @@ bool TEcosStation::LokFunktionenAbfragen(int Von, int Bis) {
 
 // ------------------------------------------------------------------ the bus's reports
 
+void TEcosStation::LokListeSortieren(int Spalte, bool Absteigend) {
+  EcosLokListeSortieren(LokListe, Spalte, Absteigend);
+  LokModell.Aktualisieren();
+}
+
+void TEcosStation::MagnetAufGleisplan(int Nr, bool Auf) {
+  if (!FV.MagnetGleisplanAntwort) return;
+  bool Geaendert = false;
+  for (TEcosMagRecord &M : MagnetArtListe) {
+    if (M.Adresse != Nr) continue;
+    M.AufGleisplan = Auf;
+    Geaendert = true;
+  }
+  if (Geaendert) MagnetModell.Geaendert();
+}
+
 void TEcosStation::LokInDatenbankAdresse(int Adresse) {
   if (!EC2Verbunden) return;
   for (TZentraleLokEintrag &E : LokListe)
