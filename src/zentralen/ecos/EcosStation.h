@@ -2,18 +2,22 @@
 // The station kernel of the ECoS text-protocol family (Central Station 1, ECoS 1, ECoS 2): the
 // part of an interface window that is not view. It owns the link to the station (TEcosVerbindung,
 // with its line assembler), the reply parser (TEcosParser), the reader worker (TEC2ClientThread, a
-// job of the time base, one parser step per tick) and the station's lists and tables: the
-// locomotive list, the accessory list and its table by address, the feedback module table.
+// job of the time base, one parser step per tick), the station's lists and tables (the locomotive
+// list, the accessory list and its table by address, the feedback module table), their list files
+// and their item models (TEcosLokModell, TEcosMagnetModell).
 //
-// It connects (attempts at 3 s and 6 s, failure at 9 s), runs the log-on (eleven steps on a 1 s timer, EC2RegistrierenTimer: view the station, its
-// info and power off, the locomotives, the accessories, the feedback modules, power on when the
-// start asked for it, the contact lamps, the locomotives linked with a train) and the disconnect
-// in its fixed order, and sends only while connected. It builds every command text, applies the
-// imports and the station's reports to its lists, and reads and writes the list files.
+// It connects (attempts at 3 s and 6 s, failure at 9 s), runs the log-on (eleven steps on a 1 s
+// timer, EC2RegistrierenTimer: view the station, its info and power off, the locomotives, the
+// accessories, the feedback modules and their states, power on when the start asked for it, the
+// contact lamps, the locomotives linked with a train) and the disconnect in its fixed order, and
+// sends only while connected. It builds every command text, applies the imports and the station's
+// reports to its lists, and reads and writes the list files. What differs between the three
+// stations it asks TEcosVariante.
 //
 // The kernel is the parser's target; it reports to its window through one interface,
-// TEcosStationsZiel: what to show, what to broadcast on the bus, and the few things the log-on
-// leaves to the window (saving the list files, starting the contact lamps).
+// TEcosStationsZiel: what to show, what to broadcast on the bus, and the two things it leaves to
+// the window (comparing with the program's trains, starting the contact lamps). The window's bus
+// handlers call the kernel's operations.
 // Links Qt6::Core and Qt6::Network only.
 //
 // Threading: main thread only.
