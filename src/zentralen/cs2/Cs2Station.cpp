@@ -1,6 +1,7 @@
 #include "zentralen/cs2/Cs2Station.h"
 
 #include "core/LogBuch.h"
+#include "zentralen/ecos/EcosEinstellungen.h"
 
 #include <QTcpSocket>
 
@@ -34,6 +35,33 @@ void TCs2Station::Leeren() {
 }
 
 bool TCs2Station::SocketVerbunden() const { return FSocket->state() == QAbstractSocket::ConnectedState; }
+
+// ------------------------------------------------------------------ settings file
+
+const char *const TCs2Station::VerbindungsDatei = "Data\\Verbindung.cs2";
+const char *const TCs2Station::Titelzeile = "Verbindung mit Central Station 2  erstellt ";
+
+bool TCs2Station::Verbindung_Einlesen(QString &PortFehler) {
+  TEcosVerbindungsDaten D{false, false, CS2Ip, CS2Port};
+  QString Fehler;
+  if (!EcosVerbindungLesen(QString::fromLatin1(VerbindungsDatei), QString::fromUtf8(Titelzeile), D, PortFehler,
+                           &Fehler, CS2StandardPort)) {
+    LogBuchEintrag(QString::fromLatin1(VerbindungsDatei) + QStringLiteral(" : ") + Fehler, 1);
+    return false;
+  }
+  CS2Ip = D.Ip;
+  CS2Port = D.Port;
+  return true;
+}
+
+bool TCs2Station::Verbindung_Speichern() {
+  const TEcosVerbindungsDaten D{false, false, CS2Ip, CS2Port};
+  QString Fehler;
+  if (EcosVerbindungSchreiben(QString::fromLatin1(VerbindungsDatei), QString::fromUtf8(Titelzeile), D, &Fehler))
+    return true;
+  LogBuchEintrag(QString::fromLatin1(VerbindungsDatei) + QStringLiteral(" : ") + Fehler, 1);
+  return false;
+}
 
 // ------------------------------------------------------------------ connecting
 

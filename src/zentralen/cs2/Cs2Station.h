@@ -95,6 +95,15 @@ public:
   CS2LOKRecord CS2LokTabelle[LokTabellenGroesse];
   QList<CS2LOKRecord> CS2LoksVST; // the station locomotive list
 
+  // ---- the connection settings file (the ECoS windows' three-line form, default port 15731)
+  static const char *const VerbindungsDatei;
+  static const char *const Titelzeile;
+  // Reads CS2Ip and CS2Port (a missing file is written with the defaults first); a port line that is
+  // no port leaves CS2Port and gives its text in PortFehler. False, with a log-book line, when the
+  // file cannot be read.
+  bool Verbindung_Einlesen(QString &PortFehler);
+  bool Verbindung_Speichern();
+
   // ---- connecting and disconnecting
   void Verbinden(); // WM_VERBINDEN
   void CS2AnmeldenTimerTimer();
