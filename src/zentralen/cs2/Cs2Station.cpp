@@ -258,7 +258,11 @@ void TCs2Station::LokFunk(int Adresse, qint32 LParam) {
 void TCs2Station::Magnet(int Nummer, int Stellung) {
   QString Fehler;
   const auto F = Cs2ZubehoerFrame(Nummer, Stellung, &Fehler);
-  if (!F) return NichtGesendet(Fehler);
+  if (!F) {
+    // Another station's accessory numbers are none of this link's business.
+    if (CS2Verbunden) NichtGesendet(Fehler);
+    return;
+  }
   Senden(*F);
 }
 

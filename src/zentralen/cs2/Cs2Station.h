@@ -51,7 +51,7 @@ public:
   virtual void CentraleUnbekannt() = 0;
   // The contact page: a column of 16 buttons for each of Module full modules (built once).
   virtual void KontaktSeiteBauen(int Module) = 0;
-  virtual void GeraetGemeldet(const TCs2Geraet &Geraet) = 0; // a row of the device list
+  virtual void GeraetGemeldet(const TCs2Geraet &) {} // a row of the device list (optional)
 
   // ---- what to broadcast
   // The socket connected (the window shows it, then WM_VERBUNDEN 4) / disconnected (WM_GETRENNT 4).
@@ -125,6 +125,7 @@ public:
   void LokSpeed(int Adresse, int Speed);
   void LokDir(int Adresse, int Richtung);
   void LokFunk(int Adresse, qint32 LParam);
+  // Numbers outside 1..256 send nothing (while connected with an information and log-book line).
   void Magnet(int Nummer, int Stellung);
   void Ping();
   // Hands one frame to the socket (dropped while it is not connected).
