@@ -270,7 +270,7 @@ void TProtokolCS2Form::KontaktSeiteBauen(int Module) {
       B->setObjectName(QStringLiteral("S88RadioButton%1").arg(n));
       B->setProperty("Tag", n);
       B->setAutoExclusive(false); // every contact shows its own state
-      B->setGeometry(20 + 80 * (m - 1), 50 + 20 * i, 78, 18);
+      B->setGeometry(20 + 80 * (m - 1), 50 + 20 * i, 80, 18);
       B->show();
       S88RadioButtons << B;
     }

@@ -22,6 +22,7 @@
 #include "zentralen/ProtokolCS2Form.h"
 #include "zentralen/ecos/EcosEinstellungen.h"
 
+#include <QFile>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
@@ -44,6 +45,15 @@ public:
     P.Start();
     CentraleTyp = WM_CS2_PROTOKOL;
     EXPECT_TRUE(ProjektDateiSchreiben(ProjektEinstellungenPfad(ProjektName)));
+    // For trying it by hand: KALVATRON_CS2_BEISPIEL names a copy of the sample whose project file
+    // is replaced by this one.
+    const QString Ablage = qEnvironmentVariable("KALVATRON_CS2_BEISPIEL");
+    if (!Ablage.isEmpty()) {
+      const QString Datei = QStringLiteral("/Projekte/") + Beispiel::Projekt + QLatin1Char('/') + Beispiel::Projekt +
+                            QStringLiteral(".pro");
+      QFile::remove(Ablage + Datei);
+      EXPECT_TRUE(QFile::copy(P.Pfad(Datei.mid(1)), Ablage + Datei));
+    }
   }
   TTestProgramm P{{"Kalvatron"}, false};
 };
