@@ -76,7 +76,11 @@ void TCs2Station::Verbinden() {
 
 void TCs2Station::CS2AnmeldenTimerTimer() {
   ++CS2Versuche;
-  if (CS2Verbunden) return;
+  if (CS2Verbunden) {
+    // A WM_VERBINDEN while connected: nothing to attempt, and the timer does not tick on.
+    CS2AnmeldenTimer.SetEnabled(false);
+    return;
+  }
   FZiel.CentraleUnbekannt();
   if (CS2Versuche != 3) {
     if (FSocket->state() != QAbstractSocket::UnconnectedState) {

@@ -169,6 +169,12 @@ TEST(Cs2Station, AnmeldungMitLokdatenUndKontakten) {
     Liste << QStringLiteral("%1 %2 %3 %4 %5").arg(R.Name).arg(R.Adresse).arg(R.Protocol).arg(R.Fahrstufen).arg(R.Schrittweite).trimmed();
   EXPECT_EQ(Text(Liste), "TestLok 3 1 14 77 | 78 2 128 8 | 5 3 27 38 | 6 0 28 37 | 7 0 99 77 | 1000 0 28 37");
 
+  // Connecting again while connected attempts nothing; its timer stops at its first tick.
+  A.Station.Verbinden();
+  ASSERT_TRUE(A.Bis([&] { return !A.Station.CS2AnmeldenTimer.Enabled(); }, 3100));
+  EXPECT_EQ(A.Fake.Verbindungen(), 1);
+  EXPECT_TRUE(A.Station.CS2Verbunden);
+
   // A second WM_S88_MAX builds nothing more but asks again; no second "go".
   A.Fake.AufzeichnungLeeren();
   A.Station.S88Max(4, 96);
