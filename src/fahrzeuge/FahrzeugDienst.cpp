@@ -43,6 +43,8 @@ QList<TLokDatenbankLok> TFahrzeugDienst::FahrzeugDatenbankLoks() {
   return r;
 }
 
+void TFahrzeugDienst::FahrzeugHilfeKontextSetzen(int Kontext) { FahrzeugHilfeKontext = Kontext; }
+
 bool TFahrzeugDienst::ZugdateiSicherGeladen(const QString &Datei) {
   return ProjektAktiv && ::ZugdateiSicherGeladen(Datei);
 }
