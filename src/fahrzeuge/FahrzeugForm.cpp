@@ -306,11 +306,13 @@ void TFahrzeugForm::resizeEvent(QResizeEvent *e) {
   FormResize();
 }
 
+int TFahrzeugForm::Oben() const { return MainMenu1->sizeHint().height(); }
+
 void TFahrzeugForm::FormResize() {
   Anordnen();
-  PanelSpeedButton->setGeometry(5, 5, std::max(200, width() - 40), 40);
+  PanelSpeedButton->setGeometry(5, Oben() + 5, std::max(200, width() - 40), 40);
   CloseSpeedBtn->move(PanelSpeedButton->width() - 25, 5);
-  VST->setGeometry(5, 60, VST->width(), std::max(100, height() - 160));
+  VST->setGeometry(5, Oben() + 60, VST->width(), std::max(100, height() - Oben() - 160));
 }
 
 void TFahrzeugForm::showEvent(QShowEvent *e) {
@@ -335,7 +337,7 @@ void TFahrzeugForm::FormShow() {
   QPalette p = PanelSpeedButton->palette();
   p.setColor(QPalette::Window, PanelFarbeAlsQColor());
   PanelSpeedButton->setPalette(p);
-  PanelSpeedButton->setGeometry(5, 5, std::max(200, width() - 40), 40);
+  PanelSpeedButton->setGeometry(5, Oben() + 5, std::max(200, width() - 40), 40);
   SpeedBHilfe->move(PanelSpeedButton->width() - 50, 5);
   CloseSpeedBtn->move(PanelSpeedButton->width() - 25, 5);
   // Nothing is selected at a show, so the first click on any node shows it.
@@ -348,7 +350,7 @@ void TFahrzeugForm::FormShow() {
   AdressePanel->hide();
   PageControl1->hide();
   SeiteZeigen(0);
-  VST->setGeometry(5, 60, VST->width(), std::max(100, height() - 120));
+  VST->setGeometry(5, Oben() + 60, VST->width(), std::max(100, height() - Oben() - 120));
   VST->viewport()->update();
   for (QToolButton *b : {NewSpeedBtn, DeleteSpeedBtn, NeuDirSpeedBtn, DeleteDirSpeedB}) b->setEnabled(false);
   // 3. With a filled tree: the window's help topic and the first tab. (The decoder name list and
@@ -398,13 +400,17 @@ void TFahrzeugForm::StartDatenbankOeffnen() {
 }
 
 void TFahrzeugForm::Anordnen() {
-  PanelSpeedButton->setGeometry(5, 5, std::max(200, width() - 40), 40);
+  // The positions are those of the client area below the menu bar.
+  const int o = Oben();
+  MainMenu1->setGeometry(0, 0, width(), o);
+  PanelSpeedButton->setGeometry(5, o + 5, std::max(200, width() - 40), 40);
   SpeedBHilfe->move(PanelSpeedButton->width() - 50, 5);
   CloseSpeedBtn->move(PanelSpeedButton->width() - 25, 5);
-  MainMenu1->setGeometry(0, 0, 0, 0);
-  VST->setGeometry(5, 60, 420, std::max(100, height() - 120));
-  AdressePanel->setGeometry(435, 60, std::max(100, width() - 445), 220);
-  PageControl1->setGeometry(435, 285, std::max(100, width() - 445), std::max(100, height() - 345));
+  VST->setGeometry(5, o + 60, 420, std::max(100, height() - o - 120));
+  AdressePanel->setGeometry(435, o + 60, std::max(100, width() - 445), 240);
+  PageControl1->setGeometry(435, o + 305, std::max(100, width() - 445), std::max(100, height() - o - 365));
+  PanelLokOderWagen->move(450, o + 70);
+  NeuDirPanel->move(450, o + 70);
 }
 
 QPixmap TFahrzeugForm::Platzhalter(const QString &Art, bool NurLokOderWagen) const {

@@ -236,6 +236,7 @@ private:
   void LivePanelAktualisieren(const TFahrzeugDaten &d);
   void FormResize();
   void SeiteZeigen(int Seite);
+  int Oben() const; // height of the menu bar above the client area
   void Anordnen();
   void PlatzhalterZeichnen();
   void ArtikelAnzeigen(TFahrzeugKnoten *Knoten);

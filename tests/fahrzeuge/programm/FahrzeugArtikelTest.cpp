@@ -12,6 +12,7 @@
 #include "fahrzeuge/Zug.h"
 #include "plattform/Hilfe.h"
 #include "plattform/Version.h"
+#include "rahmen/DebugForm.h"
 #include "rahmen/KalvatronForm.h"
 
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -378,6 +380,23 @@ TEST_F(FahrzeugArtikel, NurDasPanelMitDerFahrzeugNummerWirdAktualisiert) {
   EXPECT_EQ(v36->ZugName, "V 36");
   EXPECT_EQ(v36->MaxSpeed, 100);
   EXPECT_EQ(v36->EcosID, "0000");
+
+  // Thirteen functions: six to a row from Top 60, the panel 172 high; the window keeps its size.
+  const QSize gross = F->size();
+  TFahrzeugDaten *d = AktuellerFahrzeugDatensatz;
+  d->FunktionAktiv1_8 = "11111111";
+  d->FunktionAktiv9_16 = "11111000";
+  F->SpeedBSave->click();
+  EXPECT_EQ(koef->height(), 172);
+  const std::pair<int, QPoint> tasten[] = {{1, {25, 60}}, {6, {130, 60}}, {7, {25, 82}}, {9, {67, 82}}, {13, {25, 104}}};
+  for (const auto &[n, ort] : tasten) {
+    ASSERT_TRUE(koef->FunktionsTaste(n)) << n;
+    EXPECT_EQ(koef->FunktionsTaste(n)->pos(), ort) << n;
+  }
+  EXPECT_FALSE(koef->FunktionsTaste(14));
+  EXPECT_EQ(koef->ZugScrollbar->y(), 147);
+  EXPECT_EQ(F->size(), gross);
+  EXPECT_EQ(v36->height(), 175);
 }
 
 class FahrzeugArtWechsel : public ::testing::TestWithParam<bool> {};
@@ -540,6 +559,10 @@ TEST_F(FahrzeugArtikel, StrgFUndHilfethemen) {
   F->SpeedBHilfe->click();
   EXPECT_EQ(LetzteHilfeAnfrage().Kontext, 2040);
   HtmlHelpGeladen = vorher;
+  // The debug button shows the debug window and colours the preview.
+  F->DebugSpeedButton->click();
+  EXPECT_TRUE(DebugForm->isVisible());
+  EXPECT_EQ(F->FormZug->palette().color(QPalette::Window), QColor(0xC0, 0xDC, 0xC0));
   // The main window sets the topic through its seam.
   KalvatronForm->SpeedBInterfaceClick();
   EXPECT_EQ(FahrzeugHilfeKontext, 5010);
