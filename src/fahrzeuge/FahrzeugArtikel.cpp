@@ -185,10 +185,13 @@ void TFahrzeugForm::ArtikelSeitenErstellen() {
   FahrstufenListbox->setFlow(QListView::LeftToRight);
   FahrstufenListbox->setWrapping(true);
   for (QLineEdit *e : {LoknameEdit, LoknameEdit2, LokBildNameEdit, EditEcosID}) aenderung(e);
+  // Address and kind are chosen with the mouse only, each choice after the restart question (the
+  // keys would change the row without it); the other lists take a row chosen by mouse or keys
+  // (the window's own choices are made without signals).
   connect(AdresseListBox, &QListWidget::itemClicked, this, [this] { Sicher([this] { AdresseListBoxClick(); }); });
   connect(LokWagenListBox, &QListWidget::itemClicked, this, [this] { Sicher([this] { LokWagenListBoxClick(); }); });
   for (QListWidget *l : {MaxSpeedListBox, FahrstufenListbox})
-    connect(l, &QListWidget::itemClicked, this, [this] { Geaendert(); });
+    connect(l, &QListWidget::itemSelectionChanged, this, [this] { Geaendert(); });
 
   // ---- tabs, in page order
   TabSheetLokInfo = new QWidget;
@@ -219,12 +222,13 @@ void TFahrzeugForm::ArtikelSeitenErstellen() {
   ZugArtLabel = Beschriftung(i, "ZugArt", 550, 10, 100);
   ZugArtLabel->setObjectName("ZugArtLabel");
   ZugArtListBox = Liste(i, "ZugArtListBox", ZugArten, 550, 28, 160, 62);
-  connect(ZugArtListBox, &QListWidget::itemClicked, this, [this] { Geaendert(); });
+  connect(ZugArtListBox, &QListWidget::itemSelectionChanged, this, [this] { Geaendert(); });
   CheckBoxOVP = Haken(i, "CheckBoxOVP", "Original verpackung", 550, 100);
   CheckBoxSchrank = Haken(i, "CheckBoxSchrank", "Lok ist im Schrank", 550, 125);
   Beschriftung(i, "Infodatei", 10, 354, 60);
   FahrzeugInfoDateiEdit = Eingabe(i, "FahrzeugInfoDateiEdit", 75, 351, 400);
   FahrzeugInfoDateiEdit->installEventFilter(this);
+  FahrzeugInfoDateiEdit->setContextMenuPolicy(Qt::NoContextMenu); // the right button empties it
   aenderung(FahrzeugInfoDateiEdit);
   FahrzeugInfoDateiSpeedB = new QToolButton(i);
   FahrzeugInfoDateiSpeedB->setObjectName("FahrzeugInfoDateiSpeedB");
@@ -504,9 +508,9 @@ bool TFahrzeugForm::FahrzeugUbernehmen(TFahrzeugDaten *Satz) {
     LivePanelAktualisieren(d);
   }
   // 8. A changed kind: the database is saved and the program starts again.
+  // A save that failed was reported; then the program goes on, so nothing is lost by the restart.
   if (artGeaendert) {
-    DatenbankSpeichern(true);
-    FahrzeugDienst().ProgrammNeuStarten();
+    if (DatenbankSpeichern(true)) FahrzeugDienst().ProgrammNeuStarten();
     return false;
   }
   return true;

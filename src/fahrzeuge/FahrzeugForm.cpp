@@ -261,6 +261,9 @@ bool TFahrzeugForm::eventFilter(QObject *Ziel, QEvent *e) {
       if (!k->isAutoRepeat()) FormKeyDown(k->key(), k->modifiers());
       return true;
     }
+    // Keys do not choose an address or a kind (only the mouse, after the question); Tab moves on.
+    if ((Ziel == AdresseListBox || Ziel == LokWagenListBox) && k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab)
+      return true;
   } else if (e->type() == QEvent::MouseButtonPress && Ziel == FahrzeugInfoDateiEdit) {
     FahrzeugInfoDateiEditMouseDown(static_cast<QMouseEvent *>(e)->button());
   }

@@ -322,6 +322,15 @@ TEST_F(FahrzeugArtikel, AdressenUndGeschwindigkeitNachArt) {
   P.Dialoge.Erwarte(Neustart, mrNo);
   Klicken(F->LokWagenListBox, "Signale");
   EXPECT_EQ(Gewaehlt(F->LokWagenListBox), "Lok");
+  // The keys choose neither: no row changes without the question.
+  for (QListWidget *l : {F->LokWagenListBox, F->AdresseListBox}) {
+    l->setFocus();
+    QTest::keyClick(l, Qt::Key_Down);
+    QTest::keyClick(l, Qt::Key_End);
+    QTest::keyClicks(l, "W");
+  }
+  EXPECT_EQ(Gewaehlt(F->LokWagenListBox), "Lok");
+  EXPECT_EQ(Gewaehlt(F->AdresseListBox), "0");
   EXPECT_FALSE(FahrzeugDatenGeaendert);
   EXPECT_EQ(P.Dialoge.OffeneErwartungen(), 0);
 }
