@@ -30,6 +30,7 @@
 #include "gleisbild/CarSystemForm.h"
 #include "gleisbild/DrehscheibeForm.h"
 #include "gleisbild/FormRuckmeldekontakte.h"
+#include "gleisbild/UmkehrPanel.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildSymbole.h"
 #include "haltestellen/FahrstrasseCheckForm.h"
@@ -227,6 +228,7 @@ TKalvatronForm::TKalvatronForm()
   HintergrundPaintBox->hide();
   HintergrundPaintBox->lower();
   HintergrundPaintBox->setGeometry(RasterLinks, RasterOben, ZeichenflaecheBreite, ZeichenflaecheHoehe);
+  HintergrundPaintBox->OnMouseDown = [this](QMouseEvent *e) { HintergrundPaintBoxMouseDown(e); };
 
   // 5. The loco bar with its twelve buttons.
   LokLeisteErstellen();
@@ -499,9 +501,9 @@ void TKalvatronForm::WerkzeugleistenErstellen() {
                                                 &TKalvatronForm::SpeedBIconFurFunktionstastenClick);
   SpeedBRMKontakte = KnopfErstellen(SpeedBtnAnzeigenPanel, "SpeedBRMKontakte", "Ruckmeldekontakte anzeigen",
                                     BildRueckmelder, &TKalvatronForm::SpeedBRMKontakteClick);
-  // Clearing all routes belongs to the operation view, which connects it.
   SpeedBAlleFahrstrassenLoesschen = KnopfErstellen(SpeedBtnAnzeigenPanel, "SpeedBAlleFahrstrassenLoesschen",
-                                                   "Alle Fahrstrassen löschen", BildFahrstrassenLoeschen, nullptr);
+                                                   "Alle fahrstrassen Lösschen", BildFahrstrassenLoeschen,
+                                                   &TKalvatronForm::SpeedBAlleFahrstrassenLoesschenClick);
   SpeedBAllesSpeichern = KnopfErstellen(SpeedBtnAnzeigenPanel, "SpeedBAllesSpeichern",
                                         "Alle Einstellungen speichern", BildSpeichern,
                                         &TKalvatronForm::SpeedBAllesSpeichernClick);
@@ -633,6 +635,9 @@ void TKalvatronForm::EditorPanelsErstellen() {
   // under their component names (Elementpanel, UmkehrPanel, SettingsPanel, LokAnzeigeSettings,
   // HaltestelleAuswahl, AblaufsteuerungPanel, NrAuswahlGroupBox, MagnetArtNrAuswahlGroupBox) and
   // the frame finds them by name.
+
+  // The direction-swap panel of operation mode.
+  UmkehrPanel = new TUmkehrPanel(this);
 }
 
 void TKalvatronForm::DialogeErstellen() {

@@ -66,6 +66,11 @@ class TRahmenGleisBildDienst : public THaltestellenGleisBildDienst {
 public:
   void Statuszeile(const QString &Text) override;
   void StatuszeileUhr(const QString &Text) override;
+  // The main window's UmkehrPanel and its button SpeedBRMKontakte.
+  void UmkehrPanelZeigen(TGleisBildElement *Element, QPoint Ort) override;
+  void UmkehrPanelVerbergen() override;
+  void RMKontakteTasteFreigeben(bool Frei) override;
+  void RMKontakteTasteHinweisSetzen(const QString &Hinweis) override;
 };
 
 void RahmenDiensteInstallieren();
