@@ -1,5 +1,5 @@
-// The operation view of the main window: clearing all routes, the block displays' signal buttons,
-// and the press on the plan's background.
+// The operation view of the main window: clearing all routes and the block displays' signal
+// buttons.
 
 #include "rahmen/KalvatronForm.h"
 
@@ -8,7 +8,6 @@
 #include "fahrzeuge/FahrzeugDienst.h"
 #include "fahrzeuge/Zug.h"
 #include "gleisbild/GleisBild.h"
-#include "gleisbild/GleisBildDienst.h"
 #include "gleisbild/GleisBildElement.h"
 #include "haltestellen/Haltestelle.h"
 #include "plattform/Dialoge.h"
@@ -96,5 +95,3 @@ void TKalvatronForm::SignalTastenAnpassen() {
     }
   }
 }
-
-void TKalvatronForm::HintergrundPaintBoxMouseDown(QMouseEvent *) { GleisBildDienst().UmkehrPanelVerbergen(); }

@@ -30,7 +30,6 @@
 #include "gleisbild/CarSystemForm.h"
 #include "gleisbild/DrehscheibeForm.h"
 #include "gleisbild/FormRuckmeldekontakte.h"
-#include "gleisbild/UmkehrPanel.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildSymbole.h"
 #include "haltestellen/FahrstrasseCheckForm.h"
@@ -228,7 +227,6 @@ TKalvatronForm::TKalvatronForm()
   HintergrundPaintBox->hide();
   HintergrundPaintBox->lower();
   HintergrundPaintBox->setGeometry(RasterLinks, RasterOben, ZeichenflaecheBreite, ZeichenflaecheHoehe);
-  HintergrundPaintBox->OnMouseDown = [this](QMouseEvent *e) { HintergrundPaintBoxMouseDown(e); };
 
   // 5. The loco bar with its twelve buttons.
   LokLeisteErstellen();
@@ -295,8 +293,10 @@ TKalvatronForm::TKalvatronForm()
   IconsBitmapSicherstellen();
   LokBildStandard = LokBildImage.toImage();
 
-  // The dialogs of the window (icon set, switch picture choice, stops-editor progress).
+  // The dialogs of the window (icon set, switch picture choice, stops-editor progress) and the
+  // plan editor's text and switch dialogs.
   DialogeErstellen();
+  EditorDialogeErstellen();
 
   // 12. The icon set and the state for operation.
   EinstellungenDienst().FunktionsIconSatzSetzen(0);
@@ -457,7 +457,7 @@ void TKalvatronForm::WerkzeugleistenErstellen() {
                                            BildFahrzeugDatenbank, &TKalvatronForm::SpeedBFahrzeugDatenbankClick);
   SpeedBLokPanelAnzeigen = KnopfErstellen(SpeedBtnKalvatronPanel, "SpeedBLokPanelAnzeigen", "Lok Leiste Anzeigen",
                                           BildLokLeiste, &TKalvatronForm::SpeedBLokPanelAnzeigenClick);
-  // The plan editor connects its own handler (entering the editor).
+  // The plan editor connects its own handler (entering the editor, KalvatronEditor.cpp).
   SpeedBGleisbildEditor = KnopfErstellen(SpeedBtnKalvatronPanel, "SpeedBGleisbildEditor", "Gleisplan Editor",
                                          BildGleisEditor, nullptr);
   SpeedBHaltestellenEditor = KnopfErstellen(SpeedBtnKalvatronPanel, "SpeedBHaltestellenEditor",
@@ -627,17 +627,6 @@ void TKalvatronForm::LokLeisteErstellen() {
   LokLeisteErste = 1;
   LokLeisteLetzte = 12;
   LokLeisteListe.clear();
-}
-
-void TKalvatronForm::EditorPanelsErstellen() {
-  // The palette, the element settings, the block-display settings, the stop picker, the
-  // sequence panel and the two number pickers are panels of the plan editor; it creates them
-  // under their component names (Elementpanel, UmkehrPanel, SettingsPanel, LokAnzeigeSettings,
-  // HaltestelleAuswahl, AblaufsteuerungPanel, NrAuswahlGroupBox, MagnetArtNrAuswahlGroupBox) and
-  // the frame finds them by name.
-
-  // The direction-swap panel of operation mode.
-  UmkehrPanel = new TUmkehrPanel(this);
 }
 
 void TKalvatronForm::DialogeErstellen() {

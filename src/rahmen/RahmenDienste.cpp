@@ -101,6 +101,14 @@ void TRahmenEinstellungenDienst::NichtVerbundenAnzeigen(const QString &StatusTex
   KalvatronForm->UpdateStatusbar(0, 0, StatusText);
 }
 
+void TRahmenEinstellungenDienst::AlternativeCheckBoxSetzen(bool An) {
+  if (SystemForm) SystemForm->AlternativeCheckBoxSetzen(An);
+}
+
+void TRahmenEinstellungenDienst::PanelFarbeMalen() {
+  if (SystemForm) SystemForm->PanelFarbeMalen();
+}
+
 void TRahmenFahrzeugDienst::FahrzeugDatenbankOeffnen() {
   if (KalvatronForm) KalvatronForm->SpeedBFahrzeugDatenbankClick();
 }
@@ -150,6 +158,26 @@ void TRahmenGleisBildDienst::RMKontakteTasteFreigeben(bool Frei) {
 
 void TRahmenGleisBildDienst::RMKontakteTasteHinweisSetzen(const QString &Hinweis) {
   if (KalvatronForm && KalvatronForm->SpeedBRMKontakte) KalvatronForm->SpeedBRMKontakte->setToolTip(Hinweis);
+}
+
+void TRahmenGleisBildDienst::EditorGleisplanSpeichern() {
+  if (KalvatronForm) KalvatronForm->EditorGleisplanSpeichern();
+}
+
+void TRahmenGleisBildDienst::EditorPanelsVerbergen() {
+  if (KalvatronForm) KalvatronForm->EditorPanelsVerbergen();
+}
+
+void TRahmenGleisBildDienst::SettingsPanelZeigen(TGleisBildElement *Element, QPoint Ort) {
+  if (KalvatronForm) KalvatronForm->SettingsPanelZeigen(Element, Ort);
+}
+
+void TRahmenGleisBildDienst::SignalTasteBearbeiten(TGleisBildElement *Element, int Tag) {
+  if (KalvatronForm) KalvatronForm->SignalTasteBearbeiten(Element, Tag);
+}
+
+void TRahmenGleisBildDienst::ElementpanelAuswahlAufheben() {
+  if (KalvatronForm) KalvatronForm->ElementpanelAuswahlAufheben();
 }
 
 void RahmenDiensteInstallieren() {
