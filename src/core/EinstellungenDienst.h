@@ -58,10 +58,10 @@ public:
   // The vehicle thumbnail list is rebuilt (ImageListErstellen) — vehicle database window (now).
   virtual void ImageListErstellen() {}
 
-  // AlternativeCheckBox follows AlternativeLokDatenbankAn — settings window (later).
+  // AlternativeCheckBox follows AlternativeLokDatenbankAn — settings window (now).
   virtual void AlternativeCheckBoxSetzen(bool An) { (void)An; }
   // The tool panels of the windows take PanelFarbe (PanelFarbeSetzen without its writing of the
-  // file, which the reader does itself) — settings window (later).
+  // file, which the reader does itself) — settings window (now).
   virtual void PanelFarbeMalen() {}
 
   // AutomaticTimer's interval := Intervall (ms); called by SystemDateiSchreiben — train control

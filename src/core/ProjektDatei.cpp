@@ -14,10 +14,19 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 
 QString FestesDatum;
+
+// The settings files whose last reading in this run failed: the store holds a mix of such a file
+// and older values, so the file is not written over until a reading of it succeeds.
+QSet<QString> &NichtGeleseneDateien() {
+  static QSet<QString> s;
+  return s;
+}
+QString DateiSchluessel(const QString &Datei) { return QFileInfo(PfadAufloesen(Datei)).absoluteFilePath(); }
 
 // The field of 5 digits for a window position; the columns stay exact for any value.
 QString Stellen5(int v) { return IntToStr5Stellig(qBound(0, v, 99999)); }
@@ -231,7 +240,9 @@ QStringList ProjektDateiZeilen(const QString &Projekt, const QString &Datum) {
 bool ProjektDateiSchreiben(const QString &Dateiname) {
   const QString projekt = ProjektOrdnerName(Dateiname);
   QString fehler;
-  if (!IstEinfacherPfadteil(projekt)) {
+  if (NichtGeleseneDateien().contains(DateiSchluessel(Dateiname))) {
+    fehler = QString::fromUtf8("die Datei konnte in diesem Lauf nicht gelesen werden");
+  } else if (!IstEinfacherPfadteil(projekt)) {
     fehler = QString::fromUtf8("kein gültiger Projektordner");
   } else if (TextDateiSchreiben(Dateiname, ProjektDateiZeilen(projekt, ProjektDateiDatum()), &fehler)) {
     return true;
@@ -369,7 +380,21 @@ bool ProjektDateiAnwenden(const TProjektDateiInhalt &I, const QString &Projekt, 
 
 } // namespace
 
+namespace {
+bool ProjektDateiLesenUndAnwenden(const QString &Dateiname);
+} // namespace
+
 bool ProjektDateiLesen(const QString &Dateiname) {
+  if (ProjektDateiLesenUndAnwenden(Dateiname)) return true;
+  // A file that is there but did not read stays unwritten in this run (a file never read, as a
+  // new project's, is written as before).
+  const QString schluessel = DateiSchluessel(Dateiname);
+  if (QFileInfo(schluessel).isFile()) NichtGeleseneDateien().insert(schluessel);
+  return false;
+}
+
+namespace {
+bool ProjektDateiLesenUndAnwenden(const QString &Dateiname) {
   // The path is resolved once for the whole reading; the messages name the file as given.
   const TDateiPfad Pfad(Dateiname);
   const QString pfad = Pfad.Aufgeloest();
@@ -403,6 +428,8 @@ bool ProjektDateiLesen(const QString &Dateiname) {
   // 2.-4. The lines into the record, then into the store.
   const TProjektDateiInhalt inhalt = ProjektDateiInhaltLesen(zeilen, ProgrammVersionNr);
   if (!ProjektDateiAnwenden(inhalt, projekt, Dateiname)) return false;
+  // Read: the file may be written again (the write-back below included).
+  NichtGeleseneDateien().remove(DateiSchluessel(Dateiname));
 
   // 5., 6. Read to the end; the last unreadable field is shown.
   if (!inhalt.Fehler.isEmpty()) {
@@ -429,3 +456,4 @@ bool ProjektDateiLesen(const QString &Dateiname) {
   EinstellungenDienst().NichtVerbundenAnzeigen(NichtVerbundenText(CentraleTyp));
   return true;
 }
+} // namespace

@@ -36,7 +36,8 @@ bool ProjektDateiLesen(const QString &Dateiname);
 
 // Rewrites the project settings file from the store. The project written into lines 1 and 2 is
 // the folder that holds the file. False (with a red log-book line) when it could not be written;
-// the old file is then untouched.
+// the old file is then untouched. A file whose last reading in this run failed (ProjektDateiLesen
+// false, the file there) is refused the same way until a later reading of it succeeds.
 bool ProjektDateiSchreiben(const QString &Dateiname);
 
 // Today's date as dd.MM.yyyy whatever the locale (line 1); tests fix it.

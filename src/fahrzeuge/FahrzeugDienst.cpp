@@ -2,6 +2,7 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "core/FunktionsIcons.h"
 #include "fahrzeuge/FahrzeugDatenbank.h"
 #include "fahrzeuge/FahrzeugForm.h"
 #include "fahrzeuge/LokLeiste.h"
@@ -44,6 +45,10 @@ QList<TLokDatenbankLok> TFahrzeugDienst::FahrzeugDatenbankLoks() {
 }
 
 void TFahrzeugDienst::FahrzeugHilfeKontextSetzen(int Kontext) { FahrzeugHilfeKontext = Kontext; }
+
+void TFahrzeugDienst::LokFunktionenBilderErneuern() { UpDateLokFunktionenIamegeList(); }
+
+QPixmap TFahrzeugDienst::LokFunktionenBild(int Index) { return LokFunktionenIamegeList.Bild(Index); }
 
 bool TFahrzeugDienst::ZugdateiSicherGeladen(const QString &Datei) {
   return ProjektAktiv && ::ZugdateiSicherGeladen(Datei);

@@ -45,18 +45,17 @@ public:
   virtual void LokLeisteAufbauen();
   // The loco panels are shown again (leaving the plan editor) — real: ZugeAnzeigen.
   virtual void ZugeAnzeigen();
-  // The panels' function pictures after a change of the icon set — loco panels (later).
-  virtual void LokFunktionenBilderErneuern() {}
+  // The function-icon list is cut again for the icon set FunktionsIconSatz (after a change of the
+  // set and at the end of the opening) — real: UpDateLokFunktionenIamegeList
+  // (core/FunktionsIcons.h).
+  virtual void LokFunktionenBilderErneuern();
 
   // ---- upward: what the vehicles tell the windows and floors above them
   // ---- loco panels
   // Picture Index of the function-icon list LokFunktionenIamegeList (0 blank, 2n-1 icon n off,
-  // 2n icon n on); a null picture outside the list. Default: a null picture (the free
-  // LokFunktionenBild makes it a blank 20 x 20) — settings window (later).
-  virtual QPixmap LokFunktionenBild(int Index) {
-    (void)Index;
-    return QPixmap();
-  }
+  // 2n icon n on); a null picture outside the list (the free LokFunktionenBild makes it a blank
+  // 20 x 20). Default: the list of core/FunktionsIcons.h, which the settings window's sheet fills.
+  virtual QPixmap LokFunktionenBild(int Index);
   // The loco info dialog for this panel's own train: ZugZeiger := Zug, Left 640, show,
   // ZugInfoAnzeigen — loco info dialog ZugEditForm (later).
   virtual void ZugInfoAnzeigen(TZug *Zug) { (void)Zug; }

@@ -38,6 +38,10 @@ QList<TGleisBildElement *> GleisBildElemente() {
   return l;
 }
 
+void Neuzeichnen() {
+  for (TGleisBildElement *e : GleisBildElemente()) e->Neuzeichnen();
+}
+
 QString EindeutigerName(const QString &Name) {
   auto Vergeben = [](const QString &n) {
     TKomponentenListe *k = HauptKomponenten();

@@ -64,3 +64,5 @@ void SignalTasteBildSetzen(QToolButton *Taste, int Nr);
 
 // The plan's elements of the main window in component order.
 QList<TGleisBildElement *> GleisBildElemente();
+// Every element of the plan is refreshed, in component order.
+void Neuzeichnen();

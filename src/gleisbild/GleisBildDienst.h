@@ -54,7 +54,7 @@ public:
   // The station reports position Stellung of accessory Nr, whose element is Element — real:
   // TGleisBildElement::MessageStellung.
   virtual void ElementStellungMelden(TGleisBildElement *Element, qint32 Nr, qint32 Stellung);
-  // The plan editor's own save before the editor is left — plan editor (later).
+  // The plan editor's own save when the leave question is answered Yes — plan editor (now).
   virtual void EditorGleisplanSpeichern() {}
 
   // ---- upward: calls the track elements make to higher floors ----
@@ -66,23 +66,30 @@ public:
   virtual void StatuszeileUhr(const QString &Text) { (void)Text; }
 
   // Hides SettingsPanel, TextAendernGroupBox, SchalterGroupBox, PicturePanel, LokAnzeigeSettings
-  // and LokAnzeigeAuswahlPanel — plan editor (later).
+  // and LokAnzeigeAuswahlPanel; no text or switch element stays marked for editing — plan editor
+  // (now).
   virtual void EditorPanelsVerbergen() {}
-  // The element settings panel (SettingsPanel) for the element at a point — element settings
-  // panel (later).
+  // The element settings panel (SettingsPanel) for the element at a point, sized for it — element
+  // settings panel (now).
   virtual void SettingsPanelZeigen(TGleisBildElement *Element, QPoint Ort) { (void)Element, (void)Ort; }
   // The block-display settings (LokAnzeigeSettings) for the display at a point — block-display
   // settings (later).
   virtual void LokAnzeigeSettingsZeigen(TGleisBildElement *Element, QPoint Ort) { (void)Element, (void)Ort; }
-  // A block display's signal button (Tag 0 or 1) was clicked in mode 2 — plan editor (later).
+  // A block display's signal button (Tag 0 or 1) was clicked in mode 2: the settings panel edits
+  // that signal — plan editor (now).
   virtual void SignalTasteBearbeiten(TGleisBildElement *Element, int Tag) { (void)Element, (void)Tag; }
   // Insert mode: the palette's selection is cleared (TElementpanel.AuswahlAufheben) — element
-  // palette (later).
+  // palette (now).
   virtual void ElementpanelAuswahlAufheben() {}
-  // The direction-swap panel shown at a point for a turnout, and hidden on every press —
-  // direction-swap panel (later).
+  // The direction-swap panel (UmkehrPanel) shown at a point for a turnout, single level
+  // crossing, signal or double slip, its check box showing the element's StellungDrehen; and
+  // hidden on every press on an element or on the plan's background — main window (now).
   virtual void UmkehrPanelZeigen(TGleisBildElement *Element, QPoint Ort) { (void)Element, (void)Ort; }
   virtual void UmkehrPanelVerbergen() {}
+  // The feedback-contact display: the main window's button SpeedBRMKontakte enabled or
+  // disabled, and its hint — main window (now).
+  virtual void RMKontakteTasteFreigeben(bool Frei) { (void)Frei; }
+  virtual void RMKontakteTasteHinweisSetzen(const QString &Hinweis) { (void)Hinweis; }
   // The start-button popup (AblaufsteuerungPopupMenu) with the given items at a point of the main
   // window — operation view (later).
   virtual void AblaufPopup(TGleisBildElement *Element, const TAblaufPopupAuswahl &Auswahl, QPoint Ort) {

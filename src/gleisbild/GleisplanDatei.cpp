@@ -208,7 +208,7 @@ bool Open_Gleisplan(const QString &Datei) {
   // whatever happened: the grid matches the elements that were made
   GleisKontaktNrAnzeigen = false;
   MagnetArtikelNrAnzeigen = false;
-  for (TGleisBildElement *e : GleisBildElemente()) e->Neuzeichnen();
+  Neuzeichnen();
   if (QWidget *h = Hauptfenster()) h->update();
   GleisBildVerknuepfen();
   PlanGelesen = true;

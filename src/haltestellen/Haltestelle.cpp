@@ -147,6 +147,8 @@ TZugDaten *TFahrstrasse::ZugDatenSuchen(const QString &Name) const {
 
 // ---------------------------------------------------------------- THaltestelle
 
+THaltestelle *DummyHaltestelle = nullptr;
+
 THaltestelle::THaltestelle(QWidget *Besitzer) : QFrame(Besitzer) {
   setObjectName(QStringLiteral("Keine Haltestelle"));
   setVisible(false);

@@ -186,6 +186,11 @@ public:
   QString ZugInHaltestelle = KeinZugInHaltestelle; // ZZZ-RRR-DDD
 };
 
+// The stop the stops-and-routes editor works with while a new route is searched: made by the
+// settings window (owner, component name "DummyNeueFahrstrasseHaltestelle"), never in
+// HaltestelleListe; nullptr before the settings window exists and after it is gone.
+extern THaltestelle *DummyHaltestelle;
+
 // ---- operations of the objects ----
 
 // A new route of the stop named Name (component name and FahrstrasseName), AbfahrtSeite 0,

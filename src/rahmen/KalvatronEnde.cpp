@@ -12,6 +12,7 @@
 #include "gleisbild/GleisBildDienst.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
+#include "gleisbild/GleisKontaktListe.h"
 #include "haltestellen/FahrstrasseCheckForm.h"
 #include "haltestellen/HaltestellenDatei.h"
 #include "haltestellen/HaltestellenDienst.h"
@@ -70,6 +71,10 @@ void TKalvatronForm::SpeedBKalvatronBeendenClick() {
 }
 
 void TKalvatronForm::EditorVerlassen() {
+  // The active sub-mode is left as its own button leaves it, so no hint, picture or picker of it
+  // outlives the editor.
+  if (GleisbildModus == 5) KontaktAendernVerlassen(false, QString::fromUtf8("Gleiskontaktnummer ändern"));
+  else UnterModusVerlassen(false);
   // 1. The ECoS 2 accessory tree goes back to its window.
   if (CentraleTyp == WM_ECOS2_PROTOKOL && ProtokolEC2Form) ProtokolEC2Form->MagnetArtBaumZurueckgeben();
   // 2. No element being placed, numbers not shown.
@@ -85,6 +90,7 @@ void TKalvatronForm::EditorVerlassen() {
                            "LokAnzeigeAuswahlPanel", "SettingsPanel", "LokAnzeigeSettings",
                            "TextAendernGroupBox", "SchalterGroupBox", "PicturePanel", "HaltestelleAuswahl"})
     Verbergen(this, name);
+  EditorPanelsVerbergen(); // also no text or switch element stays marked for editing
   HintergrundPaintBox->update();
   // 5. A changed plan is saved when the user wants it.
   if (GleisplanGeaendert &&
@@ -114,9 +120,12 @@ void TKalvatronForm::EditorVerlassen() {
   }
   // 11. The signal keys.
   SignalTastenAnpassen();
-  // 12. Changed contact and accessory numbers passed on.
+  // 12. Changed contact numbers passed on to the routes; the accessory table and the contacts'
+  // element lists rebuilt on every leave, so a new turnout answers the station's reports and a
+  // newly numbered element shows its contact.
   if (GleisKontaktNrGeaendert) ::GleisKontaktNrAnpassen();
-  if (MagnetArtNrGeaendert && SystemForm) SystemForm->MagnetArtikelListeFullen();
+  if (SystemForm) SystemForm->MagnetArtikelListeFullen();
+  GleisKontaktListe.ListeAufbauen();
 }
 
 // The steps that end the program: the question, save-all of an open project, power off and
@@ -167,8 +176,7 @@ void TKalvatronForm::closeEvent(QCloseEvent *e) {
       MitGleisplan = false;
       if (MessageDlg("Gleisplan würde geändert. Speichern ?", mtConfirmation, mbYesNo) == mrYes) {
         try {
-          GleisBildDienst().GleisplanSpeichern(ProjektDateiPfad(".da2"));
-          GleisplanGeaendert = false;
+          if (EditorPlanSchreiben()) GleisplanGeaendert = false;
         } catch (const std::exception &x) {
           MessageDlg(QString::fromUtf8(x.what()), mtError, mbOK);
         }

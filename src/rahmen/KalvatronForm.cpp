@@ -293,8 +293,10 @@ TKalvatronForm::TKalvatronForm()
   IconsBitmapSicherstellen();
   LokBildStandard = LokBildImage.toImage();
 
-  // The dialogs of the window (icon set, switch picture choice, stops-editor progress).
+  // The dialogs of the window (icon set, switch picture choice, stops-editor progress) and the
+  // plan editor's text and switch dialogs.
   DialogeErstellen();
+  EditorDialogeErstellen();
 
   // 12. The icon set and the state for operation.
   EinstellungenDienst().FunktionsIconSatzSetzen(0);
@@ -455,7 +457,7 @@ void TKalvatronForm::WerkzeugleistenErstellen() {
                                            BildFahrzeugDatenbank, &TKalvatronForm::SpeedBFahrzeugDatenbankClick);
   SpeedBLokPanelAnzeigen = KnopfErstellen(SpeedBtnKalvatronPanel, "SpeedBLokPanelAnzeigen", "Lok Leiste Anzeigen",
                                           BildLokLeiste, &TKalvatronForm::SpeedBLokPanelAnzeigenClick);
-  // The plan editor connects its own handler (entering the editor).
+  // The plan editor connects its own handler (entering the editor, KalvatronEditor.cpp).
   SpeedBGleisbildEditor = KnopfErstellen(SpeedBtnKalvatronPanel, "SpeedBGleisbildEditor", "Gleisplan Editor",
                                          BildGleisEditor, nullptr);
   SpeedBHaltestellenEditor = KnopfErstellen(SpeedBtnKalvatronPanel, "SpeedBHaltestellenEditor",
@@ -499,9 +501,9 @@ void TKalvatronForm::WerkzeugleistenErstellen() {
                                                 &TKalvatronForm::SpeedBIconFurFunktionstastenClick);
   SpeedBRMKontakte = KnopfErstellen(SpeedBtnAnzeigenPanel, "SpeedBRMKontakte", "Ruckmeldekontakte anzeigen",
                                     BildRueckmelder, &TKalvatronForm::SpeedBRMKontakteClick);
-  // Clearing all routes belongs to the operation view, which connects it.
   SpeedBAlleFahrstrassenLoesschen = KnopfErstellen(SpeedBtnAnzeigenPanel, "SpeedBAlleFahrstrassenLoesschen",
-                                                   "Alle Fahrstrassen löschen", BildFahrstrassenLoeschen, nullptr);
+                                                   "Alle fahrstrassen Lösschen", BildFahrstrassenLoeschen,
+                                                   &TKalvatronForm::SpeedBAlleFahrstrassenLoesschenClick);
   SpeedBAllesSpeichern = KnopfErstellen(SpeedBtnAnzeigenPanel, "SpeedBAllesSpeichern",
                                         "Alle Einstellungen speichern", BildSpeichern,
                                         &TKalvatronForm::SpeedBAllesSpeichernClick);
@@ -625,14 +627,6 @@ void TKalvatronForm::LokLeisteErstellen() {
   LokLeisteErste = 1;
   LokLeisteLetzte = 12;
   LokLeisteListe.clear();
-}
-
-void TKalvatronForm::EditorPanelsErstellen() {
-  // The palette, the element settings, the block-display settings, the stop picker, the
-  // sequence panel and the two number pickers are panels of the plan editor; it creates them
-  // under their component names (Elementpanel, UmkehrPanel, SettingsPanel, LokAnzeigeSettings,
-  // HaltestelleAuswahl, AblaufsteuerungPanel, NrAuswahlGroupBox, MagnetArtNrAuswahlGroupBox) and
-  // the frame finds them by name.
 }
 
 void TKalvatronForm::DialogeErstellen() {

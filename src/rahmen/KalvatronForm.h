@@ -6,8 +6,8 @@
 //
 // The frame is built here: menu bar, the five tool-bar panels, the status bar with its four
 // panels, the power display, the loco-bar panel, the drawn image lists, the bus handlers of the
-// main window, save-all, the end of the program and the restart. The plan editor and the operation
-// view of the same window add their handlers in gleisbild/.
+// main window, save-all, the end of the program and the restart. The plan editor's handlers are in
+// rahmen/KalvatronEditor.cpp, its panels in gleisbild/EditorPanels.
 //
 // Coordinates: the menu bar sits above the client area. Every position the program gives "from the
 // top of the window" is measured from the top of the client area, i.e. it is offset by
@@ -33,12 +33,20 @@
 
 class QAction;
 class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
 class QListWidget;
 class QMenu;
 class QMenuBar;
 class QProgressBar;
+class TElementpanel;
 class TGleisBildElement;
+class TKontaktNrAuswahlGroupBox;
 class TLokLeiste;
+class TMagnetArtNrAuswahlGroupBox;
+class TSettingsPanel;
+class TUmkehrPanel;
 class TZug;
 
 // The main window's program-wide variables are in core/HauptfensterDaten.h, its picture lists in
@@ -99,6 +107,16 @@ protected:
   void mouseMoveEvent(QMouseEvent *e) override;
 };
 
+// One item of the track-plan popup menu: what the menu shows, kept apart from the QMenu that
+// renders it, so the items can be read without opening the menu.
+struct TPopupEintrag {
+  QString Text;
+  qint32 Tag = 1;
+  qint32 Bild = -1;   // picture of SpeedBtnPanelImageList, -1 none
+  bool Aktiv = true;
+  QList<TPopupEintrag> Unter;
+};
+
 // The main window's calls into the floors below go through the downward sections of their
 // services (core/EinstellungenDienst.h, fahrzeuge/FahrzeugDienst.h, gleisbild/GleisBildDienst.h,
 // haltestellen/HaltestellenDienst.h) and the shell (plattform/System.h), so that tests can record
@@ -143,14 +161,71 @@ public:
   void ProgrammNeuStarten();
   // The program's own close of the main window (no question, no save): ends the program.
   void DirektSchliessen();
-  // The signal buttons follow the mode and the open project (after opening, after the editor) —
-  // empty until the operation view fills it.
-  void SignalTastenAnpassen() {}
+  // The block displays' signal buttons for SignaleOhneMagnetArtNrAnzeigen (after opening, after
+  // the editor, from the settings window): with the setting every signal goes red (sent) and its
+  // button is enabled; without it a signal with no accessory number shows picture 46 and its
+  // button is disabled.
+  void SignalTastenAnpassen();
   // The caption for the current mode.
   QString Titel() const;
   void TitelAktualisieren();
   // The path of a file of the current project: ProgrammPfad + "Projekte/<p>/<p>" + Endung.
   static QString ProjektDateiPfad(const QString &Endung);
+
+  // ---- The plan editor (rahmen/KalvatronEditor.cpp) ----
+  void SpeedBGleisbildEditorClick();
+  void SpeedBGleisplanSpeichernClick();
+  void SpeedBElementeAnzeigenClick();
+  void SpeedBVerschiebenClick();
+  void SpeedBGleisKontaktAendernClick();
+  void SpeedBMagnetArtikelNrAendernClick();
+  void SpeedBGleisKontaktAnzeigenClick();
+  void SpeedBMagnetArtikelNrAnzeigenClick();
+  void HintergrundPaintBoxPaint(QPainter &p);
+  void HintergrundPaintBoxMouseDown(QMouseEvent *e);
+  void HintergrundPaintBoxMouseMove(QMouseEvent *e);
+  // Inserts NeuesElementTyp at a point of the window (design popup for 0).
+  void ElementEinfuegen(int X, int Y);
+  void EinfuegeMarkeSetzen(int X, int Y);
+  // The cell of a window point as a click reaches it (columns 1..59, rows 1..32); false beyond.
+  static bool KlickZelle(int X, int Y, int &Spalte, int &Zeile);
+  void LokanzeigeAuswahlPanelClick(int Tag);
+  // The cells a block display of a layout takes from (Spalte, Zeile) are in the grid and empty.
+  static bool LokanzeigerPlatzFrei(int Tag, int Spalte, int Zeile);
+  // The track-plan popup: its items are built into GleisBildPopupEintraege, then rendered.
+  void GleisBildPopupMenuPopup();
+  void GleisBildPopupMenuItemClick(qint32 Tag);
+  // Writes the plan (only a plan read safely, of an open project) and rebuilds the lists.
+  void EditorGleisplanSpeichern();
+  // Hides the editor's panels and dialogs; no text or switch element stays marked for editing.
+  void EditorPanelsVerbergen();
+  void SettingsPanelZeigen(TGleisBildElement *Element, QPoint Ort);
+  void SignalTasteBearbeiten(TGleisBildElement *Element, int Tag);
+  void ElementpanelAuswahlAufheben();
+  // The text dialog and the switch dialog.
+  void TextAendernEditChange();
+  void TextAendernFarbeSpeedBClick();
+  void TextAendernFarbeButonSpeedBClick();
+  void TextAendernOkButtonClick();
+  void TextAendernabbrechenButtonClick();
+  void TextAendernLoeschenButtonClick();
+  void SchalterAuswahlRadioButtonTasterClick();
+  void SchalterAuswahlRadioButtonANAUSClick();
+  void SchalterEditChange();
+  void SchalterTextAendernFarbeSpeedBClick();
+  void SchalterTextAendernFarbeButonSpeedBClick();
+  void SchalterTextAendernPictureButonSpeedBClick();
+  void SchalterBildAuswahlClick(int Tag);
+  void SchalterTextAendernPanelANClick();
+  void SchalterTextAendernPanelAUSClick();
+  void SchalterOKButtonClick();
+  void SchalterAbbrechenButtonClick();
+  void SchalterLoeschenButtonClick();
+
+  qint32 PopupSpalte = 0, PopupZeile = 0;
+  qint32 VorschauSpalte = 0, VorschauZeile = 0, VorschauSpalteAlt = 0, VorschauZeileAlt = 0;
+  QList<TPopupEintrag> GleisBildPopupEintraege;
+  QMenu *GleisBildPopupMenu = nullptr;
 
   // ---- Menu states (the state routines work on the controls by name) ----
   void MenuZustandAnwenden(int Spalte); // 0 Sperren, 1 Freigeben, 2 Betrieb, 3 GleisbildEditor
@@ -165,6 +240,8 @@ public:
   void SpeedBIconFurFunktionstastenClick();
   void IconFunktionsSpeedBClick(int Tag);
   void SpeedBRMKontakteClick();
+  // Asks, then stops every train that moves, drops every route and withdraws every offered one.
+  void SpeedBAlleFahrstrassenLoesschenClick();
   void SpeedBAllesSpeichernClick();
   void SpeedBAutomaticClick();
   void MaxZugeInAutomaticUpSpeedBClick();
@@ -260,6 +337,8 @@ public:
 
   TKalvatronStatusBar *StatusBar1 = nullptr;
   TKalvatronPaintBox *HintergrundPaintBox = nullptr;
+  // The direction-swap panel of operation mode (component name "UmkehrPanel").
+  TUmkehrPanel *UmkehrPanel = nullptr;
   QLabel *StartImage = nullptr;
   QFrame *LokBtnPanel = nullptr;
   QToolButton *SpeedBLokPanelPlus = nullptr, *SpeedBLokPanelMinus = nullptr;
@@ -274,6 +353,28 @@ public:
   QListWidget *SchalterMagnetArtListBox = nullptr;
   QFrame *PicturePanel = nullptr;
   QToolButton *PicturePanelKnopf[8] = {};
+  // The plan editor's panels and dialogs.
+  TElementpanel *Elementpanel = nullptr;
+  TSettingsPanel *SettingsPanel = nullptr;
+  TKontaktNrAuswahlGroupBox *NrAuswahlGroupBox = nullptr;
+  TMagnetArtNrAuswahlGroupBox *MagnetArtNrAuswahlGroupBox = nullptr;
+  QFrame *LokAnzeigeAuswahlPanel = nullptr;
+  QLabel *LokanzeigerLabel = nullptr;
+  QFrame *LokanzeigeAuswahlPanel[4] = {};
+  QGroupBox *TextAendernGroupBox = nullptr;
+  QLineEdit *TextAendernEdit = nullptr;
+  QLabel *TextAendernFontPanel = nullptr, *TextAendernFontLabel = nullptr;
+  QToolButton *TextAendernFarbeSpeedB = nullptr, *TextAendernFarbeButonSpeedB = nullptr;
+  QPushButton *TextAendernOkButton = nullptr, *TextAendernabbrechenButton = nullptr,
+              *TextAendernLoeschenButton = nullptr;
+  QLineEdit *SchalterEdit = nullptr;
+  QRadioButton *SchalterAuswahlRadioButtonTaster = nullptr, *SchalterAuswahlRadioButtonANAUS = nullptr;
+  QFrame *SchalterTextAendernPanel = nullptr;
+  QLabel *SchalterTextAendernImage = nullptr, *SchalterTextAendernPanelAN = nullptr,
+         *SchalterTextAendernPanelAUS = nullptr;
+  QToolButton *SchalterTextAendernFarbeSpeedB = nullptr, *SchalterTextAendernFarbeButonSpeedB = nullptr,
+              *SchalterTextAendernPictureButonSpeedB = nullptr;
+  QPushButton *SchalterOKButton = nullptr, *SchalterAbbrechenButton = nullptr, *SchalterLoeschenButton = nullptr;
 
   // ---- Image lists (drawn at start-up; registered for the panels and the track elements as
   // HauptfensterBilder() at the end of the creation, taken back first in the destruction) ----
@@ -304,6 +405,18 @@ private:
   void DialogeErstellen();
   void BilderZeichnen();
   void EditorPanelsErstellen();
+  void EditorDialogeErstellen();
+  // Writes the plan file when it was read safely in an open project, else a red log-book line;
+  // true when written.
+  bool EditorPlanSchreiben();
+  // Binds the ECoS 2 accessory list views of the picker and the settings panel once.
+  void MagnetListenAnbinden();
+  // The sub-mode (3..6) is left; Neuzeichnen: also repaint the paint box and the elements.
+  void UnterModusVerlassen(bool Neuzeichnen);
+  void ElementeAnzeigenVerlassen(bool Neuzeichnen);
+  void VerschiebenVerlassen();
+  void KontaktAendernVerlassen(bool Neuzeichnen, const QString &Hinweis);
+  void MagnetAendernVerlassen();
   QToolButton *KnopfErstellen(QWidget *Panel, const QString &Name, const QString &Hinweis,
                               int Bild, void (TKalvatronForm::*Handler)());
   QString CentraleName(const char *const Texte[5]) const;
@@ -317,6 +430,7 @@ private:
   bool FDirektSchliessen = false;
   bool FBeendet = false;
   bool FBeendenLaeuft = false;
+  bool FMagnetListenGebunden = false;
 };
 
 extern TKalvatronForm *KalvatronForm;

@@ -5,6 +5,7 @@
 #include "haltestellen/HaltestellenZuge.h"
 #include "rahmen/DebugForm.h"
 #include "rahmen/InfoForm.h"
+#include "gleisbild/UmkehrPanel.h"
 #include "rahmen/KalvatronForm.h"
 #include "rahmen/LogBuchForm.h"
 #include "rahmen/SystemForm.h"
@@ -100,6 +101,14 @@ void TRahmenEinstellungenDienst::NichtVerbundenAnzeigen(const QString &StatusTex
   KalvatronForm->UpdateStatusbar(0, 0, StatusText);
 }
 
+void TRahmenEinstellungenDienst::AlternativeCheckBoxSetzen(bool An) {
+  if (SystemForm) SystemForm->AlternativeCheckBoxSetzen(An);
+}
+
+void TRahmenEinstellungenDienst::PanelFarbeMalen() {
+  if (SystemForm) SystemForm->PanelFarbeMalen();
+}
+
 void TRahmenFahrzeugDienst::FahrzeugDatenbankOeffnen() {
   if (KalvatronForm) KalvatronForm->SpeedBFahrzeugDatenbankClick();
 }
@@ -137,6 +146,42 @@ void TRahmenGleisBildDienst::Statuszeile(const QString &Text) {
 void TRahmenGleisBildDienst::StatuszeileUhr(const QString &Text) {
   // UpdateStatusbar leaves panel 3 alone; only the clock writes it.
   if (KalvatronForm && KalvatronForm->StatusBar1) KalvatronForm->StatusBar1->TextSetzen(3, Text);
+}
+
+void TRahmenGleisBildDienst::UmkehrPanelZeigen(TGleisBildElement *Element, QPoint Ort) {
+  if (KalvatronForm && KalvatronForm->UmkehrPanel && Element) KalvatronForm->UmkehrPanel->Zeigen(Element, Ort);
+}
+
+void TRahmenGleisBildDienst::UmkehrPanelVerbergen() {
+  if (KalvatronForm && KalvatronForm->UmkehrPanel) KalvatronForm->UmkehrPanel->hide();
+}
+
+void TRahmenGleisBildDienst::RMKontakteTasteFreigeben(bool Frei) {
+  if (KalvatronForm && KalvatronForm->SpeedBRMKontakte) KalvatronForm->SpeedBRMKontakte->setEnabled(Frei);
+}
+
+void TRahmenGleisBildDienst::RMKontakteTasteHinweisSetzen(const QString &Hinweis) {
+  if (KalvatronForm && KalvatronForm->SpeedBRMKontakte) KalvatronForm->SpeedBRMKontakte->setToolTip(Hinweis);
+}
+
+void TRahmenGleisBildDienst::EditorGleisplanSpeichern() {
+  if (KalvatronForm) KalvatronForm->EditorGleisplanSpeichern();
+}
+
+void TRahmenGleisBildDienst::EditorPanelsVerbergen() {
+  if (KalvatronForm) KalvatronForm->EditorPanelsVerbergen();
+}
+
+void TRahmenGleisBildDienst::SettingsPanelZeigen(TGleisBildElement *Element, QPoint Ort) {
+  if (KalvatronForm) KalvatronForm->SettingsPanelZeigen(Element, Ort);
+}
+
+void TRahmenGleisBildDienst::SignalTasteBearbeiten(TGleisBildElement *Element, int Tag) {
+  if (KalvatronForm) KalvatronForm->SignalTasteBearbeiten(Element, Tag);
+}
+
+void TRahmenGleisBildDienst::ElementpanelAuswahlAufheben() {
+  if (KalvatronForm) KalvatronForm->ElementpanelAuswahlAufheben();
 }
 
 void RahmenDiensteInstallieren() {

@@ -28,8 +28,8 @@ public:
   void MagnetArtikelListeFullen() override;
 };
 
-// Settings files: the start window, the vehicle database window and the main window show what the
-// reader read. A call whose window is not there does what the core does without one.
+// Settings files: the start window, the vehicle database window, the main window and the settings
+// window show what the reader read. A call whose window is not there does what the core does without one.
 class TRahmenEinstellungenDienst : public TEinstellungenDienst {
 public:
   void ProtokolLabelSetzen(const QString &Text) override;
@@ -44,6 +44,8 @@ public:
   QSize HauptfensterGroesse() override;
   void MaxZugeInAutomaticAnzeigen(qint32 Anzahl) override;
   void NichtVerbundenAnzeigen(const QString &StatusText) override;
+  void AlternativeCheckBoxSetzen(bool An) override;
+  void PanelFarbeMalen() override;
 };
 
 // Vehicles: the main window opens the vehicle database, starts the program again and ends it;
@@ -67,6 +69,17 @@ class TRahmenGleisBildDienst : public THaltestellenGleisBildDienst {
 public:
   void Statuszeile(const QString &Text) override;
   void StatuszeileUhr(const QString &Text) override;
+  // The plan editor of the main window.
+  void EditorGleisplanSpeichern() override;
+  void EditorPanelsVerbergen() override;
+  void SettingsPanelZeigen(TGleisBildElement *Element, QPoint Ort) override;
+  void SignalTasteBearbeiten(TGleisBildElement *Element, int Tag) override;
+  void ElementpanelAuswahlAufheben() override;
+  // The main window's UmkehrPanel and its button SpeedBRMKontakte.
+  void UmkehrPanelZeigen(TGleisBildElement *Element, QPoint Ort) override;
+  void UmkehrPanelVerbergen() override;
+  void RMKontakteTasteFreigeben(bool Frei) override;
+  void RMKontakteTasteHinweisSetzen(const QString &Hinweis) override;
 };
 
 void RahmenDiensteInstallieren();

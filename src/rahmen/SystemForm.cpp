@@ -1,17 +1,816 @@
 #include "rahmen/SystemForm.h"
 
+#include "core/Daten.h"
+#include "core/Einstellungen.h"
+#include "core/EinstellungenDienst.h"
+#include "core/FunktionsIcons.h"
+#include "core/Hilfsfunktionen.h"
+#include "core/Komponenten.h"
+#include "core/ProjektDatei.h"
+#include "core/Sound.h"
+#include "fahrzeuge/Zug.h"
+#include "gleisbild/FormRuckmeldekontakte.h"
+#include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisKontaktListe.h"
 #include "gleisbild/MagnetArtikelListe.h"
+#include "haltestellen/Haltestelle.h"
+#include "plattform/Dialoge.h"
+#include "plattform/Farben.h"
+#include "plattform/Hilfe.h"
+#include "plattform/Pfade.h"
+#include "plattform/Zahlen.h"
+#include "rahmen/KalvatronForm.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTime>
+#include <QToolButton>
 
 TSystemForm *SystemForm = nullptr;
 
+namespace {
+
+const QString LokbilderAnzeigen = QStringLiteral("LokbilderAnzeigen");
+const QString LoknameAnzeigen = QStringLiteral("LoknameAnzeigen");
+const QString MaxMagnetArtikelText = QStringLiteral("Max Magnetartikel : ");
+
+// The output rows of the "Sound" tab: control names and the place label.
+struct TSoundZeile {
+  const char *Edit, *Knopf, *Balken, *Ort;
+};
+const TSoundZeile SoundZeilen[7] = {{"", "", "", ""},
+                                    {"VorneSoundEdit", "VornBitBtn", "VorneBoxenTrackBar", "Vorn"},
+                                    {"HintenSoundEdit", "HintenBitBtn", "HintenBoxenTrackBar", "Hinten"},
+                                    {"MitteSoundEdit", "MitteBitBtn", "MitteBoxenTrackBar", "Mitte"},
+                                    {"MitteHintenSoundEdit", "MitteHintenBitBtn", "MitteHintenBoxenTrackBar",
+                                     "Mitte Hinten"},
+                                    {"LinkeBoxEdit", "LinkeBoxBitBtn", "LinkeBoxTrackBar", "Linke Box"},
+                                    {"RechteBoxEdit", "RechteBoxBitBtn", "RechteBoxTrackBar", "Rechte Box"}};
+
+// The tool panels that take the panel colour, by window.
+struct TFarbPanels {
+  const char *Fenster;
+  QList<const char *> Steuerelemente; // empty: the window itself
+};
+const QList<TFarbPanels> &FarbPanels() {
+  static const QList<TFarbPanels> t = {
+      {"KalvatronForm",
+       {"SpeedBtnKalvatronPanel", "SpeedBtnBearbeitenPanel", "SpeedBtnAnzeigenPanel", "SpeedBtnInfoPanel",
+        "SpeedBtnAutomaticPanel", "LokBtnPanel", "Elementpanel", "SettingsPanel", "LokAnzeigeSettings",
+        "HaltestelleAuswahl", "GleisKontaktNrAnpassenPanel"}},
+      {"HaltestellenForm", {"HaltestellePanel", "SpeedBtnPanel"}},
+      {"FahrzeugForm", {"PanelSpeedButton", "Bilderpanel"}},
+      {"ZugVerfolgungForm", {}},
+      {"ZugdatenForm", {"Panel1"}},
+      {"AblaufSteuerungForm", {"AblaufSteuerungMenuPanel", "AblaufSteuerungAufgabePanel"}},
+      {"AblaufSteuerungAusfuhrenForm", {"AblaufSteuerungAusfuhrenMenuPanel"}},
+      {"FahrplanEditorForm",
+       {"FahrplanRadioGroupBox", "AbfahrtGroupBox", "ZugAuswahlGroupBox", "AblaufsteuerungGroupBox",
+        "SoundGroupBox", "FahrstrassenGroupBox"}},
+      {"FahrplanAusfuhrenForm", {"FahrplanAusfuhrenUhrPanel", "FahrplanAusfuhrenPanel"}},
+      {"DrehscheibeForm", {"DrehscheibeInitGroupBox"}},
+      {"InfoForm",
+       {"InfoPanel", "ProjektVerbindenPanel", "ProjektNichtVerbindenPanel", "FahrzeugPanel",
+        "ProjektVerwaltenPanel", "ProjektWechseLabel", "ProjektNeuLabel", "ProjektLosschenLabel",
+        "SicherungPanel", "PanelInfo", "PanelSystem"}}};
+  return t;
+}
+
+void Einfaerben(QWidget *w, const QColor &Farbe) {
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::Window, Farbe);
+  w->setPalette(pal);
+  w->setAutoFillBackground(true);
+}
+
+// A control of a window by its name, without regard to case; the main window's components and
+// controls through its component list.
+QWidget *SteuerelementSuchen(QWidget *Fenster, const QString &Name) {
+  if (KalvatronForm && Fenster == KalvatronForm)
+    return qobject_cast<QWidget *>(KalvatronForm->Steuerelement(Name));
+  for (QWidget *w : Fenster->findChildren<QWidget *>())
+    if (w->objectName().compare(Name, Qt::CaseInsensitive) == 0) return w;
+  return nullptr;
+}
+
+// Text into an edit: only a change of the text runs its change handler.
+void TextSetzen(QLineEdit *Edit, const QString &Text) {
+  if (Edit->text() != Text) Edit->setText(Text);
+}
+
+// Digits only, typed or pasted; the count edits also drop the backspace key.
+QValidator *ZiffernValidator(QObject *Eltern) {
+  return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Eltern);
+}
+
+QLabel *Beschriftung(QWidget *Eltern, const QString &Text, int x, int y, int b = 200, int h = 18) {
+  auto *l = new QLabel(Text, Eltern);
+  l->setGeometry(x, y, b, h);
+  return l;
+}
+
+QToolButton *Pfeil(QWidget *Eltern, const QString &Name, Qt::ArrowType Art, const QString &Hinweis, int x, int y) {
+  auto *b = new QToolButton(Eltern);
+  b->setObjectName(Name);
+  b->setArrowType(Art);
+  b->setToolTip(Hinweis);
+  b->setGeometry(x, y, 22, 12);
+  return b;
+}
+
+} // namespace
+
 TSystemForm::TSystemForm() : TFenster("SystemForm", "System") {
-  GleisKontaktLock = new std::recursive_mutex;
+  setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  setFixedSize(600, 470);
+  Aufbauen();
+  FormCreate();
 }
 
 TSystemForm::~TSystemForm() {
+  SoundBeenden();
+  if (DummyHaltestelle && DummyHaltestelle->parent() == this) {
+    delete DummyHaltestelle;
+    DummyHaltestelle = nullptr;
+  }
+  FunktionsIconBitmap = QImage();
+  LokFunktionenIamegeList.Leeren();
   delete GleisKontaktLock;
   GleisKontaktLock = nullptr;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Controls
+
+void TSystemForm::Aufbauen() {
+  PageControl = new QTabWidget(this);
+  PageControl->setObjectName("PageControl");
+  PageControl->setGeometry(5, 5, 590, 355);
+
+  // ---- Anzeige
+  auto *anzeige = new QWidget;
+  anzeige->setObjectName("TabSheetAnzeige");
+  auto *lokAnzeige = new QGroupBox(QStringLiteral("Im Gleisbild anzeigen"), anzeige);
+  lokAnzeige->setGeometry(10, 10, 260, 75);
+  RadioButtonLokbilder = new QRadioButton(QStringLiteral("Lokbilder"), lokAnzeige);
+  RadioButtonLokbilder->setObjectName("RadioButtonLokbilder");
+  RadioButtonLokbilder->setGeometry(10, 22, 200, 20);
+  RadioButtonLokname = new QRadioButton(QStringLiteral("Lokname"), lokAnzeige);
+  RadioButtonLokname->setObjectName("RadioButtonLokname");
+  RadioButtonLokname->setGeometry(10, 46, 200, 20);
+  CheckBoxRasterAnzeigen = new QCheckBox(QStringLiteral("Raster anzeigen"), anzeige);
+  CheckBoxRasterAnzeigen->setObjectName("CheckBoxRasterAnzeigen");
+  CheckBoxRasterAnzeigen->setGeometry(10, 100, 260, 20);
+  FarbenBitBtn = new QPushButton(QStringLiteral("Farben Aendern"), anzeige);
+  FarbenBitBtn->setObjectName("FarbenBitBtn");
+  FarbenBitBtn->setGeometry(10, 130, 150, 26);
+  PowerByStartCheckBox = new QCheckBox(QStringLiteral("Zentrale Einschalten bei Start"), anzeige);
+  PowerByStartCheckBox->setObjectName("PowerByStartCheckBox");
+  PowerByStartCheckBox->setGeometry(10, 170, 260, 20);
+  auto *iconBox = new QGroupBox(QString::fromUtf8("Icon für Funktionstasten"), anzeige);
+  iconBox->setObjectName("IconFunktionsGroupBox");
+  iconBox->setGeometry(290, 10, 270, 75);
+  for (int t = 0; t < 3; ++t) {
+    auto *b = new QToolButton(iconBox);
+    b->setObjectName(QStringLiteral("IconFunktionsSpeedB%1").arg(t));
+    b->setGeometry(15 + 85 * t, 25, 70, 36);
+    b->setIconSize(QSize(60, 20));
+    b->setToolTip(QStringLiteral("Icon Satz %1").arg(t + 1));
+    IconFunktionsSpeedB[t] = b;
+  }
+  PageControl->addTab(anzeige, QStringLiteral("Anzeige"));
+
+  // ---- Gleisbild
+  auto *gleisbild = new QWidget;
+  gleisbild->setObjectName("TabSheetGleisbild");
+  Beschriftung(gleisbild, QStringLiteral("Anzahl Gleiskontakte"), 10, 12);
+  AnzahlGleiskontakteEdit = new QLineEdit(gleisbild);
+  AnzahlGleiskontakteEdit->setObjectName("AnzahlGleiskontakteEdit");
+  AnzahlGleiskontakteEdit->setGeometry(220, 10, 60, 22);
+  Beschriftung(gleisbild, QStringLiteral("Max = 96"), 290, 12, 100);
+  RMKontakteButton = new QPushButton(QStringLiteral("RM Kontakte"), gleisbild);
+  RMKontakteButton->setObjectName("RMKontakteButton");
+  RMKontakteButton->setGeometry(440, 8, 120, 26);
+  Beschriftung(gleisbild, QStringLiteral("Anzahl  Weichen und Signale"), 10, 44);
+  AnzahlMagnetArtikelEdit = new QLineEdit(gleisbild);
+  AnzahlMagnetArtikelEdit->setObjectName("AnzahlMagnetArtikelEdit");
+  AnzahlMagnetArtikelEdit->setGeometry(220, 42, 60, 22);
+  MAXAnzahlMagnetArtikelLabel = Beschriftung(gleisbild, QString(), 290, 44, 200);
+  MAXAnzahlMagnetArtikelLabel->setObjectName("MAXAnzahlMagnetArtikelLabel");
+  for (QLineEdit *e : {AnzahlGleiskontakteEdit, AnzahlMagnetArtikelEdit}) {
+    e->setValidator(ZiffernValidator(e));
+    e->installEventFilter(this);
+  }
+  SignaleAnzeigenCheckBox = new QCheckBox(QStringLiteral("Signale ohne Magnetartikelnr anzeigen"), gleisbild);
+  SignaleAnzeigenCheckBox->setObjectName("SignaleAnzeigenCheckBox");
+  SignaleAnzeigenCheckBox->setGeometry(10, 85, 540, 20);
+  SignalSchaltenCheckBox =
+      new QCheckBox(QStringLiteral("Signale nur schalten wenn Fahrstrasse damit gesetzt wird"), gleisbild);
+  SignalSchaltenCheckBox->setObjectName("SignalSchaltenCheckBox");
+  SignalSchaltenCheckBox->setGeometry(10, 110, 540, 20);
+  AlleLokfunktionenausschalteninSchattenbahnhofCheckBox =
+      new QCheckBox(QStringLiteral("Alle Lok funktionen ausschalten in Schattenbahnhof"), gleisbild);
+  AlleLokfunktionenausschalteninSchattenbahnhofCheckBox->setObjectName(
+      "AlleLokfunktionenausschalteninSchattenbahnhofCheckBox");
+  AlleLokfunktionenausschalteninSchattenbahnhofCheckBox->setGeometry(10, 135, 540, 20);
+  FahrstrasseCheckCheckBox =
+      new QCheckBox(QString::fromUtf8("Fahrstrasse nach Gleisplan-änderung testen"), gleisbild);
+  FahrstrasseCheckCheckBox->setObjectName("FahrstrasseCheckCheckBox");
+  FahrstrasseCheckCheckBox->setGeometry(10, 160, 540, 20);
+  PageControl->addTab(gleisbild, QStringLiteral("Gleisbild"));
+
+  // ---- Zeiten
+  auto *zeiten = new QWidget;
+  zeiten->setObjectName("TabSheetZeiten");
+  Beschriftung(zeiten, QStringLiteral("Funktionen Ein/Aus Wartezeit (MSec)"), 10, 14, 260);
+  WartezeitONOFFEdit = new QLineEdit(zeiten);
+  WartezeitONOFFEdit->setObjectName("WartezeitONOFFEdit");
+  WartezeitONOFFEdit->setGeometry(280, 12, 70, 22);
+  WartezeitONOFFEditUp = Pfeil(zeiten, "WartezeitONOFFEditUp", Qt::UpArrow, QStringLiteral("+ 100 MSec"), 352, 11);
+  WartezeitONOFFEditDown =
+      Pfeil(zeiten, "WartezeitONOFFEditDown", Qt::DownArrow, QStringLiteral("- 100 MSec"), 352, 23);
+  Beschriftung(zeiten, QStringLiteral("Automatik Wartezeit (MSec)"), 10, 50, 260);
+  AutomatikDelayEdit = new QLineEdit(zeiten);
+  AutomatikDelayEdit->setObjectName("AutomatikDelayEdit");
+  AutomatikDelayEdit->setGeometry(280, 48, 70, 22);
+  AutomatikDelayUp = Pfeil(zeiten, "AutomatikDelayUp", Qt::UpArrow, QStringLiteral("+ 200 MSec"), 352, 47);
+  AutomatikDelayDown = Pfeil(zeiten, "AutomatikDelayDown", Qt::DownArrow, QStringLiteral("- 200 MSec"), 352, 59);
+  for (QLineEdit *e : {WartezeitONOFFEdit, AutomatikDelayEdit}) e->setValidator(ZiffernValidator(e));
+  PageControl->addTab(zeiten, QStringLiteral("Zeiten"));
+
+  // ---- Sound
+  auto *sound = new QWidget;
+  sound->setObjectName("TabSheetSound");
+  GroupBoxBoxen = new QGroupBox(sound);
+  GroupBoxBoxen->setObjectName("GroupBoxBoxen");
+  GroupBoxBoxen->setGeometry(10, 10, 560, 180);
+  GroupBoxLinksRechts = new QGroupBox(sound);
+  GroupBoxLinksRechts->setObjectName("GroupBoxLinksRechts");
+  for (QGroupBox *g : {GroupBoxBoxen, GroupBoxLinksRechts}) {
+    Beschriftung(g, QStringLiteral("Ort"), 10, 20, 100);
+    Beschriftung(g, QString::fromUtf8("Lautstärke"), 424, 20, 100);
+  }
+  for (int n = 1; n <= 6; ++n) {
+    QGroupBox *g = n <= 4 ? GroupBoxBoxen : GroupBoxLinksRechts;
+    const int y = 42 + 32 * (n <= 4 ? n - 1 : n - 5);
+    const TSoundZeile &z = SoundZeilen[n];
+    SoundLabel[n] = Beschriftung(g, QString::fromUtf8(z.Ort), 10, y + 3, 90);
+    SoundNameEdit[n] = new QLineEdit(g);
+    SoundNameEdit[n]->setObjectName(z.Edit);
+    SoundNameEdit[n]->setGeometry(100, y, 120, 24);
+    SoundNameEdit[n]->installEventFilter(this);
+    SoundTestBtn[n] = new QPushButton(g);
+    SoundTestBtn[n]->setObjectName(z.Knopf);
+    SoundTestBtn[n]->setGeometry(226, y, 190, 24);
+    SoundTrackBar[n] = new QSlider(Qt::Horizontal, g);
+    SoundTrackBar[n]->setObjectName(z.Balken);
+    SoundTrackBar[n]->setGeometry(424, y, 125, 24);
+    for (QWidget *w : std::initializer_list<QWidget *>{SoundNameEdit[n], SoundTestBtn[n], SoundTrackBar[n]})
+      w->setProperty("Tag", n);
+  }
+  PageControl->addTab(sound, QStringLiteral("Sound"));
+
+  // ---- Verzeichnisse
+  auto *verz = new QWidget;
+  verz->setObjectName("TabSheetVerzeichnisse");
+  Beschriftung(verz, QStringLiteral("Lokbilder"), 10, 12, 100);
+  VerzeichnisLokBilderEdit = new QLineEdit(verz);
+  VerzeichnisLokBilderEdit->setObjectName("VerzeichnisLokBilderEdit");
+  VerzeichnisLokBilderEdit->setGeometry(110, 10, 380, 22);
+  OpenVerzeichnisLoks = new QPushButton(QStringLiteral("..."), verz);
+  OpenVerzeichnisLoks->setObjectName("OpenVerzeichnisLoks");
+  OpenVerzeichnisLoks->setGeometry(495, 9, 40, 24);
+  Beschriftung(verz, QStringLiteral("Wagenbilder"), 10, 42, 100);
+  VerzeichnisWagenBilderEdit = new QLineEdit(verz);
+  VerzeichnisWagenBilderEdit->setObjectName("VerzeichnisWagenBilderEdit");
+  VerzeichnisWagenBilderEdit->setGeometry(110, 40, 380, 22);
+  OpenVerzeichnisWagen = new QPushButton(QStringLiteral("..."), verz);
+  OpenVerzeichnisWagen->setObjectName("OpenVerzeichnisWagen");
+  OpenVerzeichnisWagen->setGeometry(495, 39, 40, 24);
+  AufStandartzurucksetzenBtn = new QPushButton(QString::fromUtf8(" Auf Standard zurücksetzen"), verz);
+  AufStandartzurucksetzenBtn->setObjectName("AufStandartzurucksetzenBtn");
+  AufStandartzurucksetzenBtn->setGeometry(110, 70, 200, 26);
+  AlternativeCheckBox = new QCheckBox(QStringLiteral("Alternative Lokdatenbank"), verz);
+  AlternativeCheckBox->setObjectName("AlternativeCheckBox");
+  AlternativeCheckBox->setGeometry(10, 110, 200, 20);
+  AlternativeEdit = new QLineEdit(verz);
+  AlternativeEdit->setObjectName("AlternativeEdit");
+  AlternativeEdit->setGeometry(10, 135, 480, 22);
+  OpenAlternative = new QPushButton(QStringLiteral("..."), verz);
+  OpenAlternative->setObjectName("OpenAlternative");
+  OpenAlternative->setGeometry(495, 134, 40, 24);
+  AlternativeEdit->hide();
+  OpenAlternative->hide();
+
+  VerzeichnisGroupBox = new QGroupBox(QStringLiteral("Verzeichnis"), verz);
+  VerzeichnisGroupBox->setObjectName("VerzeichnisGroupBox");
+  VerzeichnisGroupBox->setGeometry(5, 100, 570, 220);
+  // The picker lies over the alternative database's controls while it is open.
+  VerzeichnisGroupBox->setAutoFillBackground(true);
+  VerzeichnisLaufwerkBox = new QComboBox(VerzeichnisGroupBox);
+  VerzeichnisLaufwerkBox->setObjectName("VerzeichnisLaufwerkBox");
+  VerzeichnisLaufwerkBox->setGeometry(10, 22, 270, 24);
+  VerzeichnisListBox = new QListWidget(VerzeichnisGroupBox);
+  VerzeichnisListBox->setObjectName("VerzeichnisListBox");
+  VerzeichnisListBox->setGeometry(10, 50, 270, 130);
+  VerzeichnisDateiListBox = new QListWidget(VerzeichnisGroupBox);
+  VerzeichnisDateiListBox->setObjectName("VerzeichnisDateiListBox");
+  VerzeichnisDateiListBox->setGeometry(290, 22, 270, 158);
+  VerzeichnisDateiListBox->setEnabled(false);
+  VerzeichnisLabel = Beschriftung(VerzeichnisGroupBox, QString(), 10, 188, 370);
+  VerzeichnisLabel->setObjectName("VerzeichnisLabel");
+  VerzeichnisLabelNr = Beschriftung(VerzeichnisGroupBox, QString(), 0, 0, 10);
+  VerzeichnisLabelNr->setObjectName("VerzeichnisLabelNr");
+  VerzeichnisLabelNr->hide();
+  VerzeichnisOkBtn = new QPushButton(QStringLiteral("Ok"), VerzeichnisGroupBox);
+  VerzeichnisOkBtn->setObjectName("VerzeichnisOkBtn");
+  VerzeichnisOkBtn->setGeometry(390, 185, 80, 26);
+  VerzeichnisAbbrechenBtn = new QPushButton(QStringLiteral("Abbrechen"), VerzeichnisGroupBox);
+  VerzeichnisAbbrechenBtn->setObjectName("VerzeichnisAbbrechenBtn");
+  VerzeichnisAbbrechenBtn->setGeometry(478, 185, 80, 26);
+  VerzeichnisGroupBox->hide();
+  PageControl->addTab(verz, QStringLiteral("Verzeichnisse"));
+
+  // ---- Uhr (no content)
+  auto *uhr = new QWidget;
+  uhr->setObjectName("TabSheetUhr");
+  PageControl->addTab(uhr, QStringLiteral("Uhr"));
+
+  SystemMemo = new QPlainTextEdit(this);
+  SystemMemo->setObjectName("SystemMemo");
+  SystemMemo->setReadOnly(true);
+  SystemMemo->setGeometry(5, 365, 590, 62);
+
+  SpeedBtnPanel = new QFrame(this);
+  SpeedBtnPanel->setObjectName("SpeedBtnPanel");
+  SpeedBtnPanel->setFrameShape(QFrame::StyledPanel);
+  SpeedBtnPanel->setGeometry(0, 432, 600, 38);
+  SpeedBHilfe = new QToolButton(SpeedBtnPanel);
+  SpeedBHilfe->setObjectName("SpeedBHilfe");
+  SpeedBHilfe->setText(QStringLiteral("?"));
+  SpeedBHilfe->setToolTip(QStringLiteral("Hilfe"));
+  SpeedBSystemBeenden = new QToolButton(SpeedBtnPanel);
+  SpeedBSystemBeenden->setObjectName("SpeedBSystemBeenden");
+  SpeedBSystemBeenden->setText(QStringLiteral("X"));
+  SpeedBSystemBeenden->setToolTip(QStringLiteral("Beenden"));
+
+  FunktionsImage = new QLabel(this);
+  FunktionsImage->setObjectName("FunktionsImage");
+  FunktionsImage->hide();
+
+  // ---- handlers
+  for (QRadioButton *r : {RadioButtonLokbilder, RadioButtonLokname})
+    connect(r, &QRadioButton::toggled, this, [this](bool An) {
+      if (An) LokAnzeigeClick();
+    });
+  connect(CheckBoxRasterAnzeigen, &QCheckBox::toggled, this, [this] { CheckBoxRasterAnzeigenClick(); });
+  connect(FarbenBitBtn, &QPushButton::clicked, this, [this] { FarbenBitBtnClick(); });
+  for (int t = 0; t < 3; ++t)
+    connect(IconFunktionsSpeedB[t], &QToolButton::clicked, this, [this, t] { IconFunktionsSpeedBClick(t); });
+  connect(PowerByStartCheckBox, &QCheckBox::toggled, this, [this] { PowerByStartCheckBoxClick(); });
+  connect(AnzahlGleiskontakteEdit, &QLineEdit::textChanged, this, [this] { AnzahlGleiskontakteEditChange(); });
+  connect(AnzahlMagnetArtikelEdit, &QLineEdit::textChanged, this, [this] { AnzahlMagnetArtikelEditChange(); });
+  connect(RMKontakteButton, &QPushButton::clicked, this, [this] { RMKontakteButtonClick(); });
+  connect(SignaleAnzeigenCheckBox, &QCheckBox::toggled, this, [this] { SignaleAnzeigenCheckBoxClick(); });
+  connect(SignalSchaltenCheckBox, &QCheckBox::toggled, this, [this] { SignalSchaltenCheckBoxClick(); });
+  connect(AlleLokfunktionenausschalteninSchattenbahnhofCheckBox, &QCheckBox::toggled, this,
+          [this] { AlleLokfunktionenausschaltenClick(); });
+  connect(FahrstrasseCheckCheckBox, &QCheckBox::toggled, this, [this] { FahrstrasseCheckCheckBoxClick(); });
+  connect(WartezeitONOFFEditUp, &QToolButton::clicked, this, [this] { WartezeitONOFFEditUpClick(); });
+  connect(WartezeitONOFFEditDown, &QToolButton::clicked, this, [this] { WartezeitONOFFEditDownClick(); });
+  connect(AutomatikDelayUp, &QToolButton::clicked, this, [this] { AutomatikDelayUpClick(); });
+  connect(AutomatikDelayDown, &QToolButton::clicked, this, [this] { AutomatikDelayDownClick(); });
+  for (int n = 1; n <= 6; ++n) {
+    connect(SoundTestBtn[n], &QPushButton::clicked, this, [this, n] { TestSoundClick(n); });
+    connect(SoundTrackBar[n], &QSlider::valueChanged, this, [this, n] { VolumeTrackBarChange(n); });
+  }
+  connect(AufStandartzurucksetzenBtn, &QPushButton::clicked, this, [this] { AufStandartzurucksetzenBtnClick(); });
+  connect(OpenVerzeichnisLoks, &QPushButton::clicked, this, [this] { OpenVerzeichnisClick(1); });
+  connect(OpenVerzeichnisWagen, &QPushButton::clicked, this, [this] { OpenVerzeichnisClick(2); });
+  connect(VerzeichnisOkBtn, &QPushButton::clicked, this, [this] { VerzeichnisOkBtnClick(); });
+  connect(VerzeichnisAbbrechenBtn, &QPushButton::clicked, this, [this] { VerzeichnisAbbrechenBtnClick(); });
+  connect(VerzeichnisLaufwerkBox, &QComboBox::textActivated, this, [this](const QString &Laufwerk) {
+    VerzeichnisZeigen(Laufwerk);
+  });
+  connect(VerzeichnisListBox, &QListWidget::itemActivated, this, [this](QListWidgetItem *Eintrag) {
+    if (!Eintrag) return;
+    const QString ziel = Eintrag->data(Qt::UserRole).toString();
+    if (!ziel.isEmpty()) VerzeichnisZeigen(ziel);
+  });
+  connect(AlternativeCheckBox, &QCheckBox::clicked, this, [this] { AlternativeCheckBoxClick(); });
+  connect(OpenAlternative, &QPushButton::clicked, this, [this] { OpenAlternativeClick(); });
+  connect(SpeedBHilfe, &QToolButton::clicked, this, [this] { SpeedBHilfeClick(); });
+  connect(SpeedBSystemBeenden, &QToolButton::clicked, this, [this] { close(); });
+}
+
+bool TSystemForm::eventFilter(QObject *Objekt, QEvent *Ereignis) {
+  // The count edits take digits only: the validator refuses other text (a paste included), and
+  // the backspace key is dropped as every other key that is no digit.
+  if ((Objekt == AnzahlGleiskontakteEdit || Objekt == AnzahlMagnetArtikelEdit) && Ereignis->type() == QEvent::KeyPress) {
+    auto *k = static_cast<QKeyEvent *>(Ereignis);
+    if (k->key() == Qt::Key_Backspace) return true;
+  }
+  // The name edits take their text on a click and when they lose the focus.
+  const bool verlassen = Ereignis->type() == QEvent::FocusOut &&
+                        static_cast<QFocusEvent *>(Ereignis)->reason() != Qt::ActiveWindowFocusReason &&
+                        static_cast<QFocusEvent *>(Ereignis)->reason() != Qt::PopupFocusReason;
+  if (Ereignis->type() == QEvent::MouseButtonPress || verlassen)
+    for (int n = 1; n <= 6; ++n)
+      if (Objekt == SoundNameEdit[n]) SoundNameEditExit(n);
+  return TFenster::eventFilter(Objekt, Ereignis);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creation, showing, closing
+
+void TSystemForm::FormCreate() {
+  // 1. Power at start, the contact lock, the icon set after the main window's, the icon sheet.
+  PowerOnByStart = false;
+  PowerByStartCheckBox->setChecked(false);
+  GleisKontaktLock = new std::recursive_mutex;
+  FunktionsIconSatz = 2;
+  FunktionsImage->setPixmap(QPixmap::fromImage(FunktionsIconSheetZeichnen()));
+  FunktionsIconBitmap = FunktionsImage->pixmap().toImage();
+  for (int t = 0; t < 3; ++t)
+    IconFunktionsSpeedB[t]->setIcon(
+        QIcon(QPixmap::fromImage(FunktionsIconBitmap.copy(FunktionsIconZelle, FunktionsIconSatzHoehe * t, 3 * FunktionsIconZelle - 1, 41))));
+  // 2. The window's own start value; the store's are set by EinstellungenInitialisieren.
+  MAXAnzahlMagnetArtikelLabel->setText(MaxMagnetArtikelText + QStringLiteral("250"));
+  // 3.-5. The sound device and the output groups.
+  SoundEinrichten();
+  // 6. The memo's first line.
+  SystemMemo->clear();
+  SystemMemo->appendPlainText(QStringLiteral("Programm Start um ") + QTime::currentTime().toString("HH:mm:ss"));
+  // 7. The folders tab until the window is shown.
+  PageControl->setTabVisible(PageControl->indexOf(VerzeichnisLokBilderEdit->parentWidget()), false);
+  // 8. The stop the routes editor searches new routes with.
+  DummyHaltestelle = new THaltestelle(this);
+  DummyHaltestelle->NameSetzen(QStringLiteral("DummyNeueFahrstrasseHaltestelle"));
+}
+
+void TSystemForm::SoundEinrichten() {
+  if (!SoundInitialisieren()) {
+    Application_MessageBox(QStringLiteral("Can't initialize Sounddevice"), QString(), MB_OK, this);
+    MessageDlg(QStringLiteral("Fehler in BASS"), mtInformation, mbOK, this);
+  }
+  QString menu;
+  if (SoundAktiv) {
+    const QString anzahl = QString::number(AnzahlLautsprecher);
+    if (SoundStereo) {
+      GroupBoxBoxen->hide();
+      menu = QString::fromUtf8("Soundausgabe über Lautsprecher Links und Rechts");
+      GroupBoxLinksRechts->setTitle(menu);
+      GroupBoxLinksRechts->show();
+    } else {
+      GroupBoxLinksRechts->hide();
+      menu = QStringLiteral("Soundausgabe mit ") + anzahl + QStringLiteral(" Lautsprecher");
+      GroupBoxBoxen->setTitle(menu);
+      // Outputs 3 and 4 need the speakers of a 5.1 and a 7.1 set.
+      for (int n : {3, 4}) {
+        const bool da = SoundKanalVorhanden[n];
+        for (QWidget *w : std::initializer_list<QWidget *>{SoundLabel[n], SoundNameEdit[n], SoundTestBtn[n], SoundTrackBar[n]})
+          w->setEnabled(da);
+      }
+      if (AnzahlLautsprecher >= 4) {
+        GroupBoxBoxen->show();
+        menu = QString::fromUtf8("Soundausgabe über ") + anzahl + QStringLiteral(" Lautsprecher");
+      } else {
+        GroupBoxBoxen->hide();
+      }
+    }
+  } else {
+    GroupBoxBoxen->hide();
+    GroupBoxLinksRechts->hide();
+  }
+  if (!menu.isEmpty() && KalvatronForm && KalvatronForm->SoundSystemMenu) KalvatronForm->SoundSystemMenu->setTitle(menu);
+  // 5. Both groups in one place; the volume bars 0..100 at 50 (before any handler listens).
+  GroupBoxLinksRechts->setGeometry(GroupBoxBoxen->geometry());
+  for (int n = 1; n <= 6; ++n) {
+    const QSignalBlocker still(SoundTrackBar[n]);
+    SoundTrackBar[n]->setRange(0, 100);
+    SoundTrackBar[n]->setValue(50);
+  }
+}
+
+void TSystemForm::showEvent(QShowEvent *e) {
+  TFenster::showEvent(e);
+  if (!e->spontaneous()) FormShow();
+}
+
+void TSystemForm::FormShow() {
+  if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen())
+    move(s->availableGeometry().center() - rect().center());
+  PowerByStartCheckBox->setChecked(PowerOnByStart);
+  Einfaerben(SpeedBtnPanel, PanelFarbeAlsQColor());
+  SpeedBHilfe->setGeometry(SpeedBtnPanel->width() - 55, 7, 24, 24);
+  SpeedBSystemBeenden->setGeometry(SpeedBtnPanel->width() - 30, 7, 24, 24);
+  if (LokAnzeigeEinstellung == LokbilderAnzeigen) RadioButtonLokbilder->setChecked(true);
+  else RadioButtonLokname->setChecked(true);
+  CheckBoxRasterAnzeigen->setChecked(RasterAnzeigen);
+  SignalSchaltenCheckBox->setChecked(SignalSchalten);
+  AlleLokfunktionenausschalteninSchattenbahnhofCheckBox->setChecked(AlleLokfunktionenAusschalten);
+  SignaleAnzeigenCheckBox->setChecked(SignaleOhneMagnetArtNrAnzeigen);
+  FahrstrasseCheckCheckBox->setChecked(FahrstrasseCheckAutomatisch);
+  TextSetzen(AnzahlGleiskontakteEdit, QString::number(AnzahlGleiskontakte));
+  TextSetzen(AnzahlMagnetArtikelEdit, QString::number(AnzahlMagnetArtikel));
+  TextSetzen(WartezeitONOFFEdit, IntToStr5Stellig(FunktionenOnOffDelay));
+  TextSetzen(AutomatikDelayEdit, IntToStr5Stellig(AutomaticDelay));
+  for (int n = 1; n <= 6; ++n) {
+    TextSetzen(SoundNameEdit[n], SoundAusgabeName[n]);
+    SoundTestBtn[n]->setText(QStringLiteral("Test Sound ") + SoundAusgabeName[n]);
+    SoundTrackBar[n]->setValue(SpeakersVolume[n]);
+  }
+  TextSetzen(VerzeichnisLokBilderEdit, VerzeichnisLokBilder);
+  TextSetzen(VerzeichnisWagenBilderEdit, VerzeichnisWagenBilder);
+  PageControl->setTabVisible(PageControl->indexOf(VerzeichnisLokBilderEdit->parentWidget()), true);
+  AlternativeEdit->setVisible(AlternativeCheckBox->isChecked());
+  OpenAlternative->setVisible(AlternativeCheckBox->isChecked());
+  AlternativeEdit->setText(AlternativeLokDatenbank);
+  PageControl->setTabVisible(PageControl->count() - 1, false);
+  HelpKontext = 5000;
+}
+
+void TSystemForm::closeEvent(QCloseEvent *e) {
+  if (FormClose()) e->accept();
+  else e->ignore();
+}
+
+bool TSystemForm::FormClose() {
+  if (!SystemGeaendert) return true;
+  if (MessageDlg(QString::fromUtf8("System Einstellungen wurden geändert, Speichern?"), mtConfirmation, mbYesNo,
+                 this) != mrYes)
+    return true;
+  LokAnzeigeEinstellung = RadioButtonLokbilder->isChecked() ? LokbilderAnzeigen : LoknameAnzeigen;
+  RasterAnzeigen = CheckBoxRasterAnzeigen->isChecked();
+  // A text that holds no whole number keeps its setting.
+  qint32 v = 0;
+  if (TryStrToInt(AnzahlGleiskontakteEdit->text(), v)) AnzahlGleiskontakte = v;
+  if (TryStrToInt(AnzahlMagnetArtikelEdit->text(), v)) AnzahlMagnetArtikel = v;
+  if (TryStrToInt(WartezeitONOFFEdit->text(), v)) FunktionenOnOffDelay = v;
+  for (int n = 1; n <= 6; ++n) SoundAusgabeName[n] = SoundNameEdit[n]->text();
+  VerzeichnisLokBilder = VerzeichnisLokBilderEdit->text();
+  VerzeichnisWagenBilder = VerzeichnisWagenBilderEdit->text();
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Handlers
+
+void TSystemForm::Markieren() { SystemGeaendert = true; }
+
+void TSystemForm::ProjektDateiSchreiben() {
+  // Without a project there is no settings file to write.
+  if (ProjektName.isEmpty()) return;
+  EinstellungenDienst().ProjektDateiSchreiben(ProjektEinstellungenPfad(ProjektName));
+}
+
+void TSystemForm::LokAnzeigeClick() {
+  Markieren();
+  LokAnzeigeEinstellung = RadioButtonLokbilder->isChecked() ? LokbilderAnzeigen : LoknameAnzeigen;
+  if (KalvatronForm)
+    for (QObject *o : KalvatronForm->Komponenten())
+      if (auto *e = qobject_cast<TGleisBildElement *>(o)) e->Neuzeichnen();
+}
+
+void TSystemForm::CheckBoxRasterAnzeigenClick() {
+  RasterAnzeigen = CheckBoxRasterAnzeigen->isChecked();
+  Markieren();
+  if (KalvatronForm && KalvatronForm->HintergrundPaintBox) KalvatronForm->HintergrundPaintBox->update();
+}
+
+void TSystemForm::FarbenBitBtnClick() {
+  QColor farbe = PanelFarbeAlsQColor();
+  if (!FarbDialog(farbe, this)) return;
+  PanelFarbe = ColorToString(QColorZuTColor(farbe));
+  PanelFarbeSetzen();
+}
+
+void TSystemForm::IconFunktionsSpeedBClick(int Tag) {
+  FunktionsIconSatz = Tag;
+  UpDateLokFunktionenIamegeList();
+  if (KalvatronForm)
+    for (QObject *o : KalvatronForm->Komponenten())
+      if (auto *z = qobject_cast<TZug *>(o)) z->Neuzeichnen();
+  Markieren();
+}
+
+void TSystemForm::PowerByStartCheckBoxClick() {
+  PowerOnByStart = PowerByStartCheckBox->isChecked();
+  Markieren();
+}
+
+void TSystemForm::AnzahlGleiskontakteEditChange() {
+  qint32 v = 0;
+  if (!TryStrToInt(AnzahlGleiskontakteEdit->text(), v)) return;
+  if (v > AnzahlKontakteMax) {
+    AnzahlGleiskontakte = AnzahlKontakteMax;
+    AnzahlGleiskontakteEdit->setText(QString::number(AnzahlKontakteMax));
+  } else {
+    AnzahlGleiskontakte = v;
+  }
+  Markieren();
+}
+
+void TSystemForm::AnzahlMagnetArtikelEditChange() {
+  qint32 v = 0;
+  if (!TryStrToInt(AnzahlMagnetArtikelEdit->text(), v)) return;
+  if (v > 250) {
+    AnzahlMagnetArtikel = 250;
+    AnzahlMagnetArtikelEdit->setText(QStringLiteral("250"));
+  } else {
+    AnzahlMagnetArtikel = v;
+  }
+  MagnetArtikelListeFullen();
+  Markieren();
+}
+
+void TSystemForm::RMKontakteButtonClick() {
+  if (!FormRuckmeldekontakte) return;
+  FormRuckmeldekontakte->show();
+  FormRuckmeldekontakte->raise();
+}
+
+void TSystemForm::SignaleAnzeigenCheckBoxClick() {
+  SignaleOhneMagnetArtNrAnzeigen = SignaleAnzeigenCheckBox->isChecked();
+  if (KalvatronForm) KalvatronForm->SignalTastenAnpassen();
+}
+
+void TSystemForm::SignalSchaltenCheckBoxClick() {
+  SignalSchalten = SignalSchaltenCheckBox->isChecked();
+  Markieren();
+}
+
+void TSystemForm::AlleLokfunktionenausschaltenClick() {
+  AlleLokfunktionenAusschalten = AlleLokfunktionenausschalteninSchattenbahnhofCheckBox->isChecked();
+  Markieren();
+}
+
+void TSystemForm::WartezeitONOFFEditUpClick() {
+  if (FunktionenOnOffDelay < 2500) FunktionenOnOffDelay += 100;
+  WartezeitONOFFEdit->setText(IntToStr5Stellig(FunktionenOnOffDelay));
+}
+
+void TSystemForm::WartezeitONOFFEditDownClick() {
+  if (FunktionenOnOffDelay > 100) FunktionenOnOffDelay -= 100;
+  WartezeitONOFFEdit->setText(IntToStr5Stellig(FunktionenOnOffDelay));
+}
+
+void TSystemForm::AutomatikDelayUpClick() {
+  AutomaticDelay += 200;
+  AutomatikDelayEdit->setText(IntToStr5Stellig(AutomaticDelay));
+}
+
+void TSystemForm::AutomatikDelayDownClick() {
+  if (AutomaticDelay > 600) AutomaticDelay -= 200;
+  AutomatikDelayEdit->setText(IntToStr5Stellig(AutomaticDelay));
+}
+
+void TSystemForm::FahrstrasseCheckCheckBoxClick() { FahrstrasseCheckAutomatisch = FahrstrasseCheckCheckBox->isChecked(); }
+
+void TSystemForm::SoundNameEditExit(int Tag) {
+  if (Tag < 1 || Tag > 6) return;
+  SoundAusgabeName[Tag] = SoundNameEdit[Tag]->text();
+  Markieren();
+}
+
+void TSystemForm::TestSoundClick(int Tag) { SoundAbspielen(QString(), Tag, true); }
+
+void TSystemForm::VolumeTrackBarChange(int Tag) {
+  if (Tag < 1 || Tag > 6) return;
+  SpeakersVolume[Tag] = SoundTrackBar[Tag]->value();
+  SoundLautstaerkeAnwenden(Tag);
+  Markieren();
+}
+
+void TSystemForm::AufStandartzurucksetzenBtnClick() {
+  VerzeichnisGroupBox->hide();
+  VerzeichnisLokBilder = ProgrammPfad() + QStringLiteral("Loks");
+  VerzeichnisLokBilderEdit->setText(VerzeichnisLokBilder);
+  VerzeichnisWagenBilder = ProgrammPfad() + QStringLiteral("Wagen");
+  VerzeichnisWagenBilderEdit->setText(VerzeichnisWagenBilder);
+  ProjektDateiSchreiben();
+  Markieren();
+}
+
+void TSystemForm::OpenVerzeichnisClick(int Nr) {
+  VerzeichnisLabelNr->setText(QString::number(Nr));
+  VerzeichnisZeigen(Nr == 1 ? VerzeichnisLokBilder : VerzeichnisWagenBilder);
+  VerzeichnisGroupBox->show();
+  VerzeichnisGroupBox->raise();
+}
+
+void TSystemForm::VerzeichnisZeigen(const QString &Ordner) {
+  QString ordner = PfadAufloesen(Ordner);
+  // A folder that is not there shows the program folder.
+  if (ordner.isEmpty() || !QFileInfo(ordner).isDir()) ordner = ProgrammPfad();
+  const QDir d(ordner);
+  VerzeichnisLabel->setText(QDir::cleanPath(d.absolutePath()));
+
+  VerzeichnisLaufwerkBox->clear();
+  QString laufwerk;
+  for (const QFileInfo &l : QDir::drives()) {
+    VerzeichnisLaufwerkBox->addItem(l.absoluteFilePath());
+    if (d.absolutePath().startsWith(l.absoluteFilePath())) laufwerk = l.absoluteFilePath();
+  }
+  VerzeichnisLaufwerkBox->setCurrentText(laufwerk);
+
+  VerzeichnisListBox->clear();
+  QDir oben(d);
+  if (oben.cdUp()) {
+    auto *e = new QListWidgetItem(QStringLiteral(".."), VerzeichnisListBox);
+    e->setData(Qt::UserRole, oben.absolutePath());
+  }
+  for (const QFileInfo &u : d.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+    auto *e = new QListWidgetItem(u.fileName(), VerzeichnisListBox);
+    e->setData(Qt::UserRole, u.absoluteFilePath());
+  }
+  VerzeichnisDateiListBox->clear();
+  // "*.JPG" in any case, as the file system of the pictures compares.
+  for (const QFileInfo &f : d.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase))
+    if (f.suffix().compare(QStringLiteral("jpg"), Qt::CaseInsensitive) == 0) VerzeichnisDateiListBox->addItem(f.fileName());
+}
+
+void TSystemForm::VerzeichnisOkBtnClick() {
+  // Without a closing "/", as the default folders (the pictures are named folder + "/" + file).
+  const QString ordner = VerzeichnisLabel->text();
+  if (VerzeichnisLabelNr->text() == QStringLiteral("1")) VerzeichnisLokBilderEdit->setText(ordner);
+  else VerzeichnisWagenBilderEdit->setText(ordner);
+  VerzeichnisGroupBox->hide();
+  // The confirmed choice is a change: closing asks, and Yes keeps the folder.
+  Markieren();
+}
+
+void TSystemForm::VerzeichnisAbbrechenBtnClick() { VerzeichnisGroupBox->hide(); }
+
+void TSystemForm::AlternativeCheckBoxClick() {
+  const bool an = AlternativeCheckBox->isChecked();
+  OpenAlternative->setVisible(an);
+  AlternativeEdit->setVisible(an);
+  AlternativeLokDatenbankAn = an;
+  if (an && QFileInfo(PfadAufloesen(AlternativeEdit->text())).isFile()) AlternativeLokDatenbank = AlternativeEdit->text();
+  ProjektDateiSchreiben();
+}
+
+void TSystemForm::OpenAlternativeClick() {
+  QString datei;
+  const QString start = ProgrammPfad() + QStringLiteral("Projekte/") + ProjektName + QStringLiteral("/");
+  if (DateiOeffnenDialog(QString(), start, QStringLiteral("Kalvatron LokDatenbank (*.lda)"), datei, this) &&
+      QFileInfo(PfadAufloesen(datei)).isFile())
+    AlternativeLokDatenbank = datei;
+  AlternativeEdit->setText(AlternativeLokDatenbank);
+  MessageDlg(QStringLiteral("Wenn Alternative Lokdatenbank Aktiv \r") +
+                 QString::fromUtf8("Wird ab den nächsten Start von Kalvatron die Alternative Datenbank geladen"),
+             mtInformation, mbOK, this);
+}
+
+void TSystemForm::SpeedBHilfeClick() {
+  if (HtmlHelpGeladen) HtmlHilfeKontext(5000);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Operations for the other windows
+
 void TSystemForm::MagnetArtikelListeFullen() { ::MagnetArtikelListeFullen(); }
+
+void TSystemForm::UpDateLokFunktionenIamegeList() { ::UpDateLokFunktionenIamegeList(); }
+
+void TSystemForm::PanelFarbeMalen() {
+  const QColor farbe = PanelFarbeAlsQColor();
+  for (const TFarbPanels &p : FarbPanels()) {
+    QWidget *fenster = nullptr;
+    for (TFenster *f : FensterListe())
+      if (f->objectName() == QLatin1String(p.Fenster)) fenster = f;
+    if (!fenster) continue;
+    if (p.Steuerelemente.isEmpty()) Einfaerben(fenster, farbe);
+    for (const char *name : p.Steuerelemente)
+      if (QWidget *w = SteuerelementSuchen(fenster, QString::fromLatin1(name))) Einfaerben(w, farbe);
+  }
+}
+
+void TSystemForm::PanelFarbeSetzen() {
+  PanelFarbeMalen();
+  ProjektDateiSchreiben();
+}
+
+void TSystemForm::AlternativeCheckBoxSetzen(bool An) {
+  AlternativeCheckBox->setChecked(An);
+  AlternativeEdit->setVisible(An);
+  OpenAlternative->setVisible(An);
+}

@@ -6,6 +6,7 @@
 
 #include "BeispielAnlage.h"
 #include "BusRekorder.h"
+#include "FahrzeugDienstProtokoll.h"
 #include "FakeEcos.h"
 #include "TestProgramm.h"
 #include "core/Daten.h"
@@ -13,6 +14,10 @@
 #include "rahmen/Fenster.h"
 #include "rahmen/InfoForm.h"
 #include "rahmen/KalvatronForm.h"
+#include "rahmen/RahmenDienste.h"
+#include "rahmen/SystemForm.h"
+#include "core/FunktionsIcons.h"
+#include "gleisbild/MagnetArtikelListe.h"
 #include "fahrzeuge/Zug.h"
 #include "gleisbild/GleisBild.h"
 #include "gleisbild/GleisBildElement.h"
@@ -28,6 +33,9 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QMenu>
 #include <QPainter>
 #include <QProcess>
@@ -388,6 +396,83 @@ TEST(BeispielProjekt, Bildschirmfotos) {
     const QRect r(e->mapToGlobal(QPoint(0, 0)), e->size());
     EXPECT_GT(Farben(plan.copy(r.intersected(plan.rect()))), 2) << h.Name.toStdString();
   }
+  NachrichtAnAlle(WM_TRENNEN, WM_ECOS2_PROTOKOL, 0);
+  Bis(&Fake, [&] { return !Fake.Verbunden(); }, 5000);
+}
+
+// The settings window on the sample: opened from the main window, the accessory count 180 and a
+// new panel colour, closed with Yes, save-all; the file carries both and the tool panels show
+// the colour. Icon set 1 then redraws every loco panel from the rebuilt list.
+TEST(BeispielProjekt, EinstellungenUeberDasSystemfenster) {
+  TFakeEcos Fake;
+  ASSERT_TRUE(Fake.Starten());
+  Beispiel::ZentraleSkripten(Fake);
+  TBeispielProgramm b(Fake.Port());
+  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
+  ASSERT_TRUE(Bis(&Fake, [] { return !InfoForm->isVisible(); })) << InfoForm->LogZeilen().join('\n').toStdString();
+  ASSERT_TRUE(ProjektAktiv);
+
+  KalvatronForm->SpeedBSystem->click();
+  ASSERT_TRUE(SystemForm->isVisible());
+  SystemForm->PageControl->setCurrentIndex(1);
+  QLineEdit *anzahl = SystemForm->AnzahlMagnetArtikelEdit;
+  anzahl->selectAll();
+  anzahl->del();
+  QTest::keyClicks(anzahl, "180");
+  EXPECT_EQ(AnzahlMagnetArtikel, 180);
+  EXPECT_EQ(MagnetArtikelListe.Anzahl(), 180);
+  const QColor farbe(0x40, 0x80, 0xC0);
+  TDialogAntwort gewaehlt;
+  gewaehlt.Ergebnis = mrOk;
+  gewaehlt.Farbe = farbe;
+  b.P.Dialoge.ErwarteDialog(TDialogTyp::Farbe, gewaehlt);
+  SystemForm->FarbenBitBtn->click();
+  b.P.Dialoge.Erwarte(QString::fromUtf8("System Einstellungen wurden geändert, Speichern?"), mrYes);
+  SystemForm->SpeedBSystemBeenden->click();
+  EXPECT_FALSE(SystemForm->isVisible());
+  EXPECT_EQ(b.P.Dialoge.OffeneErwartungen(), 0);
+
+  KalvatronForm->SpeedBAllesSpeichern->click();
+  QStringList pro;
+  ASSERT_TRUE(TextDateiLesen(b.P.Pfad("Projekte/Beispielanlage/Beispielanlage.pro"), pro));
+  ASSERT_GE(pro.size(), 9);
+  EXPECT_EQ(pro[4], "Anzahl Magnetartikel     :180");
+  EXPECT_EQ(pro[8], "Color $00C08040");
+  for (QWidget *w : std::initializer_list<QWidget *>{KalvatronForm->SpeedBtnKalvatronPanel, KalvatronForm->SpeedBtnBearbeitenPanel,
+                                                     KalvatronForm->SpeedBtnAnzeigenPanel, KalvatronForm->SpeedBtnInfoPanel,
+                                                     KalvatronForm->SpeedBtnAutomaticPanel, KalvatronForm->LokBtnPanel}) {
+    EXPECT_EQ(w->palette().color(QPalette::Window), farbe) << w->objectName().toStdString();
+    EXPECT_EQ(w->grab().toImage().pixelColor(w->width() - 2, w->height() / 2), farbe) << w->objectName().toStdString();
+  }
+
+  // Icon set 1: the list from the rows at y 63 and 84, and every loco panel draws again from it.
+  ASSERT_FALSE(ZugListe.isEmpty());
+  for (TZug *z : ZugListe) {
+    z->FunktionVorhanden[1] = true;
+    z->FunktionIcon[1] = 5; // icon 3, off
+    z->InitFormZugZeiger(); // the function buttons made again
+  }
+  QList<int> verlangt;
+  TFahrzeugDienstProtokoll<TRahmenFahrzeugDienst> fahrzeuge;
+  fahrzeuge.BeiLokFunktionenBild = [&](int i) {
+    verlangt << i;
+    return LokFunktionenIamegeList.Bild(i);
+  };
+  SystemForm->show();
+  SystemForm->IconFunktionsSpeedB[1]->click();
+  EXPECT_EQ(FunktionsIconSatz, 1);
+  EXPECT_EQ(LokFunktionenIamegeList.Bild(1).toImage().pixel(1, 1), FunktionsIconBitmap.pixel(21 + 1, 63 + 1));
+  // Each panel draws its function button again from the new list.
+  EXPECT_EQ(verlangt.count(5), ZugListe.size());
+  const QRgb neu = LokFunktionenIamegeList.Bild(5).toImage().pixel(1, 1);
+  EXPECT_EQ(neu, FunktionsIconBitmap.pixel(21 * 3 + 1, 63 + 1));
+  for (TZug *z : ZugListe) {
+    ASSERT_TRUE(z->FunktionsTaste(1));
+    EXPECT_EQ(z->FunktionsTaste(1)->icon().pixmap(20, 20).toImage().pixel(1, 1), neu) << z->ZugName.toStdString();
+  }
+  b.P.Dialoge.Erwarte(QString::fromUtf8("System Einstellungen wurden geändert, Speichern?"), mrNo);
+  SystemForm->close();
+
   NachrichtAnAlle(WM_TRENNEN, WM_ECOS2_PROTOKOL, 0);
   Bis(&Fake, [&] { return !Fake.Verbunden(); }, 5000);
 }

@@ -4,6 +4,7 @@
 #include "BusRekorder.h"
 #include "DialogSkript.h"
 #include "EinstellungenDienstProtokoll.h"
+#include "LogBuchRekorder.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "rahmen/LogBuchForm.h"
@@ -549,6 +550,45 @@ TEST_F(ProjektDateiTest, SchreibfehlerWirdGemeldet) {
   // The project folder does not exist: false, the caller learns it.
   EXPECT_FALSE(ProjektDateiSchreiben(Pfad("Projekte/Fehlt/Fehlt.pro")));
   EXPECT_FALSE(QFileInfo::exists(Pfad("Projekte/Fehlt")));
+}
+
+TEST_F(ProjektDateiTest, EineNichtGeleseneDateiWirdNichtUeberschriebenBisSieGelesenIst) {
+  QStringList kaputt = Golden37();
+  kaputt[11] = "01a4500080 Pos Uhr";
+  Schreiben(AnlagePro, kaputt);
+  const QByteArray vorher = DateiBytes(Pfad(AnlagePro));
+  {
+    TDialogSkript d;
+    d.Erwarte(QString::fromUtf8("'01a45' ist kein gültiger Integerwert"));
+    EXPECT_FALSE(ProjektDateiLesen(Pfad(AnlagePro)));
+    EXPECT_EQ(d.OffeneErwartungen(), 0);
+  }
+  // A settings change writes the file: refused, byte for byte the same, one red line each time.
+  TLogBuchRekorder log;
+  PanelFarbe = "clRed";
+  for (int mal = 1; mal <= 2; ++mal) {
+    EXPECT_FALSE(ProjektDateiSchreiben(Pfad(AnlagePro)));
+    EXPECT_EQ(DateiBytes(Pfad(AnlagePro)), vorher);
+    ASSERT_EQ(log.Zeilen().size(), mal);
+    EXPECT_EQ(log.Stile().last(), 1u);
+    EXPECT_TRUE(log.Zeilen().last().contains("Anlage.pro")) << log.Zeilen().last().toStdString();
+  }
+  // The same file by another spelling of its path is refused too.
+  EXPECT_FALSE(ProjektDateiSchreiben(Pfad("projekte/anlage/ANLAGE.pro")));
+  EXPECT_EQ(DateiBytes(Pfad(AnlagePro)), vorher);
+  // A file never read in this run is written as before.
+  QDir(Ordner.path()).mkpath("Projekte/Neu");
+  EXPECT_TRUE(ProjektDateiSchreiben(Pfad("Projekte/Neu/Neu.pro")));
+
+  // Mended and read again: the reading writes it back, and later writes go through.
+  Schreiben(AnlagePro, Golden37());
+  Zuruecksetzen();
+  EXPECT_TRUE(ProjektDateiLesen(Pfad(AnlagePro)));
+  EXPECT_EQ(Zeilen(AnlagePro)[0], QString::fromUtf8("Projekt Anlage geändert 15.12.2026"));
+  PanelFarbe = "clRed";
+  EXPECT_TRUE(ProjektDateiSchreiben(Pfad(AnlagePro)));
+  EXPECT_EQ(Zeilen(AnlagePro)[8], "Color clRed");
+  EXPECT_EQ(log.Zeilen().size(), 3);
 }
 
 TEST_F(ProjektDateiTest, FehlenderProjektordnerWirdGemeldet) {

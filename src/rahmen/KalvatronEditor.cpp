@@ -1,0 +1,989 @@
+// The plan editor of the main window: entering it, the background paint box with the grid and
+// its clicks on empty cells, inserting elements, the block-display choice, the design popup, the
+// editor's tool buttons and number displays, saving the plan, the editor's panels and the text
+// and switch dialogs. Leaving the editor is the end button's (KalvatronEnde.cpp).
+
+#include "rahmen/KalvatronForm.h"
+
+#include "core/Daten.h"
+#include "core/Einstellungen.h"
+#include "core/LogBuch.h"
+#include "fahrzeuge/LokLeiste.h"
+#include "gleisbild/EditorPanels.h"
+#include "gleisbild/GleisBild.h"
+#include "gleisbild/GleisBildDienst.h"
+#include "gleisbild/GleisBildElement.h"
+#include "gleisbild/GleisBildZustand.h"
+#include "gleisbild/GleisKontaktListe.h"
+#include "gleisbild/SchalterElement.h"
+#include "gleisbild/TextElement.h"
+#include "gleisbild/UmkehrPanel.h"
+#include "haltestellen/HaltestellenDienst.h"
+#include "haltestellen/ZugVerfolgungForm.h"
+#include "plattform/Dialoge.h"
+#include "plattform/Farben.h"
+#include "plattform/Sicher.h"
+#include "plattform/Zeitbasis.h"
+#include "rahmen/InfoForm.h"
+#include "rahmen/SystemForm.h"
+#include "zentralen/ProtokolEC2Form.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QTreeView>
+
+namespace {
+// Pictures of SpeedBtnPanelImageList used here.
+enum { BildKontaktAnzeigen = 0, BildKontaktAusblenden = 1, BildMagnetAnzeigen = 2, BildMagnetAusblenden = 3,
+       BildLoeschen = 4, BildRunter = 5, BildHoch = 6 };
+
+const QString ModusEntwurf = QStringLiteral("Modus : Gleisbildentwerfen");
+const QString ModusVerschieben = QStringLiteral("Modus : GleisbildElement verschieben");
+const QString ModusEinfuegen = QString::fromUtf8("Modus : GleisbildElement einfügen");
+const QString ModusKontakt = QStringLiteral("Modus : GleisbildElement Kontaktnr aendern");
+const QString ModusMagnet = QStringLiteral("Modus : GleisbildElement Magnetartnr aendern");
+
+// A panel of the block-display choice: a press anywhere on it (its pictures included) chooses.
+class TAuswahlPanel : public QFrame {
+public:
+  TAuswahlPanel(QWidget *Eltern, std::function<void()> Klick) : QFrame(Eltern), FKlick(std::move(Klick)) {}
+
+protected:
+  void mousePressEvent(QMouseEvent *e) override {
+    if (e->button() == Qt::LeftButton && FKlick) Sicher(FKlick);
+  }
+
+private:
+  std::function<void()> FKlick;
+};
+
+// A label that reports a left click (the switch dialog's AN and AUS previews).
+class TKlickFeld : public QLabel {
+public:
+  TKlickFeld(QWidget *Eltern, std::function<void()> Klick) : QLabel(Eltern), FKlick(std::move(Klick)) {}
+
+protected:
+  void mousePressEvent(QMouseEvent *e) override {
+    if (e->button() == Qt::LeftButton && FKlick) Sicher(FKlick);
+  }
+
+private:
+  std::function<void()> FKlick;
+};
+
+void Farbe(QWidget *w, const QColor &c) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, c);
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+
+QColor Hintergrund(const QWidget *w) { return w->palette().color(QPalette::Window); }
+
+// The preview key of the switch dialog: raised and red, or lowered and green.
+void TasteSetzen(QLabel *l, bool Erhaben, const QColor *c = nullptr) {
+  l->setFrameShadow(Erhaben ? QFrame::Raised : QFrame::Sunken);
+  if (c) Farbe(l, *c);
+}
+
+const QColor Rot(255, 0, 0);
+const QColor Gruen(0, 128, 0);
+
+QWidget *Gefunden(TKalvatronForm *F, const char *Name) {
+  return qobject_cast<QWidget *>(F->Steuerelement(QString::fromLatin1(Name)));
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Creation
+
+void TKalvatronForm::EditorPanelsErstellen() {
+  // The tool buttons of the editor and the number displays.
+  auto Verbinden = [this](QToolButton *k, void (TKalvatronForm::*Handler)()) {
+    connect(k, &QToolButton::clicked, this, [this, Handler] { Sicher([&] { (this->*Handler)(); }); });
+  };
+  Verbinden(SpeedBGleisbildEditor, &TKalvatronForm::SpeedBGleisbildEditorClick);
+  Verbinden(SpeedBGleisplanSpeichern, &TKalvatronForm::SpeedBGleisplanSpeichernClick);
+  Verbinden(SpeedBElementeAnzeigen, &TKalvatronForm::SpeedBElementeAnzeigenClick);
+  Verbinden(SpeedBVerschieben, &TKalvatronForm::SpeedBVerschiebenClick);
+  Verbinden(SpeedBGleisKontaktAendern, &TKalvatronForm::SpeedBGleisKontaktAendernClick);
+  Verbinden(SpeedBMagnetArtikelNrAendern, &TKalvatronForm::SpeedBMagnetArtikelNrAendernClick);
+  Verbinden(SpeedBGleisKontaktAnzeigen, &TKalvatronForm::SpeedBGleisKontaktAnzeigenClick);
+  Verbinden(SpeedBMagnetArtikelNrAnzeigen, &TKalvatronForm::SpeedBMagnetArtikelNrAnzeigenClick);
+
+  HintergrundPaintBox->OnPaint = [this](QPainter &p) { HintergrundPaintBoxPaint(p); };
+  HintergrundPaintBox->OnMouseDown = [this](QMouseEvent *e) { HintergrundPaintBoxMouseDown(e); };
+  HintergrundPaintBox->OnMouseMove = [this](QMouseEvent *e) { HintergrundPaintBoxMouseMove(e); };
+
+  // The panels, owned by the main window under their component names.
+  // (their places are measured from the top of the client area, below the menu bar)
+  Elementpanel = new TElementpanel(this);
+  Elementpanel->move(8, 88 + ClientOben());
+  PanelZiehbar(Elementpanel, [this] { HintergrundPaintBox->update(); });
+  Elementpanel->hide();
+  SettingsPanel = new TSettingsPanel(this);
+  // The direction-swap panel of operation mode.
+  UmkehrPanel = new TUmkehrPanel(this);
+  SettingsPanel->LoesschenSpeedBtn->setIcon(SpeedBtnPanelImageList.Symbol(BildLoeschen));
+  NrAuswahlGroupBox = new TKontaktNrAuswahlGroupBox(this);
+  MagnetArtNrAuswahlGroupBox = new TMagnetArtNrAuswahlGroupBox(this);
+  NrAuswahlGroupBox->move(100, 50 + ClientOben());
+  MagnetArtNrAuswahlGroupBox->move(100, 50 + ClientOben());
+  for (TNrAuswahlGroupBox *g : std::initializer_list<TNrAuswahlGroupBox *>{NrAuswahlGroupBox, MagnetArtNrAuswahlGroupBox}) {
+    g->SpeedBNrAuswahlUp->setIcon(SpeedBtnPanelImageList.Symbol(BildHoch));
+    g->SpeedBNrAuswahlDown->setIcon(SpeedBtnPanelImageList.Symbol(BildRunter));
+  }
+
+  // The block-display choice.
+  LokAnzeigeAuswahlPanel = new QFrame(this);
+  LokAnzeigeAuswahlPanel->setObjectName("LokAnzeigeAuswahlPanel");
+  LokAnzeigeAuswahlPanel->setFrameShape(QFrame::StyledPanel);
+  LokAnzeigeAuswahlPanel->setFrameShadow(QFrame::Raised);
+  LokAnzeigeAuswahlPanel->setAutoFillBackground(true);
+  LokAnzeigeAuswahlPanel->resize(180, 140);
+  LokanzeigerLabel = new QLabel(LokAnzeigeAuswahlPanel);
+  LokanzeigerLabel->setObjectName("LokanzeigerLabel");
+  LokanzeigerLabel->setGeometry(5, 3, 170, 16);
+  struct TWahl {
+    const char *Hinweis;
+    int Breite;
+    int BildLinks, BildRechts; // -1 none
+    const char *HinweisLinks;
+  };
+  const TWahl wahl[4] = {{"Haltestelle ohne Signale", 83, -1, -1, nullptr},
+                         {"Haltestelle mit Signale", 125, 17, 19, nullptr},
+                         {"Haltestelle mit Signale", 125, 14, 19, "Abstellgleis Links"},
+                         {"Abstellgleis Rechts", 125, 17, 15, nullptr}};
+  for (int t = 0; t < 4; ++t) {
+    auto *p = new TAuswahlPanel(LokAnzeigeAuswahlPanel, [this, t] { LokanzeigeAuswahlPanelClick(t); });
+    p->setObjectName(QStringLiteral("LokanzeigeAuswahlPanel%1").arg(t + 1));
+    p->setProperty("Tag", t);
+    p->setToolTip(QString::fromUtf8(wahl[t].Hinweis));
+    p->setFrameShape(QFrame::Box);
+    p->setGeometry(5, 22 + 28 * t, wahl[t].Breite, 24);
+    Farbe(p, QColor(Qt::white));
+    auto *l = new QLabel("Haltestelle", p);
+    l->setAlignment(Qt::AlignCenter);
+    l->setGeometry(0, 0, wahl[t].Breite, 24);
+    for (int seite = 0; seite < 2; ++seite) {
+      const int bild = seite == 0 ? wahl[t].BildLinks : wahl[t].BildRechts;
+      if (bild < 0) continue;
+      auto *b = new QLabel(p);
+      b->setGeometry(seite == 0 ? 2 : wahl[t].Breite - 22, 2, 20, 20);
+      b->setPixmap(SpeedBtnPanelImageList.Bild(bild));
+      if (seite == 0 && wahl[t].HinweisLinks) b->setToolTip(QString::fromUtf8(wahl[t].HinweisLinks));
+    }
+    LokanzeigeAuswahlPanel[t] = p;
+  }
+  PanelZiehbar(LokAnzeigeAuswahlPanel);
+  LokAnzeigeAuswahlPanel->hide();
+
+  for (QWidget *w : std::initializer_list<QWidget *>{Elementpanel, SettingsPanel, NrAuswahlGroupBox,
+                                                      MagnetArtNrAuswahlGroupBox, LokAnzeigeAuswahlPanel})
+    KomponenteHinzufuegen(w);
+
+  // The track-plan popup (the operation view adds its items to the same model).
+  GleisBildPopupMenu = new QMenu(this);
+  GleisBildPopupMenu->setObjectName("GleisBildPopupMenu");
+}
+
+void TKalvatronForm::EditorDialogeErstellen() {
+  auto Knopf = [](QWidget *Eltern, const char *Name, const QString &Text, QRect Ort) {
+    auto *k = new QPushButton(Text, Eltern);
+    k->setObjectName(QString::fromLatin1(Name));
+    k->setGeometry(Ort);
+    return k;
+  };
+  auto Werkzeug = [](QWidget *Eltern, const char *Name, const QString &Hinweis, QRect Ort) {
+    auto *k = new QToolButton(Eltern);
+    k->setObjectName(QString::fromLatin1(Name));
+    k->setToolTip(Hinweis);
+    k->setGeometry(Ort);
+    return k;
+  };
+  auto Klick = [this](QAbstractButton *k, void (TKalvatronForm::*Handler)()) {
+    connect(k, &QAbstractButton::clicked, this, [this, Handler] { Sicher([&] { (this->*Handler)(); }); });
+  };
+
+  // The text dialog.
+  TextAendernGroupBox = new QGroupBox(QString::fromUtf8("Text ändern"), this);
+  TextAendernGroupBox->setObjectName("TextAendernGroupBox");
+  TextAendernGroupBox->setAutoFillBackground(true);
+  TextAendernGroupBox->setGeometry(300, ClientOben() + 100, 250, 110);
+  TextAendernEdit = new QLineEdit(TextAendernGroupBox);
+  TextAendernEdit->setObjectName("TextAendernEdit");
+  TextAendernEdit->setGeometry(8, 20, 160, 21);
+  TextAendernFontLabel = new QLabel(TextAendernGroupBox);
+  TextAendernFontLabel->setObjectName("TextAendernFontLabel");
+  TextAendernFontLabel->move(8, 48);
+  TextAendernFontLabel->hide();
+  TextAendernFontPanel = new QLabel(TextAendernGroupBox);
+  TextAendernFontPanel->setObjectName("TextAendernFontPanel");
+  TextAendernFontPanel->setAlignment(Qt::AlignCenter);
+  TextAendernFontPanel->setFrameShape(QFrame::Panel);
+  TextAendernFontPanel->setGeometry(8, 48, 63, 20);
+  TextAendernFontPanel->setAutoFillBackground(true);
+  TextAendernFarbeSpeedB = Werkzeug(TextAendernGroupBox, "TextAendernFarbeSpeedB", "Schrift", {176, 20, 25, 21});
+  TextAendernFarbeSpeedB->setText("F");
+  TextAendernFarbeButonSpeedB = Werkzeug(TextAendernGroupBox, "TextAendernFarbeButonSpeedB", "Farbe", {206, 20, 25, 21});
+  TextAendernFarbeButonSpeedB->setText("C");
+  TextAendernOkButton = Knopf(TextAendernGroupBox, "TextAendernOkButton", "Ok", {8, 80, 70, 22});
+  TextAendernabbrechenButton = Knopf(TextAendernGroupBox, "TextAendernabbrechenButton", "Abbrechen", {84, 80, 75, 22});
+  TextAendernLoeschenButton = Knopf(TextAendernGroupBox, "TextAendernLoeschenButton", QString::fromUtf8("Löschen"),
+                                    {165, 80, 75, 22});
+  connect(TextAendernEdit, &QLineEdit::textChanged, this, [this] { Sicher([&] { TextAendernEditChange(); }); });
+  Klick(TextAendernFarbeSpeedB, &TKalvatronForm::TextAendernFarbeSpeedBClick);
+  Klick(TextAendernFarbeButonSpeedB, &TKalvatronForm::TextAendernFarbeButonSpeedBClick);
+  Klick(TextAendernOkButton, &TKalvatronForm::TextAendernOkButtonClick);
+  Klick(TextAendernabbrechenButton, &TKalvatronForm::TextAendernabbrechenButtonClick);
+  Klick(TextAendernLoeschenButton, &TKalvatronForm::TextAendernLoeschenButtonClick);
+  PanelZiehbar(TextAendernGroupBox);
+  TextAendernGroupBox->hide();
+
+  // The rest of the switch dialog.
+  SchalterAuswahlRadioButtonTaster = new QRadioButton("Taster", SchalterGroupBox);
+  SchalterAuswahlRadioButtonTaster->setObjectName("SchalterAuswahlRadioButtonTaster");
+  SchalterAuswahlRadioButtonTaster->setGeometry(80, 18, 70, 18);
+  SchalterAuswahlRadioButtonANAUS = new QRadioButton("AN/AUS", SchalterGroupBox);
+  SchalterAuswahlRadioButtonANAUS->setObjectName("SchalterAuswahlRadioButtonANAUS");
+  SchalterAuswahlRadioButtonANAUS->setGeometry(160, 18, 80, 18);
+  SchalterEdit = new QLineEdit(SchalterGroupBox);
+  SchalterEdit->setObjectName("SchalterEdit");
+  SchalterEdit->setGeometry(80, 42, 150, 21);
+  SchalterTextAendernPanel = new QFrame(SchalterGroupBox);
+  SchalterTextAendernPanel->setObjectName("SchalterTextAendernPanel");
+  SchalterTextAendernPanel->setGeometry(80, 70, 63, 20);
+  SchalterTextAendernPanel->setAutoFillBackground(true);
+  SchalterTextAendernImage = new QLabel(SchalterTextAendernPanel);
+  SchalterTextAendernImage->setObjectName("SchalterTextAendernImage");
+  SchalterTextAendernImage->setGeometry(2, 0, 20, 20);
+  SchalterTextAendernPanelAN = new TKlickFeld(SchalterTextAendernPanel, [this] { SchalterTextAendernPanelANClick(); });
+  SchalterTextAendernPanelAN->setObjectName("SchalterTextAendernPanelAN");
+  SchalterTextAendernPanelAN->setGeometry(23, 1, 16, 18);
+  SchalterTextAendernPanelAN->setFrameShape(QFrame::Panel);
+  SchalterTextAendernPanelAN->setAlignment(Qt::AlignCenter);
+  TasteSetzen(SchalterTextAendernPanelAN, true, &Rot);
+  SchalterTextAendernPanelAUS = new TKlickFeld(SchalterTextAendernPanel, [this] { SchalterTextAendernPanelAUSClick(); });
+  SchalterTextAendernPanelAUS->setObjectName("SchalterTextAendernPanelAUS");
+  SchalterTextAendernPanelAUS->setGeometry(40, 1, 16, 18);
+  SchalterTextAendernPanelAUS->setFrameShape(QFrame::Panel);
+  TasteSetzen(SchalterTextAendernPanelAUS, false, &Gruen);
+  SchalterTextAendernFarbeSpeedB = Werkzeug(SchalterGroupBox, "SchalterTextAendernFarbeSpeedB", "Schrift", {80, 98, 25, 21});
+  SchalterTextAendernFarbeSpeedB->setText("F");
+  SchalterTextAendernFarbeButonSpeedB =
+      Werkzeug(SchalterGroupBox, "SchalterTextAendernFarbeButonSpeedB", "Farbe", {110, 98, 25, 21});
+  SchalterTextAendernFarbeButonSpeedB->setText("C");
+  SchalterTextAendernPictureButonSpeedB =
+      Werkzeug(SchalterGroupBox, "SchalterTextAendernPictureButonSpeedB", "Bild", {140, 98, 25, 21});
+  SchalterTextAendernPictureButonSpeedB->setText("B");
+  SchalterOKButton = Knopf(SchalterGroupBox, "SchalterOKButton", "Ok", {80, 166, 65, 22});
+  SchalterAbbrechenButton = Knopf(SchalterGroupBox, "SchalterAbbrechenButton", "Abbrechen", {150, 166, 70, 22});
+  SchalterLoeschenButton = Knopf(SchalterGroupBox, "SchalterLoeschenButton", QString::fromUtf8("Löschen"),
+                                 {225, 166, 65, 22});
+  Klick(SchalterAuswahlRadioButtonTaster, &TKalvatronForm::SchalterAuswahlRadioButtonTasterClick);
+  Klick(SchalterAuswahlRadioButtonANAUS, &TKalvatronForm::SchalterAuswahlRadioButtonANAUSClick);
+  connect(SchalterEdit, &QLineEdit::textChanged, this, [this] { Sicher([&] { SchalterEditChange(); }); });
+  Klick(SchalterTextAendernFarbeSpeedB, &TKalvatronForm::SchalterTextAendernFarbeSpeedBClick);
+  Klick(SchalterTextAendernFarbeButonSpeedB, &TKalvatronForm::SchalterTextAendernFarbeButonSpeedBClick);
+  Klick(SchalterTextAendernPictureButonSpeedB, &TKalvatronForm::SchalterTextAendernPictureButonSpeedBClick);
+  Klick(SchalterOKButton, &TKalvatronForm::SchalterOKButtonClick);
+  Klick(SchalterAbbrechenButton, &TKalvatronForm::SchalterAbbrechenButtonClick);
+  Klick(SchalterLoeschenButton, &TKalvatronForm::SchalterLoeschenButtonClick);
+  PanelZiehbar(SchalterGroupBox);
+  SchalterGroupBox->setAutoFillBackground(true);
+
+  for (QToolButton *k : PicturePanelKnopf) {
+    const int tag = k->property("Tag").toInt();
+    connect(k, &QToolButton::clicked, this, [this, tag] { Sicher([&] { SchalterBildAuswahlClick(tag); }); });
+  }
+}
+
+void TKalvatronForm::MagnetListenAnbinden() {
+  if (FMagnetListenGebunden || !ProtokolEC2Form) return;
+  FMagnetListenGebunden = true;
+  ProtokolEC2Form->MagnetArtAuswahlAnbinden(MagnetArtNrAuswahlGroupBox->MagnetArtVST,
+                                            MagnetArtNrAuswahlGroupBox->NrAuswahlEdit);
+  ProtokolEC2Form->MagnetArtAuswahlAnbinden(SettingsPanel->MagnetArtVST, SettingsPanel->MagnetArtikelNrEdit);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entering the editor
+
+void TKalvatronForm::SpeedBGleisbildEditorClick() {
+  if (GleisbildModus != 2) {
+    // 1. The stops and routes files, where they were read safely.
+    THaltestellenDienst &h = HaltestellenDienst();
+    if (h.HaltestellenSicherGeladen()) h.HaltestellenSpeichern(ProjektDateiPfad(".hs2"));
+    if (h.FahrstrassenSicherGeladen()) h.FahrstrassenSpeichern(ProjektDateiPfad(".Fs4"));
+    // 2., 3. Track power off; the wait flushes the station link first.
+    NachrichtAnAlle(WM_POWEROFF, CentraleTyp, 0);
+    Sleep(2000);
+    // 4.-7. Design mode, no tracking window, no contact number chosen, the editor's menus.
+    UpdateStatusbar(1, 2, ModusEntwurf);
+    if (ZugVerfolgungForm) ZugVerfolgungForm->hide();
+    KontaktNrAuswahl = 0;
+    HauptmenuGleisbildEditor();
+    // 8. The panels and dialogs hidden.
+    EditorPanelsVerbergen();
+    for (const char *n : {"Elementpanel", "HaltestelleAuswahl"})
+      if (QWidget *w = Gefunden(this, n)) w->hide();
+    // 9. The editor's tool bar.
+    SpeedBtnKalvatronPanel->hide();
+    SpeedBtnBearbeitenPanel->show();
+    SpeedBGleisKontaktAnzeigen->setToolTip("Gleiskontaktnummer Eingeben");
+    // 10. The locomotive panels hidden.
+    ZugeVerstecken();
+    // 11. Nothing chosen to insert; the end button leaves the editor.
+    NeuesElementTyp = 0;
+    SpeedBKalvatronBeenden->setToolTip("Bearbeitung Beenden ?");
+    // 12. The grid forced on.
+    RasterAnzeigenGemerkt = RasterAnzeigen;
+    RasterAnzeigen = true;
+    HintergrundPaintBox->show();
+    HintergrundPaintBox->update();
+    // 13. The number displays serve operation.
+    SpeedBGleisKontaktAnzeigen->setEnabled(false);
+    SpeedBMagnetArtikelNrAnzeigen->setEnabled(false);
+    // 14. The turntable's delete key; the stops editor's tree filled once.
+    if (QWidget *d = Gefunden(this, "Drehscheibe1"); d && d->isVisibleTo(this))
+      if (auto *t = d->findChild<QWidget *>("LoschenTaste")) t->show();
+    if (!h.HaltestellenEditorGefuellt()) {
+      HaltestellenEintragenProgressBar->show();
+      FahrstrasseninHaltestellenEditorLabel->show();
+      HaltestellenEintragenProgressBar->raise();
+      FahrstrasseninHaltestellenEditorLabel->raise();
+      h.HaltestellenBaumFullen();
+      HaltestellenEintragenProgressBar->hide();
+      FahrstrasseninHaltestellenEditorLabel->hide();
+    }
+  }
+  // 15., 16.
+  HaltestellenEintragenProgressBar->hide();
+  if (NeuesProjekt) SpeedBElementeAnzeigenClick();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The paint box
+
+void TKalvatronForm::HintergrundPaintBoxPaint(QPainter &p) {
+  const int w = HintergrundPaintBox->width(), h = HintergrundPaintBox->height();
+  const bool doppel = GleisbildModus == 4 && (NeuesElementTyp == 80 || NeuesElementTyp == 81);
+  const bool raster = doppel || (GleisbildModus != 4 && RasterAnzeigen);
+  if (!raster) return;
+  p.fillRect(0, 0, w, h, palette().color(QPalette::Window));
+  const QColor grau = TColorZuQColor(clGrayText);
+  const QColor linie = GleisbildModus == 2 ? TColorZuQColor(clMaroon) : grau;
+  if (GleisbildModus == 3) p.setPen(QPen(TColorZuQColor(0xFF0000), 3));
+  else p.setPen(QPen(linie, 1));
+  p.drawRect(0, 0, w - 1, h - 1);
+  p.setPen(QPen(linie, 1));
+  for (int r = 1; r <= GleisBildZeilen; ++r) p.drawLine(0, 21 * (r - 1), 1258, 21 * (r - 1));
+  for (int c = 1; c <= GleisBildSpalten; ++c) p.drawLine(21 * (c - 1), 0, 21 * (c - 1), 691);
+  if (doppel && ImRaster(VorschauSpalte, VorschauZeile)) {
+    const bool senkrecht = NeuesElementTyp == 80;
+    const int s2 = senkrecht ? VorschauSpalte : VorschauSpalte + 1;
+    const int z2 = senkrecht ? VorschauZeile + 1 : VorschauZeile;
+    const bool frei = !GleisBild[VorschauSpalte][VorschauZeile] && ImRaster(s2, z2) && !GleisBild[s2][z2];
+    p.setPen(QPen(frei ? QColor(0, 128, 0) : QColor(Qt::red), 2));
+    p.setBrush(Qt::NoBrush);
+    const int x = 21 * VorschauSpalte - 21, y = 21 * VorschauZeile - 21;
+    p.drawRect(x + 1, y + 1, (senkrecht ? 22 : 42) - 2, (senkrecht ? 42 : 22) - 2);
+  }
+}
+
+void TKalvatronForm::HintergrundPaintBoxMouseDown(QMouseEvent *e) {
+  GleisBildDienst().UmkehrPanelVerbergen();
+  if (GleisbildModus != 2 && GleisbildModus != 4) return;
+  bool offen = false;
+  for (const char *n : {"LokAnzeigeAuswahlPanel", "SettingsPanel", "LokAnzeigeSettings", "HaltestelleAuswahl",
+                        "TextAendernGroupBox", "SchalterGroupBox"})
+    if (QWidget *w = Gefunden(this, n); w && w->isVisibleTo(this)) offen = true;
+  if (offen) {
+    EditorPanelsVerbergen();
+    if (QWidget *w = Gefunden(this, "HaltestelleAuswahl")) w->hide();
+    return;
+  }
+  const QPoint p = e->position().toPoint();
+  ElementEinfuegen(p.x() + RasterLinks, p.y() + RasterOben);
+}
+
+void TKalvatronForm::HintergrundPaintBoxMouseMove(QMouseEvent *e) {
+  if (GleisbildModus != 4 || NeuesElementTyp == 0) return;
+  const QPoint p = e->position().toPoint();
+  EinfuegeMarkeSetzen(p.x() + RasterLinks, p.y() + RasterOben);
+}
+
+bool TKalvatronForm::KlickZelle(int X, int Y, int &Spalte, int &Zeile) {
+  Spalte = Zeile = 0;
+  for (int c = 1; c < GleisBildSpalten; ++c)
+    if (X < RasterPos[c + 1][1].x()) {
+      Spalte = c;
+      break;
+    }
+  for (int r = 1; r < GleisBildZeilen; ++r)
+    if (Y < RasterPos[1][r + 1].y()) {
+      Zeile = r;
+      break;
+    }
+  return Spalte != 0 && Zeile != 0;
+}
+
+void TKalvatronForm::EinfuegeMarkeSetzen(int X, int Y) {
+  if (NeuesElementTyp != 80 && NeuesElementTyp != 81) return;
+  int c = 0, r = 0;
+  if (KlickZelle(X, Y, c, r)) {
+    VorschauSpalte = c;
+    VorschauZeile = r;
+  }
+  if (VorschauSpalte != VorschauSpalteAlt || VorschauZeile != VorschauZeileAlt) HintergrundPaintBox->update();
+  VorschauSpalteAlt = VorschauSpalte;
+  VorschauZeileAlt = VorschauZeile;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Inserting
+
+void TKalvatronForm::ElementEinfuegen(int X, int Y) {
+  const qint32 typ = NeuesElementTyp;
+  if (typ == 80 || typ == 81) HintergrundPaintBox->update();
+  int c = 0, r = 0;
+  if (!KlickZelle(X, Y, c, r)) return;
+  if (typ == 0) {
+    AktGleisBildElement = nullptr;
+    PopupSpalte = c;
+    PopupZeile = r;
+    GleisBildPopupMenuPopup();
+    if (!GleisBildPopupEintraege.isEmpty()) GleisBildPopupMenu->popup(mapToGlobal(QPoint(X, Y)));
+  } else if ((typ >= 1 && typ <= 79) || typ == 82 || typ == 83) {
+    if (GleisBildElementErzeugen(typ, c, r, 0, 0, 0, 0, 0, 0, false, false, false, QString(), QString(), false,
+                                 false))
+      GleisBildVerknuepfen();
+  } else if (typ == 80 || typ == 81) {
+    const bool senkrecht = typ == 80;
+    const int s2 = senkrecht ? c : c + 1, z2 = senkrecht ? r + 1 : r;
+    const bool erstesFrei = !GleisBild[c][r];
+    const bool zweitesFrei = ImRaster(s2, z2) && !GleisBild[s2][z2];
+    const QString text = QString::fromUtf8("2-Gleisiger Bahnübergang kann nicht erstellt werden. ! ");
+    if (!erstesFrei) MessageDlg(text, mtInformation, mbOK);
+    if (!zweitesFrei)
+      MessageDlg(text + "\r" + QString::fromUtf8(senkrecht ? "Das Feld drunter muß auch leer sein  "
+                                                           : "Das Feld Rechts muß auch leer sein  "),
+                 mtInformation, mbOK);
+    if (erstesFrei && zweitesFrei) {
+      GleisBildElementErzeugen(senkrecht ? 49 : 51, c, r, 0, 0, 0, 0, 0, 0, false, false, false, QString(), QString(),
+                               false, false);
+      GleisBildElementErzeugen(senkrecht ? 50 : 52, s2, z2, 0, 0, 0, 0, 0, 0, false, false, false, QString(),
+                               QString(), false, false);
+      GleisBildVerknuepfen();
+    }
+    HintergrundPaintBox->update();
+    NeuesElementTyp = 0;
+  } else if (typ == 200) {
+    QString text = QStringLiteral("Neues Tekstfeld");
+    if (InputQuery("Texteingabe", "Bitte einen Text eingeben", text, this)) {
+      if (text == QStringLiteral("Neues Tekstfeld")) {
+        MessageDlg(QString::fromUtf8("Bitte erst den namen ändern !"), mtInformation, mbOK);
+      } else {
+        auto *t = new TTextElement(this);
+        t->SetCaption(text);
+        t->setGeometry(X, Y, QFontMetrics(QFont()).horizontalAdvance(text) + 20, 20);
+        t->show();
+        HintergrundPaintBox->update();
+      }
+    }
+    NeuesElementTyp = 0;
+  } else if (typ == 201 || typ == 202) {
+    auto *s = new TSchalterElement(this);
+    s->move(X, Y);
+    s->TasterSchalter = typ;
+    s->SetText("Test");
+    if (typ == 201) s->TasterAussehen();
+    s->show();
+    NeuesElementTyp = 0;
+  }
+  GleisplanGeaendert = true;
+}
+
+bool TKalvatronForm::LokanzeigerPlatzFrei(int Tag, int Spalte, int Zeile) {
+  return ZellenFrei(Spalte, Zeile, Tag == 0 ? 4 : 6);
+}
+
+void TKalvatronForm::LokanzeigeAuswahlPanelClick(int Tag) {
+  if (LokanzeigerPlatzFrei(Tag, PopupSpalte, PopupZeile)) {
+    // the display is in the grid at once, so nothing else can be placed on its cells
+    if (GleisBildElementErzeugen(99 + Tag, PopupSpalte, PopupZeile, 0, 0, 0, 0, 0, 999, false, false, false,
+                                 QString(), QString(), false, false)) {
+      GleisBildVerknuepfen();
+      GleisplanGeaendert = true;
+    }
+  } else {
+    MessageDlg(QString::fromUtf8("Einfugen nicht möglich!!"), mtConfirmation, mbOK);
+  }
+  LokAnzeigeAuswahlPanel->hide();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The track-plan popup
+
+void TKalvatronForm::GleisBildPopupMenuPopup() {
+  GleisBildPopupEintraege.clear();
+  if (GleisbildModus == 2) {
+    TPopupEintrag e;
+    e.Text = "Lokanzeiger einfugen Pos :" + QString::number(PopupSpalte) + "/" + QString::number(PopupZeile);
+    e.Tag = 1;
+    GleisBildPopupEintraege << e;
+  }
+  GleisBildPopupMenu->clear();
+  std::function<void(QMenu *, const QList<TPopupEintrag> &)> Fuellen = [&](QMenu *m, const QList<TPopupEintrag> &l) {
+    for (const TPopupEintrag &e : l) {
+      if (!e.Unter.isEmpty()) {
+        QMenu *u = m->addMenu(e.Text);
+        if (e.Bild >= 0) u->setIcon(SpeedBtnPanelImageList.Symbol(e.Bild));
+        Fuellen(u, e.Unter);
+        continue;
+      }
+      QAction *a = m->addAction(e.Text);
+      if (e.Bild >= 0) a->setIcon(SpeedBtnPanelImageList.Symbol(e.Bild));
+      a->setEnabled(e.Aktiv);
+      const qint32 tag = e.Tag;
+      connect(a, &QAction::triggered, this, [this, tag] { Sicher([&] { GleisBildPopupMenuItemClick(tag); }); });
+    }
+  };
+  Fuellen(GleisBildPopupMenu, GleisBildPopupEintraege);
+}
+
+void TKalvatronForm::GleisBildPopupMenuItemClick(qint32 Tag) {
+  if (GleisbildModus != 2 || Tag != 1 || GleisKontaktNrAnzeigen) return;
+  LokanzeigerLabel->setText("LoK Anzeiger an Pos : " + QString::number(PopupSpalte) + "/" +
+                            QString::number(PopupZeile));
+  // the column and row numbers themselves, in pixels
+  LokAnzeigeAuswahlPanel->move(PopupSpalte, PopupZeile + ClientOben());
+  LokAnzeigeAuswahlPanel->show();
+  LokAnzeigeAuswahlPanel->raise();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tool buttons
+
+void TKalvatronForm::ElementeAnzeigenVerlassen(bool Neuzeichnen) {
+  Elementpanel->hide();
+  SpeedBElementeAnzeigen->setToolTip("Gleisbild Elemente anzeigen");
+  NeuesElementTyp = 0;
+  UpdateStatusbar(1, 2, ModusEntwurf);
+  if (Neuzeichnen) update();
+}
+
+void TKalvatronForm::VerschiebenVerlassen() {
+  SpeedBVerschieben->setToolTip("Gleisbildelmente verschieben");
+  VerschiebenAktiv = false;
+  UpdateStatusbar(1, 2, ModusEntwurf);
+}
+
+void TKalvatronForm::KontaktAendernVerlassen(bool Neuzeichnen, const QString &Hinweis) {
+  SpeedBGleisKontaktAendern->setToolTip(Hinweis);
+  SpeedBGleisKontaktAendern->setIcon(SpeedBtnPanelImageList.Symbol(BildKontaktAnzeigen));
+  KontaktNrAuswahl = 0;
+  NrAuswahlGroupBox->hide();
+  GleisKontaktNrAnzeigen = false;
+  UpdateStatusbar(1, 2, ModusEntwurf);
+  if (Neuzeichnen) {
+    HintergrundPaintBox->update();
+    ::Neuzeichnen();
+  }
+}
+
+void TKalvatronForm::MagnetAendernVerlassen() {
+  MagnetArtNrAuswahlGroupBox->hide();
+  SpeedBMagnetArtikelNrAendern->setToolTip(QString::fromUtf8("MagnertArtikelnummer ändern"));
+  SpeedBMagnetArtikelNrAendern->setIcon(SpeedBtnPanelImageList.Symbol(BildMagnetAnzeigen));
+  MagnetArtikelNrAnzeigen = false;
+  UpdateStatusbar(1, 2, ModusEntwurf);
+}
+
+void TKalvatronForm::UnterModusVerlassen(bool Neuzeichnen) {
+  switch (GleisbildModus) {
+  case 3: VerschiebenVerlassen(); break;
+  case 4: ElementeAnzeigenVerlassen(Neuzeichnen); break;
+  case 5: KontaktAendernVerlassen(Neuzeichnen, "Gleiskontaktnummer anzeigen"); break;
+  case 6: MagnetAendernVerlassen(); break;
+  default: break;
+  }
+}
+
+void TKalvatronForm::SpeedBElementeAnzeigenClick() {
+  if (GleisbildModus != 4) UnterModusVerlassen(true);
+  if (GleisbildModus == 2) {
+    Elementpanel->show();
+    Elementpanel->raise();
+    SpeedBElementeAnzeigen->setToolTip("DesignPanel verstecken");
+    UpdateStatusbar(1, 4, ModusEinfuegen);
+  } else if (GleisbildModus == 4) {
+    ElementeAnzeigenVerlassen(true);
+  }
+}
+
+void TKalvatronForm::SpeedBVerschiebenClick() {
+  if (GleisbildModus != 3) UnterModusVerlassen(true);
+  if (GleisbildModus == 2) {
+    SpeedBVerschieben->setToolTip("Verschieben Beenden");
+    UpdateStatusbar(1, 3, ModusVerschieben);
+  } else if (GleisbildModus == 3) {
+    VerschiebenVerlassen();
+  }
+  HintergrundPaintBox->update();
+}
+
+void TKalvatronForm::SpeedBGleisKontaktAendernClick() {
+  if (GleisbildModus != 5) UnterModusVerlassen(true);
+  if (GleisbildModus == 2) {
+    SpeedBGleisKontaktAendern->setToolTip("Gleiskontaktnummer ausblenden");
+    SpeedBGleisKontaktAendern->setIcon(SpeedBtnPanelImageList.Symbol(BildKontaktAusblenden));
+    NrAuswahlGroupBox->setGeometry(100, 100 + ClientOben(), 100, 93);
+    NrAuswahlGroupBox->show();
+    NrAuswahlGroupBox->raise();
+    GleisKontaktNrAnzeigen = true;
+    UpdateStatusbar(1, 5, ModusKontakt);
+  } else if (GleisbildModus == 5) {
+    KontaktAendernVerlassen(false, QString::fromUtf8("Gleiskontaktnummer ändern"));
+  }
+  HintergrundPaintBox->update();
+  ::Neuzeichnen();
+}
+
+void TKalvatronForm::SpeedBMagnetArtikelNrAendernClick() {
+  if (GleisbildModus != 6) UnterModusVerlassen(true);
+  if (GleisbildModus == 2) {
+    SpeedBMagnetArtikelNrAendern->setToolTip("MagnertArtikelnummer ausblenden");
+    SpeedBMagnetArtikelNrAendern->setIcon(SpeedBtnPanelImageList.Symbol(BildMagnetAusblenden));
+    TMagnetArtNrAuswahlGroupBox *g = MagnetArtNrAuswahlGroupBox;
+    const bool liste = CentraleTyp == 3;
+    if (liste) MagnetListenAnbinden();
+    g->setGeometry(100, 100 + ClientOben(), liste ? 500 : 100, liste ? 500 : 93);
+    g->MagnetArtVST->setGeometry(100, 30, 313, 460);
+    g->MagnetArtVST->setVisible(liste);
+    g->AuswahlListe->setVisible(liste);
+    g->show();
+    g->raise();
+    MagnetArtikelNrAnzeigen = true;
+    UpdateStatusbar(1, 6, ModusMagnet);
+  } else if (GleisbildModus == 6) {
+    MagnetAendernVerlassen();
+  }
+  HintergrundPaintBox->update();
+  ::Neuzeichnen();
+}
+
+void TKalvatronForm::SpeedBGleisplanSpeichernClick() {
+  // 1., 2. The sub-mode is left; design mode.
+  UnterModusVerlassen(false);
+  UpdateStatusbar(1, 2, ModusEntwurf);
+  // 3. The plan file.
+  const bool gespeichert = EditorPlanSchreiben();
+  // 4. The accessory table and the contacts' element lists.
+  if (SystemForm) SystemForm->MagnetArtikelListeFullen();
+  GleisKontaktListe.ListeAufbauen();
+  // 5.
+  if (gespeichert) GleisplanGeaendert = false;
+  HintergrundPaintBox->update();
+  ::Neuzeichnen();
+  GleisbildModus = 2;
+}
+
+bool TKalvatronForm::EditorPlanSchreiben() {
+  // Only over a plan that was read safely in an open project: anything else would replace the
+  // user's file with what the editor happens to hold.
+  TGleisBildDienst &g = GleisBildDienst();
+  if (g.GleisplanSicherGeladen()) return g.GleisplanSpeichern(ProjektDateiPfad(".da2"));
+  LogBuchEintrag(ProjektAktiv ? QString::fromUtf8("Gleisplan nicht gespeichert: die Datei wurde nicht fehlerfrei "
+                                                  "gelesen und bleibt wie sie ist")
+                              : QString::fromUtf8("Gleisplan nicht gespeichert: kein Projekt geöffnet"),
+                 1);
+  return false;
+}
+
+void TKalvatronForm::EditorGleisplanSpeichern() { SpeedBGleisplanSpeichernClick(); }
+
+void TKalvatronForm::SpeedBGleisKontaktAnzeigenClick() {
+  if (SpeedBGleisKontaktAnzeigen->toolTip() != "Gleiskontaktnummer anzeigen") {
+    GleisKontaktNrAnzeigen = false;
+    SpeedBGleisKontaktAnzeigen->setToolTip("Gleiskontaktnummer anzeigen");
+    SpeedBGleisKontaktAnzeigen->setIcon(SpeedBtnPanelImageList.Symbol(BildKontaktAnzeigen));
+    SpeedBMagnetArtikelNrAnzeigen->setEnabled(true);
+  } else {
+    GleisKontaktNrAnzeigen = true;
+    SpeedBGleisKontaktAnzeigen->setToolTip("Gleiskontaktnummer ausblenden");
+    SpeedBGleisKontaktAnzeigen->setIcon(SpeedBtnPanelImageList.Symbol(BildKontaktAusblenden));
+    SpeedBMagnetArtikelNrAnzeigen->setEnabled(false);
+  }
+  MagnetArtikelNrAnzeigen = false;
+  HintergrundPaintBox->update();
+  ::Neuzeichnen();
+}
+
+void TKalvatronForm::SpeedBMagnetArtikelNrAnzeigenClick() {
+  if (SpeedBMagnetArtikelNrAnzeigen->toolTip() != "MagnertArtikelnummer anzeigen") {
+    MagnetArtikelNrAnzeigen = false;
+    SpeedBMagnetArtikelNrAnzeigen->setToolTip("MagnertArtikelnummer anzeigen");
+    SpeedBMagnetArtikelNrAnzeigen->setIcon(SpeedBtnPanelImageList.Symbol(BildMagnetAnzeigen));
+    SpeedBGleisKontaktAnzeigen->setEnabled(true);
+  } else {
+    MagnetArtikelNrAnzeigen = true;
+    SpeedBMagnetArtikelNrAnzeigen->setToolTip("MagnertArtikelnummer ausblenden");
+    SpeedBMagnetArtikelNrAnzeigen->setIcon(SpeedBtnPanelImageList.Symbol(BildMagnetAusblenden));
+    SpeedBGleisKontaktAnzeigen->setEnabled(false);
+  }
+  GleisKontaktNrAnzeigen = false;
+  HintergrundPaintBox->update();
+  ::Neuzeichnen();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The panels through the track elements' service
+
+void TKalvatronForm::EditorPanelsVerbergen() {
+  for (const char *n : {"SettingsPanel", "TextAendernGroupBox", "SchalterGroupBox", "PicturePanel",
+                        "LokAnzeigeSettings", "LokAnzeigeAuswahlPanel"})
+    if (QWidget *w = Gefunden(this, n)) w->hide();
+  // one element is edited at a time: no mark outlives its dialog
+  for (TTextElement *t : TTextElement::AlleTexte()) t->InBearbeitung = false;
+  for (TSchalterElement *s : TSchalterElement::AlleSchalter()) s->InBearbeitung = false;
+}
+
+void TKalvatronForm::SettingsPanelZeigen(TGleisBildElement *Element, QPoint Ort) {
+  SettingsPanel->Element = Element;
+  SettingsPanel->SignalTaste = nullptr;
+  SettingsPanel->SignalModus = false;
+  if (CentraleTyp == 3) MagnetListenAnbinden();
+  SettingsPanel->Anzeigen();
+  SettingsPanel->GroesseSetzen();
+  SettingsPanel->move(Ort);
+  SettingsPanel->show();
+  SettingsPanel->raise();
+}
+
+void TKalvatronForm::SignalTasteBearbeiten(TGleisBildElement *Element, int Tag) {
+  if (!Element || (Tag != 0 && Tag != 1)) return;
+  SettingsPanel->Element = Element;
+  SettingsPanel->SignalTaste = Tag == 0 ? Element->ImageLinks : Element->ImageRechts;
+  SettingsPanel->SignalModus = true;
+  if (CentraleTyp == 3) MagnetListenAnbinden();
+  SettingsPanel->Anzeigen();
+  SettingsPanel->GroesseSetzen();
+  SettingsPanel->move(Element->x() + 20, Element->y() + 10);
+  SettingsPanel->show();
+  SettingsPanel->raise();
+}
+
+void TKalvatronForm::ElementpanelAuswahlAufheben() { Elementpanel->AuswahlAufheben(); }
+
+// ---------------------------------------------------------------------------------------------
+// The text dialog
+
+namespace {
+TTextElement *MarkierterText() {
+  for (TTextElement *t : TTextElement::AlleTexte())
+    if (t->InBearbeitung) return t;
+  return nullptr;
+}
+
+TSchalterElement *MarkierterSchalter() {
+  for (TSchalterElement *s : TSchalterElement::AlleSchalter())
+    if (s->InBearbeitung) return s;
+  return nullptr;
+}
+
+void MarkenLoeschen() {
+  for (TTextElement *t : TTextElement::AlleTexte()) t->InBearbeitung = false;
+  for (TSchalterElement *s : TSchalterElement::AlleSchalter()) s->InBearbeitung = false;
+}
+} // namespace
+
+void TKalvatronForm::TextAendernEditChange() {
+  TextAendernFontPanel->setText(TextAendernEdit->text().left(3) + "...");
+}
+
+void TKalvatronForm::TextAendernFarbeSpeedBClick() {
+  QFont f = TextAendernFontLabel->font();
+  if (!SchriftDialog(f, this)) return;
+  TextAendernFontLabel->setFont(f);
+  TextAendernFontLabel->setText(TextAendernEdit->text().left(3) + "...");
+  TextAendernFontLabel->adjustSize();
+  TextAendernFontPanel->setFont(f);
+  TextAendernFontPanel->resize(TextAendernFontLabel->width() + 10, TextAendernFontLabel->height());
+}
+
+void TKalvatronForm::TextAendernFarbeButonSpeedBClick() {
+  QColor c = Hintergrund(TextAendernFontPanel);
+  if (FarbDialog(c, this)) Farbe(TextAendernFontPanel, c);
+}
+
+void TKalvatronForm::TextAendernOkButtonClick() {
+  if (TTextElement *t = MarkierterText()) {
+    const QFont f = TextAendernFontLabel->font();
+    t->SchriftName = f.family();
+    t->SchriftGroesse = f.pointSize() > 0 ? f.pointSize() : t->SchriftGroesse;
+    t->SchriftStil = quint8((f.bold() ? 1 : 0) | (f.italic() ? 2 : 0) | (f.underline() ? 4 : 0) |
+                            (f.strikeOut() ? 8 : 0));
+    t->SchriftFarbe = QColorZuTColor(TextAendernFontLabel->palette().color(QPalette::WindowText));
+    t->Farbe = QColorZuTColor(Hintergrund(TextAendernFontPanel));
+    t->AussehenAnwenden();
+    t->SetCaption(TextAendernEdit->text());
+    t->resize(QFontMetrics(t->font()).horizontalAdvance(t->Caption) + 20, t->height());
+    GleisplanGeaendert = true;
+  }
+  MarkenLoeschen();
+  TextAendernGroupBox->hide();
+}
+
+void TKalvatronForm::TextAendernabbrechenButtonClick() {
+  MarkenLoeschen();
+  TextAendernGroupBox->hide();
+}
+
+void TKalvatronForm::TextAendernLoeschenButtonClick() {
+  if (TTextElement *t = MarkierterText();
+      t && MessageDlg(QString::fromUtf8("Textelement Löschen ?"), mtConfirmation, mbYesNo) == mrYes) {
+    t->hide();
+    t->deleteLater();
+    GleisplanGeaendert = true;
+  }
+  MarkenLoeschen();
+  TextAendernGroupBox->hide();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The switch dialog
+
+void TKalvatronForm::SchalterAuswahlRadioButtonTasterClick() {
+  if (!SchalterAuswahlRadioButtonTaster->isChecked()) return;
+  SchalterArt = 201;
+  SchalterTextAendernPanelAN->resize(16, SchalterTextAendernPanelAN->height());
+  SchalterTextAendernPanelAUS->hide();
+  SchalterEdit->show();
+  SchalterEditChange();
+}
+
+void TKalvatronForm::SchalterAuswahlRadioButtonANAUSClick() {
+  if (!SchalterAuswahlRadioButtonANAUS->isChecked()) return;
+  SchalterArt = 202;
+  SchalterEditChange();
+  SchalterTextAendernPanelAUS->show();
+  SchalterEdit->hide();
+}
+
+void TKalvatronForm::SchalterEditChange() {
+  QLabel *an = SchalterTextAendernPanelAN;
+  if (SchalterArt != 201) {
+    SchalterTextAendernPanel->resize(62, SchalterTextAendernPanel->height());
+    an->resize(16, an->height());
+    an->setText(QString());
+    return;
+  }
+  const QString text = SchalterEdit->text();
+  const int w = QFontMetrics(an->font()).horizontalAdvance(text);
+  if (w < 16) SchalterTextAendernPanel->resize(46, SchalterTextAendernPanel->height());
+  else if (w < 100) SchalterTextAendernPanel->resize(w + 34, SchalterTextAendernPanel->height());
+  if (w < 16) an->resize(20, an->height());
+  else if (w < 100) an->resize(w + 6, an->height());
+  an->setText(text);
+  Farbe(an, Rot);
+}
+
+void TKalvatronForm::SchalterTextAendernFarbeSpeedBClick() {
+  QFont f = SchalterTextAendernPanelAN->font();
+  if (!SchriftDialog(f, this)) return;
+  QLabel *an = SchalterTextAendernPanelAN;
+  an->setFont(f);
+  const QString text = SchalterEdit->text().left(3) + "...";
+  an->setText(text);
+  const QFontMetrics m(f);
+  an->resize(m.horizontalAdvance(text) + 10, m.height());
+}
+
+void TKalvatronForm::SchalterTextAendernFarbeButonSpeedBClick() {
+  QColor c = Hintergrund(SchalterTextAendernPanel);
+  if (FarbDialog(c, this)) Farbe(SchalterTextAendernPanel, c);
+}
+
+void TKalvatronForm::SchalterTextAendernPictureButonSpeedBClick() {
+  const QToolButton *k = SchalterTextAendernPictureButonSpeedB;
+  PicturePanel->move(k->x() + SchalterGroupBox->x() + 10, k->y() + SchalterGroupBox->y() + 10);
+  PicturePanel->show();
+  PicturePanel->raise();
+}
+
+void TKalvatronForm::SchalterBildAuswahlClick(int Tag) {
+  SchalterTextAendernImage->clear();
+  SchalterTextAendernImage->setPixmap(TastenImageList.Bild(Tag));
+  PicturePanel->hide();
+  SchalterBildNr = Tag;
+}
+
+void TKalvatronForm::SchalterTextAendernPanelANClick() {
+  QLabel *an = SchalterTextAendernPanelAN, *aus = SchalterTextAendernPanelAUS;
+  if (SchalterArt == 201) {
+    const bool erhaben = an->frameShadow() == QFrame::Raised;
+    TasteSetzen(an, !erhaben, erhaben ? &Gruen : &Rot);
+  } else if (SchalterArt == 202) {
+    TasteSetzen(an, false);
+    TasteSetzen(aus, true);
+  }
+}
+
+void TKalvatronForm::SchalterTextAendernPanelAUSClick() {
+  TasteSetzen(SchalterTextAendernPanelAN, true);
+  TasteSetzen(SchalterTextAendernPanelAUS, false);
+}
+
+void TKalvatronForm::SchalterOKButtonClick() {
+  if (TSchalterElement *s = MarkierterSchalter()) {
+    const QList<QListWidgetItem *> gewaehlt = SchalterMagnetArtListBox->selectedItems();
+    if (!gewaehlt.isEmpty()) s->MagnetArtNummer = gewaehlt.first()->text().toInt();
+    s->Beschriftung = SchalterEdit->text();
+    s->TasterSchalter = SchalterArt;
+    s->ANTaste->setFont(SchalterTextAendernPanelAN->font());
+    const QColor c = Hintergrund(SchalterTextAendernPanel);
+    s->Farbe = QColorZuTColor(c);
+    s->AussehenAnwenden();
+    s->BildNr = SchalterBildNr;
+    // the keys take the look of the chosen kind
+    if (s->TasterSchalter == 201) {
+      s->TasterAussehen();
+    } else {
+      s->ANTaste->Tag = 1;
+      s->ANTaste->BevelOuter = bvNone;
+    }
+    s->SetText(s->Beschriftung);
+    GleisplanGeaendert = true;
+  }
+  MarkenLoeschen();
+  SchalterGroupBox->hide();
+  PicturePanel->hide();
+}
+
+void TKalvatronForm::SchalterAbbrechenButtonClick() {
+  MarkenLoeschen();
+  SchalterGroupBox->hide();
+  PicturePanel->hide();
+}
+
+void TKalvatronForm::SchalterLoeschenButtonClick() {
+  if (TSchalterElement *s = MarkierterSchalter();
+      s && MessageDlg(QString::fromUtf8("Schalter Löschen ?"), mtConfirmation, mbYesNo) == mrYes) {
+    s->hide();
+    s->deleteLater();
+    GleisplanGeaendert = true;
+  }
+  MarkenLoeschen();
+  SchalterGroupBox->hide();
+  PicturePanel->hide();
+}
