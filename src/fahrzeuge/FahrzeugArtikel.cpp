@@ -227,7 +227,6 @@ void TFahrzeugForm::ArtikelSeitenErstellen() {
   CheckBoxSchrank = Haken(i, "CheckBoxSchrank", "Lok ist im Schrank", 550, 125);
   Beschriftung(i, "Infodatei", 10, 354, 60);
   FahrzeugInfoDateiEdit = Eingabe(i, "FahrzeugInfoDateiEdit", 75, 351, 400);
-  FahrzeugInfoDateiEdit->installEventFilter(this);
   FahrzeugInfoDateiEdit->setContextMenuPolicy(Qt::NoContextMenu); // the right button empties it
   aenderung(FahrzeugInfoDateiEdit);
   FahrzeugInfoDateiSpeedB = new QToolButton(i);
