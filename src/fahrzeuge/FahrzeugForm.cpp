@@ -143,10 +143,10 @@ TFahrzeugForm::TFahrzeugForm() : TFenster("FahrzeugForm", QString::fromUtf8("Fah
   connect(DeleteSpeedBtn, &QToolButton::clicked, this, [this] { Sicher([this] { DeleteSpeedBtnClick(); }); });
   connect(NeuDirSpeedBtn, &QToolButton::clicked, this, [this] { Sicher([this] { NeuDirSpeedBtnClick(); }); });
   connect(DeleteDirSpeedB, &QToolButton::clicked, this, [this] { Sicher([this] { DeleteDirSpeedBClick(); }); });
-  DebugSpeedButton = Knopf(PanelSpeedButton, "DebugSpeedButton", "Debug", "D");
+  DebugSpeedButton = Knopf(PanelSpeedButton, "DebugSpeedButton", QString(), "D");
   DebugSpeedButton->move(x + 20, 5);
   SpeedBHilfe = Knopf(PanelSpeedButton, "SpeedBHilfe", "Help overview", "?");
-  CloseSpeedBtn = Knopf(PanelSpeedButton, "CloseSpeedBtn", "Schliessen", "X");
+  CloseSpeedBtn = Knopf(PanelSpeedButton, "CloseSpeedBtn", QString(), "X");
   connect(DebugSpeedButton, &QToolButton::clicked, this, [this] { Sicher([this] { DebugSpeedButtonClick(); }); });
   connect(SpeedBHilfe, &QToolButton::clicked, this, [this] { Sicher([this] { SpeedBHelpClick(); }); });
   connect(CloseSpeedBtn, &QToolButton::clicked, this, [this] { Sicher([this] { CloseSpeedBtnClick(); }); });
