@@ -129,6 +129,10 @@ void TRahmenFahrzeugDienst::FahrzeugPanelRahmenEntfernen() {
   if (InfoForm && InfoForm->FahrzeugPanel) InfoForm->FahrzeugPanel->setFrameShape(QFrame::NoFrame);
 }
 
+void TRahmenFahrzeugDienst::DebugFensterZeigen() {
+  if (DebugForm) DebugForm->show();
+}
+
 void TRahmenFahrzeugDienst::HaltestellenZugeUebernehmen(const QList<TZugDateiHaltestelle> &Haltestellen) {
   ::HaltestellenZugeUebernehmen(Haltestellen);
 }

@@ -58,6 +58,7 @@ public:
   void DirektSchliessen() override;
   void FahrzeugDatenbankVerlassen() override;
   void FahrzeugPanelRahmenEntfernen() override;
+  void DebugFensterZeigen() override;
   void HaltestellenZugeUebernehmen(const QList<TZugDateiHaltestelle> &Haltestellen) override;
   QList<TZugDateiHaltestelle> HaltestellenZuge() override;
 };
