@@ -68,6 +68,42 @@ TEST(GleisBildArten, Geometrie) {
         }
 }
 
+// What a route piece takes from the table beyond the way out: dead ends, the overpass's unmarked
+// line, the cells a route search remembers, the turnouts whose position the piece keeps.
+TEST(GleisBildArten, WegFuerDieFahrstrasse) {
+  struct Fall { int Nr; int D; int Stellung; int L; bool Sackgasse; bool Aktiv; bool Merken; bool Behalten; };
+  const Fall faelle[] = {
+      {21, 3, 0, 3, false, true, false, false},
+      {23, 3, 0, 0, true, true, false, false},  {26, 5, 0, 0, true, true, false, false},
+      {78, 3, 0, 0, false, true, false, false}, {15, 3, 0, 0, false, true, false, false},
+      {57, 3, 0, 0, false, true, false, false}, {84, 3, 0, 0, false, true, false, false},
+      // overpasses: 53 leaves its north-south line unmarked, 54 its east-west line
+      {53, 3, 0, 3, false, true, false, false}, {53, 5, 0, 5, false, false, false, false},
+      {54, 7, 0, 7, false, false, false, false}, {54, 1, 0, 1, false, true, false, false},
+      // crossings are remembered whatever the way, even where they give none
+      {58, 1, 0, 1, false, true, true, false},  {58, 3, 0, 0, false, true, true, false},
+      {61, 8, 1, 8, false, true, true, false},
+      // double slips at 0 on either line, not at 1 and not off their lines
+      {55, 7, 0, 7, false, true, true, false},  {55, 7, 1, 6, false, true, false, false},
+      {83, 6, 0, 6, false, true, true, false},  {83, 3, 0, 0, false, true, false, false},
+      // turnouts at their points at 0; 73..77 keep their position there, trailing nothing
+      {62, 7, 0, 7, false, true, true, false},  {62, 7, 1, 8, false, true, false, false},
+      {62, 3, 0, 3, false, true, false, false}, {72, 8, 0, 8, false, true, true, false},
+      {73, 2, 0, 2, false, true, true, true},   {73, 2, 1, 3, false, true, false, true},
+      {77, 4, 1, 5, false, true, false, true},  {73, 7, 1, 6, false, true, false, false},
+      {79, 4, 0, 0, false, true, false, false},
+  };
+  for (const Fall &f : faelle) {
+    const TGleisBildWeg w = GleisBildWeg(f.Nr, f.D, f.Stellung);
+    SCOPED_TRACE(testing::Message() << f.Nr << " D " << f.D << " S " << f.Stellung);
+    EXPECT_EQ(w.L, f.L);
+    EXPECT_EQ(w.Sackgasse, f.Sackgasse);
+    EXPECT_EQ(w.Aktiv, f.Aktiv);
+    EXPECT_EQ(w.Merken, f.Merken);
+    EXPECT_EQ(w.StellungBehalten, f.Behalten);
+  }
+}
+
 TEST(GleisBildArten, BahnuebergangPartner) {
   EXPECT_EQ(BahnuebergangPartnerNr(49), 50);
   EXPECT_EQ(BahnuebergangPartnerNr(50), 49);
