@@ -158,6 +158,15 @@ TEST_F(FahrstrassenSucheTest, GitterGebenIhreRouten) {
     g.Stueck(21, 10, 6);
     g.Halt("B", 11, 6);
   };
+  auto doppelkreuzweiche = [](G &g) {
+    g.Halt("A", 2, 5);
+    g.Stueck(55, 8, 5); // east-west and north-east-south-west
+    g.Gerade(9, 10, 5);
+    g.Halt("B", 11, 5);
+    g.Stueck(35, 9, 4);
+    g.Stueck(21, 10, 4);
+    g.Halt("C", 11, 4);
+  };
   auto layout = [](int Layout) {
     return [Layout](G &g) {
         g.Halt("C", 1, 5);
@@ -204,6 +213,8 @@ TEST_F(FahrstrassenSucheTest, GitterGebenIhreRouten) {
       {"Kreis ohne Haltestelle", kreis, "A", {}},
       {"Schleife zur eigenen Haltestelle", schleife, "A", {}},
       {"Kreuzung 58 nur einmal", kreuzung, "A", {"Fahrstrasse_Nach_B_1 1>1: 2,10 8,10 9,10 9,9 9,8 9,7 9,6 10,6 11,6"}},
+      {"Doppelkreuzweiche: gerade, dann auf die andere Linie", doppelkreuzweiche, "A",
+       {"Fahrstrasse_Nach_B_1 1>1: 2,5 8,5 9,5 10,5 11,5", "Fahrstrasse_Nach_C_1 1>1: 2,5 8,5:1 9,4 10,4 11,4"}},
       {"Anzeige 2 nicht nach Westen", layout(2), "A", {"Fahrstrasse_Nach_B_1 1>1: 10,5 16,5 17,5 18,5 19,5"}},
       {"Anzeige 3 nicht nach Osten", layout(3), "A", {"Fahrstrasse_Nach_C_1 0>0: 10,5 9,5 8,5 7,5 1,5"}},
       {"Symbol 78", sperre(78), "A", {}},
