@@ -36,6 +36,7 @@ protected:
       }
     }
     delete Arbeit;
+    Arbeit = nullptr;
   }
 
   TGleisBildElement *Stueck(int Nr, int x, int y) {
