@@ -81,10 +81,15 @@ public:
   // Insert mode: the palette's selection is cleared (TElementpanel.AuswahlAufheben) — element
   // palette (now).
   virtual void ElementpanelAuswahlAufheben() {}
-  // The direction-swap panel shown at a point for a turnout, and hidden on every press —
-  // direction-swap panel (later).
+  // The direction-swap panel (UmkehrPanel) shown at a point for a turnout, single level
+  // crossing, signal or double slip, its check box showing the element's StellungDrehen; and
+  // hidden on every press on an element or on the plan's background — main window (now).
   virtual void UmkehrPanelZeigen(TGleisBildElement *Element, QPoint Ort) { (void)Element, (void)Ort; }
   virtual void UmkehrPanelVerbergen() {}
+  // The feedback-contact display: the main window's button SpeedBRMKontakte enabled or
+  // disabled, and its hint — main window (now).
+  virtual void RMKontakteTasteFreigeben(bool Frei) { (void)Frei; }
+  virtual void RMKontakteTasteHinweisSetzen(const QString &Hinweis) { (void)Hinweis; }
   // The start-button popup (AblaufsteuerungPopupMenu) with the given items at a point of the main
   // window — operation view (later).
   virtual void AblaufPopup(TGleisBildElement *Element, const TAblaufPopupAuswahl &Auswahl, QPoint Ort) {

@@ -46,6 +46,7 @@ class TKontaktNrAuswahlGroupBox;
 class TLokLeiste;
 class TMagnetArtNrAuswahlGroupBox;
 class TSettingsPanel;
+class TUmkehrPanel;
 class TZug;
 
 // The main window's program-wide variables are in core/HauptfensterDaten.h, its picture lists in
@@ -160,9 +161,11 @@ public:
   void ProgrammNeuStarten();
   // The program's own close of the main window (no question, no save): ends the program.
   void DirektSchliessen();
-  // The signal buttons follow the mode and the open project (after opening, after the editor) —
-  // empty until the operation view fills it.
-  void SignalTastenAnpassen() {}
+  // The block displays' signal buttons for SignaleOhneMagnetArtNrAnzeigen (after opening, after
+  // the editor, from the settings window): with the setting every signal goes red (sent) and its
+  // button is enabled; without it a signal with no accessory number shows picture 46 and its
+  // button is disabled.
+  void SignalTastenAnpassen();
   // The caption for the current mode.
   QString Titel() const;
   void TitelAktualisieren();
@@ -237,6 +240,8 @@ public:
   void SpeedBIconFurFunktionstastenClick();
   void IconFunktionsSpeedBClick(int Tag);
   void SpeedBRMKontakteClick();
+  // Asks, then stops every train that moves, drops every route and withdraws every offered one.
+  void SpeedBAlleFahrstrassenLoesschenClick();
   void SpeedBAllesSpeichernClick();
   void SpeedBAutomaticClick();
   void MaxZugeInAutomaticUpSpeedBClick();
@@ -332,6 +337,8 @@ public:
 
   TKalvatronStatusBar *StatusBar1 = nullptr;
   TKalvatronPaintBox *HintergrundPaintBox = nullptr;
+  // The direction-swap panel of operation mode (component name "UmkehrPanel").
+  TUmkehrPanel *UmkehrPanel = nullptr;
   QLabel *StartImage = nullptr;
   QFrame *LokBtnPanel = nullptr;
   QToolButton *SpeedBLokPanelPlus = nullptr, *SpeedBLokPanelMinus = nullptr;

@@ -5,6 +5,7 @@
 #include "haltestellen/HaltestellenZuge.h"
 #include "rahmen/DebugForm.h"
 #include "rahmen/InfoForm.h"
+#include "gleisbild/UmkehrPanel.h"
 #include "rahmen/KalvatronForm.h"
 #include "rahmen/LogBuchForm.h"
 #include "rahmen/SystemForm.h"
@@ -141,6 +142,22 @@ void TRahmenGleisBildDienst::Statuszeile(const QString &Text) {
 void TRahmenGleisBildDienst::StatuszeileUhr(const QString &Text) {
   // UpdateStatusbar leaves panel 3 alone; only the clock writes it.
   if (KalvatronForm && KalvatronForm->StatusBar1) KalvatronForm->StatusBar1->TextSetzen(3, Text);
+}
+
+void TRahmenGleisBildDienst::UmkehrPanelZeigen(TGleisBildElement *Element, QPoint Ort) {
+  if (KalvatronForm && KalvatronForm->UmkehrPanel && Element) KalvatronForm->UmkehrPanel->Zeigen(Element, Ort);
+}
+
+void TRahmenGleisBildDienst::UmkehrPanelVerbergen() {
+  if (KalvatronForm && KalvatronForm->UmkehrPanel) KalvatronForm->UmkehrPanel->hide();
+}
+
+void TRahmenGleisBildDienst::RMKontakteTasteFreigeben(bool Frei) {
+  if (KalvatronForm && KalvatronForm->SpeedBRMKontakte) KalvatronForm->SpeedBRMKontakte->setEnabled(Frei);
+}
+
+void TRahmenGleisBildDienst::RMKontakteTasteHinweisSetzen(const QString &Hinweis) {
+  if (KalvatronForm && KalvatronForm->SpeedBRMKontakte) KalvatronForm->SpeedBRMKontakte->setToolTip(Hinweis);
 }
 
 void TRahmenGleisBildDienst::EditorGleisplanSpeichern() {

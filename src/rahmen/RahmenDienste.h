@@ -74,6 +74,11 @@ public:
   void SettingsPanelZeigen(TGleisBildElement *Element, QPoint Ort) override;
   void SignalTasteBearbeiten(TGleisBildElement *Element, int Tag) override;
   void ElementpanelAuswahlAufheben() override;
+  // The main window's UmkehrPanel and its button SpeedBRMKontakte.
+  void UmkehrPanelZeigen(TGleisBildElement *Element, QPoint Ort) override;
+  void UmkehrPanelVerbergen() override;
+  void RMKontakteTasteFreigeben(bool Frei) override;
+  void RMKontakteTasteHinweisSetzen(const QString &Hinweis) override;
 };
 
 void RahmenDiensteInstallieren();

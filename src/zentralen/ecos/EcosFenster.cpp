@@ -9,6 +9,7 @@
 #include "plattform/Zahlen.h"
 #include "zentralen/ecos/EcosEinstellungen.h"
 #include "zentralen/ecos/EcosFelder.h"
+#include "zentralen/ecos/EcosMagnetModell.h"
 #include "zentralen/ecos/EcosVerbindung.h"
 
 #include <QAction>
@@ -100,11 +101,15 @@ void Textfarbe(QLineEdit *E, const QColor &Farbe) {
 TEcosFenster::TEcosFenster(const TEcosVariante &Variante, const QString &Name)
     : TFenster(Name, QString::fromUtf8(Variante.Fenstertitel)),
       Station(Variante, *this),
+      EC2Ip(Station.EC2Ip),
+      EC2Port(Station.EC2Port),
       LoksImmerEinlesen(Station.LoksImmerEinlesen),
       MagnetArtImmerEinlesen(Station.MagnetArtImmerEinlesen),
       EC2Verbunden(Station.EC2Verbunden),
       EC2PowerOnByStart(Station.EC2PowerOnByStart),
+      AnmeldeVersuche(Station.AnmeldeVersuche),
       RegistrierSchritt(Station.RegistrierSchritt),
+      EC2ProjektName(Station.EC2ProjektName),
       LokAdressenEingelesen(Station.LokAdressenEingelesen),
       LokProtokolleEingelesen(Station.LokProtokolleEingelesen),
       MagAdressenEingelesen(Station.MagAdressenEingelesen),
@@ -116,11 +121,15 @@ TEcosFenster::TEcosFenster(const TEcosVariante &Variante, const QString &Name)
       S88ModulTabelle(Station.S88ModulTabelle),
       S88ModulAnzahl(Station.S88ModulAnzahl),
       LetzteLokID(Station.LetzteLokID),
+      FunktionLokID(Station.FunktionLokID),
+      FunktionNr(Station.FunktionNr),
       Parser(Station.Parser),
       ClientThread(Station.ClientThread),
-      EC2AnmeldenTimer(3000),
+      EC2AnmeldenTimer(Station.EC2AnmeldenTimer),
       EC2RegistrierenTimer(Station.EC2RegistrierenTimer),
       EC2_RM_Timer(500),
+      LokFunktionTabelle(Station.LokFunktionTabelle),
+      LokListeUnsicher(Station.LokListeUnsicher),
       FV(Variante),
       FVerbindung(&Station.Verbindung) {
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -128,18 +137,8 @@ TEcosFenster::TEcosFenster(const TEcosVariante &Variante, const QString &Name)
   Aufbauen();
   MagnetSeiteAufbauen();
 
-  connect(FVerbindung, &TEcosVerbindung::Verbunden, this, [this] { ClientSocketConnect(); });
-  connect(FVerbindung, &TEcosVerbindung::Getrennt, this, [this] { ClientSocketDisconnect(); });
   connect(FVerbindung, &TEcosVerbindung::Fehler, this,
           [this](QAbstractSocket::SocketError E, const QString &T) { ClientSocketError(E, T); });
-  connect(FVerbindung, &TEcosVerbindung::KeineAntwort, this, [this](int Offen) {
-    const QString Text = QStringLiteral("Zentrale antwortet seit %1 s nicht auf %2 Befehle, die nächsten werden gesendet")
-                             .arg(TEcosVerbindung::AntwortFristMs / 1000)
-                             .arg(Offen);
-    InfoMemo->Add(Text);
-    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Text, 1);
-  });
-  EC2AnmeldenTimer.OnTimer = [this] { EC2AnmeldenTimerTimer(); };
   EC2_RM_Timer.OnTimer = [this] { EC2_RM_TimerTimer(); };
 
   // Window creation, in the order of the design.
@@ -160,10 +159,6 @@ TEcosFenster::TEcosFenster(const TEcosVariante &Variante, const QString &Name)
   HardwareVersionLabel->clear();
   Parser.ZustandZuruecksetzen();
   BitteWartenpanel->setText(QStringLiteral("Bitte warten\rLoks werden geladen"));
-  for (int n = 0; n <= 250; ++n) {
-    MagnetArtTabelle[n] = TEcosMagRecord();
-    MagnetArtTabelle[n].Adresse = n;
-  }
   MagAdressenEingelesen = false;
   MagNamenEingelesen = false;
   // ECoS 1 and ECoS 2 start without loading accessories, whatever the file says; from the first
@@ -447,12 +442,8 @@ void TEcosFenster::MessageSHOWPROTOKOL(const TNachricht &N) {
 
 void TEcosFenster::MessageVERBINDEN(const TNachricht &N) {
   if (N.WParam != Nummer()) return;
-  Parser.WarteschlangeLeeren();
-  Parser.EigeneZeile(QStringLiteral("MessageVERBINDEN ") + QString::fromLatin1(FV.ProtokolName));
   InfoMemo->clear();
-  AnmeldeVersuche = 0;
-  EC2AnmeldenTimer.SetEnabled(false);
-  EC2AnmeldenTimer.SetEnabled(true);
+  Station.Verbinden();
 }
 
 void TEcosFenster::MessageTRENNEN(const TNachricht &N) {
@@ -461,11 +452,11 @@ void TEcosFenster::MessageTRENNEN(const TNachricht &N) {
 }
 
 void TEcosFenster::MessagePOWERON(const TNachricht &N) {
-  if (N.WParam == Nummer() && EC2Verbunden) Senden(QStringLiteral("set(1, go)"));
+  if (N.WParam == Nummer()) Station.PowerSetzen(true);
 }
 
 void TEcosFenster::MessagePOWEROFF(const TNachricht &N) {
-  if (N.WParam == Nummer() && EC2Verbunden) Senden(QStringLiteral("set(1, stop)"));
+  if (N.WParam == Nummer()) Station.PowerSetzen(false);
 }
 
 void TEcosFenster::MessagePOWERONSTART(const TNachricht &N) {
@@ -484,13 +475,11 @@ void TEcosFenster::MessagePROJEKTNAME(const TNachricht &N) {
 void TEcosFenster::MessageRecieveVERBUNDEN(const TNachricht &N) {
   if (N.WParam != Nummer()) return;
   // Log-on start. A new connection starts everything afresh: capture state, import-done flags.
-  const QString Zeile = QStringLiteral("IP ") + FVerbindung->PeerAdresse() + QStringLiteral(" verbunden");
-  Parser.ZustandZuruecksetzen();
-  Parser.EigeneZeile(Zeile);
+  const QString Zeile = Station.VerbundenZeile();
   Memo1->Add(Zeile);
   StatusPanel[0]->setText(Zeile);
   VerbindungsZustandZeigen(true);
-  Station.AnmeldungStarten();
+  Station.VerbundenGemeldet();
 }
 
 void TEcosFenster::MessageRecieveVERBINDENERROR(const TNachricht &) {
@@ -504,11 +493,7 @@ void TEcosFenster::MessageRecieveGETRENNT(const TNachricht &) {
 void TEcosFenster::MessageRecievePOWERON(const TNachricht &) { ZeigePower(1); }
 void TEcosFenster::MessageRecievePOWEROFF(const TNachricht &) { ZeigePower(0); }
 
-void TEcosFenster::MessageLOK_DATEN_1(const TNachricht &N) {
-  if (!EC2Verbunden) return;
-  for (TZentraleLokEintrag &E : LokListe)
-    if (E.Adresse == N.WParam) E.InDatenbank = true;
-}
+void TEcosFenster::MessageLOK_DATEN_1(const TNachricht &N) { Station.LokInDatenbankAdresse(N.WParam); }
 
 void TEcosFenster::MessageLOKVERGLEICHEN(const TNachricht &N) {
   if (N.WParam != Nummer()) return;
@@ -516,12 +501,7 @@ void TEcosFenster::MessageLOKVERGLEICHEN(const TNachricht &N) {
   LoksVergleichenMitFahrzeugForm();
 }
 
-void TEcosFenster::MessageRecieveLOKECOSID_OK(const TNachricht &N) {
-  for (TZentraleLokEintrag &E : LokListe) {
-    int Id = 0;
-    if (EcosZahl(E.ID, Id) && Id == N.WParam) E.InDatenbank = true;
-  }
-}
+void TEcosFenster::MessageRecieveLOKECOSID_OK(const TNachricht &N) { Station.LokInDatenbankId(N.WParam); }
 
 void TEcosFenster::MessageDEBUG(const TNachricht &N) {
   if (N.WParam == 0) DiagnoseZeigen(false);
@@ -679,54 +659,30 @@ void TEcosFenster::VerbindungsZustandZeigen(bool An) {
   VerbindenButton->setText(An ? QStringLiteral("&Zentrale trennen") : QStringLiteral("&Mit Zentrale verbinden"));
 }
 
-void TEcosFenster::EC2AnmeldenTimerTimer() {
-  ++AnmeldeVersuche;
-  if (EC2Verbunden || FVerbindung->IstVerbunden()) {
-    EC2AnmeldenTimer.SetEnabled(false);
-    return;
-  }
+void TEcosFenster::CentraleUnbekannt() {
   CentraleLabel->setText(QStringLiteral("Nicht verbunden"));
   ProtocolLabel->clear();
   ApplicationLabel->clear();
   HardwareVersionLabel->clear();
-  if (AnmeldeVersuche != 3) {
-    FVerbindung->Verbinden(EC2Ip, quint16(EC2Port));
-  } else {
-    // A connection that comes about after this report is still taken up.
-    EC2AnmeldenTimer.SetEnabled(false);
-    NachrichtAnAlle(WM_VERBINDENERROR, 0, 0);
-  }
 }
 
-void TEcosFenster::ClientSocketConnect() {
-  EC2AnmeldenTimer.SetEnabled(false);
-  Parser.ZustandZuruecksetzen();
-  if (FV.Ec2Ablauf) {
-    VerbindungsZustandZeigen(true);
-    EC2Verbunden = true;
-    Parser.EigeneZeile(QStringLiteral("IP ") + FVerbindung->PeerAdresse() + QStringLiteral(" verbunden"));
-    NachrichtAnAlle(WM_VERBUNDEN, Nummer(), 0);
-    StatusPanel[0]->setText(QStringLiteral("Verbunden"));
-    StatusPanel[1]->setText(QStringLiteral("IP ") + FVerbindung->PeerAdresse());
-    for (QPushButton *B : {LokFunktionen1_4Button, LokFunktionen5_10Button, LokFunktionen11_16Button})
-      B->setVisible(true);
-  } else {
-    Parser.EigeneZeile(QStringLiteral("ClientSocketConnect"));
-    NachrichtAnAlle(WM_VERBUNDEN, Nummer(), 0);
-  }
+void TEcosFenster::VerbindenFehlgeschlagen() { NachrichtAnAlle(WM_VERBINDENERROR, 0, 0); }
+
+void TEcosFenster::StationVerbunden() {
+  if (FV.Ec2Ablauf) VerbindungsZustandZeigen(true);
+  // The log-on starts on this message (MessageRecieveVERBUNDEN); the status line follows it.
+  NachrichtAnAlle(WM_VERBUNDEN, Nummer(), 0);
+  if (!FV.Ec2Ablauf) return;
+  StatusPanel[0]->setText(QStringLiteral("Verbunden"));
+  StatusPanel[1]->setText(QStringLiteral("IP ") + FVerbindung->PeerAdresse());
+  for (QPushButton *B : {LokFunktionen1_4Button, LokFunktionen5_10Button, LokFunktionen11_16Button})
+    B->setVisible(true);
 }
 
-void TEcosFenster::ClientSocketDisconnect() {
-  // A lost or closed connection: the worker, the log-on and the capture state stop here.
-  ClientThread.Beenden();
-  EC2RegistrierenTimer.SetEnabled(false);
-  Parser.ZustandZuruecksetzen();
-  Station.AnmeldungZuruecksetzen();
-  Parser.EigeneZeile(QStringLiteral("Nicht verbunden"));
+void TEcosFenster::StationGetrennt() {
   StatusPanel[0]->setText(QStringLiteral("Nicht verbunden"));
   if (FV.Ec2Ablauf) StatusPanel[1]->setText(QStringLiteral(" "));
   VerbindungsZustandZeigen(false);
-  EC2Verbunden = false;
   NachrichtAnAlle(WM_GETRENNT, FV.Ec2Ablauf ? 3 : 0, 0);
   if (FV.Ec2Ablauf)
     for (QPushButton *B : {LokFunktionen1_4Button, LokFunktionen5_10Button, LokFunktionen11_16Button})
@@ -762,11 +718,35 @@ void TEcosFenster::EC2RegistrierenTimerTimer() { Station.EC2RegistrierenTimerTim
 
 void TEcosFenster::Trennen() { Station.Trennen(); }
 
-void TEcosFenster::LokListeSpeichern() { Save_LokListe(); }
+void TEcosFenster::AlleLoksAnmelden() { Station.AlleLoksAnmelden(); }
 
-void TEcosFenster::MagnetArtListeSpeichern() { Save_MagnetArtListe(); }
+void TEcosFenster::LoksMitZuegenVergleichen() { LoksVergleichenMitFahrzeugForm(); }
+
+void TEcosFenster::MagnetAnzahlZeigen(const QString &Text) {
+  EinlesenMagnetartikelAnzahlLabel->setText(Text);
+  EinlesenMagnetartikelAnzahlLabel->setVisible(true);
+}
 
 void TEcosFenster::RueckmeldeLampenStarten() { EC2_RM_Timer.SetEnabled(true); }
+
+void TEcosFenster::LokAnzahlZeigen(const QString &Text) {
+  EinlesenLokAnzahlLabel->setText(Text);
+  EinlesenLokAnzahlLabel->setVisible(true);
+}
+
+void TEcosFenster::LokDatenGeaendert() { NachrichtAnAlle(WM_LOK_DATEN_CHANGE_2, 0, 0); }
+
+void TEcosFenster::MagnetDatenFertig() { NachrichtAnAlle(WM_MAG_DATEN_OK, 0, 0); }
+
+void TEcosFenster::S88ModuleGelesen(const QString &Status) {
+  StatusPanel[1]->setText(Status);
+  if (!FS88PanelsGezeichnet) S88PanelsZeichnen();
+}
+
+void TEcosFenster::S88DatenFertig() {
+  NachrichtAnAlle(WM_S88_DATEN_OK, 0, 0);
+  NachrichtAnAlle(WM_VERBINDENFERTIG, 0, 0);
+}
 
 // ------------------------------------------------------------------ parser target
 
@@ -774,10 +754,7 @@ void TEcosFenster::ZeileGenommen(const QString &Zeile) { Memo1->Add(Zeile); }
 
 void TEcosFenster::Info(const QString &Text) { InfoMemo->Add(Text); }
 
-void TEcosFenster::StationsFehler(const QString &Text) {
-  InfoMemo->Add(Text);
-  LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Text, 1);
-}
+void TEcosFenster::StationsFehler(const QString &Text) { InfoMemo->Add(Text); }
 
 void TEcosFenster::PowerGemeldet(bool An, int WParam) {
   NachrichtAnAlle(An ? WM_RECIEVE_POWERON : WM_RECIEVE_POWEROFF, WParam, 0);
@@ -804,36 +781,7 @@ void TEcosFenster::CentraleInfo(const QString &Name, const QString &Pv, const QS
                           QStringLiteral(" / HardwareVersion : ") + Hv);
 }
 
-// LokSpeed_Setzen, LokDir_Setzen, LokFunc_Setzen: EcosFensterLoks.cpp
-
-void TEcosFenster::SetzeLokAlsView(const QString &Id, bool An) {
-  for (TZentraleLokEintrag &E : LokListe) {
-    if (E.ID != Id) continue;
-    E.View = An;
-    if (An) E.Control = false;
-  }
-}
-
-void TEcosFenster::SetzeLokAlsControl(const QString &Id, bool An) {
-  for (TZentraleLokEintrag &E : LokListe) {
-    if (E.ID != Id) continue;
-    E.Control = An;
-    if (An) E.View = false;
-  }
-}
-
-// LokProtokol_Einfugen: EcosFensterLoks.cpp
-
-void TEcosFenster::ErfassungBeendet(TEcosErfassung Art, const TEcosEnde &Ende) {
-  switch (Art) {
-  case TEcosErfassung::LokNamen: LoksEinlesenID_Adresse_Name(Ende); break;
-  case TEcosErfassung::LokProtokolle: LoksEinlesenID_Protocol(Ende); break;
-  case TEcosErfassung::MagAdressen: MagEinlesenID_Adresse(Ende); break;
-  case TEcosErfassung::MagNamen: MagEinlesenID_Name(Ende); break;
-  case TEcosErfassung::S88: S88ModuleEinlesen(Ende); break;
-  case TEcosErfassung::Keine: break;
-  }
-}
+// LokSpeedGemeldet, LokDirGemeldet, LokFuncGemeldet: EcosFensterLoks.cpp
 
 // ------------------------------------------------------------------ views of the queue and lists
 

@@ -3,13 +3,13 @@
 // Station 1 (TProtokolCS1Form, interface number 1), the ECoS 1 (TProtokolEC1Form, 2) and the
 // ECoS 2 (TProtokolEC2Form, 3); what differs stands in TEcosVariante.
 //
-// The window keeps the connection settings file, connects when asked on the bus (attempts at 3 s
-// and 6 s, failure at 9 s), logs on with a fixed sequence of steps on a 1 s timer, switches the
-// track power, answers the bus requests of its station type, and disconnects in a fixed order.
-// The station kernel (TEcosStation: link, parser, worker, the station's lists and tables, the
-// log-on steps and the disconnect order) is a plain class the window holds; the window is its
-// TEcosStationsZiel, and its members of the old names refer into the kernel. Member names follow the ECoS 2 window ("EC2Verbunden"); the twins' widgets
-// carry their own prefix in their object names ("CS1MeldungenMemo").
+// The window keeps the connection settings file and is the view and the bus adapter of its station
+// kernel (TEcosStation, a plain class the window holds: link, parser, worker, the station's lists,
+// tables, list files and models, connecting, the log-on steps, the disconnect order, every command
+// text). The window is the kernel's TEcosStationsZiel (what to show, what to broadcast); its bus
+// handlers forward to the kernel, and its members of the old names refer into the kernel.
+// Member names follow the ECoS 2 window ("EC2Verbunden"); the twins' widgets carry their own
+// prefix in their object names ("CS1MeldungenMemo").
 //
 // Connection state is the program's own: it is set by the socket's connect event and the log-on
 // start, cleared by the disconnect and the socket's disconnect event. At every connect and on a
@@ -83,15 +83,15 @@ public:
   TEcosStation Station;
 
   // ---- variables of the window
-  QString EC2Ip;
-  int EC2Port = 15471;
+  QString &EC2Ip;
+  int &EC2Port;
   bool &LoksImmerEinlesen;
   bool &MagnetArtImmerEinlesen;
   bool &EC2Verbunden;
   bool &EC2PowerOnByStart;
-  int AnmeldeVersuche = 0;
+  int &AnmeldeVersuche;
   int &RegistrierSchritt;
-  QString EC2ProjektName;
+  QString &EC2ProjektName;
   int PowerZustand = -1; // last ZeigePower state, -1 none
 
   // Import-done flags, read by the log-on, set by the imports; cleared at every log-on start.
@@ -108,13 +108,13 @@ public:
   TEcosS88Record (&S88ModulTabelle)[TEcosStation::S88ModulTabellenGroesse];
   int &S88ModulAnzahl;
   QString &LetzteLokID;
-  QString FunktionLokID = QStringLiteral("0000"); // LetzteFunktionLokID (ECoS 1, CS1)
-  QString FunktionNr;                             // LetzteFunktionNr
+  QString &FunktionLokID; // LetzteFunktionLokID (ECoS 1, CS1)
+  QString &FunktionNr;    // LetzteFunktionNr
 
   // ---- link, parser, worker, timers
   TEcosParser &Parser;
   TEC2ClientThread &ClientThread;
-  TTimer EC2AnmeldenTimer;
+  TTimer &EC2AnmeldenTimer;     // the kernel's connection attempts
   TTimer &EC2RegistrierenTimer; // the kernel's log-on step
   TTimer EC2_RM_Timer;
   TEcosVerbindung *Verbindung() const { return FVerbindung; }
@@ -161,7 +161,7 @@ public:
   void ZeigePower(int Zustand);
   void EC2MeldungenMemoDelete(int Index) { Parser.MeldungenMemoDelete(Index); }
   void MeldungenAuswerten() { Parser.MeldungenAuswerten(); }
-  void Senden(const QString &Befehl) override;
+  void Senden(const QString &Befehl);
   // The accessory tree the plan editor borrowed goes back to the window when the editor is left —
   // empty until the ECoS 2 window's accessory tree fills it.
   void MagnetArtBaumZurueckgeben() {}
@@ -199,11 +199,8 @@ public:
   bool DiagnoseSichtbar() const;
 
   // ---- timers and socket events
-  void EC2AnmeldenTimerTimer();
   void EC2RegistrierenTimerTimer();
   void EC2_RM_TimerTimer();
-  void ClientSocketConnect();
-  void ClientSocketDisconnect();
   void ClientSocketError(QAbstractSocket::SocketError Fehler, const QString &Text);
   void ClientSocketRead(const QStringList &Zeilen);
   // The disconnect sequence (the kernel's).
@@ -217,11 +214,6 @@ public:
   void Save_MagnetArtListe();
   void AlleLoksAnmelden();
   void LoksVergleichenMitFahrzeugForm();
-  void LoksEinlesenID_Adresse_Name(const TEcosEnde &Ende);
-  void LoksEinlesenID_Protocol(const TEcosEnde &Ende);
-  void MagEinlesenID_Adresse(const TEcosEnde &Ende);
-  void MagEinlesenID_Name(const TEcosEnde &Ende);
-  void S88ModuleEinlesen(const TEcosEnde &Ende);
   void S88PanelsZeichnen();
 
   // ---- accessories and feedback modules (EcosFensterMagnet.cpp)
@@ -237,7 +229,7 @@ public:
   void S88EinlesenButtonClick();
   // Projekte\<project>\<file> below the program folder; empty without a usable project name.
   QString MagnetArtListeDatei() const;
-  // The accessory list as a model for the plan editor's picker.
+  // The kernel's accessory list model (the views show it through FMagnetAnsicht, in colours).
   TEcosMagnetModell *MagnetArtModell() const { return FMagnetModell; }
   // Shows the accessory list in a view of the plan editor: a click picks the accessory
   // (MagnetArtNrAuswahl, MagnetArtAuswahlText) and writes its number into Edit.
@@ -252,7 +244,7 @@ public:
   int MagnetArtAngezeigt = 0; // the number the panel's buttons switch
   const QList<QLabel *> &S88Lampen() const { return FS88Lampen; }
 
-  // ---- TEcosParserZiel
+  // ---- TEcosStationsZiel: what the kernel shows and broadcasts
   void ZeileGenommen(const QString &Zeile) override;
   void Info(const QString &Text) override;
   void StationsFehler(const QString &Text) override;
@@ -262,32 +254,35 @@ public:
   void FunktionenBatchFertig() override;
   void CentraleInfo(const QString &Name, const QString &ProtocolVersion,
                     const QString &ApplicationVersion, const QString &HardwareVersion) override;
-  void LokSpeed_Setzen(const QString &Id, int Speed) override;
-  void LokDir_Setzen(const QString &Id, int Richtung) override;
-  void LokFunc_Setzen(const QString &Id, int Funktion, int Wert) override;
-  void SetzeLokAlsView(const QString &Id, bool An) override;
-  void SetzeLokAlsControl(const QString &Id, bool An) override;
-  void LokProtokol_Einfugen(const QString &Id, const QString &Protokoll) override;
-  void ErfassungBeendet(TEcosErfassung Art, const TEcosEnde &Ende) override;
-  QString LetzteFunktionLokID() const override { return FunktionLokID; }
-  QString LetzteFunktionNr() const override { return FunktionNr; }
+  void LokSpeedGemeldet(const TZentraleLokEintrag &Lok, int Speed) override;
+  void LokDirGemeldet(const TZentraleLokEintrag &Lok, int Richtung) override;
+  void LokFuncGemeldet(const TZentraleLokEintrag &Lok, int Funktion, int Wert) override;
   void WarteschlangeAngehaengt(const QString &Zeile) override;
   void WarteschlangeVorneEntfernt() override;
   void WarteschlangeGeleert() override;
   void ListeAngehaengt(TEcosListe Liste, const QString &Zeile) override;
   void ListeGeleert(TEcosListe Liste) override;
-  // ---- TEcosStationsZiel
-  void LokListeSpeichern() override;
-  void MagnetArtListeSpeichern() override;
+  void CentraleUnbekannt() override;
+  void StationVerbunden() override;
+  void StationGetrennt() override;
+  void VerbindenFehlgeschlagen() override;
+  void LoksMitZuegenVergleichen() override;
+  void MagnetAnzahlZeigen(const QString &Text) override;
   void RueckmeldeLampenStarten() override;
+  void LokAnzahlZeigen(const QString &Text) override;
+  void LokDatenGeaendert() override;
+  void MagnetDatenFertig() override;
+  void S88ModuleGelesen(const QString &Status) override;
+  void LokEinlesenFertig(bool HinweisAus) override;
+  void S88DatenFertig() override;
 
   // ---- the locomotive list page and the test panel (EcosFensterLoks.cpp)
-  TLokFunktionTabelle LokFunktionTabelle;
-  bool LokListeUnsicher = false; // the list file could not be read: not saved over
+  TLokFunktionTabelle &LokFunktionTabelle;
+  bool &LokListeUnsicher; // the list file could not be read: not saved over
   int SortSpalte = 0;
   bool SortAbsteigend[3] = {false, false, false};
   QTreeView *LoksVST = nullptr;
-  TEcosLokModell *LoksModell = nullptr;
+  TEcosLokModell *LoksModell = nullptr; // the kernel's
   QLabel *EinlesenLokAnzahlLabel = nullptr;
   QPushButton *LoksEinlesenButton = nullptr, *EineLoksEinlesenButton = nullptr, *LokFunktionen17_28Button = nullptr;
   QPushButton *EC2SortierenIDBtn = nullptr, *EC2SortierenNameBitBtn = nullptr, *EC2SortierenAddrBtn = nullptr;
@@ -358,7 +353,7 @@ private:
   int FMeldungenAngezeigt = 0; // queue lines shown in EC2MeldungenMemo
   bool FS88PanelsGezeichnet = false;
   void MagnetSeiteAufbauen();
-  TEcosMagnetModell *FMagnetModell = nullptr;
-  QList<QLabel *> FS88Lampen;      // lamp of contact n at n - 1
-  bool FMagDateiDefekt = false;    // the list file did not read: not overwritten until an import
+  TEcosMagnetModell *FMagnetModell = nullptr; // the kernel's
+  QAbstractItemModel *FMagnetAnsicht = nullptr; // it in colours, for the views
+  QList<QLabel *> FS88Lampen;      // lamp of contact n at n - 1 (null: no module of that number)
 };

@@ -1,6 +1,7 @@
-// The locomotive list of an ECoS-family window: its page "Loks" with the list, the list file, the
-// imports from the station, the linking with the program's trains, the driving requests and the
-// station's reports, and the test panel that drives one locomotive of the list by hand.
+// The locomotive list of an ECoS-family window as a view of the station kernel: its page "Loks"
+// with the list, the linking with the program's trains, the addresses of the driving reports, and
+// the test panel that drives one locomotive of the list by hand. The list, its file, the imports,
+// the commands and the station's reports are the kernel's (EcosStation*.cpp).
 //
 // Direction and speed follow the station's conventions at this boundary (EcosLokListe.h): the bus
 // carries the program's Richtung (1 forward), the station dir[0] for forward.
@@ -16,9 +17,9 @@
 #include "plattform/Dialoge.h"
 #include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
+#include "zentralen/ecos/EcosFarbModell.h"
 #include "zentralen/ecos/EcosFelder.h"
 
-#include <QAbstractTableModel>
 #include <QAction>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -32,58 +33,6 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-// ------------------------------------------------------------------ the list's model
-
-class TEcosLokModell : public QAbstractTableModel {
-public:
-  TEcosLokModell(TEcosFenster &F) : QAbstractTableModel(&F), FF(F) {}
-  static constexpr int Spalten = 36;
-  int rowCount(const QModelIndex &P = {}) const override { return P.isValid() ? 0 : FZeilen; }
-  int columnCount(const QModelIndex &P = {}) const override { return P.isValid() ? 0 : Spalten; }
-  QVariant headerData(int S, Qt::Orientation O, int Rolle) const override {
-    if (O != Qt::Horizontal || Rolle != Qt::DisplayRole) return {};
-    static const char *Titel[] = {"ID", "Name", "Adresse", "Protocol", "Fahrstufen", "Loco Typ", "In Datenbank", "View"};
-    if (S == 5 && FF.Variante().LokSymbolSpalte) return QStringLiteral("Loco Symbol");
-    if (S < 8) return QString::fromLatin1(Titel[S]);
-    return QStringLiteral("F%1").arg(S - 7);
-  }
-  QVariant data(const QModelIndex &I, int Rolle) const override {
-    if (!I.isValid() || I.row() >= FF.LokListe.size()) return {};
-    const TZentraleLokEintrag &E = FF.LokListe.at(I.row());
-    if (Rolle == Qt::ForegroundRole) return E.InDatenbank ? QColor(0, 128, 0) : QColor(255, 0, 0);
-    if (Rolle != Qt::DisplayRole) return {};
-    switch (I.column()) {
-    case 0: return E.ID;
-    case 1: return E.Name;
-    case 2: return QString::number(E.Adresse);
-    case 3: return E.Protokoll;
-    case 4: return QString::number(E.Fahrstufen);
-    case 5: return FF.Variante().LokSymbolSpalte ? QString::number(E.BildNr) : E.LokTyp;
-    case 6: return E.InDatenbank ? QStringLiteral("Lok in Datenbank") : QStringLiteral("************");
-    case 7: return E.View ? QStringLiteral("View") : E.Control ? QStringLiteral("Control") : QStringLiteral("****");
-    default: break;
-    }
-    const int n = I.column() - 7;
-    if (n > 16) return QString(); // F17..F28 have no text of their own
-    if (!E.FunktionVorhanden[size_t(n)]) return QStringLiteral("**");
-    if (FF.Variante().FunktionsSymbolInListe) return QStringLiteral("F%1(").arg(n) + E.FunktionenName[size_t(n)] + QLatin1Char(')');
-    return QStringLiteral("F%1").arg(n);
-  }
-  void Aktualisieren() {
-    beginResetModel();
-    FZeilen = int(FF.LokListe.size());
-    endResetModel();
-  }
-  void Geaendert() {
-    if (FZeilen != FF.LokListe.size()) Aktualisieren();
-    else if (FZeilen > 0) emit dataChanged(index(0, 0), index(FZeilen - 1, Spalten - 1));
-  }
-
-private:
-  TEcosFenster &FF;
-  int FZeilen = 0;
-};
-
 // ------------------------------------------------------------------ the page
 
 void TEcosFenster::LokSeiteAufbauen(QVBoxLayout *Seite) {
@@ -93,7 +42,6 @@ void TEcosFenster::LokSeiteAufbauen(QVBoxLayout *Seite) {
   if (QFileInfo::exists(Tabelle.Aufgeloest()) && TextDateiLesen(Tabelle, Zeilen))
     LokFunktionTabelle = LokFunktionTabelleAusZeilen(Zeilen);
 
-  const QString Station = QString::fromUtf8(FV.Anzeigename);
   auto *Knoepfe = new QHBoxLayout;
   LoksEinlesenButton = new QPushButton(QString::fromUtf8("Loks von Zentrale übertragen"), TabSheetLoks);
   LoksEinlesenButton->setObjectName(QStringLiteral("LoksEinlesenButton"));
@@ -129,8 +77,10 @@ void TEcosFenster::LokSeiteAufbauen(QVBoxLayout *Seite) {
   LoksVST->setUniformRowHeights(true);
   LoksVST->setSelectionBehavior(QAbstractItemView::SelectRows);
   LoksVST->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  LoksModell = new TEcosLokModell(*this);
-  LoksVST->setModel(LoksModell);
+  LoksModell = &Station.LokModell;
+  // Linked with a train: green, else red.
+  LoksVST->setModel(new TEcosFarbModell(LoksModell, TEcosLokModell::InDatenbankRolle, QColor(0, 128, 0),
+                                        QColor(255, 0, 0), this));
   const int Breiten[8] = {80, 160, 80, 100, 80, 120, 100, 120};
   for (int i = 0; i < TEcosLokModell::Spalten; ++i)
     LoksVST->setColumnWidth(i, i < 8 ? Breiten[i] : FV.FunktionsSpaltenBreite);
@@ -191,7 +141,11 @@ void TEcosFenster::LokSeiteAufbauen(QVBoxLayout *Seite) {
   connect(LokFunktionen5_10Button, &QPushButton::clicked, this, [this] { LokFunktionen5_10ButtonClick(); });
   connect(LokFunktionen11_16Button, &QPushButton::clicked, this, [this] { LokFunktionen11_16ButtonClick(); });
   connect(LokFunktionen17_28Button, &QPushButton::clicked, this, [this] { LokFunktionen17_28ButtonClick(); });
-  Q_UNUSED(Station);
+}
+
+void TEcosFenster::LokEinlesenFertig(bool HinweisAus) {
+  if (HinweisAus) BitteWartenpanel->setVisible(false);
+  EinlesenMenu->setEnabled(true);
 }
 
 void TEcosFenster::LoksVSTAktualisieren() {
@@ -207,125 +161,10 @@ TZentraleLokEintrag *TEcosFenster::FokusLok() {
 
 // ------------------------------------------------------------------ list file
 
-QString TEcosFenster::LokListeDatei() const {
-  if (EC2ProjektName.isEmpty() || !IstEinfacherPfadteil(EC2ProjektName)) return QString();
-  return PfadAufloesen(QStringLiteral("Projekte/") + EC2ProjektName + QLatin1Char('/') +
-                       QString::fromLatin1(FV.LokListeDatei));
-}
-
-void TEcosFenster::Open_LokListe() {
-  const QString Datei = LokListeDatei();
-  const QString Station = QString::fromUtf8(FV.Anzeigename);
-  if (Datei.isEmpty()) {
-    LogBuchEintrag(Station + QStringLiteral(" : Projektname \"") + EC2ProjektName +
-                       QStringLiteral("\" ist kein gültiger Ordnername, Lokliste nicht geladen"),
-                   1);
-    return;
-  }
-  if (FV.LokDateiImProtokoll) Memo1->Add(Datei);
-  if (QFileInfo::exists(Datei)) {
-    QByteArray Bytes;
-    QString Fehler;
-    QList<TZentraleLokEintrag> Neu;
-    if (DateiLesen(Datei, Bytes, &Fehler) &&
-        EcosLokListeLesen(Bytes, FV.LokFunktionen, Neu, &Fehler)) {
-      LokListe = Neu;
-      LokListeUnsicher = false;
-    } else {
-      // The file stays as it is: the list is empty and not saved over it until a new import.
-      LokListe.clear();
-      LokListeUnsicher = true;
-      LogBuchEintrag(Station + QStringLiteral(" : Lokliste ") + Datei + QStringLiteral(" nicht lesbar : ") + Fehler, 1);
-    }
-  } else {
-    LoksVSTDummy();
-    LokListeUnsicher = false;
-    if (FV.LokBeispielSpeichern) Save_LokListe();
-  }
-  LoksVSTAktualisieren();
-  if (LokListe.isEmpty()) return;
-  EinlesenLokAnzahlLabel->setText(QStringLiteral("Loks aus Datei geladen : %1").arg(LokListe.size()));
-  EinlesenLokAnzahlLabel->setVisible(true);
-  if (FV.LokVergleichNachLaden) LoksVergleichenMitFahrzeugForm();
-}
-
-void TEcosFenster::Save_LokListe() {
-  const QString Datei = LokListeDatei();
-  if (Datei.isEmpty()) return;
-  const QString Station = QString::fromUtf8(FV.Anzeigename);
-  if (LokListeUnsicher) {
-    LogBuchEintrag(Station + QStringLiteral(" : Lokliste ") + Datei +
-                       QStringLiteral(" war nicht lesbar und wird nicht überschrieben"),
-                   1);
-    return;
-  }
-  QString Fehler;
-  OrdnerAnlegen(QFileInfo(Datei).absolutePath());
-  if (!DateiAtomarSchreiben(Datei, EcosLokListeSchreiben(LokListe, FV.LokFunktionen), &Fehler))
-    LogBuchEintrag(Station + QStringLiteral(" : Lokliste ") + Datei + QStringLiteral(" nicht gespeichert : ") + Fehler, 1);
-}
-
-void TEcosFenster::LoksVSTDummy() {
-  LokListe = EcosLokBeispielListe();
-  LoksVSTAktualisieren();
-}
-
-// ------------------------------------------------------------------ bulk imports
-
-void TEcosFenster::LoksEinlesenID_Adresse_Name(const TEcosEnde &Ende) {
-  const QString Station = QString::fromUtf8(FV.Anzeigename);
-  const QStringList &Zeilen = Parser.LokMemo();
-  if (Ende.Fehler()) {
-    LogBuchEintrag(Station + QStringLiteral(" : Loks nicht eingelesen (") + Ende.Zeile +
-                       QStringLiteral("), Lokliste bleibt"),
-                   1);
-  } else {
-    const QList<TZentraleLokEintrag> Neu = EcosLokListeAusZeilen(Zeilen, FV.LokZeilenZusammenfuegen);
-    if (Neu.isEmpty() && !Zeilen.isEmpty()) {
-      LogBuchEintrag(Station + QStringLiteral(" : keine Lok der Antwort lesbar, Lokliste bleibt"), 1);
-    } else {
-      LokListe = Neu;
-      LokListeUnsicher = false;
-      LoksVSTAktualisieren();
-      EinlesenLokAnzahlLabel->setText(QStringLiteral("Loks eingelesen : %1").arg(LokListe.size()));
-      EinlesenLokAnzahlLabel->setVisible(true);
-      Save_LokListe();
-    }
-  }
-  LokAdressenEingelesen = true;
-}
-
-void TEcosFenster::LoksEinlesenID_Protocol(const TEcosEnde &Ende) {
-  if (Ende.Fehler()) {
-    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Lok-Protokolle nicht eingelesen (") +
-                       Ende.Zeile + QLatin1Char(')'),
-                   1);
-  } else if (!LokListe.isEmpty()) {
-    // Each line names its locomotive: the station's lists are not sorted.
-    for (const QString &Z : Parser.ProtocolMemo()) {
-      const QString Id = EcosLokId(Z);
-      if (Id.isEmpty()) continue;
-      bool Da = false;
-      const QString Wert = AttributWert(Z, QStringLiteral("protocol"), &Da);
-      if (Da) LokProtokol_Einfugen(Id, Wert.trimmed());
-    }
-  }
-  LokProtokolleEingelesen = true;
-  NachrichtAnAlle(WM_LOK_DATEN_CHANGE_2, 0, 0);
-  if (!Ende.Fehler()) Save_LokListe();
-}
-
-void TEcosFenster::LokProtokol_Einfugen(const QString &Id, const QString &Protokoll) {
-  QString P;
-  qint32 Fahrstufen = 0;
-  if (!EcosProtokollUebersetzen(Protokoll, P, Fahrstufen)) return;
-  for (TZentraleLokEintrag &E : LokListe) {
-    if (E.ID != Id) continue;
-    E.Protokoll = P;
-    E.Fahrstufen = Fahrstufen;
-  }
-  LoksVSTAktualisieren();
-}
+QString TEcosFenster::LokListeDatei() const { return Station.LokListeDatei(); }
+void TEcosFenster::Open_LokListe() { Station.Open_LokListe(); }
+void TEcosFenster::Save_LokListe() { Station.Save_LokListe(); }
+void TEcosFenster::LoksVSTDummy() { Station.LoksVSTDummy(); }
 
 // ------------------------------------------------------------------ linking
 
@@ -346,73 +185,31 @@ void TEcosFenster::LoksVergleichenMitFahrzeugForm() {
 // ------------------------------------------------------------------ user imports
 
 void TEcosFenster::LoksEinlesenButtonClick() {
-  const QString Station = QString::fromUtf8(FV.Anzeigename);
-  const int A = MessageDlg(QStringLiteral("Alle Loks aus Zentrale ") + Station + QStringLiteral(" laden \r\nDies kann etwas dauern"),
+  const QString Name = QString::fromUtf8(FV.Anzeigename);
+  const int A = MessageDlg(QStringLiteral("Alle Loks aus Zentrale ") + Name + QStringLiteral(" laden \r\nDies kann etwas dauern"),
                            mtConfirmation, mbYesNo, this);
   if (A == mrYes && !LokListe.isEmpty()) {
     BitteWartenpanel->setText(QStringLiteral("Bitte warten bis alle Funktionen eingelesen sind\r\nDies kann etwas dauern"));
     BitteWartenpanel->setVisible(true);
     EinlesenMenu->setEnabled(false);
-    const QString Beschreibung = QString::fromLatin1(FV.LokBeschreibungWort);
-    for (const TZentraleLokEintrag &E : LokListe) {
-      Senden(QStringLiteral("get(") + E.ID + QStringLiteral(", addr)"));
-      Senden(QStringLiteral("get(") + E.ID + QStringLiteral(", name)"));
-      Senden(QStringLiteral("get(") + E.ID + QStringLiteral(", protocol)"));
-      Senden(QStringLiteral("get(") + E.ID + QStringLiteral(", ") + Beschreibung + QLatin1Char(')'));
-    }
+    Station.AlleLokDatenAbfragen();
   }
-  if (!LokListe.isEmpty()) LetzteLokID = LokListe.last().ID;
+  Station.LetzteLokMerken();
 }
 
-void TEcosFenster::EineLoksEinlesenButtonClick() {
-  const QString Id = ZugPanelID;
-  if (EcosLokId(Id).isEmpty()) return;
-  auto G = [&](const QString &Was) { Senden(QStringLiteral("get(") + Id + QStringLiteral(", ") + Was + QLatin1Char(')')); };
-  G(QStringLiteral("addr"));
-  G(QStringLiteral("name"));
-  G(QStringLiteral("protocol"));
-  if (FV.LokEinzelMitZustand) {
-    G(QStringLiteral("symbol"));
-    G(QStringLiteral("dir"));
-    G(QStringLiteral("speed"));
-    G(QStringLiteral("speedstep"));
-    for (int n = 1; n <= 16; ++n) {
-      G(QStringLiteral("func[%1]").arg(n));
-      G(QStringLiteral("funcsymbol[%1]").arg(n));
-    }
-    return;
-  }
-  G(QStringLiteral("locodesc"));
-  if (FV.LokEinzelFunktionenMerken) {
-    FunktionLokID = Id;
-    FunktionNr = QString::number(FV.LokFunktionen);
-  }
-  for (int n = 1; n <= FV.LokFunktionen; ++n) G(QStringLiteral("funcexists[%1]").arg(n));
-}
+void TEcosFenster::EineLoksEinlesenButtonClick() { Station.EineLokAbfragen(ZugPanelID); }
 
 void TEcosFenster::LokFunktionenBatch(int Von, int Bis, const QString &Frage, const QString &WarteText) {
   if (MessageDlg(Frage, mtConfirmation, mbYesNo, this) != mrYes) return;
   EinlesenMenu->setEnabled(false);
-  const bool Sammeln = FV.FunktionsExistenz == TEcosFunktionsExistenz::Sammeln;
-  if (Sammeln) {
+  if (FV.FunktionsExistenz == TEcosFunktionsExistenz::Sammeln) {
     BitteWartenpanel->setText(WarteText);
     BitteWartenpanel->setVisible(true);
   }
-  QString Letzte;
-  for (const TZentraleLokEintrag &E : LokListe) {
-    if (!E.InDatenbank || EcosLokId(E.ID).isEmpty()) continue;
-    for (int n = Von; n <= Bis; ++n) Senden(QStringLiteral("get(") + E.ID + QStringLiteral(", funcexists[%1])").arg(n));
-    Letzte = E.ID;
-  }
-  if (Letzte.isEmpty()) {
+  if (!Station.LokFunktionenAbfragen(Von, Bis)) {
     // Nothing was asked: no reply would enable the menu again.
     EinlesenMenu->setEnabled(true);
     BitteWartenpanel->setVisible(false);
-    return;
-  }
-  if (Sammeln) {
-    FunktionLokID = Letzte;
-    FunktionNr = QString::number(Bis);
   }
 }
 
@@ -446,9 +243,8 @@ void TEcosFenster::Sortieren(int Spalte) {
   SortSpalte = Spalte;
   const bool Absteigend = SortAbsteigend[Spalte];
   SortAbsteigend[Spalte] = !SortAbsteigend[Spalte];
-  EcosLokListeSortieren(LokListe, Spalte, Absteigend);
+  Station.LokListeSortieren(Spalte, Absteigend);
   if (Spalte == 1) NameSortGlyph = Absteigend ? 4 : 5;
-  if (LoksModell) LoksModell->Aktualisieren();
 }
 
 void TEcosFenster::EC2SortierenIDBtnClick() { Sortieren(0); }
@@ -458,160 +254,36 @@ void TEcosFenster::EC2SortierenAddrBtnClick() { Sortieren(2); }
 // ------------------------------------------------------------------ reply handlers
 
 void TEcosFenster::MessageRecieve_LOCOADDR(const TNachricht &N) {
-  if (N.WParam != Nummer()) return;
-  const QString Id = N.Text.left(4);
-  int Adresse = 0;
-  if (!EcosZahl(KlammerWert(N.Text).trimmed(), Adresse)) return;
-  for (TZentraleLokEintrag &E : LokListe)
-    if (E.ID == Id) E.Adresse = Adresse;
-  LoksVSTAktualisieren();
+  if (N.WParam == Nummer()) Station.LokAdresseGemeldet(N.Text);
 }
 
 void TEcosFenster::MessageRecieve_LOCONAME(const TNachricht &N) {
-  if (N.WParam != Nummer()) return;
-  const QString Id = N.Text.left(4);
-  const QString Name = EcosOhneQuotes(KlammerWert(N.Text));
-  for (TZentraleLokEintrag &E : LokListe)
-    if (E.ID == Id) E.Name = Name;
-  LoksVSTAktualisieren();
+  if (N.WParam == Nummer()) Station.LokNameGemeldet(N.Text);
 }
 
 void TEcosFenster::MessageRecieve_LOCOPROTOCOL(const TNachricht &N) {
-  if (N.WParam != Nummer()) return;
-  const QString Id = N.Text.left(4);
-  const QString Wert = KlammerWert(N.Text);
-  for (TZentraleLokEintrag &E : LokListe)
-    if (E.ID == Id) E.Protokoll = Wert;
-  LoksVSTAktualisieren();
+  if (N.WParam == Nummer()) Station.LokProtokollGemeldet(N.Text);
 }
 
 void TEcosFenster::MessageRecieve_LOCODESC(const TNachricht &N) {
-  if (N.WParam != Nummer()) return;
-  const QString Id = N.Text.left(4);
-  const QString Wert = KlammerWert(N.Text);
-  if (FV.LokBeschreibungIstSymbol) {
-    // <id> symbol[<n>]
-    int Nr = 0;
-    if (!EcosZahl(Wert.trimmed(), Nr)) return;
-    for (TZentraleLokEintrag &E : LokListe)
-      if (E.ID == Id) E.BildNr = Nr;
-    LoksVSTAktualisieren();
-    return;
-  }
-  for (TZentraleLokEintrag &E : LokListe)
-    if (E.ID == Id) EcosBeschreibungAnwenden(E, Wert);
-  LoksVSTAktualisieren();
-  if (LokListe.isEmpty() || Id != LetzteLokID) return;
-  // The description of the last locomotive ends the whole-list import.
-  Save_LokListe();
-  Memo1->Add(QStringLiteral("MessageRecieve_LOCODESC ") + QString::fromLatin1(FV.Kennung) +
-             QStringLiteral("LOKSLetztelocodesc ") + Id);
-  LetzteLokID = QStringLiteral("0000");
-  BitteWartenpanel->setVisible(false);
-  EinlesenMenu->setEnabled(true);
+  if (N.WParam == Nummer()) Station.LokBeschreibungGemeldet(N.Text);
 }
 
 void TEcosFenster::MessageRecieve_LOCOFUNCDESC(const TNachricht &N) {
-  if (N.WParam != Nummer() || !FV.FunktionsSymboleSpeichern) return; // the ECoS descriptions are not stored
-  // Central Station 1: <id> funcsymbol[<f>,<s>]
-  const QString Id = N.Text.left(4);
-  const QString Wert = KlammerWert(N.Text);
-  const int Komma = Wert.indexOf(QLatin1Char(','));
-  int f = 0, s = 0;
-  if (Komma < 0 || !EcosZahl(Wert.left(Komma).trimmed(), f) || !EcosZahl(Wert.mid(Komma + 1).trimmed(), s)) return;
-  if (f < 1 || f > 16) return;
-  for (TZentraleLokEintrag &E : LokListe) {
-    if (E.ID != Id) continue;
-    if (s != 0) {
-      E.FunktionenName[size_t(f)] = QString::number(s);
-      E.FunktionVorhanden[size_t(f)] = true;
-    } else {
-      E.FunktionVorhanden[size_t(f)] = false;
-    }
-  }
-  LoksVSTAktualisieren();
-  if (f == 16) Save_LokListe();
+  if (N.WParam == Nummer()) Station.LokFunktionsBeschreibungGemeldet(N.Text);
 }
 
 void TEcosFenster::MessageRecieve_LOCOFUNCEXIST(const TNachricht &N) {
-  if (N.WParam != Nummer()) return;
-  const int Funktionen = FV.LokFunktionen;
-  if (FV.FunktionsExistenz == TEcosFunktionsExistenz::Sammeln) {
-    // ECoS 1: the end of a batch; the collected lines are applied together.
-    if (!N.Text.isEmpty()) return;
-    for (const QString &Z : Parser.FunktionenExistMemo()) {
-      const QString Id = EcosLokId(Z);
-      if (Id.isEmpty()) continue;
-      const QString Wert = KlammerWert(Z);
-      for (TZentraleLokEintrag &E : LokListe)
-        if (E.ID == Id) EcosFunktionAnwenden(E, qMin(Funktionen, 16), LokFunktionTabelle, Wert);
-    }
-    Parser.ListeLeeren(TEcosListe::FunktionenExistMemo);
-    LoksVSTAktualisieren();
-    Save_LokListe();
-    FunktionLokID = QStringLiteral("0000");
-    BitteWartenpanel->setVisible(false);
-    EinlesenMenu->setEnabled(true);
-    return;
-  }
-  const QString Id = EcosLokId(N.Text);
-  if (!Id.isEmpty()) {
-    if (LokListe.isEmpty()) return;
-    const QString Wert = KlammerWert(N.Text);
-    for (TZentraleLokEintrag &E : LokListe) {
-      if (E.ID != Id) continue;
-      QString Name;
-      if (EcosFunktionAnwenden(E, Funktionen, LokFunktionTabelle, Wert, &Name) && !Name.isEmpty())
-        DebugAusgabe(QStringLiteral("pNodeData.FunktionenName[FuncNrI]  ") + Name);
-    }
-    LoksVSTAktualisieren();
-  }
-  Save_LokListe();
-  EinlesenMenu->setEnabled(true);
+  if (N.WParam == Nummer()) Station.LokFunktionExistenzGemeldet(N.Text);
 }
 
 // ------------------------------------------------------------------ driving requests
 
-namespace {
-// The id a driving request carries: a station object id of digits only; anything else would change
-// the command text and is refused.
-bool FahrIdGueltig(const QString &Id) {
-  if (Id.isEmpty() || Id.size() > 9) return false;
-  for (QChar c : Id)
-    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-  return true;
-}
-} // namespace
+void TEcosFenster::MessageLOKSPEED(const TNachricht &N) { Station.LokSpeedSenden(N.Text, N.LParam); }
 
-void TEcosFenster::MessageLOKSPEED(const TNachricht &N) {
-  if (!EC2Verbunden) return;
-  if (!FahrIdGueltig(N.Text)) {
-    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ungültige Lok-ID \"") + N.Text + QLatin1Char('"'), 1);
-    return;
-  }
-  Senden(EcosControlBefehl(N.Text));
-  Senden(EcosSpeedBefehl(N.Text, N.LParam));
-}
+void TEcosFenster::MessageLOKDIR(const TNachricht &N) { Station.LokDirSenden(N.Text, N.LParam); }
 
-void TEcosFenster::MessageLOKDIR(const TNachricht &N) {
-  if (!EC2Verbunden) return;
-  if (!FahrIdGueltig(N.Text)) {
-    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ungültige Lok-ID \"") + N.Text + QLatin1Char('"'), 1);
-    return;
-  }
-  Senden(EcosControlBefehl(N.Text));
-  Senden(EcosDirBefehl(N.Text, N.LParam));
-}
-
-void TEcosFenster::MessageLOKFUNK(const TNachricht &N) {
-  if (!EC2Verbunden) return;
-  if (!FahrIdGueltig(N.Text)) {
-    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ungültige Lok-ID \"") + N.Text + QLatin1Char('"'), 1);
-    return;
-  }
-  Senden(EcosControlBefehl(N.Text));
-  Senden(EcosFuncBefehl(N.Text, N.LParam));
-}
+void TEcosFenster::MessageLOKFUNK(const TNachricht &N) { Station.LokFunkSenden(N.Text, N.LParam); }
 
 // ------------------------------------------------------------------ station reports
 
@@ -623,23 +295,16 @@ qint32 TEcosFenster::LokMeldeAdresse(const TZentraleLokEintrag &E) const {
   return 0;
 }
 
-void TEcosFenster::LokSpeed_Setzen(const QString &Id, int Speed) {
-  const QList<TZentraleLokEintrag> Liste = LokListe; // a receiver may change the list
-  for (const TZentraleLokEintrag &E : Liste)
-    if (E.ID == Id) NachrichtAnAlle(WM_LOKSPEED_CHANGE, LokMeldeAdresse(E), Speed);
+void TEcosFenster::LokSpeedGemeldet(const TZentraleLokEintrag &E, int Speed) {
+  NachrichtAnAlle(WM_LOKSPEED_CHANGE, LokMeldeAdresse(E), Speed);
 }
 
-void TEcosFenster::LokDir_Setzen(const QString &Id, int Richtung) {
-  const int R = EcosRichtungGemeldet(Richtung);
-  const QList<TZentraleLokEintrag> Liste = LokListe;
-  for (const TZentraleLokEintrag &E : Liste)
-    if (E.ID == Id) NachrichtAnAlle(WM_LOKDIR_CHANGE, LokMeldeAdresse(E), R);
+void TEcosFenster::LokDirGemeldet(const TZentraleLokEintrag &E, int Richtung) {
+  NachrichtAnAlle(WM_LOKDIR_CHANGE, LokMeldeAdresse(E), Richtung);
 }
 
-void TEcosFenster::LokFunc_Setzen(const QString &Id, int Funktion, int Wert) {
-  const QList<TZentraleLokEintrag> Liste = LokListe;
-  for (const TZentraleLokEintrag &E : Liste)
-    if (E.ID == Id) NachrichtAnAlle(WM_LOKFUNK_CHANGE, LokMeldeAdresse(E), Funktion * 65536 + Wert);
+void TEcosFenster::LokFuncGemeldet(const TZentraleLokEintrag &E, int Funktion, int Wert) {
+  NachrichtAnAlle(WM_LOKFUNK_CHANGE, LokMeldeAdresse(E), Funktion * 65536 + Wert);
 }
 
 // ------------------------------------------------------------------ row click and test panel

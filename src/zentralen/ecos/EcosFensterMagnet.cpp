@@ -1,27 +1,25 @@
-// The ECoS-family window's accessories and feedback modules: the accessory list with its file, the
-// table from accessory number to station id, the address and name imports, switching on WM_MAG,
-// the comparison with the track plan, the picker for the plan editor; the feedback-module import,
-// the module view requests and the contact lamps.
+// The ECoS-family window's accessories and feedback modules as a view of the station kernel: the
+// page "MagnetArt" with the accessory list, the comparison with the track plan, the picker for the
+// plan editor; the page of the feedback contacts and their lamps. The list, its file, the imports
+// and the commands are the kernel's (EcosStation*.cpp).
 
 #include "zentralen/ecos/EcosFenster.h"
 
 #include "core/Daten.h"
 #include "core/LogBuch.h"
+#include "gleisbild/GleisBildZustand.h"
 #include "gleisbild/GleisKontaktListe.h"
-#include "plattform/Pfade.h"
-#include "plattform/TextDatei.h"
+#include "zentralen/ecos/EcosFarbModell.h"
 #include "zentralen/ecos/EcosFelder.h"
-#include "zentralen/ecos/EcosMagnetListe.h"
 #include "zentralen/ecos/EcosMagnetModell.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTreeView>
+#include <algorithm>
 
 namespace {
 
@@ -37,7 +35,15 @@ void LampenFarbe(QLabel *L, const QColor &Farbe) {
 // ------------------------------------------------------------------ page "MagnetArt"
 
 void TEcosFenster::MagnetSeiteAufbauen() {
-  FMagnetModell = new TEcosMagnetModell(MagnetArtListe, FV.MagnetGleisplanFarben, QString::fromUtf8(FV.Anzeigename), this);
+  FMagnetModell = &Station.MagnetModell;
+  // Used on the track plan: green, else red (ECoS 2; the others give no colour).
+  FMagnetAnsicht = new TEcosFarbModell(FMagnetModell, TEcosMagnetModell::AufGleisplanRolle, QColor(0, 128, 0),
+                                       QColor(255, 0, 0), this);
+  // A pick in the plan editor's picker is the editor's choice.
+  connect(FMagnetModell, &TEcosMagnetModell::Gewaehlt, this, [this](int Nummer, const QString &Name) {
+    MagnetArtNrAuswahl = Nummer;
+    MagnetArtAuswahlText = QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Name;
+  });
 
   MagnetArtVST = new QTreeView(TabSheetMagnetArt);
   MagnetArtVST->setObjectName(QStringLiteral("MagnetArtVST"));
@@ -45,7 +51,7 @@ void TEcosFenster::MagnetSeiteAufbauen() {
   MagnetArtVST->setUniformRowHeights(true);
   MagnetArtVST->setSelectionBehavior(QAbstractItemView::SelectRows);
   MagnetArtVST->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  MagnetArtVST->setModel(FMagnetModell);
+  MagnetArtVST->setModel(FMagnetAnsicht);
   const int Breiten[3] = {FV.MagnetIdBreite, FV.MagnetAdresseBreite, 200};
   for (int i = 0; i < 3; ++i) MagnetArtVST->header()->resizeSection(i, Breiten[i]);
   MagnetArtVST->setGeometry(8, 8, 313, 600);
@@ -103,19 +109,13 @@ void TEcosFenster::MagnetSeiteAufbauen() {
   S88AuslesenButton = new QPushButton(QStringLiteral("S88 Auslesen"), TabSheetRMKontakte);
   S88AuslesenButton->setObjectName(QStringLiteral("S88AuslesenButton"));
   S88AuslesenButton->setGeometry(520, 45, 120, 25);
-
-  MagnetArtTabelleLeeren(MagnetArtTabelle);
 }
 
-QString TEcosFenster::MagnetArtListeDatei() const {
-  if (!IstEinfacherPfadteil(EC2ProjektName)) return QString();
-  return PfadAufloesen(QStringLiteral("Projekte\\") + EC2ProjektName + QStringLiteral("\\") +
-                       QString::fromLatin1(FV.MagnetArtDatei));
-}
+QString TEcosFenster::MagnetArtListeDatei() const { return Station.MagnetArtListeDatei(); }
 
 void TEcosFenster::MagnetArtAuswahlAnbinden(QAbstractItemView *Ansicht, QLineEdit *Edit) {
   if (!Ansicht) return;
-  Ansicht->setModel(FMagnetModell);
+  Ansicht->setModel(FMagnetAnsicht);
   connect(Ansicht, &QAbstractItemView::clicked, FMagnetModell,
           [M = FMagnetModell](const QModelIndex &I) { M->Waehlen(I.row()); });
   if (Edit)
@@ -125,141 +125,17 @@ void TEcosFenster::MagnetArtAuswahlAnbinden(QAbstractItemView *Ansicht, QLineEdi
 
 // ------------------------------------------------------------------ list file
 
-void TEcosFenster::Open_MagnetArtListe() {
-  const QString Datei = MagnetArtListeDatei();
-  if (Datei.isEmpty()) {
-    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Projektname \"") + EC2ProjektName +
-                       QStringLiteral("\" ungültig, Magnetartikel Liste nicht geladen"),
-                   1);
-    return;
-  }
-  FMagDateiDefekt = false;
-  if (QFileInfo::exists(Datei)) {
-    QFile F(Datei);
-    QList<TEcosMagRecord> Neu;
-    QString Fehler;
-    bool Ok = F.open(QIODevice::ReadOnly);
-    if (!Ok) Fehler = F.errorString();
-    else Ok = MagnetArtListeLesen(F.readAll(), Neu, &Fehler);
-    if (!Ok) {
-      // A damaged file stays as it is until the station's list replaces it.
-      FMagDateiDefekt = true;
-      MagnetArtListe.clear();
-      FMagnetModell->Neu();
-      MagnetArtTabelleLeeren(MagnetArtTabelle);
-      LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Magnetartikel Liste ") + Datei +
-                         QStringLiteral(" nicht lesbar (") + Fehler + QStringLiteral(")"),
-                     1);
-      return;
-    }
-    MagnetArtListe = Neu;
-    FMagnetModell->Neu();
-  } else {
-    MagnetArtVSTDummy();
-  }
-  // A new list replaces the numbers of the one before.
-  MagnetArtTabelleLeeren(MagnetArtTabelle);
-  MagnetArtTabelleFuellen(MagnetArtTabelle, MagnetArtListe);
-  if (MagnetArtListe.isEmpty()) return;
-  EinlesenMagnetartikelAnzahlLabel->setText(QStringLiteral("Loks aus Datei geladen : %1").arg(MagnetArtListe.size()));
-  EinlesenMagnetartikelAnzahlLabel->setVisible(true);
-}
-
-void TEcosFenster::Save_MagnetArtListe() {
-  if (FMagDateiDefekt) return;
-  const QString Datei = MagnetArtListeDatei();
-  if (Datei.isEmpty()) return;
-  OrdnerAnlegen(QFileInfo(Datei).absolutePath());
-  QString Fehler;
-  if (!DateiAtomarSchreiben(Datei, MagnetArtListeSchreiben(MagnetArtListe), &Fehler))
-    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Magnetartikel Liste ") + Datei +
-                       QStringLiteral(" nicht gespeichert (") + Fehler + QStringLiteral(")"),
-                   1);
-}
-
-void TEcosFenster::MagnetArtVSTDummy() {
-  MagnetArtListe = MagnetArtBeispielListe();
-  FMagnetModell->Neu();
-  Save_MagnetArtListe();
-}
+void TEcosFenster::Open_MagnetArtListe() { Station.Open_MagnetArtListe(); }
+void TEcosFenster::Save_MagnetArtListe() { Station.Save_MagnetArtListe(); }
+void TEcosFenster::MagnetArtVSTDummy() { Station.MagnetArtVSTDummy(); }
 
 // ------------------------------------------------------------------ imports
 
-void TEcosFenster::MagEinlesenID_Adresse(const TEcosEnde &Ende) {
-  if (Ende.Fehler()) {
-    // A refused query keeps list, table and file; the log-on goes on.
-    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Magnetartikel Adressen nicht eingelesen : ") +
-                       Ende.Zeile,
-                   1);
-    MagAdressenEingelesen = true;
-    return;
-  }
-  MagnetArtListe.clear();
-  MagnetArtTabelleLeeren(MagnetArtTabelle);
-  const QStringList Zeilen = Parser.MagnetArtAdresseMemo();
-  for (const QString &Zeile : Zeilen) {
-    QString ID;
-    int Nr = 0;
-    if (!MagAdressZeileLesen(Zeile, ID, Nr)) continue;
-    TEcosMagRecord M;
-    M.ID = ID;
-    M.Adresse = Nr;
-    M.Name.clear();
-    M.Protokoll.clear();
-    MagnetArtListe.append(M);
-    MagnetArtTabelleEintragen(MagnetArtTabelle, Nr, ID);
-    // The ECoS 2 asks for control of each accessory as soon as its line is read, and again with
-    // the whole list below: it gets two requests per accessory, the other stations one.
-    if (FV.MagnetSteuernBeimLesen) Senden(QStringLiteral("request(") + ID + QStringLiteral(", control, force)"));
-  }
-  FMagDateiDefekt = false;
-  FMagnetModell->Neu();
-  MagAdressenEingelesen = true;
-  Save_MagnetArtListe();
-  // Control of every accessory of the list, in list order, on every station.
-  for (const TEcosMagRecord &M : MagnetArtListe)
-    Senden(QStringLiteral("request(") + M.ID + QStringLiteral(", control, force)"));
-}
-
-void TEcosFenster::MagEinlesenID_Name(const TEcosEnde &Ende) {
-  if (Ende.Fehler()) {
-    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Magnetartikel Namen nicht eingelesen : ") +
-                       Ende.Zeile,
-                   1);
-    MagNamenEingelesen = true;
-    return;
-  }
-  if (!MagnetArtListe.isEmpty()) {
-    const QStringList Zeilen = Parser.MagnetArtNameMemo();
-    for (const QString &Zeile : Zeilen) {
-      QString ID, Name;
-      if (!MagNamenZeileLesen(Zeile, ID, Name)) continue;
-      for (TEcosMagRecord &M : MagnetArtListe)
-        if (M.ID == ID) M.Name = Name;
-    }
-    FMagnetModell->Geaendert();
-  }
-  // Also for a station without accessories, so that the log-on goes on.
-  MagNamenEingelesen = true;
-  NachrichtAnAlle(WM_MAG_DATEN_OK, 0, 0);
-  Save_MagnetArtListe();
-}
-
-void TEcosFenster::MagnetartikelEinlesenButtonClick() {
-  Senden(QStringLiteral("request(11, view)"));
-  Senden(QStringLiteral("queryObjects(11, addr)"));
-  Senden(QStringLiteral("queryObjects(11, name1)"));
-}
+void TEcosFenster::MagnetartikelEinlesenButtonClick() { Station.MagnetArtikelEinlesen(); }
 
 // ------------------------------------------------------------------ switching and comparison
 
-void TEcosFenster::MessageMAG(const TNachricht &N) {
-  if (!EC2Verbunden) return;
-  const QString ID = MagnetArtSchaltID(MagnetArtTabelle, N.WParam);
-  if (ID.isEmpty()) return;
-  Senden(QStringLiteral("request(") + ID + QStringLiteral(", control)"));
-  Senden(QStringLiteral("set(") + ID + QStringLiteral(", state[%1])").arg(N.LParam));
-}
+void TEcosFenster::MessageMAG(const TNachricht &N) { Station.MagnetSchalten(N.WParam, N.LParam); }
 
 void TEcosFenster::MessageRecieve_MAGVERGLEICHEN(const TNachricht &N) {
   if (N.WParam != Nummer()) return;
@@ -272,14 +148,7 @@ void TEcosFenster::MessageRecieve_MAGVERGLEICHEN(const TNachricht &N) {
 }
 
 void TEcosFenster::MessageRecieve_MAGIDEMPFANG(const TNachricht &N) {
-  if (!FV.MagnetGleisplanAntwort) return;
-  bool Geaendert = false;
-  for (TEcosMagRecord &M : MagnetArtListe) {
-    if (M.Adresse != N.WParam) continue;
-    M.AufGleisplan = N.LParam == 1;
-    Geaendert = true;
-  }
-  if (Geaendert) FMagnetModell->Geaendert();
+  Station.MagnetAufGleisplan(N.WParam, N.LParam == 1);
 }
 
 void TEcosFenster::MagnetArtVSTClick(const QModelIndex &Index) {
@@ -304,55 +173,27 @@ void TEcosFenster::MagnetArtSpeedBRechtsClick() { NachrichtAnAlle(WM_MAG, Magnet
 
 // ------------------------------------------------------------------ feedback modules
 
-void TEcosFenster::S88EinlesenButtonClick() {
-  ClientThread.SetInterval(2000);
-  Senden(QStringLiteral("request(26, view)"));
-  Senden(QStringLiteral("queryObjects(26,ports)"));
-}
-
-void TEcosFenster::S88ModuleEinlesen(const TEcosEnde &Ende) {
-  // An error reply keeps the modules read before; the import still counts as finished.
-  if (!Ende.Fehler()) {
-    for (TEcosS88Record &M : S88ModulTabelle) M = TEcosS88Record();
-    S88ModulAnzahl = 0;
-    const QStringList Zeilen = Parser.S88ModuleMemo();
-    for (const QString &Zeile : Zeilen) {
-      if (S88ModulAnzahl >= 32) {
-        LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) +
-                           QStringLiteral(" : mehr als 32 S88 Module, übrige nicht eingelesen"),
-                       1);
-        break;
-      }
-      TEcosS88Record &M = S88ModulTabelle[S88ModulAnzahl];
-      M.ID = Zeile.left(3);
-      for (int j = 1; j <= 16; ++j) M.KontaktNr[size_t(j)] = 16 * S88ModulAnzahl + j;
-      ++S88ModulAnzahl;
-    }
-    StatusPanel[1]->setText(QStringLiteral("S88 eingelesen : S88 Module : %1 Gleiskontakte : %2")
-                                .arg(S88ModulAnzahl)
-                                .arg(S88ModulAnzahl * 16));
-    if (!FS88PanelsGezeichnet) S88PanelsZeichnen();
-    Parser.ListeLeeren(TEcosListe::S88Memo);
-    // The ids as the station named them (its lists are not sorted).
-    for (int k = 0; k < S88ModulAnzahl; ++k) {
-      const QString &Id = S88ModulTabelle[k].ID;
-      Senden(QStringLiteral("request(") + Id + QStringLiteral(", view)"));
-      Senden(QStringLiteral("set(") + Id + QStringLiteral(", ports[16])"));
-    }
-  }
-  S88ModuleEingelesen = true;
-  NachrichtAnAlle(WM_S88_DATEN_OK, 0, 0);
-  NachrichtAnAlle(WM_VERBINDENFERTIG, 0, 0);
-}
+void TEcosFenster::S88EinlesenButtonClick() { Station.S88Einlesen(); }
 
 void TEcosFenster::S88PanelsZeichnen() {
   const QString Praefix = QString::fromLatin1(FV.Kennung) + QStringLiteral("_RM");
   const QFont Schrift(QStringLiteral("MS Sans Serif"));
+  // One row per module, in the order of its contacts; a module is numbered by its id (100 is
+  // "Modul 1", contacts 1 to 16), so a page of modules 100 and 102 shows modules 1 and 3.
+  QList<int> Nummern; // module numbers 1, 2, ... of the modules read
   for (int k = 0; k < S88ModulAnzahl; ++k) {
+    const int Erster = S88ModulTabelle[k].KontaktNr[1];
+    if (Erster < 1) continue; // an id that does not number its contacts
+    const int Modul = (Erster - 1) / 16 + 1;
+    if (Modul <= TEcosStation::S88ModulTabellenGroesse && !Nummern.contains(Modul)) Nummern.append(Modul);
+  }
+  std::sort(Nummern.begin(), Nummern.end());
+  for (int Zeile = 0; Zeile < Nummern.size(); ++Zeile) {
+    const int k = Nummern.at(Zeile) - 1;
     auto *Titel = new QLabel(QStringLiteral("Modul %1 / Kontakt %2   -    %3").arg(k + 1).arg(16 * k + 1).arg(16 * k + 16),
                              TabSheetRMKontakte);
     Titel->setFont(Schrift);
-    Titel->setGeometry(50, 10 + 70 * k, 300, 15);
+    Titel->setGeometry(50, 10 + 70 * Zeile, 300, 15);
     Titel->show();
     for (int j = 1; j <= 16; ++j) {
       auto *Lampe = new QLabel(QString::number(16 * k + j), TabSheetRMKontakte);
@@ -361,17 +202,21 @@ void TEcosFenster::S88PanelsZeichnen() {
       Lampe->setAlignment(Qt::AlignCenter);
       Lampe->setAutoFillBackground(true);
       Lampe->setFrameShape(QFrame::Panel);
-      Lampe->setGeometry(10 + 26 * j, 30 + 70 * k, 20, 15);
+      Lampe->setGeometry(10 + 26 * j, 30 + 70 * Zeile, 20, 15);
       Lampe->show();
-      FS88Lampen.append(Lampe);
+      while (FS88Lampen.size() < 16 * k + j) FS88Lampen.append(nullptr);
+      FS88Lampen[16 * k + j - 1] = Lampe;
     }
   }
   FS88PanelsGezeichnet = true;
 }
 
 void TEcosFenster::EC2_RM_TimerTimer() {
-  // Only contacts that the program knows (1..96) and that have a lamp.
-  const int Bis = std::min({16 * S88ModulAnzahl, int(FS88Lampen.size()), 96});
-  for (int n = 1; n <= Bis; ++n)
-    LampenFarbe(FS88Lampen.at(n - 1), GleisKontaktListe.Belegt(n) ? QColor(255, 0, 0) : QColor(128, 128, 128));
+  // The contacts of the modules read that the program knows (1..96) and that have a lamp.
+  for (int k = 0; k < S88ModulAnzahl; ++k)
+    for (int j = 1; j <= 16; ++j) {
+      const int n = S88ModulTabelle[k].KontaktNr[size_t(j)];
+      if (n < 1 || n > 96 || n > FS88Lampen.size() || !FS88Lampen.at(n - 1)) continue;
+      LampenFarbe(FS88Lampen.at(n - 1), GleisKontaktListe.Belegt(n) ? QColor(255, 0, 0) : QColor(128, 128, 128));
+    }
 }

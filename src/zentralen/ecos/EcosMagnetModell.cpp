@@ -1,13 +1,8 @@
 #include "zentralen/ecos/EcosMagnetModell.h"
 
-#include "gleisbild/GleisBildZustand.h"
 
-#include <QBrush>
-#include <QColor>
-
-TEcosMagnetModell::TEcosMagnetModell(const QList<TEcosMagRecord> &Liste, bool Farbig, const QString &Praefix,
-                                     QObject *Eltern)
-    : QAbstractTableModel(Eltern), FListe(Liste), FFarbig(Farbig), FPraefix(Praefix) {}
+TEcosMagnetModell::TEcosMagnetModell(const QList<TEcosMagRecord> &Liste, bool Farbig, QObject *Eltern)
+    : QAbstractTableModel(Eltern), FListe(Liste), FFarbig(Farbig) {}
 
 int TEcosMagnetModell::rowCount(const QModelIndex &Eltern) const {
   return Eltern.isValid() ? 0 : int(FListe.size());
@@ -26,8 +21,7 @@ QVariant TEcosMagnetModell::data(const QModelIndex &Index, int Rolle) const {
     default: return {};
     }
   }
-  if (Rolle == Qt::ForegroundRole && FFarbig)
-    return QBrush(M.AufGleisplan ? QColor(0, 128, 0) : QColor(255, 0, 0));
+  if (Rolle == AufGleisplanRolle && FFarbig) return M.AufGleisplan;
   return {};
 }
 
@@ -54,7 +48,5 @@ void TEcosMagnetModell::Geaendert() {
 void TEcosMagnetModell::Waehlen(int Zeile) {
   if (Zeile < 0 || Zeile >= FListe.size()) return;
   const TEcosMagRecord &M = FListe.at(Zeile);
-  MagnetArtNrAuswahl = M.Adresse;
-  MagnetArtAuswahlText = FPraefix + QStringLiteral(" : ") + M.Name;
   emit Gewaehlt(M.Adresse, M.Name);
 }

@@ -1,8 +1,10 @@
 #pragma once
-// The accessory list of an ECoS-family window as an item model: columns "ID", "Adresse", "Name".
-// The window's own list view shows it; the plan editor borrows it for its accessory-number picker
-// (a view of its own on this model, see TEcosFenster::MagnetArtAuswahlAnbinden). A pick from a
-// borrowed view sets MagnetArtNrAuswahl and MagnetArtAuswahlText and emits Gewaehlt.
+// The accessory list of an ECoS-family station kernel as an item model: columns "ID", "Adresse",
+// "Name". The window's own list view shows it; the plan editor borrows it for its accessory-number
+// picker (a view of its own on this model, see TEcosFenster::MagnetArtAuswahlAnbinden). A pick
+// emits Gewaehlt (the window sets the plan editor's choice from it). Whether an accessory is used
+// on the track plan is AufGleisplanRolle when the list is shown in colours (ECoS 2); the views
+// colour it. QtCore only.
 //
 // Threading: main thread only.
 
@@ -14,10 +16,10 @@
 class TEcosMagnetModell : public QAbstractTableModel {
   Q_OBJECT
 public:
-  // Liste: the window's list (not owned). Farbig: rows green / red by AufGleisplan (ECoS 2).
-  // Praefix: the picker text before the name ("ECOS 2").
-  TEcosMagnetModell(const QList<TEcosMagRecord> &Liste, bool Farbig, const QString &Praefix,
-                    QObject *Eltern = nullptr);
+  static constexpr int AufGleisplanRolle = Qt::UserRole + 1;
+
+  // Liste: the kernel's list (not owned). Farbig: AufGleisplanRolle is given (ECoS 2).
+  TEcosMagnetModell(const QList<TEcosMagRecord> &Liste, bool Farbig, QObject *Eltern = nullptr);
 
   int rowCount(const QModelIndex &Eltern = QModelIndex()) const override;
   int columnCount(const QModelIndex &Eltern = QModelIndex()) const override;
@@ -38,5 +40,4 @@ signals:
 private:
   const QList<TEcosMagRecord> &FListe;
   bool FFarbig;
-  QString FPraefix;
 };

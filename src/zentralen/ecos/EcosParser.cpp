@@ -243,7 +243,8 @@ TEcosParser::TErgebnis TEcosParser::ZeileRouten() {
   }
   // The replies to "get" commands.
   if (L.left(10) == QLatin1String("<REPLY get") &&
-      (L == QLatin1String("<REPLY get(1, info)>") || Spalten(L, 18, 8) == QLatin1String("protocol") ||
+      (L == QLatin1String("<REPLY get(1, info)>") || L == QLatin1String("<REPLY get(1, status)>") ||
+       ModulZustandKopf(L) || Spalten(L, 18, 8) == QLatin1String("protocol") ||
        Spalten(L, 18, 3) == QLatin1String("dir"))) {
     const TBereit B = BlockBereit(Ende);
     if (B == TBereit::Warten) return TErgebnis::Ende;
@@ -410,23 +411,38 @@ bool TEcosParser::BlockZeilen(bool Vollstaendig, const std::function<bool(const 
   return true;
 }
 
+bool TEcosParser::ModulZustandKopf(const QString &Kopf) {
+  return Kopf.startsWith(QLatin1String("<REPLY get(")) && Kopf.endsWith(QLatin1String(", state)>"));
+}
+
+void TEcosParser::StatusZeile(const QString &L) {
+  if (!L.startsWith(QLatin1String("1 "))) return;
+  bool Da = false;
+  const QString Status = AttributWert(L, QStringLiteral("status"), &Da);
+  if (Da && Status == QLatin1String("STOP")) {
+    Z.Info(QStringLiteral("STOP"));
+    Z.PowerGemeldet(false, 0);
+  } else if (Da && Status == QLatin1String("GO")) {
+    Z.Info(QStringLiteral("GO"));
+    Z.PowerGemeldet(true, 0);
+  } else if (Da && Status == QLatin1String("SHUTDOWN")) {
+    Z.Info(QStringLiteral("SHUTDOWN"));
+    Z.PowerGemeldet(false, 0);
+  }
+}
+
+bool TEcosParser::ModulZustandZeile(const QString &L) {
+  int Modul = 0;
+  if (!EcosZahl(Spalten(L, 1, 3), Modul)) return false;
+  Anhaengen(TEcosListe::S88Memo, L);
+  Z.S88Gemeldet(Modul - 99, HexZuInt(KlammerWert(L)));
+  return true;
+}
+
 bool TEcosParser::StationsEvent(int Ende) {
   Nehmen();
   return BlockZeilen(Ende >= 0, [this](const QString &L) {
-    if (L.startsWith(QLatin1String("1 "))) {
-      bool Da = false;
-      const QString Status = AttributWert(L, QStringLiteral("status"), &Da);
-      if (Da && Status == QLatin1String("STOP")) {
-        Z.Info(QStringLiteral("STOP"));
-        Z.PowerGemeldet(false, 0);
-      } else if (Da && Status == QLatin1String("GO")) {
-        Z.Info(QStringLiteral("GO"));
-        Z.PowerGemeldet(true, 0);
-      } else if (Da && Status == QLatin1String("SHUTDOWN")) {
-        Z.Info(QStringLiteral("SHUTDOWN"));
-        Z.PowerGemeldet(false, 0);
-      }
-    }
+    StatusZeile(L);
     if (KlammerWert(L) == QLatin1String("CONTROL_LOST")) {
       const QString Id = Spalten(L, 1, 4);
       Z.Senden(QStringLiteral("request(") + Id + QStringLiteral(", view)"));
@@ -441,15 +457,7 @@ bool TEcosParser::ObjektEvent(int Ende, bool ImErfassen) {
   Nehmen();
   return BlockZeilen(Ende >= 0, [this, ImErfassen](const QString &L) {
     bool Lesbar = true;
-    if (Spalten(L, 5, 5) == QLatin1String("state")) {
-      int Modul = 0;
-      if (EcosZahl(Spalten(L, 1, 3), Modul)) {
-        Anhaengen(TEcosListe::S88Memo, L);
-        Z.S88Gemeldet(Modul - 99, HexZuInt(KlammerWert(L)));
-      } else {
-        Lesbar = false;
-      }
-    }
+    if (Spalten(L, 5, 5) == QLatin1String("state")) Lesbar = ModulZustandZeile(L);
     const QString Id = Spalten(L, 1, 4);
     bool Da = false;
     int Zahl = 0;
@@ -535,6 +543,22 @@ bool TEcosParser::GetAntwort(int Ende) {
     });
     if (Erfolg) Z.CentraleInfo(Name, Pv, Av, Hv);
     return true;
+  }
+  // The station's power state and a feedback module's contacts, asked at the log-on: the same
+  // paths as the station's status event and the module's state event.
+  if (Kopf == QLatin1String("<REPLY get(1, status)>")) {
+    Nehmen();
+    return BlockZeilen(Vollstaendig, [&](const QString &L) {
+      if (Erfolg) StatusZeile(L);
+      return true;
+    });
+  }
+  if (ModulZustandKopf(Kopf)) {
+    Nehmen();
+    return BlockZeilen(Vollstaendig, [&](const QString &L) {
+      if (!Erfolg || Spalten(L, 5, 5) != QLatin1String("state")) return true;
+      return ModulZustandZeile(L);
+    });
   }
   const bool Protokoll = Spalten(Kopf, 18, 8) == QLatin1String("protocol");
   Nehmen();

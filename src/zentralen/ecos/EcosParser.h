@@ -22,6 +22,8 @@
 //   "IP <address> verbunden" (the window's own)  InfoMemo
 //   "<REPLY set(1, stop)>", "<REPLY set(1, go)>" InfoMemo "STOP"/"GO", PowerGemeldet
 //   "<REPLY get(1, info)>", get protocol / dir   GetAntwort
+//   "<REPLY get(1, status)>"                     GetAntwort: as the station's power event
+//   "<REPLY get(<module>, state)>"               GetAntwort: as the module's state event
 //   the five bulk reply headers                  ErfassungStarten: capture into its list
 //   "<id> addr/name/protocol[...]"               LokZeile (Addr, Name, Protocol)
 //   "<id> <LokBeschreibungWort>[...]"            LokZeile (Desc)
@@ -191,6 +193,12 @@ private:
   // Any other event block as a whole (inside a capture): header and end dropped, lines to InfoMemo.
   void FremdesEvent(int Ende);
   bool GetAntwort(int Ende);
+  static bool ModulZustandKopf(const QString &Kopf);
+  // A station line "1 status[GO|STOP|SHUTDOWN]": InfoMemo and PowerGemeldet (other lines: nothing).
+  void StatusZeile(const QString &L);
+  // A module line "<id> state[0x...]": S88Memo and S88Gemeldet(<id> - 99); false when the id does
+  // not read.
+  bool ModulZustandZeile(const QString &L);
   bool ErfassungStarten(const QString &Kopf);
   bool EinzelZeile(const QString &Z);
   void FehlerMelden(const QString &Kopf, const TEcosEnde &Ende);

@@ -2,15 +2,29 @@
 
 #include "core/LogBuch.h"
 #include "core/StartFensterDienst.h"
+#include "zentralen/ecos/EcosFelder.h"
+#include "zentralen/ecos/EcosLokListe.h"
+#include "zentralen/ecos/EcosMagnetListe.h"
 
 TEcosStation::TEcosStation(const TEcosVariante &Variante, TEcosStationsZiel &Ziel)
-    : Parser(Variante, Ziel), ClientThread([this] { Parser.MeldungenAuswerten(); }), EC2RegistrierenTimer(1000),
-      FV(Variante), FZiel(Ziel) {
+    : Parser(Variante, *this), ClientThread([this] { Parser.MeldungenAuswerten(); }), EC2RegistrierenTimer(1000),
+      EC2AnmeldenTimer(3000), LokModell(LokListe, Variante),
+      MagnetModell(MagnetArtListe, Variante.MagnetGleisplanFarben), FV(Variante), FZiel(Ziel) {
   for (int n = 0; n < MagnetArtTabellenGroesse; ++n) {
     MagnetArtTabelle[n] = TEcosMagRecord();
     MagnetArtTabelle[n].Adresse = n;
   }
   EC2RegistrierenTimer.OnTimer = [this] { EC2RegistrierenTimerTimer(); };
+  EC2AnmeldenTimer.OnTimer = [this] { EC2AnmeldenTimerTimer(); };
+  QObject::connect(&Verbindung, &TEcosVerbindung::Verbunden, &Verbindung, [this] { ClientSocketConnect(); });
+  QObject::connect(&Verbindung, &TEcosVerbindung::Getrennt, &Verbindung, [this] { ClientSocketDisconnect(); });
+  QObject::connect(&Verbindung, &TEcosVerbindung::KeineAntwort, &Verbindung, [this](int Offen) {
+    const QString Text = QStringLiteral("Zentrale antwortet seit %1 s nicht auf %2 Befehle, die nächsten werden gesendet")
+                             .arg(TEcosVerbindung::AntwortFristMs / 1000)
+                             .arg(Offen);
+    FZiel.Info(Text);
+    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Text, 1);
+  });
   // The station's lines go to the parser's queue; the worker takes them from there.
   QObject::connect(&Verbindung, &TEcosVerbindung::ZeilenEmpfangen, &Verbindung,
                    [this](const QStringList &Zeilen) { Parser.StationsZeilen(Zeilen); });
@@ -19,6 +33,67 @@ TEcosStation::TEcosStation(const TEcosVariante &Variante, TEcosStationsZiel &Zie
 TEcosStation::~TEcosStation() {
   ClientThread.Beenden();
   EC2RegistrierenTimer.SetEnabled(false);
+  EC2AnmeldenTimer.SetEnabled(false);
+  Verbindung.disconnect(&Verbindung);
+}
+
+// ------------------------------------------------------------------ connecting
+
+void TEcosStation::Verbinden() {
+  Parser.WarteschlangeLeeren();
+  Parser.EigeneZeile(QStringLiteral("MessageVERBINDEN ") + QString::fromLatin1(FV.ProtokolName));
+  AnmeldeVersuche = 0;
+  EC2AnmeldenTimer.SetEnabled(false);
+  EC2AnmeldenTimer.SetEnabled(true);
+}
+
+void TEcosStation::EC2AnmeldenTimerTimer() {
+  ++AnmeldeVersuche;
+  if (EC2Verbunden || Verbindung.IstVerbunden()) {
+    EC2AnmeldenTimer.SetEnabled(false);
+    return;
+  }
+  FZiel.CentraleUnbekannt();
+  if (AnmeldeVersuche != 3) {
+    Verbindung.Verbinden(EC2Ip, quint16(EC2Port));
+  } else {
+    // A connection that comes about after this report is still taken up.
+    EC2AnmeldenTimer.SetEnabled(false);
+    FZiel.VerbindenFehlgeschlagen();
+  }
+}
+
+void TEcosStation::ClientSocketConnect() {
+  EC2AnmeldenTimer.SetEnabled(false);
+  Parser.ZustandZuruecksetzen();
+  if (FV.Ec2Ablauf) {
+    EC2Verbunden = true;
+    Parser.EigeneZeile(VerbundenZeile());
+  } else {
+    Parser.EigeneZeile(QStringLiteral("ClientSocketConnect"));
+  }
+  FZiel.StationVerbunden();
+}
+
+QString TEcosStation::VerbundenZeile() const {
+  return QStringLiteral("IP ") + Verbindung.PeerAdresse() + QStringLiteral(" verbunden");
+}
+
+void TEcosStation::VerbundenGemeldet() {
+  Parser.ZustandZuruecksetzen();
+  Parser.EigeneZeile(VerbundenZeile());
+  AnmeldungStarten();
+}
+
+void TEcosStation::ClientSocketDisconnect() {
+  // A lost or closed connection: the worker, the log-on and the capture state stop here.
+  ClientThread.Beenden();
+  EC2RegistrierenTimer.SetEnabled(false);
+  Parser.ZustandZuruecksetzen();
+  AnmeldungZuruecksetzen();
+  Parser.EigeneZeile(QStringLiteral("Nicht verbunden"));
+  EC2Verbunden = false;
+  FZiel.StationGetrennt();
 }
 
 void TEcosStation::Senden(const QString &Befehl) {
@@ -113,7 +188,7 @@ void TEcosStation::EC2RegistrierenTimerTimer() {
     break;
   case 5: // save the loco list (as the variant says), view the accessory manager; once the
           // protocols are in: ask the accessories' addresses, or skip both accessory imports
-    if (FV.ListenImAnmelden) FZiel.LokListeSpeichern();
+    if (FV.ListenImAnmelden) Save_LokListe();
     Senden(QStringLiteral("request(11, view)"));
     if (!LokProtokolleEingelesen) {
       Warten(QStringLiteral("Lok Protokolle"));
@@ -133,7 +208,7 @@ void TEcosStation::EC2RegistrierenTimerTimer() {
       Warten(QStringLiteral("Magnetartikel Adressen"));
       return;
     }
-    if (FV.MagListeBeiSchritt6) FZiel.MagnetArtListeSpeichern();
+    if (FV.MagListeBeiSchritt6) Save_MagnetArtListe();
     Senden(QStringLiteral("queryObjects(11, name1)"));
     SchrittWeiter(7);
     break;
@@ -142,7 +217,7 @@ void TEcosStation::EC2RegistrierenTimerTimer() {
       Warten(QStringLiteral("Magnetartikel Namen"));
       return;
     }
-    if (FV.ListenImAnmelden && !FV.MagListeBeiSchritt6) FZiel.MagnetArtListeSpeichern();
+    if (FV.ListenImAnmelden && !FV.MagListeBeiSchritt6) Save_MagnetArtListe();
     Senden(QStringLiteral("request(26, view)"));
     Senden(QStringLiteral("queryObjects(26,ports)"));
     SchrittWeiter(8);
@@ -168,6 +243,218 @@ void TEcosStation::EC2RegistrierenTimerTimer() {
     RegistrierSchritt = 11;
     break;
   }
+}
+
+// ------------------------------------------------------------------ the parser's reports
+
+void TEcosStation::StationsFehler(const QString &Text) {
+  FZiel.StationsFehler(Text);
+  LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Text, 1);
+}
+
+// A receiver of the report may change the list: each goes over a copy.
+void TEcosStation::LokSpeed_Setzen(const QString &Id, int Speed) {
+  const QList<TZentraleLokEintrag> Liste = LokListe;
+  for (const TZentraleLokEintrag &E : Liste)
+    if (E.ID == Id) FZiel.LokSpeedGemeldet(E, Speed);
+}
+
+void TEcosStation::LokDir_Setzen(const QString &Id, int Richtung) {
+  const int R = EcosRichtungGemeldet(Richtung);
+  const QList<TZentraleLokEintrag> Liste = LokListe;
+  for (const TZentraleLokEintrag &E : Liste)
+    if (E.ID == Id) FZiel.LokDirGemeldet(E, R);
+}
+
+void TEcosStation::LokFunc_Setzen(const QString &Id, int Funktion, int Wert) {
+  const QList<TZentraleLokEintrag> Liste = LokListe;
+  for (const TZentraleLokEintrag &E : Liste)
+    if (E.ID == Id) FZiel.LokFuncGemeldet(E, Funktion, Wert);
+}
+
+void TEcosStation::SetzeLokAlsView(const QString &Id, bool An) {
+  for (TZentraleLokEintrag &E : LokListe) {
+    if (E.ID != Id) continue;
+    E.View = An;
+    if (An) E.Control = false;
+  }
+}
+
+void TEcosStation::SetzeLokAlsControl(const QString &Id, bool An) {
+  for (TZentraleLokEintrag &E : LokListe) {
+    if (E.ID != Id) continue;
+    E.Control = An;
+    if (An) E.View = false;
+  }
+}
+
+// ------------------------------------------------------------------ imports
+
+void TEcosStation::ErfassungBeendet(TEcosErfassung Art, const TEcosEnde &Ende) {
+  switch (Art) {
+  case TEcosErfassung::LokNamen: LoksEinlesenID_Adresse_Name(Ende); break;
+  case TEcosErfassung::LokProtokolle: LoksEinlesenID_Protocol(Ende); break;
+  case TEcosErfassung::MagAdressen: MagEinlesenID_Adresse(Ende); break;
+  case TEcosErfassung::MagNamen: MagEinlesenID_Name(Ende); break;
+  case TEcosErfassung::S88: S88ModuleEinlesen(Ende); break;
+  case TEcosErfassung::Keine: break;
+  }
+}
+
+void TEcosStation::LoksEinlesenID_Adresse_Name(const TEcosEnde &Ende) {
+  const QString Station = QString::fromUtf8(FV.Anzeigename);
+  const QStringList &Zeilen = Parser.LokMemo();
+  if (Ende.Fehler()) {
+    LogBuchEintrag(Station + QStringLiteral(" : Loks nicht eingelesen (") + Ende.Zeile +
+                       QStringLiteral("), Lokliste bleibt"),
+                   1);
+  } else {
+    const QList<TZentraleLokEintrag> Neu = EcosLokListeAusZeilen(Zeilen, FV.LokZeilenZusammenfuegen);
+    if (Neu.isEmpty() && !Zeilen.isEmpty()) {
+      LogBuchEintrag(Station + QStringLiteral(" : keine Lok der Antwort lesbar, Lokliste bleibt"), 1);
+    } else {
+      LokListe = Neu;
+      LokListeUnsicher = false;
+      LokModell.Geaendert();
+      FZiel.LokAnzahlZeigen(QStringLiteral("Loks eingelesen : %1").arg(LokListe.size()));
+      Save_LokListe();
+    }
+  }
+  LokAdressenEingelesen = true;
+}
+
+void TEcosStation::LoksEinlesenID_Protocol(const TEcosEnde &Ende) {
+  if (Ende.Fehler()) {
+    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Lok-Protokolle nicht eingelesen (") +
+                       Ende.Zeile + QLatin1Char(')'),
+                   1);
+  } else if (!LokListe.isEmpty()) {
+    // Each line names its locomotive: the station's lists are not sorted.
+    for (const QString &Z : Parser.ProtocolMemo()) {
+      const QString Id = EcosLokId(Z);
+      if (Id.isEmpty()) continue;
+      bool Da = false;
+      const QString Wert = AttributWert(Z, QStringLiteral("protocol"), &Da);
+      if (Da) LokProtokol_Einfugen(Id, Wert.trimmed());
+    }
+  }
+  LokProtokolleEingelesen = true;
+  FZiel.LokDatenGeaendert();
+  if (!Ende.Fehler()) Save_LokListe();
+}
+
+void TEcosStation::LokProtokol_Einfugen(const QString &Id, const QString &Protokoll) {
+  QString P;
+  qint32 Fahrstufen = 0;
+  if (!EcosProtokollUebersetzen(Protokoll, P, Fahrstufen)) return;
+  for (TZentraleLokEintrag &E : LokListe) {
+    if (E.ID != Id) continue;
+    E.Protokoll = P;
+    E.Fahrstufen = Fahrstufen;
+  }
+  LokModell.Geaendert();
+}
+
+void TEcosStation::MagEinlesenID_Adresse(const TEcosEnde &Ende) {
+  if (Ende.Fehler()) {
+    // A refused query keeps list, table and file; the log-on goes on.
+    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Magnetartikel Adressen nicht eingelesen : ") +
+                       Ende.Zeile,
+                   1);
+    MagAdressenEingelesen = true;
+    return;
+  }
+  MagnetArtListe.clear();
+  MagnetArtTabelleLeeren(MagnetArtTabelle);
+  const QStringList Zeilen = Parser.MagnetArtAdresseMemo();
+  for (const QString &Zeile : Zeilen) {
+    QString ID;
+    int Nr = 0;
+    if (!MagAdressZeileLesen(Zeile, ID, Nr)) continue;
+    TEcosMagRecord M;
+    M.ID = ID;
+    M.Adresse = Nr;
+    M.Name.clear();
+    M.Protokoll.clear();
+    MagnetArtListe.append(M);
+    MagnetArtTabelleEintragen(MagnetArtTabelle, Nr, ID);
+    // The ECoS 2 asks for control of each accessory as soon as its line is read, and again with
+    // the whole list below: it gets two requests per accessory, the other stations one.
+    if (FV.MagnetSteuernBeimLesen) Senden(QStringLiteral("request(") + ID + QStringLiteral(", control, force)"));
+  }
+  MagDateiDefekt = false;
+  MagnetModell.Neu();
+  MagAdressenEingelesen = true;
+  Save_MagnetArtListe();
+  // Control of every accessory of the list, in list order, on every station.
+  for (const TEcosMagRecord &M : MagnetArtListe)
+    Senden(QStringLiteral("request(") + M.ID + QStringLiteral(", control, force)"));
+}
+
+void TEcosStation::MagEinlesenID_Name(const TEcosEnde &Ende) {
+  if (Ende.Fehler()) {
+    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Magnetartikel Namen nicht eingelesen : ") +
+                       Ende.Zeile,
+                   1);
+    MagNamenEingelesen = true;
+    return;
+  }
+  if (!MagnetArtListe.isEmpty()) {
+    const QStringList Zeilen = Parser.MagnetArtNameMemo();
+    for (const QString &Zeile : Zeilen) {
+      QString ID, Name;
+      if (!MagNamenZeileLesen(Zeile, ID, Name)) continue;
+      for (TEcosMagRecord &M : MagnetArtListe)
+        if (M.ID == ID) M.Name = Name;
+    }
+    MagnetModell.Geaendert();
+  }
+  // Also for a station without accessories, so that the log-on goes on.
+  MagNamenEingelesen = true;
+  FZiel.MagnetDatenFertig();
+  Save_MagnetArtListe();
+}
+
+void TEcosStation::S88ModuleEinlesen(const TEcosEnde &Ende) {
+  // An error reply keeps the modules read before; the import still counts as finished.
+  if (!Ende.Fehler()) {
+    for (TEcosS88Record &M : S88ModulTabelle) M = TEcosS88Record();
+    S88ModulAnzahl = 0;
+    const QStringList Zeilen = Parser.S88ModuleMemo();
+    for (const QString &Zeile : Zeilen) {
+      if (S88ModulAnzahl >= S88ModulTabellenGroesse) {
+        LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) +
+                           QStringLiteral(" : mehr als 32 S88 Module, übrige nicht eingelesen"),
+                       1);
+        break;
+      }
+      TEcosS88Record &M = S88ModulTabelle[S88ModulAnzahl];
+      M.ID = Zeile.left(3);
+      // Numbered by the module's id, as its state reports are: 100 has contacts 1 to 16, 101 17 to
+      // 32 (the station's list is not sorted, and its ids need not follow each other).
+      int Id = 0;
+      if (EcosZahl(M.ID, Id) && Id >= S88ErsteModulId)
+        for (int j = 1; j <= 16; ++j) M.KontaktNr[size_t(j)] = 16 * (Id - S88ErsteModulId) + j;
+      ++S88ModulAnzahl;
+    }
+    FZiel.S88ModuleGelesen(QStringLiteral("S88 eingelesen : S88 Module : %1 Gleiskontakte : %2")
+                               .arg(S88ModulAnzahl)
+                               .arg(S88ModulAnzahl * 16));
+    Parser.ListeLeeren(TEcosListe::S88Memo);
+    // The ids as the station named them (its lists are not sorted).
+    for (int k = 0; k < S88ModulAnzahl; ++k) {
+      const QString &Id = S88ModulTabelle[k].ID;
+      Senden(QStringLiteral("request(") + Id + QStringLiteral(", view)"));
+      Senden(QStringLiteral("set(") + Id + QStringLiteral(", ports[16])"));
+    }
+    // The station reports a change only: the power state it is in and the contacts occupied now
+    // are asked (the replies take the paths of the status and state events).
+    Senden(QStringLiteral("get(1, status)"));
+    for (int k = 0; k < S88ModulAnzahl; ++k)
+      Senden(QStringLiteral("get(") + S88ModulTabelle[k].ID + QStringLiteral(", state)"));
+  }
+  S88ModuleEingelesen = true;
+  FZiel.S88DatenFertig();
 }
 
 // ------------------------------------------------------------------ disconnect

@@ -2,23 +2,31 @@
 // The station kernel of the ECoS text-protocol family (Central Station 1, ECoS 1, ECoS 2): the
 // part of an interface window that is not view. It owns the link to the station (TEcosVerbindung,
 // with its line assembler), the reply parser (TEcosParser), the reader worker (TEC2ClientThread, a
-// job of the time base, one parser step per tick) and the station's lists and tables: the
-// locomotive list, the accessory list and its table by address, the feedback module table.
+// job of the time base, one parser step per tick), the station's lists and tables (the locomotive
+// list, the accessory list and its table by address, the feedback module table), their list files
+// and their item models (TEcosLokModell, TEcosMagnetModell).
 //
-// It runs the log-on (eleven steps on a 1 s timer, EC2RegistrierenTimer: view the station, its
-// info and power off, the locomotives, the accessories, the feedback modules, power on when the
-// start asked for it, the contact lamps, the locomotives linked with a train) and the disconnect
-// in its fixed order, and sends only while connected.
+// It connects (attempts at 3 s and 6 s, failure at 9 s), runs the log-on (eleven steps on a 1 s
+// timer, EC2RegistrierenTimer: view the station, its info and power off, the locomotives, the
+// accessories, the feedback modules and their states, power on when the start asked for it, the
+// contact lamps, the locomotives linked with a train) and the disconnect in its fixed order, and
+// sends only while connected. It builds every command text, applies the imports and the station's
+// reports to its lists, and reads and writes the list files. What differs between the three
+// stations it asks TEcosVariante.
 //
-// The kernel reports to its window through one interface, TEcosStationsZiel: the parser's reports
-// (what to show, what to send, what the station said) pass through it unchanged, plus the few
-// things the log-on leaves to the window (saving the list files, starting the contact lamps).
+// The kernel is the parser's target; it reports to its window through one interface,
+// TEcosStationsZiel: what to show, what to broadcast on the bus, and the two things it leaves to
+// the window (comparing with the program's trains, starting the contact lamps). The window's bus
+// handlers call the kernel's operations.
 // Links Qt6::Core and Qt6::Network only.
 //
 // Threading: main thread only.
 
 #include "zentralen/ecos/EcosClientThread.h"
 #include "zentralen/ecos/EcosListen.h"
+#include "zentralen/ecos/EcosLokListe.h"
+#include "zentralen/ecos/EcosLokModell.h"
+#include "zentralen/ecos/EcosMagnetModell.h"
 #include "zentralen/ecos/EcosParser.h"
 #include "zentralen/ecos/EcosVariante.h"
 #include "zentralen/ecos/EcosVerbindung.h"
@@ -26,26 +34,80 @@
 
 #include <QList>
 
-// What the kernel reports to its window: the parser's target, and what the log-on asks of the
-// window. The window implements it. The disconnect's power-off report is PowerGemeldet(false,
-// <interface number>).
-class TEcosStationsZiel : public TEcosParserZiel {
+// What the kernel reports to its window: what to show and what to broadcast on the bus. The
+// window implements it (tests implement it with a recorder). The disconnect's power-off report is
+// PowerGemeldet(false, <interface number>).
+class TEcosStationsZiel {
 public:
-  // The log-on saves the locomotive list (step 5) and the accessory list (step 6 or 7) as the
-  // variant says.
-  virtual void LokListeSpeichern() = 0;
-  virtual void MagnetArtListeSpeichern() = 0;
-  // Step 9: the contact lamps start their refresh.
+  virtual ~TEcosStationsZiel() = default;
+
+  // ---- what to show
+  virtual void ZeileGenommen(const QString &Zeile) = 0; // the taken-lines log
+  virtual void Info(const QString &Text) = 0;           // the information log
+  // An error reply or a broken block (the kernel writes the log-book line after it).
+  virtual void StationsFehler(const QString &Text) = 0;
+  virtual void CentraleInfo(const QString &Name, const QString &ProtocolVersion,
+                            const QString &ApplicationVersion, const QString &HardwareVersion) = 0;
+  // The count line of the locomotive page ("Loks eingelesen : 12").
+  virtual void LokAnzahlZeigen(const QString &Text) = 0;
+  // The count line of the accessory page.
+  virtual void MagnetAnzahlZeigen(const QString &Text) = 0;
+  // A locomotive import the user started is done: the menu is enabled again, and with HinweisAus
+  // the waiting note goes.
+  virtual void LokEinlesenFertig(bool HinweisAus) = 0;
+  // The feedback modules were read (their count in the status line, the contact lamps drawn).
+  virtual void S88ModuleGelesen(const QString &Status) = 0;
+  // Views of the parser's queue and lists (optional).
+  virtual void WarteschlangeAngehaengt(const QString &) {}
+  virtual void WarteschlangeVorneEntfernt() {}
+  virtual void WarteschlangeGeleert() {}
+  virtual void ListeAngehaengt(TEcosListe, const QString &) {}
+  virtual void ListeGeleert(TEcosListe) {}
+
+  // The connection attempts start afresh: the station's name and versions are not known.
+  virtual void CentraleUnbekannt() = 0;
+
+  // ---- what to broadcast
+  // The link is up (WM_VERBUNDEN, interface number), and what the window shows of it.
+  virtual void StationVerbunden() = 0;
+  // The link is lost or closed: what the window shows, then WM_GETRENNT.
+  virtual void StationGetrennt() = 0;
+  // The third connection attempt is due without a connection: WM_VERBINDENERROR (0, 0).
+  virtual void VerbindenFehlgeschlagen() = 0;
+  virtual void PowerGemeldet(bool An, int WParam) = 0;              // WM_RECIEVE_POWERON / OFF
+  virtual void S88Gemeldet(int Modul, quint32 Zustand) = 0;          // WM_S88_CHANGE2
+  virtual void LokZeile(TEcosLokMeldung Art, const QString &Zeile) = 0; // WM_LOCOADDR ... WM_LOCOFUNCEXIST
+  virtual void FunktionenBatchFertig() = 0;                          // ECoS 1: WM_LOCOFUNCEXIST (2, 0)
+  // A locomotive of the list reports speed, direction (the program's Richtung) or a function
+  // (WM_LOKSPEED_CHANGE, WM_LOKDIR_CHANGE, WM_LOKFUNK_CHANGE; the window knows the address of a
+  // locomotive that reports addr[0]).
+  virtual void LokSpeedGemeldet(const TZentraleLokEintrag &Lok, int Speed) = 0;
+  virtual void LokDirGemeldet(const TZentraleLokEintrag &Lok, int Richtung) = 0;
+  virtual void LokFuncGemeldet(const TZentraleLokEintrag &Lok, int Funktion, int Wert) = 0;
+  // The protocol import is done: WM_LOK_DATEN_CHANGE_2.
+  virtual void LokDatenGeaendert() = 0;
+  // The accessory name import is done: WM_MAG_DATEN_OK.
+  virtual void MagnetDatenFertig() = 0;
+  // The feedback module import is done: WM_S88_DATEN_OK, then WM_VERBINDENFERTIG.
+  virtual void S88DatenFertig() = 0;
+
+  // ---- what the kernel leaves to the window
+  // A loaded locomotive list is compared with the program's trains (as the variant says).
+  virtual void LoksMitZuegenVergleichen() = 0;
+  // Log-on step 9: the contact lamps start their refresh.
   virtual void RueckmeldeLampenStarten() = 0;
 };
 
-class TEcosStation {
+// The kernel is the parser's target: it keeps what is station state (the view and control marks,
+// the protocols, the imports, the function batch) and hands what is view or bus to its window.
+class TEcosStation : public TEcosParserZiel {
 public:
   static constexpr int MagnetArtTabellenGroesse = 251; // accessory addresses 0 to 250
   static constexpr int S88ModulTabellenGroesse = 32;
+  static constexpr int S88ErsteModulId = 100; // module 100 has contacts 1 to 16
 
   TEcosStation(const TEcosVariante &Variante, TEcosStationsZiel &Ziel);
-  ~TEcosStation();
+  ~TEcosStation() override;
   TEcosStation(const TEcosStation &) = delete;
   TEcosStation &operator=(const TEcosStation &) = delete;
 
@@ -53,6 +115,9 @@ public:
   TEcosStationsZiel &Ziel() const { return FZiel; }
 
   // ---- connection and log-on state
+  QString EC2Ip;                       // the station's address and port
+  int EC2Port = 15471;
+  int AnmeldeVersuche = 0;             // connection attempts of the current WM_VERBINDEN
   bool EC2Verbunden = false;           // the program's own connection state
   bool LoksImmerEinlesen = false;      // the log-on imports the locomotives
   bool MagnetArtImmerEinlesen = false; // the log-on imports the accessories
@@ -65,11 +130,27 @@ public:
   bool MagNamenEingelesen = false;
   bool S88ModuleEingelesen = false;
   QString LetzteLokID = QStringLiteral("0000");
+  // The ECoS 1 function batch: its last locomotive and function (the end of the batch).
+  QString FunktionLokID = QStringLiteral("0000");
+  QString FunktionNr;
   // A waiting log-on step reports itself once after this time.
   static constexpr qint64 AnmeldeWarnungMs = 30000;
 
+  // Connecting (WM_VERBINDEN): the queue starts afresh with the window's own line, then connection
+  // attempts at 3 s and 6 s; at 9 s, still without a connection, VerbindenFehlgeschlagen. A
+  // connection that comes about after that is still taken up.
+  void Verbinden();
+  void EC2AnmeldenTimerTimer();
+  // The link's connect and disconnect events.
+  void ClientSocketConnect();
+  void ClientSocketDisconnect();
+  // The bus reported the connection (WM_VERBUNDEN of this station): the capture state starts
+  // afresh, the window's line "IP <address> verbunden" goes into the queue, the log-on starts.
+  void VerbundenGemeldet();
+  QString VerbundenZeile() const;
+
   // Sends a command while connected; otherwise drops it.
-  void Senden(const QString &Befehl);
+  void Senden(const QString &Befehl) override;
   void AnmeldungZuruecksetzen();
   // The log-on start on a new connection: connected, the import-done flags cleared, step 1 next
   // (its waiting time from now), the step timer restarted, the worker started.
@@ -77,6 +158,93 @@ public:
   void EC2RegistrierenTimerTimer();
   // Views every locomotive that a train of the program is linked with.
   void AlleLoksAnmelden();
+
+  // ---- the imports: the end of a bulk capture turns the parser's list into the kernel's list or
+  // table. A reply with an error end keeps what it would replace; the import still counts as done.
+  void ErfassungBeendet(TEcosErfassung Art, const TEcosEnde &Ende) override;
+  void LoksEinlesenID_Adresse_Name(const TEcosEnde &Ende);
+  void LoksEinlesenID_Protocol(const TEcosEnde &Ende);
+  // Sets the protocol and speed steps of locomotive Id from the station's protocol word.
+  void LokProtokol_Einfugen(const QString &Id, const QString &Protokoll) override;
+  void MagEinlesenID_Adresse(const TEcosEnde &Ende);
+  void MagEinlesenID_Name(const TEcosEnde &Ende);
+  void S88ModuleEinlesen(const TEcosEnde &Ende);
+
+  // ---- the list files: Projekte\<project>\<file> below the program folder, empty without a
+  // usable project name. Saving goes through the platform's atomic writer; a list whose file did
+  // not read is not saved over it.
+  QString EC2ProjektName;
+  QString LokListeDatei() const;
+  void Open_LokListe();
+  void Save_LokListe();
+  void LoksVSTDummy(); // the example list of a project without a list file
+  QString MagnetArtListeDatei() const;
+  void Open_MagnetArtListe();
+  void Save_MagnetArtListe();
+  void MagnetArtVSTDummy(); // the example list, saved at once
+
+  // ---- commands of the bus requests and of the window's buttons (sent only while connected)
+  void PowerSetzen(bool An); // set(1, go) / set(1, stop)
+  // Driving: control of the locomotive, then its speed, direction or function. An id that is not a
+  // station object id of digits gives a log-book line and sends nothing.
+  void LokSpeedSenden(const QString &Id, int Speed);
+  void LokDirSenden(const QString &Id, int Richtung);
+  void LokFunkSenden(const QString &Id, int Wert);
+  // Switches accessory Nr of the track plan (nothing for a number without a station id).
+  void MagnetSchalten(int Nr, int Zustand);
+  void MagnetArtikelEinlesen(); // view the manager, ask addresses and names
+  void S88Einlesen();           // the worker slows to 2 s; view the module manager, ask its modules
+  // The whole-list import: address, name, protocol and description of every listed locomotive.
+  void AlleLokDatenAbfragen();
+  // The last locomotive of the list, whose description ends the whole-list import.
+  void LetzteLokMerken();
+  // Everything the variant asks of one locomotive (nothing for an id that is not one).
+  void EineLokAbfragen(const QString &Id);
+  // Functions Von..Bis of every locomotive linked with a train; false when nothing was asked.
+  bool LokFunktionenAbfragen(int Von, int Bis);
+
+  // Sorts the locomotive list by column 0 (id), 1 (name) or 2 (address).
+  void LokListeSortieren(int Spalte, bool Absteigend);
+
+  // ---- the bus's reports on the lists
+  // WM_MAGIDEMPFANG: whether the track plan uses accessory Nr (as the variant says).
+  void MagnetAufGleisplan(int Nr, bool Auf);
+  void LokInDatenbankAdresse(int Adresse); // WM_LOK_DATEN_1 (while connected)
+  void LokInDatenbankId(int Id);           // WM_LOKECOSID_OK
+  // The single locomotive data lines the kernel broadcast (WM_LOCOADDR ... WM_LOCOFUNCEXIST); an
+  // empty line of the function existence is the end of an ECoS 1 batch.
+  void LokAdresseGemeldet(const QString &Zeile);
+  void LokNameGemeldet(const QString &Zeile);
+  void LokProtokollGemeldet(const QString &Zeile);
+  void LokBeschreibungGemeldet(const QString &Zeile);
+  void LokFunktionsBeschreibungGemeldet(const QString &Zeile);
+  void LokFunktionExistenzGemeldet(const QString &Zeile);
+  TLokFunktionTabelle LokFunktionTabelle; // the function symbol table (read by the window)
+
+  // ---- the parser's reports: station state kept here, the rest handed to the window
+  void ZeileGenommen(const QString &Zeile) override { FZiel.ZeileGenommen(Zeile); }
+  void Info(const QString &Text) override { FZiel.Info(Text); }
+  void StationsFehler(const QString &Text) override;
+  void PowerGemeldet(bool An, int WParam) override { FZiel.PowerGemeldet(An, WParam); }
+  void S88Gemeldet(int Modul, quint32 Zustand) override { FZiel.S88Gemeldet(Modul, Zustand); }
+  void LokZeile(TEcosLokMeldung Art, const QString &Zeile) override { FZiel.LokZeile(Art, Zeile); }
+  void FunktionenBatchFertig() override { FZiel.FunktionenBatchFertig(); }
+  void CentraleInfo(const QString &Name, const QString &ProtocolVersion, const QString &ApplicationVersion,
+                    const QString &HardwareVersion) override {
+    FZiel.CentraleInfo(Name, ProtocolVersion, ApplicationVersion, HardwareVersion);
+  }
+  void LokSpeed_Setzen(const QString &Id, int Speed) override;
+  void LokDir_Setzen(const QString &Id, int Richtung) override;
+  void LokFunc_Setzen(const QString &Id, int Funktion, int Wert) override;
+  void SetzeLokAlsView(const QString &Id, bool An) override;
+  void SetzeLokAlsControl(const QString &Id, bool An) override;
+  QString LetzteFunktionLokID() const override { return FunktionLokID; }
+  QString LetzteFunktionNr() const override { return FunktionNr; }
+  void WarteschlangeAngehaengt(const QString &Zeile) override { FZiel.WarteschlangeAngehaengt(Zeile); }
+  void WarteschlangeVorneEntfernt() override { FZiel.WarteschlangeVorneEntfernt(); }
+  void WarteschlangeGeleert() override { FZiel.WarteschlangeGeleert(); }
+  void ListeAngehaengt(TEcosListe Liste, const QString &Zeile) override { FZiel.ListeAngehaengt(Liste, Zeile); }
+  void ListeGeleert(TEcosListe Liste) override { FZiel.ListeGeleert(Liste); }
   // The disconnect: release the locomotives, the managers, the accessories and the feedback
   // modules, power off, release the station; stop the worker and the log-on; close the link once
   // the commands have left.
@@ -87,6 +255,7 @@ public:
   TEcosParser Parser;
   TEC2ClientThread ClientThread; // one parser step (MeldungenAuswerten) per tick
   TTimer EC2RegistrierenTimer; // the log-on's 1 s step
+  TTimer EC2AnmeldenTimer;     // the connection attempts' 3 s
 
   // ---- station lists (filled by the imports and the list files)
   QList<TZentraleLokEintrag> LokListe;
@@ -94,6 +263,12 @@ public:
   TEcosMagRecord MagnetArtTabelle[MagnetArtTabellenGroesse]; // by address; Adresse = index
   TEcosS88Record S88ModulTabelle[S88ModulTabellenGroesse];
   int S88ModulAnzahl = 0;
+  // The two lists as item models for the views (the window's, the vehicle window's link panel,
+  // the plan editor's accessory picker); the kernel tells them of every change.
+  TEcosLokModell LokModell;
+  TEcosMagnetModell MagnetModell;
+  bool LokListeUnsicher = false; // the loco list file could not be read: not saved over
+  bool MagDateiDefekt = false;   // the accessory list file did not read: not overwritten until an import
 
 private:
   void SchrittWeiter(int Schritt);

@@ -433,3 +433,31 @@ TEST(EcosParser, StromAnJedemByteGeteilt) {
                          "speed:1005:7", "power:1:3", "power:0:0"}));
   for (int k = 0; k <= Strom.size(); ++k) EXPECT_EQ(Lauf(k), Ganz) << "Schnitt bei " << k;
 }
+
+// The replies to the log-on's questions for the power state and a module's contacts take the
+// paths of the station's status event and the module's state event; an error reply reports
+// itself and changes nothing.
+TEST(EcosParser, AntwortenAufStatusUndZustandsFragen) {
+  const struct {
+    QStringList Zeilen;
+    QStringList Ereignisse;
+    QStringList Info;
+  } Faelle[] = {
+      {{"<REPLY get(1, status)>", "1 status[STOP]", "<END 0 (OK)>"}, {"power:0:0"}, {"STOP"}},
+      {{"<REPLY get(1, status)>", "1 status[GO]", "<END 0 (OK)>"}, {"power:1:0"}, {"GO"}},
+      {{"<REPLY get(100, state)>", "100 state[0x804]", "<END 0 (OK)>"}, {"s88:1:2052"}, {}},
+      {{"<REPLY get(102, state)>", "102 state[0x0]", "<END 0 (OK)>"}, {"s88:3:0"}, {}},
+      {{"<REPLY get(105, state)>", "<END 15 (unknown object at 4)>"},
+       {"fehler:Zentrale meldet Fehler 15 (unknown object at 4) auf get(105, state)"}, {}},
+  };
+  for (const auto &F : Faelle) {
+    TUmgebung U;
+    U.Zeilen(F.Zeilen);
+    U.Alles();
+    EXPECT_EQ(U.R.E.join(" | ").toStdString(), F.Ereignisse.join(" | ").toStdString())
+        << F.Zeilen.join(" | ").toStdString();
+    EXPECT_EQ(U.R.InfoMemo.join(" | ").toStdString(), F.Info.join(" | ").toStdString())
+        << F.Zeilen.join(" | ").toStdString();
+    EXPECT_EQ(U.P.AnzahlZeilen(), 0);
+  }
+}

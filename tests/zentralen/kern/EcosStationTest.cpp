@@ -2,14 +2,19 @@
 // log-on (station, locomotives, accessories, feedback modules, power on at the end), what the
 // kernel asks of its window on the way, and the disconnect in its order.
 //
-// The imports that turn the parser's captured lists into the kernel's tables still live in the
-// window; the target here only marks each capture as imported when the parser reports its end
-// (as the window's imports do last) and keeps the captured lines.
+// The target records what the kernel shows and broadcasts; the kernel's own imports fill its lists.
 
 #include "FakeEcos.h"
 #include "plattform/Zeitbasis.h"
+#include "zentralen/ecos/EcosMagnetListe.h"
 #include "zentralen/ecos/EcosStation.h"
 
+#include "plattform/Pfade.h"
+#include "zentralen/ecos/EcosLokListe.h"
+
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,11 +28,15 @@ public:
   QList<QPair<bool, int>> Power;
   QString Centrale;
   QHash<int, QStringList> Listen; // captured lines by TEcosListe
+  QStringList Anzeigen;           // the count and status lines shown
+  QStringList Fahrt;              // the driving reports of the list's locomotives
+  QStringList Verbindung;         // connected, disconnected, the attempts failed
+  bool AnmeldungBeimVerbinden = true;
+  std::function<void()> NachLokdaten; // what the program's windows answer to the protocol report
 
   void ZeileGenommen(const QString &Zeile) override { Genommen << Zeile; }
   void Info(const QString &Text) override { Infos << Text; }
   void StationsFehler(const QString &Text) override { Infos << Text; }
-  void Senden(const QString &Befehl) override { Station->Senden(Befehl); }
   void PowerGemeldet(bool An, int WParam) override {
     Power << qMakePair(An, WParam);
     Ereignisse << (An ? QStringLiteral("Power an") : QStringLiteral("Power aus"));
@@ -38,28 +47,39 @@ public:
   void CentraleInfo(const QString &Name, const QString &Pv, const QString &Av, const QString &Hv) override {
     Centrale = Name + QLatin1Char('/') + Pv + QLatin1Char('/') + Av + QLatin1Char('/') + Hv;
   }
-  void LokSpeed_Setzen(const QString &, int) override {}
-  void LokDir_Setzen(const QString &, int) override {}
-  void LokFunc_Setzen(const QString &, int, int) override {}
-  void SetzeLokAlsView(const QString &, bool) override {}
-  void SetzeLokAlsControl(const QString &, bool) override {}
-  void LokProtokol_Einfugen(const QString &, const QString &) override {}
-  void ErfassungBeendet(TEcosErfassung Art, const TEcosEnde &) override {
-    switch (Art) {
-    case TEcosErfassung::LokNamen: Station->LokAdressenEingelesen = true; break;
-    case TEcosErfassung::LokProtokolle: Station->LokProtokolleEingelesen = true; break;
-    case TEcosErfassung::MagAdressen: Station->MagAdressenEingelesen = true; break;
-    case TEcosErfassung::MagNamen: Station->MagNamenEingelesen = true; break;
-    case TEcosErfassung::S88: Station->S88ModuleEingelesen = true; break;
-    case TEcosErfassung::Keine: break;
-    }
-    Ereignisse << QStringLiteral("Erfassung %1").arg(int(Art));
+  void CentraleUnbekannt() override { Centrale.clear(); }
+  // The window's own bus loop: WM_VERBUNDEN of this station starts the log-on.
+  void StationVerbunden() override {
+    Verbindung << QStringLiteral("verbunden");
+    if (AnmeldungBeimVerbinden) Station->VerbundenGemeldet();
+  }
+  void LokEinlesenFertig(bool HinweisAus) override {
+    Ereignisse << (HinweisAus ? QStringLiteral("Einlesen fertig, Hinweis aus") : QStringLiteral("Einlesen fertig"));
+  }
+  void StationGetrennt() override { Verbindung << QStringLiteral("getrennt"); }
+  void VerbindenFehlgeschlagen() override { Verbindung << QStringLiteral("fehlgeschlagen"); }
+  void LokSpeedGemeldet(const TZentraleLokEintrag &Lok, int Speed) override {
+    Fahrt << QStringLiteral("speed %1 %2").arg(Lok.ID).arg(Speed);
+  }
+  void LokDirGemeldet(const TZentraleLokEintrag &Lok, int Richtung) override {
+    Fahrt << QStringLiteral("dir %1 %2").arg(Lok.ID).arg(Richtung);
+  }
+  void LokFuncGemeldet(const TZentraleLokEintrag &Lok, int Funktion, int Wert) override {
+    Fahrt << QStringLiteral("func %1 %2 %3").arg(Lok.ID).arg(Funktion).arg(Wert);
   }
   void ListeAngehaengt(TEcosListe Liste, const QString &Zeile) override { Listen[int(Liste)] << Zeile; }
   void ListeGeleert(TEcosListe Liste) override { Listen[int(Liste)].clear(); }
-  void LokListeSpeichern() override { Ereignisse << QStringLiteral("LokListe speichern"); }
-  void MagnetArtListeSpeichern() override { Ereignisse << QStringLiteral("MagnetArtListe speichern"); }
+  void LoksMitZuegenVergleichen() override { Ereignisse << QStringLiteral("Vergleichen"); }
+  void MagnetAnzahlZeigen(const QString &Text) override { Anzeigen << Text; }
   void RueckmeldeLampenStarten() override { Ereignisse << QStringLiteral("Lampen"); }
+  void LokAnzahlZeigen(const QString &Text) override { Anzeigen << Text; }
+  void LokDatenGeaendert() override {
+    Ereignisse << QStringLiteral("Lokdaten");
+    if (NachLokdaten) NachLokdaten();
+  }
+  void MagnetDatenFertig() override { Ereignisse << QStringLiteral("Magnetdaten"); }
+  void S88ModuleGelesen(const QString &Status) override { Anzeigen << Status; }
+  void S88DatenFertig() override { Ereignisse << QStringLiteral("S88 fertig"); }
 };
 
 // Lists compared as one line each, so that a failure reads.
@@ -67,6 +87,10 @@ std::string Text(const QStringList &L) { return L.join(QStringLiteral(" | ")).to
 
 struct TAufbau {
   TAufbau(const TEcosVariante &V) : Station(V, Ziel) {
+    // The list files go into a project folder of a program folder of its own.
+    EXPECT_TRUE(Ordner.isValid());
+    ProgrammPfadSetzen(Ordner.path());
+    Station.EC2ProjektName = QStringLiteral("Anlage");
     Ziel.Station = &Station;
     EXPECT_TRUE(Fake.Starten());
     Fake.Loks = {{"1000", 3, "BR 01", "DCC28"}, {"1001", 20, "V 200", "MM14"}};
@@ -76,17 +100,22 @@ struct TAufbau {
   bool Bis(const std::function<bool()> &Bedingung, qint64 Max = 60000) {
     return BisMitStation(&Fake, Bedingung, Max);
   }
-  // Connects the link and starts the log-on as the window does on its connect report.
+  // Connects as WM_VERBINDEN does: the first attempt at 3 s, the log-on on the connect report.
   bool Verbinden() {
-    Station.Verbindung.Verbinden(QStringLiteral("127.0.0.1"), Fake.Port());
-    if (!Bis([&] { return Station.Verbindung.IstVerbunden() && Fake.Verbunden(); }, 4000)) return false;
-    Station.Parser.ZustandZuruecksetzen();
-    Station.AnmeldungStarten();
-    return true;
+    Station.EC2Ip = QStringLiteral("127.0.0.1");
+    Station.EC2Port = Fake.Port();
+    Station.Verbinden();
+    return Bis([&] { return Station.EC2Verbunden && Fake.Verbunden(); }, 4000);
   }
   bool Angemeldet() {
     return Bis([&] { return Station.RegistrierSchritt == 11 && !Station.EC2RegistrierenTimer.Enabled(); });
   }
+  ~TAufbau() { ProgrammPfadSetzen(QString()); }
+  QByteArray Datei(const char *Name) const {
+    QFile F(Ordner.path() + QStringLiteral("/Projekte/Anlage/") + QString::fromLatin1(Name));
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+  }
+  QTemporaryDir Ordner;
   TFakeEcos Fake;
   TZiel Ziel;
   TEcosStation Station;
@@ -100,23 +129,11 @@ TEST(EcosStation, GanzeAnmeldungUndTrennenOhneFenster) {
   S.LoksImmerEinlesen = true;
   S.MagnetArtImmerEinlesen = true;
   S.EC2PowerOnByStart = true;
-  // The lists as the imports and the list files leave them: one locomotive linked with a train.
-  TZentraleLokEintrag L1;
-  L1.ID = "1000";
-  L1.Adresse = 3;
-  L1.InDatenbank = true;
-  TZentraleLokEintrag L2;
-  L2.ID = "1001";
-  L2.Adresse = 20;
-  S.LokListe = {L1, L2};
-  TEcosMagRecord M1;
-  M1.ID = "20000";
-  TEcosMagRecord M2;
-  M2.ID = "20001";
-  S.MagnetArtListe = {M1, M2};
-  S.S88ModulTabelle[0].ID = "100";
-  S.S88ModulTabelle[1].ID = "101";
-  S.S88ModulAnzahl = 2;
+  // The program's trains answer the protocol import's report: a train is linked with loco 1000.
+  A.Ziel.NachLokdaten = [&] {
+    for (TZentraleLokEintrag &E : S.LokListe)
+      if (E.ID == "1000") E.InDatenbank = true;
+  };
   // Nothing leaves before the connection.
   S.Senden("get(1, info)");
   ASSERT_TRUE(A.Verbinden());
@@ -124,31 +141,82 @@ TEST(EcosStation, GanzeAnmeldungUndTrennenOhneFenster) {
   ASSERT_TRUE(A.Angemeldet());
   ASSERT_TRUE(A.Bis([&] { return S.Verbindung.Unbeantwortet() == 0 && S.Verbindung.Ausstehend() == 0; }, 4000));
 
+  // Every command of the log-on in its order: the ECoS 2 asks control of each accessory as its
+  // address line is read and again for the whole list; each module is viewed and set to 16 ports,
+  // then the power state and each module's contacts are asked.
   EXPECT_EQ(Text(A.Fake.Befehle()),
             Text({"request(1, view)", "get(1, info)", "set(1, stop)", "request(10, view)",
-                         "queryObjects(10, addr, name)", "queryObjects(10, protocol)", "request(11, view)",
-                         "queryObjects(11, addr)", "queryObjects(11, name1)", "request(26, view)",
-                         "queryObjects(26,ports)", "set(1, go)", "request(1000, view)"}));
-  // The station reports power off after step 2 and on after step 8; each capture ends before the
-  // step that waits for it; the ECoS 2 saves the accessory list at step 7, then the lamps start.
-  auto Erfassung = [](TEcosErfassung Art) { return QStringLiteral("Erfassung %1").arg(int(Art)); };
-  const QString LokSpeichern = QStringLiteral("LokListe speichern");
-  QStringList OhneLokSpeichern = A.Ziel.Ereignisse;
-  OhneLokSpeichern.removeAll(LokSpeichern);
-  EXPECT_EQ(Text(OhneLokSpeichern),
-            Text({"Power aus", Erfassung(TEcosErfassung::LokNamen), Erfassung(TEcosErfassung::LokProtokolle),
-                  Erfassung(TEcosErfassung::MagAdressen), Erfassung(TEcosErfassung::MagNamen),
-                  "MagnetArtListe speichern", Erfassung(TEcosErfassung::S88), "Power an", "Lampen"}));
-  // Step 5 saves the locomotive list on every pass, also while it waits for the protocols (how
-  // many passes wait depends on when the reply comes): after the names, last after the protocols,
-  // before the accessories.
-  const QStringList &E = A.Ziel.Ereignisse;
-  ASSERT_TRUE(E.contains(LokSpeichern));
-  EXPECT_GT(E.indexOf(LokSpeichern), E.indexOf(Erfassung(TEcosErfassung::LokNamen)));
-  EXPECT_GT(E.lastIndexOf(LokSpeichern), E.indexOf(Erfassung(TEcosErfassung::LokProtokolle)));
-  EXPECT_LT(E.lastIndexOf(LokSpeichern), E.indexOf(Erfassung(TEcosErfassung::MagAdressen)));
+                  "queryObjects(10, addr, name)", "queryObjects(10, protocol)", "request(11, view)",
+                  "queryObjects(11, addr)", "request(20000, control, force)", "request(20001, control, force)",
+                  "request(20000, control, force)", "request(20001, control, force)", "queryObjects(11, name1)",
+                  "request(26, view)", "queryObjects(26,ports)", "request(100, view)", "set(100, ports[16])",
+                  "request(101, view)", "set(101, ports[16])", "get(1, status)", "get(100, state)",
+                  "get(101, state)", "set(1, go)", "request(1000, view)"}));
+  // What the window hears, in order: power off after step 2; the reports of the protocol, the
+  // accessory name and the module imports; power off as the status question's reply says; power
+  // on after step 8; then the lamps start.
+  EXPECT_EQ(Text(A.Ziel.Ereignisse),
+            Text({"Power aus", "Lokdaten", "Magnetdaten", "S88 fertig", "Power aus", "Power an", "Lampen"}));
+  EXPECT_EQ(Text(A.Ziel.Anzeigen),
+            Text({"Loks eingelesen : 2", "S88 eingelesen : S88 Module : 2 Gleiskontakte : 32"}));
   EXPECT_EQ(A.Ziel.Centrale, "ECoS2/0.5/4.2.9/2.0");
+
+  // The imported locomotives (protocols translated), accessories (the table by number) and modules.
+  ASSERT_EQ(S.LokListe.size(), 2);
+  EXPECT_EQ(S.LokListe[0].ID, "1000");
+  EXPECT_EQ(S.LokListe[0].Adresse, 3);
+  EXPECT_EQ(S.LokListe[0].Name, "BR 01");
+  EXPECT_EQ(S.LokListe[0].Protokoll, "DCC");
+  EXPECT_EQ(S.LokListe[0].Fahrstufen, 28);
+  EXPECT_EQ(S.LokListe[1].ID, "1001");
+  EXPECT_EQ(S.LokListe[1].Adresse, 20);
+  EXPECT_EQ(S.LokListe[1].Name, "V 200");
+  EXPECT_EQ(S.LokListe[1].Protokoll, "MOTOROLA");
+  EXPECT_EQ(S.LokListe[1].Fahrstufen, 14);
+  ASSERT_EQ(S.MagnetArtListe.size(), 2);
+  EXPECT_EQ(S.MagnetArtListe[0].ID, "20000");
+  EXPECT_EQ(S.MagnetArtListe[0].Adresse, 5);
+  EXPECT_EQ(S.MagnetArtListe[0].Name, "Weiche 5");
+  EXPECT_EQ(S.MagnetArtListe[1].ID, "20001");
+  EXPECT_EQ(S.MagnetArtListe[1].Adresse, 6);
+  EXPECT_EQ(S.MagnetArtListe[1].Name, "Signal 6");
+  EXPECT_EQ(S.MagnetArtTabelle[5].ID, "20000");
+  EXPECT_EQ(S.MagnetArtTabelle[6].ID, "20001");
+  EXPECT_EQ(S.MagnetArtTabelle[7].ID, "00000");
+  EXPECT_EQ(A.Fake.Kontrollen(), (QSet<QString>{"20000", "20001"}));
+  ASSERT_EQ(S.S88ModulAnzahl, 2);
+  EXPECT_EQ(S.S88ModulTabelle[0].ID, "100");
+  EXPECT_EQ(S.S88ModulTabelle[1].ID, "101");
+  EXPECT_EQ(S.S88ModulTabelle[1].KontaktNr[1], 17);
+  EXPECT_EQ(S.S88ModulTabelle[1].KontaktNr[16], 32);
+  EXPECT_TRUE(S.LokAdressenEingelesen && S.LokProtokolleEingelesen && S.MagAdressenEingelesen &&
+              S.MagNamenEingelesen && S.S88ModuleEingelesen);
+  // The kernel's models show the imported lists.
+  EXPECT_EQ(S.LokModell.rowCount(), 2);
+  EXPECT_EQ(S.LokModell.data(S.LokModell.index(1, 1)).toString(), "V 200");
+  EXPECT_EQ(S.LokModell.data(S.LokModell.index(0, 3)).toString(), "DCC");
+  EXPECT_TRUE(S.LokModell.data(S.LokModell.index(0, 0), TEcosLokModell::InDatenbankRolle).toBool());
+  EXPECT_FALSE(S.LokModell.data(S.LokModell.index(1, 0), TEcosLokModell::InDatenbankRolle).toBool());
+  EXPECT_EQ(S.MagnetModell.rowCount(), 2);
+  EXPECT_EQ(S.MagnetModell.data(S.MagnetModell.index(0, 2)).toString(), "Weiche 5");
+  EXPECT_EQ(S.MagnetModell.data(S.MagnetModell.index(1, 1)).toString(), "6");
+  // Both list files hold the imported lists (saved after the last import that changed them).
+  QList<TZentraleLokEintrag> LokDatei;
+  ASSERT_TRUE(EcosLokListeLesen(A.Datei("ECOS2Loks.lda"), 28, LokDatei));
+  ASSERT_EQ(LokDatei.size(), 2);
+  EXPECT_EQ(LokDatei[0].Name, "BR 01");
+  EXPECT_EQ(LokDatei[1].Protokoll, "MOTOROLA");
+  EXPECT_EQ(LokDatei[1].Fahrstufen, 14);
+  QList<TEcosMagRecord> MagDatei;
+  ASSERT_TRUE(MagnetArtListeLesen(A.Datei("ECOS2MagnetArt.ma2"), MagDatei));
+  ASSERT_EQ(MagDatei.size(), 2);
+  EXPECT_EQ(MagDatei[1].ID, "20001");
+  EXPECT_EQ(MagDatei[1].Name, "Signal 6");
+
+  // Power: the station went from stop to go; only the linked locomotive is viewed at the end.
   EXPECT_TRUE(A.Fake.PowerAn);
+  // The reply to set(1, stop), the status question's reply (as the station's event), set(1, go).
+  EXPECT_EQ(A.Ziel.Power, (QList<QPair<bool, int>>{{false, 3}, {false, 0}, {true, 3}}));
   EXPECT_TRUE(A.Fake.Ansichten().contains("1000"));
   EXPECT_FALSE(A.Fake.Ansichten().contains("1001"));
   EXPECT_TRUE(S.LokListe[0].Angemeldet);
@@ -161,6 +229,16 @@ TEST(EcosStation, GanzeAnmeldungUndTrennenOhneFenster) {
   EXPECT_EQ(A.Ziel.Listen.value(int(TEcosListe::MagnetArtNameMemo)).size(), 2);
   EXPECT_FALSE(A.Ziel.Listen.value(int(TEcosListe::S88ModuleMemo)).isEmpty());
   EXPECT_TRUE(A.Ziel.Infos.filter("Anmeldung wartet").isEmpty());
+
+  // The kernel keeps the station's view mark of the locomotive it asked for, and hands the
+  // station's driving events of a listed locomotive to the window (dir[1] is the program's 0).
+  EXPECT_TRUE(S.LokListe[0].View);
+  EXPECT_FALSE(S.LokListe[1].View);
+  A.Fake.Event("1000", {"1000 speed[40]", "1000 dir[1]"});
+  A.Fake.Event("1002", {"1002 speed[10]"});
+  ASSERT_TRUE(A.Bis([&] { return A.Ziel.Fahrt.size() >= 2; }, 4000));
+  A.Bis([] { return false; }, 500);
+  EXPECT_EQ(Text(A.Ziel.Fahrt), Text({"speed 1000 40", "dir 1000 0"}));
 
   // A handheld switches the power off: the kernel's window hears it.
   A.Ziel.Power.clear();
@@ -210,8 +288,97 @@ TEST(EcosStation, OhneImporteUndWartenderSchritt) {
   EXPECT_EQ(S.RegistrierSchritt, 8);
   // The CS1 saves the locomotive list at step 5 and the accessory list only at step 6, which the
   // log-on skips without the accessory import.
-  EXPECT_EQ(Text(A.Ziel.Ereignisse), Text({"Power aus", "LokListe speichern"}));
+  EXPECT_EQ(Text(A.Ziel.Ereignisse), Text({"Power aus"}));
+  EXPECT_FALSE(A.Datei("CS1Loks.lda").isEmpty());
+  EXPECT_TRUE(A.Datei("CS1MagnetArt.ma2").isEmpty());
   EXPECT_EQ(Text(A.Fake.Befehle()),
             Text({"request(1, view)", "get(1, info)", "set(1, stop)", "request(10, view)",
                          "request(11, view)", "request(26, view)", "queryObjects(26,ports)"}));
+}
+
+// Connecting: a refused port is tried at 3 s and 6 s and reported as failed at 9 s, once; a
+// connection lost after the log-on stops the worker and the log-on and clears the import flags.
+TEST(EcosStation, VerbindungsVersucheUndVerloreneVerbindung) {
+  TAufbau A(EcosVarianteEC2());
+  TEcosStation &S = A.Station;
+  quint16 Frei = 0;
+  {
+    QTcpServer Server;
+    ASSERT_TRUE(Server.listen(QHostAddress::LocalHost, 0));
+    Frei = Server.serverPort();
+  }
+  S.EC2Ip = QStringLiteral("127.0.0.1");
+  S.EC2Port = Frei;
+  const qint64 T0 = TZeitBasis::Instanz().Jetzt();
+  S.Verbinden();
+  EXPECT_EQ(S.Parser.Warteschlange(), QStringList{"MessageVERBINDEN WM_ECOS2_PROTOKOL"});
+  ASSERT_TRUE(A.Bis([&] { return TZeitBasis::Instanz().Jetzt() >= T0 + 2990; }));
+  EXPECT_EQ(S.AnmeldeVersuche, 0);
+  ASSERT_TRUE(A.Bis([&] { return S.AnmeldeVersuche == 2; }, 6000));
+  EXPECT_TRUE(A.Ziel.Verbindung.isEmpty());
+  EXPECT_TRUE(S.EC2AnmeldenTimer.Enabled());
+  ASSERT_TRUE(A.Bis([&] { return S.AnmeldeVersuche == 3; }, 4000));
+  EXPECT_GE(TZeitBasis::Instanz().Jetzt(), T0 + 9000);
+  EXPECT_EQ(Text(A.Ziel.Verbindung), "fehlgeschlagen");
+  EXPECT_FALSE(S.EC2AnmeldenTimer.Enabled());
+  EXPECT_FALSE(S.EC2Verbunden);
+
+  // Now with the station there.
+  A.Ziel.Verbindung.clear();
+  ASSERT_TRUE(A.Verbinden());
+  ASSERT_TRUE(A.Angemeldet());
+  EXPECT_EQ(Text(A.Ziel.Verbindung), "verbunden");
+  EXPECT_FALSE(S.EC2AnmeldenTimer.Enabled());
+  EXPECT_TRUE(S.ClientThread.Laeuft());
+  A.Fake.Trennen();
+  ASSERT_TRUE(A.Bis([&] { return !S.EC2Verbunden; }, 4000));
+  EXPECT_EQ(Text(A.Ziel.Verbindung), "verbunden | getrennt");
+  EXPECT_FALSE(S.ClientThread.Laeuft());
+  EXPECT_FALSE(S.EC2RegistrierenTimer.Enabled());
+  EXPECT_FALSE(S.LokAdressenEingelesen || S.LokProtokolleEingelesen || S.MagAdressenEingelesen ||
+               S.MagNamenEingelesen || S.S88ModuleEingelesen);
+  EXPECT_EQ(S.Parser.Warteschlange().value(S.Parser.AnzahlZeilen() - 1), "Nicht verbunden");
+}
+
+// The command texts of the bus requests, each as the station receives it; nothing leaves for an id
+// that would change the command, for an accessory number without a station id, or unconnected.
+TEST(EcosStation, BefehleDerBusAnfragen) {
+  TAufbau A(EcosVarianteEC2());
+  TEcosStation &S = A.Station;
+  A.Ziel.AnmeldungBeimVerbinden = false;
+  TZentraleLokEintrag L;
+  L.ID = "1000";
+  L.InDatenbank = true;
+  S.LokListe = {L};
+  MagnetArtTabelleEintragen(S.MagnetArtTabelle, 5, "20000");
+  struct TFall {
+    const char *Was;
+    std::function<void()> Tun;
+    QStringList Befehle;
+  };
+  const QList<TFall> Faelle = {
+      {"Power an", [&] { S.PowerSetzen(true); }, {"set(1, go)"}},
+      {"Power aus", [&] { S.PowerSetzen(false); }, {"set(1, stop)"}},
+      {"Fahrstufe", [&] { S.LokSpeedSenden("1000", 40); }, {"request(1000, control, force)", "set(1000, speed[40])"}},
+      {"Richtung vorwärts", [&] { S.LokDirSenden("1000", 1); }, {"request(1000, control, force)", "set(1000 , dir[0])"}},
+      {"Funktion", [&] { S.LokFunkSenden("1000", 3 * 65536 + 1); },
+       {"request(1000, control, force)", "set(1000, func[3, 1])"}},
+      {"fremde Lok-ID", [&] { S.LokSpeedSenden("1000, stop); set(1", 0); }, {}},
+      {"Magnetartikel", [&] { S.MagnetSchalten(5, 1); }, {"request(20000, control)", "set(20000, state[1])"}},
+      {"Magnetartikel ohne ID", [&] { S.MagnetSchalten(7, 1); }, {}},
+      {"Funktionen 1-2", [&] { EXPECT_TRUE(S.LokFunktionenAbfragen(1, 2)); },
+       {"get(1000, funcexists[1])", "get(1000, funcexists[2])"}},
+  };
+  for (const TFall &F : Faelle) { // unconnected: nothing
+    F.Tun();
+    EXPECT_EQ(S.Verbindung.Ausstehend(), 0) << F.Was;
+  }
+  ASSERT_TRUE(A.Verbinden());
+  for (const TFall &F : Faelle) {
+    A.Fake.AufzeichnungLeeren();
+    F.Tun();
+    A.Bis([&] { return S.Verbindung.Unbeantwortet() == 0 && S.Verbindung.Ausstehend() == 0; }, 2000);
+    A.Bis([] { return false; }, 50);
+    EXPECT_EQ(Text(A.Fake.Befehle()), Text(F.Befehle)) << F.Was;
+  }
 }

@@ -65,7 +65,9 @@ const QStringList AnmeldeBefehle = {
     "request(20000, control, force)", "request(20001, control, force)",
     "request(20000, control, force)", "request(20001, control, force)",
     "queryObjects(11, name1)", "request(26, view)",      "queryObjects(26,ports)", "request(100, view)",
-    "set(100, ports[16])",     "request(101, view)",     "set(101, ports[16])",    "set(1, go)"};
+    "set(100, ports[16])",     "request(101, view)",     "set(101, ports[16])",
+    // the power state and the contacts as they are at connect
+    "get(1, status)", "get(100, state)", "get(101, state)", "set(1, go)"};
 
 struct TStation {
   TStation() {
@@ -394,9 +396,14 @@ TEST(EcosFenster, GeteilteAntwortenUndEventsMittenInDerAntwort) {
   ASSERT_TRUE(Anmelden(W, St.Fake));
   EXPECT_EQ(St.Fake.Befehle(), AnmeldeBefehle.mid(0, AnmeldeBefehle.size() - 1));
   EXPECT_EQ(W.Parser.LokMemo().size(), 2);
-  ASSERT_EQ(Bus.Anzahl(WM_S88_CHANGE2), 1);
-  for (const TNachricht &N : Bus.Liste)
-    if (N.Msg == WM_S88_CHANGE2) EXPECT_EQ(N.LParam, 0x5a22);
+  // The event inside the reply, then the replies to the two modules' state questions.
+  const QList<TBusRekorder::TEintrag> S88 = Bus.Von(WM_S88_CHANGE2);
+  ASSERT_EQ(S88.size(), 3);
+  EXPECT_EQ(S88[0].WParam, 1);
+  EXPECT_EQ(S88[0].LParam, 0x5a22);
+  EXPECT_EQ(S88[1].WParam, 1);
+  EXPECT_EQ(S88[1].LParam, 0);
+  EXPECT_EQ(S88[2].WParam, 2);
 }
 
 TEST(EcosFenster, PowerFolgtDerAntwortUndDemHandregler) {
@@ -409,6 +416,7 @@ TEST(EcosFenster, PowerFolgtDerAntwortUndDemHandregler) {
   W.MagnetArtImmerEinlesen = false;
   ASSERT_TRUE(Anmelden(W, St.Fake));
   EXPECT_EQ(W.PowerZustand, 0);
+  EXPECT_EQ(Bus.Anzahl(WM_RECIEVE_POWEROFF, 0), 1); // the reply to the log-on's status question
   W.GoLabelClick();
   EXPECT_TRUE(Bis([&] { return W.PowerZustand == 1; }, 2000));
   EXPECT_EQ(St.Fake.Befehle().last(), "set(1, go)");
@@ -419,7 +427,7 @@ TEST(EcosFenster, PowerFolgtDerAntwortUndDemHandregler) {
   EXPECT_TRUE(Bis([&] { return W.PowerZustand == 1; }, 2000));
   St.Fake.PowerEvent(false);
   EXPECT_TRUE(Bis([&] { return W.PowerZustand == 0; }, 2000));
-  EXPECT_EQ(Bus.Anzahl(WM_RECIEVE_POWEROFF, 0), 1);
+  EXPECT_EQ(Bus.Anzahl(WM_RECIEVE_POWEROFF, 0), 2);
   // An error reply switches nothing.
   St.Fake.Fehler("set(1, go)", 25, "controlled by somebody else");
   W.GoLabelClick();

@@ -19,6 +19,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -206,4 +207,115 @@ TEST(EcosRueckmelde, MehrAls32ModuleEndenBei32) {
   TZeitBasis::Instanz().Vorruecken(600);
   Bis([] { return false; }, 100);
   Fake = nullptr;
+}
+
+// The station tells its power state and occupied contacts only when asked: the log-on asks them
+// after the module views. Here the station refuses the log-on's set(1, stop), so only the answer to
+// the question tells the power; the first connection finds contacts 3 and 12 occupied, the second
+// contact 1.
+TEST(EcosRueckmelde, PowerUndBelegteKontakteBeimVerbindenErfragt) {
+  TTestProgramm P({"Kalvatron"}, false);
+  P.Dialoge.AllesBeantworten(mrOk); // the project's missing vehicle database
+  P.Start();
+  AnzahlGleiskontakte = 96;
+  TFakeEcos F;
+  Fake = &F;
+  ASSERT_TRUE(F.Starten());
+  TEcosFenster &W = *ProtokolEC2Form;
+  TBusRekorder Bus{"ZustandBus"};
+  const struct {
+    bool PowerAn;
+    quint32 Modul100;
+    int Power;              // the display's state after the log-on
+    QList<int> Belegt, Frei; // contacts
+  } Faelle[] = {{false, 0x804, 0, {3, 12}, {1, 4, 11, 13, 17}}, {true, 0x1, 1, {1}, {3, 12}}};
+  for (const auto &Fall : Faelle) {
+    F.Module = {{100, 16, Fall.Modul100}, {101, 16, 0}};
+    F.PowerAn = Fall.PowerAn;
+    F.Fehler("set(1, stop)", 25, "controlled by somebody else");
+    F.AufzeichnungLeeren();
+    Bus.Liste.clear();
+    W.PowerZustand = -1;
+    ASSERT_TRUE(Anmelden(W, F));
+    ASSERT_TRUE(Bis([&] { return W.PowerZustand != -1 && Bus.Anzahl(WM_S88_CHANGE2) == 2; }, 4000));
+    EXPECT_EQ(W.PowerZustand, Fall.Power);
+    EXPECT_EQ(F.PowerAn, Fall.PowerAn); // nothing switched the station
+    // The questions follow the views, after the modules' completion messages.
+    const QStringList B = F.Befehle();
+    EXPECT_GT(B.indexOf("get(1, status)"), B.indexOf("set(101, ports[16])"));
+    EXPECT_EQ(B.indexOf("get(100, state)"), B.indexOf("get(1, status)") + 1);
+    EXPECT_EQ(B.indexOf("get(101, state)"), B.indexOf("get(1, status)") + 2);
+    EXPECT_EQ(Bus.Anzahl(WM_S88_DATEN_OK), 1);
+    EXPECT_EQ(Bus.Anzahl(WM_VERBINDENFERTIG), 1);
+    TZeitBasis::Instanz().Vorruecken(500);
+    Bis([] { return false; }, 600);
+    for (int n : Fall.Belegt) {
+      EXPECT_TRUE(GleisKontaktListe.Belegt(n)) << n;
+      EXPECT_EQ(Farbe(W.S88Lampen().at(n - 1)), QColor(255, 0, 0)) << n;
+    }
+    for (int n : Fall.Frei) {
+      EXPECT_FALSE(GleisKontaktListe.Belegt(n)) << n;
+      EXPECT_EQ(Farbe(W.S88Lampen().at(n - 1)), QColor(128, 128, 128)) << n;
+    }
+    NachrichtAnAlle(WM_TRENNEN, 3, 0);
+    ASSERT_TRUE(Bis([&] { return !F.Verbunden(); }, 2000));
+  }
+  Fake = nullptr;
+}
+
+// Contacts are numbered by the module's id, as the state events are (100: contacts 1 to 16, 101:
+// 17 to 32 ...), whatever the order of the station's list and with gaps between the ids; the page
+// shows one row per module read, in the order of the contacts.
+TEST(EcosRueckmelde, KontakteNachModulId) {
+  const struct {
+    QList<int> Ids;
+    QStringList Titel;              // top to bottom
+    QList<int> ErsterKontakt;       // of the table's modules, in the station's order
+    int Lampen;                     // size of the lamp list (contacts up to the highest)
+    QList<int> OhneLampe;           // contacts without a lamp
+    int Meldend, MeldendesModul;    // a state event of this id arrives as this module number
+  } Faelle[] = {
+      {{101, 100}, {"Modul 1 / Kontakt 1   -    16", "Modul 2 / Kontakt 17   -    32"}, {17, 1}, 32, {}, 101, 2},
+      {{100, 102}, {"Modul 1 / Kontakt 1   -    16", "Modul 3 / Kontakt 33   -    48"}, {1, 33}, 48, {17, 32}, 102, 3},
+  };
+  for (const auto &Fall : Faelle) {
+    TTestProgramm P({"Kalvatron"}, false);
+    TFakeEcos F;
+    Fake = &F;
+    ASSERT_TRUE(F.Starten());
+    F.Module.clear();
+    for (int Id : Fall.Ids) F.Module.append({Id, 16});
+    TProtokolEC2Form W;
+    TBusRekorder Bus{"ModulBus"};
+    ASSERT_TRUE(Anmelden(W, F));
+    ASSERT_EQ(W.S88ModulAnzahl, Fall.Ids.size());
+    for (int k = 0; k < Fall.Ids.size(); ++k) {
+      EXPECT_EQ(W.S88ModulTabelle[k].ID, QString::number(Fall.Ids[k]));
+      EXPECT_EQ(W.S88ModulTabelle[k].KontaktNr[1], Fall.ErsterKontakt[k]);
+      EXPECT_EQ(W.S88ModulTabelle[k].KontaktNr[16], Fall.ErsterKontakt[k] + 15);
+    }
+    QList<const QLabel *> Titel;
+    for (const QLabel *L : W.TabSheetRMKontakte->findChildren<QLabel *>())
+      if (L->text().startsWith("Modul ")) Titel << L;
+    std::sort(Titel.begin(), Titel.end(), [](const QLabel *a, const QLabel *b) { return a->y() < b->y(); });
+    QStringList Texte;
+    for (const QLabel *L : Titel) Texte << L->text();
+    EXPECT_EQ(Texte, Fall.Titel);
+    ASSERT_EQ(W.S88Lampen().size(), Fall.Lampen);
+    for (int n : Fall.OhneLampe) {
+      EXPECT_FALSE(W.S88Lampen().at(n - 1)) << n;
+      EXPECT_FALSE(W.findChild<QLabel *>(QStringLiteral("EC2_RM%1").arg(n))) << n;
+    }
+    // The second row holds the higher module's contacts.
+    const QLabel *Zweite = W.findChild<QLabel *>(QStringLiteral("EC2_RM%1").arg(Fall.Lampen - 15));
+    ASSERT_TRUE(Zweite);
+    EXPECT_EQ(Zweite->geometry(), QRect(36, 100, 20, 15));
+    Bus.Liste.clear();
+    ASSERT_TRUE(F.ModulMeldung(Fall.Meldend, 0x1));
+    ASSERT_TRUE(Bis([&] { return Bus.Anzahl(WM_S88_CHANGE2) == 1; }, 2000));
+    EXPECT_EQ(Bus.Von(WM_S88_CHANGE2).value(0).WParam, Fall.MeldendesModul);
+    NachrichtAnAlle(WM_TRENNEN, 3, 0);
+    Bis([&] { return !F.Verbunden(); }, 2000);
+    Fake = nullptr;
+  }
 }

@@ -1,0 +1,271 @@
+// The ECoS station kernel's commands (power, driving, switching, the imports the user starts) and
+// its handling of the locomotive data lines that come back over the bus.
+//
+// Threading: main thread only.
+
+#include "zentralen/ecos/EcosStation.h"
+
+#include "core/LogBuch.h"
+#include "zentralen/ecos/EcosFelder.h"
+#include "zentralen/ecos/EcosMagnetListe.h"
+
+namespace {
+// The id a driving request carries: a station object id of digits only; anything else would change
+// the command text and is refused.
+bool FahrIdGueltig(const QString &Id) {
+  if (Id.isEmpty() || Id.size() > 9) return false;
+  for (QChar c : Id)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+  return true;
+}
+} // namespace
+
+// ------------------------------------------------------------------ power, driving, switching
+
+void TEcosStation::PowerSetzen(bool An) {
+  if (!EC2Verbunden) return;
+  Senden(An ? QStringLiteral("set(1, go)") : QStringLiteral("set(1, stop)"));
+}
+
+void TEcosStation::LokSpeedSenden(const QString &Id, int Speed) {
+  if (!EC2Verbunden) return;
+  if (!FahrIdGueltig(Id)) {
+    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ungültige Lok-ID \"") + Id + QLatin1Char('"'), 1);
+    return;
+  }
+  Senden(EcosControlBefehl(Id));
+  Senden(EcosSpeedBefehl(Id, Speed));
+}
+
+void TEcosStation::LokDirSenden(const QString &Id, int Richtung) {
+  if (!EC2Verbunden) return;
+  if (!FahrIdGueltig(Id)) {
+    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ungültige Lok-ID \"") + Id + QLatin1Char('"'), 1);
+    return;
+  }
+  Senden(EcosControlBefehl(Id));
+  Senden(EcosDirBefehl(Id, Richtung));
+}
+
+void TEcosStation::LokFunkSenden(const QString &Id, int Wert) {
+  if (!EC2Verbunden) return;
+  if (!FahrIdGueltig(Id)) {
+    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ungültige Lok-ID \"") + Id + QLatin1Char('"'), 1);
+    return;
+  }
+  Senden(EcosControlBefehl(Id));
+  Senden(EcosFuncBefehl(Id, Wert));
+}
+
+void TEcosStation::MagnetSchalten(int Nr, int Zustand) {
+  if (!EC2Verbunden) return;
+  const QString ID = MagnetArtSchaltID(MagnetArtTabelle, Nr);
+  if (ID.isEmpty()) return;
+  Senden(QStringLiteral("request(") + ID + QStringLiteral(", control)"));
+  Senden(QStringLiteral("set(") + ID + QStringLiteral(", state[%1])").arg(Zustand));
+}
+
+void TEcosStation::MagnetArtikelEinlesen() {
+  Senden(QStringLiteral("request(11, view)"));
+  Senden(QStringLiteral("queryObjects(11, addr)"));
+  Senden(QStringLiteral("queryObjects(11, name1)"));
+}
+
+void TEcosStation::S88Einlesen() {
+  ClientThread.SetInterval(2000);
+  Senden(QStringLiteral("request(26, view)"));
+  Senden(QStringLiteral("queryObjects(26,ports)"));
+}
+
+// ------------------------------------------------------------------ imports the user starts
+
+void TEcosStation::AlleLokDatenAbfragen() {
+  const QString Beschreibung = QString::fromLatin1(FV.LokBeschreibungWort);
+  for (const TZentraleLokEintrag &E : LokListe) {
+    Senden(QStringLiteral("get(") + E.ID + QStringLiteral(", addr)"));
+    Senden(QStringLiteral("get(") + E.ID + QStringLiteral(", name)"));
+    Senden(QStringLiteral("get(") + E.ID + QStringLiteral(", protocol)"));
+    Senden(QStringLiteral("get(") + E.ID + QStringLiteral(", ") + Beschreibung + QLatin1Char(')'));
+  }
+}
+
+void TEcosStation::LetzteLokMerken() {
+  if (!LokListe.isEmpty()) LetzteLokID = LokListe.last().ID;
+}
+
+void TEcosStation::EineLokAbfragen(const QString &Id) {
+  if (EcosLokId(Id).isEmpty()) return;
+  auto G = [&](const QString &Was) { Senden(QStringLiteral("get(") + Id + QStringLiteral(", ") + Was + QLatin1Char(')')); };
+  G(QStringLiteral("addr"));
+  G(QStringLiteral("name"));
+  G(QStringLiteral("protocol"));
+  if (FV.LokEinzelMitZustand) {
+    G(QStringLiteral("symbol"));
+    G(QStringLiteral("dir"));
+    G(QStringLiteral("speed"));
+    G(QStringLiteral("speedstep"));
+    for (int n = 1; n <= 16; ++n) {
+      G(QStringLiteral("func[%1]").arg(n));
+      G(QStringLiteral("funcsymbol[%1]").arg(n));
+    }
+    return;
+  }
+  G(QStringLiteral("locodesc"));
+  if (FV.LokEinzelFunktionenMerken) {
+    FunktionLokID = Id;
+    FunktionNr = QString::number(FV.LokFunktionen);
+  }
+  for (int n = 1; n <= FV.LokFunktionen; ++n) G(QStringLiteral("funcexists[%1]").arg(n));
+}
+
+bool TEcosStation::LokFunktionenAbfragen(int Von, int Bis) {
+  QString Letzte;
+  for (const TZentraleLokEintrag &E : LokListe) {
+    if (!E.InDatenbank || EcosLokId(E.ID).isEmpty()) continue;
+    for (int n = Von; n <= Bis; ++n) Senden(QStringLiteral("get(") + E.ID + QStringLiteral(", funcexists[%1])").arg(n));
+    Letzte = E.ID;
+  }
+  if (Letzte.isEmpty()) return false;
+  if (FV.FunktionsExistenz == TEcosFunktionsExistenz::Sammeln) {
+    FunktionLokID = Letzte;
+    FunktionNr = QString::number(Bis);
+  }
+  return true;
+}
+
+// ------------------------------------------------------------------ the bus's reports
+
+void TEcosStation::LokListeSortieren(int Spalte, bool Absteigend) {
+  EcosLokListeSortieren(LokListe, Spalte, Absteigend);
+  LokModell.Aktualisieren();
+}
+
+void TEcosStation::MagnetAufGleisplan(int Nr, bool Auf) {
+  if (!FV.MagnetGleisplanAntwort) return;
+  bool Geaendert = false;
+  for (TEcosMagRecord &M : MagnetArtListe) {
+    if (M.Adresse != Nr) continue;
+    M.AufGleisplan = Auf;
+    Geaendert = true;
+  }
+  if (Geaendert) MagnetModell.Geaendert();
+}
+
+void TEcosStation::LokInDatenbankAdresse(int Adresse) {
+  if (!EC2Verbunden) return;
+  for (TZentraleLokEintrag &E : LokListe)
+    if (E.Adresse == Adresse) E.InDatenbank = true;
+}
+
+void TEcosStation::LokInDatenbankId(int Id) {
+  for (TZentraleLokEintrag &E : LokListe) {
+    int Nr = 0;
+    if (EcosZahl(E.ID, Nr) && Nr == Id) E.InDatenbank = true;
+  }
+}
+
+void TEcosStation::LokAdresseGemeldet(const QString &Zeile) {
+  const QString Id = Zeile.left(4);
+  int Adresse = 0;
+  if (!EcosZahl(KlammerWert(Zeile).trimmed(), Adresse)) return;
+  for (TZentraleLokEintrag &E : LokListe)
+    if (E.ID == Id) E.Adresse = Adresse;
+  LokModell.Geaendert();
+}
+
+void TEcosStation::LokNameGemeldet(const QString &Zeile) {
+  const QString Id = Zeile.left(4);
+  const QString Name = EcosOhneQuotes(KlammerWert(Zeile));
+  for (TZentraleLokEintrag &E : LokListe)
+    if (E.ID == Id) E.Name = Name;
+  LokModell.Geaendert();
+}
+
+void TEcosStation::LokProtokollGemeldet(const QString &Zeile) {
+  const QString Id = Zeile.left(4);
+  const QString Wert = KlammerWert(Zeile);
+  for (TZentraleLokEintrag &E : LokListe)
+    if (E.ID == Id) E.Protokoll = Wert;
+  LokModell.Geaendert();
+}
+
+void TEcosStation::LokBeschreibungGemeldet(const QString &Zeile) {
+  const QString Id = Zeile.left(4);
+  const QString Wert = KlammerWert(Zeile);
+  if (FV.LokBeschreibungIstSymbol) {
+    // <id> symbol[<n>]
+    int Nr = 0;
+    if (!EcosZahl(Wert.trimmed(), Nr)) return;
+    for (TZentraleLokEintrag &E : LokListe)
+      if (E.ID == Id) E.BildNr = Nr;
+    LokModell.Geaendert();
+    return;
+  }
+  for (TZentraleLokEintrag &E : LokListe)
+    if (E.ID == Id) EcosBeschreibungAnwenden(E, Wert);
+  LokModell.Geaendert();
+  if (LokListe.isEmpty() || Id != LetzteLokID) return;
+  // The description of the last locomotive ends the whole-list import.
+  Save_LokListe();
+  FZiel.ZeileGenommen(QStringLiteral("MessageRecieve_LOCODESC ") + QString::fromLatin1(FV.Kennung) +
+                      QStringLiteral("LOKSLetztelocodesc ") + Id);
+  LetzteLokID = QStringLiteral("0000");
+  FZiel.LokEinlesenFertig(true);
+}
+
+void TEcosStation::LokFunktionsBeschreibungGemeldet(const QString &Zeile) {
+  if (!FV.FunktionsSymboleSpeichern) return; // the ECoS descriptions are not stored
+  // Central Station 1: <id> funcsymbol[<f>,<s>]
+  const QString Id = Zeile.left(4);
+  const QString Wert = KlammerWert(Zeile);
+  const int Komma = Wert.indexOf(QLatin1Char(','));
+  int f = 0, s = 0;
+  if (Komma < 0 || !EcosZahl(Wert.left(Komma).trimmed(), f) || !EcosZahl(Wert.mid(Komma + 1).trimmed(), s)) return;
+  if (f < 1 || f > 16) return;
+  for (TZentraleLokEintrag &E : LokListe) {
+    if (E.ID != Id) continue;
+    if (s != 0) {
+      E.FunktionenName[size_t(f)] = QString::number(s);
+      E.FunktionVorhanden[size_t(f)] = true;
+    } else {
+      E.FunktionVorhanden[size_t(f)] = false;
+    }
+  }
+  LokModell.Geaendert();
+  if (f == 16) Save_LokListe();
+}
+
+void TEcosStation::LokFunktionExistenzGemeldet(const QString &Zeile) {
+  const int Funktionen = FV.LokFunktionen;
+  if (FV.FunktionsExistenz == TEcosFunktionsExistenz::Sammeln) {
+    // ECoS 1: the end of a batch; the collected lines are applied together.
+    if (!Zeile.isEmpty()) return;
+    for (const QString &Z : Parser.FunktionenExistMemo()) {
+      const QString Id = EcosLokId(Z);
+      if (Id.isEmpty()) continue;
+      const QString Wert = KlammerWert(Z);
+      for (TZentraleLokEintrag &E : LokListe)
+        if (E.ID == Id) EcosFunktionAnwenden(E, qMin(Funktionen, 16), LokFunktionTabelle, Wert);
+    }
+    Parser.ListeLeeren(TEcosListe::FunktionenExistMemo);
+    LokModell.Geaendert();
+    Save_LokListe();
+    FunktionLokID = QStringLiteral("0000");
+    FZiel.LokEinlesenFertig(true);
+    return;
+  }
+  const QString Id = EcosLokId(Zeile);
+  if (!Id.isEmpty()) {
+    if (LokListe.isEmpty()) return;
+    const QString Wert = KlammerWert(Zeile);
+    for (TZentraleLokEintrag &E : LokListe) {
+      if (E.ID != Id) continue;
+      QString Name;
+      if (EcosFunktionAnwenden(E, Funktionen, LokFunktionTabelle, Wert, &Name) && !Name.isEmpty())
+        DebugAusgabe(QStringLiteral("pNodeData.FunktionenName[FuncNrI]  ") + Name);
+    }
+    LokModell.Geaendert();
+  }
+  Save_LokListe();
+  FZiel.LokEinlesenFertig(false);
+}

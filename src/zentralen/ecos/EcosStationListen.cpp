@@ -1,0 +1,143 @@
+// The ECoS station kernel's list files in the project folder: the locomotive list and the
+// accessory list, read at a project's opening, written through the platform's atomic writer.
+// A file that does not read stays as it is: its list is empty and not saved over it until an
+// import from the station replaces it.
+//
+// Threading: main thread only.
+
+#include "zentralen/ecos/EcosStation.h"
+
+#include "core/LogBuch.h"
+#include "plattform/Pfade.h"
+#include "plattform/TextDatei.h"
+#include "zentralen/ecos/EcosMagnetListe.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+// ------------------------------------------------------------------ locomotive list
+
+QString TEcosStation::LokListeDatei() const {
+  if (EC2ProjektName.isEmpty() || !IstEinfacherPfadteil(EC2ProjektName)) return QString();
+  return PfadAufloesen(QStringLiteral("Projekte/") + EC2ProjektName + QLatin1Char('/') +
+                       QString::fromLatin1(FV.LokListeDatei));
+}
+
+void TEcosStation::Open_LokListe() {
+  const QString Datei = LokListeDatei();
+  const QString Station = QString::fromUtf8(FV.Anzeigename);
+  if (Datei.isEmpty()) {
+    LogBuchEintrag(Station + QStringLiteral(" : Projektname \"") + EC2ProjektName +
+                       QStringLiteral("\" ist kein gültiger Ordnername, Lokliste nicht geladen"),
+                   1);
+    return;
+  }
+  if (FV.LokDateiImProtokoll) FZiel.ZeileGenommen(Datei);
+  if (QFileInfo::exists(Datei)) {
+    QByteArray Bytes;
+    QString Fehler;
+    QList<TZentraleLokEintrag> Neu;
+    if (DateiLesen(Datei, Bytes, &Fehler) &&
+        EcosLokListeLesen(Bytes, FV.LokFunktionen, Neu, &Fehler)) {
+      LokListe = Neu;
+      LokListeUnsicher = false;
+    } else {
+      LokListe.clear();
+      LokListeUnsicher = true;
+      LogBuchEintrag(Station + QStringLiteral(" : Lokliste ") + Datei + QStringLiteral(" nicht lesbar : ") + Fehler, 1);
+    }
+  } else {
+    LoksVSTDummy();
+    LokListeUnsicher = false;
+    if (FV.LokBeispielSpeichern) Save_LokListe();
+  }
+  LokModell.Geaendert();
+  if (LokListe.isEmpty()) return;
+  FZiel.LokAnzahlZeigen(QStringLiteral("Loks aus Datei geladen : %1").arg(LokListe.size()));
+  if (FV.LokVergleichNachLaden) FZiel.LoksMitZuegenVergleichen();
+}
+
+void TEcosStation::Save_LokListe() {
+  const QString Datei = LokListeDatei();
+  if (Datei.isEmpty()) return;
+  const QString Station = QString::fromUtf8(FV.Anzeigename);
+  if (LokListeUnsicher) {
+    LogBuchEintrag(Station + QStringLiteral(" : Lokliste ") + Datei +
+                       QStringLiteral(" war nicht lesbar und wird nicht überschrieben"),
+                   1);
+    return;
+  }
+  QString Fehler;
+  OrdnerAnlegen(QFileInfo(Datei).absolutePath());
+  if (!DateiAtomarSchreiben(Datei, EcosLokListeSchreiben(LokListe, FV.LokFunktionen), &Fehler))
+    LogBuchEintrag(Station + QStringLiteral(" : Lokliste ") + Datei + QStringLiteral(" nicht gespeichert : ") + Fehler, 1);
+}
+
+void TEcosStation::LoksVSTDummy() {
+  LokListe = EcosLokBeispielListe();
+  LokModell.Geaendert();
+}
+
+// ------------------------------------------------------------------ accessory list
+
+QString TEcosStation::MagnetArtListeDatei() const {
+  if (!IstEinfacherPfadteil(EC2ProjektName)) return QString();
+  return PfadAufloesen(QStringLiteral("Projekte\\") + EC2ProjektName + QStringLiteral("\\") +
+                       QString::fromLatin1(FV.MagnetArtDatei));
+}
+
+void TEcosStation::Open_MagnetArtListe() {
+  const QString Datei = MagnetArtListeDatei();
+  if (Datei.isEmpty()) {
+    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Projektname \"") + EC2ProjektName +
+                       QStringLiteral("\" ungültig, Magnetartikel Liste nicht geladen"),
+                   1);
+    return;
+  }
+  MagDateiDefekt = false;
+  if (QFileInfo::exists(Datei)) {
+    QFile F(Datei);
+    QList<TEcosMagRecord> Neu;
+    QString Fehler;
+    bool Ok = F.open(QIODevice::ReadOnly);
+    if (!Ok) Fehler = F.errorString();
+    else Ok = MagnetArtListeLesen(F.readAll(), Neu, &Fehler);
+    if (!Ok) {
+      MagDateiDefekt = true;
+      MagnetArtListe.clear();
+      MagnetModell.Neu();
+      MagnetArtTabelleLeeren(MagnetArtTabelle);
+      LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Magnetartikel Liste ") + Datei +
+                         QStringLiteral(" nicht lesbar (") + Fehler + QStringLiteral(")"),
+                     1);
+      return;
+    }
+    MagnetArtListe = Neu;
+    MagnetModell.Neu();
+  } else {
+    MagnetArtVSTDummy();
+  }
+  // A new list replaces the numbers of the one before.
+  MagnetArtTabelleLeeren(MagnetArtTabelle);
+  MagnetArtTabelleFuellen(MagnetArtTabelle, MagnetArtListe);
+  if (MagnetArtListe.isEmpty()) return;
+  FZiel.MagnetAnzahlZeigen(QStringLiteral("Loks aus Datei geladen : %1").arg(MagnetArtListe.size()));
+}
+
+void TEcosStation::Save_MagnetArtListe() {
+  if (MagDateiDefekt) return;
+  const QString Datei = MagnetArtListeDatei();
+  if (Datei.isEmpty()) return;
+  OrdnerAnlegen(QFileInfo(Datei).absolutePath());
+  QString Fehler;
+  if (!DateiAtomarSchreiben(Datei, MagnetArtListeSchreiben(MagnetArtListe), &Fehler))
+    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Magnetartikel Liste ") + Datei +
+                       QStringLiteral(" nicht gespeichert (") + Fehler + QStringLiteral(")"),
+                   1);
+}
+
+void TEcosStation::MagnetArtVSTDummy() {
+  MagnetArtListe = MagnetArtBeispielListe();
+  MagnetModell.Neu();
+  Save_MagnetArtListe();
+}
