@@ -227,7 +227,7 @@ bool RouteAnlegen(const TRoute &R, QString *Fehler) {
         return false;
       }
       f->FahrstrasseElementListe.append(stueck(e, 99, 0));
-      f->AnkunftSeite = d == 7 ? 1 : 0;
+      f->AnkunftSeite = d == 3 ? 1 : 0; // travelling east arrives on the right side
       break;
     }
     const int stellung = weichen.value({nx, ny}, 0);
