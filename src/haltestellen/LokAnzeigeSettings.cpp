@@ -53,11 +53,23 @@ protected:
   }
 };
 
+// A label at its fixed place; its font shrinks (down to 6 points) until the text fits the width.
 QLabel *Beschriftung(QWidget *Eltern, const char *Name, const QString &Text, QRect Ort) {
   auto *l = new QLabel(Text, Eltern);
   l->setObjectName(QString::fromLatin1(Name));
   l->setGeometry(Ort);
+  QFont f = l->font();
+  while (QFontMetrics(f).horizontalAdvance(Text) > Ort.width() && f.pointSize() > 6) f.setPointSize(f.pointSize() - 1);
+  l->setFont(f);
   return l;
+}
+
+// The panels' small font: their texts fit the fixed places of their controls (a 15-pixel row per
+// train, "GleiskontaktNr" in 75 pixels).
+void KleineSchrift(QWidget *w) {
+  QFont f = w->font();
+  f.setPointSize(8);
+  w->setFont(f);
 }
 
 void Farbe(QWidget *w, const QColor &c) {
@@ -97,6 +109,7 @@ bool GleicherZug(const TZug *A, const TZug *B) {
 
 TLokAnzeigeSettings::TLokAnzeigeSettings(QWidget *Eltern) : QFrame(Eltern) {
   setObjectName(QStringLiteral("LokAnzeigeSettings"));
+  KleineSchrift(this);
   setFrameShape(QFrame::StyledPanel);
   setFrameShadow(QFrame::Raised);
   setAutoFillBackground(true);
@@ -301,6 +314,7 @@ bool TLokAnzeigeSettings::eventFilter(QObject *o, QEvent *e) {
 THaltestelleAuswahl::THaltestelleAuswahl(QWidget *Eltern, TLokAnzeigeSettings *Settings)
     : QFrame(Eltern), FSettings(Settings) {
   setObjectName(QStringLiteral("HaltestelleAuswahl"));
+  KleineSchrift(this);
   setFrameShape(QFrame::StyledPanel);
   setFrameShadow(QFrame::Raised);
   setAutoFillBackground(true);
@@ -311,11 +325,11 @@ THaltestelleAuswahl::THaltestelleAuswahl(QWidget *Eltern, TLokAnzeigeSettings *S
   HaltestelleListBox->setGeometry(5, 5, 180, 225);
   OkButton = new QPushButton(QStringLiteral("Ok"), this);
   OkButton->setObjectName(QStringLiteral("OkButton"));
-  OkButton->setGeometry(190, 5, 80, 21);
+  OkButton->setGeometry(190, 5, 75, 21); // inside the frame
   OkButton->setEnabled(false);
   BearbeitenBtn = new TUmbruchKnopf(QStringLiteral("Haltestellen Bearbeiten"), this);
   BearbeitenBtn->setObjectName(QStringLiteral("BearbeitenBtn"));
-  BearbeitenBtn->setGeometry(190, 32, 80, 50);
+  BearbeitenBtn->setGeometry(190, 32, 75, 50);
   if (Settings) Settings->HaltestelleAuswahl = this;
 
   connect(HaltestelleListBox, &QListWidget::itemSelectionChanged, this,
