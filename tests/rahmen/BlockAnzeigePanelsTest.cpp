@@ -615,6 +615,12 @@ TEST_F(PanelsTest, TurntableRemovalOkHidesTheTurntableAndCancelOnlyThePanel) {
   }
   EXPECT_EQ(F->DrehscheibeLoschenOKButton->text(), "OK");
   EXPECT_EQ(F->DrehscheibeLoschenCanselButton->text(), "Abbrechen");
+  // the panel belongs to the editor
+  panel->show();
+  Programm.Dialoge.Erwarte("Gleisplan wurde", mrNo);
+  F->SpeedBKalvatronBeenden->click();
+  EXPECT_EQ(GleisbildModus, 1);
+  EXPECT_FALSE(panel->isVisibleTo(F));
 }
 
 TEST_F(PanelsTest, RenumberingNoticeIsPaintedAboveThePlanWhileTheRoutesTakeOverTheContacts) {
