@@ -44,8 +44,12 @@ public:
   // The stops editor's tree is emptied before the stops are read — stops editor (later).
   virtual void HaltestellenBaumLeeren() {}
   // The panel "GleisKontaktNr werden angepast" shown (true) or hidden (false) while the contact
-  // numbers are renumbered — main window (later).
+  // numbers are renumbered; shown, it is painted at once, as the work holds the main thread —
+  // main window (now).
   virtual void KontaktNrAnpassenAnzeigen(bool Sichtbar) { (void)Sichtbar; }
+  // The stops editor made a stop while the plan editor is in design mode: the plan editor's stop
+  // picker refills its list (THaltestelleAuswahl::ListeFuellen) — main window (now).
+  virtual void HaltestelleAuswahlFuellen() {}
   // The accessory table is built again from the plan after the routes file was read — settings
   // window (now).
   virtual void MagnetArtikelListeFullen() {}

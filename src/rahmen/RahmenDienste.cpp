@@ -43,6 +43,14 @@ void TRahmenHaltestellenDienst::MagnetArtikelListeFullen() {
   if (SystemForm) SystemForm->MagnetArtikelListeFullen();
 }
 
+void TRahmenHaltestellenDienst::KontaktNrAnpassenAnzeigen(bool Sichtbar) {
+  if (KalvatronForm) KalvatronForm->KontaktNrAnpassenAnzeigen(Sichtbar);
+}
+
+void TRahmenHaltestellenDienst::HaltestelleAuswahlFuellen() {
+  if (KalvatronForm) KalvatronForm->HaltestelleAuswahlFuellen();
+}
+
 void TRahmenEinstellungenDienst::ProtokolLabelSetzen(const QString &Text) {
   if (InfoForm) InfoForm->ProtokolLabel->setText(Text);
 }
@@ -174,6 +182,10 @@ void TRahmenGleisBildDienst::EditorPanelsVerbergen() {
 
 void TRahmenGleisBildDienst::SettingsPanelZeigen(TGleisBildElement *Element, QPoint Ort) {
   if (KalvatronForm) KalvatronForm->SettingsPanelZeigen(Element, Ort);
+}
+
+void TRahmenGleisBildDienst::LokAnzeigeSettingsZeigen(TGleisBildElement *Element, QPoint Ort) {
+  if (KalvatronForm) KalvatronForm->LokAnzeigeSettingsZeigen(Element, Ort);
 }
 
 void TRahmenGleisBildDienst::SignalTasteBearbeiten(TGleisBildElement *Element, int Tag) {
