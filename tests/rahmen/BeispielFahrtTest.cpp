@@ -143,21 +143,25 @@ TEST(BeispielFahrt, Br01VonGleis1NachWaldheimUndWeiterNachBergdorf) {
 
   // contact 9 occupied, 1 free: the start signal goes to stop within 500 ms
   Kontakte({2, 3, 9});
-  const qint64 t9 = Jetzt();
+  ASSERT_TRUE(Bis([] { return GleisKontaktListe.Belegt(9); }, 2000));
+  const qint64 t9 = Jetzt(); // the times below count from the report's arrival
   ASSERT_TRUE(Bis([&] { return dG->Stellung1 == 0; }, 2000));
   EXPECT_LE(Jetzt() - t9, 500 + 30);
   // contact 7: the brake speed within 400 ms
   Kontakte({2, 3, 7});
+  ASSERT_TRUE(Bis([] { return GleisKontaktListe.Belegt(7); }, 2000));
   const qint64 t7 = Jetzt();
   ASSERT_TRUE(Bis([&] { return Br01->Speed == 40; }, 2000));
   EXPECT_LE(Jetzt() - t7, 400 + 30);
   // contact 4: speed 0 at the station within 400 ms + the target delay + one parser tick
   Kontakte({2, 3, 4});
+  ASSERT_TRUE(Bis([] { return GleisKontaktListe.Belegt(4); }, 2000));
   const qint64 t4 = Jetzt();
   TZugDaten *Daten = R->ZugDatenVonZug(Br01);
   ASSERT_TRUE(Daten);
-  ASSERT_TRUE(Bis([&] { return F.Lok("1000")->Speed == 0; }, 10000));
-  EXPECT_LE(Jetzt() - t4, 400 + Daten->ZugDatenZieldelay + 30 + 30);
+  ASSERT_TRUE(Bis([&] { return Br01->Speed == 0; }, 10000));
+  EXPECT_LE(Jetzt() - t4, 400 + Daten->ZugDatenZieldelay + 10);
+  ASSERT_TRUE(Bis([&] { return F.Lok("1000")->Speed == 0; }, 2000));
 
   // the release: BR 01 on Waldheim, marks and locks gone, the stops file written
   const QString Datei = P.Pfad("Projekte/Beispielanlage/Beispielanlage.hs2");
