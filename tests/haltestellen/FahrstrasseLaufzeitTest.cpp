@@ -108,6 +108,8 @@ public:
     dA->Besetzt = true;
   }
   void TearDown() override {
+    // the workers still waiting act in this world, not in the next test's
+    TZeitBasis::Instanz().Vorruecken(20000);
     ZugsteuerungForm = nullptr;
     Form.reset();
     FahrzeugDienstSetzen(FahrzeugVorher);

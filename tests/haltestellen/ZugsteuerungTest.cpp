@@ -46,6 +46,8 @@ protected:
     AnzahlMagnetArtikel = 20;
   }
   void TearDown() override {
+    // the workers still waiting act in this world, not in the next test's
+    TZeitBasis::Instanz().Vorruecken(20000);
     Bus.reset();
     ZugsteuerungForm = nullptr;
     Form.reset();

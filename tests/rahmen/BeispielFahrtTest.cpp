@@ -1,4 +1,7 @@
-// The sample layout runs a train from stop to stop: the whole program with the fake ECoS 2,
+// The sample layout runs a train from stop to stop, the same script twice: the whole program with
+// the fake ECoS 2 (the contacts reported by the station), and the program opened without a station
+// (the contacts set in the contact list), on the virtual clock.
+// The run:
 // BR 01 from "Hauptbahnhof Gleis 1" to Waldheim over the route "Gleis 1 nach Waldheim", driven by
 // the station's feedback reports (module 100: contacts 1..16), then the next route offered at
 // Waldheim and started by a click on its signal. A bus recorder takes the virtual time of every
@@ -39,11 +42,15 @@ bool Bis(const std::function<bool()> &Bedingung, qint64 MaxVirtuell = 60000) {
   return BisMitStation(Fake, Bedingung, MaxVirtuell);
 }
 
-// Contacts 1..16 of module 100 as the station reports them.
+// Contacts 1..16 of module 100: reported by the station, or set in the contact list without one.
 void Kontakte(std::initializer_list<int> Belegt) {
   quint32 z = 0;
   for (int k : Belegt) z |= 1u << (k - 1);
-  ASSERT_TRUE(Fake->ModulMeldung(100, z));
+  if (Fake) {
+    ASSERT_TRUE(Fake->ModulMeldung(100, z));
+    return;
+  }
+  for (int k = 1; k <= 16; ++k) GleisKontaktListe.SetKontakt(k, (z >> (k - 1)) & 1 ? 1 : 0);
 }
 
 TZug *ZugNamens(const QString &Name) {
@@ -58,22 +65,31 @@ void Bild(const QString &Name) {
   KalvatronForm->grab().save(QDir::current().filePath(Name));
 }
 
-TEST(BeispielFahrt, Br01VonGleis1NachWaldheimUndWeiterNachBergdorf) {
+class BeispielFahrt : public ::testing::TestWithParam<bool> {};
+
+TEST_P(BeispielFahrt, Br01VonGleis1NachWaldheimUndWeiterNachBergdorf) {
+  const bool MitZentrale = GetParam();
   TFakeEcos F;
-  Fake = &F;
-  ASSERT_TRUE(F.Starten());
-  Beispiel::ZentraleSkripten(F);
+  Fake = MitZentrale ? &F : nullptr;
+  if (MitZentrale) {
+    ASSERT_TRUE(F.Starten());
+    Beispiel::ZentraleSkripten(F);
+  }
   TTestProgramm P{{"Kalvatron"}, false};
   QString fehler;
   ASSERT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &fehler)) << fehler.toStdString();
-  TEcosVerbindungsDaten D;
-  D.LoksImmerEinlesen = true;
-  D.MagnetArtImmerEinlesen = true;
-  D.Ip = QStringLiteral("127.0.0.1");
-  D.Port = F.Port();
-  ASSERT_TRUE(EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
+  if (MitZentrale) {
+    TEcosVerbindungsDaten D;
+    D.LoksImmerEinlesen = true;
+    D.MagnetArtImmerEinlesen = true;
+    D.Ip = QStringLiteral("127.0.0.1");
+    D.Port = F.Port();
+    ASSERT_TRUE(
+        EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
+  }
   P.Start();
-  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
+  if (MitZentrale) InfoForm->ProjektVerbindenIB1SpeedBtn->click();
+  else InfoForm->ProjektNichtVerbindenSpeedBtn->click();
   ASSERT_TRUE(Bis([] { return !InfoForm->isVisible(); }));
   ASSERT_TRUE(ZugsteuerungForm);
   ASSERT_TRUE(SignalSchalten);
@@ -132,14 +148,17 @@ TEST(BeispielFahrt, Br01VonGleis1NachWaldheimUndWeiterNachBergdorf) {
   EXPECT_EQ(Liste[5].Zeit - t0, 20);
   EXPECT_GT(Br01->Speed, 0);
   const int StartSpeed = Br01->Speed;
-  ASSERT_TRUE(Bis([&] { return F.Lok("1000") && F.Lok("1000")->Speed == StartSpeed; }, 2000));
-  const QStringList b = F.Befehle();
-  const auto Pos = [&](const QString &s) { return b.indexOf(s); };
-  EXPECT_GE(Pos("set(20006, state[1])"), 0) << b.join('\n').toStdString();
-  EXPECT_LT(Pos("set(20006, state[1])"), Pos("set(20001, state[0])"));
-  EXPECT_LT(Pos("set(20001, state[0])"), Pos("set(20002, state[0])"));
-  EXPECT_LT(Pos("set(20002, state[0])"), Pos(QStringLiteral("set(1000, speed[%1])").arg(StartSpeed)));
-  Bild("BeispielFahrtGesetzt.png");
+  if (MitZentrale) {
+    // the same order at the station
+    ASSERT_TRUE(Bis([&] { return F.Lok("1000") && F.Lok("1000")->Speed == StartSpeed; }, 2000));
+    const QStringList b = F.Befehle();
+    const auto Pos = [&](const QString &s) { return b.indexOf(s); };
+    EXPECT_GE(Pos("set(20006, state[1])"), 0) << b.join('\n').toStdString();
+    EXPECT_LT(Pos("set(20006, state[1])"), Pos("set(20001, state[0])"));
+    EXPECT_LT(Pos("set(20001, state[0])"), Pos("set(20002, state[0])"));
+    EXPECT_LT(Pos("set(20002, state[0])"), Pos(QStringLiteral("set(1000, speed[%1])").arg(StartSpeed)));
+    Bild("BeispielFahrtGesetzt.png");
+  }
 
   // contact 9 occupied, 1 free: the start signal goes to stop within 500 ms
   Kontakte({2, 3, 9});
@@ -161,7 +180,7 @@ TEST(BeispielFahrt, Br01VonGleis1NachWaldheimUndWeiterNachBergdorf) {
   ASSERT_TRUE(Daten);
   ASSERT_TRUE(Bis([&] { return Br01->Speed == 0; }, 10000));
   EXPECT_LE(Jetzt() - t4, 400 + Daten->ZugDatenZieldelay + 10);
-  ASSERT_TRUE(Bis([&] { return F.Lok("1000")->Speed == 0; }, 2000));
+  if (MitZentrale) ASSERT_TRUE(Bis([&] { return F.Lok("1000")->Speed == 0; }, 2000));
 
   // the release: BR 01 on Waldheim, marks and locks gone, the stops file written
   const QString Datei = P.Pfad("Projekte/Beispielanlage/Beispielanlage.hs2");
@@ -191,7 +210,7 @@ TEST(BeispielFahrt, Br01VonGleis1NachWaldheimUndWeiterNachBergdorf) {
   ASSERT_TRUE(Bis([&] { return Waldheim->WarteZeitAbgelaufen; }, Waldheim->HaltestelleWarteZeit + 2000));
   EXPECT_TRUE(Gleis1->ReservierteFahrstrasse.isNull());
   EXPECT_EQ(Br01->ZugStatus, 0);
-  Bild("BeispielFahrtAngekommen.png");
+  if (MitZentrale) Bild("BeispielFahrtAngekommen.png");
   // Waldheim offers its route to Bergdorf on the left signal
   TFahrstrasse *Weiter = Waldheim->Fahrstrasse(0);
   ASSERT_TRUE(Weiter);
@@ -204,11 +223,16 @@ TEST(BeispielFahrt, Br01VonGleis1NachWaldheimUndWeiterNachBergdorf) {
   EXPECT_EQ(Weiter->FahrstrasseZustand, 2);
   EXPECT_GT(Br01->Speed, 0);
   EXPECT_EQ(Br01->ZugStatus, 2);
-  ASSERT_TRUE(Bis([&] { return F.Lok("1000")->Speed == Br01->Speed; }, 2000));
-
-  NachrichtAnAlle(WM_TRENNEN, WM_ECOS2_PROTOKOL, 0);
-  Bis([&] { return !F.Verbunden(); }, 5000);
+  if (MitZentrale) {
+    ASSERT_TRUE(Bis([&] { return F.Lok("1000")->Speed == Br01->Speed; }, 2000));
+    NachrichtAnAlle(WM_TRENNEN, WM_ECOS2_PROTOKOL, 0);
+    Bis([&] { return !F.Verbunden(); }, 5000);
+  }
   Fake = nullptr;
 }
+
+INSTANTIATE_TEST_SUITE_P(Beispiel, BeispielFahrt, ::testing::Bool(), [](const ::testing::TestParamInfo<bool> &i) {
+  return i.param ? std::string("MitZentrale") : std::string("OhneZentrale");
+});
 
 } // namespace
