@@ -1,6 +1,5 @@
 #include "haltestellen/FahrstrasseLaufzeit.h"
 
-#include "core/BildListen.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "core/LogBuch.h"
@@ -8,6 +7,7 @@
 #include "fahrzeuge/FahrstrassenBefehlText.h"
 #include "fahrzeuge/FahrzeugDienst.h"
 #include "fahrzeuge/Zug.h"
+#include "gleisbild/GleisBild.h"
 #include "gleisbild/GleisBildArten.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisKontaktListe.h"
@@ -40,9 +40,9 @@ void Freigeschaltet(QToolButton *Taste, bool An) {
   if (Taste) Taste->setEnabled(An);
 }
 
+// Picture Nr of the main window's tool-bar list on a signal button (17 / 19 ready, 22 / 23 arrived).
 void Bild(QToolButton *Taste, int Nr) {
-  if (!Taste) return;
-  if (THauptfensterBilder *b = HauptfensterBilder()) Taste->setIcon(b->SpeedBtnPanelImageList.Symbol(Nr));
+  if (Taste) SignalTasteBildSetzen(Taste, Nr);
 }
 
 void SignaleHalt(TGleisBildElement *e) {
