@@ -64,16 +64,13 @@ public:
 
   // A block display's signal click asks whether the offered route can be set now. False: nobody
   // can check it, and the offer stays as it is; true: checked, Gruende holds the reasons against
-  // it (empty: it can be set) — route run time (later).
-  virtual bool FahrstrasseMoeglich(TFahrstrasse *Fahrstrasse, QStringList &Gruende) {
-    (void)Fahrstrasse, (void)Gruende;
-    return false;
-  }
-  // Sets the route for its AktuelleZugDaten — route run time (later).
-  virtual void FahrstrasseSetzen(TFahrstrasse *Fahrstrasse) { (void)Fahrstrasse; }
+  // it (empty: it can be set) — real: FahrstrasseMoeglich (haltestellen/FahrstrasseLaufzeit.h).
+  virtual bool FahrstrasseMoeglich(TFahrstrasse *Fahrstrasse, QStringList &Gruende);
+  // Sets the route for its AktuelleZugDaten — real: FahrstrasseSetzen.
+  virtual void FahrstrasseSetzen(TFahrstrasse *Fahrstrasse);
   // Starts the train on the start stop's display along the set route (Flag 0: with the departure
-  // sound) — route run time (later).
-  virtual void FahrstrasseStarten(TFahrstrasse *Fahrstrasse, int Flag) { (void)Fahrstrasse, (void)Flag; }
+  // sound) — real: FahrstrasseStarten.
+  virtual void FahrstrasseStarten(TFahrstrasse *Fahrstrasse, int Flag);
 };
 
 // The installed service, or a default one that does nothing.

@@ -2,6 +2,7 @@
 
 #include "fahrzeuge/FahrzeugForm.h"
 #include "fahrzeuge/ZugDateiFormat.h"
+#include "haltestellen/FahrstrasseLaufzeit.h"
 #include "haltestellen/HaltestellenZuge.h"
 #include "rahmen/DebugForm.h"
 #include "rahmen/InfoForm.h"
@@ -146,6 +147,10 @@ void TRahmenFahrzeugDienst::HaltestellenZugeUebernehmen(const QList<TZugDateiHal
 }
 
 QList<TZugDateiHaltestelle> TRahmenFahrzeugDienst::HaltestellenZuge() { return ::HaltestellenZuge(); }
+
+void TRahmenFahrzeugDienst::ZugIstAngekommen(qint32 HaltestelleNr, qint32 FahrstrasseNr) {
+  FahrstrasseZugIstAngekommen(HaltestelleNr, FahrstrasseNr);
+}
 
 void TRahmenGleisBildDienst::Statuszeile(const QString &Text) {
   if (KalvatronForm) KalvatronForm->UpdateStatusbar(2, 0, Text);

@@ -64,6 +64,8 @@ public:
   void DebugFensterZeigen() override;
   void HaltestellenZugeUebernehmen(const QList<TZugDateiHaltestelle> &Haltestellen) override;
   QList<TZugDateiHaltestelle> HaltestellenZuge() override;
+  // A "Ziel" command stopped the train: the route's arrival, while the route is started.
+  void ZugIstAngekommen(qint32 HaltestelleNr, qint32 FahrstrasseNr) override;
 };
 
 // Track elements: the stops answer what the block displays ask (THaltestellenGleisBildDienst); the
