@@ -55,7 +55,7 @@ void TBildMalFlaeche::paintEvent(QPaintEvent *) {
     QPainter r(&bild);
     r.setCompositionMode(QPainter::RasterOp_NotDestination);
     r.setPen(Qt::black);
-    r.drawRect(QRect(QPoint(e.x0, e.y0), QPoint(e.x1, e.y1)).normalized());
+    r.drawRect(QRect(QPoint(std::min(e.x0, e.x1), std::min(e.y0, e.y1)), QPoint(std::max(e.x0, e.x1), std::max(e.y0, e.y1))));
   }
   m.drawImage(0, 0, bild);
 }
