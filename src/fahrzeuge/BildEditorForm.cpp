@@ -73,7 +73,10 @@ void TBildMalFlaeche::mouseReleaseEvent(QMouseEvent *e) {
 // ---------------------------------------------------------------------------------------------
 
 TBildEditorForm::TBildEditorForm() : TFenster("BildEditorForm", QString::fromUtf8("Bild Editor")) {
-  resize(660, 420);
+  // Its opener, the vehicle database window, stays on top: so does the editor, or it would open
+  // behind it.
+  setWindowFlag(Qt::WindowStaysOnTopHint);
+  resize(660, 432);
   PaintBox1 = new TBildMalFlaeche(this, this);
   PaintBox1->setObjectName("PaintBox1");
   PaintBox1->setGeometry(8, 8, 609, 361);
@@ -85,7 +88,7 @@ TBildEditorForm::TBildEditorForm() : TFenster("BildEditorForm", QString::fromUtf
   Image1->hide();
   Image2 = new TBildFeld(this);
   Image2->setObjectName("Image2");
-  Image2->setGeometry(8, 376, 160, 40);
+  Image2->setGeometry(8, 384, 160, 40);
   Image3 = new TBildFeld(this);
   Image3->setObjectName("Image3");
   Image3->setGeometry(8, 8, 361, 185);
