@@ -8,6 +8,7 @@
 #include "core/Einstellungen.h"
 #include "core/LogBuch.h"
 #include "fahrzeuge/BildEditorForm.h"
+#include "fahrzeuge/FahrzeugDienst.h"
 #include "fahrzeuge/Zug.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Pfade.h"
@@ -137,4 +138,5 @@ void TFahrzeugForm::ImageListErstellen() {
   VST->setUpdatesEnabled(true);
   VSTModell->AllesNeuZeichnen();
   if (!StartMitParameter) DatenbankSpeichern(false);
+  FahrzeugDienst().DebugTextLeeren();
 }

@@ -12,6 +12,7 @@
 #include "fahrzeuge/FahrzeugDatenbank.h"
 #include "fahrzeuge/Zug.h"
 #include "plattform/Pfade.h"
+#include "rahmen/DebugForm.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <QImageWriter>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -160,7 +162,11 @@ TEST_F(FahrzeugBilder, DaumenBilderInBaumReihenfolge) {
   QMap<QString, qint32> ordnerVorher;
   for (const char *o : {"Alle", "Loks", "Wagen"}) ordnerVorher[o] = Knoten(o)->Daten.BildIndex;
   TLogBuchRekorder log;
+  ASSERT_TRUE(DebugForm);
+  DebugForm->DebugMemo->setPlainText("vorher");
   F->ImageListErstellen();
+  // The rebuild ends with an empty debug window.
+  EXPECT_TRUE(DebugForm->DebugMemo->toPlainText().isEmpty());
 
   const QColor lokGrund = Grund(F->ImageKeinlok), wagenGrund = Grund(F->ImagekeinWagen);
   ASSERT_NE(lokGrund, wagenGrund);
