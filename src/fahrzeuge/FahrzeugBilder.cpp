@@ -113,8 +113,10 @@ void TFahrzeugForm::ImageListErstellen() {
   VSTModell->FuerAlle([&](TFahrzeugKnoten &k) {
     if (k.Ebene() <= 1) return;
     ++LetzterBildIndex;
-    DebugAusgabe(QString::fromUtf8("ImageList_Erstellen - nicht löschen"));
     const QString &art = k.Daten.Art;
+    // (The vehicle-database-only mode writes it for the kinds of the kind list only.)
+    if (!StartMitParameter || !LokWagenListBox->findItems(art, Qt::MatchExactly).isEmpty())
+      DebugAusgabe(QString::fromUtf8("ImageList_Erstellen - nicht löschen"));
     const QString datei = PfadAufloesen(FahrzeugBildOrdner(art) + "/" + k.Daten.Bild);
     QImage bild;
     if (!k.Daten.Bild.isEmpty() && QFileInfo(datei).isFile()) {
