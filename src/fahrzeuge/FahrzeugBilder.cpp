@@ -109,6 +109,11 @@ void TFahrzeugForm::ImageListErstellen() {
     VSTModell->AllesNeuZeichnen();
     return;
   }
+  // The tree is not repainted while the list is rebuilt, and is again however the rebuild ends.
+  struct TMalenAus {
+    QWidget *Baum;
+    ~TMalenAus() { Baum->setUpdatesEnabled(true); }
+  } malenAus{VST};
   VST->setUpdatesEnabled(false);
   VSTModell->FuerAlle([&](TFahrzeugKnoten &k) {
     if (k.Ebene() <= 1) return;
