@@ -335,6 +335,8 @@ void TFahrzeugForm::FahrzeugAnzeigen(TFahrzeugDaten *Satz) {
     // 2. The names.
     LoknameEdit->setText(d.Name);
     LoknameEdit2->setText(d.LokName);
+    // The picture editor's opener names the article (after the name edit's own change).
+    BildErstellenTextSetzen(d.LokName);
     // 3. The picture, or the note that it is missing and the thumbnail.
     const QString bilddatei = FahrzeugBildOrdner(d.Art) + "/" + d.Bild;
     LokDatenbankLokImage->Leeren();

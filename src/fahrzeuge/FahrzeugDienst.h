@@ -95,6 +95,9 @@ public:
   virtual void FahrzeugPanelRahmenEntfernen() {}
   // The database window's debug button: the debug window is shown — debug window DebugForm (now).
   virtual void DebugFensterZeigen() {}
+  // The thumbnails were rebuilt: the debug window's lines are emptied — debug window DebugForm
+  // (now).
+  virtual void DebugTextLeeren() {}
 
   // ---- trains file, stop section
   // The stops take their allowed trains from the file: for each stop named there (by component

@@ -97,6 +97,8 @@ public:
   QLineEdit *LoknameEdit;        // "Name": Name
   QLineEdit *LoknameEdit2;       // "Lokname": LokName
   QLineEdit *LokBildNameEdit;    // Bild
+  QToolButton *BildAendernSpeedBtn; // "Bild Aendern"
+  QPushButton *BitBtn1;          // opens the picture editor; created hidden and never shown
   TLokBildAnzeige *LokDatenbankLokImage;
   QLabel *LokBildExistLabel;     // "<picture> Existiert nicht"
   QLabel *LabelAdresse;
@@ -175,6 +177,8 @@ public:
   // Rebuilds imagelist20x80 and every article's BildIndex from the pictures; saves in the
   // normal mode.
   void ImageListErstellen();
+  // The picture folder of the kind selected in LokWagenListBox (FahrzeugBildOrdner).
+  QString GewaehlterBildOrdner() const;
   // Shows a record in the header panel, the tabs and the preview panel; with none only the
   // remembered tab and the preview's colour are restored. Marks nothing changed.
   virtual void FahrzeugAnzeigen(TFahrzeugDaten *Satz);
@@ -207,6 +211,12 @@ public:
   void AdresseListBoxClick();
   void LokWagenListBoxClick();
   void FahrzeugInfoDateiSpeedBClick();
+  // Chooses the article's picture: only the file's name goes into LokBildNameEdit; the preview
+  // shows it when it lies in the kind's picture folder; the thumbnails are rebuilt. Marks the
+  // data changed, chosen or not.
+  void BildAendernSpeedBtnClick();
+  // Hands LoknameEdit2 to the picture editor as its proposed name and shows the editor.
+  void BitBtn1Click();
   void FahrzeugInfoDateiEditMouseDown(Qt::MouseButton Taste);
   void NewSpeedBtnClick();
   void AbbrechenBtnClick();
@@ -230,6 +240,8 @@ protected:
 private:
   void StartDatenbankOeffnen();
   void ArtikelSeitenErstellen();
+  void BildKnoepfeErstellen();
+  void BildErstellenTextSetzen(const QString &Name);
   void Geaendert();
   void InfoDateiKnopfSetzen();
   bool ZahlenPruefen();

@@ -142,6 +142,10 @@ void TRahmenFahrzeugDienst::DebugFensterZeigen() {
   if (DebugForm) DebugForm->show();
 }
 
+void TRahmenFahrzeugDienst::DebugTextLeeren() {
+  if (DebugForm) DebugForm->DebugMemo->clear();
+}
+
 void TRahmenFahrzeugDienst::HaltestellenZugeUebernehmen(const QList<TZugDateiHaltestelle> &Haltestellen) {
   ::HaltestellenZugeUebernehmen(Haltestellen);
 }

@@ -62,6 +62,7 @@ public:
   void FahrzeugDatenbankVerlassen() override;
   void FahrzeugPanelRahmenEntfernen() override;
   void DebugFensterZeigen() override;
+  void DebugTextLeeren() override;
   void HaltestellenZugeUebernehmen(const QList<TZugDateiHaltestelle> &Haltestellen) override;
   QList<TZugDateiHaltestelle> HaltestellenZuge() override;
   // A "Ziel" command stopped the train: the route's arrival, while the route is started.
