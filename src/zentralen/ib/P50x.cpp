@@ -38,7 +38,7 @@ QByteArray XEvtLok() { return Befehl({0xC9}); }
 QByteArray XFunc2Sts(int Adresse) { return Befehl({0x8D, Adresse & 0xFF, (Adresse >> 8) & 0xFF}); }
 
 QByteArray XTrnt(int Nummer, int Position) {
-  const int Hoch = ((Nummer >> 8) & 0x07) + (Position == 1 ? 0xC0 : 0x40);
+  const int Hoch = ((Nummer >> 8) + (Position == 1 ? 0xC0 : 0x40)) & 0xFF;
   return Befehl({0x90, Nummer & 0xFF, Hoch});
 }
 

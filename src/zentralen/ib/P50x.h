@@ -29,8 +29,9 @@ QByteArray XSensOff();
 QByteArray XEvtTrn();
 QByteArray XEvtLok();
 QByteArray XFunc2Sts(int Adresse);
-// Position 1 sends bit 7 of the high byte (green / straight), 0 bit 6 only; the high byte keeps
-// bits 0..2 of number / 256 below the position bits (turnouts 1..2040).
+// The high byte is number / 256 plus 0xC0 for position 1 (bit 7 green / straight, bit 6 output
+// on) or 0x40 for position 0, kept to 8 bits: a number above 2047 is not folded onto another
+// turnout, the box answers it with its range error.
 QByteArray XTrnt(int Nummer, int Position);
 // The speed byte is kept in the box's range: 0..127, and 1 (the box's emergency stop) goes as 2.
 quint8 SpeedByte(int Speed);

@@ -37,6 +37,7 @@ TEST(P50xBefehle, JederBefehlMitLeadInOpcodeUndParameternLowByteZuerst) {
       {"XTrnt 261 rot", P50x::XTrnt(261, 0), "78900541"},
       {"XTrnt 10 gruen", P50x::XTrnt(10, 1), "78900ac0"},
       {"XTrnt 2040 rot", P50x::XTrnt(2040, 0), "7890f847"},
+      {"XTrnt 3000 gruen ungefaltet", P50x::XTrnt(3000, 1), "7890b8cb"},
       // speed 0, forward, light, no functions
       {"XLok 3 Speed 0 vor Licht", P50x::XLok(3, 0, 1, true, Keine), "7880030000f0"},
       // speed 1 is the box's emergency stop: it goes as 2
