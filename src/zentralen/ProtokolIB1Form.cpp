@@ -2,6 +2,7 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "core/LogBuch.h"
 #include "fahrzeuge/Zug.h"
 #include "fahrzeuge/ZugDatei.h"
 #include "gleisbild/GleisKontaktListe.h"
@@ -78,6 +79,11 @@ TProtokolIB1Form::TProtokolIB1Form() : TFenster("ProtokolIB1Form", QString::from
     Status->addWidget(IB1StatusBar[size_t(i)], i == 3 ? 0 : 1);
   }
   Haupt->addLayout(Status);
+
+  // The connection settings file: made with its defaults when it is missing.
+  QString Port, Baud, Fehler;
+  if (!Verbindung_Einlesen(Station.VerbindungDatei(), Port, Baud, &Fehler))
+    LogBuchEintrag(QStringLiteral("Verbindung.ib1 : ") + Fehler, 1);
 }
 
 TProtokolIB1Form::~TProtokolIB1Form() = default;

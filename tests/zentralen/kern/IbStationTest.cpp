@@ -253,6 +253,29 @@ TEST_F(IbStation, PortEinstellungenAusVorgabeDateiUndQSettings) {
       << "the connect reads the file, it does not make it";
 }
 
+TEST_F(IbStation, VerbindungsdateiMitVorgabenUndFehlendenZeilen) {
+  const QString Datei = Ordner.path() + QStringLiteral("/neu/Data/Verbindung.ib1");
+  QString Port, Baud;
+  ASSERT_TRUE(Verbindung_Einlesen(Datei, Port, Baud));
+  EXPECT_EQ(Port, QStringLiteral("COM1"));
+  EXPECT_EQ(Baud, QStringLiteral("19200"));
+  QByteArray Bytes;
+  ASSERT_TRUE(DateiLesen(Datei, Bytes));
+  EXPECT_EQ(Bytes, QByteArray("Verbindung mit IntellyBox 1 - Twin-Center \r\nCOM1\r\n19200\r\n"));
+  // a file of the title alone: the missing lines read as empty, the file stays as it is
+  ASSERT_TRUE(DateiAtomarSchreiben(Datei, QByteArray("Titel\r\n")));
+  ASSERT_TRUE(Verbindung_Einlesen(Datei, Port, Baud));
+  EXPECT_TRUE(Port.isEmpty());
+  EXPECT_TRUE(Baud.isEmpty());
+  ASSERT_TRUE(DateiLesen(Datei, Bytes));
+  EXPECT_EQ(Bytes, QByteArray("Titel\r\n"));
+  // saved and read back
+  ASSERT_TRUE(Verbindung_Speichern(Datei, QStringLiteral("/dev/ttyUSB3"), QStringLiteral("38400")));
+  ASSERT_TRUE(Verbindung_Einlesen(Datei, Port, Baud));
+  EXPECT_EQ(Port, QStringLiteral("/dev/ttyUSB3"));
+  EXPECT_EQ(Baud, QStringLiteral("38400"));
+}
+
 TEST_F(IbStation, RueckmeldungenWeichenUndStatus) {
   Anmelden();
   // module 6 with 96 contacts, 0x80 0x01: its first and 16th contact occupied
