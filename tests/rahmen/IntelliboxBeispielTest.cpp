@@ -70,6 +70,9 @@ TEST(IntelliboxBeispiel, AnlageMitIntelliboxVonDerEroeffnungBisZumAusstecken) {
   ASSERT_TRUE(Bis([&] { return !Bus.Von(WM_VERBINDENFERTIG).isEmpty(); })) << P.Dialoge.GezeigteTexte().join('\n').toStdString();
   EXPECT_TRUE(Bis([&] { return !InfoForm->isVisible(); }, 3000)) << "the log-on's last step hides the start window";
   EXPECT_TRUE(ProtokolIB1Form->Station.IBVerbunden);
+  bool Stern = false; // the version step's "*" at the end of the start log's last line
+  for (const QString &Z : InfoForm->LogZeilen()) Stern = Stern || Z.endsWith(QLatin1Char('*'));
+  EXPECT_TRUE(Stern) << InfoForm->LogZeilen().join('\n').toStdString();
   EXPECT_TRUE(P.Dialoge.GezeigteTexte().isEmpty()) << P.Dialoge.GezeigteTexte().join('\n').toStdString();
 
   // power from the main window's Go and Stop

@@ -122,3 +122,20 @@ TEST(IntelliboxFenster, TrennenSchaltetAusUndMeldetGetrennt) {
   EXPECT_EQ(ProtokolIB1Form->IB1StatusBar[0]->text(), QStringLiteral("Nicht verbunden"));
   EXPECT_TRUE(ProtokolIB1Form->ProtokolIBMemo->toPlainText().endsWith(QStringLiteral("Nicht verbunden")));
 }
+
+TEST(IntelliboxFenster, FehlenderPortZeigtDieMeldungUndDasFenster) {
+  TAufbau A;
+  TBusRekorder Bus;
+  ASSERT_TRUE(Verbindung_Speichern(A.P.Pfad("Data/Verbindung.ib1"), QStringLiteral("ttyKeinPort"), QStringLiteral("19200")));
+  const QString Text = QStringLiteral("ttyKeinPort Existiert nicht !!\r Bitte Comport Auswählen");
+  A.P.Dialoge.Erwarte(QStringLiteral("ttyKeinPort Existiert nicht !!"));
+  // the main window's own message on WM_VERBINDENERROR
+  A.P.Dialoge.Erwarte(QStringLiteral("Zentrale könnte nich verbunden werden!!"));
+  NachrichtAnAlle(WM_VERBINDEN, 0, 0);
+  TZeitBasis::Instanz().Vorruecken(3000);
+  EXPECT_EQ(A.P.Dialoge.OffeneErwartungen(), 0);
+  EXPECT_EQ(A.P.Dialoge.GezeigteTexte().value(0), Text);
+  EXPECT_EQ(Bus.Von(WM_VERBINDENERROR).size(), 1);
+  EXPECT_TRUE(ProtokolIB1Form->isVisible());
+  EXPECT_FALSE(ProtokolIB1Form->Station.IB1AnmeldenTimer.Enabled());
+}
