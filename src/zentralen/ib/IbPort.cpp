@@ -93,7 +93,7 @@ TIBSerialPort::~TIBSerialPort() {
   delete FPort;
 }
 
-bool TIBSerialPort::Vorhanden(const QString &Port) {
+bool TIBSerialPort::ComPortVorhanden(const QString &Port) {
   if (!QFileInfo::exists(IBGeraetePfad(Port))) return false;
   QSerialPort P(IBGeraetePfad(Port));
   if (!P.open(QIODevice::ReadWrite)) return false;

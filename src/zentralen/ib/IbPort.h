@@ -44,7 +44,7 @@ class TIBPort {
 public:
   virtual ~TIBPort() = default;
   // True when the device can be opened exclusively (it is closed again at once).
-  virtual bool Vorhanden(const QString &Port) = 0;
+  virtual bool ComPortVorhanden(const QString &Port) = 0;
   // Opens and sets the port up. A setting the port refuses gives a line in Hinweise and the open
   // goes on; false (with Fehler) when the device does not open.
   virtual bool Oeffnen(const TIBPortEinstellungen &E, QString &Fehler, QStringList &Hinweise) = 0;
@@ -67,7 +67,7 @@ class TIBSerialPort : public TIBPort {
 public:
   TIBSerialPort();
   ~TIBSerialPort() override;
-  bool Vorhanden(const QString &Port) override;
+  bool ComPortVorhanden(const QString &Port) override;
   bool Oeffnen(const TIBPortEinstellungen &E, QString &Fehler, QStringList &Hinweise) override;
   bool IstOffen() const override;
   bool Schreiben(const QByteArray &Bytes) override;

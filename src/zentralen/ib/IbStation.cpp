@@ -55,21 +55,25 @@ bool TIBStation::Austausch(const QByteArray &Befehl, P50x::TDecoder &Antwort, co
   }
   FImAustausch = true;
   FPort.Verwerfen(); // bytes left from an earlier answer are never read as this one
-  bool Ok = FPort.Schreiben(Befehl);
-  int Warte = IBVerbunden ? ErstesByteVerbundenMs : ErstesByteAnmeldungMs;
-  while (Ok && Antwort.Stand() == P50x::TStand::Weiter) {
-    const int B = FPort.ByteLesen(Warte);
-    if (B < 0) break;
-    Antwort.Byte(quint8(B));
-    Warte = NaechstesByteMs;
-  }
+  const bool Ok = FPort.Schreiben(Befehl) && AntwortLesen(Antwort);
   FImAustausch = false;
-  if (Antwort.Stand() == P50x::TStand::Fertig) return true;
+  if (Ok) return true;
   FPort.Verwerfen();
   if (!FZyklusFehler && FehlZyklen == 0)
     LogBuchEintrag(QStringLiteral("Intellibox: keine gültige Antwort auf ") + Name, 1);
   FZyklusFehler = true;
   return false;
+}
+
+bool TIBStation::AntwortLesen(P50x::TDecoder &Antwort) {
+  int Warte = IBVerbunden ? ErstesByteVerbundenMs : ErstesByteAnmeldungMs;
+  while (Antwort.Stand() == P50x::TStand::Weiter) {
+    const int B = FPort.ByteLesen(Warte);
+    if (B < 0) return false;
+    Antwort.Byte(quint8(B));
+    Warte = NaechstesByteMs;
+  }
+  return Antwort.Stand() == P50x::TStand::Fertig;
 }
 
 bool TIBStation::Ergebnis(const QByteArray &Befehl, quint8 &Code, const QString &Name) {
@@ -101,7 +105,7 @@ void TIBStation::Verbinden() {
 void TIBStation::IB1AnmeldenTimerTimer() {
   switch (IBAnmeldeSchritt) {
   case 0: {
-    if (FPort.Vorhanden(Einstellungen.Port)) {
+    if (FPort.ComPortVorhanden(Einstellungen.Port)) {
       QString Fehler;
       QStringList Hinweise;
       if (FPort.Oeffnen(Einstellungen, Fehler, Hinweise)) {

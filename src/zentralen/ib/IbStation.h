@@ -149,7 +149,11 @@ public:
   bool TrennenLaeuft() const { return FTrennenJob != 0; }
 
 private:
+  // Writes one command and reads its answer; false (port purged, the cycle marked failed) when the
+  // answer is missing, short or broken.
   bool Austausch(const QByteArray &Befehl, P50x::TDecoder &Antwort, const QString &Name);
+  // Reads the answer byte by byte into its decoder with the bounded waits; true when complete.
+  bool AntwortLesen(P50x::TDecoder &Antwort);
   bool Ergebnis(const QByteArray &Befehl, quint8 &Code, const QString &Name);
   void Anstellen(const TIBZug &Zug, bool Funk);
   void PollBeenden();
