@@ -44,6 +44,8 @@ QList<TLokDatenbankLok> TFahrzeugDienst::FahrzeugDatenbankLoks() {
   return r;
 }
 
+void TFahrzeugDienst::FahrzeugHilfeKontextSetzen(int Kontext) { FahrzeugHilfeKontext = Kontext; }
+
 void TFahrzeugDienst::LokFunktionenBilderErneuern() { UpDateLokFunktionenIamegeList(); }
 
 QPixmap TFahrzeugDienst::LokFunktionenBild(int Index) { return LokFunktionenIamegeList.Bild(Index); }

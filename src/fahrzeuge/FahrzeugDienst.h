@@ -33,8 +33,9 @@ public:
   // The locomotive records of the vehicle database in tree order; the tree does not redraw during
   // the walk — real: the tree of FahrzeugForm.
   virtual QList<TLokDatenbankLok> FahrzeugDatenbankLoks();
-  // The help context of the vehicle database window — vehicle database window (later).
-  virtual void FahrzeugHilfeKontextSetzen(int Kontext) { (void)Kontext; }
+  // The help topic of the vehicle database window's help button — real: FahrzeugHilfeKontext
+  // (fahrzeuge/FahrzeugForm.h).
+  virtual void FahrzeugHilfeKontextSetzen(int Kontext);
   // Save-all writes the trains file Datei only when it was read successfully in this run — real:
   // ProjektAktiv && ZugdateiSicherGeladen (fahrzeuge/ZugDatei.h).
   virtual bool ZugdateiSicherGeladen(const QString &Datei);
@@ -92,6 +93,8 @@ public:
   // Whatever the answers on leaving: the start window's FahrzeugPanel loses its frame — start
   // window (now).
   virtual void FahrzeugPanelRahmenEntfernen() {}
+  // The database window's debug button: the debug window is shown — debug window DebugForm (now).
+  virtual void DebugFensterZeigen() {}
 
   // ---- trains file, stop section
   // The stops take their allowed trains from the file: for each stop named there (by component

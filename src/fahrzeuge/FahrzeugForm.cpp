@@ -7,9 +7,11 @@
 #include "fahrzeuge/Zug.h"
 #include "fahrzeuge/ZugDatei.h"
 #include "plattform/Dialoge.h"
+#include "plattform/Hilfe.h"
 #include "plattform/Pfade.h"
 #include "plattform/Sicher.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -19,7 +21,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
@@ -31,6 +36,7 @@
 TFahrzeugForm *FahrzeugForm = nullptr;
 TFahrzeugDaten *AktuellerFahrzeugDatensatz = nullptr;
 bool FahrzeugDatenGeaendert = false;
+qint32 FahrzeugHilfeKontext = 2001;
 
 namespace {
 QToolButton *Knopf(QWidget *Eltern, const QString &Name, const QString &Hinweis, const QString &Text) {
@@ -112,7 +118,10 @@ void TFahrzeugBaumAnsicht::VSTDragDrop(QDropEvent *e) {
 // The window
 
 TFahrzeugForm::TFahrzeugForm() : TFenster("FahrzeugForm", QString::fromUtf8("FahrzeugForm")) {
-  setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  // Stays on top; the title bar has the maximise box only (the window is left through its close
+  // button or menu).
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint |
+                 Qt::WindowStaysOnTopHint);
   resize(1300, 965);
 
   PanelSpeedButton = new QFrame(this);
@@ -129,11 +138,27 @@ TFahrzeugForm::TFahrzeugForm() : TFenster("FahrzeugForm", QString::fromUtf8("Fah
     b->move(x, 5);
     x += 30;
   }
-  connect(SpeedBSave, &QToolButton::clicked, this, [this] { Sicher([this] { SpeedBSaveClick(); }); });
+  connect(SpeedBSave, &QToolButton::clicked, this, [this] { Sicher([this] { SpeedBSaveKnopfClick(); }); });
   connect(NewSpeedBtn, &QToolButton::clicked, this, [this] { Sicher([this] { NewSpeedBtnClick(); }); });
   connect(DeleteSpeedBtn, &QToolButton::clicked, this, [this] { Sicher([this] { DeleteSpeedBtnClick(); }); });
   connect(NeuDirSpeedBtn, &QToolButton::clicked, this, [this] { Sicher([this] { NeuDirSpeedBtnClick(); }); });
   connect(DeleteDirSpeedB, &QToolButton::clicked, this, [this] { Sicher([this] { DeleteDirSpeedBClick(); }); });
+  DebugSpeedButton = Knopf(PanelSpeedButton, "DebugSpeedButton", QString(), "D");
+  DebugSpeedButton->move(x + 20, 5);
+  SpeedBHilfe = Knopf(PanelSpeedButton, "SpeedBHilfe", "Help overview", "?");
+  CloseSpeedBtn = Knopf(PanelSpeedButton, "CloseSpeedBtn", QString(), "X");
+  connect(DebugSpeedButton, &QToolButton::clicked, this, [this] { Sicher([this] { DebugSpeedButtonClick(); }); });
+  connect(SpeedBHilfe, &QToolButton::clicked, this, [this] { Sicher([this] { SpeedBHelpClick(); }); });
+  connect(CloseSpeedBtn, &QToolButton::clicked, this, [this] { Sicher([this] { CloseSpeedBtnClick(); }); });
+
+  // The menu bar: "Quendrix Beenden" leaves as the close button does; the property and list menus
+  // get their items with the tools they open.
+  MainMenu1 = new QMenuBar(this);
+  MainMenu1->setObjectName("MainMenu1");
+  QuendrixBeendenMenu = MainMenu1->addAction("Quendrix Beenden");
+  EigenschaftenMenu = MainMenu1->addMenu("Eigenschaften");
+  ListenMenu = MainMenu1->addMenu("Listen");
+  connect(QuendrixBeendenMenu, &QAction::triggered, this, [this] { Sicher([this] { CloseSpeedBtnClick(); }); });
 
   VSTModell = new TFahrzeugBaum(this);
   VSTModell->BilderSetzen(&imagelist20x80);
@@ -151,8 +176,10 @@ TFahrzeugForm::TFahrzeugForm() : TFenster("FahrzeugForm", QString::fromUtf8("Fah
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
   PageControl1->hide();
+  connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) { PageControl1Change(i); });
   FormZug = new TZug(AdressePanel);
   FormZug->move(480, 35);
+  ArtikelSeitenErstellen();
   FormZug->raise();
 
   PanelLokOderWagen = new QFrame(this);
@@ -204,14 +231,91 @@ TFahrzeugForm::TFahrzeugForm() : TFenster("FahrzeugForm", QString::fromUtf8("Fah
   for (QToolButton *b : {NewSpeedBtn, DeleteSpeedBtn, NeuDirSpeedBtn, DeleteDirSpeedB}) b->setEnabled(false);
   PlatzhalterZeichnen();
   imagelist20x80 << ImageKeinlok.scaled(80, 20);
+  FahrzeugHilfeKontext = 2001;
+  // Key preview: the window sees the keys of all its controls first (Ctrl+F); entering a tab
+  // page sets its help topic.
+  qApp->installEventFilter(this);
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *Neu) {
+    for (QWidget *w = Neu; w && w != this; w = w->parentWidget()) {
+      if (w == TabSheetLokInfo) FahrzeugHilfeKontext = 2040;
+      else if (w == TabSheetDekoder) FahrzeugHilfeKontext = 2060;
+      else if (w == TabSheetFunktionen) FahrzeugHilfeKontext = 2080;
+      else continue;
+      return;
+    }
+  });
   Anordnen();
 }
 
-TFahrzeugForm::~TFahrzeugForm() { AktuellerFahrzeugDatensatz = nullptr; }
+TFahrzeugForm::~TFahrzeugForm() {
+  qApp->removeEventFilter(this);
+  AktuellerFahrzeugDatensatz = nullptr;
+}
+
+bool TFahrzeugForm::eventFilter(QObject *Ziel, QEvent *e) {
+  if (e->type() == QEvent::KeyPress) {
+    auto *w = qobject_cast<QWidget *>(Ziel);
+    auto *k = static_cast<QKeyEvent *>(e);
+    if (w && w->window() == this && k->key() == Qt::Key_F && (k->modifiers() & Qt::ControlModifier)) {
+      // Taken here, so it does not travel on to the parents.
+      if (!k->isAutoRepeat()) FormKeyDown(k->key(), k->modifiers());
+      return true;
+    }
+    // Keys do not choose an address or a kind (only the mouse, after the question); Tab moves on.
+    if ((Ziel == AdresseListBox || Ziel == LokWagenListBox) && k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab)
+      return true;
+  } else if (e->type() == QEvent::MouseButtonPress && Ziel == FahrzeugInfoDateiEdit) {
+    FahrzeugInfoDateiEditMouseDown(static_cast<QMouseEvent *>(e)->button());
+  }
+  return TFenster::eventFilter(Ziel, e);
+}
+
+void TFahrzeugForm::FormKeyDown(int Taste, Qt::KeyboardModifiers Umschalter) {
+  if (Taste != Qt::Key_F || !(Umschalter & Qt::ControlModifier)) return;
+  const bool sichtbar = !PageControl1->isTabVisible(3);
+  PageControl1->setTabVisible(3, sichtbar);
+  PanelHomePage->setVisible(sichtbar);
+}
+
+void TFahrzeugForm::SeiteZeigen(int Seite) {
+  // The window's own choice of a tab is no change by the user: the help topic stays.
+  FSeiteSetzen = true;
+  PageControl1->setCurrentIndex(Seite);
+  FSeiteSetzen = false;
+}
+
+void TFahrzeugForm::PageControl1Change(int Seite) {
+  if (FSeiteSetzen) return;
+  // "Fur Homepage" and "Verkaufen" keep the topic.
+  if (Seite == 0) FahrzeugHilfeKontext = 2040;
+  else if (Seite == 1) FahrzeugHilfeKontext = 2060;
+  else if (Seite == 2) FahrzeugHilfeKontext = 2080;
+}
+
+void TFahrzeugForm::SpeedBHelpClick() {
+  if (HtmlHelpGeladen) HtmlHilfeKontext(FahrzeugHilfeKontext);
+}
+
+void TFahrzeugForm::DebugSpeedButtonClick() {
+  FahrzeugDienst().DebugFensterZeigen();
+  QPalette p = FormZug->palette();
+  p.setColor(QPalette::Window, QColor(0xC0, 0xDC, 0xC0));
+  FormZug->setPalette(p);
+  FormZug->setAutoFillBackground(true);
+}
 
 void TFahrzeugForm::resizeEvent(QResizeEvent *e) {
   TFenster::resizeEvent(e);
+  FormResize();
+}
+
+int TFahrzeugForm::Oben() const { return MainMenu1->sizeHint().height(); }
+
+void TFahrzeugForm::FormResize() {
   Anordnen();
+  PanelSpeedButton->setGeometry(5, Oben() + 5, std::max(200, width() - 40), 40);
+  CloseSpeedBtn->move(PanelSpeedButton->width() - 25, 5);
+  VST->setGeometry(5, Oben() + 60, VST->width(), std::max(100, height() - Oben() - 160));
 }
 
 void TFahrzeugForm::showEvent(QShowEvent *e) {
@@ -232,6 +336,32 @@ void TFahrzeugForm::FormShow() {
   // 1. The vehicle-database-only mode opens its database (first: the layout and the decoder name
   // list of the article pages, which come with them, follow from what was loaded).
   if (StartMitParameter) StartDatenbankOeffnen();
+  // 2. Both modes: the tool bar in the panel colour, no article shown, the article buttons off.
+  QPalette p = PanelSpeedButton->palette();
+  p.setColor(QPalette::Window, PanelFarbeAlsQColor());
+  PanelSpeedButton->setPalette(p);
+  PanelSpeedButton->setGeometry(5, Oben() + 5, std::max(200, width() - 40), 40);
+  SpeedBHilfe->move(PanelSpeedButton->width() - 50, 5);
+  CloseSpeedBtn->move(PanelSpeedButton->width() - 25, 5);
+  // Nothing is selected at a show, so the first click on any node shows it.
+  if (VST->selectionModel()->currentIndex().isValid()) {
+    FAuswahlZurueck = true;
+    VST->selectionModel()->clear();
+    FAuswahlZurueck = false;
+  }
+  AktuellerFahrzeugDatensatz = nullptr;
+  AdressePanel->hide();
+  PageControl1->hide();
+  SeiteZeigen(0);
+  VST->setGeometry(5, Oben() + 60, VST->width(), std::max(100, height() - Oben() - 120));
+  VST->viewport()->update();
+  for (QToolButton *b : {NewSpeedBtn, DeleteSpeedBtn, NeuDirSpeedBtn, DeleteDirSpeedB}) b->setEnabled(false);
+  // 3. With a filled tree: the window's help topic and the first tab. (The decoder name list and
+  // the homepage tab's picture layout come with those tabs.)
+  if (!VSTModell->Leer()) {
+    FahrzeugHilfeKontext = 2020;
+    SeiteZeigen(0);
+  }
 }
 
 QString TFahrzeugForm::StartDatenbankPfad() {
@@ -273,10 +403,17 @@ void TFahrzeugForm::StartDatenbankOeffnen() {
 }
 
 void TFahrzeugForm::Anordnen() {
-  PanelSpeedButton->setGeometry(5, 5, std::max(200, width() - 40), 40);
-  VST->setGeometry(5, 60, 420, std::max(100, height() - 120));
-  AdressePanel->setGeometry(435, 60, std::max(100, width() - 445), 220);
-  PageControl1->setGeometry(435, 285, std::max(100, width() - 445), std::max(100, height() - 345));
+  // The positions are those of the client area below the menu bar.
+  const int o = Oben();
+  MainMenu1->setGeometry(0, 0, width(), o);
+  PanelSpeedButton->setGeometry(5, o + 5, std::max(200, width() - 40), 40);
+  SpeedBHilfe->move(PanelSpeedButton->width() - 50, 5);
+  CloseSpeedBtn->move(PanelSpeedButton->width() - 25, 5);
+  VST->setGeometry(5, o + 60, 420, std::max(100, height() - o - 120));
+  AdressePanel->setGeometry(435, o + 60, std::max(100, width() - 445), 240);
+  PageControl1->setGeometry(435, o + 305, std::max(100, width() - 445), std::max(100, height() - o - 365));
+  PanelLokOderWagen->move(450, o + 70);
+  NeuDirPanel->move(450, o + 70);
 }
 
 QPixmap TFahrzeugForm::Platzhalter(const QString &Art, bool NurLokOderWagen) const {
@@ -338,8 +475,6 @@ void TFahrzeugForm::KnotenEntfernt(TFahrzeugKnoten *Knoten) {
   }
 }
 
-void TFahrzeugForm::FahrzeugAnzeigen(TFahrzeugDaten *) {}
-void TFahrzeugForm::FahrzeugUbernehmen(TFahrzeugDaten *) {}
 
 // ---------------------------------------------------------------------------------------------
 // Loading and saving
@@ -376,6 +511,12 @@ QStringList TFahrzeugForm::SpeicherZiele() const {
 }
 
 void TFahrzeugForm::SpeedBSaveClick() { DatenbankSpeichern(true); }
+
+void TFahrzeugForm::SpeedBSaveKnopfClick() {
+  // The edit on screen is saved too; a bad number stops the save.
+  if (AktuellerFahrzeugDatensatz && !FahrzeugUbernehmen(AktuellerFahrzeugDatensatz)) return;
+  SpeedBSaveClick();
+}
 
 bool TFahrzeugForm::DatenbankSpeichern(bool Melden) {
   const QStringList ziele = SpeicherZiele();
@@ -428,12 +569,7 @@ void TFahrzeugForm::ImageListErstellen() {
     const QString &art = k.Daten.Art;
     const QPixmap platz = Platzhalter(art, !StartMitParameter);
     if (!platz.isNull()) {
-      QString ordner;
-      if (StartMitParameter)
-        ordner = ProgrammPfad() + "Artikel";
-      else
-        ordner = art == "Lok" ? VerzeichnisLokBilder : VerzeichnisWagenBilder;
-      const QString datei = PfadAufloesen(ordner + "/" + k.Daten.Bild);
+      const QString datei = PfadAufloesen(FahrzeugBildOrdner(art) + "/" + k.Daten.Bild);
       QImage bild;
       if (QFileInfo(datei).isFile()) {
         if (bild.load(datei))
@@ -459,10 +595,21 @@ void TFahrzeugForm::ImageListErstellen() {
 // Tree events and tool buttons
 
 void TFahrzeugForm::VSTClick() {
+  if (FAuswahlZurueck) return;
   TFahrzeugKnoten *k = FokusKnoten();
   if (AktuellerFahrzeugDatensatz && FahrzeugDatenGeaendert &&
       MessageDlg(QString::fromUtf8("Daten wurden geändert. Speichern ?"), mtConfirmation, mbYesNo, this) == mrYes) {
-    FahrzeugUbernehmen(AktuellerFahrzeugDatensatz);
+    if (!FahrzeugUbernehmen(AktuellerFahrzeugDatensatz)) {
+      // A bad number (the box told the user) or the restart: the switch does not happen, the
+      // shown article and its edits stay.
+      for (TFahrzeugKnoten *alt : VSTModell->AlleKnoten())
+        if (&alt->Daten == AktuellerFahrzeugDatensatz) {
+          FAuswahlZurueck = true;
+          FokusSetzen(alt);
+          FAuswahlZurueck = false;
+        }
+      return;
+    }
     SpeedBSaveClick();
   }
   NeuDirSpeedBtn->setEnabled(false);
@@ -501,14 +648,17 @@ void TFahrzeugForm::ArtikelAnzeigen(TFahrzeugKnoten *k) {
   PageControl1->show();
   AktuellerFahrzeugDatensatz = &k->Daten;
   FAktiveSeite = PageControl1->currentIndex();
+  const bool lok = k->Daten.Art == "Lok";
+  LabelMaxSpeed->setVisible(lok);
+  MaxSpeedListBox->setVisible(lok);
   FahrzeugAnzeigen(AktuellerFahrzeugDatensatz);
-  if (FAktiveSeite >= 0 && FAktiveSeite < PageControl1->count()) PageControl1->setCurrentIndex(FAktiveSeite);
+  if (FAktiveSeite >= 0 && FAktiveSeite < PageControl1->count()) SeiteZeigen(FAktiveSeite);
 }
 
 void TFahrzeugForm::NewSpeedBtnClick() {
   if (AktuellerFahrzeugDatensatz && FahrzeugDatenGeaendert &&
       MessageDlg("LokDaten wurden geaenderet. Speichern ?", mtConfirmation, mbYesNo, this) == mrYes) {
-    FahrzeugUbernehmen(AktuellerFahrzeugDatensatz);
+    if (!FahrzeugUbernehmen(AktuellerFahrzeugDatensatz)) return;
     SpeedBSaveClick();
   }
   PanelLokOderWagen->show();
@@ -568,6 +718,7 @@ void TFahrzeugForm::DeleteSpeedBtnClick() {
   if (antwort != mrYes) return;
   AdressePanel->hide();
   PageControl1->hide();
+  LokDatenbankLokImage->Leeren();
   NewSpeedBtn->setEnabled(true);
   DeleteSpeedBtn->setEnabled(false);
   NeuDirSpeedBtn->setEnabled(false);
@@ -688,27 +839,33 @@ void TFahrzeugForm::CloseSpeedBtnClick() {
     ~TZuruecksetzen() { Flag = false; }
   } zuruecksetzen{FSchliessenLaeuft};
 
+  // The shown article is taken over on request, changed or not, and what was changed is saved;
+  // false when the close must not go on (a bad number, or the restart after a change of kind).
+  auto sichern = [this] {
+    // Our tree framing stores no node captions: nothing to switch off before the save.
+    if (AktuellerFahrzeugDatensatz &&
+        MessageDlg("LokDaten wurden geaenderet. Speichern ?", mtConfirmation, mbYesNo, this) == mrYes) {
+      if (!FahrzeugUbernehmen(AktuellerFahrzeugDatensatz)) return false;
+      FahrzeugDatenGeaendert = true;
+    }
+    if (FahrzeugDatenGeaendert) SpeedBSaveClick();
+    return true;
+  };
   if (StartMitParameter) {
-    // 1. The window is the program: it ends without saving.
-    if (MessageDlg("Quendrix beenden ?", mtConfirmation, mbYesNo, this) == mrYes) {
+    // 1. The window is the program: after the same questions as below (so no edit is lost
+    // without a word) it ends.
+    if (MessageDlg("Quendrix beenden ?", mtConfirmation, mbYesNo, this) == mrYes && sichern()) {
       hide();
       FahrzeugDienst().DirektSchliessen();
     }
   } else if (MessageDlg(QStringLiteral("Quendrix beenden ? \rZurück nach Kalvatron "), mtConfirmation, mbYesNo,
                         this) == mrYes) {
-    // 2a. Our tree framing stores no node captions: nothing to switch off.
-    // b. The shown article is taken over on request, changed or not.
-    if (AktuellerFahrzeugDatensatz &&
-        MessageDlg("LokDaten wurden geaenderet. Speichern ?", mtConfirmation, mbYesNo, this) == mrYes) {
-      FahrzeugUbernehmen(AktuellerFahrzeugDatensatz);
-      FahrzeugDatenGeaendert = true;
+    // 2a.-c. The article and the save; d., e. the window goes; the clock, the start window (when
+    // the database was opened from it) and the main window come back.
+    if (sichern()) {
+      hide();
+      FahrzeugDienst().FahrzeugDatenbankVerlassen();
     }
-    // c. What was changed is saved.
-    if (FahrzeugDatenGeaendert) SpeedBSaveClick();
-    // d., e. The window goes; the clock, the start window (when the database was opened from it)
-    // and the main window come back.
-    hide();
-    FahrzeugDienst().FahrzeugDatenbankVerlassen();
   }
   // 3. Whatever the answers. (The station's loco list is not moved into this window, so it needs
   // no putting back on its interface window.)

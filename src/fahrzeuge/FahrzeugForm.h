@@ -1,8 +1,14 @@
 #pragma once
 // The vehicle database window: the tree of folders and articles (VST, over TFahrzeugBaum) on the
-// left, the tool bar with save, new and delete for articles and folders, the two choice panels
-// for a new article and a new folder, and the tree's popup menu. The header panel and the tabs of
-// the selected article (AdressePanel, PageControl1) are filled by the article pages.
+// left, the tool bar with save, new and delete for articles and folders, debug, help and close,
+// the menu bar, the two choice panels for a new article and a new folder, and the tree's popup
+// menu. On the right the header panel of the selected article (AdressePanel, with the preview
+// locomotive panel FormZug) and its five tabs (PageControl1: "Fahrzeug Info", "Dekoder Info",
+// "Funktionen", the hidden "Fur Homepage", "Verkaufen").
+//
+// The edits of the shown article (AktuellerFahrzeugDatensatz) live in the controls until
+// FahrzeugUbernehmen takes them back into the record. Only the user's own signals (textEdited,
+// itemClicked, clicked) mark the data changed; filling the controls in FahrzeugAnzeigen does not.
 //
 // Threading: main thread only.
 
@@ -12,8 +18,14 @@
 #include <QPixmap>
 #include <QTreeView>
 
+class QCheckBox;
 class QFrame;
+class QLabel;
 class QLineEdit;
+class QListWidget;
+class QMenuBar;
+class QTextEdit;
+class TLokBildAnzeige;
 class QMenu;
 class QAction;
 class QPushButton;
@@ -26,6 +38,14 @@ class TZug;
 // the last save.
 extern TFahrzeugDaten *AktuellerFahrzeugDatensatz;
 extern bool FahrzeugDatenGeaendert;
+// The help topic of the window's help button: 2001 after creation, 2020 after a show with a
+// filled tree, 2040/2060/2080 for the tabs "Fahrzeug Info", "Dekoder Info", "Funktionen"; the main
+// window sets it through FahrzeugDienst().FahrzeugHilfeKontextSetzen.
+extern qint32 FahrzeugHilfeKontext;
+
+// The folder of an article's pictures: ProgrammPfad + "Artikel" in the vehicle-database-only
+// mode, otherwise VerzeichnisLokBilder for a "Lok" and VerzeichnisWagenBilder for every other kind.
+QString FahrzeugBildOrdner(const QString &Art);
 
 // The tree control: folders' names are edited in place; nodes are moved by dragging them inside
 // the tree (above a node: before it, below: after it, onto it: as its first children, by the
@@ -61,11 +81,59 @@ public:
   QToolButton *DeleteSpeedBtn;   // "Fahrzeug Lösschen"
   QToolButton *NeuDirSpeedBtn;   // "Neues Verzeichnis anlegen"
   QToolButton *DeleteDirSpeedB;  // "Verzeichnis Lösschen"
+  QToolButton *DebugSpeedButton;
+  QToolButton *SpeedBHilfe;      // "Help overview"
+  QToolButton *CloseSpeedBtn;
+  QMenuBar *MainMenu1;
+  QAction *QuendrixBeendenMenu;  // "Quendrix Beenden"
+  QMenu *EigenschaftenMenu;      // "Eigenschaften"
+  QMenu *ListenMenu;             // "Listen"
   TFahrzeugBaumAnsicht *VST;
   TFahrzeugBaum *VSTModell;
   QFrame *AdressePanel;
   QTabWidget *PageControl1;
   TZug *FormZug = nullptr;       // preview locomotive panel on AdressePanel
+  // Header panel
+  QLineEdit *LoknameEdit;        // "Name": Name
+  QLineEdit *LoknameEdit2;       // "Lokname": LokName
+  QLineEdit *LokBildNameEdit;    // Bild
+  TLokBildAnzeige *LokDatenbankLokImage;
+  QLabel *LokBildExistLabel;     // "<picture> Existiert nicht"
+  QLabel *LabelAdresse;
+  QListWidget *AdresseListBox;   // Adresse
+  QLabel *LabelMaxSpeed;
+  QListWidget *MaxSpeedListBox;  // MaxSpeed, only for a "Lok"
+  QListWidget *LokWagenListBox;  // Art
+  QListWidget *FahrstufenListbox; // Fahrstufen
+  QLineEdit *EditEcosID;         // "ID in Zentrale": EcosID
+  // Tab pages, in page order (the index is the page's position, the hidden page included)
+  QWidget *TabSheetLokInfo;      // 0 "Fahrzeug Info"
+  QWidget *TabSheetDekoder;      // 1 "Dekoder Info"
+  QWidget *TabSheetFunktionen;   // 2 "Funktionen"
+  QWidget *TabSheetHomepage;     // 3 "Fur Homepage", hidden until Ctrl+F
+  QWidget *TabSheetVerkaufen;    // 4 "Verkaufen"
+  // "Fahrzeug Info"
+  QTextEdit *LokInfo;            // field LokInfo
+  QLabel *ZugArtLabel;
+  QListWidget *ZugArtListBox;    // ZugArt, only for a "Lok"
+  QCheckBox *CheckBoxOVP;        // OVP
+  QCheckBox *CheckBoxSchrank;    // ImSchrank
+  QLineEdit *FahrzeugInfoDateiEdit; // FahrzeugInfoDatei
+  QToolButton *FahrzeugInfoDateiSpeedB;
+  QToolButton *FahrzeugInfoDateiAnsehenSpeedB;
+  QLineEdit *EpocheEdit;         // Epoche, hidden
+  // "Fur Homepage"
+  QFrame *PanelHomePage;
+  QLineEdit *LokBildGrossnameEdit; // BildGross
+  TLokBildAnzeige *ImageBildgross;
+  // "Verkaufen"
+  QLineEdit *PreisEdit;          // "Preis in €": Preis
+  QLineEdit *VerkaufpreisEdit;   // "Verkaufpreis in €": Verkaufpreis
+  QCheckBox *CheckBoxVerkauft;   // Verkauft
+  QCheckBox *CheckBoxZuVerkaufen; // ZuVerkaufen
+  QLineEdit *BilderNameEdit;     // BilderName
+  // The info file's view button glyphs: 0 a PDF file, 1 a picture file.
+  QList<QPixmap> InfoDateiImageList;
   QFrame *PanelLokOderWagen;
   QRadioButton *NeueLokRadioButton;    // "Neue Lok einfügen"
   QRadioButton *NeuerWagenRadioButton; // "Neuer Wagen einfügen"
@@ -107,9 +175,15 @@ public:
   // Rebuilds imagelist20x80 and every article's BildIndex from the pictures; saves in the
   // normal mode.
   void ImageListErstellen();
-  // Shows a record in the article pages, and takes them back into it (the article pages).
+  // Shows a record in the header panel, the tabs and the preview panel; with none only the
+  // remembered tab and the preview's colour are restored. Marks nothing changed.
   virtual void FahrzeugAnzeigen(TFahrzeugDaten *Satz);
-  virtual void FahrzeugUbernehmen(TFahrzeugDaten *Satz);
+  // Takes the controls back into the record: first every number field is checked (a bad one
+  // gives the error box and nothing is taken), then the fields, the thumbnails, the live panel of
+  // a "Lok" (the panel whose ZugNr is the record's FahrzeugID), and after a change of kind the
+  // save and the restart. False when the calling action must not go on (a bad number, or the
+  // restart); true with no record.
+  virtual bool FahrzeugUbernehmen(TFahrzeugDaten *Satz);
   // The focused node, or null.
   TFahrzeugKnoten *FokusKnoten() const;
   void FokusSetzen(TFahrzeugKnoten *Knoten);
@@ -121,7 +195,19 @@ public:
   // it ends the program after asking; otherwise, after asking, it saves what was changed, hides
   // the window and gives the start window and the main window back.
   void CloseSpeedBtnClick();
+  // The save of the tree (used by every action that saves).
   void SpeedBSaveClick();
+  // The save button itself: the shown article is taken over first, then the tree is saved.
+  void SpeedBSaveKnopfClick();
+  void SpeedBHelpClick();
+  void DebugSpeedButtonClick();
+  // Ctrl+F: the tab "Fur Homepage" and its panel are shown or hidden again.
+  void FormKeyDown(int Taste, Qt::KeyboardModifiers Umschalter);
+  void PageControl1Change(int Seite);
+  void AdresseListBoxClick();
+  void LokWagenListBoxClick();
+  void FahrzeugInfoDateiSpeedBClick();
+  void FahrzeugInfoDateiEditMouseDown(Qt::MouseButton Taste);
   void NewSpeedBtnClick();
   void AbbrechenBtnClick();
   void ErstellenBtnClick();
@@ -136,12 +222,21 @@ public:
   void VSTPopupMenuLoesschenClick();
 
 protected:
+  bool eventFilter(QObject *Ziel, QEvent *e) override;
   void resizeEvent(QResizeEvent *e) override;
   void showEvent(QShowEvent *e) override;
   void closeEvent(QCloseEvent *e) override;
 
 private:
   void StartDatenbankOeffnen();
+  void ArtikelSeitenErstellen();
+  void Geaendert();
+  void InfoDateiKnopfSetzen();
+  bool ZahlenPruefen();
+  void LivePanelAktualisieren(const TFahrzeugDaten &d);
+  void FormResize();
+  void SeiteZeigen(int Seite);
+  int Oben() const; // height of the menu bar above the client area
   void Anordnen();
   void PlatzhalterZeichnen();
   void ArtikelAnzeigen(TFahrzeugKnoten *Knoten);
@@ -150,6 +245,9 @@ private:
   int FAktiveSeite = 0;
   bool FStartDatenbankGeoeffnet = false;
   bool FSchliessenLaeuft = false;
+  bool FAnzeigen = false;      // FahrzeugAnzeigen fills the controls
+  bool FSeiteSetzen = false;   // the window chooses the tab itself
+  bool FAuswahlZurueck = false; // the tree's selection is put back, not chosen by the user
 };
 
 extern TFahrzeugForm *FahrzeugForm;

@@ -72,8 +72,8 @@ public:
   // The element settings panel (SettingsPanel) for the element at a point, sized for it — element
   // settings panel (now).
   virtual void SettingsPanelZeigen(TGleisBildElement *Element, QPoint Ort) { (void)Element, (void)Ort; }
-  // The block-display settings (LokAnzeigeSettings) for the display at a point — block-display
-  // settings (later).
+  // The block-display settings (LokAnzeigeSettings) for the display at a point: the panel takes
+  // the display, is laid out for it and the mode, placed and shown — block-display settings (now).
   virtual void LokAnzeigeSettingsZeigen(TGleisBildElement *Element, QPoint Ort) { (void)Element, (void)Ort; }
   // A block display's signal button (Tag 0 or 1) was clicked in mode 2: the settings panel edits
   // that signal — plan editor (now).
@@ -81,10 +81,15 @@ public:
   // Insert mode: the palette's selection is cleared (TElementpanel.AuswahlAufheben) — element
   // palette (now).
   virtual void ElementpanelAuswahlAufheben() {}
-  // The direction-swap panel shown at a point for a turnout, and hidden on every press —
-  // direction-swap panel (later).
+  // The direction-swap panel (UmkehrPanel) shown at a point for a turnout, single level
+  // crossing, signal or double slip, its check box showing the element's StellungDrehen; and
+  // hidden on every press on an element or on the plan's background — main window (now).
   virtual void UmkehrPanelZeigen(TGleisBildElement *Element, QPoint Ort) { (void)Element, (void)Ort; }
   virtual void UmkehrPanelVerbergen() {}
+  // The feedback-contact display: the main window's button SpeedBRMKontakte enabled or
+  // disabled, and its hint — main window (now).
+  virtual void RMKontakteTasteFreigeben(bool Frei) { (void)Frei; }
+  virtual void RMKontakteTasteHinweisSetzen(const QString &Hinweis) { (void)Hinweis; }
   // The start-button popup (AblaufsteuerungPopupMenu) with the given items at a point of the main
   // window — operation view (later).
   virtual void AblaufPopup(TGleisBildElement *Element, const TAblaufPopupAuswahl &Auswahl, QPoint Ort) {
@@ -109,7 +114,7 @@ public:
   // Stop Nr's block display becomes Element (when the grid is linked) — stops (now).
   virtual void HaltestelleAnzeigeSetzen(qint32 Nr, TGleisBildElement *Element) { (void)Nr, (void)Element; }
   // Element leaves the plan (deleted, cleared, destroyed): nothing above may keep it — stops (now);
-  // editor panels and diagnosis (later).
+  // diagnosis (later). The editor panels keep guarded pointers and count a deleted element as none.
   virtual void ElementEntfernt(TGleisBildElement *Element) { (void)Element; }
   // Operation with SignalSchalten: a signal button (Tag 0 left, 1 right) of a block display that
   // shows a stop was clicked and its signal toggled; sets and starts the offered route of that

@@ -17,6 +17,7 @@
 #include "gleisbild/GleisKontaktListe.h"
 #include "gleisbild/SchalterElement.h"
 #include "gleisbild/TextElement.h"
+#include "gleisbild/UmkehrPanel.h"
 #include "haltestellen/HaltestellenDienst.h"
 #include "haltestellen/ZugVerfolgungForm.h"
 #include "plattform/Dialoge.h"
@@ -130,6 +131,8 @@ void TKalvatronForm::EditorPanelsErstellen() {
   PanelZiehbar(Elementpanel, [this] { HintergrundPaintBox->update(); });
   Elementpanel->hide();
   SettingsPanel = new TSettingsPanel(this);
+  // The direction-swap panel of operation mode.
+  UmkehrPanel = new TUmkehrPanel(this);
   SettingsPanel->LoesschenSpeedBtn->setIcon(SpeedBtnPanelImageList.Symbol(BildLoeschen));
   NrAuswahlGroupBox = new TKontaktNrAuswahlGroupBox(this);
   MagnetArtNrAuswahlGroupBox = new TMagnetArtNrAuswahlGroupBox(this);
@@ -187,6 +190,7 @@ void TKalvatronForm::EditorPanelsErstellen() {
   for (QWidget *w : std::initializer_list<QWidget *>{Elementpanel, SettingsPanel, NrAuswahlGroupBox,
                                                       MagnetArtNrAuswahlGroupBox, LokAnzeigeAuswahlPanel})
     KomponenteHinzufuegen(w);
+  HaltestellenPanelsErstellen();
 
   // The track-plan popup (the operation view adds its items to the same model).
   GleisBildPopupMenu = new QMenu(this);

@@ -501,9 +501,9 @@ void TKalvatronForm::WerkzeugleistenErstellen() {
                                                 &TKalvatronForm::SpeedBIconFurFunktionstastenClick);
   SpeedBRMKontakte = KnopfErstellen(SpeedBtnAnzeigenPanel, "SpeedBRMKontakte", "Ruckmeldekontakte anzeigen",
                                     BildRueckmelder, &TKalvatronForm::SpeedBRMKontakteClick);
-  // Clearing all routes belongs to the operation view, which connects it.
   SpeedBAlleFahrstrassenLoesschen = KnopfErstellen(SpeedBtnAnzeigenPanel, "SpeedBAlleFahrstrassenLoesschen",
-                                                   "Alle Fahrstrassen löschen", BildFahrstrassenLoeschen, nullptr);
+                                                   "Alle fahrstrassen Lösschen", BildFahrstrassenLoeschen,
+                                                   &TKalvatronForm::SpeedBAlleFahrstrassenLoesschenClick);
   SpeedBAllesSpeichern = KnopfErstellen(SpeedBtnAnzeigenPanel, "SpeedBAllesSpeichern",
                                         "Alle Einstellungen speichern", BildSpeichern,
                                         &TKalvatronForm::SpeedBAllesSpeichernClick);

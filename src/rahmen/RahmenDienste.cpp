@@ -2,9 +2,11 @@
 
 #include "fahrzeuge/FahrzeugForm.h"
 #include "fahrzeuge/ZugDateiFormat.h"
+#include "haltestellen/FahrstrasseLaufzeit.h"
 #include "haltestellen/HaltestellenZuge.h"
 #include "rahmen/DebugForm.h"
 #include "rahmen/InfoForm.h"
+#include "gleisbild/UmkehrPanel.h"
 #include "rahmen/KalvatronForm.h"
 #include "rahmen/LogBuchForm.h"
 #include "rahmen/SystemForm.h"
@@ -40,6 +42,14 @@ void TRahmenLogBuchDienst::FensterPosSetzen(const QString &Pos) {
 
 void TRahmenHaltestellenDienst::MagnetArtikelListeFullen() {
   if (SystemForm) SystemForm->MagnetArtikelListeFullen();
+}
+
+void TRahmenHaltestellenDienst::KontaktNrAnpassenAnzeigen(bool Sichtbar) {
+  if (KalvatronForm) KalvatronForm->KontaktNrAnpassenAnzeigen(Sichtbar);
+}
+
+void TRahmenHaltestellenDienst::HaltestelleAuswahlFuellen() {
+  if (KalvatronForm) KalvatronForm->HaltestelleAuswahlFuellen();
 }
 
 void TRahmenEinstellungenDienst::ProtokolLabelSetzen(const QString &Text) {
@@ -128,11 +138,19 @@ void TRahmenFahrzeugDienst::FahrzeugPanelRahmenEntfernen() {
   if (InfoForm && InfoForm->FahrzeugPanel) InfoForm->FahrzeugPanel->setFrameShape(QFrame::NoFrame);
 }
 
+void TRahmenFahrzeugDienst::DebugFensterZeigen() {
+  if (DebugForm) DebugForm->show();
+}
+
 void TRahmenFahrzeugDienst::HaltestellenZugeUebernehmen(const QList<TZugDateiHaltestelle> &Haltestellen) {
   ::HaltestellenZugeUebernehmen(Haltestellen);
 }
 
 QList<TZugDateiHaltestelle> TRahmenFahrzeugDienst::HaltestellenZuge() { return ::HaltestellenZuge(); }
+
+void TRahmenFahrzeugDienst::ZugIstAngekommen(qint32 HaltestelleNr, qint32 FahrstrasseNr) {
+  FahrstrasseZugIstAngekommen(HaltestelleNr, FahrstrasseNr);
+}
 
 void TRahmenGleisBildDienst::Statuszeile(const QString &Text) {
   if (KalvatronForm) KalvatronForm->UpdateStatusbar(2, 0, Text);
@@ -141,6 +159,22 @@ void TRahmenGleisBildDienst::Statuszeile(const QString &Text) {
 void TRahmenGleisBildDienst::StatuszeileUhr(const QString &Text) {
   // UpdateStatusbar leaves panel 3 alone; only the clock writes it.
   if (KalvatronForm && KalvatronForm->StatusBar1) KalvatronForm->StatusBar1->TextSetzen(3, Text);
+}
+
+void TRahmenGleisBildDienst::UmkehrPanelZeigen(TGleisBildElement *Element, QPoint Ort) {
+  if (KalvatronForm && KalvatronForm->UmkehrPanel && Element) KalvatronForm->UmkehrPanel->Zeigen(Element, Ort);
+}
+
+void TRahmenGleisBildDienst::UmkehrPanelVerbergen() {
+  if (KalvatronForm && KalvatronForm->UmkehrPanel) KalvatronForm->UmkehrPanel->hide();
+}
+
+void TRahmenGleisBildDienst::RMKontakteTasteFreigeben(bool Frei) {
+  if (KalvatronForm && KalvatronForm->SpeedBRMKontakte) KalvatronForm->SpeedBRMKontakte->setEnabled(Frei);
+}
+
+void TRahmenGleisBildDienst::RMKontakteTasteHinweisSetzen(const QString &Hinweis) {
+  if (KalvatronForm && KalvatronForm->SpeedBRMKontakte) KalvatronForm->SpeedBRMKontakte->setToolTip(Hinweis);
 }
 
 void TRahmenGleisBildDienst::EditorGleisplanSpeichern() {
@@ -153,6 +187,10 @@ void TRahmenGleisBildDienst::EditorPanelsVerbergen() {
 
 void TRahmenGleisBildDienst::SettingsPanelZeigen(TGleisBildElement *Element, QPoint Ort) {
   if (KalvatronForm) KalvatronForm->SettingsPanelZeigen(Element, Ort);
+}
+
+void TRahmenGleisBildDienst::LokAnzeigeSettingsZeigen(TGleisBildElement *Element, QPoint Ort) {
+  if (KalvatronForm) KalvatronForm->LokAnzeigeSettingsZeigen(Element, Ort);
 }
 
 void TRahmenGleisBildDienst::SignalTasteBearbeiten(TGleisBildElement *Element, int Tag) {

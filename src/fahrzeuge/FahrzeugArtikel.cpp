@@ -1,0 +1,595 @@
+// The vehicle database window's article pages: the header panel and the tabs of the selected
+// article, showing a record in them (FahrzeugAnzeigen) and taking them back (FahrzeugUbernehmen)
+// with the update of the article's live locomotive panel.
+
+#include "fahrzeuge/FahrzeugForm.h"
+
+#include "core/Daten.h"
+#include "core/Einstellungen.h"
+#include "core/Hilfsfunktionen.h"
+#include "core/Komponenten.h"
+#include "core/LogBuch.h"
+#include "fahrzeuge/FahrzeugDienst.h"
+#include "fahrzeuge/Zug.h"
+#include "plattform/Dialoge.h"
+#include "plattform/Pfade.h"
+#include "plattform/Sicher.h"
+#include "plattform/Zahlen.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace {
+
+const QStringList Arten = {"Lok", "Wagen", "Elektronik", "Digital", QString::fromUtf8("Zubehör"), "Gleismaterial",
+                           "Signale"};
+const QStringList ZugArten = {"Nicht festgelegt", "PersonenZug", "GuterZug"};
+const QColor Geldgruen(0xC0, 0xDC, 0xC0); // $00C0DCC0
+
+QLabel *Beschriftung(QWidget *Eltern, const QString &Text, int x, int y, int b = 120) {
+  auto *l = new QLabel(Text, Eltern);
+  l->setGeometry(x, y, b, 18);
+  return l;
+}
+
+QLineEdit *Eingabe(QWidget *Eltern, const QString &Name, int x, int y, int b) {
+  auto *e = new QLineEdit(Eltern);
+  e->setObjectName(Name);
+  e->setGeometry(x, y, b, 24);
+  return e;
+}
+
+QListWidget *Liste(QWidget *Eltern, const QString &Name, const QStringList &Zeilen, int x, int y, int b, int h) {
+  auto *l = new QListWidget(Eltern);
+  l->setObjectName(Name);
+  l->addItems(Zeilen);
+  l->setGeometry(x, y, b, h);
+  l->setSelectionMode(QAbstractItemView::SingleSelection);
+  return l;
+}
+
+QCheckBox *Haken(QWidget *Eltern, const QString &Name, const QString &Text, int x, int y, int b = 220) {
+  auto *c = new QCheckBox(Text, Eltern);
+  c->setObjectName(Name);
+  c->setGeometry(x, y, b, 22);
+  return c;
+}
+
+// Selects the row whose text is Text (none when no row has it), without a signal.
+void ZeileWaehlen(QListWidget *l, const QString &Text) {
+  const QSignalBlocker sperre(l);
+  l->clearSelection();
+  l->setCurrentRow(-1);
+  for (int i = 0; i < l->count(); ++i)
+    if (l->item(i)->text() == Text) {
+      l->setCurrentRow(i);
+      return;
+    }
+}
+
+// The selected row's text, or nothing.
+bool GewaehlteZeile(const QListWidget *l, QString &Text) {
+  const QList<QListWidgetItem *> s = l->selectedItems();
+  if (s.isEmpty()) return false;
+  Text = s.first()->text();
+  return true;
+}
+
+bool GewaehlteZahl(const QListWidget *l, qint32 &Wert) {
+  QString t;
+  return GewaehlteZeile(l, t) && TryStrToInt(t, Wert);
+}
+
+// Function n (1..16) of the record's strings: exists, name, icon.
+bool FunktionAktiv(const TFahrzeugDaten &d, int n) {
+  const QString &s = n <= 8 ? d.FunktionAktiv1_8 : d.FunktionAktiv9_16;
+  const int i = (n <= 8 ? n : n - 8) - 1;
+  return i < s.size() && s[i] == QLatin1Char('1');
+}
+
+qint32 FunktionIconNummer(const TFahrzeugDaten &d, int n) {
+  const QString &s = n <= 8 ? d.FunktionIcon1_8 : d.FunktionIcon9_16;
+  const int i = 3 * ((n <= 8 ? n : n - 8) - 1);
+  return StrToIntDef(s.mid(i, 3), 0);
+}
+
+// The name label's hint of a locomotive panel by the record's data format.
+QString NamenHinweis(const TFahrzeugDaten &d) {
+  if (d.Lokdatenformat == 0) return "DCC " + QString::number(d.Adresse);
+  QString h = "MOTOROLA \n\rFolgeadresse1 F5-F8 " + QString::number(d.Folgeadresse1);
+  if (d.Funktionen9_16)
+    h += "\n\rFolgeadresse2 F9-F12 " + QString::number(d.Folgeadresse2) + "\n\r" + "Folgeadresse3 F13-F16 " +
+         QString::number(d.Folgeadresse3);
+  return h;
+}
+
+// The functions of a panel from the record's strings.
+void FunktionenSetzen(TZug *z, const TFahrzeugDaten &d) {
+  for (int n = 1; n <= 16; ++n) {
+    z->FunktionVorhanden[n] = FunktionAktiv(d, n);
+    z->FunktionenNamen[n] = ListenElement(n <= 8 ? d.FunktionName1_8 : d.FunktionName9_16, n <= 8 ? n : n - 8);
+    z->FunktionIcon[n] = FunktionIconNummer(d, n);
+  }
+}
+
+void Einfaerben(QWidget *w, const QColor &Farbe) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, Farbe);
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+
+// The live panel of an article: among the main window's components the panel whose ZugNr is the
+// article's FahrzeugID (two locomotives may share an address, 0 in particular).
+TZug *LivePanel(qint32 FahrzeugID) {
+  TKomponentenListe *k = HauptKomponenten();
+  if (!k) return nullptr;
+  for (QObject *o : k->Komponenten())
+    if (auto *z = qobject_cast<TZug *>(o); z && z->ZugNr == FahrzeugID) return z;
+  return nullptr;
+}
+
+} // namespace
+
+QString FahrzeugBildOrdner(const QString &Art) {
+  if (StartMitParameter) return ProgrammPfad() + "Artikel";
+  return Art == "Lok" ? VerzeichnisLokBilder : VerzeichnisWagenBilder;
+}
+
+void TFahrzeugForm::ArtikelSeitenErstellen() {
+  auto aenderung = [this](QLineEdit *e) { connect(e, &QLineEdit::textEdited, this, [this] { Geaendert(); }); };
+  auto klick = [this](QCheckBox *c) { connect(c, &QCheckBox::clicked, this, [this] { Geaendert(); }); };
+
+  // ---- header panel (the preview panel FormZug stands at 480, 35)
+  QWidget *a = AdressePanel;
+  Beschriftung(a, "Name", 10, 10, 60);
+  LoknameEdit = Eingabe(a, "LoknameEdit", 75, 7, 190);
+  Beschriftung(a, "Lokname", 10, 38, 60);
+  LoknameEdit2 = Eingabe(a, "LoknameEdit2", 75, 35, 190);
+  Beschriftung(a, "Bild", 10, 66, 60);
+  LokBildNameEdit = Eingabe(a, "LokBildNameEdit", 75, 63, 190);
+  LokDatenbankLokImage = new TLokBildAnzeige(a);
+  LokDatenbankLokImage->setObjectName("LokDatenbankLokImage");
+  LokDatenbankLokImage->setGeometry(75, 94, 160, 40);
+  LokBildExistLabel = new QLabel(a);
+  LokBildExistLabel->setObjectName("LokBildExistLabel");
+  LokBildExistLabel->setGeometry(10, 214, 830, 18);
+  LokBildExistLabel->hide();
+  Beschriftung(a, "ID in Zentrale", 10, 147, 90);
+  EditEcosID = Eingabe(a, "EditEcosID", 105, 144, 80);
+  Beschriftung(a, "Art", 280, 5, 90);
+  LokWagenListBox = Liste(a, "LokWagenListBox", Arten, 280, 23, 100, 135);
+  LabelAdresse = Beschriftung(a, "Adresse", 390, 5, 85);
+  LabelAdresse->setObjectName("LabelAdresse");
+  AdresseListBox = Liste(a, "AdresseListBox", {}, 390, 23, 80, 135);
+  LabelMaxSpeed = Beschriftung(a, "Maximum Geschwindigkeit", 655, 5, 180);
+  LabelMaxSpeed->setObjectName("LabelMaxSpeed");
+  LabelMaxSpeed->setToolTip("Max Geschwindigkeit in km/h");
+  QStringList geschwindigkeiten;
+  for (int v = 5; v <= 125; v += 5) geschwindigkeiten << QString::number(v);
+  geschwindigkeiten << "128";
+  MaxSpeedListBox = Liste(a, "MaxSpeedListBox", geschwindigkeiten, 655, 23, 70, 135);
+  MaxSpeedListBox->setToolTip("Max Geschwindigkeit in km/h");
+  Beschriftung(a, "Fahrstufen", 655, 163, 80);
+  FahrstufenListbox = Liste(a, "FahrstufenListbox", {"14", "27", "28", "128"}, 740, 163, 100, 42);
+  FahrstufenListbox->setFlow(QListView::LeftToRight);
+  FahrstufenListbox->setWrapping(true);
+  for (QLineEdit *e : {LoknameEdit, LoknameEdit2, LokBildNameEdit, EditEcosID}) aenderung(e);
+  // Address and kind are chosen with the mouse only, each choice after the restart question (the
+  // keys would change the row without it); the other lists take a row chosen by mouse or keys
+  // (the window's own choices are made without signals).
+  connect(AdresseListBox, &QListWidget::itemClicked, this, [this] { Sicher([this] { AdresseListBoxClick(); }); });
+  connect(LokWagenListBox, &QListWidget::itemClicked, this, [this] { Sicher([this] { LokWagenListBoxClick(); }); });
+  for (QListWidget *l : {MaxSpeedListBox, FahrstufenListbox})
+    connect(l, &QListWidget::itemSelectionChanged, this, [this] { Geaendert(); });
+
+  // ---- tabs, in page order
+  TabSheetLokInfo = new QWidget;
+  TabSheetLokInfo->setObjectName("TabSheetLokInfo");
+  TabSheetDekoder = new QWidget;
+  TabSheetDekoder->setObjectName("TabSheetDekoder");
+  TabSheetFunktionen = new QWidget;
+  TabSheetFunktionen->setObjectName("TabSheetFunktionen");
+  TabSheetHomepage = new QWidget;
+  TabSheetHomepage->setObjectName("TabSheetHomepage");
+  TabSheetVerkaufen = new QWidget;
+  TabSheetVerkaufen->setObjectName("TabSheetVerkaufen");
+  PageControl1->addTab(TabSheetLokInfo, "Fahrzeug Info");
+  PageControl1->addTab(TabSheetDekoder, "Dekoder Info");
+  PageControl1->addTab(TabSheetFunktionen, "Funktionen");
+  PageControl1->addTab(TabSheetHomepage, "Fur Homepage");
+  PageControl1->addTab(TabSheetVerkaufen, "Verkaufen");
+
+  // ---- "Fahrzeug Info"
+  QWidget *i = TabSheetLokInfo;
+  LokInfo = new QTextEdit(i);
+  LokInfo->setObjectName("LokInfo");
+  LokInfo->setAcceptRichText(false);
+  LokInfo->setGeometry(10, 10, 520, 330);
+  connect(LokInfo, &QTextEdit::textChanged, this, [this] {
+    if (!FAnzeigen) Geaendert();
+  });
+  ZugArtLabel = Beschriftung(i, "ZugArt", 550, 10, 100);
+  ZugArtLabel->setObjectName("ZugArtLabel");
+  ZugArtListBox = Liste(i, "ZugArtListBox", ZugArten, 550, 28, 160, 62);
+  connect(ZugArtListBox, &QListWidget::itemSelectionChanged, this, [this] { Geaendert(); });
+  CheckBoxOVP = Haken(i, "CheckBoxOVP", "Original verpackung", 550, 100);
+  CheckBoxSchrank = Haken(i, "CheckBoxSchrank", "Lok ist im Schrank", 550, 125);
+  Beschriftung(i, "Infodatei", 10, 354, 60);
+  FahrzeugInfoDateiEdit = Eingabe(i, "FahrzeugInfoDateiEdit", 75, 351, 400);
+  FahrzeugInfoDateiEdit->setContextMenuPolicy(Qt::NoContextMenu); // the right button empties it
+  aenderung(FahrzeugInfoDateiEdit);
+  FahrzeugInfoDateiSpeedB = new QToolButton(i);
+  FahrzeugInfoDateiSpeedB->setObjectName("FahrzeugInfoDateiSpeedB");
+  FahrzeugInfoDateiSpeedB->setText("...");
+  FahrzeugInfoDateiSpeedB->setGeometry(480, 351, 24, 24);
+  connect(FahrzeugInfoDateiSpeedB, &QToolButton::clicked, this,
+          [this] { Sicher([this] { FahrzeugInfoDateiSpeedBClick(); }); });
+  FahrzeugInfoDateiAnsehenSpeedB = new QToolButton(i);
+  FahrzeugInfoDateiAnsehenSpeedB->setObjectName("FahrzeugInfoDateiAnsehenSpeedB");
+  FahrzeugInfoDateiAnsehenSpeedB->setProperty("Tag", 3);
+  FahrzeugInfoDateiAnsehenSpeedB->setIconSize(QSize(20, 20));
+  FahrzeugInfoDateiAnsehenSpeedB->setGeometry(508, 351, 24, 24);
+  FahrzeugInfoDateiAnsehenSpeedB->setEnabled(false);
+  EpocheEdit = Eingabe(i, "EpocheEdit", 550, 160, 60);
+  EpocheEdit->hide();
+  aenderung(EpocheEdit);
+
+  // ---- "Fur Homepage": the large picture; the homepage fields come with the homepage export
+  PanelHomePage = new QFrame(TabSheetHomepage);
+  PanelHomePage->setObjectName("PanelHomePage");
+  PanelHomePage->setGeometry(0, 0, 820, 500);
+  Beschriftung(PanelHomePage, "Bild gross", 10, 12, 70);
+  LokBildGrossnameEdit = Eingabe(PanelHomePage, "LokBildGrossnameEdit", 85, 9, 420);
+  aenderung(LokBildGrossnameEdit);
+  ImageBildgross = new TLokBildAnzeige(PanelHomePage);
+  ImageBildgross->setObjectName("ImageBildgross");
+  ImageBildgross->setGeometry(85, 40, 400, 250);
+  PageControl1->setTabVisible(3, false);
+  PanelHomePage->hide();
+
+  // ---- "Verkaufen"
+  QWidget *v = TabSheetVerkaufen;
+  Beschriftung(v, QString::fromUtf8("Preis in €"), 10, 13, 130);
+  PreisEdit = Eingabe(v, "PreisEdit", 145, 10, 100);
+  Beschriftung(v, QString::fromUtf8("Verkaufpreis in €"), 10, 43, 130);
+  VerkaufpreisEdit = Eingabe(v, "VerkaufpreisEdit", 145, 40, 100);
+  CheckBoxVerkauft = Haken(v, "CheckBoxVerkauft", "Verkauft", 10, 75);
+  CheckBoxZuVerkaufen = Haken(v, "CheckBoxZuVerkaufen", "Zu Verkaufen", 10, 100);
+  Beschriftung(v, "BilderName", 10, 133, 130);
+  BilderNameEdit = Eingabe(v, "BilderNameEdit", 145, 130, 300);
+  for (QLineEdit *e : {PreisEdit, VerkaufpreisEdit, BilderNameEdit}) aenderung(e);
+  for (QCheckBox *c : {CheckBoxOVP, CheckBoxSchrank, CheckBoxVerkauft, CheckBoxZuVerkaufen}) klick(c);
+  // A sold article is in no cupboard.
+  connect(CheckBoxVerkauft, &QCheckBox::clicked, this,
+          [this](bool An) { CheckBoxSchrank->setEnabled(!An); });
+
+  // ---- the view button's glyphs: a PDF page and a picture
+  QPixmap pdf(20, 20);
+  pdf.fill(Qt::transparent);
+  {
+    QPainter m(&pdf);
+    m.setPen(Qt::darkGray);
+    m.setBrush(Qt::white);
+    m.drawRect(3, 1, 13, 17);
+    m.fillRect(1, 9, 18, 8, QColor(0xC0, 0x10, 0x10));
+    QFont f = m.font();
+    f.setPixelSize(7);
+    f.setBold(true);
+    m.setFont(f);
+    m.setPen(Qt::white);
+    m.drawText(QRect(1, 9, 18, 8), Qt::AlignCenter, "PDF");
+  }
+  QPixmap bild(20, 20);
+  bild.fill(Qt::transparent);
+  {
+    QPainter m(&bild);
+    m.setPen(Qt::darkGray);
+    m.setBrush(QColor(0xA0, 0xD0, 0xF0));
+    m.drawRect(1, 3, 17, 13);
+    m.setPen(Qt::NoPen);
+    m.setBrush(QColor(0x30, 0x90, 0x30));
+    m.drawPolygon(QPolygon({QPoint(2, 15), QPoint(8, 8), QPoint(12, 12), QPoint(14, 10), QPoint(18, 15)}));
+    m.setBrush(QColor(0xF0, 0xD0, 0x20));
+    m.drawEllipse(QPoint(14, 6), 2, 2);
+  }
+  InfoDateiImageList = {pdf, bild};
+}
+
+void TFahrzeugForm::Geaendert() { FahrzeugDatenGeaendert = true; }
+
+void TFahrzeugForm::InfoDateiKnopfSetzen() {
+  const QString t = FahrzeugInfoDateiEdit->text();
+  FahrzeugInfoDateiAnsehenSpeedB->setEnabled(!t.isEmpty());
+  const QString ext = QFileInfo(t).suffix().toUpper();
+  if (t.isEmpty()) FahrzeugInfoDateiAnsehenSpeedB->setIcon(QIcon());
+  else if (ext == "PDF") FahrzeugInfoDateiAnsehenSpeedB->setIcon(InfoDateiImageList[0]);
+  else if (ext == "JPG" || ext == "BMP") FahrzeugInfoDateiAnsehenSpeedB->setIcon(InfoDateiImageList[1]);
+  else FahrzeugInfoDateiAnsehenSpeedB->setIcon(QIcon());
+}
+
+void TFahrzeugForm::FahrzeugAnzeigen(TFahrzeugDaten *Satz) {
+  if (Satz) {
+    const TFahrzeugDaten &d = *Satz;
+    FAnzeigen = true;
+    struct TEnde {
+      bool &Flag;
+      ~TEnde() { Flag = false; }
+    } ende{FAnzeigen};
+    const bool lok = d.Art == "Lok";
+    // 1. By kind: the cupboard caption, the train kind; the kind's row.
+    CheckBoxSchrank->setText(lok ? "Lok ist im Schrank" : "Wagen ist im Schrank");
+    ZugArtLabel->setVisible(lok);
+    ZugArtListBox->setVisible(lok);
+    ZeileWaehlen(LokWagenListBox, d.Art);
+    // 2. The names.
+    LoknameEdit->setText(d.Name);
+    LoknameEdit2->setText(d.LokName);
+    // 3. The picture, or the note that it is missing and the thumbnail.
+    const QString bilddatei = FahrzeugBildOrdner(d.Art) + "/" + d.Bild;
+    LokDatenbankLokImage->Leeren();
+    QImage bild;
+    const QString aufgeloest = PfadAufloesen(bilddatei);
+    if (QFileInfo(aufgeloest).isFile() && bild.load(aufgeloest)) {
+      LokBildExistLabel->hide();
+      LokDatenbankLokImage->SetBild(QPixmap::fromImage(bild));
+    } else {
+      LokBildExistLabel->setText(bilddatei + " Existiert nicht");
+      LokBildExistLabel->show();
+      if (d.BildIndex >= 0 && d.BildIndex < imagelist20x80.size())
+        LokDatenbankLokImage->SetBild(imagelist20x80[d.BildIndex]);
+    }
+    LokBildNameEdit->setText(d.Bild);
+    // 4. The addresses: "0", then for a "Lok" the free ones and its own, for any other kind all.
+    // Addresses above the 200 that a load marks count as free.
+    {
+      const QSignalBlocker sperre(AdresseListBox);
+      AdresseListBox->clear();
+      QStringList zeilen{"0"};
+      for (int n = 1; n <= AnzahlLokAdressen; ++n) {
+        const bool belegt = n <= AnzahlBelegbareAdressen && AdresseBelegt[n - 1];
+        if (!lok || !belegt || n == d.Adresse) zeilen << QString::number(n);
+      }
+      AdresseListBox->addItems(zeilen);
+    }
+    if (lok) FormZug->Adresse = d.Adresse;
+    ZeileWaehlen(AdresseListBox, QString::number(d.Adresse));
+    LabelAdresse->setText("Adresse " + QString::number(d.Adresse));
+    // 5., 6., 7. Top speed, speed steps, station id.
+    ZeileWaehlen(MaxSpeedListBox, QString::number(d.MaxSpeed));
+    FormZug->MaxSpeed = quint8(d.MaxSpeed & 0xFF);
+    ZeileWaehlen(FahrstufenListbox, QString::number(d.Fahrstufen));
+    EditEcosID->setText(d.EcosID);
+    // 8. The large picture.
+    ImageBildgross->Leeren();
+    if (!d.BildGross.isEmpty()) {
+      QImage gross;
+      const QString g = PfadAufloesen(d.BildGross);
+      if (QFileInfo(g).isFile() && gross.load(g)) ImageBildgross->SetBild(QPixmap::fromImage(gross));
+    }
+    LokBildGrossnameEdit->setText(d.BildGross);
+    // 9. Info text, epoch, packing, info file and its view button.
+    LokInfo->setPlainText(d.LokInfo);
+    EpocheEdit->setText(QString::number(d.Epoche));
+    CheckBoxOVP->setChecked(d.OVP);
+    FahrzeugInfoDateiEdit->setText(d.FahrzeugInfoDatei);
+    InfoDateiKnopfSetzen();
+    // 10. Cupboard and sale.
+    CheckBoxSchrank->setChecked(d.ImSchrank);
+    PreisEdit->setText(QString::number(d.Preis));
+    VerkaufpreisEdit->setText(QString::number(d.Verkaufpreis));
+    CheckBoxVerkauft->setChecked(d.Verkauft);
+    CheckBoxZuVerkaufen->setChecked(d.ZuVerkaufen);
+    CheckBoxSchrank->setEnabled(!d.Verkauft);
+    BilderNameEdit->setText(d.BilderName);
+    // 11. The train kind's row.
+    ZeileWaehlen(ZugArtListBox, d.ZugArt);
+    // 12. (The decoder and function tabs show their part of the record here.)
+    // 13. (The homepage tab shows its fields here.)
+    // 14. The preview panel of a "Lok".
+    if (lok) {
+      TZug *z = FormZug;
+      z->ZugNr = d.FahrzeugID;
+      z->ZugName = d.LokName;
+      z->Adresse = d.Adresse;
+      z->Richtung = 0;
+      z->Speed = 0;
+      z->MaxSpeed = quint8(d.MaxSpeed & 0xFF);
+      z->Fahrstufen = d.Fahrstufen;
+      z->BildDatei = VerzeichnisLokBilder + "/" + d.Bild;
+      z->ZugImage->Leeren();
+      QImage zb;
+      const QString zp = PfadAufloesen(z->BildDatei);
+      if (QFileInfo(zp).isFile() && zb.load(zp)) z->ZugImage->SetBild(QPixmap::fromImage(zb));
+      FunktionenSetzen(z, d);
+      z->Funktion.fill(false);
+      z->Funktionen9_16 = d.Funktionen9_16;
+      z->InitFormZugZeiger();
+      z->ZugArt = d.ZugArt;
+      z->Lokdatenformat = d.Lokdatenformat;
+      z->Folgeadresse1 = d.Folgeadresse1;
+      z->Folgeadresse2 = d.Folgeadresse2;
+      z->Folgeadresse3 = d.Folgeadresse3;
+      z->ZugNameLabel->setToolTip(NamenHinweis(d));
+      z->FahrzeugInfoDatei = d.FahrzeugInfoDatei;
+      z->DekoderName = d.DekoderName;
+      z->DekoderInfo = d.DekoderInfo;
+      z->DekoderInfoDatei1 = d.DekoderInfoDatei1;
+      z->DekoderInfoDatei2 = d.DekoderInfoDatei2;
+      z->Neuzeichnen();
+      z->show();
+    } else {
+      FormZug->hide();
+    }
+  }
+  // 15. The remembered tab, and the preview in money green.
+  if (FAktiveSeite >= 0 && FAktiveSeite < PageControl1->count() && PageControl1->isTabVisible(FAktiveSeite))
+    SeiteZeigen(FAktiveSeite);
+  Einfaerben(FormZug, Geldgruen);
+}
+
+bool TFahrzeugForm::ZahlenPruefen() {
+  // Every number field is checked before anything is taken, so a bad value leaves the record
+  // (and, through the thumbnails' save, the file) whole.
+  const struct {
+    QLineEdit *Feld;
+    const char *Name;
+  } felder[] = {{PreisEdit, "Preis in €"}, {VerkaufpreisEdit, "Verkaufpreis in €"}, {EpocheEdit, "Epoche"}};
+  for (const auto &f : felder) {
+    qint32 wert;
+    if (!TryStrToInt(f.Feld->text().trimmed(), wert)) {
+      MessageDlg("\"" + f.Feld->text() + QString::fromUtf8("\" ist keine gültige ganze Zahl (") +
+                     QString::fromUtf8(f.Name) + QString::fromUtf8(").\n\rDie Daten wurden nicht übernommen."),
+                 mtError, mbOK, this);
+      if (f.Feld->isVisibleTo(this)) {
+        SeiteZeigen(PageControl1->indexOf(f.Feld->parentWidget()));
+        f.Feld->setFocus();
+      }
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TFahrzeugForm::FahrzeugUbernehmen(TFahrzeugDaten *Satz) {
+  if (!Satz) return true;
+  if (!ZahlenPruefen()) return false;
+  TFahrzeugDaten &d = *Satz;
+  // 1. The address.
+  GewaehlteZahl(AdresseListBox, d.Adresse);
+  // 2. The kind; a changed kind restarts the program below.
+  const QString alteArt = d.Art;
+  GewaehlteZeile(LokWagenListBox, d.Art);
+  const bool artGeaendert = d.Art != alteArt;
+  // 3. Names and pictures, then the thumbnails.
+  d.Name = LoknameEdit->text();
+  d.LokName = LoknameEdit2->text();
+  d.Bild = LokBildNameEdit->text();
+  d.BildGross = LokBildGrossnameEdit->text();
+  // 4. Top speed and speed steps.
+  GewaehlteZahl(MaxSpeedListBox, d.MaxSpeed);
+  GewaehlteZahl(FahrstufenListbox, d.Fahrstufen);
+  // 5. "Fahrzeug Info" and "Verkaufen" (the numbers were checked above).
+  d.LokInfo = LokInfo->toPlainText();
+  d.Epoche = StrToInt(EpocheEdit->text().trimmed());
+  d.OVP = CheckBoxOVP->isChecked();
+  d.FahrzeugInfoDatei = FahrzeugInfoDateiEdit->text();
+  d.ImSchrank = CheckBoxSchrank->isChecked();
+  d.Preis = StrToInt(PreisEdit->text().trimmed());
+  d.Verkaufpreis = StrToInt(VerkaufpreisEdit->text().trimmed());
+  d.Verkauft = CheckBoxVerkauft->isChecked();
+  d.ZuVerkaufen = CheckBoxZuVerkaufen->isChecked();
+  d.BilderName = BilderNameEdit->text();
+  GewaehlteZeile(ZugArtListBox, d.ZugArt);
+  // 6. (The decoder and function tabs, then the homepage tab, take their part here.)
+  // The addresses in use follow the records, so an address given here is not offered again.
+  AdresseBelegt.fill(false);
+  VSTModell->FuerAlle([](TFahrzeugKnoten &k) {
+    if (k.Daten.Art == "Lok" && k.Daten.Adresse >= 1 && k.Daten.Adresse <= AnzahlBelegbareAdressen)
+      AdresseBelegt[k.Daten.Adresse - 1] = true;
+  });
+  // The thumbnails (the step after the names and pictures; it saves in the normal mode, so it
+  // runs once the whole record is taken).
+  ImageListErstellen();
+  // 7. A "Lok": station id and its live panel.
+  if (d.Art == "Lok") {
+    d.EcosID = EditEcosID->text();
+    LivePanelAktualisieren(d);
+  }
+  // 8. A changed kind: the database is saved and the program starts again.
+  // A save that failed was reported; then the program goes on, so nothing is lost by the restart.
+  if (artGeaendert) {
+    if (DatenbankSpeichern(true)) FahrzeugDienst().ProgrammNeuStarten();
+    return false;
+  }
+  return true;
+}
+
+void TFahrzeugForm::LivePanelAktualisieren(const TFahrzeugDaten &d) {
+  TZug *t = LivePanel(d.FahrzeugID);
+  if (!t) return;
+  // a. Picture, speed, kind, format, follow-up addresses, hint; the name the panel shows.
+  t->BildDatei = VerzeichnisLokBilder + "/" + d.Bild;
+  t->ZugName = d.LokName;
+  t->MaxSpeed = quint8(d.MaxSpeed & 0xFF);
+  t->ZugArt = d.ZugArt;
+  t->Lokdatenformat = d.Lokdatenformat;
+  t->Folgeadresse1 = d.Folgeadresse1;
+  t->Folgeadresse2 = d.Folgeadresse2;
+  t->Folgeadresse3 = d.Folgeadresse3;
+  t->ZugNameLabel->setToolTip(NamenHinweis(d));
+  t->Funktionen9_16 = d.Funktionen9_16;
+  // b., c. The functions from the record, as the preview takes them. What is switched on stays
+  // on: the station was not told otherwise.
+  FunktionenSetzen(t, d);
+  // d., e. The function buttons again, six to a row from Top 60; more than twelve make the
+  // panel 172 high.
+  t->InitFormZugZeiger();
+  int k = 0;
+  for (int n = 1; n <= 16; ++n) {
+    QToolButton *b = t->FunktionsTaste(n);
+    if (!b) continue;
+    ++k;
+    const int reihe = (k - 1) / 6;
+    const int j = k - 6 * reihe;
+    b->move(4 + 21 * j, 60 + 22 * reihe);
+  }
+  if (k > 12) {
+    t->setFixedHeight(172);
+    t->ZugDirectionButton->move(t->ZugDirectionButton->x(), 125);
+    t->ZugSpeedLabel->move(t->ZugSpeedLabel->x(), 125);
+    t->ZugAutomaticButton->move(t->ZugAutomaticButton->x(), 125);
+    t->ZugScrollbar->move(t->ZugScrollbar->x(), 147);
+  }
+  // f. Station id, speed steps, redraw.
+  t->EcosID = d.EcosID;
+  t->Fahrstufen = d.Fahrstufen;
+  t->Neuzeichnen();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Edit handlers of the header and of "Fahrzeug Info"
+
+void TFahrzeugForm::AdresseListBoxClick() {
+  if (!AktuellerFahrzeugDatensatz) return;
+  if (MessageDlg("Bei Aenderung muss Kalvatron neu gestartet werden !!\n\rAendern ?", mtConfirmation, mbYesNo, this) ==
+      mrYes)
+    Geaendert();
+  else
+    ZeileWaehlen(AdresseListBox, QString::number(AktuellerFahrzeugDatensatz->Adresse));
+}
+
+void TFahrzeugForm::LokWagenListBoxClick() {
+  if (!AktuellerFahrzeugDatensatz) return;
+  if (MessageDlg("Bei Aenderung muss Kalvatron neu gestartet werden !!\n\rAendern ?", mtConfirmation, mbYesNo, this) ==
+      mrYes)
+    Geaendert();
+  else
+    ZeileWaehlen(LokWagenListBox, AktuellerFahrzeugDatensatz->Art);
+}
+
+void TFahrzeugForm::FahrzeugInfoDateiSpeedBClick() {
+  QString datei;
+  if (!DateiOeffnenDialog(QString(), QString(), "PDF (*.pdf);;Bitmap(*.bmp);;JPG(*.jpg)", datei, this)) return;
+  FahrzeugInfoDateiEdit->setText(QFileInfo(datei).absoluteFilePath());
+  InfoDateiKnopfSetzen();
+  Geaendert();
+}
+
+void TFahrzeugForm::FahrzeugInfoDateiEditMouseDown(Qt::MouseButton Taste) {
+  if (Taste == Qt::RightButton) {
+    FahrzeugInfoDateiEdit->clear();
+    InfoDateiKnopfSetzen();
+  }
+  Geaendert();
+}

@@ -1,0 +1,175 @@
+// The vehicle database window on the sample layout: opened from the main window while the sample
+// runs with the fake ECoS 2, an article renamed and taken over on the switch to another one, its
+// live panel renamed, and the new name there again after a fresh start. A second test takes
+// pictures of the window with an article shown, in the normal and the vehicle-database-only mode.
+
+#include "BeispielAnlage.h"
+#include "FakeEcos.h"
+#include "TestProgramm.h"
+#include "core/Daten.h"
+#include "core/Einstellungen.h"
+#include "fahrzeuge/FahrzeugDatenbank.h"
+#include "fahrzeuge/FahrzeugForm.h"
+#include "fahrzeuge/Zug.h"
+#include "rahmen/InfoForm.h"
+#include "rahmen/KalvatronForm.h"
+#include "zentralen/ecos/EcosEinstellungen.h"
+#include "zentralen/ecos/EcosVariante.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Copies the sample into the program's folder, with the fake station's port.
+void BeispielEinrichten(TTestProgramm &P, quint16 Port) {
+  QString fehler;
+  ASSERT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &fehler)) << fehler.toStdString();
+  TEcosVerbindungsDaten D;
+  D.LoksImmerEinlesen = true;
+  D.MagnetArtImmerEinlesen = true;
+  D.Ip = QStringLiteral("127.0.0.1");
+  D.Port = Port;
+  ASSERT_TRUE(EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
+}
+
+TFahrzeugKnoten *Artikel(const QString &Name) {
+  for (TFahrzeugKnoten *k : FahrzeugForm->VSTModell->AlleKnoten())
+    if (k->Ebene() >= 2 && k->Daten.Name == Name) return k;
+  return nullptr;
+}
+
+TZug *Panel(qint32 ZugNr) {
+  for (TZug *z : ZugListe)
+    if (z && z->ZugNr == ZugNr) return z;
+  return nullptr;
+}
+
+// Opens the sample with the station; true when the log-on closed the start window.
+bool MitStationOeffnen(TFakeEcos &Fake) {
+  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
+  return ProjektAktiv && BisMitStation(&Fake, [] { return !InfoForm->isVisible(); });
+}
+
+const Beispiel::TLok &Koef() {
+  static const QList<Beispiel::TLok> loks = Beispiel::Loks();
+  return loks[2];
+}
+
+TEST(FahrzeugDatenbankBeispiel, UmbenennenErreichtDasPanelUndDenNaechstenStart) {
+  ASSERT_EQ(Koef().Name, QString::fromUtf8("Köf II"));
+  const QString neu = QString::fromUtf8("Köf III");
+  QMap<QString, QByteArray> dateien;
+  {
+    TFakeEcos Fake;
+    ASSERT_TRUE(Fake.Starten());
+    Beispiel::ZentraleSkripten(Fake);
+    TTestProgramm P{{"Kalvatron"}, false};
+    BeispielEinrichten(P, Fake.Port());
+    P.Start();
+    ASSERT_TRUE(MitStationOeffnen(Fake)) << InfoForm->LogZeilen().join('\n').toStdString();
+    TZug *z = Panel(Koef().FahrzeugID);
+    ASSERT_TRUE(z);
+    EXPECT_EQ(z->ZugName, Koef().Name);
+
+    KalvatronForm->SpeedBFahrzeugDatenbank->click();
+    ASSERT_TRUE(FahrzeugForm->isVisible());
+    TFahrzeugKnoten *k = Artikel(Koef().Name);
+    ASSERT_TRUE(k);
+    FahrzeugForm->FokusSetzen(k);
+    ASSERT_EQ(FahrzeugForm->LoknameEdit2->text(), Koef().Name);
+    // The name of the tree and the panel's name, typed as the user does.
+    for (QLineEdit *e : {FahrzeugForm->LoknameEdit, FahrzeugForm->LoknameEdit2}) {
+      e->selectAll();
+      QTest::keyClick(e, Qt::Key_Delete);
+      QTest::keyClicks(e, "K");
+      QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString::fromUtf8("ö"), Qt::NoModifier);
+      QTest::keyClicks(e, "f III");
+    }
+    P.Dialoge.Erwarte(QString::fromUtf8("Daten wurden geändert. Speichern ?"), mrYes);
+    FahrzeugForm->FokusSetzen(Artikel(Beispiel::Loks()[0].Name));
+    EXPECT_EQ(P.Dialoge.OffeneErwartungen(), 0);
+    EXPECT_EQ(z->ZugName, neu);
+    EXPECT_EQ(z->ZugNameLabel->text(), neu + " (" + QString::number(Koef().Adresse) + ")");
+    EXPECT_FALSE(FahrzeugDatenGeaendert);
+    P.Dialoge.Erwarte(QStringLiteral("Quendrix beenden ? \rZurück nach Kalvatron "), mrYes)
+        .Erwarte("LokDaten wurden geaenderet. Speichern ?", mrNo);
+    FahrzeugForm->CloseSpeedBtn->click();
+    EXPECT_FALSE(FahrzeugForm->isVisible());
+    NachrichtAnAlle(WM_TRENNEN, WM_ECOS2_PROTOKOL, 0);
+    BisMitStation(&Fake, [&] { return !Fake.Verbunden(); }, 5000);
+    for (const QString &d : Beispiel::Dateien()) {
+      QFile f(P.Pfad(d));
+      if (f.open(QIODevice::ReadOnly)) dateien[d] = f.readAll();
+    }
+  }
+  // A fresh start on the files the run left: the panel has the new name.
+  TFakeEcos Fake;
+  ASSERT_TRUE(Fake.Starten());
+  Beispiel::ZentraleSkripten(Fake);
+  TTestProgramm P{{"Kalvatron"}, false};
+  BeispielEinrichten(P, Fake.Port());
+  for (auto it = dateien.cbegin(); it != dateien.cend(); ++it)
+    if (!it.key().endsWith(".ec2")) P.DateiSchreiben(it.key(), it.value());
+  P.Start();
+  ASSERT_TRUE(MitStationOeffnen(Fake)) << InfoForm->LogZeilen().join('\n').toStdString();
+  TZug *z = Panel(Koef().FahrzeugID);
+  ASSERT_TRUE(z);
+  EXPECT_EQ(z->ZugName, neu);
+  NachrichtAnAlle(WM_TRENNEN, WM_ECOS2_PROTOKOL, 0);
+  BisMitStation(&Fake, [&] { return !Fake.Verbunden(); }, 5000);
+}
+
+// The window's picture: the whole screen under X (the window manager's frame included), else the
+// window itself.
+bool Foto(const QString &Datei) {
+  for (int i = 0; i < 20; ++i) {
+    QCoreApplication::processEvents();
+    QTest::qWait(5);
+  }
+  const QString import = QStandardPaths::findExecutable("import");
+  if (QGuiApplication::platformName() == "xcb" && !import.isEmpty()) {
+    QProcess p;
+    p.start(import, {"-window", "root", Datei});
+    if (p.waitForFinished(20000) && p.exitCode() == 0) return true;
+  }
+  return FahrzeugForm->grab().save(Datei);
+}
+
+TEST(FahrzeugDatenbankBeispiel, Bildschirmfotos) {
+  {
+    TFakeEcos Fake;
+    ASSERT_TRUE(Fake.Starten());
+    Beispiel::ZentraleSkripten(Fake);
+    TTestProgramm P{{"Kalvatron"}, false};
+    BeispielEinrichten(P, Fake.Port());
+    P.Start();
+    ASSERT_TRUE(MitStationOeffnen(Fake));
+    KalvatronForm->SpeedBFahrzeugDatenbank->click();
+    FahrzeugForm->VST->expandAll();
+    FahrzeugForm->FokusSetzen(Artikel(Koef().Name));
+    ASSERT_TRUE(FahrzeugForm->FormZug->isVisibleTo(FahrzeugForm));
+    EXPECT_TRUE(Foto(QDir::current().filePath("FahrzeugDatenbankNormal.png")));
+    NachrichtAnAlle(WM_TRENNEN, WM_ECOS2_PROTOKOL, 0);
+    BisMitStation(&Fake, [&] { return !Fake.Verbunden(); }, 5000);
+  }
+  TTestProgramm P{{"Kalvatron"}, false};
+  BeispielEinrichten(P, 0);
+  QFile::copy(P.Pfad("Projekte/" + Beispiel::Projekt + "/Fahrzeuge20.lda"), P.Pfad("Data/Modelle.lda"));
+  P.Start({"Kalvatron", "-dModelle"});
+  ASSERT_TRUE(FahrzeugForm->isVisible());
+  FahrzeugForm->VST->expandAll();
+  FahrzeugForm->FokusSetzen(Artikel(Beispiel::Loks()[1].Name));
+  FahrzeugForm->PageControl1->setCurrentIndex(4);
+  EXPECT_TRUE(Foto(QDir::current().filePath("FahrzeugDatenbankNurDatenbank.png")));
+}
+
+} // namespace
