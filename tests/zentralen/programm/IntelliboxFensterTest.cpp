@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSettings>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,6 +75,13 @@ TEST(IntelliboxFenster, AnmeldenFahrenSchaltenMeldenUndAusstecken) {
   EXPECT_EQ(W.IB1StatusBar[3]->text(), QStringLiteral("Power - OFF"));
   NachrichtAnAlle(WM_POWERON, 0, 0);
   EXPECT_TRUE(A.Fake.Box.Power());
+
+  // the window's own Go and Stop labels
+  QTest::mouseClick(W.PowerOff, Qt::LeftButton);
+  EXPECT_FALSE(A.Fake.Box.Power());
+  QTest::mouseClick(W.PowerOn, Qt::LeftButton);
+  EXPECT_TRUE(A.Fake.Box.Power());
+  EXPECT_EQ(W.PowerOn->palette().color(QPalette::Window), QColor(Qt::green));
 
   // driving: the train's state goes out with the next cycle
   A.Zug->Speed = 77;
