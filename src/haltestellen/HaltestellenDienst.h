@@ -7,6 +7,8 @@
 //
 // Threading: main thread only.
 
+#include "core/LokDaten.h"
+
 #include <QStringList>
 
 class TFahrstrasse;
@@ -39,6 +41,9 @@ public:
   // The tracking window's height follows the loco bar (shown or hidden) — tracking window
   // ZugVerfolgungForm (later).
   virtual void ZugVerfolgungHoeheSetzen(int Hoehe) { (void)Hoehe; }
+  // One locomotive report of the Intellibox poll, handed over under ProtokolIBLock — tracking
+  // table (later).
+  virtual void LokDatenGeaendert(const TLokDaten &Daten) { (void)Daten; }
 
   // ---- upward: what the stops and routes files tell the windows above them
   // The stops editor's tree is emptied before the stops are read — stops editor (later).

@@ -3,6 +3,7 @@
 #include "FuzzZiele.h"
 #include "../fixtures/Cs2StillesZiel.h"
 #include "../fixtures/EcosStillesZiel.h"
+#include "../fixtures/P50xPruefung.h"
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
@@ -569,6 +570,12 @@ void Cs2Frames(const QByteArray &b) {
   }
 }
 
+void P50xAntworten(const QByteArray &b) {
+  // The box's answers to each command the poll decodes, and the connection settings file.
+  const QString Grund = P50xPruefen(b);
+  if (!Grund.isEmpty()) FuzzBefund(qPrintable(Grund));
+}
+
 void EcosAntworten(const QByteArray &b) {
   // The station's reply lines to the address, name and locomotive queries, as the assembler cuts them.
   TEcosZeilenSammler s;
@@ -648,6 +655,7 @@ const TZiel Ziele[] = {
     {"lokfunktionen", LokFunktionen},
     {"ecosantworten", EcosAntworten},
     {"cs2frames", Cs2Frames},
+    {"p50x", P50xAntworten},
 };
 
 } // namespace
@@ -721,6 +729,11 @@ TZentraleLokEintrag SaatLok(const char *Id, int Adresse, const char *Name, int N
 
 bool FuzzSaatSchreiben(const QString &Name, const QString &Ordner) {
   FuzzUmgebungAnlegen();
+  if (Name == QLatin1String("p50x")) {
+    // The fake box's answers, the settings file as the program writes it.
+    for (const auto &[n, Bytes] : P50xSaaten()) SaatAblegen(Ordner, n, Bytes);
+    return true;
+  }
   if (Name == QLatin1String("gleisplan")) {
     // Plans saved by the program: the default file, and one with every kind of record read in.
     ProgrammAnlegen();
