@@ -59,6 +59,7 @@ public:
   void FahrzeugDatenbankVerlassen() override;
   void FahrzeugPanelRahmenEntfernen() override;
   void DebugFensterZeigen() override;
+  void FunktionsIconSatzWechseln(qint32 Satz) override;
   void HaltestellenZugeUebernehmen(const QList<TZugDateiHaltestelle> &Haltestellen) override;
   QList<TZugDateiHaltestelle> HaltestellenZuge() override;
 };
