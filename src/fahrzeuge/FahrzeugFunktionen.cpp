@@ -171,7 +171,7 @@ void TFahrzeugForm::DekoderSeitenErstellen() {
   // ---- "Funktionen"
   PanelFunktionen = new QFrame(TabSheetFunktionen);
   PanelFunktionen->setObjectName("PanelFunktionen");
-  PanelFunktionen->setGeometry(0, 0, 900, 420);
+  PanelFunktionen->setGeometry(0, 0, 900, 510);
   CheckBoxFunktionen9_16 = new QCheckBox("Funktionen 9 bis 16", PanelFunktionen);
   CheckBoxFunktionen9_16->setObjectName("CheckBoxFunktionen9_16");
   CheckBoxFunktionen9_16->setToolTip(QString::fromUtf8("Wenn Decoder die Funktionen 9 bis 16 unterstützt dann einschalten"));
@@ -179,19 +179,19 @@ void TFahrzeugForm::DekoderSeitenErstellen() {
   connect(CheckBoxFunktionen9_16, &QCheckBox::clicked, this, [this] { CheckBoxFunktionen9_16Click(); });
   PanelF1_F8 = new QFrame(PanelFunktionen);
   PanelF1_F8->setObjectName("PanelF1_F8");
-  PanelF1_F8->setGeometry(5, 30, 450, 150);
+  PanelF1_F8->setGeometry(5, 30, 500, 150);
   PanelF9_F16 = new QFrame(PanelFunktionen);
   PanelF9_F16->setObjectName("PanelF9_F16");
-  PanelF9_F16->setGeometry(5, 185, 450, 150);
+  PanelF9_F16->setGeometry(5, 185, 500, 150);
   // No "/" can be typed into a name: it separates the names in the record.
   auto *ohneSchraegstrich = new QRegularExpressionValidator(QRegularExpression("[^/]*"), this);
   for (int g = 1; g <= 4; ++g) {
     auto *box = new QGroupBox(g <= 2 ? PanelF1_F8 : PanelF9_F16);
     box->setObjectName(QStringLiteral("FunktionenGroupBox%1").arg(g));
-    box->setGeometry(g % 2 ? 0 : 225, 0, 220, 148);
+    box->setGeometry(g % 2 ? 0 : 250, 0, 245, 148);
     Text(box, "Symbol", 8, 18, 50);
-    Text(box, "Beschreibung", 62, 18, 110);
-    Text(box, "Aktiv", 178, 18, 40);
+    Text(box, "Beschreibung", 62, 18, 140);
+    Text(box, "Aktiv", 206, 18, 40);
     FunktionenGroupBox[g] = box;
     for (int r = 0; r < 4; ++r) {
       const int n = 4 * (g - 1) + r + 1;
@@ -205,13 +205,13 @@ void TFahrzeugForm::DekoderSeitenErstellen() {
       f->setGeometry(6, y, 52, 24);
       connect(f, &QToolButton::clicked, this, [this, n] { SpeedButtonFClick(n); });
       SpeedButtonF[n] = f;
-      QLineEdit *e = Feld(box, QStringLiteral("Edit%1").arg(n), 62, y, 110);
+      QLineEdit *e = Feld(box, QStringLiteral("Edit%1").arg(n), 62, y, 138);
       e->setValidator(ohneSchraegstrich);
       aenderung(e);
       FunktionEdit[n] = e;
       auto *c = new QCheckBox(box);
       c->setObjectName(QStringLiteral("CheckBox%1").arg(n));
-      c->setGeometry(184, y + 2, 22, 20);
+      c->setGeometry(212, y + 2, 22, 20);
       connect(c, &QCheckBox::clicked, this, [this] { Geaendert(); });
       FunktionCheckBox[n] = c;
     }
@@ -219,7 +219,7 @@ void TFahrzeugForm::DekoderSeitenErstellen() {
   FuntionsPanel = new QFrame(PanelFunktionen);
   FuntionsPanel->setObjectName("FuntionsPanel");
   FuntionsPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  FuntionsPanel->setGeometry(465, 30, 425, 150);
+  FuntionsPanel->setGeometry(10, 345, 425, 150);
   for (int y : {42, 95}) {
     QLabel *l = Text(FuntionsPanel, QString(67, QLatin1Char('-')) + QString(72, QLatin1Char('-')), 2, y, 421);
     l->setFixedHeight(12);

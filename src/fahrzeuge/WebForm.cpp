@@ -12,6 +12,8 @@
 TWebForm *WebForm = nullptr;
 
 TWebForm::TWebForm() : TFenster("WebForm", QString::fromUtf8("WebForm")) {
+  // Above the vehicle database window, which stays on top itself and opens this one.
+  setWindowFlags(windowFlags() | Qt::Window | Qt::WindowStaysOnTopHint);
   resize(900, 800);
 #ifdef KALVATRON_MIT_PDF
   Dokument = new QPdfDocument(this);

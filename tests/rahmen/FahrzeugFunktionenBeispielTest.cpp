@@ -181,6 +181,7 @@ TEST(FahrzeugFunktionenBeispiel, Bildschirmfotos) {
   EXPECT_TRUE(FahrzeugForm->isEnabled());
   FahrzeugForm->LokDecoderInfoDateiSehenSpeedB[1]->click();
   ASSERT_TRUE(WebForm->isVisible());
+  WebForm->setGeometry(200, 100, 700, 800);
   EXPECT_TRUE(Foto(WebForm, QDir::current().filePath("WebForm.png")));
   WebForm->hide();
   // Nothing of it is to be saved: the program ends without asking.
