@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
@@ -496,7 +497,10 @@ bool TFahrzeugForm::DekoderEreignis(QObject *Ziel, QEvent *e) {
         return true;
       }
   } else if (e->type() == QEvent::FocusOut && Ziel == LokDecoderEdit) {
-    Sicher([this] { LokDecoderEditExit(); });
+    // Leaving the edit for another control; the window losing the focus (another window, a
+    // message box, a popup) is no exit and marks nothing changed.
+    const Qt::FocusReason grund = static_cast<QFocusEvent *>(e)->reason();
+    if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason) Sicher([this] { LokDecoderEditExit(); });
     return true;
   }
   return false;

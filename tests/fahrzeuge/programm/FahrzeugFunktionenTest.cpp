@@ -530,7 +530,13 @@ TEST_F(FahrzeugFunktionen, DekoderNamenEinmalInBaumOrdnung) {
   // Leaving the edit rebuilds the list from the records.
   Knoten(QString::fromUtf8("Köf"))->Daten.DekoderName = "Zimo";
   d->DekoderName = "";
-  QFocusEvent raus(QEvent::FocusOut);
+  // Another window taking the focus is no exit: nothing rebuilt, nothing changed.
+  FahrzeugDatenGeaendert = false;
+  QFocusEvent fenster(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QApplication::sendEvent(F->LokDecoderEdit, &fenster);
+  EXPECT_EQ(Zeilen(F->LokDecoderListBox), baum);
+  EXPECT_FALSE(FahrzeugDatenGeaendert);
+  QFocusEvent raus(QEvent::FocusOut, Qt::TabFocusReason);
   QApplication::sendEvent(F->LokDecoderEdit, &raus);
   EXPECT_EQ(Zeilen(F->LokDecoderListBox), (QStringList{"LokSound 5", "Zimo", "loksound 5"}));
   EXPECT_TRUE(FahrzeugDatenGeaendert);
