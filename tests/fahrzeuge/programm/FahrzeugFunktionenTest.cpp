@@ -510,11 +510,53 @@ TEST_F(FahrzeugFunktionen, InfoDateienAnsehenNachEndung) {
     }
   }
   EXPECT_TRUE(log.Zeilen().last().contains("kaputt.JPG"));
+  // The large picture of the homepage tab: shown, the window stays enabled.
+  F->LokBildGrossnameEdit->setText(ordner + "/lok.JPG");
+  QTest::mouseClick(F->ImageBildgross, Qt::LeftButton);
+  EXPECT_TRUE(BildForm->isVisible());
+  EXPECT_EQ(BildForm->windowTitle(), ordner + "/lok.JPG");
+  EXPECT_TRUE(F->isEnabled());
+  BildForm->close();
   // Opened from elsewhere (the window not disabled): closing still enables the window.
   F->setEnabled(false);
   ASSERT_TRUE(BildForm->BildDateiZeigen(ordner + "/lok.JPG"));
   BildForm->close();
   EXPECT_TRUE(F->isEnabled());
+}
+
+TEST_F(FahrzeugFunktionen, InfoDateiWaehlenSetztDenSehenKnopf) {
+  Zeigen("V 36");
+  struct Fall {
+    int Tag;
+    int Ergebnis;
+    QString Wert, Erwartet;
+    int Bild; // glyph of the view button, -1 none
+  };
+  const Fall faelle[] = {
+      {1, mrOk, "/doku/v36.PDF", "/doku/v36.PDF", 0},
+      {2, mrOk, "/doku/decoder.bmp", "/doku/decoder.bmp", 1},
+      {2, mrCancel, "", "/doku/decoder.bmp", 1},
+      {1, mrOk, "/doku/liesmich.txt", "/doku/liesmich.txt", -1},
+  };
+  for (const Fall &f : faelle) {
+    FahrzeugDatenGeaendert = false;
+    TDialogAntwort a;
+    a.Ergebnis = f.Ergebnis;
+    a.Wert = f.Wert;
+    P.Dialoge.ErwarteDialog(TDialogTyp::DateiOeffnen, a);
+    F->LokDecoderInfoDateiSpeedB[f.Tag]->click();
+    EXPECT_EQ(F->LokDecoderInfoDateiEdit[f.Tag]->text(), f.Erwartet) << f.Wert.toStdString();
+    QToolButton *s = F->LokDecoderInfoDateiSehenSpeedB[f.Tag];
+    EXPECT_TRUE(s->isEnabled());
+    if (f.Bild < 0) {
+      EXPECT_TRUE(s->icon().isNull()) << f.Wert.toStdString();
+    } else {
+      EXPECT_EQ(s->icon().pixmap(20, 20).toImage(), F->InfoDateiImageList[f.Bild].toImage()) << f.Wert.toStdString();
+    }
+    // Cancelled too, the data count as changed.
+    EXPECT_TRUE(FahrzeugDatenGeaendert);
+  }
+  EXPECT_EQ(P.Dialoge.OffeneErwartungen(), 0);
 }
 
 TEST_F(FahrzeugFunktionen, DekoderNamenEinmalInBaumOrdnung) {
