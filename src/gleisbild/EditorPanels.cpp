@@ -68,8 +68,8 @@ private:
   QPoint FStart, FOrt;
 };
 
-// Keys that reach a number edit: the digits, and keys that type no character (Delete, the arrows,
-// Tab, shortcuts with Ctrl or Alt). Every other typed character is dropped, Backspace and Enter too.
+} // namespace
+
 bool ZifferOderTaste(const QKeyEvent *k, bool &Ziffer) {
   Ziffer = false;
   if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return true;
@@ -85,6 +85,8 @@ bool ZifferOderTaste(const QKeyEvent *k, bool &Ziffer) {
   Ziffer = t.size() == 1 && t[0] >= QLatin1Char('0') && t[0] <= QLatin1Char('9');
   return Ziffer;
 }
+
+namespace {
 
 // The edit's text as a whole number.
 bool Ganzzahl(const QLineEdit *Edit, qint32 &n) { return TryStrToInt(Edit->text(), n); }

@@ -17,6 +17,7 @@
 #include <functional>
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -27,6 +28,11 @@ class TGleisBildElement;
 // Drags Panel with the left mouse button pressed on the panel itself; NachBewegen runs after each
 // move (the palette repaints the plan's background).
 void PanelZiehbar(QWidget *Panel, std::function<void()> NachBewegen = {});
+
+// The key filter of the editor's number edits: true when the key may reach the edit (a digit, or a
+// key that types no character: Delete, the arrows, Tab, shortcuts with Ctrl or Alt); Ziffer tells
+// a digit. Every other typed character is dropped, Backspace and Enter too.
+bool ZifferOderTaste(const QKeyEvent *Taste, bool &Ziffer);
 
 // ---- The palette ----
 class TElementpanel : public QFrame {

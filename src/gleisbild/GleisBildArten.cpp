@@ -74,7 +74,8 @@ int Suchen(std::initializer_list<TWeg> Wege, int D) {
 }
 } // namespace
 
-int GleisBildAusfahrt(int n, int D, int Stellung, int *FS) {
+TGleisBildWeg GleisBildWeg(int n, int D, int Stellung) {
+  TGleisBildWeg w;
   int f = 0;
   int L = 0;
   switch (n) {
@@ -86,6 +87,7 @@ int GleisBildAusfahrt(int n, int D, int Stellung, int *FS) {
     L = Suchen({{1, 1}, {5, 5}}, D); break;
   case 9: case 11: case 47: L = Suchen({{2, 2}, {6, 6}}, D); break;
   case 10: case 12: case 48: L = Suchen({{4, 4}, {8, 8}}, D); break;
+  case 23: case 24: case 25: case 26: w.Sackgasse = true; break; // buffer stops
   case 35: L = Suchen({{2, 3}, {7, 6}}, D); break;
   case 36: L = Suchen({{3, 4}, {8, 7}}, D); break;
   case 37: L = Suchen({{4, 3}, {7, 8}}, D); break;
@@ -98,35 +100,50 @@ int GleisBildAusfahrt(int n, int D, int Stellung, int *FS) {
   case 44: L = Suchen({{1, 3}, {7, 5}}, D); break;
   case 45: L = Suchen({{3, 1}, {5, 7}}, D); break;
   case 46: L = Suchen({{1, 7}, {3, 5}}, D); break;
-  case 53:
+  case 53: // overpass: the east-west line is drawn with the route, the north-south one is not
+    L = Suchen({{3, 3}, {7, 7}, {1, 1}, {5, 5}}, D);
+    if (D == 1 || D == 5) {
+      f = 1;
+      w.Aktiv = false;
+    }
+    break;
+  case 54: // overpass: the north-south line is drawn with the route, the east-west one is not
     L = Suchen({{3, 3}, {7, 7}, {1, 1}, {5, 5}}, D);
     if (D == 1 || D == 5) f = 1;
+    if (D == 3 || D == 7) w.Aktiv = false;
     break;
-  case 54:
-    L = Suchen({{3, 3}, {7, 7}, {1, 1}, {5, 5}}, D);
-    if (D == 1 || D == 5) f = 1;
+  // crossings: no position of their own, remembered whatever the way
+  case 58: case 60:
+    L = Suchen({{1, 1}, {5, 5}, {2, 2}, {6, 6}}, D);
+    w.Merken = true;
     break;
-  case 58: case 60: L = Suchen({{1, 1}, {5, 5}, {2, 2}, {6, 6}}, D); break;
-  case 59: case 61: L = Suchen({{1, 1}, {5, 5}, {4, 4}, {8, 8}}, D); break;
+  case 59: case 61:
+    L = Suchen({{1, 1}, {5, 5}, {4, 4}, {8, 8}}, D);
+    w.Merken = true;
+    break;
   case 55:
     L = Stellung == 1 ? Suchen({{7, 6}, {3, 2}, {6, 7}, {2, 3}}, D)
                       : Suchen({{7, 7}, {3, 3}, {6, 6}, {2, 2}}, D);
     f = (L && Stellung == 1) ? 1 : 0;
+    w.Merken = L && Stellung == 0;
     break;
   case 56:
     L = Stellung == 1 ? Suchen({{7, 8}, {3, 4}, {4, 3}, {8, 7}}, D)
                       : Suchen({{7, 7}, {3, 3}, {4, 4}, {8, 8}}, D);
     f = (L && Stellung == 1) ? 1 : 0;
+    w.Merken = L && Stellung == 0;
     break;
   case 82:
     L = Stellung == 1 ? Suchen({{1, 8}, {5, 4}, {8, 1}, {4, 5}}, D)
                       : Suchen({{1, 1}, {5, 5}, {8, 8}, {4, 4}}, D);
     f = (L && Stellung == 1) ? 1 : 0;
+    w.Merken = L && Stellung == 0;
     break;
   case 83:
     L = Stellung == 1 ? Suchen({{1, 2}, {5, 6}, {2, 1}, {6, 5}}, D)
                       : Suchen({{1, 1}, {5, 5}, {2, 2}, {6, 6}}, D);
     f = (L && Stellung == 1) ? 1 : 0;
+    w.Merken = L && Stellung == 0;
     break;
   default: {
     int P = 0, B = 0;
@@ -134,6 +151,8 @@ int GleisBildAusfahrt(int n, int D, int Stellung, int *FS) {
       if (D == P) {
         L = Stellung == 1 ? B : P;
         f = Stellung == 1 ? 1 : 0;
+        w.Merken = Stellung == 0;
+        w.StellungBehalten = n >= 73;
       } else if (D == RichtungUmkehren(P)) {
         L = RichtungUmkehren(P);
       } else if (D == RichtungUmkehren(B)) {
@@ -141,11 +160,18 @@ int GleisBildAusfahrt(int n, int D, int Stellung, int *FS) {
         f = 1;
       }
     }
-    break; // 23..26 buffer stops and every other number: no way on
+    break; // every other number: no way on
   }
   }
-  if (FS) *FS = L ? f : 0;
-  return L;
+  w.L = L;
+  w.FahrstrasseStellung = L ? f : 0;
+  return w;
+}
+
+int GleisBildAusfahrt(int n, int D, int Stellung, int *FS) {
+  const TGleisBildWeg w = GleisBildWeg(n, D, Stellung);
+  if (FS) *FS = w.FahrstrasseStellung;
+  return w.L;
 }
 
 int BahnuebergangPartnerNr(int n) {

@@ -31,10 +31,25 @@ TZeilenRegel GleisBildZeilenRegel(int GleisBildNr);
 // Status text of Stellen for the kinds that have one ("Weiche 12 Gerade"), else empty.
 QString GleisBildStellenText(int GleisBildNr, int MagnetArtNr, int Stellung);
 
+// One way through a piece: what a train entering it in direction D meets, with the piece's
+// position (turnouts, double slips). This is the one geometry table; the drawn symbols and the
+// route tracer both read it.
+struct TGleisBildWeg {
+  int L = 0;                   // leaving direction 1..8; 0: no way on
+  int FahrstrasseStellung = 0; // the position the piece takes for that way (branch or other line: 1)
+  bool Sackgasse = false;      // a buffer stop (23..26): the way ends in a dead end
+  bool Aktiv = true;           // the piece is marked with the route (the overpass's lower line is not)
+  bool Merken = false;         // a route search remembers the cell and later tries its other way:
+                               // a turnout met at its points at 0, a double slip at 0, a crossing
+  bool StellungBehalten = false; // the route piece keeps the element's position (73..77 at the points)
+};
+TGleisBildWeg GleisBildWeg(int GleisBildNr, int D, int Stellung);
+
 // The direction in which a train leaves the piece when it enters it in direction D, with the
 // piece's position (turnouts, double slips); 0 when the piece gives no way on (dead end, no
 // track in that direction, or a symbol without geometry). FahrstrasseStellung receives the
 // position the piece takes for that way (0 unless the way uses the branch or crossing line).
+// The L and FahrstrasseStellung of GleisBildWeg.
 int GleisBildAusfahrt(int GleisBildNr, int D, int Stellung, int *FahrstrasseStellung = nullptr);
 
 // Turnouts 62..77: facing direction P and branch direction B; false for other numbers.

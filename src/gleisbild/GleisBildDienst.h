@@ -72,8 +72,8 @@ public:
   // The element settings panel (SettingsPanel) for the element at a point, sized for it — element
   // settings panel (now).
   virtual void SettingsPanelZeigen(TGleisBildElement *Element, QPoint Ort) { (void)Element, (void)Ort; }
-  // The block-display settings (LokAnzeigeSettings) for the display at a point — block-display
-  // settings (later).
+  // The block-display settings (LokAnzeigeSettings) for the display at a point: the panel takes
+  // the display, is laid out for it and the mode, placed and shown — block-display settings (now).
   virtual void LokAnzeigeSettingsZeigen(TGleisBildElement *Element, QPoint Ort) { (void)Element, (void)Ort; }
   // A block display's signal button (Tag 0 or 1) was clicked in mode 2: the settings panel edits
   // that signal — plan editor (now).
@@ -114,7 +114,7 @@ public:
   // Stop Nr's block display becomes Element (when the grid is linked) — stops (now).
   virtual void HaltestelleAnzeigeSetzen(qint32 Nr, TGleisBildElement *Element) { (void)Nr, (void)Element; }
   // Element leaves the plan (deleted, cleared, destroyed): nothing above may keep it — stops (now);
-  // editor panels and diagnosis (later).
+  // diagnosis (later). The editor panels keep guarded pointers and count a deleted element as none.
   virtual void ElementEntfernt(TGleisBildElement *Element) { (void)Element; }
   // Operation with SignalSchalten: a signal button (Tag 0 left, 1 right) of a block display that
   // shows a stop was clicked and its signal toggled; sets and starts the offered route of that

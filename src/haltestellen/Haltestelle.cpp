@@ -148,6 +148,7 @@ TZugDaten *TFahrstrasse::ZugDatenSuchen(const QString &Name) const {
 // ---------------------------------------------------------------- THaltestelle
 
 THaltestelle *DummyHaltestelle = nullptr;
+THaltestelle *DummyWeiterHaltestelle = nullptr;
 
 THaltestelle::THaltestelle(QWidget *Besitzer) : QFrame(Besitzer) {
   setObjectName(QStringLiteral("Keine Haltestelle"));

@@ -190,6 +190,11 @@ public:
 // settings window (owner, component name "DummyNeueFahrstrasseHaltestelle"), never in
 // HaltestelleListe; nullptr before the settings window exists and after it is gone.
 extern THaltestelle *DummyHaltestelle;
+// The second work stop, of the same kind: the continuation search keeps its candidates here
+// (component name "DummyWeiterFahrstrasseHaltestelle"), never in HaltestelleListe and never in the
+// stop the continuations start from; the stops editor extends the chosen candidate from it and
+// empties it when its panel closes.
+extern THaltestelle *DummyWeiterHaltestelle;
 
 // ---- operations of the objects ----
 

@@ -1,6 +1,7 @@
 #include "haltestellen/HaltestellenDienst.h"
 
 #include "core/Einstellungen.h"
+#include "haltestellen/FahrstrasseLaufzeit.h"
 #include "haltestellen/HaltestellenDatei.h"
 #include "plattform/DienstPlatz.h"
 
@@ -16,3 +17,11 @@ bool THaltestellenDienst::HaltestellenSicherGeladen() { return ProjektAktiv && !
 bool THaltestellenDienst::FahrstrassenSicherGeladen() { return ProjektAktiv && !FahrstrassenLadeFehler; }
 bool THaltestellenDienst::HaltestellenSpeichern(const QString &Datei) { return ::HaltestellenSpeichern(Datei); }
 bool THaltestellenDienst::FahrstrassenSpeichern(const QString &Datei) { return ::FahrstrassenSpeichern(Datei); }
+bool THaltestellenDienst::FahrstrasseMoeglich(TFahrstrasse *Fahrstrasse, QStringList &Gruende) {
+  ::FahrstrasseMoeglich(Fahrstrasse, Gruende);
+  return true;
+}
+void THaltestellenDienst::FahrstrasseSetzen(TFahrstrasse *Fahrstrasse) { ::FahrstrasseSetzen(Fahrstrasse); }
+void THaltestellenDienst::FahrstrasseStarten(TFahrstrasse *Fahrstrasse, int Flag) {
+  ::FahrstrasseStarten(Fahrstrasse, Flag != 0);
+}

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class TFahrstrasse;
+class THaltestelle;
 
 class THaltestellenDienst {
 public:
@@ -43,24 +44,33 @@ public:
   // The stops editor's tree is emptied before the stops are read — stops editor (later).
   virtual void HaltestellenBaumLeeren() {}
   // The panel "GleisKontaktNr werden angepast" shown (true) or hidden (false) while the contact
-  // numbers are renumbered — main window (later).
+  // numbers are renumbered; shown, it is painted at once, as the work holds the main thread —
+  // main window (now).
   virtual void KontaktNrAnpassenAnzeigen(bool Sichtbar) { (void)Sichtbar; }
+  // The stops editor made a stop while the plan editor is in design mode: the plan editor's stop
+  // picker refills its list (THaltestelleAuswahl::ListeFuellen) — main window (now).
+  virtual void HaltestelleAuswahlFuellen() {}
   // The accessory table is built again from the plan after the routes file was read — settings
   // window (now).
   virtual void MagnetArtikelListeFullen() {}
+  // A new-route search has finished: the candidates are the routes of the work stop Arbeit
+  // (DummyHaltestelle); the new-route panel lists them (NeueFahrstrassenAnzeigen) — stops editor
+  // (later).
+  virtual void NeueFahrstrassenAnzeigen(THaltestelle *Arbeit) { (void)Arbeit; }
+  // A continuation search has finished: the continuations are the routes of the work stop Arbeit
+  // (DummyWeiterHaltestelle); the panel disables "&Fahrstrasse erweitern" and lists them
+  // (WeiterFahrstrassenAnzeigen) — stops editor (later).
+  virtual void WeiterFahrstrassenAnzeigen(THaltestelle *Arbeit) { (void)Arbeit; }
 
   // A block display's signal click asks whether the offered route can be set now. False: nobody
   // can check it, and the offer stays as it is; true: checked, Gruende holds the reasons against
-  // it (empty: it can be set) — route run time (later).
-  virtual bool FahrstrasseMoeglich(TFahrstrasse *Fahrstrasse, QStringList &Gruende) {
-    (void)Fahrstrasse, (void)Gruende;
-    return false;
-  }
-  // Sets the route for its AktuelleZugDaten — route run time (later).
-  virtual void FahrstrasseSetzen(TFahrstrasse *Fahrstrasse) { (void)Fahrstrasse; }
+  // it (empty: it can be set) — real: FahrstrasseMoeglich (haltestellen/FahrstrasseLaufzeit.h).
+  virtual bool FahrstrasseMoeglich(TFahrstrasse *Fahrstrasse, QStringList &Gruende);
+  // Sets the route for its AktuelleZugDaten — real: FahrstrasseSetzen.
+  virtual void FahrstrasseSetzen(TFahrstrasse *Fahrstrasse);
   // Starts the train on the start stop's display along the set route (Flag 0: with the departure
-  // sound) — route run time (later).
-  virtual void FahrstrasseStarten(TFahrstrasse *Fahrstrasse, int Flag) { (void)Fahrstrasse, (void)Flag; }
+  // sound) — real: FahrstrasseStarten.
+  virtual void FahrstrasseStarten(TFahrstrasse *Fahrstrasse, int Flag);
 };
 
 // The installed service, or a default one that does nothing.

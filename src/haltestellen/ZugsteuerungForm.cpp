@@ -1,7 +1,328 @@
 #include "haltestellen/ZugsteuerungForm.h"
 
+#include "core/Daten.h"
+#include "core/Einstellungen.h"
+#include "core/LogBuch.h"
+#include "fahrzeuge/FahrzeugDienst.h"
+#include "fahrzeuge/Zug.h"
+#include "gleisbild/GleisBildArten.h"
+#include "gleisbild/GleisBildDienst.h"
+#include "gleisbild/GleisBildElement.h"
+#include "gleisbild/GleisKontaktListe.h"
+#include "gleisbild/MagnetArtikelListe.h"
+#include "haltestellen/FahrstrasseLaufzeit.h"
+#include "haltestellen/Haltestelle.h"
+
+#include <QPointer>
+
 TZugsteuerungForm *ZugsteuerungForm = nullptr;
 
-TZugsteuerungForm::TZugsteuerungForm() : TFenster("ZugsteuerungForm", QString::fromUtf8("ZugsteuerungForm")) {
+namespace {
 
+TZug *ZugVonIndex(qint32 Index) { return Index >= 0 && Index < ZugListe.size() ? ZugListe[Index] : nullptr; }
+
+// 999 has come at once; 1..96 when occupied; every other contact never.
+bool KontaktGekommen(qint32 Kontakt) {
+  if (Kontakt == KontaktSofort) return true;
+  if (Kontakt < 1 || Kontakt > AnzahlFahrstrassenKontakte) return false;
+  return GleisKontaktListe.Belegt(Kontakt);
+}
+
+void ZugWorkerStarten(const TFahrstrassenBefehl &b, const QString &Text, qint32 Kontakt) {
+  auto *t = new TThreatZug;
+  t->HaltestelleNr = b.HaltestelleNr;
+  t->FahrstrasseNr = b.FahrstrasseNr;
+  t->BefehlAuswahl = b.BefehlAuswahl;
+  t->Speed = b.Speed;
+  t->WarteZeit = b.WarteZeit;
+  t->ZugIndex = b.Addresse;
+  t->BefehlText = Text;
+  t->KontaktNr = Kontakt;
+  t->Start();
+}
+
+void SignaleHalt(THaltestelle *h) {
+  if (!h || !h->HaltestelleElement) return;
+  h->HaltestelleElement->SetSignalLinks(0);
+  h->HaltestelleElement->SetSignalRechts(0);
+}
+
+bool Entfernen(TBefehlListe &Liste, const TBefehlZeiger &Befehl) {
+  const int i = int(Liste.indexOf(Befehl));
+  if (i < 0) return false;
+  Liste.removeAt(i);
+  return true;
+}
+
+} // namespace
+
+TZugsteuerungForm::TZugsteuerungForm() : TFenster("ZugsteuerungForm", QString::fromUtf8("ZugsteuerungForm")) {
+  ZugSteuerungHiPriorityTimer.OnTimer = [this] { ZugSteuerungHiPriorityTimerTimer(); };
+  ZugSteuerungLoPriorityTimer.OnTimer = [this] { ZugSteuerungLoPriorityTimerTimer(); };
+  // the high-priority timer first: at a tie (every 2000 ms) its tick runs first
+  ZugSteuerungHiPriorityTimer.SetEnabled(true);
+  ZugSteuerungLoPriorityTimer.SetEnabled(true);
+}
+
+TZugsteuerungForm::~TZugsteuerungForm() {
+  ZugSteuerungHiPriorityTimer.SetEnabled(false);
+  ZugSteuerungLoPriorityTimer.SetEnabled(false);
+}
+
+int TZugsteuerungForm::AddFahrstrassenBefehl(const TBefehlZeiger &Befehl) {
+  if (!Befehl) return -1;
+  if (Befehl->KontaktNr > AnzahlFahrstrassenKontakte && Befehl->KontaktNr != KontaktSofort)
+    LogBuchEintrag("Befehl mit Kontakt " + QString::number(Befehl->KontaktNr) +
+                       " wird nie ausgeführt (Kontakte 1 bis 96)",
+                   1);
+  TBefehlListe &Liste = Befehl->ZugOderMag == BefehlZug && Befehl->BefehlAuswahl == ZugBefehlSpeed
+                            ? ZugsteuerungHiPriorityListe
+                            : ZugsteuerungLoPriorityListe;
+  Liste.append(Befehl);
+  return int(Liste.size()) - 1;
+}
+
+void TZugsteuerungForm::DeleteFahrstrasse(qint32 HaltestelleNr, qint32 FahrstrasseNr) {
+  if (HaltestelleNr == KeinIndex || FahrstrasseNr == KeinIndex) return;
+  auto Passt = [&](const TBefehlZeiger &b) {
+    return b && b->HaltestelleNr == HaltestelleNr && b->FahrstrasseNr == FahrstrasseNr;
+  };
+  ZugsteuerungHiPriorityListe.removeIf(Passt);
+  ZugsteuerungLoPriorityListe.removeIf(Passt);
+}
+
+void TZugsteuerungForm::DeleteFahrstrassenBefehl(int Liste, int Position) {
+  TBefehlListe *l = Liste == 1 ? &ZugsteuerungHiPriorityListe : Liste == 2 ? &ZugsteuerungLoPriorityListe : nullptr;
+  if (l && Position >= 0 && Position < l->size()) l->removeAt(Position);
+}
+
+bool TZugsteuerungForm::ExeFahrstrassenBefehl(const TFahrstrassenBefehl &b) {
+  if (b.ZugOderMag == BefehlZug) {
+    QPointer<TZug> z = ZugVonIndex(b.Addresse);
+    if (!z) return false;
+    switch (b.BefehlAuswahl) {
+    case ZugBefehlSpeed: z->SetLokSpeed(quint8(b.Speed & 0xFF)); return true;
+    case ZugBefehlRichtung: z->ToggleLokDir(); return true;
+    case ZugBefehlFunktionAus: z->SetFunktion(b.Speed, false); return true;
+    case ZugBefehlFunktionEin: z->SetFunktion(b.Speed, true); return true;
+    case ZugBefehlFunktionEinAus:
+      z->SetFunktion(b.Speed, true);
+      TZeitBasis::Instanz().BlockierendWarten(FunktionenOnOffDelay);
+      if (z) z->SetFunktion(b.Speed, false);
+      return true;
+    default: return false;
+    }
+  }
+  if (b.ZugOderMag == BefehlMagnetArtikel) {
+    const qint32 n = b.Addresse;
+    if (n == 0) return false;
+    const bool Stellung01 = b.BefehlAuswahl == 0 || b.BefehlAuswahl == 1;
+    TGleisBildElement *e = n <= AnzahlMagnetArtikel ? MagnetArtikelListe.Element(n) : nullptr;
+    if (e) {
+      const int Art = GleisBildArt(e->GleisBildNr);
+      if (Art == 7 || Art == 8) {
+        e->BahnuebergangSchalten(b.BefehlAuswahl, true);
+        return true;
+      }
+      if (!Stellung01) return false;
+      e->Stellen(b.BefehlAuswahl);
+      return true;
+    }
+    if (!Stellung01) return false;
+    NachrichtAnAlle(WM_MAG, n, b.BefehlAuswahl);
+    return true;
+  }
+  return false;
+}
+
+void TZugsteuerungForm::ZugSteuerungHiPriorityTimerTimer() {
+  const TBefehlListe Schnappschuss = ZugsteuerungHiPriorityListe;
+  for (const TBefehlZeiger &Befehl : Schnappschuss) {
+    if (!Befehl || !ZugsteuerungHiPriorityListe.contains(Befehl)) continue;
+    const TFahrstrassenBefehl b = *Befehl;
+    QPointer<TZug> z = ZugVonIndex(b.Addresse);
+    if (b.KontaktNr == 0) {
+      // no contact: the train is held at speed 0 on every tick
+      if (z) z->SetLokSpeed(0);
+      continue;
+    }
+    if (b.KontaktNr == KontaktSofort) {
+      ZugWorkerStarten(b, b.BefehlText, 0);
+      Entfernen(ZugsteuerungHiPriorityListe, Befehl);
+      return;
+    }
+    if (!KontaktGekommen(b.KontaktNr)) continue;
+    if (b.BefehlText == QLatin1String("Bremskontakt1") || b.BefehlText == QLatin1String("Bremskontakt2")) {
+      if (z) z->SetLokSpeed(quint8(b.Speed & 0xFF));
+    } else if (b.BefehlText == QLatin1String("Bremskontakt3")) {
+      ZugWorkerStarten(b, b.BefehlText, 0);
+    } else if (b.BefehlText == BefehlTextZiel || b.BefehlText == BefehlTextNachste) {
+      // "Nachste" stops the train as "Ziel" does, and the arrival follows
+      ZugWorkerStarten(b, BefehlTextZiel, b.KontaktNr);
+      if (z && z->ZuKontaktNr == b.KontaktNr) z->ZuKontaktNr = 0;
+      if (z) FahrzeugDienst().ZugZeileAktualisieren(z);
+    } else if (b.BefehlText == BefehlTextZuKontakt) {
+      ZugWorkerStarten(b, BefehlTextZuKontakt, b.KontaktNr);
+    } else {
+      continue;
+    }
+    Entfernen(ZugsteuerungHiPriorityListe, Befehl);
+    return;
+  }
+}
+
+void TZugsteuerungForm::ZugSteuerungLoPriorityTimerTimer() {
+  if (RestLoeschenAktiv && LoeschHaltestelleNr != KeinIndex) {
+    RestLoeschenAktiv = false;
+    int Letzter = -1;
+    for (int i = 0; i < ZugsteuerungLoPriorityListe.size(); ++i) {
+      const TBefehlZeiger &b = ZugsteuerungLoPriorityListe[i];
+      if (b && b->HaltestelleNr == LoeschHaltestelleNr && b->FahrstrasseNr != KeinIndex) Letzter = i;
+    }
+    if (Letzter >= 0) {
+      RestLoeschenAktiv = true;
+      ZugsteuerungLoPriorityListe.removeAt(Letzter);
+      return;
+    }
+  }
+  if (!RestLoeschenAktiv) LoeschHaltestelleNr = KeinIndex;
+
+  const TBefehlListe Schnappschuss = ZugsteuerungLoPriorityListe;
+  for (const TBefehlZeiger &Befehl : Schnappschuss) {
+    if (!Befehl || !ZugsteuerungLoPriorityListe.contains(Befehl)) continue;
+    const TFahrstrassenBefehl b = *Befehl;
+    bool Gefeuert = false;
+    switch (b.ZugOderMag) {
+    case BefehlZug: {
+      if (b.BefehlAuswahl >= 1 && b.BefehlAuswahl <= 5) {
+        if (b.KontaktNr == 0 || KontaktGekommen(b.KontaktNr)) {
+          ZugWorkerStarten(b, b.BefehlText, b.KontaktNr);
+          Gefeuert = true;
+        }
+        if (b.KontaktNr != 0) {
+          if (TZug *z = ZugVonIndex(b.Addresse)) {
+            z->AktuellerKontakt = b.KontaktNr;
+            FahrzeugDienst().ZugZeileAktualisieren(z);
+          }
+        }
+      } else if (b.BefehlAuswahl == ZugBefehlAlleFunktionenAus) {
+        QPointer<TZug> z = ZugVonIndex(b.Addresse);
+        for (int f = 1; f <= 16 && z; ++f) z->SetFunktion(f, false);
+        Gefeuert = true;
+      }
+      break;
+    }
+    case BefehlMagnetArtikel: {
+      const qint32 n = b.Addresse;
+      const bool Stellung01 = b.BefehlAuswahl == 0 || b.BefehlAuswahl == 1;
+      if (n == 0) break;
+      if (n > AnzahlMagnetArtikel) {
+        if (Stellung01) {
+          Set_StellungfurMagArtOhneGeisbildElement(n, b.BefehlAuswahl);
+          Gefeuert = true;
+        }
+        break;
+      }
+      if (TGleisBildElement *e = MagnetArtikelListe.Element(n)) {
+        const int Art = GleisBildArt(e->GleisBildNr);
+        if (Art == 10) {
+          Gefeuert = true;
+          break;
+        }
+        if (b.KontaktNr != 0 && !KontaktGekommen(b.KontaktNr)) break;
+        if (Art == 7 || Art == 8) {
+          e->BahnuebergangSchalten(b.BefehlAuswahl, true);
+        } else if (b.WarteZeit > 0) {
+          auto *t = new TThreatZugsteuerung;
+          t->MagnetArtNr = n;
+          t->WarteZeit = b.WarteZeit;
+          t->Stellung = b.BefehlAuswahl;
+          t->Start();
+        } else if (Stellung01) {
+          const qint32 Nr = e->MagnetArtNr;
+          e->Stellen(b.BefehlAuswahl);
+          LogBuchEintrag("MagnetArtNr " + QString::number(Nr) + " Stellung " + QString::number(b.BefehlAuswahl), 0);
+        }
+        Gefeuert = true;
+        break;
+      }
+      if (b.KontaktNr != 0 && !KontaktGekommen(b.KontaktNr)) break;
+      if (b.KontaktNr != 0 && b.WarteZeit > 0) {
+        auto *t = new TThreatOhneGleisbild;
+        t->MagnetArtNr = n;
+        t->WarteZeit = b.WarteZeit;
+        t->Stellung = b.BefehlAuswahl;
+        t->Start();
+        Gefeuert = true;
+      } else if (Stellung01) {
+        Set_StellungfurMagArtOhneGeisbildElement(n, b.BefehlAuswahl);
+        Gefeuert = true;
+      }
+      break;
+    }
+    case BefehlAnkunftFreigeben:
+      // leaves the queue first: the release may queue or delete commands
+      Entfernen(ZugsteuerungLoPriorityListe, Befehl);
+      AnkunftFreigeben(b);
+      return;
+    case BefehlStartSignalFreigeben:
+      if (b.KontaktNr == 0 || KontaktGekommen(b.KontaktNr)) {
+        SignaleHalt(HaltestelleNachNr(b.HaltestelleNr));
+        Gefeuert = true;
+      }
+      break;
+    case BefehlHaltestelleFreigeben:
+      if (b.KontaktNr == 0 || KontaktGekommen(b.KontaktNr)) {
+        if (b.BefehlAuswahl != KeinIndex) {
+          THaltestelle *h = HaltestelleNachNr(b.BefehlAuswahl);
+          SignaleHalt(h);
+          if (h && h->HaltestelleElement) {
+            h->HaltestelleElement->DurchfahrtZug.clear();
+            h->HaltestelleElement->Neuzeichnen();
+          }
+        }
+        Gefeuert = true;
+      }
+      break;
+    case BefehlRestLoeschen:
+      LoeschHaltestelleNr = b.HaltestelleNr;
+      RestLoeschenAktiv = true;
+      Gefeuert = true;
+      break;
+    default: break;
+    }
+    if (Gefeuert) {
+      Entfernen(ZugsteuerungLoPriorityListe, Befehl);
+      return;
+    }
+  }
+}
+
+void Set_StellungfurMagArtOhneGeisbildElement(qint32 MagnetArtNr, qint32 Stellung) {
+  NachrichtAnAlle(WM_MAG, MagnetArtNr, Stellung);
+  const QString Text = "MagnetArtNr " + QString::number(MagnetArtNr) + " Stellung " + QString::number(Stellung);
+  LogBuchEintrag(Text, 0);
+  GleisBildDienst().Statuszeile(Text);
+}
+
+TThreatMagnetArtikel::~TThreatMagnetArtikel() {
+  if (FJob) TZeitBasis::Instanz().Abbrechen(FJob);
+}
+
+void TThreatMagnetArtikel::Start() {
+  if (FJob) return;
+  FJob = TZeitBasis::Instanz().Einmal(qMax<qint64>(0, WarteZeit), [this] {
+    FJob = 0;
+    Aktion();
+    delete this;
+  });
+}
+
+void TThreatZugsteuerung::Aktion() {
+  if (MagnetArtNr == 0) return;
+  if (TGleisBildElement *e = MagnetArtikelListe.Element(MagnetArtNr)) e->Stellen(Stellung);
+}
+
+void TThreatOhneGleisbild::Aktion() {
+  if (MagnetArtNr != 0) NachrichtAnAlle(WM_MAG, MagnetArtNr, Stellung);
 }

@@ -1,11 +1,90 @@
 #pragma once
+// The train-control window: it owns the two command queues of the route run time and the timers
+// that work through them in the main thread. It is created at start-up and not shown.
+//
+// The high-priority queue (ZugsteuerungHiPriorityListe) holds the speed commands of trains (kind 1
+// sub-kind 1: brake speeds, the target stop, drive-to-contact) and is served every 400 ms; the
+// low-priority queue (ZugsteuerungLoPriorityListe) holds everything else and is served every
+// 500 ms. Per tick each queue fires at most one command: the first, in queue order, whose trigger
+// has come; a fired command leaves its queue. Both timers are TTimers of the time base, enabled in
+// the constructor, the 400 ms one first: when both are due together (every 2000 ms) the
+// high-priority tick runs first.
+//
+// Trigger contacts: 0 none, 1..96 a feedback contact (its Belegt flag in GleisKontaktListe), 999
+// at once. A contact above 96 never fires (one log-book line when the command is queued); contact
+// 0 of the signal commands (kinds 40 and 41) fires at once. Delays are served by one-shot workers
+// of the time base (TThreatZug, TThreatZugsteuerung, TThreatOhneGleisbild).
+//
+// Threading: main thread only.
 
+#include "core/FahrstrassenBefehl.h"
 #include "core/Nachrichten.h"
+#include "plattform/Zeitbasis.h"
 
 class TZugsteuerungForm : public TFenster {
   Q_OBJECT
 public:
   TZugsteuerungForm();
+  ~TZugsteuerungForm() override;
+
+  // Queues a command: kind 1 sub-kind 1 at the end of the high-priority queue, every other command
+  // at the end of the low-priority queue. Returns its position there.
+  int AddFahrstrassenBefehl(const TBefehlZeiger &Befehl);
+  // Removes from both queues (high first) every command of that route; commands whose stop or
+  // route number is 999 are never matched.
+  void DeleteFahrstrasse(qint32 HaltestelleNr, qint32 FahrstrasseNr);
+  // Removes the command at Position of queue 1 (high) or 2 (low); other values do nothing.
+  void DeleteFahrstrassenBefehl(int Liste, int Position);
+  // Runs a command at once, ignoring its contact and delay; false when it cannot run.
+  static bool ExeFahrstrassenBefehl(const TFahrstrassenBefehl &Befehl);
+
+  // The ticks (the timers call them; tests may call them directly).
+  void ZugSteuerungHiPriorityTimerTimer();
+  void ZugSteuerungLoPriorityTimerTimer();
+
+  TBefehlListe ZugsteuerungHiPriorityListe;
+  TBefehlListe ZugsteuerungLoPriorityListe;
+  qint32 LoeschHaltestelleNr = 999; // stop whose low-priority commands are purged, 999 none
+  bool RestLoeschenAktiv = false;   // a purge is running
+  TTimer ZugSteuerungHiPriorityTimer{400};
+  TTimer ZugSteuerungLoPriorityTimer{500};
 };
 
 extern TZugsteuerungForm *ZugsteuerungForm;
+
+// Sends accessory Nr to Stellung for an accessory without a track element: WM_MAG to every
+// window, the log-book line "MagnetArtNr <n> Stellung <s>" (style 0) and status panel 2.
+void Set_StellungfurMagArtOhneGeisbildElement(qint32 MagnetArtNr, qint32 Stellung);
+
+// The accessory workers: the creator fills the fields and calls Start; after WarteZeit ms on the
+// time base the action runs in the main thread, then the worker frees itself.
+//   TThreatZugsteuerung:  when MagnetArtNr is not 0 and has an element in MagnetArtikelListe,
+//                         that element is switched with Stellen to Stellung.
+//   TThreatOhneGleisbild: when MagnetArtNr is not 0, WM_MAG (MagnetArtNr, Stellung) to all.
+class TThreatMagnetArtikel {
+public:
+  TThreatMagnetArtikel() = default;
+  virtual ~TThreatMagnetArtikel();
+  TThreatMagnetArtikel(const TThreatMagnetArtikel &) = delete;
+  TThreatMagnetArtikel &operator=(const TThreatMagnetArtikel &) = delete;
+
+  qint32 MagnetArtNr = 0;
+  qint32 WarteZeit = 0; // ms
+  qint32 Stellung = 0;
+
+  void Start();
+  virtual void Aktion() = 0;
+
+private:
+  TZeitBasis::JobId FJob = 0;
+};
+
+class TThreatZugsteuerung : public TThreatMagnetArtikel {
+public:
+  void Aktion() override;
+};
+
+class TThreatOhneGleisbild : public TThreatMagnetArtikel {
+public:
+  void Aktion() override;
+};

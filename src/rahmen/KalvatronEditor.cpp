@@ -190,6 +190,7 @@ void TKalvatronForm::EditorPanelsErstellen() {
   for (QWidget *w : std::initializer_list<QWidget *>{Elementpanel, SettingsPanel, NrAuswahlGroupBox,
                                                       MagnetArtNrAuswahlGroupBox, LokAnzeigeAuswahlPanel})
     KomponenteHinzufuegen(w);
+  HaltestellenPanelsErstellen();
 
   // The track-plan popup (the operation view adds its items to the same model).
   GleisBildPopupMenu = new QMenu(this);

@@ -88,7 +88,9 @@ void TKalvatronForm::EditorVerlassen() {
   // 4. The editor panels and dialogs.
   for (const char *name : {"Elementpanel", "NrAuswahlGroupBox", "MagnetArtNrAuswahlGroupBox",
                            "LokAnzeigeAuswahlPanel", "SettingsPanel", "LokAnzeigeSettings",
-                           "TextAendernGroupBox", "SchalterGroupBox", "PicturePanel", "HaltestelleAuswahl"})
+                           "TextAendernGroupBox", "SchalterGroupBox", "PicturePanel", "HaltestelleAuswahl",
+                           // the program list and the turntable's removal belong to the editor too
+                           "AblaufsteuerungPanel", "DrehscheibeloschenPanel"})
     Verbergen(this, name);
   EditorPanelsVerbergen(); // also no text or switch element stays marked for editing
   HintergrundPaintBox->update();

@@ -40,7 +40,10 @@ class QListWidget;
 class QMenu;
 class QMenuBar;
 class QProgressBar;
+class TAblaufsteuerungPanel;
 class TElementpanel;
+class THaltestelleAuswahl;
+class TLokAnzeigeSettings;
 class TGleisBildElement;
 class TKontaktNrAuswahlGroupBox;
 class TLokLeiste;
@@ -202,6 +205,19 @@ public:
   void SettingsPanelZeigen(TGleisBildElement *Element, QPoint Ort);
   void SignalTasteBearbeiten(TGleisBildElement *Element, int Tag);
   void ElementpanelAuswahlAufheben();
+  // The block-display settings for a display at a point of the window: they take it, are laid
+  // out for it and the mode, placed and shown. The one entry of the element's design click and of
+  // the operation popup's "Züge die hier fahren können" (rahmen/KalvatronEditorPanels.cpp).
+  void LokAnzeigeSettingsZeigen(TGleisBildElement *Element, QPoint Ort);
+  // The stop picker refills its list (the stops editor made a stop in design mode).
+  void HaltestelleAuswahlFuellen();
+  // The renumbering notice shown (painted at once) or hidden.
+  void KontaktNrAnpassenAnzeigen(bool Sichtbar);
+  // The turntable-removal panel and the new-project box.
+  void DrehscheibeLoschenOKButtonClick();
+  void DrehscheibeLoschenCanselButtonClick();
+  void NeuesProjektGleisplanBitBtnClick();
+  void NeuesProjektOhneGleisplanBitBtnClick();
   // The text dialog and the switch dialog.
   void TextAendernEditChange();
   void TextAendernFarbeSpeedBClick();
@@ -378,6 +394,16 @@ public:
   QToolButton *SchalterTextAendernFarbeSpeedB = nullptr, *SchalterTextAendernFarbeButonSpeedB = nullptr,
               *SchalterTextAendernPictureButonSpeedB = nullptr;
   QPushButton *SchalterOKButton = nullptr, *SchalterAbbrechenButton = nullptr, *SchalterLoeschenButton = nullptr;
+  // The block-display settings, the stop picker, the program list, the turntable-removal panel,
+  // the new-project box and the renumbering notice.
+  TLokAnzeigeSettings *LokAnzeigeSettings = nullptr;
+  THaltestelleAuswahl *HaltestelleAuswahl = nullptr;
+  TAblaufsteuerungPanel *AblaufsteuerungPanel = nullptr;
+  QFrame *DrehscheibeloschenPanel = nullptr;
+  QPushButton *DrehscheibeLoschenOKButton = nullptr, *DrehscheibeLoschenCanselButton = nullptr;
+  QGroupBox *NeuesProjektGroupBox = nullptr;
+  QPushButton *NeuesProjektGleisplanBitBtn = nullptr, *NeuesProjektOhneGleisplanBitBtn = nullptr;
+  QLabel *GleisKontaktNrAnpassenPanel = nullptr;
 
   // ---- Image lists (drawn at start-up; registered for the panels and the track elements as
   // HauptfensterBilder() at the end of the creation, taken back first in the destruction) ----
@@ -408,6 +434,8 @@ private:
   void DialogeErstellen();
   void BilderZeichnen();
   void EditorPanelsErstellen();
+  // The panels of rahmen/KalvatronEditorPanels.cpp (after the settings panel).
+  void HaltestellenPanelsErstellen();
   void EditorDialogeErstellen();
   // Writes the plan file when it was read safely in an open project, else a red log-book line;
   // true when written.

@@ -2,6 +2,7 @@
 
 #include "fahrzeuge/FahrzeugForm.h"
 #include "fahrzeuge/ZugDateiFormat.h"
+#include "haltestellen/FahrstrasseLaufzeit.h"
 #include "haltestellen/HaltestellenZuge.h"
 #include "rahmen/DebugForm.h"
 #include "rahmen/InfoForm.h"
@@ -41,6 +42,14 @@ void TRahmenLogBuchDienst::FensterPosSetzen(const QString &Pos) {
 
 void TRahmenHaltestellenDienst::MagnetArtikelListeFullen() {
   if (SystemForm) SystemForm->MagnetArtikelListeFullen();
+}
+
+void TRahmenHaltestellenDienst::KontaktNrAnpassenAnzeigen(bool Sichtbar) {
+  if (KalvatronForm) KalvatronForm->KontaktNrAnpassenAnzeigen(Sichtbar);
+}
+
+void TRahmenHaltestellenDienst::HaltestelleAuswahlFuellen() {
+  if (KalvatronForm) KalvatronForm->HaltestelleAuswahlFuellen();
 }
 
 void TRahmenEinstellungenDienst::ProtokolLabelSetzen(const QString &Text) {
@@ -144,6 +153,10 @@ void TRahmenFahrzeugDienst::HaltestellenZugeUebernehmen(const QList<TZugDateiHal
 
 QList<TZugDateiHaltestelle> TRahmenFahrzeugDienst::HaltestellenZuge() { return ::HaltestellenZuge(); }
 
+void TRahmenFahrzeugDienst::ZugIstAngekommen(qint32 HaltestelleNr, qint32 FahrstrasseNr) {
+  FahrstrasseZugIstAngekommen(HaltestelleNr, FahrstrasseNr);
+}
+
 void TRahmenGleisBildDienst::Statuszeile(const QString &Text) {
   if (KalvatronForm) KalvatronForm->UpdateStatusbar(2, 0, Text);
 }
@@ -179,6 +192,10 @@ void TRahmenGleisBildDienst::EditorPanelsVerbergen() {
 
 void TRahmenGleisBildDienst::SettingsPanelZeigen(TGleisBildElement *Element, QPoint Ort) {
   if (KalvatronForm) KalvatronForm->SettingsPanelZeigen(Element, Ort);
+}
+
+void TRahmenGleisBildDienst::LokAnzeigeSettingsZeigen(TGleisBildElement *Element, QPoint Ort) {
+  if (KalvatronForm) KalvatronForm->LokAnzeigeSettingsZeigen(Element, Ort);
 }
 
 void TRahmenGleisBildDienst::SignalTasteBearbeiten(TGleisBildElement *Element, int Tag) {

@@ -22,10 +22,13 @@ public:
   void FensterPosSetzen(const QString &Pos) override;
 };
 
-// Stops and routes files: the settings window rebuilds the accessory table.
+// Stops and routes files: the settings window rebuilds the accessory table; the main window shows
+// the renumbering notice and refills the plan editor's stop picker.
 class TRahmenHaltestellenDienst : public THaltestellenDienst {
 public:
   void MagnetArtikelListeFullen() override;
+  void KontaktNrAnpassenAnzeigen(bool Sichtbar) override;
+  void HaltestelleAuswahlFuellen() override;
 };
 
 // Settings files: the start window, the vehicle database window, the main window and the settings
@@ -62,6 +65,8 @@ public:
   void FunktionsIconSatzWechseln(qint32 Satz) override;
   void HaltestellenZugeUebernehmen(const QList<TZugDateiHaltestelle> &Haltestellen) override;
   QList<TZugDateiHaltestelle> HaltestellenZuge() override;
+  // A "Ziel" command stopped the train: the route's arrival, while the route is started.
+  void ZugIstAngekommen(qint32 HaltestelleNr, qint32 FahrstrasseNr) override;
 };
 
 // Track elements: the stops answer what the block displays ask (THaltestellenGleisBildDienst); the
@@ -74,6 +79,7 @@ public:
   void EditorGleisplanSpeichern() override;
   void EditorPanelsVerbergen() override;
   void SettingsPanelZeigen(TGleisBildElement *Element, QPoint Ort) override;
+  void LokAnzeigeSettingsZeigen(TGleisBildElement *Element, QPoint Ort) override;
   void SignalTasteBearbeiten(TGleisBildElement *Element, int Tag) override;
   void ElementpanelAuswahlAufheben() override;
   // The main window's UmkehrPanel and its button SpeedBRMKontakte.

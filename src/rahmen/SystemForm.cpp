@@ -150,6 +150,10 @@ TSystemForm::~TSystemForm() {
     delete DummyHaltestelle;
     DummyHaltestelle = nullptr;
   }
+  if (DummyWeiterHaltestelle && DummyWeiterHaltestelle->parent() == this) {
+    delete DummyWeiterHaltestelle;
+    DummyWeiterHaltestelle = nullptr;
+  }
   FunktionsIconBitmap = QImage();
   LokFunktionenIamegeList.Leeren();
   delete GleisKontaktLock;
@@ -463,6 +467,9 @@ void TSystemForm::FormCreate() {
   // 8. The stop the routes editor searches new routes with.
   DummyHaltestelle = new THaltestelle(this);
   DummyHaltestelle->NameSetzen(QStringLiteral("DummyNeueFahrstrasseHaltestelle"));
+  // The stop the continuation search keeps its candidates in.
+  DummyWeiterHaltestelle = new THaltestelle(this);
+  DummyWeiterHaltestelle->NameSetzen(QStringLiteral("DummyWeiterFahrstrasseHaltestelle"));
 }
 
 void TSystemForm::SoundEinrichten() {

@@ -1,6 +1,7 @@
 // The fuzz targets over the program's readers and parsers (see FuzzZiele.h).
 
 #include "FuzzZiele.h"
+#include "../fixtures/Cs2StillesZiel.h"
 #include "../fixtures/EcosStillesZiel.h"
 
 #include "core/Daten.h"
@@ -26,6 +27,7 @@
 #include "plattform/TextDatei.h"
 #include "plattform/Zahlen.h"
 #include "plattform/Zeitbasis.h"
+#include "zentralen/cs2/Cs2Frame.h"
 #include "zentralen/ecos/EcosEinstellungen.h"
 #include "zentralen/ecos/EcosLokListe.h"
 #include "zentralen/ecos/EcosMagnetListe.h"
@@ -525,6 +527,48 @@ void LokFunktionen(const QByteArray &b) {
   LokFunktionTabellePruefen(*v[b.size() % 3], b);
 }
 
+void Cs2Frames(const QByteArray &b) {
+  // The station's byte stream, cut into reads of the first byte's length (0: one read): the same
+  // frames as from one read, every rest shorter than a frame, every report in its range.
+  if (b.isEmpty()) return;
+  const int stueck = quint8(b[0]);
+  const QByteArray strom = b.mid(1);
+  TCs2Sammler ganz;
+  const std::vector<CS2Frame> soll = ganz.Anhaengen(strom);
+  if (int(soll.size()) != strom.size() / CS2FrameLaenge || ganz.Rest() != strom.size() % CS2FrameLaenge)
+    FuzzBefund("assembler lost or invented bytes");
+  TCs2StillesZiel ziel;
+  TCs2Station station(ziel);
+  TCs2Sammler geteilt;
+  std::vector<CS2Frame> ist;
+  for (int i = 0; i < strom.size(); i += stueck ? stueck : int(strom.size())) {
+    const QByteArray teil = strom.mid(i, stueck ? stueck : strom.size());
+    for (const CS2Frame &f : geteilt.Anhaengen(teil)) ist.push_back(f);
+    station.Empfangen(teil);
+    if (station.Rest() >= CS2FrameLaenge) FuzzBefund("kernel keeps a whole frame unread");
+  }
+  if (ist != soll) FuzzBefund("reads cut differently gave other frames");
+  for (const CS2Frame &f : soll) {
+    const TCs2Meldung m = Cs2Dekodieren(f);
+    switch (m.Art) {
+    case TCs2Meldung::SpeedAntwort:
+      if (m.Wert < 0 || m.Wert > 65535 / 9) FuzzBefund("speed out of range");
+      [[fallthrough]];
+    case TCs2Meldung::Richtung:
+    case TCs2Meldung::FunktionAntwort:
+      if (m.Adresse < 1 || m.Adresse > 0x3FFF) FuzzBefund("locomotive address out of range");
+      break;
+    case TCs2Meldung::Zubehoer:
+      if (m.Adresse < 1 || m.Adresse > 2048 || (m.Wert != 0 && m.Wert != 1)) FuzzBefund("accessory report out of range");
+      break;
+    case TCs2Meldung::PingAntwort:
+      if (m.Id.size() != 4) FuzzBefund("device id is not four hex digits");
+      break;
+    default: break;
+    }
+  }
+}
+
 void EcosAntworten(const QByteArray &b) {
   // The station's reply lines to the address, name and locomotive queries, as the assembler cuts them.
   TEcosZeilenSammler s;
@@ -603,6 +647,7 @@ const TZiel Ziele[] = {
     {"ecosmagnetliste", EcosMagnetListe},
     {"lokfunktionen", LokFunktionen},
     {"ecosantworten", EcosAntworten},
+    {"cs2frames", Cs2Frames},
 };
 
 } // namespace

@@ -227,7 +227,8 @@ bool RouteAnlegen(const TRoute &R, QString *Fehler) {
         return false;
       }
       f->FahrstrasseElementListe.append(stueck(e, 99, 0));
-      f->AnkunftSeite = d == 7 ? 1 : 0;
+      // the side the train arrives on: moving to higher columns it reaches the right end
+      f->AnkunftSeite = d == 3 ? 1 : 0;
       break;
     }
     const int stellung = weichen.value({nx, ny}, 0);
@@ -281,6 +282,8 @@ bool Erzeugen(QString *Fehler) {
   AnzahlMagnetArtikel = 16;
   LokAnzeigeEinstellung = QStringLiteral("LoknameAnzeigen");
   PowerOnByStart = false;
+  SignalSchalten = true;
+  MaxZugeInAutomatic = 1;
 
   // The station's connection settings: every log-on reads the locomotives and accessories.
   TEcosVerbindungsDaten v;
@@ -336,6 +339,8 @@ bool Erzeugen(QString *Fehler) {
     h->HaltestelleName = halte[i].Name;
     h->HaltestelleNr = i;
     h->HaltestelleWarteZeit = 5000;
+    // the main station's trains leave to the right, where its routes start
+    h->Fahrtrichtung = halte[i].Name.startsWith(QLatin1String("Hauptbahnhof")) ? 1 : 0;
     HaltestelleListe.append(h);
   }
 
@@ -381,6 +386,19 @@ bool Erzeugen(QString *Fehler) {
 
   for (const TRoute &r : Routen())
     if (!RouteAnlegen(r, Fehler)) return false;
+  // BR 01 brakes at contact 7 in front of Waldheim.
+  TFahrstrasse *nachWaldheim = nullptr;
+  if (THaltestelle *h = Halt(QStringLiteral("Hauptbahnhof Gleis 1"))) nachWaldheim = h->Fahrstrasse(0);
+  TZug *br01 = nullptr;
+  for (TZug *z : ZugListe)
+    if (z && z->ZugName == QLatin1String("BR 01")) br01 = z;
+  TZugDaten *daten = nachWaldheim && br01 ? nachWaldheim->ZugDatenVonZug(br01) : nullptr;
+  if (!daten || nachWaldheim->Name() != QLatin1String("Gleis 1 nach Waldheim")) {
+    *Fehler = QStringLiteral("Zugdaten BR 01 Gleis 1 nach Waldheim");
+    return false;
+  }
+  daten->ZugDatenBremskontakt1 = 7;
+  daten->ZugDatenBremstempo1 = 40;
 
   // The station's lists, read from lines as the station sends them.
   QStringList lokZeilen;

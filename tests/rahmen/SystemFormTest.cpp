@@ -164,6 +164,10 @@ TEST_F(SystemFormTest, ErstellungSetztDasFenstereigene) {
   EXPECT_EQ(DummyHaltestelle->Name(), "DummyNeueFahrstrasseHaltestelle");
   EXPECT_EQ(DummyHaltestelle->parent(), F);
   EXPECT_FALSE(HaltestelleListe.contains(DummyHaltestelle));
+  ASSERT_TRUE(DummyWeiterHaltestelle);
+  EXPECT_EQ(DummyWeiterHaltestelle->Name(), "DummyWeiterFahrstrasseHaltestelle");
+  EXPECT_EQ(DummyWeiterHaltestelle->parent(), F);
+  EXPECT_FALSE(HaltestelleListe.contains(DummyWeiterHaltestelle));
   EXPECT_EQ(FunktionsIconBitmap.size(), QSize(1070, 167));
   EXPECT_EQ(FunktionsIconBitmap, F->FunktionsImage->pixmap().toImage());
   for (int n = 1; n <= 6; ++n) {

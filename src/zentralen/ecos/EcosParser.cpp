@@ -187,16 +187,30 @@ void TEcosParser::FehlerMelden(const QString &Kopf, const TEcosEnde &Ende) {
 
 void TEcosParser::MeldungenAuswerten() {
   if (FQueue.empty()) return;
-  if (FErfassung != TEcosErfassung::Keine) {
-    ErfassungsSchritt();
-    return;
+  // every line that is queued now, in order; lines that arrive meanwhile wait for the next step
+  const quint64 Grenze = FQueue.back().Nr;
+  while (!FQueue.empty() && FQueue.front().Nr <= Grenze) {
+    const quint64 Vorn = FQueue.front().Nr;
+    const size_t Anzahl = FQueue.size();
+    const TEcosErfassung Erfassung = FErfassung;
+    if (!EinDurchgang()) return;
+    // a pass that took nothing (a held block) ends the step
+    if (!FQueue.empty() && FQueue.front().Nr == Vorn && FQueue.size() == Anzahl && FErfassung == Erfassung) return;
   }
+}
+
+bool TEcosParser::EinDurchgang() {
+  if (FQueue.empty()) return false;
+  if (FErfassung != TEcosErfassung::Keine) return ErfassungsSchritt();
   const TErgebnis R = ZeileRouten();
-  if (R == TErgebnis::Ende || FQueue.empty()) return;
+  if (R == TErgebnis::Ende) return false;
+  if (FQueue.empty()) return true;
   bool Warten = false;
   const bool Anfrage = RequestAntwort(Warten);
-  if (Warten || FQueue.empty()) return;
+  if (Warten) return false;
+  if (FQueue.empty()) return true;
   if (R == TErgebnis::Nein && !Anfrage) UebrigeZeile();
+  return true;
 }
 
 TEcosParser::TErgebnis TEcosParser::ZeileRouten() {
@@ -577,26 +591,26 @@ bool TEcosParser::GetAntwort(int Ende) {
 
 // ---------------------------------------------------------------- capture mode
 
-void TEcosParser::ErfassungsSchritt() {
+bool TEcosParser::ErfassungsSchritt() {
   const QString L = Zeile(0);
   if (IstEvent(L)) {
     int Ende = -1;
     const TBereit B = BlockBereit(Ende);
-    if (B == TBereit::Warten) return;
+    if (B == TBereit::Warten) return false;
     if (B == TBereit::Abgelaufen) {
       Abgelaufen(L);
       Nehmen();
-      return;
+      return true;
     }
-    EventBlock(Ende, true);
-    return;
+    return EventBlock(Ende, true);
   }
   if (IstEnde(L)) {
     ErfassungBeenden();
-    return;
+    return true;
   }
   Anhaengen(ErfassungsListe(FErfassung), L);
   Nehmen();
+  return true;
 }
 
 void TEcosParser::ErfassungBeenden() {

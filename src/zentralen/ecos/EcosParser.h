@@ -149,7 +149,9 @@ public:
   const QStringList &FunktionenMemo() const { return Liste(TEcosListe::FunktionenMemo); }
   const QStringList &FunktionenExistMemo() const { return Liste(TEcosListe::FunktionenExistMemo); }
 
-  // ---- one parser step; nothing when the queue is empty
+  // ---- one parser step: takes, in order, every line that was queued when the step began, until
+  // a block is held (not yet complete), a number does not read, or those lines are gone; lines
+  // queued during the step wait for the next one. Nothing when the queue is empty.
   void MeldungenAuswerten();
 
   const TEcosVariante &Variante() const { return FV; }
@@ -175,7 +177,10 @@ private:
   TBereit BlockBereit(int &Ende);
   void Abgelaufen(const QString &Kopf);
 
-  void ErfassungsSchritt();
+  // One pass over the front of the queue (the former single step); false when the step ends here.
+  bool EinDurchgang();
+  // One line of a capture; false when the step ends here (a held or unreadable event block).
+  bool ErfassungsSchritt();
   void ErfassungBeenden();
   // The rules of the table above in their order, outside a capture: ZeileRouten (events up to the
   // single data lines), then RequestAntwort, then UebrigeZeile for a line that none of them took.

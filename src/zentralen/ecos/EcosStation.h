@@ -193,7 +193,7 @@ public:
   // Switches accessory Nr of the track plan (nothing for a number without a station id).
   void MagnetSchalten(int Nr, int Zustand);
   void MagnetArtikelEinlesen(); // view the manager, ask addresses and names
-  void S88Einlesen();           // the worker slows to 2 s; view the module manager, ask its modules
+  void S88Einlesen();           // view the module manager, ask its modules
   // The whole-list import: address, name, protocol and description of every listed locomotive.
   void AlleLokDatenAbfragen();
   // The last locomotive of the list, whose description ends the whole-list import.

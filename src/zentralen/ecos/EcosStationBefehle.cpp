@@ -72,7 +72,7 @@ void TEcosStation::MagnetArtikelEinlesen() {
 }
 
 void TEcosStation::S88Einlesen() {
-  ClientThread.SetInterval(2000);
+  // the reader keeps its 30 ms: a step takes every queued line, so the bulk reply needs no slower pace
   Senden(QStringLiteral("request(26, view)"));
   Senden(QStringLiteral("queryObjects(26,ports)"));
 }

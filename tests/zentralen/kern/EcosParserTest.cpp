@@ -6,6 +6,7 @@
 #include "zentralen/ecos/EcosParser.h"
 #include "zentralen/ecos/EcosZeilen.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,7 +27,11 @@ public:
   void StationsFehler(const QString &T) override { E << QStringLiteral("fehler:") + T; }
   void Senden(const QString &B) override { E << QStringLiteral("senden:") + B; }
   void PowerGemeldet(bool An, int W) override { E << QStringLiteral("power:%1:%2").arg(An ? 1 : 0).arg(W); }
-  void S88Gemeldet(int M, quint32 Z) override { E << QStringLiteral("s88:%1:%2").arg(M).arg(Z); }
+  void S88Gemeldet(int M, quint32 Z) override {
+    E << QStringLiteral("s88:%1:%2").arg(M).arg(Z);
+    if (BeiS88) BeiS88();
+  }
+  std::function<void()> BeiS88; // runs inside the step, after a module report
   void LokZeile(TEcosLokMeldung A, const QString &Z) override { E << QStringLiteral("lok%1:").arg(int(A)) + Z; }
   void FunktionenBatchFertig() override { E << QStringLiteral("batch"); }
   void CentraleInfo(const QString &N, const QString &P1, const QString &A, const QString &H) override {
@@ -329,14 +334,79 @@ TEST(EcosParser, ErfassungMitEventUndFehler) {
   }
 }
 
-TEST(EcosParser, EinSchrittProErfassterZeile) {
+// One step takes every line that was queued when it began: a bulk reply and the feedback event
+// behind it in one step. It ends early at a held block or an unreadable number.
+TEST(EcosParser, EinSchrittNimmtAlleWartendenZeilen) {
+  const struct {
+    const char *Name;
+    QList<QStringList> Neu;       // lines queued before step i
+    QList<QStringList> Ereignisse; // the events after step i
+    QList<int> Rest;               // lines left after step i
+  } Faelle[] = {
+      {"bulk reply with an event behind it",
+       {{"<REPLY queryObjects(26,ports)>", "100 ports[16]", "101 ports[16]", "102 ports[16]", "<END 0 (OK)>",
+         "<EVENT 100>", "100 state[0x1]", "<END 0 (OK)>"}},
+       {{"import:4:0:100 ports[16]|101 ports[16]|102 ports[16]", "s88:1:1"}},
+       {0}},
+      {"ten replies and an event",
+       {{"<REPLY set(20000, state[1])>", "<END 0 (OK)>", "<REPLY set(20001, state[1])>", "<END 0 (OK)>",
+         "<REPLY set(20002, state[1])>", "<END 0 (OK)>", "<REPLY set(20003, state[1])>", "<END 0 (OK)>",
+         "<REPLY set(20004, state[1])>", "<END 0 (OK)>", "<REPLY set(20005, state[1])>", "<END 0 (OK)>",
+         "<REPLY set(20006, state[1])>", "<END 0 (OK)>", "<REPLY set(20007, state[1])>", "<END 0 (OK)>",
+         "<REPLY set(20008, state[1])>", "<END 0 (OK)>", "<REPLY set(20009, state[1])>", "<END 0 (OK)>",
+         "<EVENT 101>", "101 state[0x4]", "<END 0 (OK)>"}},
+       {{"s88:2:4"}},
+       {0}},
+      {"an unfinished block in front holds the event behind it until its end line",
+       {{"<EVENT 1005>", "1005 speed[12]"}, {"<END 0 (OK)>", "<EVENT 100>", "100 state[0x1]", "<END 0 (OK)>"}},
+       {{}, {"speed:1005:12", "s88:1:1"}},
+       {2, 0}},
+      {"an unreadable number ends the step; the rest comes in the next",
+       {{"<EVENT 1005>", "1005 speed[x]", "<END 0 (OK)>", "<EVENT 100>", "100 state[0x1]", "<END 0 (OK)>"}, {}},
+       {{}, {"s88:1:1"}},
+       {5, 0}},
+  };
+  for (const auto &F : Faelle) {
+    SCOPED_TRACE(F.Name);
+    TUmgebung U;
+    for (int i = 0; i < F.Neu.size(); ++i) {
+      U.Zeilen(F.Neu[i]);
+      U.P.MeldungenAuswerten();
+      EXPECT_EQ(U.R.E, F.Ereignisse[i]) << "step " << i;
+      EXPECT_EQ(U.P.AnzahlZeilen(), F.Rest[i]) << "step " << i;
+      U.R.E.clear();
+    }
+  }
+
+  // the unfinished block's 2 s hold: the step that judges it goes on with the lines behind it
+  TUmgebung H;
+  H.Zeilen({"<EVENT 1005>", "1005 dir[1]"});
+  H.P.MeldungenAuswerten();
+  H.Zeit = 2000;
+  H.P.MeldungenAuswerten();
+  EXPECT_EQ(H.R.E.size(), 2);
+  EXPECT_EQ(H.P.AnzahlZeilen(), 0);
+
+  // a line queued during a step waits for the next step
+  TUmgebung W;
+  W.R.BeiS88 = [&W] {
+    W.R.BeiS88 = nullptr;
+    W.P.StationsZeilen({"<EVENT 101>", "101 state[0x2]", "<END 0 (OK)>"});
+  };
+  W.Zeilen({"<EVENT 100>", "100 state[0x1]", "<END 0 (OK)>"});
+  W.P.MeldungenAuswerten();
+  EXPECT_EQ(W.R.E, QStringList{"s88:1:1"});
+  EXPECT_EQ(W.P.AnzahlZeilen(), 3);
+  W.P.MeldungenAuswerten();
+  EXPECT_EQ(W.R.E, (QStringList{"s88:1:1", "s88:2:2"}));
+
+  // a lost connection in the middle of a capture: nothing of the capture survives
   TUmgebung U;
-  U.Zeilen({"<REPLY queryObjects(26,ports)>", "100 ports[16]", "101 ports[16]", "<END 0 (OK)>"});
+  U.Zeilen({"<REPLY queryObjects(26,ports)>"});
   U.P.MeldungenAuswerten();
   EXPECT_TRUE(U.P.S88Erfassen());
-  U.P.MeldungenAuswerten();
-  EXPECT_EQ(U.P.S88ModuleMemo().size(), 1);
-  U.P.ZustandZuruecksetzen(); // a lost connection: nothing of the capture survives
+  U.Zeilen({"100 ports[16]", "101 ports[16]", "<END 0 (OK)>"});
+  U.P.ZustandZuruecksetzen();
   EXPECT_FALSE(U.P.S88Erfassen());
   U.Alles();
   EXPECT_TRUE(U.R.E.isEmpty()); // the rest is judged in normal mode: no import is called

@@ -605,14 +605,20 @@ TEST(EcosFenster, AnsichtenBehaltenIhreLetztenZeilenDieWarteschlangeAlles) {
   W.Parser.StationsZeilen(Zeilen);
   EXPECT_EQ(W.Parser.AnzahlZeilen(), 6000);
   EXPECT_EQ(W.EC2MeldungenMemo->Lines().size(), TEcosMemo::MaxZeilen);
-  for (int i = 0; i < 1500; ++i) W.MeldungenAuswerten();
-  // The view shows the front of the queue; the log views keep their last lines.
+  // One step takes every queued line; the view shows the front of what is queued afterwards.
+  W.MeldungenAuswerten();
+  EXPECT_EQ(W.Parser.AnzahlZeilen(), 0);
+  EXPECT_TRUE(W.EC2MeldungenMemo->Lines().isEmpty());
+  QStringList Weitere;
+  for (int i = 6000; i < 7500; ++i) Weitere << QStringLiteral("Zeile %1").arg(i);
+  W.Parser.StationsZeilen(Weitere);
   EXPECT_EQ(W.EC2MeldungenMemo->Lines(), W.Parser.Warteschlange());
-  EXPECT_EQ(W.EC2MeldungenMemo->Lines().first(), "Zeile 1500");
-  for (int i = 0; i < 4500; ++i) W.MeldungenAuswerten();
+  EXPECT_EQ(W.EC2MeldungenMemo->Lines().first(), "Zeile 6000");
+  W.MeldungenAuswerten();
+  // The log views keep their last lines.
   EXPECT_EQ(W.Parser.AnzahlZeilen(), 0);
   EXPECT_TRUE(W.EC2MeldungenMemo->Lines().isEmpty());
   EXPECT_EQ(W.InfoMemo->Lines().size(), TEcosMemo::MaxZeilen);
-  EXPECT_EQ(W.InfoMemo->Lines().last(), "Zeile 5999");
-  EXPECT_EQ(W.Memo1->Lines().first(), "Zeile 1000");
+  EXPECT_EQ(W.InfoMemo->Lines().last(), "Zeile 7499");
+  EXPECT_EQ(W.Memo1->Lines().first(), "Zeile 2500");
 }

@@ -193,6 +193,36 @@ TEST(EcosRueckmelde, MeldungErreichtKontaktlisteElementUndLampe) {
   Fake = nullptr;
 }
 
+// "S88 Einlesen" keeps the reader at 30 ms, and a step takes the whole module reply with the
+// feedback event behind it: the contact is occupied one tick later.
+TEST(EcosRueckmelde, NachS88EinlesenKommtDieMeldungImNaechstenTakt) {
+  TTestProgramm P({"Kalvatron"}, false);
+  P.Dialoge.AllesBeantworten(mrOk);
+  P.Start();
+  AnzahlGleiskontakte = 96;
+  TFakeEcos F;
+  Fake = &F;
+  ASSERT_TRUE(F.Starten());
+  F.Module = {{100, 16}};
+  TEcosFenster &W = *ProtokolEC2Form;
+  ASSERT_TRUE(Anmelden(W, F));
+  W.S88EinlesenButtonClick();
+  EXPECT_EQ(W.ClientThread.Interval(), 30);
+  ASSERT_TRUE(Bis([&] { return W.Parser.AnzahlZeilen() == 0 && W.S88ModulAnzahl == 1; }, 30000));
+  EXPECT_EQ(W.ClientThread.Interval(), 30);
+  ASSERT_FALSE(GleisKontaktListe.Belegt(5));
+  QStringList Zeilen{"<REPLY queryObjects(26,ports)>", "100 ports[16]", "<END 0 (OK)>"};
+  for (int i = 0; i < 10; ++i) Zeilen << QStringLiteral("<REPLY set(2000%1, state[1])>").arg(i) << "<END 0 (OK)>";
+  Zeilen << "<EVENT 100>" << "100 state[0x10]" << "<END 0 (OK)>";
+  W.Parser.StationsZeilen(Zeilen);
+  TZeitBasis::Instanz().Vorruecken(30);
+  EXPECT_TRUE(GleisKontaktListe.Belegt(5));
+  EXPECT_EQ(W.Parser.AnzahlZeilen(), 0);
+  NachrichtAnAlle(WM_TRENNEN, 3, 0);
+  Bis([&] { return !F.Verbunden(); }, 2000);
+  Fake = nullptr;
+}
+
 TEST(EcosRueckmelde, MehrAls32ModuleEndenBei32) {
   TTestProgramm P({"Kalvatron"}, false);
   TFakeEcos F;

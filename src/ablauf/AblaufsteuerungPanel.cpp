@@ -1,0 +1,49 @@
+#include "ablauf/AblaufsteuerungPanel.h"
+
+#include "ablauf/AblaufSteuerungDaten.h"
+#include "gleisbild/EditorPanels.h"
+#include "gleisbild/GleisBildElement.h"
+#include "plattform/Farben.h"
+#include "plattform/Sicher.h"
+#include "plattform/Zahlen.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+TAblaufsteuerungPanel::TAblaufsteuerungPanel(QWidget *Eltern, TSettingsPanel *Settings)
+    : QFrame(Eltern), FSettings(Settings) {
+  setObjectName(QStringLiteral("AblaufsteuerungPanel"));
+  setFrameShape(QFrame::StyledPanel);
+  setFrameShadow(QFrame::Raised);
+  setAutoFillBackground(true);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, TColorZuQColor(clActiveBorder));
+  setPalette(p);
+  resize(200, 180);
+  AblaufsteuerungListBox = new QListWidget(this);
+  AblaufsteuerungListBox->setObjectName(QStringLiteral("AblaufsteuerungListBox"));
+  AblaufsteuerungListBox->setGeometry(5, 5, 180, 150);
+  AblaufsteuerungOkButton = new QPushButton(QStringLiteral("Ok"), this);
+  AblaufsteuerungOkButton->setObjectName(QStringLiteral("AblaufsteuerungOkButton"));
+  AblaufsteuerungOkButton->setGeometry(5, 157, 80, 21);
+  connect(AblaufsteuerungOkButton, &QPushButton::clicked, this,
+          [this] { Sicher([&] { AblaufsteuerungOkButtonClick(); }); });
+  PanelZiehbar(this);
+  hide();
+}
+
+QObject *TAblaufsteuerungPanel::ElementObjekt() const { return Element.data(); }
+
+void TAblaufsteuerungPanel::ElementSetzen(QObject *Objekt) { Element = qobject_cast<TGleisBildElement *>(Objekt); }
+
+void TAblaufsteuerungPanel::ListeFuellen() {
+  AblaufsteuerungListBox->clear();
+  for (const TAblaufKnoten *k : AblaufSteuerungEditor.Baum.AlleKnoten())
+    if (k->Ebene() == 0) AblaufsteuerungListBox->addItem(k->Daten.Name);
+}
+
+void TAblaufsteuerungPanel::AblaufsteuerungOkButtonClick() {
+  const QList<QListWidgetItem *> gewaehlt = AblaufsteuerungListBox->selectedItems();
+  if (!gewaehlt.isEmpty() && FSettings) FSettings->AblaufProgrammSetzen(gewaehlt.first()->text());
+  hide();
+}

@@ -1,0 +1,685 @@
+#include "haltestellen/FahrstrasseLaufzeit.h"
+
+#include "core/Daten.h"
+#include "core/Einstellungen.h"
+#include "core/LogBuch.h"
+#include "core/Sound.h"
+#include "fahrzeuge/FahrstrassenBefehlText.h"
+#include "fahrzeuge/FahrzeugDienst.h"
+#include "fahrzeuge/Zug.h"
+#include "gleisbild/GleisBild.h"
+#include "gleisbild/GleisBildArten.h"
+#include "gleisbild/GleisBildElement.h"
+#include "gleisbild/GleisKontaktListe.h"
+#include "haltestellen/Haltestelle.h"
+#include "haltestellen/HaltestellenDatei.h"
+#include "haltestellen/HaltestellenDienst.h"
+#include "haltestellen/ZugsteuerungForm.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QToolButton>
+
+namespace {
+
+const QString HinweisSignal = QStringLiteral("Signal");
+
+TGleisBildElement *Anzeige(THaltestelle *h) { return h ? h->HaltestelleElement.data() : nullptr; }
+
+TGleisBildElement *ElementVon(const FahrstrasseElement &s) {
+  if (s.PosX < 1 || s.PosX > GleisBildSpalten || s.PosY < 1 || s.PosY > GleisBildZeilen) return nullptr;
+  TGleisBildElement *e = GleisBild[s.PosX][s.PosY];
+  return e && !e->IstGeloescht() ? e : nullptr;
+}
+
+void Hinweis(QToolButton *Taste, const QString &Text) {
+  if (Taste) Taste->setToolTip(Text);
+}
+
+void Freigeschaltet(QToolButton *Taste, bool An) {
+  if (Taste) Taste->setEnabled(An);
+}
+
+// Picture Nr of the main window's tool-bar list on a signal button (17 / 19 ready, 22 / 23 arrived).
+void Bild(QToolButton *Taste, int Nr) {
+  if (Taste) SignalTasteBildSetzen(Taste, Nr);
+}
+
+void SignaleHalt(TGleisBildElement *e) {
+  if (!e) return;
+  e->SetSignalLinks(0);
+  e->SetSignalRechts(0);
+}
+
+TZug *ZugVonIndex(qint32 Index) { return Index >= 0 && Index < ZugListe.size() ? ZugListe[Index] : nullptr; }
+
+void Einreihen(const TBefehlZeiger &b) {
+  if (ZugsteuerungForm && b) ZugsteuerungForm->AddFahrstrassenBefehl(b);
+}
+
+TBefehlZeiger Befehl(const TFahrstrasse *f, qint32 Art, qint32 Auswahl, qint32 Speed, qint32 WarteZeit,
+                     qint32 Kontakt, qint32 Addresse, const QString &Text) {
+  TBefehlZeiger b = NeuerFahrstrassenBefehl();
+  b->HaltestelleNr = f->StartHaltestelleNr;
+  b->FahrstrasseNr = f->FahrstrasseNr;
+  b->ZugOderMag = Art;
+  b->BefehlAuswahl = Auswahl;
+  b->Speed = Speed;
+  b->WarteZeit = WarteZeit;
+  b->KontaktNr = Kontakt;
+  b->Addresse = Addresse;
+  b->BefehlText = Text;
+  return b;
+}
+
+// The contact that follows Kontakt in the route's list (entries 1..95, the last match), 0 none.
+qint32 FolgenderKontakt(const TFahrstrasse *f, qint32 Kontakt) {
+  qint32 Folgt = 0;
+  for (int i = 1; i < AnzahlFahrstrassenKontakte; ++i)
+    if (f->KontaktListe[i] == Kontakt) Folgt = f->KontaktListe[i + 1];
+  return Folgt;
+}
+
+bool KontaktBelegt(qint32 Kontakt) {
+  return Kontakt >= 1 && Kontakt <= AnzahlFahrstrassenKontakte && GleisKontaktListe.Belegt(Kontakt);
+}
+
+// Lifts the start stop's reservation: its turnouts unlocked, the reservation gone, A idle.
+void ReservierungLoesen(THaltestelle *A) {
+  if (!A) return;
+  if (TFahrstrasse *r = A->ReservierteFahrstrasse.data()) {
+    r->FahrplanZustand = 0;
+    for (const FahrstrasseElement &s : r->FahrstrasseWeichenListe)
+      if (TGleisBildElement *e = ElementVon(s)) {
+        e->WeicheGesperrt = false;
+        e->Neuzeichnen();
+      }
+  }
+  A->ReservierteFahrstrasse = nullptr;
+  A->HaltestelleZustand = 0;
+}
+
+// B ready for departure: the go picture on its departure side, the other button's hint "Signal".
+void HaltestelleBereit(THaltestelle *B) {
+  if (!B) return;
+  B->WarteZeitAbgelaufen = true;
+  if (TGleisBildElement *d = Anzeige(B)) {
+    if (B->Fahrtrichtung == 0) {
+      if (d->LokAnzeigeArt != 2) Bild(d->ImageLinks, 17);
+      Hinweis(d->ImageRechts, HinweisSignal);
+    } else if (B->Fahrtrichtung == 1) {
+      if (d->LokAnzeigeArt != 3) Bild(d->ImageRechts, 19);
+      Hinweis(d->ImageLinks, HinweisSignal);
+    }
+  }
+  B->HaltestelleZustand = 0;
+}
+
+void AngebotLeeren(TGleisBildElement *d) {
+  d->FahrstrasseHaltestelleNr0 = d->FahrstrasseNr0 = KeinIndex;
+  d->FahrstrasseHaltestelleNr1 = d->FahrstrasseNr1 = KeinIndex;
+}
+
+} // namespace
+
+void FahrstrasseMoeglich(TFahrstrasse *f, QStringList &Gruende) {
+  Gruende.clear();
+  if (!f) return;
+  THaltestelle *A = HaltestelleNachNr(f->StartHaltestelleNr);
+  if (!A) return;
+  THaltestelle *B = HaltestelleNachNr(f->ZielHaltestelleNr);
+  const qint32 Start = f->KontaktListe[1];
+  if (!KontaktBelegt(Start)) Gruende << "Start Kontakt " + QString::number(Start) + " nicht Besetzt";
+  for (int i = 2; i <= AnzahlFahrstrassenKontakte; ++i)
+    if (f->KontaktListe[i] != 0 && KontaktBelegt(f->KontaktListe[i]))
+      Gruende << "Kontakt " + QString::number(f->KontaktListe[i]) + " Besetzt";
+  for (const FahrstrasseElement &s : f->FahrstrasseElementListe) {
+    if (s.Art == 7 || s.Art == 8) continue;
+    if (TGleisBildElement *e = ElementVon(s); e && e->FahrstrasseGesetzt)
+      Gruende << "Min 1 Element in andere Fahrstrasse " + e->objectName();
+  }
+  if (!A->WarteZeitAbgelaufen) Gruende << "Haltstelle " + A->Name() + " wartezeit noch nicht abgelaufen ";
+  if (f->FahrstrasseAusgeblendet) Gruende << QString::fromUtf8("Fahrstraße ist ausgeblendet : ") + f->Name();
+  TGleisBildElement *dA = Anzeige(A);
+  if (!dA) {
+    Gruende << "Haltestelle ohne Blockanzeige : " + A->HaltestelleName;
+    return;
+  }
+  TZug *zug = dA->ZugZeiger.data();
+  if (!zug) {
+    Gruende << "Zug nicht in " + A->HaltestelleName;
+    return;
+  }
+  if (!B) {
+    Gruende << QStringLiteral("Zielhaltestelle nicht vorhanden");
+    return;
+  }
+  TGleisBildElement *dB = Anzeige(B);
+  if (!dB) {
+    Gruende << "Haltestelle ohne Blockanzeige : " + B->HaltestelleName;
+    return;
+  }
+  if (B->HaltestelleHierNichtFahren) Gruende << "In " + B->HaltestelleName + " darf nicht befahren werden";
+  if (TZug *anderer = dB->ZugZeiger.data())
+    Gruende << "Ein anderer Zug " + anderer->ZugName + " in Zielhaltestelle";
+  if (!Gruende.isEmpty()) return;
+  bool Erlaubt = false;
+  for (const QPointer<TZug> &z : B->HaltestelleZuge)
+    if (z && z->Adresse == zug->Adresse) Erlaubt = true;
+  if (!Erlaubt) Gruende << zug->ZugName + " darf nicht nach " + B->HaltestelleName + " Fahren";
+}
+
+void FahrstrasseSetzen(TFahrstrasse *f) {
+  if (!f) return;
+  f->FahrstrasseZustand = 1;
+  FahrstrasseMarkieren(f, true);
+  if (THaltestelle *A = HaltestelleNachNr(f->StartHaltestelleNr)) {
+    if (TGleisBildElement *d = Anzeige(A)) {
+      SignaleHalt(d);
+      const QString Text = QString::fromUtf8("Fahrstraße (") + f->Name() + ") Setzen";
+      if (A->Fahrtrichtung == 1) {
+        Freigeschaltet(d->ImageLinks, false);
+        Hinweis(d->ImageRechts, Text);
+      } else if (A->Fahrtrichtung == 0) {
+        Freigeschaltet(d->ImageRechts, false);
+        Hinweis(d->ImageLinks, Text);
+      }
+    }
+    A->HaltestelleZustand = 1;
+  }
+  if (THaltestelle *B = HaltestelleNachNr(f->ZielHaltestelleNr)) {
+    if (TGleisBildElement *d = Anzeige(B)) {
+      Hinweis(d->ImageLinks, QString::fromUtf8("Fahrstraße hierher gesetzt"));
+      Hinweis(d->ImageRechts, QString::fromUtf8("Fahrstraße hierher gesetzt"));
+    }
+    B->HaltestelleZustand = 3;
+  }
+  BefehlListenErstellen(f);
+}
+
+void BefehlListenErstellen(TFahrstrasse *f) {
+  if (!f) return;
+  f->AbfahrtBefehlListe.clear();
+  f->FahrenBefehlListe.clear();
+  f->AnkunftBefehlListe.clear();
+  TZugDaten *D = f->AktuelleZugDaten.data();
+  if (!D || !D->Zug) return;
+  TZug *T = D->Zug.data();
+  const qint32 Index = T->ZugIndex;
+  const qint32 Start = D->ZugDatenStartkontakt;
+  const qint32 Ziel = D->ZugDatenZielkontakt;
+  THaltestelle *A = HaltestelleNachNr(f->StartHaltestelleNr);
+  auto Kopien = [&](const TBefehlListe &Vorlagen, qint32 Kontakt, TBefehlListe &In) {
+    for (const TBefehlZeiger &v : Vorlagen) {
+      if (!v) continue;
+      TBefehlZeiger b = FahrstrassenBefehlKopie(*v);
+      b->HaltestelleNr = f->StartHaltestelleNr;
+      b->FahrstrasseNr = f->FahrstrasseNr;
+      b->KontaktNr = Kontakt;
+      b->Addresse = Index; // the train as it is listed now, not as it was when edited
+      In << b;
+    }
+  };
+  // 1, 2: departure
+  if (D->ZugDatenGebrauchen) Kopien(T->ZugAbfahrtDatenBefehlListe, Start, f->AbfahrtBefehlListe);
+  f->AbfahrtBefehlListe << Befehl(f, BefehlZug, ZugBefehlSpeed,
+                                  D->ZugDatenGebrauchen ? T->ZugAbfahrtDatenstart : D->ZugDatenStarttempo,
+                                  D->ZugDatenStartdelay, Start, Index, QString());
+  // 3: brake contacts
+  const qint32 Brems[3] = {D->ZugDatenBremskontakt1, D->ZugDatenBremskontakt2, D->ZugDatenBremskontakt3};
+  const qint32 Tempo[3] = {D->ZugDatenBremstempo1, D->ZugDatenBremstempo2, D->ZugDatenBremstempo3};
+  for (int i = 0; i < 3; ++i)
+    if (Brems[i] != 0)
+      f->FahrenBefehlListe << Befehl(f, BefehlZug, ZugBefehlSpeed, Tempo[i], i == 2 ? D->ZugDatenBremsdelay3 : 0,
+                                     Brems[i], Index, "Bremskontakt" + QString::number(i + 1));
+  // 4: target
+  f->FahrenBefehlListe << Befehl(f, BefehlZug, ZugBefehlSpeed, 0, D->ZugDatenZieldelay, Ziel, Index,
+                                 D->ZugDatenNachsteFahrstrasse ? BefehlTextNachste : BefehlTextZiel);
+  // 5: function lines KKK-DDDDD-S-<function text>
+  for (const QString &z : D->ZugDatenFunktionen) {
+    bool okK = false, okD = false, okS = false, okF = false;
+    const qint32 K = z.mid(0, 3).toInt(&okK);
+    const qint32 Dl = z.mid(4, 5).toInt(&okD);
+    const qint32 S = z.mid(10, 1).toInt(&okS);
+    const QString Text = z.mid(12);
+    const qint32 F = Text.mid(1, 2).trimmed().toInt(&okF);
+    if (!okK || !okD || !okS || !okF || K == 0) continue;
+    TBefehlZeiger b = Befehl(f, BefehlZug, S + 3, F, Dl, K, Index, Text.mid(4));
+    if (K == Start) f->AbfahrtBefehlListe << b;
+    else if (K == Ziel) f->AnkunftBefehlListe << b;
+    else f->FahrenBefehlListe << b;
+  }
+  // 6: follow-up switchings
+  for (int n = 1; n <= 5; ++n) {
+    const qint32 K = D->FolgeKontakt(n), Bild = D->FolgeschaltungBild(n), M = D->FolgeMagnetArt(n);
+    if (K == 0 || Bild == 0) continue;
+    const qint32 S = FolgeschaltungStellung(Bild);
+    if (K == Start) f->AbfahrtBefehlListe << Befehl(f, BefehlMagnetArtikel, S, 0, 0, K, M, "Bei Abfahrt");
+    else if (K == Ziel) {
+      f->AnkunftBefehlListe << Befehl(f, BefehlMagnetArtikel, S, 0, 0, K, M, "Beim Ziel");
+      if (n == 1)
+        DebugAusgabe("Fahrstrassen  AnkunftBefehlListe.Add Folgekontakte 1 Addresse " + QString::number(M));
+    } else f->FahrenBefehlListe << Befehl(f, BefehlMagnetArtikel, S, 0, 0, K, M, "Beim Fahren");
+  }
+  // 7: release
+  if (D->ZugDatenFreigabekontakt != 0)
+    f->AnkunftBefehlListe << Befehl(f, BefehlAnkunftFreigeben, D->ZugDatenWendenBeiAnkunft, 0,
+                                    (A ? A->HaltestelleWarteZeit : 0) + 1000, D->ZugDatenFreigabekontakt,
+                                    T->Adresse, D->ZugDatenFreigabeBesetzt ? " Besetzt" : " Frei");
+  // 8: the train's own arrival commands
+  if (D->ZugDatenGebrauchen) Kopien(T->ZugAnkunftDatenBefehlListe, Ziel, f->AnkunftBefehlListe);
+  // 9: the departure sound of a passenger train
+  if (T->ZugArt == QLatin1String("PersonenZug")) {
+    if (!D->ZugDatenSoundDatei.isEmpty())
+      f->AbfahrtBefehlListe << Befehl(f, BefehlSound, 0, D->ZugDatenSoundOrt, 0, 0, T->Adresse, D->ZugDatenSoundDatei);
+    else if (A && !A->HaltestelleSoundDatei.isEmpty())
+      f->AbfahrtBefehlListe << Befehl(f, BefehlSound, 0, A->HaltestelleSoundOrt, 0, 0, T->Adresse,
+                                      A->HaltestelleSoundDatei);
+  }
+}
+
+qint32 FahrtrichtungBestimmen(const FahrstrasseElement &e, const FahrstrasseElement &n) {
+  if (n.PosX > e.PosX) return 3;
+  if (n.PosX < e.PosX) return 7;
+  return 0;
+}
+
+void FahrstrasseStarten(TFahrstrasse *f, bool OhneSound) {
+  if (!f) return;
+  THaltestelle *A = HaltestelleNachNr(f->StartHaltestelleNr);
+  TGleisBildElement *dA = Anzeige(A);
+  if (!dA || !dA->ZugZeiger) return;
+  QPointer<TZug> T = dA->ZugZeiger.data();
+  const QString ZugName = T->ZugName;
+  // 1
+  T->NaechsteHaltestelleNr = f->ZielHaltestelleNr;
+  T->SetZugStatus(2);
+  FahrzeugDienst().ZugZeileAktualisieren(T);
+  // 2
+  if (!OhneSound)
+    for (const TBefehlZeiger &b : f->AbfahrtBefehlListe)
+      if (b && b->ZugOderMag == BefehlSound && !b->BefehlText.isEmpty() && QFile::exists(b->BefehlText))
+        SoundAbspielen(b->BefehlText, b->Speed);
+  // 3
+  A->HaltestelleBelegt = true;
+  A->HaltestelleZustand = 2;
+  if (A->Fahrtrichtung == 1) dA->SetSignalRechts(1);
+  else dA->SetSignalLinks(1);
+  // 4
+  if (THaltestelle *B = HaltestelleNachNr(f->ZielHaltestelleNr)) {
+    B->HaltestelleBelegt = true;
+    if (TGleisBildElement *dB = Anzeige(B)) {
+      dB->HaltZug = ZugName;
+      dB->DurchfahrtZug.clear();
+      dB->Neuzeichnen();
+    }
+  }
+  // 5: the pieces between the ends, in driving order
+  const QList<FahrstrasseElement> Stuecke = f->FahrstrasseElementListe;
+  for (int i = 1; i + 1 < Stuecke.size(); ++i) {
+    const FahrstrasseElement &s = Stuecke[i];
+    QPointer<TGleisBildElement> e = ElementVon(s);
+    if (!e) continue;
+    const qint32 Code = FahrtrichtungBestimmen(Stuecke[i - 1], s);
+    e->FahrtRichtungPfeil = Code;
+    const qint32 Nr = e->GleisBildNr;
+    if (Nr == 55 || Nr == 56 || Nr == 82 || Nr == 83) {
+      TZeitBasis::Instanz().BlockierendWarten(10);
+      if (e) e->Stellen(s.FahrstrasseStellung);
+    } else if (Nr >= 62 && Nr <= 77) {
+      TZeitBasis::Instanz().BlockierendWarten(10);
+      if (e) {
+        e->WeicheGesperrt = true;
+        e->Stellen(s.FahrstrasseStellung);
+      }
+    } else if (Nr == 99 && s.LokAnzeigeArt == 1 && e->HaltestelleNr != KeinIndex) {
+      // a stop passed through takes the side it is driven through: 1 right, 0 left
+      if (THaltestelle *h = HaltestelleNachNr(e->HaltestelleNr)) {
+        if (Code == 3) h->Fahrtrichtung = 1;
+        else if (Code == 7) h->Fahrtrichtung = 0;
+      }
+      if (Code == 3) e->SetSignalRechts(1);
+      else if (Code == 7) e->SetSignalLinks(1);
+      e->HaltZug.clear();
+      e->DurchfahrtZug = ZugName;
+      e->Neuzeichnen();
+    }
+  }
+  // 6: the switchings for all trains, KKK-DDDDD-MMM--S
+  for (const QString &z : f->FahrstrassenFurAlleZugeStringlist) {
+    bool okK = false, okD = false, okM = false, okS = false;
+    const qint32 K = z.mid(0, 3).toInt(&okK), Dl = z.mid(4, 5).toInt(&okD);
+    const qint32 M = z.mid(10, 3).toInt(&okM), S = z.mid(15, 1).toInt(&okS);
+    if (!okK || !okD || !okM || !okS) {
+      LogBuchEintrag("Fahrstrasse " + f->Name() + " : Schaltung " + z + " nicht lesbar", 1);
+      continue;
+    }
+    Einreihen(Befehl(f, BefehlMagnetArtikel, S, 0, Dl, K, M, QString()));
+  }
+  // 7: the start accessories MMM-S/...
+  for (int g = 0; g < 5; ++g) {
+    const QString Gruppe = f->StartMagnetArtikel.mid(6 * g, 5);
+    if (Gruppe.size() < 5 || Gruppe.left(3) == QLatin1String("000")) continue;
+    bool okM = false, okS = false;
+    const qint32 M = Gruppe.left(3).toInt(&okM), S = Gruppe.mid(4, 1).toInt(&okS);
+    if (okM && okS) Einreihen(Befehl(f, BefehlMagnetArtikel, S, 0, 0, 0, M, QString()));
+  }
+  // 8: departure commands
+  for (const TBefehlZeiger &b : TBefehlListe(f->AbfahrtBefehlListe)) {
+    if (!b || b->ZugOderMag == BefehlSound) continue;
+    if (b->WarteZeit > 0 && b->ZugOderMag == BefehlZug) {
+      auto *t = new TThreatZug;
+      t->HaltestelleNr = f->StartHaltestelleNr;
+      t->FahrstrasseNr = f->FahrstrasseNr;
+      t->BefehlAuswahl = b->BefehlAuswahl;
+      t->Speed = b->Speed;
+      t->WarteZeit = b->WarteZeit;
+      t->ZugIndex = b->Addresse;
+      t->BefehlText = b->BefehlText;
+      t->Start();
+    } else if (!TZugsteuerungForm::ExeFahrstrassenBefehl(*b)) {
+      LogBuchEintrag(QString::fromUtf8("Befehl (") + FahrstrassenBefehlText(*b) + QString::fromUtf8(" nicht ausgeführt) "), 1);
+    }
+  }
+  // 9, 10
+  Einreihen(Befehl(f, BefehlStartSignalFreigeben, 0, 0, 0, f->KontaktListe[2], 0, QString()));
+  for (const TBefehlZeiger &b : f->FahrenBefehlListe) Einreihen(b);
+  // 11
+  f->FahrstrasseZustand = 2;
+  // 12: signals and stops passed through
+  for (int i = 1; i + 1 < Stuecke.size(); ++i) {
+    const FahrstrasseElement &s = Stuecke[i];
+    TGleisBildElement *e = ElementVon(s);
+    if (!e) continue;
+    const qint32 K = FolgenderKontakt(f, s.GleisKontaktNr);
+    if (e->GleisBildNr >= 1 && e->GleisBildNr <= 12)
+      Einreihen(Befehl(f, BefehlMagnetArtikel, 3, 0, 0, K, e->MagnetArtNr, QString()));
+    else if (GleisBildArt(e->GleisBildNr) == 10 && s.LokAnzeigeArt == 1)
+      Einreihen(Befehl(f, BefehlHaltestelleFreigeben, e->HaltestelleNr, 0, 0, K, 0, QString()));
+  }
+}
+
+void ZugIstAngekommen(TFahrstrasse *f) {
+  if (!f) return;
+  THaltestelle *A = HaltestelleNachNr(f->StartHaltestelleNr);
+  if (THaltestelle *B = HaltestelleNachNr(f->ZielHaltestelleNr)) {
+    B->WarteZeitAbgelaufen = false;
+    B->HaltestelleZustand = 3;
+    for (const TBefehlZeiger &b : f->AnkunftBefehlListe) Einreihen(b);
+    if (AlleLokfunktionenAusschalten && B->HaltestelleArt == QLatin1String("Schattenbahnhof")) {
+      const TZugDaten *D = f->AktuelleZugDaten.data();
+      const qint32 Index = D && D->Zug ? D->Zug->ZugIndex : -1;
+      Einreihen(Befehl(f, BefehlZug, ZugBefehlAlleFunktionenAus, 0, 0, 0, Index, QString()));
+    }
+  } else {
+    for (const TBefehlZeiger &b : f->AnkunftBefehlListe) Einreihen(b);
+  }
+  if (A) {
+    A->HaltestelleBelegt = false;
+    A->HaltestelleZustand = 0;
+  }
+  Einreihen(Befehl(f, BefehlRestLoeschen, 0, 0, 0, 0, 0, BefehlTextRestLoeschen));
+}
+
+void FahrstrasseZugIstAngekommen(qint32 HaltestelleNr, qint32 FahrstrasseNr) {
+  TFahrstrasse *f = FahrstrasseNachNr(HaltestelleNr, FahrstrasseNr);
+  if (f && f->FahrstrasseZustand == 2) ZugIstAngekommen(f);
+}
+
+void FahrstrasseFreigeben(TFahrstrasse *f) {
+  if (!f) return;
+  f->FahrplanZustand = 0;
+  f->FahrstrasseZustand = 0;
+  if (THaltestelle *A = HaltestelleNachNr(f->StartHaltestelleNr)) {
+    if (TGleisBildElement *d = Anzeige(A)) {
+      SignaleHalt(d);
+      Freigeschaltet(d->ImageLinks, true);
+      Hinweis(d->ImageLinks, HinweisSignal);
+      Freigeschaltet(d->ImageRechts, true);
+      Hinweis(d->ImageRechts, HinweisSignal);
+      AngebotLeeren(d);
+    }
+    A->HaltestelleZustand = 0;
+  }
+  if (THaltestelle *B = HaltestelleNachNr(f->ZielHaltestelleNr))
+    if (TGleisBildElement *d = Anzeige(B)) {
+      if (B->Fahrtrichtung == 0) Hinweis(d->ImageLinks, HinweisSignal);
+      else if (B->Fahrtrichtung == 1) Hinweis(d->ImageRechts, HinweisSignal);
+    }
+  const QList<FahrstrasseElement> Stuecke = f->FahrstrasseElementListe;
+  for (int i = 1; i < Stuecke.size(); ++i)
+    if (TGleisBildElement *e = ElementVon(Stuecke[i])) {
+      e->DurchfahrtZug.clear();
+      e->HaltZug.clear();
+      e->WeicheGesperrt = false;
+      e->Neuzeichnen();
+    }
+  FahrstrasseMarkieren(f, false);
+}
+
+void AnkunftFreigeben(const TFahrstrassenBefehl &Befehl) {
+  DebugAusgabe("30 : Begin Freigeben");
+  TFahrstrasse *R = FahrstrasseNachNr(Befehl.HaltestelleNr, Befehl.FahrstrasseNr);
+  THaltestelle *A = HaltestelleNachNr(Befehl.HaltestelleNr);
+  if (!R || !A) {
+    LogBuchEintrag("Freigeben : Fahrstrasse " + QString::number(Befehl.FahrstrasseNr) + " der Haltestelle " +
+                       QString::number(Befehl.HaltestelleNr) + " nicht vorhanden",
+                   1);
+    return;
+  }
+  THaltestelle *B = HaltestelleNachNr(R->ZielHaltestelleNr);
+  TGleisBildElement *dA = Anzeige(A);
+  QPointer<TZug> T = dA ? dA->ZugZeiger.data() : nullptr;
+  TGleisBildElement *dB = Anzeige(B);
+  if (!T || !B || !dB) {
+    // the train was taken off A's display by hand (or B cannot take it): release only
+    FahrstrasseFreigeben(R);
+    ReservierungLoesen(A);
+    HaltestelleBereit(B);
+    LogBuchEintrag("Freigeben " + R->FahrstrasseName + " : kein Zug in " + A->HaltestelleName +
+                       ", Fahrstrasse nur freigegeben",
+                   1);
+    return;
+  }
+  T->SetZugStatus(3);
+  dA->ZugZeiger = nullptr;
+  dA->Neuzeichnen();
+  B->WarteZeitAbgelaufen = false;
+  dB->ZugZeiger = T.data();
+  dB->HaltZug.clear();
+  T->HaltestelleNr = B->HaltestelleNr;
+  B->Fahrtrichtung = R->AnkunftSeite;
+  FahrstrasseFreigeben(R);
+  FahrzeugDienst().ZugZeileAktualisieren(T);
+  if (B->Fahrtrichtung == 0) {
+    if (dB->LokAnzeigeArt != 2) Bild(dB->ImageLinks, 22);
+    Hinweis(dB->ImageRechts, HinweisSignal);
+  } else if (B->Fahrtrichtung == 1) {
+    if (dB->LokAnzeigeArt != 3) Bild(dB->ImageRechts, 23);
+    Hinweis(dB->ImageLinks, HinweisSignal);
+  }
+  dB->Neuzeichnen();
+  if (HaltestellenDienst().HaltestellenSicherGeladen()) {
+    if (!HaltestellenDienst().HaltestellenSpeichern(HaltestellenDateiPfad()))
+      LogBuchEintrag("Haltestellen Datei konnte nicht geschrieben werden : " + HaltestellenDateiPfad(), 1);
+  } else {
+    LogBuchEintrag("Haltestellen Datei nicht geschrieben (beim Laden fehlerhaft) : " + HaltestellenDateiPfad(), 1);
+  }
+  auto *w = new TThreatHaltestelle;
+  w->ZielHaltestelleNr = B->HaltestelleNr;
+  w->StartHaltestelleNr = A->HaltestelleNr;
+  w->WarteZeit = B->HaltestelleWarteZeit;
+  w->ZugIndex = T->ZugIndex;
+  w->WendenBeiAnkunft = Befehl.BefehlAuswahl;
+  w->Start();
+}
+
+void UpdateHaltestelle(qint32 ZielNr, qint32 StartNr, qint32 ZugIndex, qint32 Wenden) {
+  THaltestelle *A = HaltestelleNachNr(StartNr);
+  THaltestelle *B = HaltestelleNachNr(ZielNr);
+  ReservierungLoesen(A);
+  if (!B) return;
+  HaltestelleBereit(B);
+  QPointer<TZug> T = ZugVonIndex(ZugIndex);
+  if (T && Wenden == 1) {
+    T->ToggleLokDir();
+    FahrtrichtungWechseln(B);
+  } else if (Wenden == 2) {
+    if (T && T->KupplungFunktionNr != 0) T->ToggleLokDir();
+    FahrtrichtungWechseln(B);
+  }
+  TGleisBildElement *d = Anzeige(B);
+  if (T) {
+    T->SetZugStatus(0);
+    FahrzeugDienst().ZugZeileAktualisieren(T);
+  }
+  if (d) d->Neuzeichnen();
+  // the next route is offered on B's signal
+  if (!SignalSchalten || !T || T->ZugAutomatic || B->ReservierteFahrstrasse || !d || !d->ZugZeiger || !d->Besetzt)
+    return;
+  for (TFahrstrasse *f : B->Fahrstrassen()) {
+    if (f->AbfahrtSeite != B->Fahrtrichtung) continue;
+    QStringList Gruende;
+    FahrstrasseMoeglich(f, Gruende);
+    bool Angeboten = false;
+    if (!Gruende.isEmpty()) {
+      Hinweis(d->ImageLinks, HinweisSignal);
+      Hinweis(d->ImageRechts, HinweisSignal);
+      AngebotLeeren(d);
+      SignaleHalt(d);
+      if (T) T->NaechsteHaltestelleNr = KeinIndex;
+    } else {
+      const QString Text = f->FahrstrasseName + QString::fromUtf8(" möglich");
+      if (B->Fahrtrichtung == 1) {
+        d->FahrstrasseHaltestelleNr0 = d->FahrstrasseNr0 = KeinIndex;
+        Hinweis(d->ImageRechts, Text);
+        d->FahrstrasseHaltestelleNr1 = B->HaltestelleNr;
+        d->FahrstrasseNr1 = f->FahrstrasseNr;
+      } else {
+        d->FahrstrasseHaltestelleNr1 = d->FahrstrasseNr1 = KeinIndex;
+        Hinweis(d->ImageLinks, Text);
+        d->FahrstrasseHaltestelleNr0 = B->HaltestelleNr;
+        d->FahrstrasseNr0 = f->FahrstrasseNr;
+      }
+      SignaleHalt(d);
+      if (T) T->NaechsteHaltestelleNr = f->ZielHaltestelleNr;
+      Angeboten = true;
+    }
+    if (T) {
+      T->SetZugStatus(0);
+      FahrzeugDienst().ZugZeileAktualisieren(T);
+    }
+    if (Angeboten) break;
+  }
+}
+
+void ReservierungAufheben(TFahrstrasse *f) {
+  if (!f) return;
+  THaltestelle *A = HaltestelleNachNr(f->StartHaltestelleNr);
+  THaltestelle *B = HaltestelleNachNr(f->ZielHaltestelleNr);
+  const bool Gestartet = f->FahrstrasseZustand == 2;
+  if (A) {
+    A->HaltestelleBelegt = false;
+    TFahrstrasse *r = A->ReservierteFahrstrasse ? A->ReservierteFahrstrasse.data() : f;
+    const QList<FahrstrasseElement> Stuecke = r->FahrstrasseElementListe;
+    for (int i = 1; i < Stuecke.size(); ++i)
+      if (TGleisBildElement *e = ElementVon(Stuecke[i])) {
+        e->DurchfahrtZug.clear();
+        e->HaltZug.clear();
+        e->WeicheGesperrt = false;
+        e->Neuzeichnen();
+      }
+    A->ReservierteFahrstrasse = nullptr;
+    if (TGleisBildElement *d = Anzeige(A)) {
+      d->FahrstrasseHaltestelleNr0 = d->FahrstrasseNr0 = KeinIndex;
+      d->SetSignalLinks(0);
+      d->FahrstrasseHaltestelleNr1 = d->FahrstrasseNr1 = KeinIndex;
+      d->SetSignalRechts(0);
+      d->Neuzeichnen();
+      Freigeschaltet(d->ImageLinks, true);
+      Freigeschaltet(d->ImageRechts, true);
+      Hinweis(d->ImageLinks, HinweisSignal);
+      Hinweis(d->ImageRechts, HinweisSignal);
+    }
+    A->HaltestelleZustand = 0;
+  }
+  if (B) {
+    B->HaltestelleBelegt = false;
+    if (Gestartet) {
+      // the started train stops: its brake and target commands leave the queues below
+      B->HaltestelleZustand = 0;
+      if (TGleisBildElement *d = Anzeige(B)) {
+        Hinweis(d->ImageLinks, HinweisSignal);
+        Hinweis(d->ImageRechts, HinweisSignal);
+        d->HaltZug.clear();
+        d->Neuzeichnen();
+      }
+    }
+  }
+  if (Gestartet) {
+    TZug *T = f->AktuelleZugDaten && f->AktuelleZugDaten->Zug ? f->AktuelleZugDaten->Zug.data() : nullptr;
+    if (!T && Anzeige(A)) T = Anzeige(A)->ZugZeiger.data();
+    if (T) T->SetLokSpeed(0);
+  }
+  if (ZugsteuerungForm && A) ZugsteuerungForm->DeleteFahrstrasse(A->HaltestelleNr, f->FahrstrasseNr);
+  for (const FahrstrasseElement &s : f->FahrstrasseWeichenListe)
+    if (TGleisBildElement *e = ElementVon(s)) e->WeicheGesperrt = false;
+  f->FahrstrasseZustand = 0;
+  FahrstrasseMarkieren(f, false);
+}
+
+bool FahrstrasseBereit(TFahrstrasse *f, qint32 Kontakt) {
+  if (!f) return false;
+  bool Bereit = true;
+  for (const FahrstrasseElement &s : f->FahrstrasseElementListe) {
+    TGleisBildElement *e = ElementVon(s);
+    if (!e) continue;
+    if (e->GleisBildNr > 61 && s.Stellung != 99 && e->Stellung != s.Stellung) Bereit = false;
+    if (e->GleisKontaktNr != Kontakt && e->Besetzt) Bereit = false;
+    if (e->FahrstrasseGesetzt) Bereit = false;
+  }
+  return Bereit;
+}
+
+bool FahrstrasseFuerZugAktiv(TFahrstrasse *f, const QString &ZugName) {
+  DebugAusgabe(ZugName);
+  if (!f) return false;
+  bool Aktiv = false;
+  for (const QPointer<TZugDaten> &d : f->ZugDatenListe)
+    if (d && d->Zug && d->Zug->ZugName == ZugName) Aktiv = d->ZugDatenAktiv;
+  return Aktiv;
+}
+
+bool FahrstrasseMitZugStarten(TFahrstrasse *f, TZug *Zug) {
+  if (!f || !Zug) return false;
+  TZugDaten *D = f->ZugDatenVonZug(Zug);
+  if (!D || !D->ZugDatenAktiv) return false;
+  THaltestelle *A = HaltestelleNachNr(f->StartHaltestelleNr);
+  if (!A) return false;
+  QPointer<TZug> T = Zug;
+  A->ReservierteFahrstrasse = f;
+  f->AktuelleZugDaten = D;
+  FahrstrasseSetzen(f);
+  T->SetZugStatus(1);
+  A->HaltestelleBelegt = true;
+  FahrstrasseStarten(f, false);
+  if (!T) return true;
+  T->SetZugStatus(2);
+  T->LetzteHaltestelle = A->HaltestelleNr;
+  T->LetzteFahrstrasse = f->FahrstrasseNr;
+  FahrzeugDienst().ZugZeileAktualisieren(T);
+  return true;
+}
+
+TThreatHaltestelle::~TThreatHaltestelle() {
+  if (FJob) TZeitBasis::Instanz().Abbrechen(FJob);
+}
+
+void TThreatHaltestelle::Start() {
+  if (FJob) return;
+  FJob = TZeitBasis::Instanz().Einmal(qMax<qint64>(0, WarteZeit), [this] {
+    FJob = 0;
+    UpdateHaltestelle(ZielHaltestelleNr, StartHaltestelleNr, ZugIndex, WendenBeiAnkunft);
+    delete this;
+  });
+}

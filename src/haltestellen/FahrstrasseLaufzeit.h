@@ -1,0 +1,89 @@
+#pragma once
+// The run of a train over a route from its start stop A to its destination stop B: the check, the
+// setting, the start, the arrival, the release at B, the end of B's waiting time, and the cancel.
+// The commands that wait for a contact go to the train-control queues (ZugsteuerungForm.h); without
+// that window they are dropped.
+//
+// One run: set (route 1, A 1, B 3) -> started (route 2, A 2, train status 2, turnouts locked) ->
+// target reached (the train worker's "Ziel": ZugIstAngekommen queues the arrival commands) ->
+// release command (train status 3, the train on B's display, route 0, marks removed, stops file
+// written, stop worker started) -> waiting time over (UpdateHaltestelle: A's reservation lifted, B
+// ready, train status 0, the next route offered on B's signal).
+//
+// Threading: main thread only; the stop worker is a one-shot job of the time base.
+
+#include "core/FahrstrassenBefehl.h"
+#include "haltestellen/HaltestellenFormat.h"
+#include "plattform/Zeitbasis.h"
+
+#include <QString>
+#include <QStringList>
+
+class TFahrstrasse;
+class TZug;
+
+// Clears Gruende and adds every reason against running the route now (empty: it may run). A
+// start stop that does not exist leaves the list empty. A start contact of 0 or above 96 counts
+// as not occupied; a missing destination gives "Zielhaltestelle nicht vorhanden", a start or
+// destination stop without a block display "Haltestelle ohne Blockanzeige : <name>".
+void FahrstrasseMoeglich(TFahrstrasse *Fahrstrasse, QStringList &Gruende);
+// Marks the route, shows it on the stops' signal buttons and builds its command lists from
+// AktuelleZugDaten.
+void FahrstrasseSetzen(TFahrstrasse *Fahrstrasse);
+// Rebuilds the three command lists from AktuelleZugDaten (empty lists without them). Train
+// commands carry the train's current ZugIndex.
+void BefehlListenErstellen(TFahrstrasse *Fahrstrasse);
+// Starts the train standing on the start stop's display: sound (unless OhneSound), A's signal, the
+// turnouts 10 ms apart, the departure commands, then the queued rest. Nothing without a train.
+void FahrstrasseStarten(TFahrstrasse *Fahrstrasse, bool OhneSound);
+// The target command stopped the train: the arrival commands and the purge of A are queued.
+void ZugIstAngekommen(TFahrstrasse *Fahrstrasse);
+// The train worker's arrival report for route (HaltestelleNr, FahrstrasseNr): ZugIstAngekommen
+// only while that route's FahrstrasseZustand is 2 (started).
+void FahrstrasseZugIstAngekommen(qint32 HaltestelleNr, qint32 FahrstrasseNr);
+// Releases the route after arrival: A's signals to stop and its offers cleared, pieces unlocked,
+// marks removed.
+void FahrstrasseFreigeben(TFahrstrasse *Fahrstrasse);
+// The release command (kind 30) of the low-priority queue: the train moves from A's display to
+// B's, the route is released, the stops file written and the stop worker started. A train taken
+// off A's display by hand: the route is released, A's reservation lifted, B made ready, a red
+// log-book line, no train moved, no worker.
+void AnkunftFreigeben(const TFahrstrassenBefehl &Befehl);
+// Cancels the set or started route of its start stop. A started route also stops its train and
+// resets the destination stop.
+void ReservierungAufheben(TFahrstrasse *Fahrstrasse);
+// Every piece stands in its route position, is free (the piece of Kontakt aside) and is not in a
+// route. Pieces whose stored Stellung is 99 are not compared for position.
+bool FahrstrasseBereit(TFahrstrasse *Fahrstrasse, qint32 Kontakt);
+// ZugDatenAktiv of the route's data whose train has that ZugName (the last match), false for none.
+bool FahrstrasseFuerZugAktiv(TFahrstrasse *Fahrstrasse, const QString &ZugName);
+// 3 when the next piece's PosX is greater, 7 when smaller, 0 when equal.
+qint32 FahrtrichtungBestimmen(const FahrstrasseElement &Element, const FahrstrasseElement &Naechstes);
+// The end of B's waiting time, in the main thread.
+void UpdateHaltestelle(qint32 ZielHaltestelleNr, qint32 StartHaltestelleNr, qint32 ZugIndex,
+                       qint32 WendenBeiAnkunft);
+// Sets and starts the route for Zug when the route has active data for it (looked up by the train):
+// reservation, AktuelleZugDaten, set, status 1, A occupied, start, status 2, LetzteHaltestelle /
+// LetzteFahrstrasse, tracking row. Without active data nothing is reserved and false is returned.
+bool FahrstrasseMitZugStarten(TFahrstrasse *Fahrstrasse, TZug *Zug);
+
+// The stop worker: sleeps WarteZeit ms on the time base, then runs UpdateHaltestelle and frees
+// itself.
+class TThreatHaltestelle {
+public:
+  TThreatHaltestelle() = default;
+  ~TThreatHaltestelle();
+  TThreatHaltestelle(const TThreatHaltestelle &) = delete;
+  TThreatHaltestelle &operator=(const TThreatHaltestelle &) = delete;
+
+  qint32 ZielHaltestelleNr = KeinIndex;
+  qint32 StartHaltestelleNr = KeinIndex;
+  qint32 WarteZeit = 0; // ms
+  qint32 ZugIndex = -1;
+  qint32 WendenBeiAnkunft = 0;
+
+  void Start();
+
+private:
+  TZeitBasis::JobId FJob = 0;
+};

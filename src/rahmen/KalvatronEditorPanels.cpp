@@ -1,0 +1,141 @@
+// The plan editor's panels for block displays, stops and start buttons on the main window (the
+// block-display settings, the stop picker, the program list), the turntable-removal panel, the
+// new-project box and the notice shown while the routes take over changed contact numbers.
+
+#include "rahmen/KalvatronForm.h"
+
+#include "ablauf/AblaufsteuerungPanel.h"
+#include "core/Einstellungen.h"
+#include "core/HauptfensterDaten.h"
+#include "gleisbild/EditorPanels.h"
+#include "gleisbild/GleisBildElement.h"
+#include "haltestellen/LokAnzeigeSettings.h"
+#include "plattform/Sicher.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+constexpr int BildLoeschen = 4; // picture of SpeedBtnPanelImageList
+
+void Farbe(QWidget *w, const QColor &c) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, c);
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+} // namespace
+
+void TKalvatronForm::HaltestellenPanelsErstellen() {
+  auto Knopf = [this](QWidget *Eltern, const char *Name, const QString &Text, QRect Ort,
+                      void (TKalvatronForm::*Handler)()) {
+    auto *k = new QPushButton(Text, Eltern);
+    k->setObjectName(QString::fromLatin1(Name));
+    k->setGeometry(Ort);
+    connect(k, &QPushButton::clicked, this, [this, Handler] { Sicher([&] { (this->*Handler)(); }); });
+    return k;
+  };
+  // The middle of the plan, for a panel of that size.
+  const QRect plan = HintergrundPaintBox->geometry();
+  auto Mitte = [&plan](QSize Groesse) {
+    return QRect(plan.center() - QPoint(Groesse.width() / 2, Groesse.height() / 2), Groesse);
+  };
+
+  // The block-display settings and the stop picker.
+  LokAnzeigeSettings = new TLokAnzeigeSettings(this);
+  LokAnzeigeSettings->LoesschenSpeedBtn->setIcon(SpeedBtnPanelImageList.Symbol(BildLoeschen));
+  LokAnzeigeSettings->SchliessenSpeedBtn->setIcon(SpeedBtnPanelImageList.Symbol(BildLoeschen));
+  HaltestelleAuswahl = new THaltestelleAuswahl(this, LokAnzeigeSettings);
+  // The program list of the settings panel's program edit.
+  AblaufsteuerungPanel = new TAblaufsteuerungPanel(this, SettingsPanel);
+
+  // The turntable's removal: "OK" and "Abbrechen".
+  DrehscheibeloschenPanel = new QFrame(this);
+  DrehscheibeloschenPanel->setObjectName("DrehscheibeloschenPanel");
+  DrehscheibeloschenPanel->setFrameShape(QFrame::StyledPanel);
+  DrehscheibeloschenPanel->setFrameShadow(QFrame::Raised);
+  DrehscheibeloschenPanel->setAutoFillBackground(true);
+  DrehscheibeloschenPanel->resize(170, 60);
+  auto *frage = new QLabel(QString::fromUtf8("Drehscheibe löschen ?"), DrehscheibeloschenPanel);
+  frage->setObjectName("DrehscheibeloschenLabel");
+  frage->setGeometry(8, 6, 154, 18);
+  DrehscheibeLoschenOKButton = Knopf(DrehscheibeloschenPanel, "DrehscheibeLoschenOKButton", "OK", {8, 30, 70, 22},
+                                     &TKalvatronForm::DrehscheibeLoschenOKButtonClick);
+  DrehscheibeLoschenCanselButton = Knopf(DrehscheibeloschenPanel, "DrehscheibeLoschenCanselButton", "Abbrechen",
+                                         {84, 30, 78, 22}, &TKalvatronForm::DrehscheibeLoschenCanselButtonClick);
+  PanelZiehbar(DrehscheibeloschenPanel);
+  DrehscheibeloschenPanel->hide();
+
+  // The choice after a new project opened without the station (the start window shows it).
+  NeuesProjektGroupBox = new QGroupBox(this);
+  NeuesProjektGroupBox->setObjectName("NeuesProjektGroupBox");
+  NeuesProjektGroupBox->setAutoFillBackground(true);
+  NeuesProjektGroupBox->setGeometry(Mitte({260, 96}));
+  NeuesProjektGleisplanBitBtn = Knopf(NeuesProjektGroupBox, "NeuesProjektGleisplanBitBtn", "Zuerst Gleisplan erstellen",
+                                      {10, 26, 240, 28}, &TKalvatronForm::NeuesProjektGleisplanBitBtnClick);
+  NeuesProjektOhneGleisplanBitBtn =
+      Knopf(NeuesProjektGroupBox, "NeuesProjektOhneGleisplanBitBtn", "Weiter ohne Gleisplan", {10, 60, 240, 28},
+            &TKalvatronForm::NeuesProjektOhneGleisplanBitBtnClick);
+  PanelZiehbar(NeuesProjektGroupBox);
+  NeuesProjektGroupBox->hide();
+
+  // The notice while the routes take over changed contact numbers: in the panel colour in the
+  // middle of the plan.
+  GleisKontaktNrAnpassenPanel = new QLabel("GleisKontaktNr werden angepast", this);
+  GleisKontaktNrAnpassenPanel->setObjectName("GleisKontaktNrAnpassenPanel");
+  GleisKontaktNrAnpassenPanel->setFrameShape(QFrame::Panel);
+  GleisKontaktNrAnpassenPanel->setFrameShadow(QFrame::Raised);
+  GleisKontaktNrAnpassenPanel->setLineWidth(2);
+  GleisKontaktNrAnpassenPanel->setAlignment(Qt::AlignCenter);
+  GleisKontaktNrAnpassenPanel->setGeometry(Mitte({300, 50}));
+  Farbe(GleisKontaktNrAnpassenPanel, PanelFarbeAlsQColor());
+  PanelZiehbar(GleisKontaktNrAnpassenPanel);
+  GleisKontaktNrAnpassenPanel->hide();
+
+  for (QWidget *w : std::initializer_list<QWidget *>{LokAnzeigeSettings, HaltestelleAuswahl, AblaufsteuerungPanel,
+                                                      DrehscheibeloschenPanel, NeuesProjektGroupBox,
+                                                      GleisKontaktNrAnpassenPanel})
+    KomponenteHinzufuegen(w);
+}
+
+void TKalvatronForm::LokAnzeigeSettingsZeigen(TGleisBildElement *Element, QPoint Ort) {
+  LokAnzeigeSettings->Element = Element;
+  LokAnzeigeSettings->Anzeigen();
+  LokAnzeigeSettings->move(Ort);
+  LokAnzeigeSettings->show();
+  LokAnzeigeSettings->raise();
+}
+
+void TKalvatronForm::HaltestelleAuswahlFuellen() { HaltestelleAuswahl->ListeFuellen(); }
+
+void TKalvatronForm::KontaktNrAnpassenAnzeigen(bool Sichtbar) {
+  QLabel *p = GleisKontaktNrAnpassenPanel;
+  if (!Sichtbar) {
+    p->hide();
+    return;
+  }
+  Farbe(p, PanelFarbeAlsQColor());
+  p->show();
+  p->raise();
+  // the work that follows holds the main thread: paint now, or the notice is never seen
+  p->repaint();
+}
+
+void TKalvatronForm::DrehscheibeLoschenOKButtonClick() {
+  if (auto *d = qobject_cast<QWidget *>(Steuerelement(QStringLiteral("Drehscheibe1")))) d->hide();
+  DrehscheibeVorhanden = false;
+  // the plan file holds the turntable: leaving the editor offers to save its removal
+  GleisplanGeaendert = true;
+  DrehscheibeloschenPanel->hide();
+}
+
+void TKalvatronForm::DrehscheibeLoschenCanselButtonClick() { DrehscheibeloschenPanel->hide(); }
+
+void TKalvatronForm::NeuesProjektGleisplanBitBtnClick() {
+  NeuesProjektGroupBox->hide();
+  SpeedBGleisbildEditorClick();
+}
+
+void TKalvatronForm::NeuesProjektOhneGleisplanBitBtnClick() { NeuesProjektGroupBox->hide(); }

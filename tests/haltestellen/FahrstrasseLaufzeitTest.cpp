@@ -1,0 +1,554 @@
+// One run of a train over a route: check, set, start, the queued commands, arrival, release, the
+// end of the waiting time, and the cancel.
+
+#include "BusRekorder.h"
+#include "HaltestellenDienstProtokoll.h"
+#include "HaltestellenTestHilfe.h"
+#include "fahrzeuge/FahrstrassenBefehlText.h"
+#include "fahrzeuge/FahrzeugDienst.h"
+#include "gleisbild/MagnetArtikelListe.h"
+#include "haltestellen/FahrstrasseLaufzeit.h"
+#include "haltestellen/ZugsteuerungForm.h"
+#include "plattform/Zeitbasis.h"
+
+#include <QToolButton>
+
+namespace {
+
+// The train worker's arrival report goes to the route run time, as the frame's service does.
+class TAnkunftDienst : public TFahrzeugDienst {
+public:
+  void ZugIstAngekommen(qint32 HaltestelleNr, qint32 FahrstrasseNr) override {
+    Ankuenfte << QStringLiteral("%1/%2").arg(HaltestelleNr).arg(FahrstrasseNr);
+    FahrstrasseZugIstAngekommen(HaltestelleNr, FahrstrasseNr);
+  }
+  QStringList Ankuenfte;
+};
+
+// A command in one line: kind/sub-kind/speed/delay/contact/address/label.
+QString Kurz(const TBefehlZeiger &b) {
+  return QStringLiteral("%1/%2/%3/%4/%5/%6/%7")
+      .arg(b->ZugOderMag)
+      .arg(b->BefehlAuswahl)
+      .arg(b->Speed)
+      .arg(b->WarteZeit)
+      .arg(b->KontaktNr)
+      .arg(b->Addresse)
+      .arg(b->BefehlText);
+}
+QStringList Kurz(const TBefehlListe &l) {
+  QStringList s;
+  for (const auto &b : l) s << Kurz(b);
+  return s;
+}
+
+// Stop A (display at 2,5, contact 1) to stop B (display at 12,5, contact 3) over a track with
+// contact 2, a turnout (accessory 4), a signal (accessory 6), a double slip (accessory 7).
+class FahrstrasseLaufzeitTest : public THaltestellenWelt {
+public:
+  using THaltestellenWelt::Zug;
+  void SetUp() override {
+    THaltestellenWelt::SetUp();
+    FahrzeugVorher = FahrzeugDienstSetzen(&Ankunft);
+    Form = std::make_unique<TZugsteuerungForm>();
+    ZugsteuerungForm = Form.get();
+    AnzahlMagnetArtikel = 20;
+    Lok = Zug(1);
+    Lok->Adresse = 3;
+    Lok->ZugName = "BR 01";
+    A = Haltestelle("A");
+    B = Haltestelle("B");
+    A->Fahrtrichtung = 1;
+    dA = Anzeige(2, 5, 1);
+    dB = Anzeige(12, 5, 3);
+    A->HaltestelleElement = dA;
+    B->HaltestelleElement = dB;
+    dA->HaltestelleNr = 0;
+    dB->HaltestelleNr = 1;
+    Gleis = Element(6, 5, 2);
+    Gleis->GleisBildNr = 21;
+    Weiche = Element(7, 5);
+    Weiche->GleisBildNr = 62;
+    Weiche->MagnetArtNr = 4;
+    Signal = Element(8, 5);
+    Signal->GleisBildNr = 3;
+    Signal->MagnetArtNr = 6;
+    Kreuzung = Element(9, 5);
+    Kreuzung->GleisBildNr = 82;
+    Kreuzung->MagnetArtNr = 7;
+    QList<QObject *> k;
+    for (auto &el : Elemente) k << el.get();
+    MagnetArtikelListe.Fuellen(k, AnzahlMagnetArtikel);
+    R = FahrstrasseHinzufugen(A, "AnachB");
+    R->FahrstrasseName = "A nach B";
+    R->StartHaltestelleNr = 0;
+    R->ZielHaltestelleNr = 1;
+    R->AbfahrtSeite = 1;
+    R->AnkunftSeite = 1;
+    R->FahrstrasseAusgeblendet = false;
+    Stueck(2, 5, 99, 10, 1, 99, 0);
+    Stueck(6, 5, 21, 1, 2, 99, 0);
+    Stueck(7, 5, 62, 2, 0, 0, 1);
+    Stueck(8, 5, 3, 3, 0, 99, 0);
+    Stueck(9, 5, 82, 4, 0, 99, 1);
+    Stueck(12, 5, 99, 10, 3, 99, 0);
+    R->FahrstrasseWeichenListe << R->FahrstrasseElementListe[2] << R->FahrstrasseElementListe[4];
+    R->KontaktListe[1] = 1;
+    R->KontaktListe[2] = 2;
+    R->KontaktListe[3] = 3;
+    D = ZugDatenHinzufugen(R, Lok);
+    D->ZugDatenStarttempo = 60;
+    D->ZugDatenStartdelay = 0;
+    D->ZugDatenBremskontakt1 = 2;
+    D->ZugDatenBremstempo1 = 30;
+    D->ZugDatenZieldelay = 500;
+    B->HaltestelleZuge << Lok;
+    dA->ZugZeiger = Lok;
+    GleisKontaktListe.SetBelegt(1, true);
+    dA->Besetzt = true;
+  }
+  void TearDown() override {
+    // the workers still waiting act in this world, not in the next test's
+    TZeitBasis::Instanz().Vorruecken(20000);
+    ZugsteuerungForm = nullptr;
+    Form.reset();
+    FahrzeugDienstSetzen(FahrzeugVorher);
+    for (int k = 1; k <= 96; ++k) GleisKontaktListe.SetBelegt(k, false);
+    MagnetArtikelListe.Leeren();
+    THaltestellenWelt::TearDown();
+  }
+  TGleisBildElement *Anzeige(int x, int y, qint32 Kontakt) {
+    TGleisBildElement *e = Element(x, y, Kontakt);
+    e->GleisBildNr = 99;
+    e->Art = 10;
+    e->LokAnzeigeArt = 1;
+    e->ImageLinks = new QToolButton(e);
+    e->ImageRechts = new QToolButton(e);
+    e->ImageLinks->setToolTip("Signal");
+    e->ImageRechts->setToolTip("Signal");
+    return e;
+  }
+  void Stueck(int x, int y, qint32 Nr, qint32 Art, qint32 Kontakt, qint32 Stellung, qint32 FStellung) {
+    FahrstrasseElement s;
+    s.Name = GleisBild[x][y]->objectName();
+    s.PosX = x;
+    s.PosY = y;
+    s.GleisBildNr = Nr;
+    s.Art = Art;
+    s.GleisKontaktNr = Kontakt;
+    s.Stellung = Stellung;
+    s.FahrstrasseStellung = FStellung;
+    s.Aktiv = true;
+    s.LokAnzeigeArt = Nr == 99 ? 1 : 0;
+    R->FahrstrasseElementListe << s;
+  }
+  QStringList Gruende() {
+    QStringList g;
+    FahrstrasseMoeglich(R, g);
+    return g;
+  }
+  void Vor(qint64 Ms) { TZeitBasis::Instanz().Vorruecken(Ms); }
+
+  TAnkunftDienst Ankunft;
+  TFahrzeugDienst *FahrzeugVorher = nullptr;
+  std::unique_ptr<TZugsteuerungForm> Form;
+  TZug *Lok = nullptr;
+  THaltestelle *A = nullptr, *B = nullptr;
+  TGleisBildElement *dA = nullptr, *dB = nullptr, *Gleis = nullptr, *Weiche = nullptr, *Signal = nullptr,
+                    *Kreuzung = nullptr;
+  TFahrstrasse *R = nullptr;
+  TZugDaten *D = nullptr;
+};
+
+TEST_F(FahrstrasseLaufzeitTest, CheckGivesEachReasonInItsOrder) {
+  struct Fall {
+    const char *Name;
+    std::function<void(FahrstrasseLaufzeitTest &)> Aendern;
+    QStringList Erwartet;
+  };
+  const QString Nicht = "BR 01 darf nicht nach B Fahren";
+  const std::vector<Fall> Faelle = {
+      {"free to go", [](auto &) {}, {}},
+      {"start contact free", [](auto &) { GleisKontaktListe.SetBelegt(1, false); }, {"Start Kontakt 1 nicht Besetzt"}},
+      {"start contact 0", [](auto &t) { t.R->KontaktListe[1] = 0; }, {"Start Kontakt 0 nicht Besetzt"}},
+      {"start contact above 96", [](auto &t) { t.R->KontaktListe[1] = 97; }, {"Start Kontakt 97 nicht Besetzt"}},
+      {"further contact occupied", [](auto &) { GleisKontaktListe.SetBelegt(3, true); }, {"Kontakt 3 Besetzt"}},
+      {"piece in another route", [](auto &t) { t.Weiche->FahrstrasseGesetzt = true; },
+       {"Min 1 Element in andere Fahrstrasse Element_7_5"}},
+      {"crossing halves are not looked at",
+       [](auto &t) {
+         t.R->FahrstrasseElementListe[1].Art = 7;
+         t.Gleis->FahrstrasseGesetzt = true;
+       },
+       {}},
+      {"waiting time", [](auto &t) { t.A->WarteZeitAbgelaufen = false; }, {"Haltstelle A wartezeit noch nicht abgelaufen "}},
+      {"hidden", [](auto &t) { t.R->FahrstrasseAusgeblendet = true; }, {QString::fromUtf8("Fahrstraße ist ausgeblendet : AnachB")}},
+      {"no train on A ends the check",
+       [](auto &t) {
+         t.dA->ZugZeiger = nullptr;
+         t.B->HaltestelleHierNichtFahren = true;
+       },
+       {"Zug nicht in A"}},
+      {"B closed and occupied end the check before the allowed trains",
+       [](auto &t) {
+         t.B->HaltestelleHierNichtFahren = true;
+         t.dB->ZugZeiger = t.Zug(2);
+         t.B->HaltestelleZuge.clear();
+       },
+       {"In B darf nicht befahren werden", "Ein anderer Zug Zug 2 in Zielhaltestelle"}},
+      {"empty allowed list allows none", [](auto &t) { t.B->HaltestelleZuge.clear(); }, {Nicht}},
+      {"allowed by address", [](auto &t) {
+         t.B->HaltestelleZuge.clear();
+         TZug *z = t.Zug(2);
+         z->Adresse = 3;
+         t.B->HaltestelleZuge << z;
+       }, {}},
+      {"an earlier reason skips the allowed trains",
+       [](auto &t) {
+         t.A->WarteZeitAbgelaufen = false;
+         t.B->HaltestelleZuge.clear();
+       },
+       {"Haltstelle A wartezeit noch nicht abgelaufen "}},
+      {"reasons in order",
+       [](auto &t) {
+         GleisKontaktListe.SetBelegt(1, false);
+         GleisKontaktListe.SetBelegt(2, true);
+         t.Signal->FahrstrasseGesetzt = true;
+         t.Gleis->FahrstrasseGesetzt = true;
+         t.A->WarteZeitAbgelaufen = false;
+         t.R->FahrstrasseAusgeblendet = true;
+       },
+       {"Start Kontakt 1 nicht Besetzt", "Kontakt 2 Besetzt", "Min 1 Element in andere Fahrstrasse Element_6_5",
+        "Min 1 Element in andere Fahrstrasse Element_8_5", "Haltstelle A wartezeit noch nicht abgelaufen ",
+        QString::fromUtf8("Fahrstraße ist ausgeblendet : AnachB")}},
+      {"destination missing", [](auto &t) { t.R->ZielHaltestelleNr = 7; }, {"Zielhaltestelle nicht vorhanden"}},
+      {"start stop without display", [](auto &t) { t.A->HaltestelleElement = nullptr; },
+       {"Haltestelle ohne Blockanzeige : A"}},
+      {"destination without display", [](auto &t) { t.B->HaltestelleElement = nullptr; },
+       {"Haltestelle ohne Blockanzeige : B"}},
+      {"start stop missing: no reasons at all",
+       [](auto &t) {
+         t.R->StartHaltestelleNr = 9;
+         GleisKontaktListe.SetBelegt(1, false);
+       },
+       {}},
+  };
+  for (const Fall &f : Faelle) {
+    SCOPED_TRACE(f.Name);
+    TearDown();
+    SetUp();
+    f.Aendern(*this);
+    EXPECT_EQ(Gruende(), f.Erwartet);
+  }
+}
+
+TEST_F(FahrstrasseLaufzeitTest, ASetRouteFindsItsOwnMarks) {
+  R->AktuelleZugDaten = D;
+  FahrstrasseSetzen(R);
+  const QStringList g = Gruende();
+  EXPECT_EQ(g.filter("Min 1 Element in andere Fahrstrasse ").size(), 6);
+  // set: marks, A's signals to stop, the free side disabled, hints, states
+  EXPECT_TRUE(Weiche->FahrstrasseGesetzt);
+  EXPECT_EQ(Weiche->FahrstrasseStellung, 1);
+  EXPECT_EQ(R->FahrstrasseZustand, 1);
+  EXPECT_EQ(A->HaltestelleZustand, 1);
+  EXPECT_EQ(B->HaltestelleZustand, 3);
+  EXPECT_FALSE(dA->ImageLinks->isEnabled());
+  EXPECT_EQ(dA->ImageRechts->toolTip(), QString::fromUtf8("Fahrstraße (AnachB) Setzen"));
+  EXPECT_EQ(dB->ImageLinks->toolTip(), QString::fromUtf8("Fahrstraße hierher gesetzt"));
+  EXPECT_EQ(dB->ImageRechts->toolTip(), QString::fromUtf8("Fahrstraße hierher gesetzt"));
+}
+
+TEST_F(FahrstrasseLaufzeitTest, CommandListsFromTheTrainData) {
+  // the train's own lists carry a stale address: the copies get its current ZugIndex
+  TZug *Vorne = Zug(2);
+  ZugListe.removeAll(Lok);
+  ZugListe.append(Lok);
+  Lok->ZugIndex = 1;
+  Vorne->ZugIndex = 0;
+  TFahrstrassenBefehl Vorlage;
+  Vorlage.ZugOderMag = 1;
+  Vorlage.BefehlAuswahl = 4;
+  Vorlage.Speed = 5;
+  Vorlage.WarteZeit = 100;
+  Vorlage.Addresse = 0; // as it was when edited
+  Vorlage.BefehlText = "Pfiff";
+  Lok->ZugAbfahrtDatenBefehlListe << FahrstrassenBefehlKopie(Vorlage);
+  Vorlage.BefehlAuswahl = 3;
+  Vorlage.BefehlText = "Pfiff aus";
+  Lok->ZugAnkunftDatenBefehlListe << FahrstrassenBefehlKopie(Vorlage);
+  Lok->ZugAbfahrtDatenstart = 77;
+  Lok->ZugArt = "PersonenZug";
+  D->ZugDatenGebrauchen = true;
+  D->ZugDatenStartdelay = 200;
+  D->ZugDatenBremskontakt1 = 2;
+  D->ZugDatenBremskontakt2 = 0;
+  D->ZugDatenBremskontakt3 = 5;
+  D->ZugDatenBremstempo3 = 10;
+  D->ZugDatenBremsdelay3 = 700;
+  D->ZugDatenZielkontakt = 3;
+  D->ZugDatenFreigabekontakt = 3;
+  D->ZugDatenWendenBeiAnkunft = 2;
+  D->ZugDatenFunktionen = {"001-00300-1-F 2-Licht", "005-00000-2-F12-Horn", "003-00010-0-F 4-Aus",
+                           "000-00000-1-F 1-Nie"};
+  D->ZugDatenFolgeKontakt1 = 3;
+  D->ZugDatenFolgeMagnetArt1 = 11;
+  D->ZugDatenFolgeschaltungBild1 = 2;
+  D->ZugDatenFolgeKontakt2 = 1;
+  D->ZugDatenFolgeMagnetArt2 = 12;
+  D->ZugDatenFolgeschaltungBild2 = 1;
+  D->ZugDatenFolgeKontakt3 = 2;
+  D->ZugDatenFolgeMagnetArt3 = 13;
+  D->ZugDatenFolgeschaltungBild3 = 4;
+  D->ZugDatenFolgeKontakt4 = 2; // no picture: left out
+  D->ZugDatenFolgeMagnetArt4 = 14;
+  D->ZugDatenSoundDatei = "abfahrt.wav";
+  D->ZugDatenSoundOrt = 2;
+  A->HaltestelleWarteZeit = 4000;
+  R->AktuelleZugDaten = D;
+  BefehlListenErstellen(R);
+  EXPECT_EQ(Kurz(R->AbfahrtBefehlListe),
+            (QStringList{"1/4/5/100/1/1/Pfiff", "1/1/77/200/1/1/", "1/4/2/300/1/1/Licht", "10/0/0/0/1/12/Bei Abfahrt",
+                         "20/0/2/0/0/3/abfahrt.wav"}));
+  EXPECT_EQ(Kurz(R->FahrenBefehlListe),
+            (QStringList{"1/1/30/0/2/1/Bremskontakt1", "1/1/10/700/5/1/Bremskontakt3", "1/1/0/500/3/1/Ziel",
+                         "1/5/12/0/5/1/Horn", "10/1/0/0/2/13/Beim Fahren"}));
+  EXPECT_EQ(Kurz(R->AnkunftBefehlListe),
+            (QStringList{"1/3/4/10/3/1/Aus", "10/1/0/0/3/11/Beim Ziel", "30/2/0/5000/3/3/ Besetzt",
+                         "1/3/5/100/3/1/Pfiff aus"}));
+  for (const TBefehlListe *l : {&R->AbfahrtBefehlListe, &R->FahrenBefehlListe, &R->AnkunftBefehlListe})
+    for (const auto &b : *l) {
+      EXPECT_EQ(b->HaltestelleNr, 0);
+      EXPECT_EQ(b->FahrstrasseNr, 0);
+    }
+
+  // "Nachste", " Frei", no own lists, the stop's sound, no sound at all
+  D->ZugDatenNachsteFahrstrasse = true;
+  D->ZugDatenFreigabeBesetzt = false;
+  D->ZugDatenGebrauchen = false;
+  D->ZugDatenSoundDatei.clear();
+  A->HaltestelleSoundDatei = "halt.wav";
+  A->HaltestelleSoundOrt = 4;
+  BefehlListenErstellen(R);
+  EXPECT_EQ(R->AbfahrtBefehlListe[0]->Speed, 60) << "the data's start speed without the train's own";
+  EXPECT_EQ(Kurz(R->AbfahrtBefehlListe.last()), "20/0/4/0/0/3/halt.wav");
+  EXPECT_TRUE(Kurz(R->FahrenBefehlListe).contains("1/1/0/500/3/1/Nachste"));
+  EXPECT_TRUE(Kurz(R->AnkunftBefehlListe).contains("30/2/0/5000/3/3/ Frei"));
+  A->HaltestelleSoundDatei.clear();
+  BefehlListenErstellen(R);
+  for (const auto &b : R->AbfahrtBefehlListe) EXPECT_NE(b->ZugOderMag, BefehlSound);
+  Lok->ZugArt = "GueterZug";
+  A->HaltestelleSoundDatei = "halt.wav";
+  BefehlListenErstellen(R);
+  for (const auto &b : R->AbfahrtBefehlListe) EXPECT_NE(b->ZugOderMag, BefehlSound);
+  // without train data: empty lists
+  R->AktuelleZugDaten = nullptr;
+  BefehlListenErstellen(R);
+  EXPECT_TRUE(R->AbfahrtBefehlListe.isEmpty() && R->FahrenBefehlListe.isEmpty() && R->AnkunftBefehlListe.isEmpty());
+}
+
+TEST_F(FahrstrasseLaufzeitTest, ARunFromStopToStop) {
+  THaltestellenDienstProtokoll<> Dienst;
+  Dienst.BeiHaltestellenSicherGeladen = [] { return true; };
+  Dienst.BeiHaltestellenSpeichern = [](const QString &) { return true; };
+  TBusRekorder Bus("Bus", {WM_MAG, WM_LOKSPEED});
+  SignalSchalten = true;
+  B->HaltestelleWarteZeit = 3000;
+  D->ZugDatenFreigabekontakt = 3;
+  // the next route from B
+  TFahrstrasse *Weiter = FahrstrasseHinzufugen(B, "BnachA");
+  Weiter->FahrstrasseName = "B nach A";
+  Weiter->StartHaltestelleNr = 1;
+  Weiter->ZielHaltestelleNr = 0;
+  Weiter->AbfahrtSeite = 1;
+  Weiter->FahrstrasseAusgeblendet = false;
+  Weiter->KontaktListe[1] = 3;
+  A->HaltestelleZuge << Lok;
+
+  ASSERT_TRUE(Gruende().isEmpty());
+  const qint64 t0 = TZeitBasis::Instanz().Jetzt();
+  ASSERT_TRUE(FahrstrasseMitZugStarten(R, Lok));
+  EXPECT_EQ(A->ReservierteFahrstrasse, R);
+  EXPECT_EQ(R->FahrstrasseZustand, 2);
+  EXPECT_EQ(Lok->ZugStatus, 2);
+  EXPECT_EQ(Lok->NaechsteHaltestelleNr, 1);
+  EXPECT_EQ(Lok->LetzteHaltestelle, 0);
+  EXPECT_EQ(Lok->LetzteFahrstrasse, 0);
+  EXPECT_EQ(dA->Stellung1, 1) << "A faces right: its right signal";
+  EXPECT_TRUE(Weiche->WeicheGesperrt);
+  EXPECT_EQ(Weiche->Stellung, 1);
+  EXPECT_EQ(Kreuzung->Stellung, 1);
+  EXPECT_EQ(dB->HaltZug, "BR 01");
+  EXPECT_EQ(Gleis->FahrtRichtungPfeil, 3);
+  // the turnout and the double slip 10 ms apart, then the start speed; the signal is not switched
+  const auto Liste = Bus.Nur({WM_MAG, WM_LOKSPEED});
+  ASSERT_EQ(Liste.size(), 3);
+  EXPECT_EQ(Liste[0].Msg, WM_MAG);
+  EXPECT_EQ(Liste[0].WParam, 4);
+  EXPECT_EQ(Liste[0].Zeit - t0, 10);
+  EXPECT_EQ(Liste[1].WParam, 7);
+  EXPECT_EQ(Liste[1].Zeit - t0, 20);
+  EXPECT_EQ(Liste[2].Msg, WM_LOKSPEED);
+  EXPECT_EQ(Lok->Speed, 60);
+  // queued: kind 40 on contact 2, the brake and target commands, the signal's position 3
+  EXPECT_EQ(Kurz(Form->ZugsteuerungHiPriorityListe), (QStringList{"1/1/30/0/2/0/Bremskontakt1", "1/1/0/500/3/0/Ziel"}));
+  EXPECT_EQ(Kurz(Form->ZugsteuerungLoPriorityListe), (QStringList{"40/0/0/0/2/0/", "10/3/0/0/0/6/"}));
+
+  // contact 2: the start signal goes to stop, the brake speed
+  GleisKontaktListe.SetBelegt(1, false);
+  GleisKontaktListe.SetBelegt(2, true);
+  Vor(500);
+  EXPECT_EQ(dA->Stellung1, 0);
+  EXPECT_EQ(Lok->Speed, 30);
+  // contact 3: speed 0 after the target delay, then the arrival
+  GleisKontaktListe.SetBelegt(2, false);
+  GleisKontaktListe.SetBelegt(3, true);
+  dB->Besetzt = true;
+  Vor(400);
+  EXPECT_EQ(Lok->Speed, 30);
+  Vor(500);
+  EXPECT_EQ(Lok->Speed, 0);
+  EXPECT_EQ(Ankunft.Ankuenfte, QStringList{"0/0"});
+  EXPECT_EQ(B->HaltestelleZustand, 3);
+  EXPECT_FALSE(B->WarteZeitAbgelaufen);
+  // the release on a low tick: the train on B, the route released, the file written
+  Vor(1000);
+  EXPECT_EQ(dB->ZugZeiger.data(), Lok);
+  EXPECT_TRUE(dA->ZugZeiger.isNull());
+  EXPECT_EQ(Lok->ZugStatus, 3);
+  EXPECT_EQ(Lok->HaltestelleNr, 1);
+  EXPECT_EQ(R->FahrstrasseZustand, 0);
+  EXPECT_FALSE(Weiche->FahrstrasseGesetzt);
+  EXPECT_FALSE(Weiche->WeicheGesperrt);
+  EXPECT_TRUE(Dienst.Aufrufe.contains("HaltestellenSpeichern(" + HaltestellenDateiPfad() + ")"));
+  EXPECT_EQ(A->ReservierteFahrstrasse, R) << "until B's waiting time is over";
+  // the purge cleared A's rest (the signal's position 3 command)
+  Vor(1000);
+  EXPECT_TRUE(Form->ZugsteuerungLoPriorityListe.isEmpty());
+  Vor(2000);
+  EXPECT_TRUE(A->ReservierteFahrstrasse.isNull());
+  EXPECT_TRUE(B->WarteZeitAbgelaufen);
+  EXPECT_EQ(Lok->ZugStatus, 0);
+  EXPECT_EQ(B->HaltestelleZustand, 0);
+  // offered on B's right signal
+  EXPECT_EQ(dB->ImageRechts->toolTip(), QString::fromUtf8("B nach A möglich"));
+  EXPECT_EQ(dB->FahrstrasseHaltestelleNr1, 1);
+  EXPECT_EQ(dB->FahrstrasseNr1, 0);
+  EXPECT_EQ(Lok->NaechsteHaltestelleNr, 0);
+}
+
+TEST_F(FahrstrasseLaufzeitTest, ReleaseWithoutTheTrainOnAReleasesOnly) {
+  THaltestellenDienstProtokoll<> Dienst;
+  Dienst.BeiHaltestellenSicherGeladen = [] { return true; };
+  ASSERT_TRUE(FahrstrasseMitZugStarten(R, Lok));
+  dA->ZugZeiger = nullptr; // taken off by hand
+  TFahrstrassenBefehl Freigabe;
+  Freigabe.ZugOderMag = BefehlAnkunftFreigeben;
+  Freigabe.HaltestelleNr = 0;
+  Freigabe.FahrstrasseNr = 0;
+  const int Jobs = TZeitBasis::Instanz().AnzahlJobs();
+  AnkunftFreigeben(Freigabe);
+  EXPECT_EQ(R->FahrstrasseZustand, 0);
+  EXPECT_TRUE(A->ReservierteFahrstrasse.isNull());
+  EXPECT_TRUE(B->WarteZeitAbgelaufen);
+  EXPECT_TRUE(dB->ZugZeiger.isNull());
+  EXPECT_EQ(Lok->HaltestelleNr, 999);
+  EXPECT_EQ(TZeitBasis::Instanz().AnzahlJobs(), Jobs) << "no stop worker";
+  EXPECT_FALSE(Dienst.Aufrufe.contains("HaltestellenSpeichern(" + HaltestellenDateiPfad() + ")"));
+  ASSERT_FALSE(LogBuch->Stile().isEmpty());
+  EXPECT_EQ(LogBuch->Stile().last(), 1u);
+}
+
+TEST_F(FahrstrasseLaufzeitTest, ReleaseWritesTheStopsFileOnlyWhenItWasReadSafely) {
+  THaltestellenDienstProtokoll<> Dienst;
+  Dienst.BeiHaltestellenSicherGeladen = [] { return false; };
+  ASSERT_TRUE(FahrstrasseMitZugStarten(R, Lok));
+  TFahrstrassenBefehl Freigabe;
+  Freigabe.ZugOderMag = BefehlAnkunftFreigeben;
+  AnkunftFreigeben(Freigabe);
+  EXPECT_EQ(dB->ZugZeiger.data(), Lok);
+  EXPECT_FALSE(Dienst.Aufrufe.contains("HaltestellenSpeichern(" + HaltestellenDateiPfad() + ")"));
+  EXPECT_TRUE(LogEnthaelt("Haltestellen Datei nicht geschrieben"));
+}
+
+TEST_F(FahrstrasseLaufzeitTest, CancelOfASetAndOfAStartedRoute) {
+  // set only
+  A->ReservierteFahrstrasse = R;
+  R->AktuelleZugDaten = D;
+  FahrstrasseSetzen(R);
+  ReservierungAufheben(R);
+  EXPECT_EQ(R->FahrstrasseZustand, 0);
+  EXPECT_TRUE(A->ReservierteFahrstrasse.isNull());
+  EXPECT_FALSE(Weiche->FahrstrasseGesetzt);
+  EXPECT_TRUE(dA->ImageLinks->isEnabled());
+  EXPECT_EQ(dA->ImageLinks->toolTip(), "Signal");
+  EXPECT_EQ(A->HaltestelleZustand, 0);
+  EXPECT_EQ(B->HaltestelleZustand, 3) << "a set route leaves B's state";
+  // started, with the "Ziel" worker already on its way
+  B->HaltestelleZustand = 0;
+  ASSERT_TRUE(FahrstrasseMitZugStarten(R, Lok));
+  GleisKontaktListe.SetBelegt(3, true);
+  Form->ZugSteuerungHiPriorityTimerTimer(); // contact 2 is free: the "Ziel" fires
+  EXPECT_EQ(Form->ZugsteuerungHiPriorityListe.size(), 1);
+  ReservierungAufheben(R);
+  EXPECT_EQ(Lok->Speed, 0) << "the started train stops";
+  EXPECT_EQ(B->HaltestelleZustand, 0);
+  EXPECT_EQ(dB->ImageLinks->toolTip(), "Signal");
+  EXPECT_FALSE(Weiche->WeicheGesperrt);
+  EXPECT_TRUE(Form->ZugsteuerungHiPriorityListe.isEmpty());
+  EXPECT_TRUE(Form->ZugsteuerungLoPriorityListe.isEmpty());
+  Vor(600); // the worker acts: the route is no longer started, so no arrival follows
+  EXPECT_EQ(Ankunft.Ankuenfte, QStringList{"0/0"});
+  EXPECT_TRUE(Form->ZugsteuerungLoPriorityListe.isEmpty());
+  EXPECT_EQ(B->HaltestelleZustand, 0);
+}
+
+TEST_F(FahrstrasseLaufzeitTest, ReadinessComparesOnlyRecordedPositions) {
+  EXPECT_TRUE(FahrstrasseBereit(R, 1)) << "block displays (99) are not compared";
+  Weiche->Stellung = 1;
+  EXPECT_FALSE(FahrstrasseBereit(R, 1)) << "the turnout's recorded position is 0";
+  Weiche->Stellung = 0;
+  dA->Besetzt = true;
+  EXPECT_TRUE(FahrstrasseBereit(R, 1)) << "the given contact's piece may be occupied";
+  EXPECT_FALSE(FahrstrasseBereit(R, 2));
+  dA->Besetzt = false;
+  Gleis->FahrstrasseGesetzt = true;
+  EXPECT_FALSE(FahrstrasseBereit(R, 1));
+  Gleis->FahrstrasseGesetzt = false;
+  R->FahrstrasseElementListe.clear();
+  EXPECT_TRUE(FahrstrasseBereit(R, 0));
+}
+
+TEST_F(FahrstrasseLaufzeitTest, ActiveForTrainTakesTheLastMatch) {
+  EXPECT_TRUE(FahrstrasseFuerZugAktiv(R, "BR 01"));
+  TZugDaten *Zweite = ZugDatenHinzufugen(R, Lok);
+  Zweite->ZugDatenAktiv = false;
+  EXPECT_FALSE(FahrstrasseFuerZugAktiv(R, "BR 01"));
+  D->ZugDatenAktiv = false;
+  Zweite->ZugDatenAktiv = true;
+  EXPECT_TRUE(FahrstrasseFuerZugAktiv(R, "BR 01"));
+  EXPECT_FALSE(FahrstrasseFuerZugAktiv(R, "Niemand"));
+}
+
+TEST_F(FahrstrasseLaufzeitTest, StartFunctionNeedsActiveDataOfTheTrain) {
+  D->ZugDatenAktiv = false;
+  EXPECT_FALSE(FahrstrasseMitZugStarten(R, Lok));
+  EXPECT_TRUE(A->ReservierteFahrstrasse.isNull());
+  EXPECT_EQ(R->FahrstrasseZustand, 0);
+  TZug *Andere = Zug(2);
+  EXPECT_FALSE(FahrstrasseMitZugStarten(R, Andere)) << "no data of that train";
+  D->ZugDatenAktiv = true;
+  EXPECT_TRUE(FahrstrasseMitZugStarten(R, Lok));
+  EXPECT_EQ(R->AktuelleZugDaten.data(), D);
+}
+
+TEST_F(FahrstrasseLaufzeitTest, DirectionCodes) {
+  FahrstrasseElement a, b;
+  a.PosX = 4;
+  for (auto [x, Code] : {std::pair{5, 3}, {3, 7}, {4, 0}}) {
+    b.PosX = x;
+    EXPECT_EQ(FahrtrichtungBestimmen(a, b), Code);
+  }
+}
+
+} // namespace
