@@ -78,6 +78,11 @@ public:
   virtual void ZugZeileAktualisieren(TZug *Zug) { (void)Zug; }
 
   // ---- loco bar and vehicle database window
+  // The icon set of the function pictures becomes Satz program-wide (the database window's icon-set
+  // buttons): FunktionsIconSatz, the function-icon list cut again, every live panel redrawn and,
+  // while a project is open, the settings file written. Default: FunktionsIconSatz and the list
+  // only — main window FunktionsIconSatzWechseln (now).
+  virtual void FunktionsIconSatzWechseln(qint32 Satz);
   // "Lokdatenbank öffnen ?" answered yes on a loco-bar button: the vehicle database opens as the
   // main window's button opens it — main window SpeedBFahrzeugDatenbankClick (now).
   virtual void FahrzeugDatenbankOeffnen() {}

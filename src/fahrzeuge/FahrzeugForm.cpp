@@ -181,6 +181,7 @@ TFahrzeugForm::TFahrzeugForm() : TFenster("FahrzeugForm", QString::fromUtf8("Fah
   FormZug->move(480, 35);
   ArtikelSeitenErstellen();
   BildKnoepfeErstellen();
+  DekoderSeitenErstellen();
   FormZug->raise();
 
   PanelLokOderWagen = new QFrame(this);
@@ -267,6 +268,8 @@ bool TFahrzeugForm::eventFilter(QObject *Ziel, QEvent *e) {
       return true;
   } else if (e->type() == QEvent::MouseButtonPress && Ziel == FahrzeugInfoDateiEdit) {
     FahrzeugInfoDateiEditMouseDown(static_cast<QMouseEvent *>(e)->button());
+  } else {
+    DekoderEreignis(Ziel, e);
   }
   return TFenster::eventFilter(Ziel, e);
 }
@@ -357,8 +360,9 @@ void TFahrzeugForm::FormShow() {
   VST->setGeometry(5, Oben() + 60, VST->width(), std::max(100, height() - Oben() - 120));
   VST->viewport()->update();
   for (QToolButton *b : {NewSpeedBtn, DeleteSpeedBtn, NeuDirSpeedBtn, DeleteDirSpeedB}) b->setEnabled(false);
-  // 3. With a filled tree: the window's help topic and the first tab. (The decoder name list and
-  // the homepage tab's picture layout come with those tabs.)
+  // 3. The decoder name list; with a filled tree: the window's help topic and the first tab. (The
+  // homepage tab's picture layout comes with that tab.)
+  DekoderListeErstellen();
   if (!VSTModell->Leer()) {
     FahrzeugHilfeKontext = 2020;
     SeiteZeigen(0);

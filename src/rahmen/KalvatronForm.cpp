@@ -869,13 +869,18 @@ void TKalvatronForm::SpeedBIconFurFunktionstastenClick() {
 }
 
 void TKalvatronForm::IconFunktionsSpeedBClick(int Tag) {
-  TEinstellungenDienst &e = EinstellungenDienst();
-  e.FunktionsIconSatzSetzen(Tag);
   IconFunktionsGroupBox->hide();
+  FunktionsIconSatzWechseln(Tag);
+}
+
+void TKalvatronForm::FunktionsIconSatzWechseln(qint32 Satz) {
+  TEinstellungenDienst &e = EinstellungenDienst();
+  e.FunktionsIconSatzSetzen(Satz);
   FahrzeugDienst().LokFunktionenBilderErneuern();
   for (QObject *o : Komponenten())
     if (auto *z = qobject_cast<TZug *>(o)) z->Neuzeichnen();
-  e.ProjektDateiSchreiben(ProjektDateiPfad(".pro"));
+  // Without a project (the vehicle-database-only mode) there is no settings file to write.
+  if (ProjektAktiv) e.ProjektDateiSchreiben(ProjektDateiPfad(".pro"));
 }
 
 void TKalvatronForm::SpeedBFahrzeugDatenbankClick() {

@@ -138,6 +138,11 @@ void TRahmenFahrzeugDienst::FahrzeugPanelRahmenEntfernen() {
   if (InfoForm && InfoForm->FahrzeugPanel) InfoForm->FahrzeugPanel->setFrameShape(QFrame::NoFrame);
 }
 
+void TRahmenFahrzeugDienst::FunktionsIconSatzWechseln(qint32 Satz) {
+  if (KalvatronForm) KalvatronForm->FunktionsIconSatzWechseln(Satz);
+  else TFahrzeugDienst::FunktionsIconSatzWechseln(Satz);
+}
+
 void TRahmenFahrzeugDienst::DebugFensterZeigen() {
   if (DebugForm) DebugForm->show();
 }

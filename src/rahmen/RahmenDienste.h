@@ -63,6 +63,7 @@ public:
   void FahrzeugPanelRahmenEntfernen() override;
   void DebugFensterZeigen() override;
   void DebugTextLeeren() override;
+  void FunktionsIconSatzWechseln(qint32 Satz) override;
   void HaltestellenZugeUebernehmen(const QList<TZugDateiHaltestelle> &Haltestellen) override;
   QList<TZugDateiHaltestelle> HaltestellenZuge() override;
   // A "Ziel" command stopped the train: the route's arrival, while the route is started.
