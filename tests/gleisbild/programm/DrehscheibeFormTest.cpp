@@ -18,6 +18,8 @@
 #include "rahmen/SystemForm.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -30,6 +32,18 @@
 namespace {
 
 using TPaare = QList<QPair<int, int>>;
+
+// A press inside the miniature (off its buttons), a move by Weg with the left button held, the
+// release.
+void Ziehen(QWidget *w, QPoint Weg) {
+  const QPoint lokal(62, 30), global = w->mapToGlobal(lokal);
+  QMouseEvent druck(QEvent::MouseButtonPress, lokal, global, Qt::LeftButton, Qt::LeftButton, {});
+  QApplication::sendEvent(w, &druck);
+  QMouseEvent zug(QEvent::MouseMove, lokal + Weg, global + Weg, Qt::NoButton, Qt::LeftButton, {});
+  QApplication::sendEvent(w, &zug);
+  QMouseEvent los(QEvent::MouseButtonRelease, lokal + Weg, global + Weg, Qt::LeftButton, Qt::NoButton, {});
+  QApplication::sendEvent(w, &los);
+}
 
 class DrehscheibeTest : public ::testing::Test {
 protected:
@@ -495,13 +509,16 @@ TEST_F(DrehscheibeTest, MiniaturAufDemHauptfenster) {
   KalvatronForm->DrehscheibeloschenPanel->hide();
 
   m->show();
-  // Editor: neither the window nor a drag.
+  // Editor: neither the window nor a drag; its move mode drags.
   GleisbildModus = 2;
-  QTest::mousePress(m, Qt::LeftButton, {}, QPoint(62, 30));
-  QTest::mouseMove(m, QPoint(72, 40));
-  QTest::mouseRelease(m, Qt::LeftButton, {}, QPoint(72, 40));
+  Ziehen(m, QPoint(10, 20));
   EXPECT_FALSE(F->isVisible());
   EXPECT_EQ(m->pos(), QPoint(100, 100 + oben));
+  GleisbildModus = 3;
+  Ziehen(m, QPoint(10, 20));
+  EXPECT_FALSE(F->isVisible());
+  EXPECT_EQ(m->pos(), QPoint(110, 120 + oben));
+  m->move(100, 100 + oben);
   // Operation: a press opens the window.
   GleisbildModus = 1;
   QTest::mouseClick(m, Qt::LeftButton, {}, QPoint(62, 30));
