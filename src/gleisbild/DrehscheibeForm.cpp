@@ -266,7 +266,7 @@ TDrehscheibeForm::TDrehscheibeForm() : TFenster("DrehscheibeForm", QString::from
   HilfeMnue = MainMenu->addAction(QStringLiteral("Hilfe"));
   HilfeMnue->setObjectName(QStringLiteral("HilfeMnue"));
   FOben = MainMenu->sizeHint().height();
-  MainMenu->setGeometry(0, 0, Spalte2 + 260, FOben);
+  MainMenu->setGeometry(0, 0, Spalte2 + 270, FOben);
 
   DrehscheibePaintBox = new TDrehscheibePaintBox(this);
 
@@ -315,7 +315,7 @@ TDrehscheibeForm::TDrehscheibeForm() : TFenster("DrehscheibeForm", QString::from
   // "Programiermodus"
   ProgramierGroupBox = new QGroupBox(QStringLiteral("Programiermodus"), this);
   ProgramierGroupBox->setObjectName(QStringLiteral("ProgramierGroupBox"));
-  ProgramierGroupBox->setGeometry(Spalte2, FOben + 16, 250, 430);
+  ProgramierGroupBox->setGeometry(Spalte2, FOben + 16, 260, 430);
   struct TDecoder { TDrehscheibePanel **Panel; const char *Name, *Text; int Tag, Wert; };
   const TDecoder decoder[] = {
       {&EndePanel, "EndePanel", "Ende", 209, 0},
@@ -337,39 +337,44 @@ TDrehscheibeForm::TDrehscheibeForm() : TFenster("DrehscheibeForm", QString::from
     *d.Panel = p;
   }
   int y = 168;
-  Beschriftung(ProgramierGroupBox, QStringLiteral("MagnetArt Nr Signal 1"), {10, y, 150, 22});
-  Signal1Edit = ZahlEdit(ProgramierGroupBox, QStringLiteral("Signal1Edit"), {160, y, 40, 22});
+  Beschriftung(ProgramierGroupBox, QStringLiteral("MagnetArt Nr Signal 1"), {10, y, 168, 22});
+  Signal1Edit = ZahlEdit(ProgramierGroupBox, QStringLiteral("Signal1Edit"), {180, y, 40, 22});
   Signal1CheckBox = new QCheckBox(ProgramierGroupBox);
   Signal1CheckBox->setObjectName(QStringLiteral("Signal1CheckBox"));
-  Signal1CheckBox->setGeometry(208, y, 24, 22);
+  Signal1CheckBox->setGeometry(228, y, 24, 22);
   y += 30;
-  Beschriftung(ProgramierGroupBox, QStringLiteral("Signal 2"), {10, y, 150, 22});
-  Signal2Edit = ZahlEdit(ProgramierGroupBox, QStringLiteral("Signal2Edit"), {160, y, 40, 22});
+  Beschriftung(ProgramierGroupBox, QStringLiteral("Signal 2"), {10, y, 168, 22});
+  Signal2Edit = ZahlEdit(ProgramierGroupBox, QStringLiteral("Signal2Edit"), {180, y, 40, 22});
   Signal2CheckBox = new QCheckBox(ProgramierGroupBox);
   Signal2CheckBox->setObjectName(QStringLiteral("Signal2CheckBox"));
-  Signal2CheckBox->setGeometry(208, y, 24, 22);
+  Signal2CheckBox->setGeometry(228, y, 24, 22);
   y += 30;
-  Beschriftung(ProgramierGroupBox, QStringLiteral("Drehscheibe Wartezeit"), {10, y, 150, 22});
+  Beschriftung(ProgramierGroupBox, QStringLiteral("Drehscheibe Wartezeit"), {10, y, 168, 22});
   DrehscheibeWartezeitEdit = new QLineEdit(QStringLiteral("02000"), ProgramierGroupBox);
   DrehscheibeWartezeitEdit->setObjectName(QStringLiteral("DrehscheibeWartezeitEdit"));
   DrehscheibeWartezeitEdit->setGeometry(160, y, 60, 22);
   DrehscheibeWartezeitEdit->setReadOnly(true);
   const int listeOben = y + 24;
   y += 30;
-  Beschriftung(ProgramierGroupBox, QStringLiteral("Licht MagnetatrikelNr"), {10, y, 150, 22});
-  LichtEdit = ZahlEdit(ProgramierGroupBox, QStringLiteral("LichtEdit"), {160, y, 40, 22});
+  Beschriftung(ProgramierGroupBox, QStringLiteral("Licht MagnetatrikelNr"), {10, y, 168, 22});
+  LichtEdit = ZahlEdit(ProgramierGroupBox, QStringLiteral("LichtEdit"), {180, y, 40, 22});
   y += 30;
-  Beschriftung(ProgramierGroupBox, QString::fromUtf8("Bühne auf Pos Rückmeldung"), {10, y, 150, 22});
-  BuhneAufPosEdit = ZahlEdit(ProgramierGroupBox, QStringLiteral("BuhneAufPosEdit"), {160, y, 40, 22});
+  Beschriftung(ProgramierGroupBox, QString::fromUtf8("Bühne auf Pos Rückmeldung"), {10, y, 168, 22});
+  BuhneAufPosEdit = ZahlEdit(ProgramierGroupBox, QStringLiteral("BuhneAufPosEdit"), {180, y, 40, 22});
   DrehscheibeWartezeitListBox = new QListWidget(ProgramierGroupBox);
   DrehscheibeWartezeitListBox->setObjectName(QStringLiteral("DrehscheibeWartezeitListBox"));
-  DrehscheibeWartezeitListBox->setGeometry(160, listeOben, 70, 160);
+  DrehscheibeWartezeitListBox->setGeometry(180, listeOben, 70, 160);
   DrehscheibeWartezeitListBox->hide();
 
   // "Einstellungen" (Init mode)
   DrehscheibeInitGroupBox = new QGroupBox(QStringLiteral("Einstellungen"), this);
   DrehscheibeInitGroupBox->setObjectName(QStringLiteral("DrehscheibeInitGroupBox"));
   DrehscheibeInitGroupBox->setGeometry(Spalte1, FOben + 16, 285, 18 * 25 + 8);
+  // the rows' fixed places need a small font
+  QFont klein = DrehscheibeInitGroupBox->font();
+  klein.setPixelSize(10);
+  DrehscheibeInitGroupBox->setFont(klein);
+  DrehscheibeInitGroupBox->setTitle(QStringLiteral("Einstellungen"));
   DrehscheibeInitGroupBox->hide();
 
   DrehscheibenTimer.OnTimer = [this] { Sicher([this] { DrehscheibenTimerTimer(); }); };
@@ -396,7 +401,7 @@ TDrehscheibeForm::TDrehscheibeForm() : TFenster("DrehscheibeForm", QString::from
   BuhneAufPosEdit->installEventFilter(this);
 
   FormCreate();
-  resize(Spalte2 + 260, FOben + PaintBoxOben + PaintBoxBreite + 4);
+  resize(Spalte2 + 270, FOben + PaintBoxOben + PaintBoxBreite + 4);
 }
 
 TDrehscheibeForm::~TDrehscheibeForm() {

@@ -6,6 +6,7 @@
 #include "BusRekorder.h"
 #include "FakeEcos.h"
 #include "TestProgramm.h"
+#include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "gleisbild/DrehscheibeForm.h"
 #include "plattform/TextDatei.h"
@@ -76,6 +77,40 @@ TEST(DrehscheibeBeispiel, DrehtMitDerStationVonEinsNachSiebenundvierzigUndDerPla
   EXPECT_EQ(P.Dialoge.OffeneErwartungen(), 0);
   NachrichtAnAlle(WM_TRENNEN, WM_ECOS2_PROTOKOL, 0);
   BisMitStation(&Fake, [&] { return !Fake.Verbunden(); }, 5000);
+}
+
+// Pictures for the record: the window during a turn and in Init mode, and the miniature shown on
+// the main window. Written only when KALVATRON_BILDER names a folder.
+TEST(DrehscheibeBeispiel, Bilder) {
+  const QString ordner = qEnvironmentVariable("KALVATRON_BILDER");
+  if (ordner.isEmpty()) GTEST_SKIP() << "KALVATRON_BILDER not set";
+  TTestProgramm P({"Kalvatron"}, false);
+  ASSERT_TRUE(Beispiel::Kopieren(P.Pfad(QString())));
+  P.Start();
+  InfoForm->ProjektNichtVerbindenSpeedBtn->click();
+  ASSERT_TRUE(ProjektAktiv);
+  KalvatronForm->resize(900, 700);
+  KalvatronForm->show();
+  DrehscheibeForm->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(DrehscheibeForm));
+  DrehscheibeLichtNr = 5;
+  DrehscheibeForm->LichtSpeedB->click();
+  QTest::mouseClick(DrehscheibeForm->AnschlussTaste(7), Qt::LeftButton, {}, QPoint(5, 5));
+  TZeitBasis::Instanz().Vorruecken(2000 + 1000 + 3 * 2000);
+  DrehscheibeForm->grab().save(ordner + "/drehscheibe-fenster.png");
+  DrehscheibeForm->InitMenu->trigger();
+  QTest::mouseClick(DrehscheibeForm->AnschlussTaste(12), Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseClick(DrehscheibeForm->AnschlussTaste(30), Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseClick(DrehscheibeForm->AnschlussTaste(30), Qt::LeftButton, {}, QPoint(5, 5));
+  DrehscheibeForm->grab().save(ordner + "/drehscheibe-init.png");
+  DrehscheibeForm->InitMenu->trigger();
+  DrehscheibeForm->hide();
+  auto *mini = qobject_cast<QWidget *>(KalvatronForm->FindComponent("Drehscheibe1"));
+  ASSERT_NE(mini, nullptr);
+  mini->show();
+  mini->raise();
+  KalvatronForm->grab().save(ordner + "/drehscheibe-miniatur-hauptfenster.png");
+  mini->grab().scaled(375, 375).save(ordner + "/drehscheibe-miniatur-gross.png");
 }
 
 } // namespace
