@@ -247,7 +247,8 @@ void TThreatDrehscheibe::DrehungStarten() {
 
 void TThreatDrehscheibe::GleisAnwaehlen() {
   const TDrehscheibeAnschluss &a = DrehscheibeAnschluesse[qBound(1, ZielAnschluss, 48)];
-  NachrichtAnAlle(WM_MAG, a.AnschlussAdresse, a.AnschlussAusgang);
+  // a target removed in Init mode meanwhile has no address to select
+  if (a.Vorhanden) NachrichtAnAlle(WM_MAG, a.AnschlussAdresse, a.AnschlussAusgang);
   FFenster->DrehscheibenTimer.SetEnabled(true);
 }
 
@@ -553,7 +554,6 @@ void TDrehscheibeForm::EinstellungenAnzeigen() {
     TextFarbe(l, farbe);
     TextFarbe(adr, farbe);
     TextFarbe(k, farbe);
-    k->setEnabled(a.Vorhanden);
   }
   Signal1Edit->setText(IntToStr3Stellig(DrehscheibeSignal1Nr));
   Signal2Edit->setText(IntToStr3Stellig(DrehscheibeSignal2Nr));
@@ -617,8 +617,8 @@ void TDrehscheibeForm::NachbarnSuchen() {
 }
 
 void TDrehscheibeForm::DrehTastenFreigeben(bool Frei) {
-  BuhneLinksSpeedButton->setEnabled(Frei && DrehscheibeInitModus == 0);
-  BuhneRechtsSpeedButton->setEnabled(Frei && DrehscheibeInitModus == 0);
+  BuhneLinksSpeedButton->setEnabled(Frei);
+  BuhneRechtsSpeedButton->setEnabled(Frei);
   Buhne180GradSpeedButton->setEnabled(Frei);
 }
 
@@ -817,6 +817,7 @@ void TDrehscheibeForm::BuhneAufPosEditClick() {
 
 void TDrehscheibeForm::KontaktEditExit(int n) {
   QLineEdit *k = EinstellungKontakt(n);
+  // a missing connection's edit shows "......" and has no contact to store
   if (!k || !DrehscheibeAnschluesse[n].Vorhanden) return;
   qint32 v = 0;
   if (!Zahl(k, v)) return;

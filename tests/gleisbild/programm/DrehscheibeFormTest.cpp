@@ -530,6 +530,27 @@ TEST_F(DrehscheibeTest, MiniaturAufDemHauptfenster) {
   Vor(2000 + 1000 + 2000);
   EXPECT_EQ(DrehscheibePosition, 2);
   EXPECT_EQ(Sonde.Paare(WM_MAG), (TPaare{{212, 0}, {213, 1}}));
+
+  // The plan editor shows the delete key of the shown miniature, leaving it hides the key.
+  F->hide();
+  KalvatronForm->SpeedBGleisbildEditorClick();
+  EXPECT_TRUE(m->LoschenTaste->isVisibleTo(m));
+  KalvatronForm->SpeedBKalvatronBeenden->click();
+  EXPECT_EQ(GleisbildModus, 1);
+  EXPECT_FALSE(m->LoschenTaste->isVisibleTo(m));
+}
+
+TEST_F(DrehscheibeTest, ZielInDerWartezeitEntferntWirdNichtAngewaehlt) {
+  Verbunden = true;
+  Klick(5);
+  F->InitMenu->trigger();
+  Klick(5);
+  F->InitMenu->trigger();
+  Gesendet();
+  Vor(2000);
+  EXPECT_EQ(Gesendet(), (TPaare{{212, 0}}));
+  Vor(1000);
+  EXPECT_EQ(Gesendet(), TPaare{});
 }
 
 } // namespace
