@@ -284,8 +284,9 @@ TKalvatronForm::TKalvatronForm()
   LokBildKlein = QImage(80, 20, QImage::Format_RGB32);
   LokBildKlein.fill(Qt::white);
 
-  // 9. The turntable menu stays hidden.
+  // 9. The turntable menu stays hidden; the miniature is made (hidden) all the same.
   DrehscheibeMenu->menuAction()->setVisible(false);
+  KomponenteHinzufuegen(DrehscheibeErzeugen(this, MainMenu1->height(), 100, 100));
   DrehscheibeVorhanden = false;
 
   // 10. The element-icon strip and the default loco picture.
