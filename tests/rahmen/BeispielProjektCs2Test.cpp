@@ -117,7 +117,7 @@ TEST(BeispielProjektCs2, OeffnenFahrenSchaltenRueckmelden) {
   Fake.AufzeichnungLeeren();
   QTest::mouseClick(Weiche, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
   ASSERT_TRUE(BisMitCs2(&Fake, [&] { return Anzahl(Fake, 0x16) >= 1; }, 2000));
-  const CS2Frame &M = Fake.Empfangen().first().Frame;
+  const CS2Frame M = Fake.Empfangen().first().Frame; // a copy: the list is a temporary
   EXPECT_EQ(Cs2Hex(M).toStdString(), Cs2Hex(*Cs2ZubehoerFrame(1, Weiche->Stellung)).toStdString());
   EXPECT_EQ(M[10], 1);
 
