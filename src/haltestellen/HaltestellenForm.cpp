@@ -1,5 +1,6 @@
 #include "haltestellen/HaltestellenForm.h"
 
+#include "core/BildListen.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "core/HauptfensterDaten.h"
@@ -11,6 +12,7 @@
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "haltestellen/Haltestelle.h"
+#include "haltestellen/HaltestelleEditorElement.h"
 #include "haltestellen/HaltestellenDatei.h"
 #include "haltestellen/HaltestellenDienst.h"
 #include "haltestellen/ZugsteuerungForm.h"
@@ -963,6 +965,35 @@ void THaltestellenForm::FahrstrasseLoeschenClick() {
 
 // ---- the route view
 
+namespace {
+
+// A box above or below the piece row: single border, grey, centred text.
+QLabel *Kasten(QWidget *Eltern, const QString &Text, int Left, int Top, int Breite, int Hoehe, bool Gelb = true) {
+  auto *l = new QLabel(Text, Eltern);
+  l->setFrameShape(QFrame::Panel);
+  l->setFrameShadow(QFrame::Raised);
+  l->setLineWidth(1);
+  l->setAlignment(Qt::AlignCenter);
+  l->setWordWrap(true);
+  l->setStyleSheet(Gelb ? QStringLiteral("background: #808080; color: yellow;") : QStringLiteral("background: #808080;"));
+  l->setGeometry(Left, Top, Breite, Hoehe);
+  l->show();
+  return l;
+}
+
+// The strip kind of a piece by its layout: the plain layout 0 gives 10.
+qint32 StreifenArt(qint32 LokAnzeigeArt) { return LokAnzeigeArt == 0 ? 10 : LokAnzeigeArt; }
+int StreifenBreite(qint32 LokAnzeigeArt) { return LokAnzeigeArt == 0 ? 83 : 125; }
+
+bool SchaltStueck(qint32 Nr) { return (Nr >= 1 && Nr <= 12) || (Nr >= 49 && Nr <= 82); }
+
+TGleisBildElement *ImRaster(const FahrstrasseElement &e) {
+  if (e.PosX < 1 || e.PosX > GleisBildSpalten || e.PosY < 1 || e.PosY > GleisBildZeilen) return nullptr;
+  return GleisBild[e.PosX][e.PosY];
+}
+
+} // namespace
+
 void THaltestellenForm::FahrstrasseAnzeigen() {
   qDeleteAll(FahrstrassePanel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
   FahrstrasseLabel = FettLabel(FahrstrassePanel, QString(), 120, 10);
@@ -974,4 +1005,158 @@ void THaltestellenForm::FahrstrasseAnzeigen() {
   FahrstrasseMarkieren(f, true);
   FahrstrasseLabel->setText(QStringLiteral("--------> ") + f->FahrstrasseName + QStringLiteral(" -------->"));
   FahrstrasseLabel->adjustSize();
+  FahrstrasseLabel->show();
+  QWidget *p = FahrstrassePanel;
+  const QList<FahrstrasseElement> &st = f->FahrstrasseElementListe;
+
+  // The piece row with the contact boxes above it; Spalten keeps each box (left, width, contact
+  // piece) for the speed boxes of the trains.
+  struct TSpalte { int Left, Breite, Stueck; };
+  QList<TSpalte> spalten;
+  int links = 120;
+  THaltestelle *start = HaltestelleAn(f->StartHaltestelleNr);
+  THaltestelle *ziel = HaltestelleAn(f->ZielHaltestelleNr);
+  int startBreite = 83, zielBreite = 83;
+  if (start && !st.isEmpty()) {
+    startBreite = StreifenBreite(st.first().LokAnzeigeArt);
+    FahrstrassenElementAnzeigen(p, StreifenArt(st.first().LokAnzeigeArt), 0, start->Name(), 60, 120, 0);
+    Kasten(p, QString::number(st.first().GleisKontaktNr), 120, 40, startBreite, 15);
+    links = 250;
+  }
+  const qint32 letzterKontakt = st.isEmpty() ? 0 : st.last().GleisKontaktNr;
+  qint32 gezeigt = st.isEmpty() ? 0 : st.first().GleisKontaktNr;
+  for (int i = 1; i + 1 < st.size(); ++i) {
+    const FahrstrasseElement &e = st[i];
+    if (e.Art == 10) {
+      TGleisBildElement *g = ImRaster(e);
+      THaltestelle *h = g ? HaltestelleAn(g->HaltestelleNr) : nullptr;
+      FahrstrassenElementAnzeigen(p, StreifenArt(e.LokAnzeigeArt), 0,
+                                  h ? h->HaltestelleName : QStringLiteral("##################"), 60, links, 0);
+      Kasten(p, QString::number(e.GleisKontaktNr), links, 40, 125, 15);
+      spalten << TSpalte{links, 125, i};
+      links += 130;
+    } else if (e.GleisKontaktNr != 0 && e.GleisKontaktNr != gezeigt && e.GleisKontaktNr != letzterKontakt) {
+      FahrstrassenElementAnzeigen(p, 21, 0, QString(), 60, links, 0);
+      Kasten(p, QString::number(e.GleisKontaktNr), links, 40, 20, 15);
+      spalten << TSpalte{links, 20, i};
+      links += 25;
+      gezeigt = e.GleisKontaktNr;
+    }
+  }
+  // The speed boxes of a train lie under the contact boxes, shifted so the start box begins at 205.
+  const int reiheAnfang = start && !st.isEmpty() ? 250 : 120;
+  const int zielStueckLinks = links;
+  if (ziel && !st.isEmpty()) {
+    const qint32 art = st.last().LokAnzeigeArt;
+    zielBreite = StreifenBreite(art);
+    FahrstrassenElementAnzeigen(p, art == 0 ? 10 : (art == 1 ? 1 : 3), 0, ziel->Name(), 60, links, 0);
+    Kasten(p, QString::number(letzterKontakt), links, 40, zielBreite, 15);
+  }
+
+  // Switches and signals.
+  FettLabel(p, QStringLiteral("Weichen und Signale"), 10, 85)->show();
+  links = 150;
+  for (const FahrstrasseElement &e : st) {
+    TGleisBildElement *g = ImRaster(e);
+    if (!g || !SchaltStueck(g->GleisBildNr)) continue;
+    Kasten(p, QString::number(g->MagnetArtNr), links, 85, 20, 15);
+    FahrstrassenElementAnzeigen(p, 0, g->GleisBildNr, QString::number(e.FahrstrasseStellung), 105, links,
+                                g->MagnetArtNr);
+    links += 30;
+  }
+
+  // Accessory commands for all trains (edited in the group box, not part of this window yet).
+  FettLabel(p, QString::fromUtf8("Magnetartikel stellen für alle Zuge"), 10, 130)->show();
+  auto *aendern = new QPushButton(QString::fromUtf8("Ändern"), p);
+  aendern->setObjectName("FurAlleZugeAendernButton");
+  aendern->setGeometry(230, 125, 80, 20);
+  aendern->setEnabled(false);
+  aendern->show();
+  auto *legende = new QLabel(QStringLiteral("An Kontakt :\nMagnetArt :\nNach MSec :"), p);
+  legende->setWordWrap(true);
+  legende->setGeometry(10, 150, 70, 45);
+  legende->show();
+  int zl = 90, zt = 150;
+  for (const QString &z : f->FahrstrassenFurAlleZugeStringlist) {
+    const QString k = z.mid(0, 3), d = z.mid(4, 5), m = z.mid(10, 3), stl = z.mid(15, 1);
+    Kasten(p, (k == "000" ? QStringLiteral("-----") : k) + "\n" + m + "->" + stl + "\n" + (d == "00000" ? QString() : d),
+           zl, zt, 50, 45, false);
+    zl += 55;
+    if (zl > p->width() - 150) {
+      zl = 90;
+      zt += 50;
+    }
+  }
+
+  // The trains that drive this route: allowed at both stops and with data on the route.
+  FettLabel(p, QStringLiteral("Zuge die diese Fahrstrasse fahren"), 10, zt + 50)->show();
+  (new QLabel(QStringLiteral("Aktiv "), p))->setGeometry(10, zt + 65, 40, 15);
+  p->findChildren<QLabel *>().last()->show();
+  if (!start || !ziel) return;
+  for (int k = 0; k < start->HaltestelleZuge.size(); ++k) {
+    TZug *z = start->HaltestelleZuge[k];
+    if (!z) continue;
+    bool amZiel = false;
+    for (const QPointer<TZug> &y : ziel->HaltestelleZuge)
+      if (y && y->ZugIndex == z->ZugIndex) amZiel = true;
+    TZugDaten *d = nullptr;
+    for (const QPointer<TZugDaten> &e : f->ZugDatenListe)
+      if (e && e->Zug && e->Zug->Adresse == z->Adresse) d = e;
+    if (!amZiel || !d) continue;
+    const int top = 30 * k + 80 + zt;
+    const QString k3 = QStringLiteral("%1").arg(k, 3, 10, QLatin1Char('0'));
+    auto *aktiv = new QCheckBox(p);
+    aktiv->setObjectName("Aktiv" + k3);
+    aktiv->setGeometry(10, top, 20, 20);
+    aktiv->setChecked(d->ZugDatenAktiv);
+    aktiv->show();
+    QPointer<TZugDaten> daten(d);
+    connect(aktiv, &QCheckBox::clicked, this, [this, daten](bool an) {
+      if (!GewaehlteFahrstrasse || !daten) return;
+      daten->ZugDatenAktiv = an;
+      ZugDatenGeaendert = true;
+      HaltestellenGeaendert = true;
+    });
+    FettLabel(p, z->ZugName, 35, top)->setFixedSize(80, 15);
+    p->findChildren<QLabel *>().last()->show();
+    auto *lok = new QPushButton(p);
+    lok->setObjectName("Lok" + k3);
+    lok->setGeometry(120, top, 80, 20);
+    lok->setToolTip(z->ZugName);
+    lok->setEnabled(d->ZugDatenAktiv);
+    if (d->ZugDatenAktiv) {
+      if (THauptfensterBilder *b = HauptfensterBilder()) lok->setIcon(b->LokbildImageList.Symbol(z->ZugIndex));
+      lok->setIconSize(QSize(76, 18));
+    } else {
+      lok->setText(QStringLiteral("NICHT AKTIV"));
+    }
+    lok->show();
+    QPointer<TZug> zug(z);
+    connect(lok, &QPushButton::clicked, this, [this, zug] {
+      if (ZugDatenGeaendert) ZugDatenEditor().ZugDatenSpeichern();
+      TFahrstrasse *r = GewaehlteFahrstrasse;
+      if (!r || !zug) return;
+      for (const QPointer<TZugDaten> &e : r->ZugDatenListe)
+        if (e && e->Zug && e->Zug->Adresse == zug->Adresse) r->AktuelleZugDaten = e;
+      ZugDatenEditor().ZugDatenAnzeigen(r, zug);
+    });
+    QFont klein = font();
+    klein.setPointSize(8);
+    auto tempo = [&](const QString &t, int l, int b) { Kasten(p, t, l, top, b, 20, false)->setFont(klein); };
+    tempo(" " + QString::number(d->ZugDatenStartdelay) + " Msec ->" + QString::number(d->ZugDatenStarttempo), 205,
+          startBreite);
+    qint32 v = d->ZugDatenStarttempo;
+    for (const TSpalte &sp : spalten) {
+      const qint32 kontakt = st[sp.Stueck].GleisKontaktNr;
+      if (d->ZugDatenBremskontakt1 != 0 && kontakt == d->ZugDatenBremskontakt1) v = d->ZugDatenBremstempo1;
+      if (d->ZugDatenBremskontakt2 != 0 && kontakt == d->ZugDatenBremskontakt2) v = d->ZugDatenBremstempo2;
+      if (d->ZugDatenBremskontakt3 != 0 && kontakt == d->ZugDatenBremskontakt3) v = d->ZugDatenBremstempo3;
+      tempo(QString::number(v), sp.Left - reiheAnfang + startBreite + 210, sp.Breite);
+    }
+    tempo(" " + QString::number(d->ZugDatenZieldelay) + " MSec -> 0", zielStueckLinks - reiheAnfang + startBreite + 210,
+          zielBreite);
+    if (!d->ZugDatenSoundDatei.isEmpty())
+      Kasten(p, "Startsound " + d->ZugDatenSoundDatei, 205, top + 15, 300, 15, false)->setFont(klein);
+  }
+  ZugDatenEditor().PlatzierenUndVerbergen(ZugdatenFormLeft, ZugdatenFormTop);
 }

@@ -10,6 +10,7 @@
 #include "core/Sound.h"
 #include "fahrzeuge/ZugDatei.h"
 #include "gleisbild/GleisBildZustand.h"
+#include "haltestellen/HaltestelleEditorElement.h"
 #include "haltestellen/HaltestellenForm.h"
 #include "haltestellen/ZugsteuerungForm.h"
 
@@ -21,7 +22,9 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace {
 
@@ -581,6 +584,153 @@ TEST_F(HaltestellenFormTest, NoWritingCommandWritesOverAFileNeverRead) {
     EXPECT_EQ(DateiBytes(Pfad("Projekte/Test/Test.Fs4")) == QByteArray("alt Fs4"), !fsSicher);
     EXPECT_EQ(RoteZeile("Haltestellendatei nicht gespeichert", ab), !hsSicher);
     EXPECT_EQ(RoteZeile("Fahrstrassendatei nicht gespeichert", ab), !fsSicher);
+  }
+}
+
+} // namespace
+
+namespace {
+
+FahrstrasseElement Stueck(int x, int y, qint32 Nr, qint32 Art, qint32 Kontakt, qint32 Layout = 0) {
+  FahrstrasseElement e;
+  e.PosX = x;
+  e.PosY = y;
+  e.GleisBildNr = Nr;
+  e.Art = Art;
+  e.GleisKontaktNr = Kontakt;
+  e.LokAnzeigeArt = Layout;
+  return e;
+}
+
+class FahrstrassenAnsichtTest : public HaltestellenFormTest {
+protected:
+  // Strips of the route panel as "kind:name@left", left to right.
+  QStringList Streifen() const {
+    QStringList l;
+    for (auto *s : Form->FahrstrassePanel->findChildren<THaltestelleEditorElement *>(QString(), Qt::FindDirectChildrenOnly))
+      l << QStringLiteral("%1:%2@%3").arg(s->Art).arg(s->HaltestelleName).arg(s->x());
+    return l;
+  }
+  // The texts of the boxes at a top, left to right.
+  QStringList Kaesten(int Top) const {
+    QList<QLabel *> k;
+    for (auto *l : Form->FahrstrassePanel->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+      if (l->y() == Top && l->frameShape() == QFrame::Panel) k << l;
+    std::sort(k.begin(), k.end(), [](QLabel *a, QLabel *b) { return a->x() < b->x(); });
+    QStringList t;
+    for (QLabel *l : k) t << QStringLiteral("%1/%2:%3").arg(l->x()).arg(l->width()).arg(l->text());
+    return t;
+  }
+};
+
+TEST_F(FahrstrassenAnsichtTest, RouteViewTable) {
+  Anlage();
+  TGleisBildElement *mitteAnzeige = Element(10, 3);
+  mitteAnzeige->HaltestelleNr = 2; // C
+  Element(12, 3)->GleisBildNr = 63;  // a turnout
+  GleisBild[12][3]->MagnetArtNr = 7;
+  Element(13, 3)->GleisBildNr = 3;   // a signal
+  GleisBild[13][3]->MagnetArtNr = 8;
+  Element(14, 3)->GleisBildNr = 30;  // plain track: no box
+  struct Fall {
+    const char *Name;
+    QList<FahrstrasseElement> Stuecke;
+    QStringList Streifen;
+    QStringList Kontakte;   // the boxes at top 40
+    QStringList Schalter;   // the boxes at top 85
+  };
+  const Fall Faelle[] = {
+      {"two pieces", {Stueck(2, 2, 99, 10, 1, 1), Stueck(3, 2, 99, 10, 2, 2)}, {"1:A@120", "3:B@250"},
+       {"120/125:1", "250/125:2"}, {}},
+      {"an empty display cell", {Stueck(2, 2, 99, 10, 1, 1), Stueck(40, 30, 99, 10, 3, 2), Stueck(3, 2, 99, 10, 2, 1)},
+       {"1:A@120", "2:##################@250", "1:B@380"}, {"120/125:1", "250/125:3", "380/125:2"}, {}},
+      {"plain layouts, contacts without repeats, a display in between",
+       {Stueck(2, 2, 99, 10, 1, 0), Stueck(11, 3, 21, 0, 1), Stueck(11, 4, 21, 0, 5), Stueck(11, 5, 21, 0, 5),
+        Stueck(10, 3, 99, 10, 6, 3), Stueck(12, 3, 63, 2, 9), Stueck(13, 3, 3, 3, 0), Stueck(14, 3, 30, 0, 0),
+        Stueck(3, 2, 99, 10, 9, 0)},
+       {"10:A@120", "21:@250", "3:C@275", "10:B@405"},
+       {"120/83:1", "250/20:5", "275/125:6", "405/83:9"},
+       {"150/20:7", "180/20:8"}},
+  };
+  Fuellen();
+  for (const Fall &f : Faelle) {
+    SCOPED_TRACE(f.Name);
+    A->Fahrstrasse(0)->FahrstrasseElementListe = f.Stuecke;
+    Klick(Form->HaltestellenKnotenVon(1));
+    Klick(Form->HaltestellenKnotenVon(0)->child(0));
+    EXPECT_EQ(Streifen(), f.Streifen);
+    EXPECT_EQ(Kaesten(40), f.Kontakte);
+    EXPECT_EQ(Kaesten(85), f.Schalter);
+  }
+  auto *weiche = Form->FahrstrassePanel->findChild<TGleisBildElement *>("Weiche_063_0150_0105");
+  ASSERT_TRUE(weiche);
+  EXPECT_EQ(weiche->findChild<QLabel *>("Nummer")->text(), "7");
+  EXPECT_TRUE(Form->FahrstrassePanel->findChild<TGleisBildElement *>("Signal003_0180_0105"));
+}
+
+TEST_F(FahrstrassenAnsichtTest, AccessoryLinesWrapAndTrainRowsCarryTheirSpeeds) {
+  Anlage();
+  TZug *z1 = Zug(1), *z2 = Zug(2), *z3 = Zug(3);
+  z1->Adresse = 1; z2->Adresse = 2; z3->Adresse = 3;
+  A->HaltestelleZuge = {z1, z2, z3};
+  B->HaltestelleZuge = {z1, z3};   // z2 is not allowed at the destination
+  TFahrstrasse *f = A->Fahrstrasse(0);
+  f->FahrstrasseElementListe = {Stueck(2, 2, 99, 10, 1, 1), Stueck(11, 3, 21, 0, 4), Stueck(11, 4, 21, 0, 5),
+                                Stueck(3, 2, 99, 10, 9, 1)};
+  TZugDaten *d1 = ZugDatenHinzufugen(f, z1);
+  ZugDatenHinzufugen(f, z2);
+  d1->ZugDatenStartdelay = 500;
+  d1->ZugDatenStarttempo = 80;
+  d1->ZugDatenBremskontakt1 = 5;
+  d1->ZugDatenBremstempo1 = 30;
+  d1->ZugDatenZieldelay = 1200;
+  // z3 has no data on the route: no row. Fifteen lines wrap at panel width - 150.
+  for (int i = 0; i < 15; ++i) f->FahrstrassenFurAlleZugeStringlist << QStringLiteral("%1-00000-012--1").arg(i, 3, 10, QLatin1Char('0'));
+  Fuellen();
+  Klick(Form->HaltestellenKnotenVon(0)->child(0));
+  const int breite = Form->FahrstrassePanel->width();
+  QList<QLabel *> zeilen;
+  for (auto *l : Form->FahrstrassePanel->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+    if (l->width() == 50 && l->height() == 45) zeilen << l;
+  ASSERT_EQ(zeilen.size(), 15);
+  int letzteReihe = 150;
+  for (QLabel *l : zeilen) {
+    EXPECT_LE(l->x(), breite - 150);
+    letzteReihe = qMax(letzteReihe, l->y());
+  }
+  EXPECT_EQ(zeilen[0]->text(), "-----\n012->1\n");
+  EXPECT_GT(letzteReihe, 150); // wrapped
+  // Rows: z1 only (position 0 in the start stop's list).
+  EXPECT_TRUE(Form->FahrstrassePanel->findChild<QCheckBox *>("Aktiv000"));
+  EXPECT_FALSE(Form->FahrstrassePanel->findChild<QCheckBox *>("Aktiv001"));
+  EXPECT_FALSE(Form->FahrstrassePanel->findChild<QCheckBox *>("Aktiv002"));
+  const int top = 80 + letzteReihe;
+  QStringList tempo;
+  QList<QLabel *> k;
+  for (auto *l : Form->FahrstrassePanel->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+    if (l->y() == top && l->frameShape() == QFrame::Panel) k << l;
+  std::sort(k.begin(), k.end(), [](QLabel *a, QLabel *b) { return a->x() < b->x(); });
+  for (QLabel *l : k) tempo << QStringLiteral("%1/%2:%3").arg(l->x()).arg(l->width()).arg(l->text());
+  EXPECT_EQ(tempo, (QStringList{"205/125: 500 Msec ->80", "335/20:80", "360/20:30", "385/125: 1200 MSec -> 0"}));
+  // The "Aktiv" box switches the train's data and marks both changed.
+  Form->FahrstrassePanel->findChild<QCheckBox *>("Aktiv000")->click();
+  EXPECT_FALSE(d1->ZugDatenAktiv);
+  EXPECT_TRUE(ZugDatenGeaendert);
+  EXPECT_TRUE(HaltestellenGeaendert);
+}
+
+TEST(HaltestelleEditorElementTest, NameIsCentredWhenItFits) {
+  struct Fall { qint32 Art; int TextBreite; int Links; };
+  const Fall Faelle[] = {{1, 40, 40}, {1, 81, 20 + (80 - 81) / 2}, {1, 125, 22}, {1, 200, 22},
+                         {10, 40, 20}, {10, 83, 2}, {21, 10, 35}, {21, 20, 2}};
+  for (const Fall &f : Faelle)
+    EXPECT_EQ(THaltestelleEditorElement::TextLinks(f.Art, f.TextBreite), f.Links) << f.Art << " " << f.TextBreite;
+  const struct { qint32 Art; int Breite; int Knoepfe; } Arten[] = {{1, 125, 2}, {2, 125, 2}, {3, 125, 2}, {10, 83, 0}, {21, 20, 1}};
+  for (const auto &a : Arten) {
+    THaltestelleEditorElement s(nullptr, a.Art, "X");
+    EXPECT_EQ(s.width(), a.Breite);
+    EXPECT_EQ(s.height(), 20);
+    EXPECT_EQ(s.findChildren<QToolButton *>().size(), a.Knoepfe);
   }
 }
 
