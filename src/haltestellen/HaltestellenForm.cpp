@@ -242,6 +242,8 @@ THaltestellenForm::THaltestellenForm() : TFenster("HaltestellenForm", QString::f
                  Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint);
   resize(1236, 627);
   setMinimumSize(800, 630);
+  // The window lives for the run, and the tree is filled once per run.
+  ::HaltestellenEditorGefuellt = false;
 
   auto *menu = new QMenuBar(this);
   menu->setObjectName("MainMenu");
@@ -1074,6 +1076,9 @@ void THaltestellenForm::FahrstrasseAnzeigen() {
   aendern->show();
   auto *legende = new QLabel(QStringLiteral("An Kontakt :\nMagnetArt :\nNach MSec :"), p);
   legende->setWordWrap(true);
+  QFont legendeSchrift = legende->font();
+  legendeSchrift.setPointSize(7);
+  legende->setFont(legendeSchrift);
   legende->setGeometry(10, 150, 70, 45);
   legende->show();
   int zl = 90, zt = 150;

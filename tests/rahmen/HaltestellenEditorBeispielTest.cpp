@@ -34,11 +34,10 @@ QStringList Zeilen(const QString &Pfad) {
   return Win1252Dekodieren(f.readAll()).split("\r\n");
 }
 
-TEST(HaltestellenEditorBeispiel, EditorOnTheSampleLayoutWithTheStation) {
-  TFakeEcos F;
+// The sample project copied into the program folder, opened with the station.
+void Oeffnen(TFakeEcos &F, TTestProgramm &P) {
   ASSERT_TRUE(F.Starten());
   Beispiel::ZentraleSkripten(F);
-  TTestProgramm P{{"Kalvatron"}, false};
   QString fehler;
   ASSERT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &fehler)) << fehler.toStdString();
   TEcosVerbindungsDaten D;
@@ -50,6 +49,13 @@ TEST(HaltestellenEditorBeispiel, EditorOnTheSampleLayoutWithTheStation) {
   P.Start();
   InfoForm->ProjektVerbindenIB1SpeedBtn->click();
   ASSERT_TRUE(BisMitStation(&F, [] { return !InfoForm->isVisible(); }, 60000));
+}
+
+TEST(HaltestellenEditorBeispiel, EditorOnTheSampleLayoutWithTheStation) {
+  TFakeEcos F;
+  TTestProgramm P{{"Kalvatron"}, false};
+  Oeffnen(F, P);
+  if (HasFatalFailure()) return;
 
   KalvatronForm->SpeedBHaltestellenEditorClick();
   THaltestellenForm *E = HaltestellenForm;
@@ -110,6 +116,31 @@ TEST(HaltestellenEditorBeispiel, EditorOnTheSampleLayoutWithTheStation) {
   ASSERT_GE(i, 0);
   EXPECT_EQ(hs[i + 2], "Durchfahrtsgleis");
   EXPECT_EQ(P.Dialoge.OffeneErwartungen(), 0);
+}
+
+// Pictures of the editor for the record: the stop panel and a route view. Written only when
+// KALVATRON_BILDER names a folder.
+TEST(HaltestellenEditorBeispiel, Bilder) {
+  const QString ordner = qEnvironmentVariable("KALVATRON_BILDER");
+  if (ordner.isEmpty()) GTEST_SKIP() << "KALVATRON_BILDER not set";
+  TFakeEcos F;
+  TTestProgramm P{{"Kalvatron"}, false};
+  Oeffnen(F, P);
+  if (HasFatalFailure()) return;
+  KalvatronForm->SpeedBHaltestellenEditorClick();
+  THaltestellenForm *E = HaltestellenForm;
+  QTreeWidget *t = E->HaltestellenVST;
+  QTreeWidgetItem *halt = nullptr;
+  for (int i = 0; i < t->topLevelItemCount() && !halt; ++i)
+    if (t->topLevelItem(i)->childCount() >= 2) halt = t->topLevelItem(i);
+  ASSERT_TRUE(halt);
+  t->setCurrentItem(halt);
+  E->BaumKlick();
+  E->grab().save(ordner + "/haltestellen-editor-haltestelle.png");
+  t->setCurrentItem(halt->child(0));
+  E->BaumKlick();
+  E->grab().save(ordner + "/haltestellen-editor-fahrstrasse.png");
+  KalvatronForm->grab().save(ordner + "/haltestellen-editor-plan-markiert.png");
 }
 
 } // namespace
