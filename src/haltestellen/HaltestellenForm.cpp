@@ -509,7 +509,7 @@ bool THaltestellenForm::BefehlAktiv(TBefehl Befehl) const {
 }
 
 void THaltestellenForm::HilfeClick() {
-  if (HtmlHelpGeladen) HtmlHilfeKontext(4020);
+  HtmlHilfeKontext(4020);
 }
 
 // ---- the tree
