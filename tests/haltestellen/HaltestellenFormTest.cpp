@@ -557,6 +557,7 @@ TEST_F(HaltestellenFormTest, NoWritingCommandWritesOverAFileNeverRead) {
                          {"damaged stops file", true, true, false},
                          {"damaged routes file", true, false, true}};
   Anlage();
+  Zug(1)->Adresse = 1;
   Fuellen();
   for (const Fall &f : Faelle) {
     SCOPED_TRACE(f.Name);
@@ -566,8 +567,13 @@ TEST_F(HaltestellenFormTest, NoWritingCommandWritesOverAFileNeverRead) {
     HaltestellenLadeFehler = f.HaltestellenFehler;
     FahrstrassenLadeFehler = f.FahrstrassenFehler;
     const int ab = int(LogBuch->Zeilen().size());
+    Schreiben("Projekte/Test/Test.Zug", "alt Zug");
     Form->AllesSpeichern();
     Klick(Form->HaltestellenKnotenVon(0));
+    // An allowed-train tick writes the trains file only in an open project.
+    Form->LoksScrollbox->widget()->findChild<QCheckBox *>()->click();
+    EXPECT_EQ(DateiBytes(Pfad("Projekte/Test/Test.Zug")) == QByteArray("alt Zug"), !f.Projekt);
+    EXPECT_EQ(RoteZeile("Zugdatei nicht gespeichert", ab), !f.Projekt);
     HaltestellenGeaendert = true;
     Dialoge.Erwarte("Haltestellen-Daten", mrYes);
     Klick(Form->HaltestellenKnotenVon(1));

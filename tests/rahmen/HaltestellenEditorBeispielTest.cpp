@@ -57,7 +57,7 @@ TEST(HaltestellenEditorBeispiel, EditorOnTheSampleLayoutWithTheStation) {
   Oeffnen(F, P);
   if (HasFatalFailure()) return;
 
-  KalvatronForm->SpeedBHaltestellenEditorClick();
+  KalvatronForm->SpeedBHaltestellenEditor->click();
   THaltestellenForm *E = HaltestellenForm;
   ASSERT_TRUE(E && E->isVisible());
   EXPECT_TRUE(HaltestellenEditorGefuellt);
