@@ -3,6 +3,7 @@
 #include "core/Einstellungen.h"
 #include "haltestellen/FahrstrasseLaufzeit.h"
 #include "haltestellen/HaltestellenDatei.h"
+#include "haltestellen/HaltestellenForm.h"
 #include "plattform/DienstPlatz.h"
 
 namespace {
@@ -24,4 +25,11 @@ bool THaltestellenDienst::FahrstrasseMoeglich(TFahrstrasse *Fahrstrasse, QString
 void THaltestellenDienst::FahrstrasseSetzen(TFahrstrasse *Fahrstrasse) { ::FahrstrasseSetzen(Fahrstrasse); }
 void THaltestellenDienst::FahrstrasseStarten(TFahrstrasse *Fahrstrasse, int Flag) {
   ::FahrstrasseStarten(Fahrstrasse, Flag != 0);
+}
+bool THaltestellenDienst::HaltestellenEditorGefuellt() { return ::HaltestellenEditorGefuellt; }
+void THaltestellenDienst::HaltestellenBaumFullen() {
+  if (HaltestellenForm) HaltestellenForm->HaltestellenBaumFullen();
+}
+void THaltestellenDienst::HaltestellenBaumLeeren() {
+  if (HaltestellenForm) HaltestellenForm->HaltestellenBaumLeeren();
 }

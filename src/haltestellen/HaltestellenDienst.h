@@ -32,12 +32,12 @@ public:
   virtual void AutomaticTimerSetzen(bool An) { (void)An; }
   // Trains under way in automatic mode; default: none — train control (later).
   virtual qint32 ZugeInAutomaticAktiv() { return 0; }
-  // The stops editor's tree was filled in this run; default: true, so nothing is filled — stops
-  // editor (later).
-  virtual bool HaltestellenEditorGefuellt() { return true; }
-  // Fills the stops editor's tree (with the main window's progress bar shown) — stops editor
-  // (later).
-  virtual void HaltestellenBaumFullen() {}
+  // The stops editor's tree was filled in this run — real: the flag HaltestellenEditorGefuellt
+  // (haltestellen/HaltestellenForm.h).
+  virtual bool HaltestellenEditorGefuellt();
+  // Fills the stops editor's tree (with the main window's progress bar shown) — real:
+  // THaltestellenForm::HaltestellenBaumFullen; nothing without the window.
+  virtual void HaltestellenBaumFullen();
   // The tracking window's height follows the loco bar (shown or hidden) — tracking window
   // ZugVerfolgungForm (later).
   virtual void ZugVerfolgungHoeheSetzen(int Hoehe) { (void)Hoehe; }
@@ -46,8 +46,15 @@ public:
   virtual void LokDatenGeaendert(const TLokDaten &Daten) { (void)Daten; }
 
   // ---- upward: what the stops and routes files tell the windows above them
-  // The stops editor's tree is emptied before the stops are read — stops editor (later).
-  virtual void HaltestellenBaumLeeren() {}
+  // The stops editor's tree is emptied before the stops are read — stops editor (now).
+  virtual void HaltestellenBaumLeeren();
+  // While the stops editor's tree is filled: the start window's ProgressBar1 and the main
+  // window's HaltestellenEintragenProgressBar stand at Position of Maximum, the latter shown —
+  // start window and main window (now).
+  virtual void BaumFortschritt(int Position, int Maximum) { (void)Position, (void)Maximum; }
+  // The tree is filled: the main window hides its progress bar and the label beside it — main
+  // window (now).
+  virtual void BaumFortschrittEnde() {}
   // The panel "GleisKontaktNr werden angepast" shown (true) or hidden (false) while the contact
   // numbers are renumbered; shown, it is painted at once, as the work holds the main thread —
   // main window (now).

@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QToolButton>
 
 namespace {
@@ -50,6 +51,23 @@ void TRahmenHaltestellenDienst::KontaktNrAnpassenAnzeigen(bool Sichtbar) {
 
 void TRahmenHaltestellenDienst::HaltestelleAuswahlFuellen() {
   if (KalvatronForm) KalvatronForm->HaltestelleAuswahlFuellen();
+}
+
+void TRahmenHaltestellenDienst::BaumFortschritt(int Position, int Maximum) {
+  for (QProgressBar *b : {InfoForm ? InfoForm->ProgressBar1 : nullptr,
+                          KalvatronForm ? KalvatronForm->HaltestellenEintragenProgressBar : nullptr})
+    if (b) {
+      b->setRange(1, qMax(1, Maximum));
+      b->setValue(Position);
+    }
+  if (KalvatronForm && KalvatronForm->HaltestellenEintragenProgressBar)
+    KalvatronForm->HaltestellenEintragenProgressBar->show();
+}
+
+void TRahmenHaltestellenDienst::BaumFortschrittEnde() {
+  if (!KalvatronForm) return;
+  if (KalvatronForm->HaltestellenEintragenProgressBar) KalvatronForm->HaltestellenEintragenProgressBar->hide();
+  if (KalvatronForm->FahrstrasseninHaltestellenEditorLabel) KalvatronForm->FahrstrasseninHaltestellenEditorLabel->hide();
 }
 
 void TRahmenEinstellungenDienst::ProtokolLabelSetzen(const QString &Text) {

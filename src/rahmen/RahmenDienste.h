@@ -29,6 +29,8 @@ public:
   void MagnetArtikelListeFullen() override;
   void KontaktNrAnpassenAnzeigen(bool Sichtbar) override;
   void HaltestelleAuswahlFuellen() override;
+  void BaumFortschritt(int Position, int Maximum) override;
+  void BaumFortschrittEnde() override;
 };
 
 // Settings files: the start window, the vehicle database window, the main window and the settings
