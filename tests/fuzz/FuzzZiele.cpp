@@ -39,6 +39,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPlainTextEdit>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QFile>
