@@ -1,9 +1,23 @@
 #include "zentralen/ProtokolCS2Form.h"
 
+#include "core/LogBuch.h"
 #include "plattform/Dialoge.h"
+#include "plattform/Hilfe.h"
+#include "plattform/Pfade.h"
+#include "plattform/TextDatei.h"
+#include "plattform/Zahlen.h"
 #include "zentralen/ecos/EcosEinstellungen.h"
 
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,6 +63,43 @@ void Hintergrund(QWidget *W, const QColor &Farbe) {
   W->setPalette(P);
 }
 
+void Textfarbe(QLineEdit *E, const QColor &Farbe) {
+  QPalette P = E->palette();
+  P.setColor(QPalette::Text, Farbe);
+  E->setPalette(P);
+}
+
+void Grundfarbe(QLineEdit *E, const QColor &Farbe) {
+  QPalette P = E->palette();
+  P.setColor(QPalette::Base, Farbe);
+  E->setPalette(P);
+}
+
+QColor Farbe(const QWidget *W) { return W->palette().color(QPalette::Window); }
+
+QLineEdit *Edit(const QString &Name, const QString &Text, QWidget *Eltern) {
+  auto *E = new QLineEdit(Text, Eltern);
+  E->setObjectName(Name);
+  return E;
+}
+
+QPushButton *Schalter(const QString &Name, const QString &Text, QWidget *Eltern) {
+  auto *B = new QPushButton(Text, Eltern);
+  B->setObjectName(Name);
+  return B;
+}
+
+QTreeWidget *Liste(const QString &Name, const QStringList &Spalten, QWidget *Eltern) {
+  auto *T = new QTreeWidget(Eltern);
+  T->setObjectName(Name);
+  T->setRootIsDecorated(false);
+  T->setHeaderLabels(Spalten);
+  T->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  return T;
+}
+
+QString Hex2(quint8 a, quint8 b) { return QStringLiteral("%1 %2").arg(a, 2, 16, QLatin1Char('0')).arg(b, 2, 16, QLatin1Char('0')).toUpper(); }
+
 QPlainTextEdit *Memo(const QString &Name, QWidget *Eltern) {
   auto *M = new QPlainTextEdit(Eltern);
   M->setObjectName(Name);
@@ -65,20 +116,48 @@ TProtokolCS2Form::TProtokolCS2Form()
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
   resize(900, 620);
   Aufbauen();
+  SeitenAufbauen();
+  connect(&Konfiguration, &TCs2Konfiguration::Fertig, this, &TProtokolCS2Form::GeladenAuswerten);
   StatusPanel[0]->setText(QStringLiteral("Nicht verbunden"));
   Station.CS2Ip = EcosStandardAdresse;
+  IPEdit->setText(Station.CS2Ip);
+  TCPPortEdit->setText(QString::number(Station.CS2Port));
   VerbindungEinlesen();
   CentraleUnbekannt();
+  LoksListeZeigen();
 }
 
 void TProtokolCS2Form::VerbindungEinlesen() {
   QString PortFehler;
-  if (Station.Verbindung_Einlesen(PortFehler) && !PortFehler.isEmpty()) ShowMessage(PortFehler);
+  if (!Station.Verbindung_Einlesen(PortFehler)) return;
+  EditsZeigen();
+  const QColor Knopf = palette().color(QPalette::Button);
+  Grundfarbe(IPEdit, Knopf);
+  Grundfarbe(TCPPortEdit, Knopf);
+  if (!PortFehler.isEmpty()) ShowMessage(PortFehler);
+}
+
+// Text the program sets is no edit of the user's (textEdited is not raised for it).
+void TProtokolCS2Form::EditsZeigen() {
+  IPEdit->setText(Station.CS2Ip);
+  TCPPortEdit->setText(QString::number(Station.CS2Port));
+  PortInfoZeigen();
+}
+
+void TProtokolCS2Form::PortInfoZeigen() {
+  CS2PortInfoLabel->setText(QStringLiteral("Verbindung eingelesen Central Station 2 - CS2Port(%1)- CS2Ip(%2)")
+                                .arg(Station.CS2Port)
+                                .arg(Station.CS2Ip));
 }
 
 void TProtokolCS2Form::showEvent(QShowEvent *E) {
   TFenster::showEvent(E);
-  if (!E->spontaneous()) VerbindungEinlesen();
+  if (E->spontaneous()) return;
+  VerbindungEinlesen();
+  LoksImmerEinlesenCheckBox->setChecked(Station.LoksImmerEinlesen);
+  MagnetArtImmerEinlesenCheckBox->setChecked(Station.MagnetArtImmerEinlesen);
+  PortInfoZeigen();
+  LoksListeZeigen();
 }
 
 TProtokolCS2Form::~TProtokolCS2Form() = default;
@@ -90,6 +169,21 @@ void TProtokolCS2Form::Aufbauen() {
 
   // Above the pages: power
   auto *Oben = new QHBoxLayout;
+  auto *MenuPanel = new QWidget(this);
+  MenuPanel->setObjectName(QStringLiteral("MenuPanel"));
+  auto *MenuL = new QHBoxLayout(MenuPanel);
+  SchliessenSpeedButton = new QToolButton(MenuPanel);
+  SchliessenSpeedButton->setObjectName(QStringLiteral("SchliessenSpeedButton"));
+  SchliessenSpeedButton->setText(QString::fromUtf8("Schließen"));
+  connect(SchliessenSpeedButton, &QToolButton::clicked, this, [this] { SchliessenSpeedButtonClick(); });
+  SpeedBHelp = new QToolButton(MenuPanel);
+  SpeedBHelp->setObjectName(QStringLiteral("SpeedBHelp"));
+  SpeedBHelp->setText(QStringLiteral("?"));
+  SpeedBHelp->setToolTip(QStringLiteral("Help overview"));
+  connect(SpeedBHelp, &QToolButton::clicked, this, [this] { SpeedBHelpClick(); });
+  MenuL->addWidget(SchliessenSpeedButton);
+  MenuL->addWidget(SpeedBHelp);
+  Oben->addWidget(MenuPanel);
   auto *GroupBoxPower = new QGroupBox(QStringLiteral("Power"), this);
   GroupBoxPower->setObjectName(QStringLiteral("GroupBoxPower"));
   auto *PowerL = new QHBoxLayout(GroupBoxPower);
@@ -131,17 +225,53 @@ void TProtokolCS2Form::Aufbauen() {
   CentraleL->addWidget(VerbindenButton);
   CentraleL->addStretch(1);
 
+  auto *Einst = new QGroupBox(QStringLiteral("Verbindung"), TabSheetInterface);
+  auto *EinstL = new QGridLayout(Einst);
+  IPEdit = Edit(QStringLiteral("IPEdit"), QString(), Einst);
+  TCPPortEdit = Edit(QStringLiteral("TCPPortEdit"), QString(), Einst);
+  connect(IPEdit, &QLineEdit::textEdited, this, [this] { EinstellungGeaendert(IPEdit); });
+  connect(TCPPortEdit, &QLineEdit::textEdited, this, [this] { EinstellungGeaendert(TCPPortEdit); });
+  SpeichernButton = Schalter(QStringLiteral("SpeichernButton"), QStringLiteral("Speichern"), Einst);
+  SpeichernButton->setEnabled(false);
+  connect(SpeichernButton, &QPushButton::clicked, this, [this] { SpeichernButtonClick(); });
+  ZuruckSetzenButton = Schalter(QStringLiteral("ZuruckSetzenButton"), QString::fromUtf8("Zurücksetzen"), Einst);
+  connect(ZuruckSetzenButton, &QPushButton::clicked, this, [this] { ZuruckSetzenButtonClick(); });
+  LoksImmerEinlesenCheckBox = new QCheckBox(QStringLiteral("Loks immer von Zentrale laden"), Einst);
+  LoksImmerEinlesenCheckBox->setObjectName(QStringLiteral("LoksImmerEinlesenCheckBox"));
+  connect(LoksImmerEinlesenCheckBox, &QCheckBox::clicked, this, [this] { LoksImmerEinlesenCheckBoxClick(); });
+  MagnetArtImmerEinlesenCheckBox = new QCheckBox(QStringLiteral("Magnetartikel immer von Zentrale laden"), Einst);
+  MagnetArtImmerEinlesenCheckBox->setObjectName(QStringLiteral("MagnetArtImmerEinlesenCheckBox"));
+  connect(MagnetArtImmerEinlesenCheckBox, &QCheckBox::clicked, this,
+          [this] { MagnetArtImmerEinlesenCheckBoxClick(); });
+  CS2PortInfoLabel = new QLabel(Einst);
+  CS2PortInfoLabel->setObjectName(QStringLiteral("CS2PortInfoLabel"));
+  CS2PortInfoLabel->setWordWrap(true);
+  EinstL->addWidget(new QLabel(QStringLiteral("IP Adresse"), Einst), 0, 0);
+  EinstL->addWidget(IPEdit, 0, 1);
+  EinstL->addWidget(new QLabel(QStringLiteral("TCP-Port"), Einst), 1, 0);
+  EinstL->addWidget(TCPPortEdit, 1, 1);
+  EinstL->addWidget(SpeichernButton, 2, 0);
+  EinstL->addWidget(ZuruckSetzenButton, 2, 1);
+  EinstL->addWidget(LoksImmerEinlesenCheckBox, 3, 0, 1, 2);
+  EinstL->addWidget(MagnetArtImmerEinlesenCheckBox, 4, 0, 1, 2);
+  EinstL->addWidget(CS2PortInfoLabel, 5, 0, 1, 2);
+  EinstL->setRowStretch(6, 1);
+
   auto *MeldBox = new QGroupBox(QStringLiteral("ECOS 2 Meldungen"), TabSheetInterface);
   auto *MeldL = new QVBoxLayout(MeldBox);
   CS2MeldungenMemo = Memo(QStringLiteral("CS2MeldungenMemo"), MeldBox);
   MeldL->addWidget(CS2MeldungenMemo);
+  MeldungClearButton = Schalter(QStringLiteral("MeldungClearButton"), QStringLiteral("Clear"), MeldBox);
+  connect(MeldungClearButton, &QPushButton::clicked, this, [this] { MeldungClearButtonClick(); });
+  MeldL->addWidget(MeldungClearButton);
   auto *InfoBox = new QGroupBox(QStringLiteral("Info Ablauf"), TabSheetInterface);
   auto *InfoL = new QVBoxLayout(InfoBox);
   InfoMemo = Memo(QStringLiteral("InfoMemo"), InfoBox);
   InfoL->addWidget(InfoMemo);
   If->addWidget(Centrale, 0, 0);
-  If->addWidget(MeldBox, 0, 1);
-  If->addWidget(InfoBox, 0, 2);
+  If->addWidget(Einst, 1, 0);
+  If->addWidget(MeldBox, 0, 1, 2, 1);
+  If->addWidget(InfoBox, 0, 2, 2, 1);
   If->setColumnStretch(1, 1);
   If->setColumnStretch(2, 1);
 
@@ -194,8 +324,14 @@ void TProtokolCS2Form::NachrichtEmpfangen(const TNachricht &N) {
   case WM_VERBINDENERROR: Meldung(QString::fromUtf8("Verbindung nicht möglich")); break;
   case WM_RECIEVE_POWERON: ZeigePower(1); break;
   case WM_RECIEVE_POWEROFF: ZeigePower(0); break;
-  case WM_LOK_DATEN_1: Station.LokDaten1(N.WParam, N.LParam); break;
-  case WM_LOK_DATEN_2: Station.LokDaten2(N.WParam, N.LParam); break;
+  case WM_LOK_DATEN_1:
+    Station.LokDaten1(N.WParam, N.LParam);
+    if (N.WParam == 999) LoksListeZeigen();
+    break;
+  case WM_LOK_DATEN_2:
+    Station.LokDaten2(N.WParam, N.LParam);
+    if (N.WParam == 999) LoksListeZeigen();
+    break;
   case WM_S88_MAX: Station.S88Max(N.WParam, N.LParam); break;
   case WM_S88_ABFRAGE: Station.S88Abfragen(); break;
   case WM_LOKSPEED: Station.LokSpeed(N.WParam, N.LParam); break;
@@ -203,6 +339,10 @@ void TProtokolCS2Form::NachrichtEmpfangen(const TNachricht &N) {
   case WM_LOKFUNK: Station.LokFunk(N.WParam, N.LParam); break;
   case WM_MAG: Station.Magnet(N.WParam, N.LParam); break;
   case WM_S88_CHANGE: S88Zeigen(N.WParam, N.LParam); break;
+  case WM_LOKSPEED_CHANGE:
+  case WM_LOKDIR_CHANGE:
+  case WM_LOKFUNK_CHANGE:
+  case WM_MAG_CHANGE: ReportZeigen(N); break;
   default: break;
   }
 }
@@ -304,3 +444,379 @@ void TProtokolCS2Form::LokDirGemeldet(int Adresse, int Richtung) { NachrichtAnAl
 void TProtokolCS2Form::LokFunkGemeldet(int Adresse, qint32 LParam) { NachrichtAnAlle(WM_LOKFUNK_CHANGE, Adresse, LParam); }
 void TProtokolCS2Form::MagnetGemeldet(int Nummer_, int Stellung) { NachrichtAnAlle(WM_MAG_CHANGE, Nummer_, Stellung); }
 void TProtokolCS2Form::S88Gemeldet(int Kontakt, int Zustand) { NachrichtAnAlle(WM_S88_CHANGE, Kontakt, Zustand); }
+
+void TProtokolCS2Form::GeraetGemeldet(const TCs2Geraet &G) {
+  // One row per device: the station pings on its own too, and its devices answer every ping.
+  QTreeWidgetItem *Zeile = nullptr;
+  for (int i = 0; i < StatusVST->topLevelItemCount() && !Zeile; ++i)
+    if (StatusVST->topLevelItem(i)->text(0) == G.ID) Zeile = StatusVST->topLevelItem(i);
+  if (!Zeile) Zeile = new QTreeWidgetItem(StatusVST);
+  Zeile->setText(0, G.ID);
+  Zeile->setText(1, QString::number(G.Version));
+  Zeile->setText(2, G.Geraet);
+}
+
+void TProtokolCS2Form::FrameGebaut(const CS2Frame &F) {
+  StartWordEdit->setText(Hex2(F[0], F[1]));
+  HashEdit->setText(Hex2(F[2], F[3]));
+  DLCEdit->setText(QString::number(F[4]));
+  QString Daten;
+  for (int i = 5; i < CS2FrameLaenge; ++i) Daten += QStringLiteral("%1 ").arg(F[i], 2, 16, QLatin1Char('0')).toUpper();
+  StartDataByteEdit->setText(Daten);
+}
+
+// ------------------------------------------------------------------ the other pages
+
+void TProtokolCS2Form::SeitenAufbauen() {
+  const QColor Knopf = palette().color(QPalette::Button);
+
+  // Page "Loks"
+  TabSheetLoks = new QWidget;
+  TabSheetLoks->setObjectName(QStringLiteral("TabSheetLoks"));
+  auto *LoksL = new QGridLayout(TabSheetLoks);
+  auto *Test = new QGroupBox(QStringLiteral("Test"), TabSheetLoks);
+  auto *TestL = new QGridLayout(Test);
+  ProtocolListBox = new QListWidget(Test);
+  ProtocolListBox->setObjectName(QStringLiteral("ProtocolListBox"));
+  ProtocolListBox->addItems({QStringLiteral("DCC"), QStringLiteral("MM1/2"), QStringLiteral("MFX"), QStringLiteral("SX1")});
+  ProtocolListBox->setMaximumHeight(80);
+  AdressEdit = Edit(QStringLiteral("AdressEdit"), QStringLiteral("30"), Test);
+  SpeedEdit = Edit(QStringLiteral("SpeedEdit"), QStringLiteral("120"), Test);
+  SpeedButton = Schalter(QStringLiteral("SpeedButton"), QStringLiteral("Speed"), Test);
+  connect(SpeedButton, &QPushButton::clicked, this, [this] { SpeedButtonClick(); });
+  StopSpeedButton = Schalter(QStringLiteral("StopSpeedButton"), QStringLiteral("Stop"), Test);
+  connect(StopSpeedButton, &QPushButton::clicked, this, [this] { StopSpeedButtonClick(); });
+  LinksSpeedButton = Schalter(QStringLiteral("LinksSpeedButton"), QStringLiteral("<--"), Test);
+  LinksSpeedButton->setProperty("Tag", 1);
+  connect(LinksSpeedButton, &QPushButton::clicked, this, [this] { RichtungClick(1); });
+  RechtsSpeedButton = Schalter(QStringLiteral("RechtsSpeedButton"), QStringLiteral("-->"), Test);
+  RechtsSpeedButton->setProperty("Tag", 0);
+  connect(RechtsSpeedButton, &QPushButton::clicked, this, [this] { RichtungClick(0); });
+  RichtungLabel = new QLabel(QStringLiteral("-->"), Test);
+  RichtungLabel->setObjectName(QStringLiteral("RichtungLabel"));
+  TestL->addWidget(ProtocolListBox, 0, 0, 3, 1);
+  TestL->addWidget(new QLabel(QStringLiteral("Adresse"), Test), 0, 1);
+  TestL->addWidget(AdressEdit, 0, 2);
+  TestL->addWidget(new QLabel(QStringLiteral("Speed"), Test), 1, 1);
+  TestL->addWidget(SpeedEdit, 1, 2);
+  TestL->addWidget(SpeedButton, 1, 3);
+  TestL->addWidget(StopSpeedButton, 1, 4);
+  TestL->addWidget(LinksSpeedButton, 2, 1);
+  TestL->addWidget(RichtungLabel, 2, 2, Qt::AlignCenter);
+  TestL->addWidget(RechtsSpeedButton, 2, 3);
+  auto *FunkL = new QGridLayout;
+  LichtPanel = new TKlickLabel(QStringLiteral("LichtPanel"), QString(), Test, [this] { FunktionPanelClick(0); });
+  Hintergrund(LichtPanel, Knopf);
+  FunkL->addWidget(LichtPanel, 0, 0);
+  FunkL->addWidget(new QLabel(QStringLiteral("F0 Licht"), Test), 0, 1, 1, 3);
+  for (int n = 1; n <= 16; ++n) {
+    Panel[n] = new TKlickLabel(QStringLiteral("Panel%1").arg(n), QStringLiteral("F%1").arg(n), Test,
+                               [this, n] { FunktionPanelClick(n); });
+    Panel[n]->setProperty("Tag", n);
+    Hintergrund(Panel[n], Knopf);
+    FunkL->addWidget(Panel[n], 1 + (n - 1) / 8, (n - 1) % 8);
+  }
+  TestL->addLayout(FunkL, 3, 0, 1, 5);
+  CS2LoksVSTAnsicht = Liste(QStringLiteral("CS2LoksVST"),
+                            {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Adresse"),
+                             QStringLiteral("Protocol"), QStringLiteral("Fahrstufen"), QStringLiteral("Schrittweite")},
+                            TabSheetLoks);
+  auto *Laden = new QHBoxLayout;
+  LoksLadenSpeedBn = new QToolButton(TabSheetLoks);
+  LoksLadenSpeedBn->setObjectName(QStringLiteral("LoksLadenSpeedBn"));
+  LoksLadenSpeedBn->setText(QStringLiteral("Loks"));
+  LoksLadenSpeedBn->setToolTip(QStringLiteral("Loks aus CS2 laden"));
+  connect(LoksLadenSpeedBn, &QToolButton::clicked, this, [this] { DatenVonCS2Laden(QStringLiteral("lokomotive.cs2")); });
+  MagnetArtLadenSpeedBn = new QToolButton(TabSheetLoks);
+  MagnetArtLadenSpeedBn->setObjectName(QStringLiteral("MagnetArtLadenSpeedBn"));
+  MagnetArtLadenSpeedBn->setText(QStringLiteral("Magnetartikel"));
+  MagnetArtLadenSpeedBn->setToolTip(QStringLiteral("Magnetartikel aus CS2 laden"));
+  connect(MagnetArtLadenSpeedBn, &QToolButton::clicked, this,
+          [this] { DatenVonCS2Laden(QStringLiteral("magnetartikel.cs2")); });
+  Button1 = Schalter(QStringLiteral("Button1"), QStringLiteral("Button1"), TabSheetLoks);
+  connect(Button1, &QPushButton::clicked, this, [this] { LokdatenAuslocomotive(); });
+  URLLabel = new QLabel(TabSheetLoks);
+  URLLabel->setObjectName(QStringLiteral("URLLabel"));
+  URLLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  Laden->addWidget(LoksLadenSpeedBn);
+  Laden->addWidget(MagnetArtLadenSpeedBn);
+  Laden->addWidget(Button1);
+  Laden->addWidget(URLLabel, 1);
+  LokLadenMemo = Memo(QStringLiteral("LokLadenMemo"), TabSheetLoks);
+  LokLadenMemo->setMaximumBlockCount(0);
+  LoksL->addWidget(Test, 0, 0);
+  LoksL->addWidget(CS2LoksVSTAnsicht, 0, 1);
+  LoksL->addLayout(Laden, 1, 0, 1, 2);
+  LoksL->addWidget(LokLadenMemo, 2, 0, 1, 2);
+  LoksL->setRowStretch(2, 1);
+  LoksL->setColumnStretch(1, 1);
+  PageControl1->insertTab(1, TabSheetLoks, QStringLiteral("Loks"));
+
+  // Page "Magnetartikel"
+  TabSheetMagnetArt = new QWidget;
+  TabSheetMagnetArt->setObjectName(QStringLiteral("TabSheetMagnetArt"));
+  auto *MagL = new QGridLayout(TabSheetMagnetArt);
+  MagnetArtProtocolListBox = new QListWidget(TabSheetMagnetArt);
+  MagnetArtProtocolListBox->setObjectName(QStringLiteral("MagnetArtProtocolListBox"));
+  MagnetArtProtocolListBox->addItems({QStringLiteral("DCC"), QStringLiteral("MM1/2"), QStringLiteral("SX1")});
+  MagnetArtProtocolListBox->setMaximumSize(120, 70);
+  MagnetArtAdresseEdit = Edit(QStringLiteral("MagnetArtAdresseEdit"), QStringLiteral("1"), TabSheetMagnetArt);
+  MagnetArtAdresseEdit->setMaximumWidth(80);
+  MagnetArtOnOffPanel = new TKlickLabel(QStringLiteral("MagnetArtOnOffPanel"), QStringLiteral("Off"),
+                                        TabSheetMagnetArt, [this] { MagnetArtOnOffPanelClick(); });
+  MagnetArtOnOffPanel->setMinimumSize(80, 30);
+  Hintergrund(MagnetArtOnOffPanel, Qt::red);
+  MagL->addWidget(MagnetArtProtocolListBox, 0, 0, 2, 1);
+  MagL->addWidget(new QLabel(QStringLiteral("Adresse"), TabSheetMagnetArt), 0, 1);
+  MagL->addWidget(MagnetArtAdresseEdit, 0, 2);
+  MagL->addWidget(MagnetArtOnOffPanel, 1, 2);
+  MagL->setRowStretch(2, 1);
+  MagL->setColumnStretch(3, 1);
+  PageControl1->insertTab(2, TabSheetMagnetArt, QStringLiteral("Magnetartikel"));
+
+  // Page "Rückmelde-kontakte": the button above the contacts
+  S88AlleButton = Schalter(QStringLiteral("S88AlleButton"), QStringLiteral("Alle S88 abfragen"), TabSheetRMKontakte);
+  S88AlleButton->setGeometry(20, 12, 160, 28);
+
+  // Page "Status"
+  TabSheetSatus = new QWidget;
+  TabSheetSatus->setObjectName(QStringLiteral("TabSheetSatus"));
+  auto *StL = new QVBoxLayout(TabSheetSatus);
+  StatusButton = Schalter(QStringLiteral("StatusButton"), QStringLiteral("Status Abfrage"), TabSheetSatus);
+  connect(StatusButton, &QPushButton::clicked, this, [this] { StatusButtonClick(); });
+  StatusVST = Liste(QStringLiteral("StatusVST"), {QStringLiteral("ID"), QStringLiteral("Version"), QString::fromUtf8("Gerät")},
+                    TabSheetSatus);
+  StL->addWidget(StatusButton, 0, Qt::AlignLeft);
+  StL->addWidget(StatusVST, 1);
+  PageControl1->addTab(TabSheetSatus, QStringLiteral("Status"));
+
+  // Page "Debug": only the four fields of the last frame built are written
+  TabSheetDebug = new QWidget;
+  TabSheetDebug->setObjectName(QStringLiteral("TabSheetDebug"));
+  auto *DbL = new QGridLayout(TabSheetDebug);
+  auto *Senden = new QGroupBox(QStringLiteral("Senden - > CS2"), TabSheetDebug);
+  auto *SendenL = new QFormLayout(Senden);
+  StartWordEdit = Edit(QStringLiteral("StartWordEdit"), QString(), Senden);
+  HashEdit = Edit(QStringLiteral("HashEdit"), QString(), Senden);
+  DLCEdit = Edit(QStringLiteral("DLCEdit"), QString(), Senden);
+  StartDataByteEdit = Edit(QStringLiteral("StartDataByteEdit"), QString(), Senden);
+  KompletEdit = Edit(QStringLiteral("KompletEdit"), QString(), Senden);
+  SendenL->addRow(QStringLiteral("Start"), StartWordEdit);
+  SendenL->addRow(QStringLiteral("Hash"), HashEdit);
+  SendenL->addRow(QStringLiteral("DLC"), DLCEdit);
+  SendenL->addRow(QStringLiteral("Daten"), StartDataByteEdit);
+  SendenL->addRow(QStringLiteral("Komplett"), KompletEdit);
+  auto *Antwort = new QGroupBox(QStringLiteral("Antwort CS2- > PC"), TabSheetDebug);
+  auto *AntwortL = new QFormLayout(Antwort);
+  for (const char *Name : {"AntwortEdit", "AntwortDataByteEdit", "AntwortBefehlEdit", "AntwortProtocolEdit",
+                           "AntwortAdressEdit", "AntwortSpeedEdit"}) {
+    const QString N = QString::fromLatin1(Name);
+    AntwortL->addRow(N.mid(7, N.size() - 11).isEmpty() ? QStringLiteral("Antwort") : N.mid(7, N.size() - 11),
+                     Edit(N, QString(), Antwort));
+  }
+  auto *Werkzeug = new QHBoxLayout;
+  for (const char *Name : {"HEXEdit", "DecEdit", "IntToHexEdit"})
+    Werkzeug->addWidget(Edit(QString::fromLatin1(Name), QString(), TabSheetDebug));
+  Werkzeug->addWidget(Schalter(QStringLiteral("IntToHexButton"), QStringLiteral("IntToHex"), TabSheetDebug));
+  DebugMemo = Memo(QStringLiteral("DebugMemo"), TabSheetDebug);
+  DbL->addWidget(Senden, 0, 0);
+  DbL->addWidget(Antwort, 0, 1);
+  DbL->addLayout(Werkzeug, 1, 0, 1, 2);
+  DbL->addWidget(DebugMemo, 2, 0, 1, 2);
+  DbL->addWidget(Schalter(QStringLiteral("DebugClearButton"), QStringLiteral("Clear"), TabSheetDebug), 3, 0,
+                 Qt::AlignLeft);
+  DbL->setRowStretch(2, 1);
+  PageControl1->addTab(TabSheetDebug, QStringLiteral("Debug"));
+}
+
+// ------------------------------------------------------------------ settings
+
+void TProtokolCS2Form::EinstellungGeaendert(QLineEdit *E) {
+  Textfarbe(E, Qt::red);
+  SpeichernButton->setEnabled(true);
+  CS2EinstellungGeaendert = true;
+}
+
+void TProtokolCS2Form::SpeichernButtonClick() {
+  int Port = Station.CS2Port;
+  QString Fehler;
+  if (!EcosPortLesen(TCPPortEdit->text(), Port, Fehler)) {
+    ShowMessage(Fehler); // nothing is taken
+    return;
+  }
+  Station.CS2Ip = IPEdit->text();
+  Station.CS2Port = Port;
+  Textfarbe(IPEdit, palette().color(QPalette::WindowText));
+  Textfarbe(TCPPortEdit, palette().color(QPalette::WindowText));
+  Station.Verbindung_Speichern();
+  CS2EinstellungGeaendert = false;
+  SpeichernButton->setEnabled(false);
+  PortInfoZeigen();
+}
+
+void TProtokolCS2Form::ZuruckSetzenButtonClick() {
+  Station.CS2Ip = EcosStandardAdresse;
+  Station.CS2Port = CS2StandardPort;
+  EditsZeigen();
+  Textfarbe(IPEdit, palette().color(QPalette::WindowText));
+  Textfarbe(TCPPortEdit, palette().color(QPalette::WindowText));
+  Station.Verbindung_Speichern();
+  CS2EinstellungGeaendert = false;
+  SpeichernButton->setEnabled(false);
+}
+
+void TProtokolCS2Form::LoksImmerEinlesenCheckBoxClick() {
+  Station.LoksImmerEinlesen = LoksImmerEinlesenCheckBox->isChecked();
+  Station.Verbindung_Speichern();
+}
+
+void TProtokolCS2Form::MagnetArtImmerEinlesenCheckBoxClick() {
+  Station.MagnetArtImmerEinlesen = MagnetArtImmerEinlesenCheckBox->isChecked();
+  Station.Verbindung_Speichern();
+}
+
+void TProtokolCS2Form::MeldungClearButtonClick() { CS2MeldungenMemo->clear(); }
+
+void TProtokolCS2Form::SpeedBHelpClick() { HtmlHilfeKontext(5030); }
+
+void TProtokolCS2Form::SchliessenSpeedButtonClick() { hide(); }
+
+// ------------------------------------------------------------------ test pages
+
+bool TProtokolCS2Form::Zahl(QLineEdit *E, int &Wert) {
+  try {
+    Wert = StrToInt(E->text());
+    return true;
+  } catch (const EConvertError &F) {
+    ShowMessage(F.Meldung());
+    return false;
+  }
+}
+
+void TProtokolCS2Form::SpeedButtonClick() {
+  int Adresse = 0, Speed = 0;
+  if (Zahl(AdressEdit, Adresse) && Zahl(SpeedEdit, Speed)) NachrichtAnAlle(WM_LOKSPEED, Adresse, Speed);
+}
+
+void TProtokolCS2Form::StopSpeedButtonClick() {
+  SpeedEdit->setText(QStringLiteral("0"));
+  int Adresse = 0;
+  if (Zahl(AdressEdit, Adresse)) NachrichtAnAlle(WM_LOKSPEED, Adresse, 0);
+}
+
+void TProtokolCS2Form::RichtungClick(int Tag) {
+  int Adresse = 0;
+  if (!Zahl(AdressEdit, Adresse)) return;
+  CS2TestRichtung = Tag;
+  RichtungLabel->setText(Tag == 1 ? QStringLiteral("<--") : QStringLiteral("-->"));
+  NachrichtAnAlle(WM_LOKDIR, Adresse, CS2TestRichtung);
+}
+
+void TProtokolCS2Form::FunktionPanelClick(int Tag) {
+  int Adresse = 0;
+  if (!Zahl(AdressEdit, Adresse)) return;
+  QLabel *P = Tag == 0 ? LichtPanel : Panel[Tag];
+  const bool Aus = Farbe(P) == palette().color(QPalette::Button); // button-face: switch on
+  NachrichtAnAlle(WM_LOKFUNK, Adresse, Tag * 65536 + (Aus ? 1 : 0));
+}
+
+void TProtokolCS2Form::MagnetArtOnOffPanelClick() {
+  int Nummer_ = 0;
+  if (!Zahl(MagnetArtAdresseEdit, Nummer_)) return;
+  const bool Gruen = Farbe(MagnetArtOnOffPanel) == QColor(Qt::green);
+  Hintergrund(MagnetArtOnOffPanel, Gruen ? Qt::red : Qt::green);
+  MagnetArtOnOffPanel->setText(Gruen ? QStringLiteral("AUS") : QStringLiteral("AN"));
+  NachrichtAnAlle(WM_MAG, Nummer_, Gruen ? 0 : 1);
+}
+
+void TProtokolCS2Form::ReportZeigen(const TNachricht &N) {
+  const QColor Knopf = palette().color(QPalette::Button);
+  switch (N.Msg) {
+  case WM_LOKSPEED_CHANGE:
+    AdressEdit->setText(QString::number(N.WParam));
+    SpeedEdit->setText(QString::number(N.LParam));
+    break;
+  case WM_LOKDIR_CHANGE:
+    AdressEdit->setText(QString::number(N.WParam));
+    SpeedEdit->setText(QStringLiteral("0"));
+    CS2TestRichtung = N.LParam == 1 ? 0 : 1;
+    RichtungLabel->setText(N.LParam == 1 ? QStringLiteral("-->") : QStringLiteral("<--"));
+    break;
+  case WM_LOKFUNK_CHANGE: {
+    AdressEdit->setText(QString::number(N.WParam));
+    const int Funktion = (N.LParam >> 16) & 0xFF;
+    const bool An = (N.LParam & 0xFF) == 1;
+    if (Funktion == 0) Hintergrund(LichtPanel, An ? QColor(Qt::yellow) : Knopf);
+    else if (Funktion <= 16) Hintergrund(Panel[Funktion], An ? QColor(Qt::red) : Knopf);
+    break;
+  }
+  case WM_MAG_CHANGE:
+    MagnetArtAdresseEdit->setText(QString::number(N.WParam));
+    if (N.LParam == 0) {
+      Hintergrund(MagnetArtOnOffPanel, Qt::green);
+      MagnetArtOnOffPanel->setText(QStringLiteral("AUS"));
+    } else if (N.LParam == 1) {
+      Hintergrund(MagnetArtOnOffPanel, Qt::red);
+      MagnetArtOnOffPanel->setText(QStringLiteral("AN"));
+    }
+    break;
+  default: break;
+  }
+}
+
+void TProtokolCS2Form::StatusButtonClick() {
+  Station.Ping();
+  StatusVST->clear();
+}
+
+void TProtokolCS2Form::LoksListeZeigen() {
+  CS2LoksVSTAnsicht->clear();
+  for (const CS2LOKRecord &R : Station.CS2LoksVST)
+    new QTreeWidgetItem(CS2LoksVSTAnsicht, {R.ID, R.Name, QString::number(R.Adresse), QString::number(R.Protocol),
+                                            QString::number(R.Fahrstufen), QString::number(R.Schrittweite)});
+}
+
+// ------------------------------------------------------------------ configuration download
+
+QString TProtokolCS2Form::LokalerPfad(const QString &Name) const {
+  return PfadAufloesen(QStringLiteral("Projekte/") + Station.CS2ProjektName + QLatin1Char('/') + Name);
+}
+
+bool TProtokolCS2Form::DatenVonCS2Laden(const QString &Name) {
+  const QString Url = TCs2Konfiguration::Url(Station.CS2Ip, Name, CS2HttpPort);
+  URLLabel->setText(Url);
+  if (!IstEinfacherPfadteil(Station.CS2ProjektName)) {
+    LogBuchEintrag(QStringLiteral("Central Station 2 : ") + Url + QString::fromUtf8(" nicht geladen, der Projektname „") +
+                       Station.CS2ProjektName + QString::fromUtf8("“ ist kein einfacher Name"),
+                   1);
+    return false;
+  }
+  const QString Datei = LokalerPfad(Name);
+  if (!QFileInfo(QFileInfo(Datei).path()).isDir()) {
+    LogBuchEintrag(QStringLiteral("Central Station 2 : ") + Url + QStringLiteral(" nicht geladen, der Projektordner ") +
+                       QFileInfo(Datei).path() + QStringLiteral(" fehlt"),
+                   1);
+    return false;
+  }
+  FLaufendeNamen.insert(Datei, Name);
+  Konfiguration.Laden(Station.CS2Ip, Name, Datei, CS2HttpPort, CS2HttpZeitLimitMs);
+  return true;
+}
+
+void TProtokolCS2Form::GeladenAuswerten(int Ergebnis, const QString &Url, const QString &Datei, const QString &Fehler) {
+  if (!Ergebnis) LogBuchEintrag(QStringLiteral("Central Station 2 : ") + Url + QStringLiteral(" nicht geladen : ") + Fehler, 1);
+  const QString Name = FLaufendeNamen.take(Datei);
+  emit DatenVonCS2Geladen(Name, Ergebnis);
+  LokdatenAuslocomotive();
+}
+
+void TProtokolCS2Form::LokdatenAuslocomotive() {
+  const QString Datei = LokalerPfad(QStringLiteral("lokomotive.cs2"));
+  URLLabel->setText(Datei);
+  QByteArray Bytes;
+  if (!IstEinfacherPfadteil(Station.CS2ProjektName) || !QFileInfo(Datei).isFile() || !DateiLesen(Datei, Bytes)) {
+    URLLabel->setText(QStringLiteral("Existiert nicht"));
+    return;
+  }
+  for (const QString &Z : Cs2KonfigurationsZeilen(Bytes)) LokLadenMemo->appendPlainText(Z);
+}

@@ -28,7 +28,9 @@
 #include "plattform/TextDatei.h"
 #include "plattform/Zahlen.h"
 #include "plattform/Zeitbasis.h"
+#include "zentralen/ProtokolCS2Form.h"
 #include "zentralen/cs2/Cs2Frame.h"
+#include "zentralen/cs2/Cs2Konfiguration.h"
 #include "zentralen/ecos/EcosEinstellungen.h"
 #include "zentralen/ecos/EcosLokListe.h"
 #include "zentralen/ecos/EcosMagnetListe.h"
@@ -38,6 +40,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPlainTextEdit>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QFile>
@@ -528,6 +531,50 @@ void LokFunktionen(const QByteArray &b) {
   LokFunktionTabellePruefen(*v[b.size() % 3], b);
 }
 
+// ---- zentralen: a downloaded Central Station 2 configuration file and its settings file
+void Cs2Konfig(const QByteArray &b) {
+  // As lokomotive.cs2 from the station: stored byte for byte, shown line by line in the memo.
+  ProgrammAnlegen();
+  if (!ProtokolCS2Form) FuzzBefund("no Central Station 2 window");
+  TProtokolCS2Form &w = *ProtokolCS2Form;
+  w.Station.CS2ProjektName = Projekt;
+  const QString datei = Pfad("Projekte/" + Projekt + "/lokomotive.cs2");
+  QString fehler;
+  if (!TCs2Konfiguration::Speichern(datei, b, &fehler)) FuzzBefund("storing a configuration file failed");
+  if (Lesen(datei) != b) FuzzBefund("the stored configuration file differs from the bytes");
+  const QStringList zeilen = Cs2KonfigurationsZeilen(b);
+  w.LokLadenMemo->clear();
+  w.LokLadenMemo->appendPlainText(QStringLiteral("vorher"));
+  w.LokdatenAuslocomotive();
+  if (w.LokLadenMemo->blockCount() < 1 + zeilen.size()) FuzzBefund("the memo lost lines of the file");
+  // Lines without line or paragraph separators of their own come back as they are.
+  bool schlicht = true;
+  for (const QString &z : zeilen)
+    for (const QChar c : z)
+      if (c == QLatin1Char('\r') || c.unicode() == 0x2028 || c.unicode() == 0x2029 || c.unicode() == 0x0B ||
+          c.unicode() == 0x0C || c.unicode() == 0)
+        schlicht = false;
+  if (schlicht && w.LokLadenMemo->toPlainText() != (QStringList{QStringLiteral("vorher")} + zeilen).join('\n'))
+    FuzzBefund("the memo does not hold the file's lines");
+
+  // As Verbindung.cs2: the shared reader with this window's title and port; a failed read
+  // changes nothing, and the file is never changed by reading it.
+  const QString p = Pfad("Data/Verbindung.cs2");
+  Schreiben(p, b);
+  TCs2StillesZiel ziel;
+  TCs2Station s(ziel);
+  s.CS2Ip = QStringLiteral("vorher");
+  s.CS2Port = 4711;
+  s.MagnetArtImmerEinlesen = true;
+  QString portFehler;
+  const bool ok = s.Verbindung_Einlesen(portFehler);
+  if (Lesen(p) != b) FuzzBefund("reading the connection settings changed the file");
+  if (!ok && (s.CS2Ip != QLatin1String("vorher") || s.CS2Port != 4711 || s.LoksImmerEinlesen || !s.MagnetArtImmerEinlesen))
+    FuzzBefund("a failed read changed the settings");
+  if (s.CS2Port < 1 || s.CS2Port > 65535) FuzzBefund("port outside 1..65535");
+  if (!portFehler.isEmpty() && s.CS2Port != 4711) FuzzBefund("a port line that is no port changed the port");
+}
+
 void Cs2Frames(const QByteArray &b) {
   // The station's byte stream, cut into reads of the first byte's length (0: one read): the same
   // frames as from one read, every rest shorter than a frame, every report in its range.
@@ -656,6 +703,7 @@ const TZiel Ziele[] = {
     {"ecosantworten", EcosAntworten},
     {"cs2frames", Cs2Frames},
     {"p50x", P50xAntworten},
+    {"cs2konfig", Cs2Konfig},
 };
 
 } // namespace

@@ -22,8 +22,15 @@
 #include "zentralen/ProtokolCS2Form.h"
 #include "zentralen/ecos/EcosEinstellungen.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QTcpServer>
 #include <QTest>
 #include <QToolButton>
@@ -144,4 +151,96 @@ TEST(BeispielProjektCs2, AbgewiesenerPortGibtDieMeldungDesHauptfensters) {
   EXPECT_EQ(B.P.Dialoge.GezeigteTexte().count(QString::fromUtf8("Zentrale könnte nich verbunden werden!!")), 3)
       << B.P.Dialoge.GezeigteTexte().join('\n').toStdString();
   EXPECT_FALSE(ProtokolCS2Form->Station.CS2Verbunden);
+}
+
+// The user's way through the window: disconnect, enter the station again, save, connect, download
+// the locomotives into the project folder, drive and switch from the test pages, ask the status.
+// With KALVATRON_CS2_BILDER naming a folder (and a window system), each page is captured there.
+TEST(BeispielProjektCs2, FensterEinstellungenLadenTestseitenStatus) {
+  TFakeCs2 Fake;
+  ASSERT_TRUE(Fake.Starten());
+  ASSERT_TRUE(Fake.Http.Starten());
+  Fake.Kontakte = {{2, 1}, {5, 1}};
+  TCs2Beispiel B(Fake.Port());
+  TProtokolCS2Form &W = *ProtokolCS2Form;
+  const QString Bilder = qEnvironmentVariable("KALVATRON_CS2_BILDER");
+  auto Bild = [&](QWidget *Seite, const QString &Name) {
+    if (Bilder.isEmpty()) return;
+    W.PageControl1->setCurrentWidget(Seite);
+    W.raise();
+    Cs2ArbeitenLassen(&Fake);
+    QTest::qWait(300);
+    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), Bilder + QLatin1Char('/') + Name});
+  };
+  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
+  ASSERT_TRUE(BisMitCs2(&Fake, [&] { return Anzahl(Fake, 0x22) >= 16 && Fake.Ausstehend() == 0; }, 10000));
+  EXPECT_EQ(W.Station.CS2ProjektName, Beispiel::Projekt);
+
+  NachrichtAnAlle(WM_SHOWPROTOKOL, WM_CS2_PROTOKOL, 0);
+  ASSERT_TRUE(W.isVisible());
+  W.resize(1000, 640);
+  EXPECT_EQ(W.VerbindenButton->text(), QStringLiteral("&Zentrale trennen"));
+  W.VerbindenButton->click();
+  ASSERT_TRUE(BisMitCs2(&Fake, [&] { return !W.Station.CS2Verbunden && !Fake.Verbunden(); }, 5000));
+  EXPECT_EQ(W.VerbindenButton->text(), QStringLiteral("&Mit Zentrale verbinden"));
+
+  // The station's address and port entered again and saved; the button connects with them.
+  W.IPEdit->clear();
+  QTest::keyClicks(W.IPEdit, QStringLiteral("127.0.0.1"));
+  W.TCPPortEdit->clear();
+  QTest::keyClicks(W.TCPPortEdit, QString::number(Fake.Port()));
+  EXPECT_TRUE(W.SpeichernButton->isEnabled());
+  W.SpeichernButton->click();
+  EXPECT_FALSE(W.SpeichernButton->isEnabled());
+  W.VerbindenButton->click();
+  ASSERT_TRUE(BisMitCs2(&Fake, [&] { return W.Station.CS2Verbunden && Fake.Verbunden(); }, 5000));
+  EXPECT_EQ(W.VerbindenButton->text(), QStringLiteral("&Zentrale trennen"));
+  Bild(W.TabSheetInterface, QStringLiteral("1-interface.png"));
+
+  // The locomotives from the station into the project's folder, shown in the memo.
+  W.CS2HttpPort = Fake.Http.Port();
+  QList<int> Enden;
+  QObject::connect(&W, &TProtokolCS2Form::DatenVonCS2Geladen, [&](const QString &, int E) { Enden << E; });
+  W.LoksLadenSpeedBn->click();
+  ASSERT_TRUE(BisMitCs2(&Fake, [&] { return !Enden.isEmpty(); }, 15000));
+  EXPECT_EQ(Enden, QList<int>{1});
+  QFile Datei(B.P.Pfad(QStringLiteral("Projekte/") + Beispiel::Projekt + QStringLiteral("/lokomotive.cs2")));
+  ASSERT_TRUE(Datei.open(QIODevice::ReadOnly));
+  EXPECT_EQ(Datei.readAll(), TFakeCs2Http::BeispielLokomotive());
+  EXPECT_TRUE(W.LokLadenMemo->toPlainText().contains(QString::fromUtf8(" .name=V 200 Diesel ä")));
+
+  // Driving BR 01 (address 3) and switching accessory 12 from the test pages.
+  Fake.AufzeichnungLeeren();
+  W.AdressEdit->setText(QStringLiteral("3"));
+  W.SpeedEdit->setText(QStringLiteral("40"));
+  W.SpeedButton->click();
+  W.LinksSpeedButton->click();
+  QTest::mouseClick(W.LichtPanel, Qt::LeftButton);
+  ASSERT_TRUE(BisMitCs2(&Fake, [&] { return Fake.Empfangen().size() >= 3; }, 3000));
+  const int Protokoll = W.Station.CS2LokTabelle[3].Protocol;
+  EXPECT_EQ(Fake.Frames(), (QStringList{Cs2Hex(*Cs2SpeedFrame(3, Protokoll, 40)), Cs2Hex(*Cs2RichtungFrame(3, Protokoll, 1)),
+                                        Cs2Hex(*Cs2FunktionFrame(3, Protokoll, 1))}));
+  ASSERT_TRUE(BisMitCs2(&Fake, [&] { return W.LichtPanel->palette().color(QPalette::Window) == QColor(Qt::yellow); }, 3000));
+  Bild(W.TabSheetLoks, QStringLiteral("2-loks.png"));
+  Fake.AufzeichnungLeeren();
+  W.MagnetArtAdresseEdit->setText(QStringLiteral("12"));
+  QTest::mouseClick(W.MagnetArtOnOffPanel, Qt::LeftButton);
+  ASSERT_TRUE(BisMitCs2(&Fake, [&] { return Anzahl(Fake, 0x16) >= 1; }, 3000));
+  EXPECT_EQ(Fake.Frames().value(0), Cs2Hex(*Cs2ZubehoerFrame(12, 1)));
+  Bild(W.TabSheetMagnetArt, QStringLiteral("3-magnetartikel.png"));
+  Bild(W.TabSheetRMKontakte, QStringLiteral("4-rueckmeldekontakte.png"));
+
+  // The status: each of the fake's devices once, also after the station's own ping.
+  W.StatusButton->click();
+  Fake.PingAntworten();
+  ASSERT_TRUE(BisMitCs2(&Fake, [&] { return W.StatusVST->topLevelItemCount() == Fake.Geraete.size(); }, 3000));
+  Cs2ArbeitenLassen(&Fake);
+  QStringList Ids;
+  for (int i = 0; i < W.StatusVST->topLevelItemCount(); ++i) Ids << W.StatusVST->topLevelItem(i)->text(0);
+  EXPECT_EQ(Ids, (QStringList{QStringLiteral("4711"), QStringLiteral("DF24")}));
+  Bild(W.TabSheetSatus, QStringLiteral("5-status.png"));
+  Bild(W.TabSheetDebug, QStringLiteral("6-debug.png"));
+
+  NachrichtAnAlle(WM_TRENNEN, WM_CS2_PROTOKOL, 0);
+  BisMitCs2(&Fake, [&] { return !Fake.Verbunden(); }, 5000);
 }

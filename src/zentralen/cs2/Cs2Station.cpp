@@ -42,20 +42,22 @@ const char *const TCs2Station::VerbindungsDatei = "Data\\Verbindung.cs2";
 const char *const TCs2Station::Titelzeile = "Verbindung mit Central Station 2  erstellt ";
 
 bool TCs2Station::Verbindung_Einlesen(QString &PortFehler) {
-  TEcosVerbindungsDaten D{false, false, CS2Ip, CS2Port};
+  TEcosVerbindungsDaten D{LoksImmerEinlesen, MagnetArtImmerEinlesen, CS2Ip, CS2Port};
   QString Fehler;
   if (!EcosVerbindungLesen(QString::fromLatin1(VerbindungsDatei), QString::fromUtf8(Titelzeile), D, PortFehler,
                            &Fehler, CS2StandardPort)) {
     LogBuchEintrag(QString::fromLatin1(VerbindungsDatei) + QStringLiteral(" : ") + Fehler, 1);
     return false;
   }
+  LoksImmerEinlesen = D.LoksImmerEinlesen;
+  MagnetArtImmerEinlesen = D.MagnetArtImmerEinlesen;
   CS2Ip = D.Ip;
   CS2Port = D.Port;
   return true;
 }
 
 bool TCs2Station::Verbindung_Speichern() {
-  const TEcosVerbindungsDaten D{false, false, CS2Ip, CS2Port};
+  const TEcosVerbindungsDaten D{LoksImmerEinlesen, MagnetArtImmerEinlesen, CS2Ip, CS2Port};
   QString Fehler;
   if (EcosVerbindungSchreiben(QString::fromLatin1(VerbindungsDatei), QString::fromUtf8(Titelzeile), D, &Fehler))
     return true;
@@ -216,6 +218,7 @@ void TCs2Station::S88Abfragen() {
 // ------------------------------------------------------------------ requests
 
 void TCs2Station::Senden(const CS2Frame &F) {
+  FZiel.FrameGebaut(F);
   if (FSocket->state() != QAbstractSocket::ConnectedState) return;
   FSocket->write(Cs2Bytes(F));
 }

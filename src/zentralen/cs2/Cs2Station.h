@@ -52,6 +52,8 @@ public:
   // The contact page: a column of 16 buttons for each of Module full modules (built once).
   virtual void KontaktSeiteBauen(int Module) = 0;
   virtual void GeraetGemeldet(const TCs2Geraet &) {} // a row of the device list (optional)
+  // Every frame the program builds, before it is handed to the socket (the Debug page; optional).
+  virtual void FrameGebaut(const CS2Frame &) {}
 
   // ---- what to broadcast
   // The socket connected (the window shows it, then WM_VERBUNDEN 4) / disconnected (WM_GETRENNT 4).
@@ -91,6 +93,9 @@ public:
   bool LokSpeedAntwortIgnorieren = false;
   bool S88PanelAufgebaut = false;
   bool PowerOnByStart = false; // WM_POWERONSTART: "go" at the end of the log-on exchange
+  // The settings file's two flags: kept and shown, no connect step reads them.
+  bool LoksImmerEinlesen = false;
+  bool MagnetArtImmerEinlesen = false;
 
   CS2LOKRecord CS2LokTabelle[LokTabellenGroesse];
   QList<CS2LOKRecord> CS2LoksVST; // the station locomotive list
@@ -98,7 +103,7 @@ public:
   // ---- the connection settings file (the ECoS windows' three-line form, default port 15731)
   static const char *const VerbindungsDatei;
   static const char *const Titelzeile;
-  // Reads CS2Ip and CS2Port (a missing file is written with the defaults first); a port line that is
+  // Reads the two flags, CS2Ip and CS2Port (a missing file is written with the defaults first); a port line that is
   // no port leaves CS2Port and gives its text in PortFehler. False, with a log-book line, when the
   // file cannot be read.
   bool Verbindung_Einlesen(QString &PortFehler);
@@ -128,7 +133,7 @@ public:
   // Numbers outside 1..256 send nothing (while connected with an information and log-book line).
   void Magnet(int Nummer, int Stellung);
   void Ping();
-  // Hands one frame to the socket (dropped while it is not connected).
+  // Shows the frame to the window, then hands it to the socket (dropped while it is not connected).
   void Senden(const CS2Frame &F);
 
   // ---- receiving: every whole frame of the stream is decoded in turn
