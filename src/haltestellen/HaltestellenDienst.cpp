@@ -3,6 +3,7 @@
 #include "core/Einstellungen.h"
 #include "haltestellen/FahrstrasseLaufzeit.h"
 #include "haltestellen/HaltestellenDatei.h"
+#include "haltestellen/ZugsteuerungForm.h"
 #include "plattform/DienstPlatz.h"
 
 namespace {
@@ -24,4 +25,10 @@ bool THaltestellenDienst::FahrstrasseMoeglich(TFahrstrasse *Fahrstrasse, QString
 void THaltestellenDienst::FahrstrasseSetzen(TFahrstrasse *Fahrstrasse) { ::FahrstrasseSetzen(Fahrstrasse); }
 void THaltestellenDienst::FahrstrasseStarten(TFahrstrasse *Fahrstrasse, int Flag) {
   ::FahrstrasseStarten(Fahrstrasse, Flag != 0);
+}
+void THaltestellenDienst::AutomaticTimerSetzen(bool An) {
+  if (ZugsteuerungForm) ZugsteuerungForm->AutomaticTimerSetzen(An);
+}
+qint32 THaltestellenDienst::ZugeInAutomaticAktiv() {
+  return ZugsteuerungForm ? ZugsteuerungForm->ZugeInAutomaticAktiv : 0;
 }

@@ -26,10 +26,12 @@ public:
   // HaltestellenSpeichern / FahrstrassenSpeichern (haltestellen/HaltestellenDatei.h).
   virtual bool HaltestellenSpeichern(const QString &Datei);
   virtual bool FahrstrassenSpeichern(const QString &Datei);
-  // Automatic mode switched on or off: the automatic timer runs or stops — train control (later).
-  virtual void AutomaticTimerSetzen(bool An) { (void)An; }
-  // Trains under way in automatic mode; default: none — train control (later).
-  virtual qint32 ZugeInAutomaticAktiv() { return 0; }
+  // Automatic mode switched on or off: the automatic timer runs or stops — real:
+  // ZugsteuerungForm->AutomaticTimerSetzen (nothing without the window).
+  virtual void AutomaticTimerSetzen(bool An);
+  // Trains under way in automatic mode, as the last automatic tick counted them — real:
+  // ZugsteuerungForm->ZugeInAutomaticAktiv (0 without the window).
+  virtual qint32 ZugeInAutomaticAktiv();
   // The stops editor's tree was filled in this run; default: true, so nothing is filled — stops
   // editor (later).
   virtual bool HaltestellenEditorGefuellt() { return true; }
@@ -41,6 +43,9 @@ public:
   virtual void ZugVerfolgungHoeheSetzen(int Hoehe) { (void)Hoehe; }
 
   // ---- upward: what the stops and routes files tell the windows above them
+  // The automatic tick counted Anzahl trains under way: ZugeInAutomaticAktivLabel shows
+  // "Aktiv : " + Anzahl — main window (now).
+  virtual void ZugeInAutomaticAktivAnzeigen(qint32 Anzahl) { (void)Anzahl; }
   // The stops editor's tree is emptied before the stops are read — stops editor (later).
   virtual void HaltestellenBaumLeeren() {}
   // The panel "GleisKontaktNr werden angepast" shown (true) or hidden (false) while the contact

@@ -2,6 +2,7 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "core/HauptfensterDaten.h"
 #include "core/LogBuch.h"
 #include "fahrzeuge/FahrzeugDienst.h"
 #include "fahrzeuge/Zug.h"
@@ -12,6 +13,7 @@
 #include "gleisbild/MagnetArtikelListe.h"
 #include "haltestellen/FahrstrasseLaufzeit.h"
 #include "haltestellen/Haltestelle.h"
+#include "haltestellen/HaltestellenDienst.h"
 
 #include <QPointer>
 
@@ -62,11 +64,13 @@ TZugsteuerungForm::TZugsteuerungForm() : TFenster("ZugsteuerungForm", QString::f
   // the high-priority timer first: at a tie (every 2000 ms) its tick runs first
   ZugSteuerungHiPriorityTimer.SetEnabled(true);
   ZugSteuerungLoPriorityTimer.SetEnabled(true);
+  AutomaticTimer.OnTimer = [this] { AutomaticTimerTimer(); };
 }
 
 TZugsteuerungForm::~TZugsteuerungForm() {
   ZugSteuerungHiPriorityTimer.SetEnabled(false);
   ZugSteuerungLoPriorityTimer.SetEnabled(false);
+  AutomaticTimer.SetEnabled(false);
 }
 
 int TZugsteuerungForm::AddFahrstrassenBefehl(const TBefehlZeiger &Befehl) {
@@ -294,6 +298,41 @@ void TZugsteuerungForm::ZugSteuerungLoPriorityTimerTimer() {
     if (Gefeuert) {
       Entfernen(ZugsteuerungLoPriorityListe, Befehl);
       return;
+    }
+  }
+}
+
+void TZugsteuerungForm::AutomaticTimerSetzen(bool An) { AutomaticTimer.SetEnabled(An); }
+
+void TZugsteuerungForm::AutomaticTimerTimer() {
+  qint32 Anzahl = 0;
+  for (TZug *z : ZugListe)
+    if (z && z->AutomaticAktiv) ++Anzahl;
+  ZugeInAutomaticAktiv = Anzahl;
+  HaltestellenDienst().ZugeInAutomaticAktivAnzeigen(Anzahl);
+  if (!AutomaticAn) {
+    if (Anzahl == 0) AutomaticTimer.SetEnabled(false);
+    return;
+  }
+  if (Anzahl >= MaxZugeInAutomatic) return;
+  // a start runs the departure commands, which may change the lists walked here
+  QList<QPointer<TZug>> Zuge;
+  for (TZug *z : ZugListe) Zuge << z;
+  for (const QPointer<TZug> &T : Zuge) {
+    if (!T || !T->ZugAutomatic || T->HaltestelleNr == KeinIndex) continue;
+    QPointer<THaltestelle> S = HaltestelleNachNr(T->HaltestelleNr);
+    if (!S || !S->WarteZeitAbgelaufen) continue;
+    QList<QPointer<TFahrstrasse>> Routen;
+    for (TFahrstrasse *f : S->Fahrstrassen()) Routen << f;
+    for (const QPointer<TFahrstrasse> &R : Routen) {
+      if (!T || !S) break;
+      if (!R || R->AbfahrtSeite != S->Fahrtrichtung) continue;
+      QStringList Gruende;
+      FahrstrasseMoeglich(R, Gruende);
+      if (!Gruende.isEmpty()) continue;
+      if (!FahrstrasseMitZugStarten(R, T)) continue;
+      if (T) T->SetAuto(true);
+      HaltestellenDienst().ZugeInAutomaticAktivAnzeigen(ZugeInAutomaticAktiv);
     }
   }
 }

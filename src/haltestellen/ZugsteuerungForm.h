@@ -15,6 +15,11 @@
 // 0 of the signal commands (kinds 40 and 41) fires at once. Delays are served by one-shot workers
 // of the time base (TThreatZug, TThreatZugsteuerung, TThreatOhneGleisbild).
 //
+// The same window owns AutomaticTimer, which in automatic mode sends the trains that wait at a
+// stop on their next possible route: disabled at start-up, switched by the main window's
+// automatic button (AutomaticTimerSetzen, together with AutomaticAn), interval 1000 ms until the
+// system file is written, then AutomaticDelay.
+//
 // Threading: main thread only.
 
 #include "core/FahrstrassenBefehl.h"
@@ -41,6 +46,16 @@ public:
   // The ticks (the timers call them; tests may call them directly).
   void ZugSteuerungHiPriorityTimerTimer();
   void ZugSteuerungLoPriorityTimerTimer();
+  // The automatic tick: counts the trains with AutomaticAktiv into ZugeInAutomaticAktiv and shows
+  // "Aktiv : " + count on the main window. With AutomaticAn off the timer disables itself once
+  // the count is 0. Below MaxZugeInAutomatic (the count taken once, so one tick may start beyond
+  // it) every train with ZugAutomatic standing at a stop whose waiting time has passed is sent on
+  // each route of that stop on its side without reasons against it, through
+  // FahrstrasseMitZugStarten (nothing reserved for a route without active data of the train),
+  // and marked automatic (SetAuto).
+  void AutomaticTimerTimer();
+  // The main window's automatic button: the automatic timer runs (true) or stops.
+  void AutomaticTimerSetzen(bool An);
 
   TBefehlListe ZugsteuerungHiPriorityListe;
   TBefehlListe ZugsteuerungLoPriorityListe;
@@ -48,6 +63,8 @@ public:
   bool RestLoeschenAktiv = false;   // a purge is running
   TTimer ZugSteuerungHiPriorityTimer{400};
   TTimer ZugSteuerungLoPriorityTimer{500};
+  qint32 ZugeInAutomaticAktiv = 0; // trains with AutomaticAktiv, counted by each automatic tick
+  TTimer AutomaticTimer{1000};
 };
 
 extern TZugsteuerungForm *ZugsteuerungForm;

@@ -4,6 +4,7 @@
 #include "fahrzeuge/ZugDateiFormat.h"
 #include "haltestellen/FahrstrasseLaufzeit.h"
 #include "haltestellen/HaltestellenZuge.h"
+#include "haltestellen/ZugsteuerungForm.h"
 #include "rahmen/DebugForm.h"
 #include "rahmen/InfoForm.h"
 #include "gleisbild/UmkehrPanel.h"
@@ -50,6 +51,11 @@ void TRahmenHaltestellenDienst::KontaktNrAnpassenAnzeigen(bool Sichtbar) {
 
 void TRahmenHaltestellenDienst::HaltestelleAuswahlFuellen() {
   if (KalvatronForm) KalvatronForm->HaltestelleAuswahlFuellen();
+}
+
+void TRahmenHaltestellenDienst::ZugeInAutomaticAktivAnzeigen(qint32 Anzahl) {
+  if (KalvatronForm && KalvatronForm->ZugeInAutomaticAktivLabel)
+    KalvatronForm->ZugeInAutomaticAktivLabel->setText("Aktiv : " + QString::number(Anzahl));
 }
 
 void TRahmenEinstellungenDienst::ProtokolLabelSetzen(const QString &Text) {
@@ -116,6 +122,10 @@ void TRahmenEinstellungenDienst::AlternativeCheckBoxSetzen(bool An) {
 
 void TRahmenEinstellungenDienst::PanelFarbeMalen() {
   if (SystemForm) SystemForm->PanelFarbeMalen();
+}
+
+void TRahmenEinstellungenDienst::AutomaticTimerIntervallSetzen(qint32 Intervall) {
+  if (ZugsteuerungForm) ZugsteuerungForm->AutomaticTimer.SetInterval(Intervall);
 }
 
 void TRahmenFahrzeugDienst::FahrzeugDatenbankOeffnen() {

@@ -29,6 +29,7 @@ public:
   void MagnetArtikelListeFullen() override;
   void KontaktNrAnpassenAnzeigen(bool Sichtbar) override;
   void HaltestelleAuswahlFuellen() override;
+  void ZugeInAutomaticAktivAnzeigen(qint32 Anzahl) override;
 };
 
 // Settings files: the start window, the vehicle database window, the main window and the settings
@@ -49,6 +50,7 @@ public:
   void NichtVerbundenAnzeigen(const QString &StatusText) override;
   void AlternativeCheckBoxSetzen(bool An) override;
   void PanelFarbeMalen() override;
+  void AutomaticTimerIntervallSetzen(qint32 Intervall) override;
 };
 
 // Vehicles: the main window opens the vehicle database, starts the program again and ends it;
