@@ -3,6 +3,7 @@
 #include "core/Einstellungen.h"
 #include "haltestellen/FahrstrasseLaufzeit.h"
 #include "haltestellen/HaltestellenDatei.h"
+#include "haltestellen/ZugVerfolgungForm.h"
 #include "haltestellen/ZugsteuerungForm.h"
 #include "plattform/DienstPlatz.h"
 
@@ -31,4 +32,7 @@ void THaltestellenDienst::AutomaticTimerSetzen(bool An) {
 }
 qint32 THaltestellenDienst::ZugeInAutomaticAktiv() {
   return ZugsteuerungForm ? ZugsteuerungForm->ZugeInAutomaticAktiv : 0;
+}
+void THaltestellenDienst::ZugVerfolgungHoeheSetzen(int Hoehe) {
+  if (ZugVerfolgungForm) ZugVerfolgungForm->ZugVerfolgungHoeheSetzen(Hoehe);
 }

@@ -7,6 +7,7 @@
 //
 // Threading: main thread only.
 
+#include <QRect>
 #include <QStringList>
 
 class TFahrstrasse;
@@ -38,14 +39,25 @@ public:
   // Fills the stops editor's tree (with the main window's progress bar shown) — stops editor
   // (later).
   virtual void HaltestellenBaumFullen() {}
-  // The tracking window's height follows the loco bar (shown or hidden) — tracking window
-  // ZugVerfolgungForm (later).
-  virtual void ZugVerfolgungHoeheSetzen(int Hoehe) { (void)Hoehe; }
+  // The tracking window's height follows the loco bar (shown or hidden) — real:
+  // ZugVerfolgungForm->ZugVerfolgungHoeheSetzen (nothing without the window).
+  virtual void ZugVerfolgungHoeheSetzen(int Hoehe);
 
   // ---- upward: what the stops and routes files tell the windows above them
   // The automatic tick counted Anzahl trains under way: ZugeInAutomaticAktivLabel shows
   // "Aktiv : " + Anzahl — main window (now).
   virtual void ZugeInAutomaticAktivAnzeigen(qint32 Anzahl) { (void)Anzahl; }
+  // The tracking window was closed: the main window's tracking button Speedzugverfolgung takes
+  // the hint — main window (now).
+  virtual void ZugverfolgungHinweisSetzen(const QString &Hinweis) { (void)Hinweis; }
+  // Where the tracking window goes when it is shown: the main window's loco bar LokBtnPanel and
+  // the plan background HintergrundPaintBox in screen coordinates; empty without a main window —
+  // main window (now).
+  virtual QRect LokBtnPanelRechteck() { return {}; }
+  virtual QRect HintergrundPaintBoxRechteck() { return {}; }
+  // The loco bar is shown (the tracking window's height follows it); default: hidden — main
+  // window (now).
+  virtual bool LokBtnPanelSichtbar() { return false; }
   // The stops editor's tree is emptied before the stops are read — stops editor (later).
   virtual void HaltestellenBaumLeeren() {}
   // The panel "GleisKontaktNr werden angepast" shown (true) or hidden (false) while the contact

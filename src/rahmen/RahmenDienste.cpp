@@ -4,6 +4,7 @@
 #include "fahrzeuge/ZugDateiFormat.h"
 #include "haltestellen/FahrstrasseLaufzeit.h"
 #include "haltestellen/HaltestellenZuge.h"
+#include "haltestellen/ZugVerfolgungForm.h"
 #include "haltestellen/ZugsteuerungForm.h"
 #include "rahmen/DebugForm.h"
 #include "rahmen/InfoForm.h"
@@ -56,6 +57,26 @@ void TRahmenHaltestellenDienst::HaltestelleAuswahlFuellen() {
 void TRahmenHaltestellenDienst::ZugeInAutomaticAktivAnzeigen(qint32 Anzahl) {
   if (KalvatronForm && KalvatronForm->ZugeInAutomaticAktivLabel)
     KalvatronForm->ZugeInAutomaticAktivLabel->setText("Aktiv : " + QString::number(Anzahl));
+}
+
+void TRahmenHaltestellenDienst::ZugverfolgungHinweisSetzen(const QString &Hinweis) {
+  if (KalvatronForm && KalvatronForm->Speedzugverfolgung) KalvatronForm->Speedzugverfolgung->setToolTip(Hinweis);
+}
+
+namespace {
+QRect AufDemSchirm(const QWidget *w) { return w ? QRect(w->mapToGlobal(QPoint(0, 0)), w->size()) : QRect(); }
+} // namespace
+
+QRect TRahmenHaltestellenDienst::LokBtnPanelRechteck() {
+  return KalvatronForm ? AufDemSchirm(KalvatronForm->LokBtnPanel) : QRect();
+}
+
+QRect TRahmenHaltestellenDienst::HintergrundPaintBoxRechteck() {
+  return KalvatronForm ? AufDemSchirm(KalvatronForm->HintergrundPaintBox) : QRect();
+}
+
+bool TRahmenHaltestellenDienst::LokBtnPanelSichtbar() {
+  return KalvatronForm && KalvatronForm->LokBtnPanel && KalvatronForm->LokBtnPanel->isVisible();
 }
 
 void TRahmenEinstellungenDienst::ProtokolLabelSetzen(const QString &Text) {
@@ -160,6 +181,20 @@ QList<TZugDateiHaltestelle> TRahmenFahrzeugDienst::HaltestellenZuge() { return :
 
 void TRahmenFahrzeugDienst::ZugIstAngekommen(qint32 HaltestelleNr, qint32 FahrstrasseNr) {
   FahrstrasseZugIstAngekommen(HaltestelleNr, FahrstrasseNr);
+}
+
+void TRahmenFahrzeugDienst::ZugVerfolgungHinzufugen(TZug *Zug) {
+  if (ZugVerfolgungForm) ZugVerfolgungForm->ZugHinzufugen(Zug);
+  else TFahrzeugDienst::ZugVerfolgungHinzufugen(Zug);
+}
+
+void TRahmenFahrzeugDienst::ZugVerfolgungEntfernen(TZug *Zug) {
+  if (ZugVerfolgungForm) ZugVerfolgungForm->ZugEntfernen(Zug);
+  else TFahrzeugDienst::ZugVerfolgungEntfernen(Zug);
+}
+
+void TRahmenFahrzeugDienst::ZugZeileAktualisieren(TZug *Zug) {
+  if (ZugVerfolgungForm) ZugVerfolgungForm->ZugZeileAktualisieren(Zug);
 }
 
 void TRahmenGleisBildDienst::Statuszeile(const QString &Text) {

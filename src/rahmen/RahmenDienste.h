@@ -30,6 +30,10 @@ public:
   void KontaktNrAnpassenAnzeigen(bool Sichtbar) override;
   void HaltestelleAuswahlFuellen() override;
   void ZugeInAutomaticAktivAnzeigen(qint32 Anzahl) override;
+  void ZugverfolgungHinweisSetzen(const QString &Hinweis) override;
+  QRect LokBtnPanelRechteck() override;
+  QRect HintergrundPaintBoxRechteck() override;
+  bool LokBtnPanelSichtbar() override;
 };
 
 // Settings files: the start window, the vehicle database window, the main window and the settings
@@ -68,6 +72,9 @@ public:
   QList<TZugDateiHaltestelle> HaltestellenZuge() override;
   // A "Ziel" command stopped the train: the route's arrival, while the route is started.
   void ZugIstAngekommen(qint32 HaltestelleNr, qint32 FahrstrasseNr) override;
+  void ZugVerfolgungHinzufugen(TZug *Zug) override;
+  void ZugVerfolgungEntfernen(TZug *Zug) override;
+  void ZugZeileAktualisieren(TZug *Zug) override;
 };
 
 // Track elements: the stops answer what the block displays ask (THaltestellenGleisBildDienst); the
