@@ -15,7 +15,12 @@
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/HaltestellenDienst.h"
 
+#include "fahrzeuge/FahrstrassenBefehlText.h"
+
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 TZugsteuerungForm *ZugsteuerungForm = nullptr;
 
@@ -65,6 +70,49 @@ TZugsteuerungForm::TZugsteuerungForm() : TFenster("ZugsteuerungForm", QString::f
   ZugSteuerungHiPriorityTimer.SetEnabled(true);
   ZugSteuerungLoPriorityTimer.SetEnabled(true);
   AutomaticTimer.OnTimer = [this] { AutomaticTimerTimer(); };
+
+  resize(500, 400);
+  auto *Layout = new QVBoxLayout(this);
+  ZugsteuerungMemo = new QPlainTextEdit(this);
+  ZugsteuerungMemo->setObjectName(QStringLiteral("ZugsteuerungMemo"));
+  ZugsteuerungMemo->setReadOnly(true);
+  HiPriorityButton = new QPushButton(QStringLiteral("HiPriority"), this);
+  HiPriorityButton->setObjectName(QStringLiteral("HiPriorityButton"));
+  LoPriorityButton = new QPushButton(QStringLiteral("LoPriority"), this);
+  LoPriorityButton->setObjectName(QStringLiteral("LoPriorityButton"));
+  Layout->addWidget(ZugsteuerungMemo);
+  Layout->addWidget(HiPriorityButton);
+  Layout->addWidget(LoPriorityButton);
+  connect(HiPriorityButton, &QPushButton::clicked, this, [this] { HiPriorityButtonClick(); });
+  connect(LoPriorityButton, &QPushButton::clicked, this, [this] { LoPriorityButtonClick(); });
+}
+
+void TZugsteuerungForm::showEvent(QShowEvent *e) {
+  ZugsteuerungMemo->clear();
+  TFenster::showEvent(e);
+}
+
+void TZugsteuerungForm::HiPriorityButtonClick() {
+  ZugsteuerungMemo->appendPlainText(QStringLiteral("++++++++++ZugsteuerungHiPriorityListe++++++++++++"));
+  for (const TBefehlZeiger &b : ZugsteuerungHiPriorityListe) {
+    if (!b) continue;
+    for (const auto &[Name, Wert] : {std::pair{"ZugOderMag ", b->ZugOderMag}, {"BefehlAuswahl ", b->BefehlAuswahl},
+                                      {"Speed ", b->Speed}, {"WarteZeit ", b->WarteZeit},
+                                      {"KontaktNr ", b->KontaktNr}, {"Addresse ", b->Addresse}})
+      ZugsteuerungMemo->appendPlainText(QLatin1String(Name) + QString::number(Wert));
+    ZugsteuerungMemo->appendPlainText(QString(41, QLatin1Char('*')));
+  }
+}
+
+void TZugsteuerungForm::LoPriorityButtonClick() {
+  ZugsteuerungMemo->appendPlainText(QStringLiteral("++++++++++ZugsteuerungLoPriorityListe++++++++++++"));
+  for (const TBefehlZeiger &b : ZugsteuerungLoPriorityListe) {
+    if (!b) continue;
+    THaltestelle *h = HaltestelleNachNr(b->HaltestelleNr);
+    TFahrstrasse *f = FahrstrasseNachNr(b->HaltestelleNr, b->FahrstrasseNr);
+    ZugsteuerungMemo->appendPlainText((h ? h->HaltestelleName : QString()) + " (" + (f ? f->Name() : QString()) +
+                                      " ) " + FahrstrassenBefehlText(*b));
+  }
 }
 
 TZugsteuerungForm::~TZugsteuerungForm() {

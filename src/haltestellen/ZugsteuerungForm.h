@@ -20,11 +20,17 @@
 // automatic button (AutomaticTimerSetzen, together with AutomaticAn), interval 1000 ms until the
 // system file is written, then AutomaticDelay.
 //
+// The window is not shown by the program; shown for diagnosis, its memo (emptied whenever the window
+// is shown) lists the queues through its two buttons.
+//
 // Threading: main thread only.
 
 #include "core/FahrstrassenBefehl.h"
 #include "core/Nachrichten.h"
 #include "plattform/Zeitbasis.h"
+
+class QPlainTextEdit;
+class QPushButton;
 
 class TZugsteuerungForm : public TFenster {
   Q_OBJECT
@@ -65,6 +71,17 @@ public:
   TTimer ZugSteuerungLoPriorityTimer{500};
   qint32 ZugeInAutomaticAktiv = 0; // trains with AutomaticAktiv, counted by each automatic tick
   TTimer AutomaticTimer{1000};
+
+  // Diagnosis: the high-priority queue as six "name value" lines and a line of 41 "*" per command;
+  // the low-priority queue as one line per command: start stop, route component, command text.
+  void HiPriorityButtonClick();
+  void LoPriorityButtonClick();
+  QPlainTextEdit *ZugsteuerungMemo = nullptr;
+  QPushButton *HiPriorityButton = nullptr;
+  QPushButton *LoPriorityButton = nullptr;
+
+protected:
+  void showEvent(QShowEvent *e) override;
 };
 
 extern TZugsteuerungForm *ZugsteuerungForm;
