@@ -27,7 +27,8 @@ public:
   // HaltestellenSpeichern / FahrstrassenSpeichern (haltestellen/HaltestellenDatei.h).
   virtual bool HaltestellenSpeichern(const QString &Datei);
   virtual bool FahrstrassenSpeichern(const QString &Datei);
-  // Automatic mode switched on or off: the automatic timer runs or stops — real:
+  // Automatic mode switched on or off: the automatic timer runs, or stops once no automatic train
+  // is under way — real:
   // ZugsteuerungForm->AutomaticTimerSetzen (nothing without the window).
   virtual void AutomaticTimerSetzen(bool An);
   // Trains under way in automatic mode, as the last automatic tick counted them — real:

@@ -350,7 +350,11 @@ void TZugsteuerungForm::ZugSteuerungLoPriorityTimerTimer() {
   }
 }
 
-void TZugsteuerungForm::AutomaticTimerSetzen(bool An) { AutomaticTimer.SetEnabled(An); }
+void TZugsteuerungForm::AutomaticTimerSetzen(bool An) {
+  // switched off, the timer goes on counting the trains still under way (the label and the
+  // vehicle-database lock read that count) and stops itself once none is left
+  if (An) AutomaticTimer.SetEnabled(true);
+}
 
 void TZugsteuerungForm::AutomaticTimerTimer() {
   qint32 Anzahl = 0;

@@ -16,9 +16,10 @@
 // of the time base (TThreatZug, TThreatZugsteuerung, TThreatOhneGleisbild).
 //
 // The same window owns AutomaticTimer, which in automatic mode sends the trains that wait at a
-// stop on their next possible route: disabled at start-up, switched by the main window's
-// automatic button (AutomaticTimerSetzen, together with AutomaticAn), interval 1000 ms until the
-// system file is written, then AutomaticDelay.
+// stop on their next possible route: disabled at start-up, switched on by the main window's
+// automatic button (AutomaticTimerSetzen, together with AutomaticAn) and off by its own tick once
+// automatic mode is off and no automatic train is under way; interval 1000 ms until the system
+// file is written, then AutomaticDelay.
 //
 // The window is not shown by the program; shown for diagnosis, its memo (emptied whenever the window
 // is shown) lists the queues through its two buttons.
@@ -60,7 +61,8 @@ public:
   // FahrstrasseMitZugStarten (nothing reserved for a route without active data of the train),
   // and marked automatic (SetAuto).
   void AutomaticTimerTimer();
-  // The main window's automatic button: the automatic timer runs (true) or stops.
+  // The main window's automatic button: on, the automatic timer runs; off, it runs on until its
+  // next tick finds no automatic train under way, then disables itself.
   void AutomaticTimerSetzen(bool An);
 
   TBefehlListe ZugsteuerungHiPriorityListe;

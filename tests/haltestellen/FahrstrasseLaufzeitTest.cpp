@@ -712,9 +712,21 @@ TEST_F(AutomaticTest, TimerRunsAtItsIntervalAndStopsItselfWhenOffAndNoTrainIsUnd
   Vor(6000);
   EXPECT_EQ(Anzeigen().size(), 2);
   EXPECT_EQ(HaltestellenDienst().ZugeInAutomaticAktiv(), 0);
+  // switched off while a train is under way: the timer goes on counting until none is left
+  AutomaticAn = true;
   HaltestellenDienst().AutomaticTimerSetzen(true);
+  Lok->AutomaticAktiv = true;
+  AutomaticAn = false;
   HaltestellenDienst().AutomaticTimerSetzen(false);
+  EXPECT_TRUE(Form->AutomaticTimer.Enabled());
+  Vor(3000);
+  EXPECT_TRUE(Form->AutomaticTimer.Enabled());
+  EXPECT_EQ(HaltestellenDienst().ZugeInAutomaticAktiv(), 1);
+  Lok->AutomaticAktiv = false;
+  Vor(3000);
   EXPECT_FALSE(Form->AutomaticTimer.Enabled());
+  EXPECT_EQ(HaltestellenDienst().ZugeInAutomaticAktiv(), 0);
+  EXPECT_EQ(Anzeigen().last(), "ZugeInAutomaticAktivAnzeigen(0)");
 }
 
 } // namespace

@@ -118,7 +118,7 @@ public:
     Links = Route("Gleis 1 links", B, 0, 6);
     NachW = Route("Gleis 1 nach Waldheim", W, 1, 4);
     NachB = Route("Gleis 1 nach Bergdorf", B, 1, 3);
-    GleisBild[3][5]->FahrstrasseGesetzt = true;
+    GleisBild[3][3]->FahrstrasseGesetzt = true;
     T = Lok(7, 3, "BR 01");
     T->Speed = 40;
     T->AktuellerKontakt = 9;
@@ -158,7 +158,7 @@ TEST_F(ZugZeileTest, StopAndNextStopByTrainState) {
   const QString Faehrt = QString::fromUtf8("Fährt Fahrstrasse nach ");
   const std::vector<Fall> Faelle = {
       {"0: only the first route on its side is ready: the last decides", [](auto &) {}, "Hauptbahnhof", "", 1},
-      {"0: both ready", [](auto &) { GleisBild[3][5]->FahrstrasseGesetzt = false; }, "Hauptbahnhof", "Bergdorf", 2},
+      {"0: both ready", [](auto &) { GleisBild[3][3]->FahrstrasseGesetzt = false; }, "Hauptbahnhof", "Bergdorf", 2},
       {"0: facing left", [](auto &t) { t.S->Fahrtrichtung = 0; }, "Hauptbahnhof", "Bergdorf", 2},
       {"1 with a reservation",
        [](auto &t) {
