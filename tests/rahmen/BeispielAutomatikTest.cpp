@@ -28,6 +28,8 @@
 #include "zentralen/ecos/EcosVariante.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -63,9 +65,13 @@ QString Zeile(TZug *z, int c) {
   return it ? it->text() : QString();
 }
 
+// The window, and the whole screen beside it (where the window stands below the plan).
 void Bild(QWidget *w, const QString &Name) {
   const QString Ordner = qEnvironmentVariable("KALVATRON_BILDER");
-  if (!Ordner.isEmpty()) w->grab().save(QDir(Ordner).filePath(Name));
+  if (Ordner.isEmpty()) return;
+  QCoreApplication::processEvents();
+  w->grab().save(QDir(Ordner).filePath(Name + ".png"));
+  if (QScreen *s = QGuiApplication::primaryScreen()) s->grabWindow(0).save(QDir(Ordner).filePath(Name + "_Schirm.png"));
 }
 
 TEST(BeispielAutomatik, Br01FaehrtVonSelbstNachWaldheimUndBleibtDort) {
@@ -156,12 +162,12 @@ TEST(BeispielAutomatik, Br01FaehrtVonSelbstNachWaldheimUndBleibtDort) {
   Kontakte({2, 3, 9});
   ASSERT_TRUE(Bis([] { return GleisKontaktListe.Belegt(9); }, 2000));
   ASSERT_TRUE(Bis([&] { return dG->Stellung1 == 0; }, 2000));
-  Bild(ZugVerfolgungForm, "ZugVerfolgungWaehrendDerFahrt.png");
+  Bild(ZugVerfolgungForm, "ZugVerfolgungWaehrendDerFahrt");
   ZugsteuerungForm->show();
   ZugsteuerungForm->HiPriorityButton->click();
   ZugsteuerungForm->LoPriorityButton->click();
   EXPECT_TRUE(ZugsteuerungForm->ZugsteuerungMemo->toPlainText().contains("KontaktNr "));
-  Bild(ZugsteuerungForm, "ZugsteuerungListen.png");
+  Bild(ZugsteuerungForm, "ZugsteuerungListen");
   ZugsteuerungForm->hide();
   Kontakte({2, 3, 7});
   ASSERT_TRUE(Bis([] { return GleisKontaktListe.Belegt(7); }, 2000));
@@ -180,7 +186,7 @@ TEST(BeispielAutomatik, Br01FaehrtVonSelbstNachWaldheimUndBleibtDort) {
   ASSERT_TRUE(Bis([] { return KalvatronForm->ZugeInAutomaticAktivLabel->text() == "Aktiv : 0"; }, 3000));
   ASSERT_TRUE(Bis([&] { return Waldheim->WarteZeitAbgelaufen; }, Waldheim->HaltestelleWarteZeit + 2000));
   EXPECT_EQ(Zeile(Br01, 5), "Waldheim");
-  Bild(ZugVerfolgungForm, "ZugVerfolgungNachDerAnkunft.png");
+  Bild(ZugVerfolgungForm, "ZugVerfolgungNachDerAnkunft");
 
   // an automatic train is offered no route; the tick starts nothing while Köf II is in Bergdorf
   TFahrstrasse *Weiter = Waldheim->Fahrstrasse(0);
