@@ -61,6 +61,8 @@ TZugVerfolgungForm::TZugVerfolgungForm() : TFenster("ZugVerfolgungForm", QString
   ZugStringGrid->verticalHeader()->setDefaultSectionSize(ZeilenHoehe);
   ZugStringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   ZugStringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ZugStringGrid->setSelectionMode(QAbstractItemView::NoSelection);
+  ZugStringGrid->setFocusPolicy(Qt::NoFocus);
   ZugStringGrid->setItemDelegateForColumn(0, new TLokbildZelle(ZugStringGrid));
   for (int c = 0; c < 7; ++c) {
     ZugStringGrid->setColumnWidth(c, Spaltenbreiten[c]);

@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -148,6 +149,16 @@ TEST(BeispielAutomatik, Br01FaehrtVonSelbstNachWaldheimUndBleibtDort) {
   }
   ASSERT_TRUE(Bis([] { return KalvatronForm->ZugeInAutomaticAktivLabel->text() == "Aktiv : 1"; }, 3000));
   EXPECT_EQ(Zeile(Br01, 6), QString::fromUtf8("Fährt Fahrstrasse nach Waldheim"));
+  // the queues of the started route, listed for diagnosis
+  ZugsteuerungForm->show();
+  ZugsteuerungForm->HiPriorityButton->click();
+  ZugsteuerungForm->LoPriorityButton->click();
+  const QStringList Memo = ZugsteuerungForm->ZugsteuerungMemo->toPlainText().split('\n');
+  EXPECT_TRUE(Memo.contains("KontaktNr 7")) << Memo.join('\n').toStdString();
+  EXPECT_TRUE(Memo.filter(QRegularExpression("^Hauptbahnhof Gleis 1 \\(Gleis 1 nach Waldheim \\) ")).size() > 0)
+      << Memo.join('\n').toStdString();
+  Bild(ZugsteuerungForm, "ZugsteuerungListen");
+  ZugsteuerungForm->hide();
 
   // automatic mode off while BR 01 is under way: the vehicle database is refused
   KalvatronForm->SpeedBAutomatic->click();
@@ -163,12 +174,6 @@ TEST(BeispielAutomatik, Br01FaehrtVonSelbstNachWaldheimUndBleibtDort) {
   ASSERT_TRUE(Bis([] { return GleisKontaktListe.Belegt(9); }, 2000));
   ASSERT_TRUE(Bis([&] { return dG->Stellung1 == 0; }, 2000));
   Bild(ZugVerfolgungForm, "ZugVerfolgungWaehrendDerFahrt");
-  ZugsteuerungForm->show();
-  ZugsteuerungForm->HiPriorityButton->click();
-  ZugsteuerungForm->LoPriorityButton->click();
-  EXPECT_TRUE(ZugsteuerungForm->ZugsteuerungMemo->toPlainText().contains("KontaktNr "));
-  Bild(ZugsteuerungForm, "ZugsteuerungListen");
-  ZugsteuerungForm->hide();
   Kontakte({2, 3, 7});
   ASSERT_TRUE(Bis([] { return GleisKontaktListe.Belegt(7); }, 2000));
   Kontakte({2, 3, 4});
