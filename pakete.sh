@@ -3,7 +3,7 @@
 # clang-14 with its runtime libraries builds the sanitizer and fuzz programs.
 set -euo pipefail
 PAKETE=(g++ cmake ninja-build pkg-config
-        qt6-base-dev qt6-serialport-dev qt6-pdf-dev libsdl2-dev libsndfile1-dev libjpeg-dev
+        qt6-base-dev qt6-serialport-dev qt6-pdf-dev libsdl2-dev libsndfile1-dev
         libgtest-dev libgmock-dev libbenchmark-dev
         clang-14 libclang-rt-14-dev
         socat xvfb xauth fonts-dejavu-core)

@@ -10,7 +10,7 @@ QUELLE=$(cd "$(dirname "$0")/.." && pwd)
 BAU=${1:-$QUELLE/build-bench}
 cmake -S "$QUELLE" -B "$BAU" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$BAU" --target bench_Start bench_GrossesProjekt bench_EcosLatenz bench_Grundlagen \
-  bench_ProjektOeffnen bench_EcosParser >/dev/null
+  bench_ProjektOeffnen bench_EcosParser bench_Cs2Latenz >/dev/null
 
 AUS=$BAU/bench-ausgabe
 rm -rf "$AUS"
@@ -67,6 +67,10 @@ BM_PlanOeffnenFalschGeschrieben	open the same plan file, every part of its name 
 BM_DatenbankLadenRichtigGeschrieben	load a small vehicle database (TFahrzeugBaum::Laden), name spelt as on disk
 BM_DatenbankLadenFalschGeschrieben	load the same database, every part of its name in the wrong case
 resolutions_per_open	path resolutions per open
+Cs2WeicheKlickBisFrame	turnout click to frame at fake Central Station 2
+Cs2TempoBisFrame	panel speed change to frame at fake Central Station 2
+Cs2RueckmeldungBisBesetzt	feedback frame to element occupied
+BM_Cs2Dekodieren	frame decoder: 1000 frames reassembled and decoded (items = frames)
 EOF
 
 # Google Benchmark CSV to table rows. Counters ending in _us give a row in microseconds, _s a row
@@ -147,12 +151,8 @@ gblauf "ECoS latency (loopback)" ecoslatenz bench_EcosLatenz
 gblauf "ECoS parser step" ecosparser bench_EcosParser
 gblauf "foundation" grundlagen bench_Grundlagen
 
-# ---- Central Station 2: its link is not part of the program yet
-G="Central Station 2"
-zeile "$G" "turnout click to frame at fake Central Station 2" "not built" "" "the Central Station 2 link has not landed"
-zeile "$G" "panel speed change to frame at fake Central Station 2" "not built" "" "the Central Station 2 link has not landed"
-zeile "$G" "feedback frame to element occupied" "not built" "" "the Central Station 2 link has not landed"
-zeile "$G" "frame decoder, frames per second" "not built" "" "the Central Station 2 link has not landed"
+# ---- latencies at the fake Central Station 2, its frame decoder
+gblauf "Central Station 2" cs2latenz bench_Cs2Latenz
 
 # ---- the table
 echo

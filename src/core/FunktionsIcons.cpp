@@ -77,26 +77,30 @@ QImage FunktionsIconSheetZeichnen() {
   return sheet;
 }
 
-void UpDateLokFunktionenIamegeList() {
-  LokFunktionenIamegeList.Leeren();
-  const int satz = (FunktionsIconSatz >= 0 && FunktionsIconSatz <= 2) ? FunktionsIconSatz : 0;
-  const int y0 = FunktionsIconSatzHoehe * satz;
+void FunktionsBilderSchneiden(const QImage &Sheet, int Satz, TKalvatronBildListe &Liste) {
+  Liste.Leeren();
+  if (Satz < 0 || Satz > 2) Satz = 0;
+  const int y0 = FunktionsIconSatzHoehe * Satz;
   const int y1 = y0 + 21;
   QImage arbeit(20, 20, QImage::Format_ARGB32);
-  const auto zelle = [&arbeit](int x, int y, bool Umriss) {
+  const auto zelle = [&](int x, int y, bool Umriss) {
     arbeit.fill(Qt::transparent);
     QPainter p(&arbeit);
-    p.drawImage(QRect(0, 0, 20, 20), FunktionsIconBitmap, QRect(x, y, 20, 20));
+    p.drawImage(QRect(0, 0, 20, 20), Sheet, QRect(x, y, 20, 20));
     if (Umriss) {
       p.setPen(QColor(128, 128, 128));
       p.drawPolyline(QPolygon({QPoint(2, 2), QPoint(2, 18), QPoint(18, 18), QPoint(18, 2), QPoint(2, 2)}));
     }
     p.end();
-    LokFunktionenIamegeList.Hinzufuegen(QPixmap::fromImage(arbeit));
+    Liste.Hinzufuegen(QPixmap::fromImage(arbeit));
   };
   zelle(0, y0, false);
   for (int n = 1; n <= FunktionsIconAnzahl; ++n) {
     zelle(FunktionsIconZelle * n, y0, true);
     zelle(FunktionsIconZelle * n, y1, true);
   }
+}
+
+void UpDateLokFunktionenIamegeList() {
+  FunktionsBilderSchneiden(FunktionsIconBitmap, FunktionsIconSatz, LokFunktionenIamegeList);
 }

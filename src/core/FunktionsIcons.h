@@ -29,6 +29,9 @@ extern TKalvatronBildListe LokFunktionenIamegeList;
 QString FunktionsIconName(int n);
 // Draws the program's own icon sheet (the three sets of icons with the pictures of their names).
 QImage FunktionsIconSheetZeichnen();
+// Cuts the 101 pictures of icon set Satz (outside 0..2: set 0) from Sheet into Liste, which is
+// emptied first: picture 0 the blank cell, 2n - 1 and 2n icon n off and on with the grey outline.
+void FunktionsBilderSchneiden(const QImage &Sheet, int Satz, TKalvatronBildListe &Liste);
 // Rebuilds LokFunktionenIamegeList from FunktionsIconBitmap for the set FunktionsIconSatz (a set
 // outside 0..2 is taken as 0).
 void UpDateLokFunktionenIamegeList();

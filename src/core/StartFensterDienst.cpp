@@ -15,3 +15,19 @@ TStartFensterDienst *StartFensterDienstSetzen(TStartFensterDienst *Dienst) {
 void StartFensterMeldung(const QString &Text) {
   if (GDienst) GDienst->LogMeldung(Text);
 }
+
+void StartFensterLogZeile(const QString &Text) {
+  if (GDienst) GDienst->LogZeile(Text);
+}
+
+void StartFensterLogStern() {
+  if (GDienst) GDienst->LogSternAnhaengen();
+}
+
+void StartFensterInfoZeile(const QString &Text) {
+  if (GDienst) GDienst->InfoZeile(Text);
+}
+
+void StartFensterVerbergen() {
+  if (GDienst) GDienst->Verbergen();
+}

@@ -1,7 +1,48 @@
 #include "fahrzeuge/BildForm.h"
 
+#include "core/LogBuch.h"
+#include "fahrzeuge/FahrzeugForm.h"
+#include "fahrzeuge/Zug.h"
+#include "plattform/Pfade.h"
+
+#include <QCloseEvent>
+#include <QImageReader>
+
 TBildForm *BildForm = nullptr;
 
 TBildForm::TBildForm() : TFenster("BildForm", QString::fromUtf8("BildForm")) {
+  setWindowFlags(windowFlags() | Qt::Window | Qt::WindowStaysOnTopHint);
+  resize(800, 600);
+  Image1 = new TLokBildAnzeige(this, true);
+  Image1->setObjectName("Image1");
+  Image1->setGeometry(rect());
+}
 
+bool TBildForm::BildDateiZeigen(const QString &Datei) {
+  QImageReader leser(PfadAufloesen(Datei));
+  const QImage bild = leser.read();
+  if (bild.isNull()) {
+    LogBuchEintrag("Bild kann nicht angezeigt werden: " + Datei + " (" + leser.errorString() + ")", 1);
+    return false;
+  }
+  Image1->Leeren();
+  Image1->SetBild(QPixmap::fromImage(bild));
+  setWindowTitle(Datei);
+  show();
+  raise();
+  return true;
+}
+
+void TBildForm::FormClose() {
+  if (FahrzeugForm) FahrzeugForm->setEnabled(true);
+}
+
+void TBildForm::resizeEvent(QResizeEvent *e) {
+  TFenster::resizeEvent(e);
+  Image1->setGeometry(rect());
+}
+
+void TBildForm::closeEvent(QCloseEvent *e) {
+  TFenster::closeEvent(e);
+  FormClose();
 }

@@ -308,14 +308,15 @@ void TFahrzeugForm::ArtikelSeitenErstellen() {
 
 void TFahrzeugForm::Geaendert() { FahrzeugDatenGeaendert = true; }
 
-void TFahrzeugForm::InfoDateiKnopfSetzen() {
-  const QString t = FahrzeugInfoDateiEdit->text();
-  FahrzeugInfoDateiAnsehenSpeedB->setEnabled(!t.isEmpty());
-  const QString ext = QFileInfo(t).suffix().toUpper();
-  if (t.isEmpty()) FahrzeugInfoDateiAnsehenSpeedB->setIcon(QIcon());
-  else if (ext == "PDF") FahrzeugInfoDateiAnsehenSpeedB->setIcon(InfoDateiImageList[0]);
-  else if (ext == "JPG" || ext == "BMP") FahrzeugInfoDateiAnsehenSpeedB->setIcon(InfoDateiImageList[1]);
-  else FahrzeugInfoDateiAnsehenSpeedB->setIcon(QIcon());
+void TFahrzeugForm::InfoDateiKnopfSetzen() { SehenKnopfSetzen(FahrzeugInfoDateiAnsehenSpeedB, FahrzeugInfoDateiEdit->text()); }
+
+void TFahrzeugForm::SehenKnopfSetzen(QToolButton *Knopf, const QString &Datei) {
+  Knopf->setEnabled(!Datei.isEmpty());
+  const QString ext = QFileInfo(Datei).suffix().toUpper();
+  if (Datei.isEmpty()) Knopf->setIcon(QIcon());
+  else if (ext == "PDF") Knopf->setIcon(InfoDateiImageList[0]);
+  else if (ext == "JPG" || ext == "BMP") Knopf->setIcon(InfoDateiImageList[1]);
+  else Knopf->setIcon(QIcon());
 }
 
 void TFahrzeugForm::FahrzeugAnzeigen(TFahrzeugDaten *Satz) {
@@ -335,6 +336,8 @@ void TFahrzeugForm::FahrzeugAnzeigen(TFahrzeugDaten *Satz) {
     // 2. The names.
     LoknameEdit->setText(d.Name);
     LoknameEdit2->setText(d.LokName);
+    // The picture editor's opener names the article (after the name edit's own change).
+    BildErstellenTextSetzen(d.LokName);
     // 3. The picture, or the note that it is missing and the thumbnail.
     const QString bilddatei = FahrzeugBildOrdner(d.Art) + "/" + d.Bild;
     LokDatenbankLokImage->Leeren();
@@ -394,7 +397,8 @@ void TFahrzeugForm::FahrzeugAnzeigen(TFahrzeugDaten *Satz) {
     BilderNameEdit->setText(d.BilderName);
     // 11. The train kind's row.
     ZeileWaehlen(ZugArtListBox, d.ZugArt);
-    // 12. (The decoder and function tabs show their part of the record here.)
+    // 12. The decoder and function tabs.
+    DekoderAnzeigen(d);
     // 13. (The homepage tab shows its fields here.)
     // 14. The preview panel of a "Lok".
     if (lok) {
@@ -491,7 +495,8 @@ bool TFahrzeugForm::FahrzeugUbernehmen(TFahrzeugDaten *Satz) {
   d.ZuVerkaufen = CheckBoxZuVerkaufen->isChecked();
   d.BilderName = BilderNameEdit->text();
   GewaehlteZeile(ZugArtListBox, d.ZugArt);
-  // 6. (The decoder and function tabs, then the homepage tab, take their part here.)
+  // 6. The decoder and function tabs, then (the homepage tab takes its part here).
+  DekoderUebernehmen(d);
   // The addresses in use follow the records, so an address given here is not offered again.
   AdresseBelegt.fill(false);
   VSTModell->FuerAlle([](TFahrzeugKnoten &k) {

@@ -207,3 +207,9 @@ bool FahrzeugDatenLesen(const QByteArray &Satz, TFahrzeugDaten &d, TFahrzeugLade
   z.HoechsteFahrzeugID = std::max(z.HoechsteFahrzeugID, id);
   return true;
 }
+
+QString FunktionsNameBereinigen(const QString &Name) {
+  QString n = Name;
+  n.replace(QLatin1Char('/'), QLatin1Char('-'));
+  return n;
+}

@@ -145,3 +145,7 @@ QString NurDateiname(const QString &Pfad);
 
 // The node text as the tree shows it: LokName below format 23, else Name.
 QString FahrzeugKnotenText(const TFahrzeugDaten &Daten, int Format);
+
+// A function name as it may stand in FunktionName1_8 / FunktionName9_16, whose names are joined
+// with "/": every "/" becomes "-". Every name that goes into a record passes through here.
+QString FunktionsNameBereinigen(const QString &Name);

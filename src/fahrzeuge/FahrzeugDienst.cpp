@@ -48,6 +48,11 @@ void TFahrzeugDienst::FahrzeugHilfeKontextSetzen(int Kontext) { FahrzeugHilfeKon
 
 void TFahrzeugDienst::LokFunktionenBilderErneuern() { UpDateLokFunktionenIamegeList(); }
 
+void TFahrzeugDienst::FunktionsIconSatzWechseln(qint32 Satz) {
+  FunktionsIconSatz = Satz;
+  LokFunktionenBilderErneuern();
+}
+
 QPixmap TFahrzeugDienst::LokFunktionenBild(int Index) { return LokFunktionenIamegeList.Bild(Index); }
 
 bool TFahrzeugDienst::ZugdateiSicherGeladen(const QString &Datei) {

@@ -79,6 +79,11 @@ public:
   virtual void ZugZeileAktualisieren(TZug *Zug) { (void)Zug; }
 
   // ---- loco bar and vehicle database window
+  // The icon set of the function pictures becomes Satz program-wide (the database window's icon-set
+  // buttons): FunktionsIconSatz, the function-icon list cut again, every live panel redrawn and,
+  // while a project is open, the settings file written. Default: FunktionsIconSatz and the list
+  // only — main window FunktionsIconSatzWechseln (now).
+  virtual void FunktionsIconSatzWechseln(qint32 Satz);
   // "Lokdatenbank öffnen ?" answered yes on a loco-bar button: the vehicle database opens as the
   // main window's button opens it — main window SpeedBFahrzeugDatenbankClick (now).
   virtual void FahrzeugDatenbankOeffnen() {}
@@ -96,6 +101,9 @@ public:
   virtual void FahrzeugPanelRahmenEntfernen() {}
   // The database window's debug button: the debug window is shown — debug window DebugForm (now).
   virtual void DebugFensterZeigen() {}
+  // The thumbnails were rebuilt: the debug window's lines are emptied — debug window DebugForm
+  // (now).
+  virtual void DebugTextLeeren() {}
 
   // ---- trains file, stop section
   // The stops take their allowed trains from the file: for each stop named there (by component

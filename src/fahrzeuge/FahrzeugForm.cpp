@@ -180,6 +180,8 @@ TFahrzeugForm::TFahrzeugForm() : TFenster("FahrzeugForm", QString::fromUtf8("Fah
   FormZug = new TZug(AdressePanel);
   FormZug->move(480, 35);
   ArtikelSeitenErstellen();
+  BildKnoepfeErstellen();
+  DekoderSeitenErstellen();
   FormZug->raise();
 
   PanelLokOderWagen = new QFrame(this);
@@ -266,6 +268,8 @@ bool TFahrzeugForm::eventFilter(QObject *Ziel, QEvent *e) {
       return true;
   } else if (e->type() == QEvent::MouseButtonPress && Ziel == FahrzeugInfoDateiEdit) {
     FahrzeugInfoDateiEditMouseDown(static_cast<QMouseEvent *>(e)->button());
+  } else {
+    DekoderEreignis(Ziel, e);
   }
   return TFenster::eventFilter(Ziel, e);
 }
@@ -356,8 +360,9 @@ void TFahrzeugForm::FormShow() {
   VST->setGeometry(5, Oben() + 60, VST->width(), std::max(100, height() - Oben() - 120));
   VST->viewport()->update();
   for (QToolButton *b : {NewSpeedBtn, DeleteSpeedBtn, NeuDirSpeedBtn, DeleteDirSpeedB}) b->setEnabled(false);
-  // 3. With a filled tree: the window's help topic and the first tab. (The decoder name list and
-  // the homepage tab's picture layout come with those tabs.)
+  // 3. The decoder name list; with a filled tree: the window's help topic and the first tab. (The
+  // homepage tab's picture layout comes with that tab.)
+  DekoderListeErstellen();
   if (!VSTModell->Leer()) {
     FahrzeugHilfeKontext = 2020;
     SeiteZeigen(0);
@@ -424,7 +429,9 @@ QPixmap TFahrzeugForm::Platzhalter(const QString &Art, bool NurLokOderWagen) con
   if (Art == QString::fromUtf8("Zubehör")) return ImageKeinZubehor;
   if (Art == "Gleismaterial") return ImageKeinGleismaterial;
   if (Art == "Signale") return ImageKeinSignal;
-  return {};
+  // A kind outside the table (a damaged or foreign file) is shown as a wagon, never with the
+  // picture of the article before.
+  return ImagekeinWagen;
 }
 
 void TFahrzeugForm::PlatzhalterZeichnen() {
@@ -540,55 +547,6 @@ bool TFahrzeugForm::DatenbankSpeichern(bool Melden) {
   }
   FahrzeugDatenGeaendert = false;
   return true;
-}
-
-void TFahrzeugForm::ImageListErstellen() {
-  imagelist20x80.clear();
-  QPixmap arbeit(160, 40);
-  arbeit.fill(Qt::white);
-  QPixmap klein(80, 20);
-  klein.fill(Qt::white);
-  auto verkleinern = [&] {
-    QPainter m(&klein);
-    m.drawPixmap(0, 0, arbeit.width() / 2, arbeit.height() / 2, arbeit);
-  };
-  {
-    QPainter m(&arbeit);
-    m.drawPixmap(0, 0, ImageKeinlok, 0, 0, 160, 40);
-  }
-  verkleinern();
-  imagelist20x80 << klein.copy();
-  LetzterBildIndex = 0;
-  if (VSTModell->Leer()) {
-    VSTModell->AllesNeuZeichnen();
-    return;
-  }
-  VSTModell->FuerAlle([&](TFahrzeugKnoten &k) {
-    if (k.Ebene() <= 1) return;
-    ++LetzterBildIndex;
-    const QString &art = k.Daten.Art;
-    const QPixmap platz = Platzhalter(art, !StartMitParameter);
-    if (!platz.isNull()) {
-      const QString datei = PfadAufloesen(FahrzeugBildOrdner(art) + "/" + k.Daten.Bild);
-      QImage bild;
-      if (QFileInfo(datei).isFile()) {
-        if (bild.load(datei))
-          arbeit = QPixmap::fromImage(bild);
-        else
-          LogBuchEintrag("Bild " + datei + " kann nicht gelesen werden", 1);
-      }
-      if (bild.isNull()) {
-        if (arbeit.size() != QSize(160, 40)) arbeit = QPixmap(160, 40);
-        QPainter m(&arbeit);
-        m.drawPixmap(0, 0, platz, 0, 0, 160, 40);
-      }
-    }
-    verkleinern();
-    imagelist20x80 << klein.copy();
-    k.Daten.BildIndex = LetzterBildIndex;
-  });
-  VSTModell->AllesNeuZeichnen();
-  if (!StartMitParameter) DatenbankSpeichern(false);
 }
 
 // ---------------------------------------------------------------------------------------------

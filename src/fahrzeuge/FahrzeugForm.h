@@ -15,12 +15,18 @@
 #include "core/Nachrichten.h"
 #include "fahrzeuge/FahrzeugDatenbank.h"
 
+#include "core/BildListen.h"
+
+#include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QTreeView>
 
+#include <array>
+
 class QCheckBox;
 class QFrame;
-class QLabel;
+class QGroupBox;
 class QLineEdit;
 class QListWidget;
 class QMenuBar;
@@ -46,6 +52,26 @@ extern qint32 FahrzeugHilfeKontext;
 // The folder of an article's pictures: ProgrammPfad + "Artikel" in the vehicle-database-only
 // mode, otherwise VerzeichnisLokBilder for a "Lok" and VerzeichnisWagenBilder for every other kind.
 QString FahrzeugBildOrdner(const QString &Art);
+
+// A picture of the function-icon chooser: 20 x 20, its Tag the icon's off number; a click with
+// the left button reports it.
+class TFunktionsBild : public QLabel {
+  Q_OBJECT
+public:
+  TFunktionsBild(QWidget *Eltern, int Tag, const QPixmap &Bild);
+  int Tag() const { return FTag; }
+  // The picture without the chooser's frame.
+  const QPixmap &Grundbild() const { return FGrundbild; }
+signals:
+  void Gewaehlt(TFunktionsBild *Bild);
+
+protected:
+  void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+  int FTag;
+  QPixmap FGrundbild;
+};
 
 // The tree control: folders' names are edited in place; nodes are moved by dragging them inside
 // the tree (above a node: before it, below: after it, onto it: as its first children, by the
@@ -97,6 +123,8 @@ public:
   QLineEdit *LoknameEdit;        // "Name": Name
   QLineEdit *LoknameEdit2;       // "Lokname": LokName
   QLineEdit *LokBildNameEdit;    // Bild
+  QToolButton *BildAendernSpeedBtn; // "Bild Aendern"
+  QPushButton *BitBtn1;          // opens the picture editor; created hidden and never shown
   TLokBildAnzeige *LokDatenbankLokImage;
   QLabel *LokBildExistLabel;     // "<picture> Existiert nicht"
   QLabel *LabelAdresse;
@@ -132,6 +160,40 @@ public:
   QCheckBox *CheckBoxVerkauft;   // Verkauft
   QCheckBox *CheckBoxZuVerkaufen; // ZuVerkaufen
   QLineEdit *BilderNameEdit;     // BilderName
+  // "Dekoder Info"
+  QFrame *PaneldekoderInfo;
+  QListWidget *LokdatenformatListbox;  // Lokdatenformat: "DCC", "MOTOROLA", "MFX", "CX1"
+  QFrame *MotorolaFolgeadressePanel;   // visible exactly for MOTOROLA
+  std::array<QListWidget *, 4> FolgeadresseListBox{}; // [1..3]: Folgeadresse1..3, "200".."255"
+  QLineEdit *LokDecoderEdit;           // DekoderName
+  QListWidget *LokDecoderListBox;      // the decoder names of the whole tree
+  QLineEdit *LokDecoderInfoEdit;       // DekoderInfo
+  std::array<QLineEdit *, 3> LokDecoderInfoDateiEdit{};       // [1], [2]: DekoderInfoDatei1/2
+  std::array<QToolButton *, 3> LokDecoderInfoDateiSpeedB{};    // choose, Tag 1/2
+  std::array<QToolButton *, 3> LokDecoderInfoDateiSehenSpeedB{}; // view, Tag 1/2
+  // "Funktionen"
+  QFrame *PanelFunktionen;
+  QCheckBox *CheckBoxFunktionen9_16;
+  QFrame *PanelF1_F8;
+  QFrame *PanelF9_F16;
+  std::array<QGroupBox *, 5> FunktionenGroupBox{}; // [1..4]: F1-4, F5-8, F9-12, F13-16
+  std::array<QCheckBox *, 17> FunktionCheckBox{};  // [1..16]: CheckBox1..16
+  std::array<QLineEdit *, 17> FunktionEdit{};      // [1..16]: Edit1..16, no "/" typed
+  std::array<QToolButton *, 17> SpeedButtonF{};    // [1..16]: SpeedButtonF1..16, Tag n
+  QFrame *FuntionsPanel;                           // the chooser's 100 pictures
+  QGroupBox *FunktionsIconsGroupBox;               // "Funktions Icons", hidden
+  std::array<QToolButton *, 3> FunktionsIconsSpeedB{};
+  QAction *FunktionsIconsAuswahlenMenu;            // "Funktions Icons Auswahlen"
+  // Function icons: the icon numbers of F1..F16 being edited (0 none), the F button the chooser
+  // sets (0 none), the copy of the settings window's sheet, the icons' names, the window's list
+  // (picture 0 blank, 2n-1 / 2n icon n off / on) and the chooser's pictures in creation order.
+  std::array<qint32, 17> FunktionIconNr{};
+  qint32 GewaehlteFunktion = 0;
+  QImage FunktionsIconKopie;
+  std::array<QString, 51> FunktionsIconNamen;
+  TKalvatronBildListe LokFunktionenIamegeList{20, 20};
+  QList<TFunktionsBild *> FunktionsBilder;
+
   // The info file's view button glyphs: 0 a PDF file, 1 a picture file.
   QList<QPixmap> InfoDateiImageList;
   QFrame *PanelLokOderWagen;
@@ -175,6 +237,8 @@ public:
   // Rebuilds imagelist20x80 and every article's BildIndex from the pictures; saves in the
   // normal mode.
   void ImageListErstellen();
+  // The picture folder of the kind selected in LokWagenListBox (FahrzeugBildOrdner).
+  QString GewaehlterBildOrdner() const;
   // Shows a record in the header panel, the tabs and the preview panel; with none only the
   // remembered tab and the preview's colour are restored. Marks nothing changed.
   virtual void FahrzeugAnzeigen(TFahrzeugDaten *Satz);
@@ -184,6 +248,28 @@ public:
   // save and the restart. False when the calling action must not go on (a bad number, or the
   // restart); true with no record.
   virtual bool FahrzeugUbernehmen(TFahrzeugDaten *Satz);
+  // The decoder and function tabs: built, shown from a record, taken into it.
+  void FunktionsIconNamenSetzen();
+  void FunktionsIconsErstellen();
+  void FunktionsIconMarkieren(int n);
+  void FunktionsIconGewaehlt(TFunktionsBild *Bild);
+  void FunktionenGruppenBeschriften();
+  // LokDecoderListBox := every non-empty DekoderName of the tree once, in tree order.
+  void DekoderListeErstellen();
+  // View an info file by the button's Tag (1, 2: decoder files, 3: FahrzeugInfoDatei).
+  void LokDecoderInfoDateiSehenSpeedBClick(int Tag);
+  void ImageBildgrossClick();
+  void LokdatenformatListboxClick();
+  void LokDecoderEditExit();
+  void LokDecoderListBoxClick();
+  void LokDecoderInfoDateiEditMouseDown(int Tag, Qt::MouseButton Taste);
+  void LokDecoderInfoDateiSpeedBClick(int Tag);
+  void CheckBoxFunktionen9_16Click();
+  void SpeedButtonFMouseDown(int Tag, Qt::MouseButton Taste);
+  void SpeedButtonFClick(int Tag);
+  void FunktionsIconsAuswahlenMenuClick();
+  void FunktionsIconsSpeedBClick(int Tag);
+
   // The focused node, or null.
   TFahrzeugKnoten *FokusKnoten() const;
   void FokusSetzen(TFahrzeugKnoten *Knoten);
@@ -207,6 +293,12 @@ public:
   void AdresseListBoxClick();
   void LokWagenListBoxClick();
   void FahrzeugInfoDateiSpeedBClick();
+  // Chooses the article's picture: only the file's name goes into LokBildNameEdit; the preview
+  // shows it when it lies in the kind's picture folder; the thumbnails are rebuilt. Marks the
+  // data changed, chosen or not.
+  void BildAendernSpeedBtnClick();
+  // Hands LoknameEdit2 to the picture editor as its proposed name and shows the editor.
+  void BitBtn1Click();
   void FahrzeugInfoDateiEditMouseDown(Qt::MouseButton Taste);
   void NewSpeedBtnClick();
   void AbbrechenBtnClick();
@@ -230,8 +322,17 @@ protected:
 private:
   void StartDatenbankOeffnen();
   void ArtikelSeitenErstellen();
+  void BildKnoepfeErstellen();
+  void BildErstellenTextSetzen(const QString &Name);
   void Geaendert();
   void InfoDateiKnopfSetzen();
+  // A view button's glyph rule: enabled with a name; the PDF or picture glyph by its extension.
+  void SehenKnopfSetzen(QToolButton *Knopf, const QString &Datei);
+  bool DekoderEreignis(QObject *Ziel, QEvent *e);
+  void DekoderSeitenErstellen();
+  void DekoderAnzeigen(const TFahrzeugDaten &d);
+  void DekoderUebernehmen(TFahrzeugDaten &d);
+  void FunktionsKnoepfeSetzen();
   bool ZahlenPruefen();
   void LivePanelAktualisieren(const TFahrzeugDaten &d);
   void FormResize();

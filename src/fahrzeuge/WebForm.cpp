@@ -1,7 +1,54 @@
 #include "fahrzeuge/WebForm.h"
 
+#include "core/LogBuch.h"
+#include "plattform/Pfade.h"
+#include "plattform/System.h"
+
+#ifdef KALVATRON_MIT_PDF
+#include <QPdfDocument>
+#include <QPdfView>
+#endif
+
 TWebForm *WebForm = nullptr;
 
 TWebForm::TWebForm() : TFenster("WebForm", QString::fromUtf8("WebForm")) {
+  // Above the vehicle database window, which stays on top itself and opens this one.
+  setWindowFlags(windowFlags() | Qt::Window | Qt::WindowStaysOnTopHint);
+  resize(900, 800);
+#ifdef KALVATRON_MIT_PDF
+  Dokument = new QPdfDocument(this);
+  WebBrowser1 = new QPdfView(this);
+  WebBrowser1->setObjectName("WebBrowser1");
+  WebBrowser1->setPageMode(QPdfView::PageMode::MultiPage);
+  WebBrowser1->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+  WebBrowser1->setDocument(Dokument);
+  WebBrowser1->setGeometry(rect());
+#endif
+}
 
+bool TWebForm::PdfZeigen(const QString &Datei) {
+  const QString pfad = PfadAufloesen(Datei);
+#ifdef KALVATRON_MIT_PDF
+  Dokument->close();
+  const QPdfDocument::Error fehler = Dokument->load(pfad);
+  if (fehler != QPdfDocument::Error::None) {
+    LogBuchEintrag("PDF kann nicht angezeigt werden: " + Datei, 1);
+    return false;
+  }
+  setWindowTitle(Datei);
+  show();
+  raise();
+  return true;
+#else
+  if (ShellDienst()->Oeffnen(pfad)) return true;
+  LogBuchEintrag("PDF kann nicht angezeigt werden: " + Datei, 1);
+  return false;
+#endif
+}
+
+void TWebForm::resizeEvent(QResizeEvent *e) {
+  TFenster::resizeEvent(e);
+#ifdef KALVATRON_MIT_PDF
+  WebBrowser1->setGeometry(rect());
+#endif
 }

@@ -1,11 +1,30 @@
 #pragma once
+// The web window: shows a PDF file in its view WebBrowser1 (Qt PDF). A build without Qt PDF hands
+// the file to the shell, which opens it with the system's program.
+//
+// Threading: main thread only.
 
 #include "core/Nachrichten.h"
+
+class QPdfDocument;
+class QPdfView;
 
 class TWebForm : public TFenster {
   Q_OBJECT
 public:
   TWebForm();
+
+#ifdef KALVATRON_MIT_PDF
+  QPdfView *WebBrowser1;
+  QPdfDocument *Dokument;
+#endif
+
+  // Shows the PDF file Datei (caption := Datei) and the window. A file that cannot be read as a
+  // PDF shows nothing and gives one log-book line; then false.
+  bool PdfZeigen(const QString &Datei);
+
+protected:
+  void resizeEvent(QResizeEvent *e) override;
 };
 
 extern TWebForm *WebForm;

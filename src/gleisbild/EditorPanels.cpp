@@ -29,8 +29,8 @@ namespace {
 // The one drag routine of the editor's panels and dialogs.
 class TZiehen : public QObject {
 public:
-  TZiehen(QWidget *Panel, std::function<void()> NachBewegen)
-      : QObject(Panel), FPanel(Panel), FNachBewegen(std::move(NachBewegen)) {
+  TZiehen(QWidget *Panel, std::function<void()> NachBewegen, std::function<bool()> Erlaubt)
+      : QObject(Panel), FPanel(Panel), FNachBewegen(std::move(NachBewegen)), FErlaubt(std::move(Erlaubt)) {
     Panel->installEventFilter(this);
   }
 
@@ -40,7 +40,7 @@ protected:
     switch (e->type()) {
     case QEvent::MouseButtonPress: {
       auto *m = static_cast<QMouseEvent *>(e);
-      FAktiv = true;
+      FAktiv = !FErlaubt || FErlaubt();
       FStart = m->globalPosition().toPoint();
       FOrt = FPanel->pos();
       break;
@@ -64,6 +64,7 @@ protected:
 private:
   QWidget *FPanel;
   std::function<void()> FNachBewegen;
+  std::function<bool()> FErlaubt;
   bool FAktiv = false;
   QPoint FStart, FOrt;
 };
@@ -120,8 +121,8 @@ constexpr int KontaktMaximum = 96;
 
 } // namespace
 
-void PanelZiehbar(QWidget *Panel, std::function<void()> NachBewegen) {
-  if (Panel) new TZiehen(Panel, std::move(NachBewegen));
+void PanelZiehbar(QWidget *Panel, std::function<void()> NachBewegen, std::function<bool()> Erlaubt) {
+  if (Panel) new TZiehen(Panel, std::move(NachBewegen), std::move(Erlaubt));
 }
 
 // ---------------------------------------------------------------------------------------------

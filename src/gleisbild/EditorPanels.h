@@ -26,8 +26,9 @@ class QTreeView;
 class TGleisBildElement;
 
 // Drags Panel with the left mouse button pressed on the panel itself; NachBewegen runs after each
-// move (the palette repaints the plan's background).
-void PanelZiehbar(QWidget *Panel, std::function<void()> NachBewegen = {});
+// move (the palette repaints the plan's background). With Erlaubt, a press starts a drag only
+// while it gives true (the turntable miniature: the editor's move mode).
+void PanelZiehbar(QWidget *Panel, std::function<void()> NachBewegen = {}, std::function<bool()> Erlaubt = {});
 
 // The key filter of the editor's number edits: true when the key may reach the edit (a digit, or a
 // key that types no character: Delete, the arrows, Tab, shortcuts with Ctrl or Alt); Ziffer tells

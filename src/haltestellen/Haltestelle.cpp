@@ -147,6 +147,7 @@ TZugDaten *TFahrstrasse::ZugDatenSuchen(const QString &Name) const {
 
 // ---------------------------------------------------------------- THaltestelle
 
+bool ZugDatenGeaendert = false;
 THaltestelle *DummyHaltestelle = nullptr;
 THaltestelle *DummyWeiterHaltestelle = nullptr;
 

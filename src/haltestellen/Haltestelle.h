@@ -186,6 +186,10 @@ public:
   QString ZugInHaltestelle = KeinZugInHaltestelle; // ZZZ-RRR-DDD
 };
 
+// The train-data editor holds changes not yet stored in its route (set by it and by the stops
+// editor's "Aktiv" boxes and accessory lines, cleared by every click in the stops editor's tree).
+extern bool ZugDatenGeaendert;
+
 // The stop the stops-and-routes editor works with while a new route is searched: made by the
 // settings window (owner, component name "DummyNeueFahrstrasseHaltestelle"), never in
 // HaltestelleListe; nullptr before the settings window exists and after it is gone.

@@ -5,6 +5,7 @@
 #include "haltestellen/HaltestellenDatei.h"
 #include "haltestellen/ZugVerfolgungForm.h"
 #include "haltestellen/ZugsteuerungForm.h"
+#include "haltestellen/HaltestellenForm.h"
 #include "plattform/DienstPlatz.h"
 
 namespace {
@@ -35,4 +36,14 @@ qint32 THaltestellenDienst::ZugeInAutomaticAktiv() {
 }
 void THaltestellenDienst::ZugVerfolgungHoeheSetzen(int Hoehe) {
   if (ZugVerfolgungForm) ZugVerfolgungForm->ZugVerfolgungHoeheSetzen(Hoehe);
+}
+void THaltestellenDienst::LokDatenGeaendert(const TLokDaten &Daten) {
+  if (ZugVerfolgungForm) ZugVerfolgungForm->LokDatenGeaendert(Daten);
+}
+bool THaltestellenDienst::HaltestellenEditorGefuellt() { return ::HaltestellenEditorGefuellt; }
+void THaltestellenDienst::HaltestellenBaumFullen() {
+  if (HaltestellenForm) HaltestellenForm->HaltestellenBaumFullen();
+}
+void THaltestellenDienst::HaltestellenBaumLeeren() {
+  if (HaltestellenForm) HaltestellenForm->HaltestellenBaumLeeren();
 }

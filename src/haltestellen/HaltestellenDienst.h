@@ -7,6 +7,8 @@
 //
 // Threading: main thread only.
 
+#include "core/LokDaten.h"
+
 #include <QRect>
 #include <QStringList>
 
@@ -28,21 +30,23 @@ public:
   virtual bool HaltestellenSpeichern(const QString &Datei);
   virtual bool FahrstrassenSpeichern(const QString &Datei);
   // Automatic mode switched on or off: the automatic timer runs, or stops once no automatic train
-  // is under way — real:
-  // ZugsteuerungForm->AutomaticTimerSetzen (nothing without the window).
+  // is under way — real: ZugsteuerungForm->AutomaticTimerSetzen (nothing without the window).
   virtual void AutomaticTimerSetzen(bool An);
   // Trains under way in automatic mode, as the last automatic tick counted them — real:
   // ZugsteuerungForm->ZugeInAutomaticAktiv (0 without the window).
   virtual qint32 ZugeInAutomaticAktiv();
-  // The stops editor's tree was filled in this run; default: true, so nothing is filled — stops
-  // editor (later).
-  virtual bool HaltestellenEditorGefuellt() { return true; }
-  // Fills the stops editor's tree (with the main window's progress bar shown) — stops editor
-  // (later).
-  virtual void HaltestellenBaumFullen() {}
+  // The stops editor's tree was filled in this run — real: the flag HaltestellenEditorGefuellt
+  // (haltestellen/HaltestellenForm.h).
+  virtual bool HaltestellenEditorGefuellt();
+  // Fills the stops editor's tree (with the main window's progress bar shown) — real:
+  // THaltestellenForm::HaltestellenBaumFullen; nothing without the window.
+  virtual void HaltestellenBaumFullen();
   // The tracking window's height follows the loco bar (shown or hidden) — real:
   // ZugVerfolgungForm->ZugVerfolgungHoeheSetzen (nothing without the window).
   virtual void ZugVerfolgungHoeheSetzen(int Hoehe);
+  // One locomotive report of the Intellibox poll, handed over under ProtokolIBLock — real:
+  // ZugVerfolgungForm->LokDatenGeaendert (nothing without the window).
+  virtual void LokDatenGeaendert(const TLokDaten &Daten);
 
   // ---- upward: what the stops and routes files tell the windows above them
   // The automatic tick counted Anzahl trains under way: ZugeInAutomaticAktivLabel shows
@@ -59,8 +63,15 @@ public:
   // The loco bar is shown (the tracking window's height follows it); default: hidden — main
   // window (now).
   virtual bool LokBtnPanelSichtbar() { return false; }
-  // The stops editor's tree is emptied before the stops are read — stops editor (later).
-  virtual void HaltestellenBaumLeeren() {}
+  // The stops editor's tree is emptied before the stops are read — stops editor (now).
+  virtual void HaltestellenBaumLeeren();
+  // While the stops editor's tree is filled: the start window's ProgressBar1 and the main
+  // window's HaltestellenEintragenProgressBar stand at Position of Maximum, the latter shown —
+  // start window and main window (now).
+  virtual void BaumFortschritt(int Position, int Maximum) { (void)Position, (void)Maximum; }
+  // The tree is filled: the main window hides its progress bar and the label beside it — main
+  // window (now).
+  virtual void BaumFortschrittEnde() {}
   // The panel "GleisKontaktNr werden angepast" shown (true) or hidden (false) while the contact
   // numbers are renumbered; shown, it is painted at once, as the work holds the main thread —
   // main window (now).

@@ -1,7 +1,1167 @@
 #include "haltestellen/HaltestellenForm.h"
 
+#include "core/BildListen.h"
+#include "core/Daten.h"
+#include "core/Einstellungen.h"
+#include "core/HauptfensterDaten.h"
+#include "core/LogBuch.h"
+#include "core/Sound.h"
+#include "fahrzeuge/FahrzeugDienst.h"
+#include "fahrzeuge/Zug.h"
+#include "fahrzeuge/ZugDatei.h"
+#include "gleisbild/GleisBildElement.h"
+#include "gleisbild/GleisBildZustand.h"
+#include "haltestellen/Haltestelle.h"
+#include "haltestellen/HaltestelleEditorElement.h"
+#include "haltestellen/HaltestellenDatei.h"
+#include "haltestellen/HaltestellenDienst.h"
+#include "haltestellen/ZugsteuerungForm.h"
+#include "plattform/DienstPlatz.h"
+#include "plattform/Dialoge.h"
+#include "plattform/Hilfe.h"
+#include "plattform/Pfade.h"
+#include "plattform/TextDatei.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
 THaltestellenForm *HaltestellenForm = nullptr;
+bool HaltestellenEditorGefuellt = false;
+
+namespace {
+
+TDienstPlatz<TZugDatenEditorAnbindung> GZugDatenEditor;
+
+const QColor BaumHintergrund(0xFF, 0xF8, 0xD0); // $00D0F8FF
+const QString NameVorgabe = QStringLiteral("Bitte Haltestelle Name eingeben");
+const QString NameTitel = QStringLiteral("Haltestellen Name!");
+
+// The tree's pictures: a stop, an active route, an inactive route.
+QIcon BaumBild(int Nr) {
+  QPixmap p(16, 16);
+  p.fill(Qt::transparent);
+  QPainter m(&p);
+  m.setRenderHint(QPainter::Antialiasing);
+  if (Nr == 0) {
+    m.setBrush(QColor(0xC0, 0x20, 0x20));
+    m.setPen(Qt::black);
+    m.drawRect(2, 4, 12, 8);
+    m.fillRect(4, 6, 8, 4, Qt::white);
+  } else {
+    m.setPen(QPen(Nr == 1 ? QColor(0x00, 0x80, 0x00) : QColor(0x00, 0x00, 0xC0), 2));
+    m.drawLine(2, 8, 13, 8);
+    m.drawLine(9, 4, 13, 8);
+    m.drawLine(9, 12, 13, 8);
+  }
+  return QIcon(p);
+}
+
+// The tool-bar glyphs: 0 save, 1 new, 2 delete, 3 help, 4 leave.
+QIcon KnopfBild(int Nr) {
+  QPixmap p(20, 20);
+  p.fill(Qt::transparent);
+  QPainter m(&p);
+  m.setRenderHint(QPainter::Antialiasing);
+  switch (Nr) {
+  case 0:
+    m.setBrush(QColor(0x30, 0x50, 0xA0));
+    m.drawRect(3, 3, 14, 14);
+    m.fillRect(6, 3, 8, 5, Qt::white);
+    break;
+  case 1:
+    m.setPen(QPen(QColor(0x00, 0x90, 0x00), 3));
+    m.drawLine(10, 4, 10, 16);
+    m.drawLine(4, 10, 16, 10);
+    break;
+  case 2:
+    m.setPen(QPen(QColor(0xC0, 0x00, 0x00), 3));
+    m.drawLine(5, 5, 15, 15);
+    m.drawLine(15, 5, 5, 15);
+    break;
+  case 3:
+    m.setPen(QPen(QColor(0x00, 0x40, 0xC0), 2));
+    m.drawEllipse(3, 3, 14, 14);
+    m.drawText(QRect(3, 3, 14, 14), Qt::AlignCenter, QStringLiteral("?"));
+    break;
+  default:
+    m.setPen(QPen(Qt::black, 2));
+    m.drawRect(4, 3, 9, 14);
+    m.drawLine(10, 10, 18, 10);
+    m.drawLine(15, 7, 18, 10);
+    m.drawLine(15, 13, 18, 10);
+    break;
+  }
+  return QIcon(p);
+}
+
+QString PanelStil() { return QStringLiteral("QFrame#%1 { background-color: %2; }"); }
+
+void FarbeSetzen(QFrame *Panel) {
+  Panel->setStyleSheet(PanelStil().arg(Panel->objectName(), PanelFarbeAlsQColor().name()));
+}
+
+QLabel *FettLabel(QWidget *Eltern, const QString &Text, int Left, int Top) {
+  auto *l = new QLabel(Text, Eltern);
+  QFont f = l->font();
+  f.setBold(true);
+  f.setUnderline(true);
+  l->setFont(f);
+  l->move(Left, Top);
+  l->adjustSize();
+  return l;
+}
+
+// The save of a file that was read successfully; otherwise a red log-book line.
+void DateiSpeichern(bool Sicher, bool (THaltestellenDienst::*Schreiben)(const QString &), const QString &Pfad,
+                    const QString &Datei) {
+  if (Sicher) {
+    (HaltestellenDienst().*Schreiben)(Pfad);
+    return;
+  }
+  LogBuchEintrag(ProjektAktiv ? Datei + QString::fromUtf8(" nicht gespeichert: die Datei wurde nicht fehlerfrei "
+                                                          "gelesen und bleibt wie sie ist")
+                              : Datei + QString::fromUtf8(" nicht gespeichert: kein Projekt geöffnet"),
+                 1);
+}
+
+void HaltestellenDateiSchreiben() {
+  DateiSpeichern(HaltestellenDienst().HaltestellenSicherGeladen(), &THaltestellenDienst::HaltestellenSpeichern,
+                 HaltestellenDateiPfad(), QStringLiteral("Haltestellendatei"));
+}
+
+void FahrstrassenDateiSchreiben() {
+  DateiSpeichern(HaltestellenDienst().FahrstrassenSicherGeladen(), &THaltestellenDienst::FahrstrassenSpeichern,
+                 FahrstrassenDateiPfad(), QStringLiteral("Fahrstrassendatei"));
+}
+
+void ZugDateiSchreiben() {
+  const QString datei = ZugDateiPfad();
+  TFahrzeugDienst &f = FahrzeugDienst();
+  if (f.ZugdateiSicherGeladen(datei)) {
+    f.ZugdateiSpeichern(datei);
+    return;
+  }
+  LogBuchEintrag(ProjektAktiv ? QString::fromUtf8("Zugdatei nicht gespeichert: die Datei wurde nicht fehlerfrei "
+                                                  "gelesen und bleibt wie sie ist")
+                              : QString::fromUtf8("Zugdatei nicht gespeichert: kein Projekt geöffnet"),
+                 1);
+}
+
+THaltestelle *HaltestelleAn(qint32 i) { return i >= 0 && i < HaltestelleListe.size() ? HaltestelleListe[i] : nullptr; }
+
+bool BefehlDerHaltestelle(const TBefehlListe &Liste, qint32 HaltestelleNr) {
+  for (const TBefehlZeiger &b : Liste)
+    if (b && b->HaltestelleNr == HaltestelleNr) return true;
+  return false;
+}
+
+} // namespace
+
+TZugDatenEditorAnbindung &ZugDatenEditor() { return GZugDatenEditor.Aktiv(); }
+TZugDatenEditorAnbindung *ZugDatenEditorSetzen(TZugDatenEditorAnbindung *Anbindung) {
+  return GZugDatenEditor.Setzen(Anbindung);
+}
+
+// ---- tree nodes
+
+THaltestellenEintrag::THaltestellenEintrag(const HaltestellenKnoten &Knoten) : Knoten(Knoten) {
+  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (Knoten.Ebene == 1) f |= Qt::ItemIsUserCheckable | Qt::ItemIsEditable;
+  setFlags(f);
+  if (Knoten.Ebene == 1) QTreeWidgetItem::setData(0, Qt::CheckStateRole, Qt::Unchecked);
+}
+
+QVariant THaltestellenEintrag::data(int Spalte, int Rolle) const {
+  const bool route = Knoten.Ebene == 1;
+  switch (Rolle) {
+  case Qt::DisplayRole:
+  case Qt::EditRole:
+    return route ? Knoten.FahrstrasseText : Knoten.HaltestelleText;
+  case Qt::DecorationRole:
+    return BaumBild(route ? (Angehakt() ? 1 : 2) : 0);
+  case Qt::ForegroundRole:
+    if (route) return QColor(Angehakt() ? Qt::black : Qt::blue);
+    return QColor(Knoten.Markiert ? Qt::red : Qt::black);
+  default:
+    return QTreeWidgetItem::data(Spalte, Rolle);
+  }
+}
+
+void THaltestellenEintrag::setData(int Spalte, int Rolle, const QVariant &Wert) {
+  if (Rolle == Qt::EditRole || Rolle == Qt::DisplayRole) {
+    if (Knoten.Ebene != 1) return;
+    Knoten.FahrstrasseText = Wert.toString();
+    emitDataChanged();
+    return;
+  }
+  QTreeWidgetItem::setData(Spalte, Rolle, Wert);
+}
+
+// ---- name check
+
+bool HaltestelleNamePruefen(const QString &Name) {
+  bool gut = !Name.isEmpty();
+  for (QChar c : Name)
+    if (c == QLatin1Char(' ')) {
+      Application_MessageBox(QStringLiteral("Haltestelle darf keine Leerzeichen enthalten"), NameTitel, MB_ICONWARNING);
+      gut = false;
+    }
+  if (!gut) return false;
+  for (QChar c : Name)
+    if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format) {
+      Application_MessageBox(QStringLiteral("Haltestelle darf keine Steuerzeichen enthalten"), NameTitel, MB_ICONWARNING);
+      return false;
+    }
+  if (Win1252Dekodieren(Win1252Kodieren(Name)) != Name) {
+    Application_MessageBox(QString::fromUtf8("Haltestelle enthält Zeichen, die die Haltestellendatei nicht "
+                                             "speichern kann"),
+                           NameTitel, MB_ICONWARNING);
+    return false;
+  }
+  return true;
+}
+
+// ---- the window
 
 THaltestellenForm::THaltestellenForm() : TFenster("HaltestellenForm", QString::fromUtf8("Haltestellen")) {
-  setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint);
+  resize(1236, 627);
+  setMinimumSize(800, 630);
+  // The window lives for the run, and the tree is filled once per run.
+  ::HaltestellenEditorGefuellt = false;
+
+  auto *menu = new QMenuBar(this);
+  menu->setObjectName("MainMenu");
+  SchliessenMenuItem = menu->addAction(QString::fromUtf8("Haltestelleneditor schließen"));
+  connect(SchliessenMenuItem, &QAction::triggered, this, &THaltestellenForm::Schliessen);
+  FHaltestellenMenu = menu->addMenu(QStringLiteral("Haltestellen"));
+  FBefehle[NeueHaltestelle].Menu = FHaltestellenMenu->addAction(QStringLiteral("Neue Haltestelle erstellen"));
+  FBefehle[HaltestelleLoeschen].Menu = FHaltestellenMenu->addAction(QString::fromUtf8("Haltestelle Löschen"));
+  FFahrstrassenMenu = menu->addMenu(QString::fromUtf8("Fahrstraßen"));
+  FBefehle[NeueFahrstrasse].Menu = FFahrstrassenMenu->addAction(QString::fromUtf8("&Neue Fahrstraßen Erstellen"));
+  FBefehle[FahrstrasseUmbenennen].Menu = FFahrstrassenMenu->addAction(QString::fromUtf8("&Fahrstraßen Namen ändern"));
+  FBefehle[FahrstrasseLoeschen].Menu = FFahrstrassenMenu->addAction(QString::fromUtf8("Fahrstraße &Lösschen"));
+  FFahrstrassenMenu->addSeparator();
+  NichtAktiveMenuItem = FFahrstrassenMenu->addAction(QString::fromUtf8("Nicht &aktive Fahrstraßen anzeigen"));
+  connect(NichtAktiveMenuItem, &QAction::triggered, this, &THaltestellenForm::NichtAktiveAnzeigenClick);
+  FBefehle[HaltestellenMenu].Menu = FHaltestellenMenu->menuAction();
+  FBefehle[FahrstrassenMenu].Menu = FFahrstrassenMenu->menuAction();
+  const int menuHoehe = menu->sizeHint().height();
+
+  // Everything below the menu bar sits in one client area, so the positions are the form's.
+  auto *flaeche = new QWidget(this);
+  flaeche->setObjectName("Flaeche");
+  flaeche->setGeometry(0, menuHoehe, width(), height() - menuHoehe);
+  auto *lay = new QVBoxLayout(this);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->setMenuBar(menu);
+  lay->addWidget(flaeche);
+
+  SpeedBtnPanel = new QFrame(flaeche);
+  SpeedBtnPanel->setObjectName("SpeedBtnPanel");
+  auto knopf = [this](const QString &Hinweis, int Bild, int Left) {
+    auto *b = new QToolButton(SpeedBtnPanel);
+    b->setToolTip(Hinweis);
+    b->setIcon(KnopfBild(Bild));
+    b->setAutoRaise(true);
+    b->setGeometry(Left, 2, 24, 24);
+    return b;
+  };
+  AllesSpeichernButton = knopf(QStringLiteral("Alles speichern"), 0, 72);
+  FBefehle[NeueHaltestelle].Knopf = knopf(QStringLiteral("Neue Haltestellen erstellen"), 1, 160);
+  FBefehle[HaltestelleLoeschen].Knopf = knopf(QString::fromUtf8("Haltestellen Lösschen"), 2, 184);
+  FBefehle[NeueFahrstrasse].Knopf = knopf(QString::fromUtf8("Neue Fahrstraße erstellen"), 1, 240);
+  FBefehle[FahrstrasseLoeschen].Knopf = knopf(QString::fromUtf8("Fahrstraße lösschen"), 2, 264);
+  HilfeButton = knopf(QStringLiteral("Help overview"), 3, 0);
+  VerlassenButton = knopf(QString::fromUtf8("Fahrstraßen-Editor verlassen"), 4, 0);
+  connect(AllesSpeichernButton, &QToolButton::clicked, this, &THaltestellenForm::AllesSpeichern);
+  connect(HilfeButton, &QToolButton::clicked, this, &THaltestellenForm::HilfeClick);
+  connect(VerlassenButton, &QToolButton::clicked, this, &THaltestellenForm::Schliessen);
+
+  HaltestellenVST = new QTreeWidget(flaeche);
+  HaltestellenVST->setObjectName("HaltestellenVST");
+  HaltestellenVST->setHeaderHidden(true);
+  HaltestellenVST->setColumnCount(1);
+  HaltestellenVST->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+  HaltestellenVST->setContextMenuPolicy(Qt::CustomContextMenu);
+  HaltestellenVST->setStyleSheet(QStringLiteral("QTreeWidget { background-color: %1; }"
+                                                "QTreeWidget::item:selected:active { background: lime; color: black; }"
+                                                "QTreeWidget::item:selected:!active { background: #FFC000; "
+                                                "border: 1px solid blue; }")
+                                     .arg(BaumHintergrund.name()));
+  connect(HaltestellenVST, &QTreeWidget::itemClicked, this, [this] { BaumKlick(); });
+  connect(HaltestellenVST, &QTreeWidget::itemChanged, this,
+          [this](QTreeWidgetItem *Knoten, int) { BaumGeaendert(Knoten); });
+
+  HaltestellenPopup = new QMenu(this);
+  FBefehle[NeueHaltestelle].Popup = HaltestellenPopup->addAction(QStringLiteral("Neue Haltestelle &erstellen"));
+  FBefehle[NeueFahrstrasse].Popup = HaltestellenPopup->addAction(QString::fromUtf8("&Neue Fahrstraße erstellen"));
+  FBefehle[HaltestelleLoeschen].Popup = HaltestellenPopup->addAction(QString::fromUtf8("&Haltestelle lösschen"));
+  HaltestellenPopup->addSeparator();
+  FBefehle[FahrstrasseLoeschen].Popup = HaltestellenPopup->addAction(QString::fromUtf8("Fahrstraße &lösschen"));
+  FBefehle[FahrstrasseUmbenennen].Popup = HaltestellenPopup->addAction(QString::fromUtf8("&Fahrstraße Name ändern"));
+  connect(HaltestellenVST, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+    if (QTreeWidgetItem *k = HaltestellenVST->itemAt(p)) HaltestellenVST->setCurrentItem(k);
+    BaumKlick();
+    HaltestellenPopup->popup(HaltestellenVST->viewport()->mapToGlobal(p));
+  });
+
+  // Commands: menu item and button act the same; of the popup only rename is bound (the
+  // delete-stop command carries no action: stops are not deleted here).
+  auto binden = [this](TBefehl b, void (THaltestellenForm::*Aktion)()) {
+    if (FBefehle[b].Menu) connect(FBefehle[b].Menu, &QAction::triggered, this, Aktion);
+    if (FBefehle[b].Knopf) connect(FBefehle[b].Knopf, &QToolButton::clicked, this, Aktion);
+  };
+  binden(NeueHaltestelle, &THaltestellenForm::NeueHaltestelleClick);
+  binden(FahrstrasseUmbenennen, &THaltestellenForm::UmbenennenClick);
+  binden(FahrstrasseLoeschen, &THaltestellenForm::FahrstrasseLoeschenClick);
+  connect(FBefehle[FahrstrasseUmbenennen].Popup, &QAction::triggered, this, &THaltestellenForm::UmbenennenClick);
+
+  // The stop panel.
+  HaltestellePanel = new QFrame(flaeche);
+  HaltestellePanel->setObjectName("HaltestellePanel");
+  HaltestelleLabel = FettLabel(HaltestellePanel, QString(), 20, 10);
+  HaltestelleLabel->setObjectName("HaltestelleLabel");
+  HaltestelleLabel->setFixedWidth(400);
+  new QLabel(QStringLiteral("Art Haltestelle"), HaltestellePanel);
+  HaltestellePanel->findChildren<QLabel *>().last()->setGeometry(20, 40, 150, 15);
+  HaltestelleArtListBox = new QListWidget(HaltestellePanel);
+  HaltestelleArtListBox->setObjectName("HaltestelleArtListBox");
+  HaltestelleArtListBox->setGeometry(20, 58, 150, 76);
+  auto *warte = new QLabel(QStringLiteral("Wartezeit \rbei Halt"), HaltestellePanel);
+  warte->setText(QStringLiteral("Wartezeit \nbei Halt"));
+  warte->setGeometry(190, 28, 100, 30);
+  WarteZeitListBox = new QListWidget(HaltestellePanel);
+  WarteZeitListBox->setObjectName("WarteZeitListBox");
+  WarteZeitListBox->setGeometry(190, 58, 80, 160);
+  auto *sound = new QLabel(QStringLiteral("Sound"), HaltestellePanel);
+  sound->setGeometry(290, 40, 150, 15);
+  SoundOrtListBox = new QListWidget(HaltestellePanel);
+  SoundOrtListBox->setObjectName("SoundOrtListBox");
+  SoundOrtListBox->setGeometry(290, 58, 150, 18 * 4 + 4);
+  for (QListWidget *l : {HaltestelleArtListBox, WarteZeitListBox, SoundOrtListBox})
+    connect(l, &QListWidget::itemClicked, this, [] { HaltestellenGeaendert = true; });
+  auto *gruppe = new QFrame(HaltestellePanel);
+  gruppe->setObjectName("SoundBeiAbfahrt");
+  gruppe->setFrameShape(QFrame::Box);
+  gruppe->setGeometry(460, 40, 330, 80);
+  auto *gTitel = new QLabel(QStringLiteral("Sound bei Abfahrt"), gruppe);
+  gTitel->setGeometry(8, 2, 200, 15);
+  HaltestelleSoundEdit = new QLineEdit(gruppe);
+  HaltestelleSoundEdit->setObjectName("HaltestelleSoundEdit");
+  HaltestelleSoundEdit->setToolTip(QStringLiteral("Mit Mause Rechts löschen"));
+  HaltestelleSoundEdit->setToolTip(QString::fromUtf8("Mit Mause Rechts löschen"));
+  HaltestelleSoundEdit->setGeometry(8, 22, 250, 21);
+  HaltestelleSoundEdit->setContextMenuPolicy(Qt::NoContextMenu);
+  HaltestelleSoundEdit->installEventFilter(this);
+  SoundOeffnenButton = new QToolButton(gruppe);
+  SoundOeffnenButton->setToolTip(QString::fromUtf8("Sound Datei Öffnen"));
+  SoundOeffnenButton->setText(QStringLiteral("..."));
+  SoundOeffnenButton->setGeometry(262, 22, 24, 21);
+  SoundAbspielenButton = new QToolButton(gruppe);
+  SoundAbspielenButton->setToolTip(QStringLiteral("Sound Abspielen"));
+  SoundAbspielenButton->setText(QString::fromUtf8("▶"));
+  SoundAbspielenButton->setGeometry(290, 22, 24, 21);
+  HaltestelleSoundLangeLabel = new QLabel(gruppe);
+  HaltestelleSoundLangeLabel->setObjectName("HaltestelleSoundLangeLabel");
+  HaltestelleSoundLangeLabel->setGeometry(8, 50, 200, 15);
+  connect(SoundOeffnenButton, &QToolButton::clicked, this, &THaltestellenForm::SoundOeffnenClick);
+  connect(SoundAbspielenButton, &QToolButton::clicked, this, &THaltestellenForm::SoundAbspielenClick);
+  auto *loks = new QLabel(QStringLiteral("Loks die hierhin fahren durfen"), HaltestellePanel);
+  loks->setGeometry(20, 225, 250, 15);
+
+  FahrstrassePanel = new QFrame(flaeche);
+  FahrstrassePanel->setObjectName("FahrstrassePanel");
+
+  HaltestelleNeuPanel = new QFrame(flaeche);
+  HaltestelleNeuPanel->setObjectName("HaltestelleNeuPanel");
+  HaltestelleNeuPanel->setFrameShape(QFrame::Panel);
+  HaltestelleNeuPanel->setGeometry(24, 40, 145, 97);
+  (new QLabel(QStringLiteral("Neue Haltestelle"), HaltestelleNeuPanel))->setGeometry(8, 4, 130, 15);
+  HaltestelleNameEdit = new QLineEdit(NameVorgabe, HaltestelleNeuPanel);
+  HaltestelleNameEdit->setObjectName("HaltestelleNameEdit");
+  HaltestelleNameEdit->setGeometry(8, 24, 129, 21);
+  EinfuegenButton = new QPushButton(QString::fromUtf8("Einfügen"), HaltestelleNeuPanel);
+  EinfuegenButton->setGeometry(8, 56, 62, 25);
+  NeuAbbrechenButton = new QPushButton(QStringLiteral("Abbrechen"), HaltestelleNeuPanel);
+  NeuAbbrechenButton->setGeometry(75, 56, 62, 25);
+  connect(HaltestelleNameEdit, &QLineEdit::textEdited, this,
+          [this](const QString &t) { EinfuegenButton->setEnabled(t != NameVorgabe); });
+  connect(EinfuegenButton, &QPushButton::clicked, this, &THaltestellenForm::EinfuegenClick);
+  connect(NeuAbbrechenButton, &QPushButton::clicked, this, &THaltestellenForm::AbbrechenClick);
+  HaltestelleNeuPanel->hide();
+
+  FahrstrasseNameAendernPanel = new QFrame(flaeche);
+  FahrstrasseNameAendernPanel->setObjectName("FahrstrasseNameAendernPanel");
+  FahrstrasseNameAendernPanel->setFrameShape(QFrame::Panel);
+  FahrstrasseNameAendernPanel->setGeometry(240, 40, 457, 81);
+  FahrstrasseNameAendernEdit = new QLineEdit(FahrstrasseNameAendernPanel);
+  FahrstrasseNameAendernEdit->setObjectName("FahrstrasseNameAendernEdit");
+  FahrstrasseNameAendernEdit->setGeometry(10, 12, 437, 21);
+  AendernButton = new QPushButton(QString::fromUtf8("&Ändern"), FahrstrasseNameAendernPanel);
+  AendernButton->setGeometry(10, 44, 90, 25);
+  UmbenennenAbbrechenButton = new QPushButton(QStringLiteral("&Abbrechen"), FahrstrasseNameAendernPanel);
+  UmbenennenAbbrechenButton->setGeometry(110, 44, 90, 25);
+  connect(FahrstrasseNameAendernEdit, &QLineEdit::textEdited, this, [this] { AendernButton->setEnabled(true); });
+  connect(AendernButton, &QPushButton::clicked, this, &THaltestellenForm::AendernClick);
+  connect(UmbenennenAbbrechenButton, &QPushButton::clicked, this, &THaltestellenForm::UmbenennenAbbrechenClick);
+  FahrstrasseNameAendernPanel->hide();
+
+  Anordnen();
+  HaltestellePanel->hide();
+  FahrstrassePanel->hide();
+}
+
+THaltestellenForm::~THaltestellenForm() {
+  // The stops it owns go with it (their routes with them); the list must not keep them.
+  // (each stop takes itself out of HaltestelleListe).
+  HaltestellenVST->clear();
+  qDeleteAll(findChildren<THaltestelle *>(QString(), Qt::FindDirectChildrenOnly));
+}
+
+void THaltestellenForm::Anordnen() {
+  const int w = width(), h = height();
+  SpeedBtnPanel->setGeometry(8, 0, w - 20, 28);
+  HilfeButton->move(SpeedBtnPanel->width() - 60, 2);
+  VerlassenButton->move(SpeedBtnPanel->width() - 30, 2);
+  HaltestellenVST->setGeometry(8, 32, 353, h - 100);
+  HaltestellePanel->setGeometry(368, 30, w - 388, h - 100);
+  FahrstrassePanel->setGeometry(368, 30, w - 388, h - 100);
+}
+
+void THaltestellenForm::resizeEvent(QResizeEvent *e) {
+  TFenster::resizeEvent(e);
+  Anordnen();
+}
+
+void THaltestellenForm::showEvent(QShowEvent *e) {
+  TFenster::showEvent(e);
+  BefehleSetzen(FensterGezeigt);
+  for (QFrame *p : {SpeedBtnPanel, HaltestellePanel, FahrstrassePanel}) FarbeSetzen(p);
+  Anordnen();
+  HaltestellePanel->hide();
+  FahrstrassePanel->hide();
+  HaltestelleArtListBox->clear();
+  HaltestelleArtListBox->addItems({QStringLiteral("Bahnhof"), QStringLiteral("Schattenbahnhof"),
+                                   QStringLiteral("Abstellgleis"), QStringLiteral("Durchfahrtsgleis")});
+  WarteZeitListBox->clear();
+  for (int i = 1; i <= 50; ++i) WarteZeitListBox->addItem(QString::number(i * 1000));
+  ZugDatenEditor().PlatzierenUndVerbergen(170, y());
+  HelpKontext = 4020;
+}
+
+bool THaltestellenForm::eventFilter(QObject *Objekt, QEvent *e) {
+  if (Objekt == HaltestelleSoundEdit && e->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent *>(e)->button() == Qt::RightButton) {
+    HaltestelleSoundEdit->clear();
+    HaltestellenGeaendert = true;
+    return true;
+  }
+  return TFenster::eventFilter(Objekt, e);
+}
+
+// ---- commands
+
+void THaltestellenForm::BefehleSetzen(TEreignis Ereignis) {
+  // Columns: "Haltestellen" menu, new stop, delete stop, "Fahrstraßen" menu, new route, rename,
+  // delete route; -1 leaves the command as it is.
+  static const int Tabelle[][AnzahlBefehle] = {
+      {1, 1, 0, 0, 0, 0, 0},        // window shown
+      {1, 1, 1, 1, 1, 0, 0},        // stop selected
+      {-1, 0, 0, 1, 0, 1, 1},       // route selected
+      {0, 0, 0, 0, 0, 0, 0},        // new-stop panel opened
+      {1, 1, -1, -1, -1, -1, -1},   // new stop inserted
+      {1, 1, 1, 1, 1, 0, 0},        // new stop cancelled
+      {1, 1, 1, 1, 0, 0, 0},        // rename panel opened
+      {1, 0, 1, 1, 0, 1, 1},        // rename done or cancelled
+      {1, 1, 1, 1, 0, 0, 0},        // route deleted
+  };
+  for (int b = 0; b < AnzahlBefehle; ++b) {
+    int an = Tabelle[Ereignis][b];
+    if (an < 0) continue;
+    // The new-route panel is not part of this window yet: its command stays disabled.
+    if (b == NeueFahrstrasse) an = 0;
+    const TBefehlTeile &t = FBefehle[b];
+    if (t.Menu) t.Menu->setEnabled(an);
+    if (t.Knopf) t.Knopf->setEnabled(an);
+    if (t.Popup) t.Popup->setEnabled(an);
+  }
+}
+
+bool THaltestellenForm::BefehlAktiv(TBefehl Befehl) const {
+  const TBefehlTeile &t = FBefehle[Befehl];
+  return t.Menu && t.Menu->isEnabled();
+}
+
+void THaltestellenForm::HilfeClick() {
+  HtmlHilfeKontext(4020);
+}
+
+// ---- the tree
+
+THaltestellenEintrag *THaltestellenForm::HaltestellenKnotenVon(qint32 HaltestelleIndex) const {
+  for (int i = 0; i < HaltestellenVST->topLevelItemCount(); ++i) {
+    auto *k = static_cast<THaltestellenEintrag *>(HaltestellenVST->topLevelItem(i));
+    if (k->Knoten.HaltestelleIndex == HaltestelleIndex) return k;
+  }
+  return nullptr;
+}
+
+THaltestellenEintrag *THaltestellenForm::FahrstrassenKnotenVon(qint32 HaltestelleIndex, qint32 FahrstrasseIndex) const {
+  THaltestellenEintrag *h = HaltestellenKnotenVon(HaltestelleIndex);
+  if (!h) return nullptr;
+  for (int i = 0; i < h->childCount(); ++i) {
+    auto *k = static_cast<THaltestellenEintrag *>(h->child(i));
+    if (k->Knoten.FahrstrasseIndex == FahrstrasseIndex) return k;
+  }
+  return nullptr;
+}
+
+void THaltestellenForm::HaltestellenBaumLeeren() {
+  FBaumWirdGefuellt = true;
+  HaltestellenVST->clear();
+  FBaumWirdGefuellt = false;
+}
+
+void THaltestellenForm::HaltestellenBaumFullen() {
+  if (::HaltestellenEditorGefuellt) return;
+  HaltestellenBaumBereit = false;
+  if (HaltestelleListe.isEmpty()) return;
+  int n = 0;
+  for (THaltestelle *h : HaltestelleListe) n += 1 + (h ? h->FahrstrasseListe.size() : 0);
+  THaltestellenDienst &d = HaltestellenDienst();
+  int pos = 1;
+  d.BaumFortschritt(pos, n);
+  FBaumWirdGefuellt = true;
+  HaltestellenVST->setUpdatesEnabled(false);
+  HaltestellenVST->clear();
+  for (int i = 0; i < HaltestelleListe.size(); ++i) {
+    THaltestelle *h = HaltestelleListe[i];
+    if (!h) continue;
+    HaltestellenKnoten s;
+    s.Ebene = 0;
+    s.HaltestelleIndex = i;
+    s.HaltestelleText = h->HaltestelleName;
+    s.Markiert = !h->HaltestelleElement;
+    auto *sk = new THaltestellenEintrag(s);
+    HaltestellenVST->addTopLevelItem(sk);
+    for (int k = 0; k < h->FahrstrasseListe.size(); ++k) {
+      TFahrstrasse *f = h->FahrstrasseListe[k];
+      if (!f) continue;
+      HaltestellenKnoten r;
+      r.Ebene = 1;
+      r.HaltestelleIndex = i;
+      r.FahrstrasseIndex = k;
+      r.FahrstrasseKomponente = f->Name();
+      r.FahrstrasseText = f->FahrstrasseName;
+      r.Markiert = f->FahrstrasseAusgeblendet;
+      r.ZielIndex = f->ZielHaltestelleNr;
+      auto *rk = new THaltestellenEintrag(r);
+      sk->addChild(rk);
+      rk->setCheckState(0, r.Markiert ? Qt::Unchecked : Qt::Checked);
+      rk->setHidden(r.Markiert);
+      d.BaumFortschritt(++pos, n);
+    }
+  }
+  HaltestellenVST->expandAll();
+  HaltestellenVST->setUpdatesEnabled(true);
+  FBaumWirdGefuellt = false;
+  NurAktiveAngezeigt = true;
+  NichtAktiveMenuItem->setText(QString::fromUtf8("Nicht &aktive Fahrstraßen anzeigen"));
+  ::HaltestellenEditorGefuellt = true;
+  d.BaumFortschrittEnde();
+  HaltestellenBaumBereit = true;
+}
+
+void THaltestellenForm::BaumGeaendert(QTreeWidgetItem *Eintrag) {
+  if (FBaumWirdGefuellt) return;
+  auto *k = static_cast<THaltestellenEintrag *>(Eintrag);
+  if (k->Knoten.Ebene != 1) return;
+  TFahrstrasse *f = FahrstrasseNachNr(k->Knoten.HaltestelleIndex, k->Knoten.FahrstrasseIndex);
+  const bool markiert = !k->Angehakt();
+  if (markiert != k->Knoten.Markiert) {
+    // The check box: the route becomes active or inactive.
+    k->Knoten.Markiert = markiert;
+    if (f) f->FahrstrasseAusgeblendet = markiert;
+    if (HaltestellenBaumBereit) FahrstrassenDateiSchreiben();
+    return;
+  }
+  if (f && k->Knoten.FahrstrasseText != f->FahrstrasseName) FahrstrasseUmbenennenAuf(k, k->Knoten.FahrstrasseText);
+}
+
+void THaltestellenForm::NichtAktiveAnzeigenClick() {
+  HaltestellenVST->setUpdatesEnabled(false);
+  NurAktiveAngezeigt = !NurAktiveAngezeigt;
+  for (int i = 0; i < HaltestellenVST->topLevelItemCount(); ++i) {
+    QTreeWidgetItem *h = HaltestellenVST->topLevelItem(i);
+    h->setHidden(false);
+    for (int j = 0; j < h->childCount(); ++j) {
+      auto *k = static_cast<THaltestellenEintrag *>(h->child(j));
+      k->setHidden(NurAktiveAngezeigt && !k->Angehakt());
+    }
+  }
+  NichtAktiveMenuItem->setText(NurAktiveAngezeigt ? QString::fromUtf8("&Nicht aktive Fahrstraßen anzeigen")
+                                                  : QString::fromUtf8("&Nur aktive Fahrstraßen anzeigen"));
+  HaltestellenVST->setUpdatesEnabled(true);
+}
+
+void THaltestellenForm::BaumKlick() {
+  auto *n = static_cast<THaltestellenEintrag *>(HaltestellenVST->currentItem());
+  HaltestellePanel->hide();
+  FahrstrassePanel->hide();
+  int l = ZugdatenFormLeft, t = ZugdatenFormTop;
+  ZugDatenEditor().Verbergen(l, t);
+  if (n) {
+    if (AngezeigteHaltestelle && HaltestellenGeaendert &&
+        MessageDlg(QString::fromUtf8("Haltestellen-Daten wurden geändert. Speichern ?"), mtConfirmation, mbYesNo,
+                   this) == mrYes) {
+      HaltestelleDatenSpeichern();
+      AllesSpeichern();
+    }
+    if (AngezeigteFahrstrasse) {
+      if (!FahrstrasseGeloescht) FahrstrasseMarkieren(AngezeigteFahrstrasse, false);
+      if (GewaehlteFahrstrasse && GewaehlteFahrstrasse->AktuelleZugDaten) ZugDatenEditor().ZugDatenSpeichern();
+      if (HaltestellenGeaendert &&
+          MessageDlg(QString::fromUtf8("Fahrstraßen-Daten wurden geändert. Speichern ?"), mtConfirmation, mbYesNo,
+                     this) == mrYes)
+        AllesSpeichern();
+    }
+    if (n->Knoten.Ebene == 0) {
+      GewaehlteHaltestelle = AngezeigteHaltestelle = HaltestelleAn(n->Knoten.HaltestelleIndex);
+      GewaehlteFahrstrasse = AngezeigteFahrstrasse = nullptr;
+      BefehleSetzen(HaltestelleGewaehlt);
+      HaltestelleDatenAnzeigen();
+    } else if (n->Angehakt()) {
+      GewaehlteFahrstrasse = AngezeigteFahrstrasse =
+          FahrstrasseNachNr(n->Knoten.HaltestelleIndex, n->Knoten.FahrstrasseIndex);
+      AngezeigteHaltestelle = nullptr;
+      BefehleSetzen(FahrstrasseGewaehlt);
+      FahrstrasseAnzeigen();
+    }
+  }
+  ZugDatenGeaendert = false;
+  HaltestellenGeaendert = false;
+  FahrstrasseGeloescht = false;
+}
+
+// ---- the stop panel
+
+void THaltestellenForm::HaltestelleDatenAnzeigen() {
+  HaltestellePanel->show();
+  HaltestellePanel->raise();
+  THaltestelle *h = GewaehlteHaltestelle;
+  if (!h) return;
+  HaltestelleLabel->setText(h->HaltestelleName);
+  // Nothing matching selects nothing, so storing keeps the stop's own value.
+  auto waehlen = [](QListWidget *l, const QString &Text) {
+    const QList<QListWidgetItem *> t = l->findItems(Text, Qt::MatchExactly);
+    l->setCurrentItem(nullptr);
+    l->clearSelection();
+    if (!t.isEmpty()) l->setCurrentItem(t.first());
+  };
+  waehlen(HaltestelleArtListBox, h->HaltestelleArt);
+  waehlen(WarteZeitListBox, QString::number(h->HaltestelleWarteZeit));
+  if (SoundAktiv) {
+    SoundOrtListBox->clear();
+    SoundOrtNummern.clear();
+    for (int a = 1; a <= AnzahlSoundAusgaben; ++a) {
+      const bool nimm = SoundStereo ? (a == 5 || a == 6) : (a <= 4 && SoundKanalVorhanden[a]);
+      if (!nimm) continue;
+      SoundOrtListBox->addItem(SoundAusgabeName[a]);
+      SoundOrtNummern << a;
+    }
+    SoundOrtListBox->setFixedHeight(18 * qMax<qsizetype>(1, SoundOrtNummern.size()) + 4);
+  }
+  SoundOrtListBox->setCurrentItem(nullptr);
+  SoundOrtListBox->clearSelection();
+  const int ort = SoundOrtNummern.indexOf(h->HaltestelleSoundOrt);
+  if (ort >= 0) SoundOrtListBox->setCurrentRow(ort);
+  HaltestelleSoundEdit->setText(h->HaltestelleSoundDatei);
+  HaltestelleSoundLangeLabel->setText(QString::number(h->HaltestelleSoundDateiLange) + QStringLiteral(" Msec"));
+  LokListeAnzeigen();
+}
+
+void THaltestellenForm::HaltestelleDatenSpeichern() {
+  THaltestelle *h = AngezeigteHaltestelle;
+  if (!h) return;
+  if (QListWidgetItem *i = HaltestelleArtListBox->currentItem(); i && i->isSelected()) h->HaltestelleArt = i->text();
+  if (QListWidgetItem *i = WarteZeitListBox->currentItem(); i && i->isSelected())
+    h->HaltestelleWarteZeit = i->text().toInt();
+  const int ort = SoundOrtListBox->currentRow();
+  if (ort >= 0 && ort < SoundOrtNummern.size() && SoundOrtListBox->currentItem()->isSelected())
+    h->HaltestelleSoundOrt = SoundOrtNummern[ort];
+  h->HaltestelleSoundDatei = HaltestelleSoundEdit->text();
+  HaltestellenGeaendert = false;
+}
+
+void THaltestellenForm::SoundOeffnenClick() {
+  if (GewaehlteHaltestelle) {
+    QString datei;
+    if (DateiOeffnenDialog(QString(), ProgrammPfad() + QStringLiteral("Sound"),
+                           QStringLiteral("Sound Dateien (*.Wav)|*.Wav|MP3 Dateien (*.mp3)|*.mp3"), datei, this)) {
+      HaltestelleSoundEdit->setText(datei);
+      GewaehlteHaltestelle->HaltestelleSoundDatei = datei;
+      if (QFileInfo(datei).suffix().compare(QStringLiteral("wav"), Qt::CaseInsensitive) == 0) {
+        qint32 ms = 0;
+        QString fehler;
+        if (WaveDauer(datei, ms, fehler)) {
+          GewaehlteHaltestelle->HaltestelleSoundDateiLange = ms;
+          HaltestelleSoundLangeLabel->setText(QString::number(ms) + QStringLiteral(" Msec"));
+        } else {
+          ShowMessage(fehler);
+        }
+      }
+    }
+  }
+  HaltestellenGeaendert = true;
+}
+
+void THaltestellenForm::SoundAbspielenClick() {
+  THaltestelle *h = GewaehlteHaltestelle;
+  if (!h || h->HaltestelleSoundDatei.isEmpty() || !QFileInfo::exists(PfadAufloesen(h->HaltestelleSoundDatei))) return;
+  SoundAbspielen(h->HaltestelleSoundDatei, h->HaltestelleSoundOrt, false);
+}
+
+void THaltestellenForm::LokListeAnzeigen() {
+  delete LoksScrollbox;
+  LoksScrollbox = new QScrollArea(HaltestellePanel);
+  LoksScrollbox->setObjectName("LoksScrollbox");
+  LoksScrollbox->setGeometry(20, 245, 190, 160);
+  auto *innen = new QWidget;
+  innen->setStyleSheet(QStringLiteral("background-color: #C0DCC0;"));
+  THaltestelle *h = GewaehlteHaltestelle;
+  int hoehe = 0;
+  for (int i = 0; i < ZugListe.size(); ++i) {
+    TZug *z = ZugListe[i];
+    if (!z) continue;
+    auto *c = new QCheckBox(z->ZugName, innen);
+    c->setObjectName(QStringLiteral("Lok%1").arg(i));
+    c->setGeometry(5, 15 * i, 180, 15);
+    bool drin = false;
+    if (h)
+      for (const QPointer<TZug> &e : h->HaltestelleZuge)
+        if (e && e->Adresse == z->Adresse) drin = true;
+    c->setChecked(drin);
+    QPointer<TZug> zug(z);
+    connect(c, &QCheckBox::clicked, this, [this, zug](bool an) {
+      if (zug) LokCheckBoxClick(zug, an);
+    });
+    hoehe = 15 * i + 15;
+  }
+  innen->resize(180, qMax(hoehe, 150));
+  LoksScrollbox->setWidget(innen);
+  LoksScrollbox->show();
+}
+
+void THaltestellenForm::LokCheckBoxClick(TZug *Zug, bool Angehakt) {
+  THaltestelle *h = GewaehlteHaltestelle;
+  if (!h) return;
+  int letzte = -1;
+  for (int i = 0; i < h->HaltestelleZuge.size(); ++i)
+    if (h->HaltestelleZuge[i] && h->HaltestelleZuge[i]->Adresse == Zug->Adresse) letzte = i;
+  if (Angehakt && letzte < 0) h->HaltestelleZuge.append(Zug);
+  if (!Angehakt && letzte >= 0) h->HaltestelleZuge.removeAt(letzte);
+  ZugDateiSchreiben();
+}
+
+// ---- saving and closing
+
+void THaltestellenForm::AllesSpeichern() {
+  HaltestellenDateiSchreiben();
+  FahrstrassenDateiSchreiben();
+}
+
+void THaltestellenForm::Schliessen() {
+  if (ZugDatenGeaendert) {
+    ZugDatenEditor().ZugDatenSpeichern();
+    FahrstrassenDateiSchreiben();
+  }
+  if (HaltestellenGeaendert &&
+      MessageDlg(QString::fromUtf8("Haltestellen wurden geändert, Speichern?"), mtConfirmation, mbYesNo, this) == mrYes) {
+    HaltestelleDatenSpeichern();
+    if (GewaehlteFahrstrasse) FahrstrasseMarkieren(GewaehlteFahrstrasse, false);
+    AllesSpeichern();
+  }
+  if (GewaehlteFahrstrasse) FahrstrasseMarkieren(GewaehlteFahrstrasse, false);
+  ZugDatenEditor().Verbergen(ZugdatenFormLeft, ZugdatenFormTop);
+  close();
+}
+
+// ---- new stop
+
+void THaltestellenForm::NeueHaltestelleClick() {
+  if (AutomaticAn) {
+    MessageDlg(QString::fromUtf8("Kalvatron Automatic Aktiv\n\rHaltestelle erstellen nicht möglich"), mtInformation,
+               mbOK, this);
+    return;
+  }
+  HaltestelleNameEdit->setText(NameVorgabe);
+  EinfuegenButton->setEnabled(false);
+  BefehleSetzen(NeuPanelGeoeffnet);
+  HaltestelleNeuPanel->show();
+  HaltestelleNeuPanel->raise();
+}
+
+void THaltestellenForm::AbbrechenClick() {
+  HaltestelleNeuPanel->hide();
+  BefehleSetzen(NeueAbgebrochen);
+}
+
+void THaltestellenForm::EinfuegenClick() {
+  const QString name = HaltestelleNameEdit->text();
+  if (HaltestelleNamePruefen(name)) {
+    if (HaltestelleSuchen(name)) {
+      Application_MessageBox(QStringLiteral("Haltestelle ") + name + QStringLiteral(" gibt es schon"), NameTitel,
+                             MB_ICONWARNING, this);
+      return;
+    }
+    auto *h = new THaltestelle(HaltestellenBesitzer());
+    h->NameSetzen(name);
+    h->HaltestelleName = name;
+    h->HaltestelleNr = qint32(HaltestelleListe.size());
+    HaltestelleListe.append(h);
+    HaltestellenKnoten s;
+    s.Ebene = 0;
+    s.HaltestelleIndex = h->HaltestelleNr;
+    s.HaltestelleText = name;
+    s.Markiert = true;
+    auto *k = new THaltestellenEintrag(s);
+    HaltestellenVST->addTopLevelItem(k);
+    HaltestellenVST->setCurrentItem(k);
+    HaltestellenVST->setFocus();
+  } else if (!name.isEmpty() && !name.contains(QLatin1Char(' '))) {
+    return; // a name the file cannot hold: the panel stays open for a better one
+  }
+  if (!name.isEmpty()) HaltestellenGeaendert = true;
+  HaltestelleNeuPanel->hide();
+  BefehleSetzen(NeueEingefuegt);
+  if (GleisbildModus == 2) HaltestellenDienst().HaltestelleAuswahlFuellen();
+}
+
+// ---- rename
+
+void THaltestellenForm::FahrstrasseUmbenennenAuf(THaltestellenEintrag *Knoten, const QString &Text) {
+  TFahrstrasse *f = FahrstrasseNachNr(Knoten->Knoten.HaltestelleIndex, Knoten->Knoten.FahrstrasseIndex);
+  if (Knoten->Knoten.FahrstrasseText != Text) {
+    Knoten->Knoten.FahrstrasseText = Text;
+    Knoten->Auffrischen();
+  }
+  if (f) f->FahrstrasseName = Text;
+  if (FahrstrasseLabel && f) FahrstrasseLabel->setText(QStringLiteral("--------> ") + Text + QStringLiteral(" -------->"));
+  HaltestellenGeaendert = true;
+}
+
+void THaltestellenForm::UmbenennenClick() {
+  auto *n = static_cast<THaltestellenEintrag *>(HaltestellenVST->currentItem());
+  FahrstrasseNameAendernEdit->setText(n ? n->Knoten.FahrstrasseText : QString());
+  AendernButton->setEnabled(false);
+  BefehleSetzen(UmbenennenGeoeffnet);
+  FahrstrasseNameAendernPanel->show();
+  FahrstrasseNameAendernPanel->raise();
+}
+
+void THaltestellenForm::AendernClick() {
+  auto *n = static_cast<THaltestellenEintrag *>(HaltestellenVST->currentItem());
+  const QString text = FahrstrasseNameAendernEdit->text();
+  if (n && n->Knoten.Ebene == 1 && !text.isEmpty()) {
+    FahrstrasseUmbenennenAuf(n, text);
+    HaltestellenVST->viewport()->update();
+  }
+  FahrstrasseNameAendernPanel->hide();
+  BefehleSetzen(UmbenennenFertig);
+}
+
+void THaltestellenForm::UmbenennenAbbrechenClick() {
+  FahrstrasseNameAendernPanel->hide();
+  BefehleSetzen(UmbenennenFertig);
+}
+
+// ---- delete a route
+
+bool THaltestellenForm::HaltestelleInRuhe(const THaltestelle *Haltestelle) const {
+  if (Haltestelle->ReservierteFahrstrasse || Haltestelle->HaltestelleZustand != 0) return false;
+  for (TFahrstrasse *f : Haltestelle->Fahrstrassen())
+    if (f->FahrstrasseZustand != 0) return false;
+  if (ZugsteuerungForm && (BefehlDerHaltestelle(ZugsteuerungForm->ZugsteuerungHiPriorityListe, Haltestelle->HaltestelleNr) ||
+                           BefehlDerHaltestelle(ZugsteuerungForm->ZugsteuerungLoPriorityListe, Haltestelle->HaltestelleNr)))
+    return false;
+  return true;
+}
+
+void THaltestellenForm::VerweiseAufHaltestelleLoeschen(qint32 HaltestelleNr) {
+  for (int i = 1; i <= GleisBildSpalten; ++i)
+    for (int j = 1; j <= GleisBildZeilen; ++j)
+      if (TGleisBildElement *e = GleisBild[i][j]) {
+        if (e->FahrstrasseHaltestelleNr0 == HaltestelleNr) e->FahrstrasseHaltestelleNr0 = e->FahrstrasseNr0 = KeinIndex;
+        if (e->FahrstrasseHaltestelleNr1 == HaltestelleNr) e->FahrstrasseHaltestelleNr1 = e->FahrstrasseNr1 = KeinIndex;
+      }
+  for (TZug *z : ZugListe)
+    if (z && z->LetzteHaltestelle == HaltestelleNr) z->LetzteHaltestelle = z->LetzteFahrstrasse = KeinIndex;
+}
+
+void THaltestellenForm::FahrstrasseLoeschenClick() {
+  if (!GewaehlteFahrstrasse) return;
+  auto *n = static_cast<THaltestellenEintrag *>(HaltestellenVST->currentItem());
+  THaltestelle *start = n ? HaltestelleAn(n->Knoten.HaltestelleIndex) : nullptr;
+  if (start && !HaltestelleInRuhe(start)) {
+    MessageDlg(QString::fromUtf8("Fahrstrasse ") + GewaehlteFahrstrasse->FahrstrasseName +
+                   QString::fromUtf8(" kann jetzt nicht gelöscht werden: an Haltestelle ") + start->HaltestelleName +
+                   QString::fromUtf8(" ist eine Fahrstrasse reserviert, gestellt oder unterwegs, oder es warten "
+                                     "Befehle ihrer Fahrstrassen"),
+               mtInformation, mbOK, this);
+    return;
+  }
+  if (MessageDlg(QStringLiteral("Fahrstrasse ") + GewaehlteFahrstrasse->FahrstrasseName + QString::fromUtf8(" lösschen "),
+                 mtInformation, mbYesNo, this) != mrYes)
+    return;
+  if (n && n->Knoten.Ebene == 1 && start) {
+    const int k = n->Knoten.FahrstrasseIndex;
+    TFahrstrasse *f = start->Fahrstrasse(k);
+    if (f) {
+      FahrstrasseMarkieren(f, false);
+      ZugDatenEditor().FahrstrasseVergessen(f);
+    }
+    if (k >= 0 && k < start->FahrstrasseListe.size()) start->FahrstrasseListe.removeAt(k);
+    delete f;
+    // The remaining routes and the commands they carry take their new positions.
+    for (int i = 0; i < start->FahrstrasseListe.size(); ++i) {
+      TFahrstrasse *r = start->FahrstrasseListe[i];
+      if (!r) continue;
+      const qint32 alt = r->FahrstrasseNr;
+      r->FahrstrasseNr = i;
+      for (TBefehlListe *l : {&r->AbfahrtBefehlListe, &r->FahrenBefehlListe, &r->AnkunftBefehlListe})
+        for (const TBefehlZeiger &b : *l)
+          if (b && b->FahrstrasseNr == alt) b->FahrstrasseNr = i;
+    }
+    VerweiseAufHaltestelleLoeschen(start->HaltestelleNr);
+    QTreeWidgetItem *eltern = n->parent();
+    delete n;
+    if (eltern)
+      for (int i = 0; i < eltern->childCount(); ++i)
+        static_cast<THaltestellenEintrag *>(eltern->child(i))->Knoten.FahrstrasseIndex = i;
+  }
+  HaltestellenGeaendert = true;
+  FahrstrasseGeloescht = true;
+  GewaehlteFahrstrasse = AngezeigteFahrstrasse = nullptr;
+  FahrstrassePanel->hide();
+  BefehleSetzen(FahrstrasseGeloeschtEreignis);
+  HaltestellenVST->setEnabled(true);
+  SchliessenMenuItem->setEnabled(true);
+  VerlassenButton->setEnabled(true);
+}
+
+// ---- the route view
+
+namespace {
+
+// A box above or below the piece row: single border, grey, centred text.
+QLabel *Kasten(QWidget *Eltern, const QString &Text, int Left, int Top, int Breite, int Hoehe, bool Gelb = true) {
+  auto *l = new QLabel(Text, Eltern);
+  l->setFrameShape(QFrame::Panel);
+  l->setFrameShadow(QFrame::Raised);
+  l->setLineWidth(1);
+  l->setAlignment(Qt::AlignCenter);
+  l->setWordWrap(true);
+  l->setStyleSheet(Gelb ? QStringLiteral("background: #808080; color: yellow;") : QStringLiteral("background: #808080;"));
+  l->setGeometry(Left, Top, Breite, Hoehe);
+  l->show();
+  return l;
+}
+
+// The strip kind of a piece by its layout: the plain layout 0 gives 10.
+qint32 StreifenArt(qint32 LokAnzeigeArt) { return LokAnzeigeArt == 0 ? 10 : LokAnzeigeArt; }
+int StreifenBreite(qint32 LokAnzeigeArt) { return LokAnzeigeArt == 0 ? 83 : 125; }
+
+bool SchaltStueck(qint32 Nr) { return (Nr >= 1 && Nr <= 12) || (Nr >= 49 && Nr <= 82); }
+
+TGleisBildElement *ImRaster(const FahrstrasseElement &e) {
+  if (e.PosX < 1 || e.PosX > GleisBildSpalten || e.PosY < 1 || e.PosY > GleisBildZeilen) return nullptr;
+  return GleisBild[e.PosX][e.PosY];
+}
+
+} // namespace
+
+void THaltestellenForm::FahrstrasseAnzeigen() {
+  qDeleteAll(FahrstrassePanel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+  FahrstrasseLabel = FettLabel(FahrstrassePanel, QString(), 120, 10);
+  FahrstrasseLabel->setObjectName("FahrstrasseLabel");
+  FahrstrassePanel->show();
+  FahrstrassePanel->raise();
+  TFahrstrasse *f = GewaehlteFahrstrasse;
+  if (!f) return;
+  FahrstrasseMarkieren(f, true);
+  FahrstrasseLabel->setText(QStringLiteral("--------> ") + f->FahrstrasseName + QStringLiteral(" -------->"));
+  FahrstrasseLabel->adjustSize();
+  FahrstrasseLabel->show();
+  QWidget *p = FahrstrassePanel;
+  const QList<FahrstrasseElement> &st = f->FahrstrasseElementListe;
+
+  // The piece row with the contact boxes above it; Spalten keeps each box (left, width, contact
+  // piece) for the speed boxes of the trains.
+  struct TSpalte { int Left, Breite, Stueck; };
+  QList<TSpalte> spalten;
+  int links = 120;
+  THaltestelle *start = HaltestelleAn(f->StartHaltestelleNr);
+  THaltestelle *ziel = HaltestelleAn(f->ZielHaltestelleNr);
+  int startBreite = 83, zielBreite = 83;
+  if (start && !st.isEmpty()) {
+    startBreite = StreifenBreite(st.first().LokAnzeigeArt);
+    FahrstrassenElementAnzeigen(p, StreifenArt(st.first().LokAnzeigeArt), 0, start->Name(), 60, 120, 0);
+    Kasten(p, QString::number(st.first().GleisKontaktNr), 120, 40, startBreite, 15);
+    links = 250;
+  }
+  const qint32 letzterKontakt = st.isEmpty() ? 0 : st.last().GleisKontaktNr;
+  qint32 gezeigt = st.isEmpty() ? 0 : st.first().GleisKontaktNr;
+  for (int i = 1; i + 1 < st.size(); ++i) {
+    const FahrstrasseElement &e = st[i];
+    if (e.Art == 10) {
+      TGleisBildElement *g = ImRaster(e);
+      THaltestelle *h = g ? HaltestelleAn(g->HaltestelleNr) : nullptr;
+      FahrstrassenElementAnzeigen(p, StreifenArt(e.LokAnzeigeArt), 0,
+                                  h ? h->HaltestelleName : QStringLiteral("##################"), 60, links, 0);
+      Kasten(p, QString::number(e.GleisKontaktNr), links, 40, 125, 15);
+      spalten << TSpalte{links, 125, i};
+      links += 130;
+    } else if (e.GleisKontaktNr != 0 && e.GleisKontaktNr != gezeigt && e.GleisKontaktNr != letzterKontakt) {
+      FahrstrassenElementAnzeigen(p, 21, 0, QString(), 60, links, 0);
+      Kasten(p, QString::number(e.GleisKontaktNr), links, 40, 20, 15);
+      spalten << TSpalte{links, 20, i};
+      links += 25;
+      gezeigt = e.GleisKontaktNr;
+    }
+  }
+  // The speed boxes of a train lie under the contact boxes, shifted so the start box begins at 205.
+  const int reiheAnfang = start && !st.isEmpty() ? 250 : 120;
+  const int zielStueckLinks = links;
+  if (ziel && !st.isEmpty()) {
+    const qint32 art = st.last().LokAnzeigeArt;
+    zielBreite = StreifenBreite(art);
+    FahrstrassenElementAnzeigen(p, art == 0 ? 10 : (art == 1 ? 1 : 3), 0, ziel->Name(), 60, links, 0);
+    Kasten(p, QString::number(letzterKontakt), links, 40, zielBreite, 15);
+  }
+
+  // Switches and signals.
+  FettLabel(p, QStringLiteral("Weichen und Signale"), 10, 85)->show();
+  links = 150;
+  for (const FahrstrasseElement &e : st) {
+    TGleisBildElement *g = ImRaster(e);
+    if (!g || !SchaltStueck(g->GleisBildNr)) continue;
+    Kasten(p, QString::number(g->MagnetArtNr), links, 85, 20, 15);
+    FahrstrassenElementAnzeigen(p, 0, g->GleisBildNr, QString::number(e.FahrstrasseStellung), 105, links,
+                                g->MagnetArtNr);
+    links += 30;
+  }
+
+  // Accessory commands for all trains (edited in the group box, not part of this window yet).
+  FettLabel(p, QString::fromUtf8("Magnetartikel stellen für alle Zuge"), 10, 130)->show();
+  auto *aendern = new QPushButton(QString::fromUtf8("Ändern"), p);
+  aendern->setObjectName("FurAlleZugeAendernButton");
+  aendern->setGeometry(230, 125, 80, 20);
+  aendern->setEnabled(false);
+  aendern->show();
+  auto *legende = new QLabel(QStringLiteral("An Kontakt :\nMagnetArt :\nNach MSec :"), p);
+  legende->setWordWrap(true);
+  QFont legendeSchrift = legende->font();
+  legendeSchrift.setPointSize(7);
+  legende->setFont(legendeSchrift);
+  legende->setGeometry(10, 150, 70, 45);
+  legende->show();
+  int zl = 90, zt = 150;
+  for (const QString &z : f->FahrstrassenFurAlleZugeStringlist) {
+    const QString k = z.mid(0, 3), d = z.mid(4, 5), m = z.mid(10, 3), stl = z.mid(15, 1);
+    Kasten(p, (k == "000" ? QStringLiteral("-----") : k) + "\n" + m + "->" + stl + "\n" + (d == "00000" ? QString() : d),
+           zl, zt, 50, 45, false);
+    zl += 55;
+    if (zl > p->width() - 150) {
+      zl = 90;
+      zt += 50;
+    }
+  }
+
+  // The trains that drive this route: allowed at both stops and with data on the route.
+  FettLabel(p, QStringLiteral("Zuge die diese Fahrstrasse fahren"), 10, zt + 50)->show();
+  (new QLabel(QStringLiteral("Aktiv "), p))->setGeometry(10, zt + 65, 40, 15);
+  p->findChildren<QLabel *>().last()->show();
+  if (!start || !ziel) return;
+  for (int k = 0; k < start->HaltestelleZuge.size(); ++k) {
+    TZug *z = start->HaltestelleZuge[k];
+    if (!z) continue;
+    bool amZiel = false;
+    for (const QPointer<TZug> &y : ziel->HaltestelleZuge)
+      if (y && y->ZugIndex == z->ZugIndex) amZiel = true;
+    TZugDaten *d = nullptr;
+    for (const QPointer<TZugDaten> &e : f->ZugDatenListe)
+      if (e && e->Zug && e->Zug->Adresse == z->Adresse) d = e;
+    if (!amZiel || !d) continue;
+    const int top = 30 * k + 80 + zt;
+    const QString k3 = QStringLiteral("%1").arg(k, 3, 10, QLatin1Char('0'));
+    auto *aktiv = new QCheckBox(p);
+    aktiv->setObjectName("Aktiv" + k3);
+    aktiv->setGeometry(10, top, 20, 20);
+    aktiv->setChecked(d->ZugDatenAktiv);
+    aktiv->show();
+    QPointer<TZugDaten> daten(d);
+    connect(aktiv, &QCheckBox::clicked, this, [this, daten](bool an) {
+      if (!GewaehlteFahrstrasse || !daten) return;
+      daten->ZugDatenAktiv = an;
+      ZugDatenGeaendert = true;
+      HaltestellenGeaendert = true;
+    });
+    FettLabel(p, z->ZugName, 35, top)->setFixedSize(80, 15);
+    p->findChildren<QLabel *>().last()->show();
+    auto *lok = new QPushButton(p);
+    lok->setObjectName("Lok" + k3);
+    lok->setGeometry(120, top, 80, 20);
+    lok->setToolTip(z->ZugName);
+    lok->setEnabled(d->ZugDatenAktiv);
+    if (d->ZugDatenAktiv) {
+      if (THauptfensterBilder *b = HauptfensterBilder()) lok->setIcon(b->LokbildImageList.Symbol(z->ZugIndex));
+      lok->setIconSize(QSize(76, 18));
+    } else {
+      lok->setText(QStringLiteral("NICHT AKTIV"));
+    }
+    lok->show();
+    QPointer<TZug> zug(z);
+    connect(lok, &QPushButton::clicked, this, [this, zug] {
+      if (ZugDatenGeaendert) ZugDatenEditor().ZugDatenSpeichern();
+      TFahrstrasse *r = GewaehlteFahrstrasse;
+      if (!r || !zug) return;
+      for (const QPointer<TZugDaten> &e : r->ZugDatenListe)
+        if (e && e->Zug && e->Zug->Adresse == zug->Adresse) r->AktuelleZugDaten = e;
+      ZugDatenEditor().ZugDatenAnzeigen(r, zug);
+    });
+    QFont klein = font();
+    klein.setPointSize(8);
+    auto tempo = [&](const QString &t, int l, int b) { Kasten(p, t, l, top, b, 20, false)->setFont(klein); };
+    tempo(" " + QString::number(d->ZugDatenStartdelay) + " Msec ->" + QString::number(d->ZugDatenStarttempo), 205,
+          startBreite);
+    qint32 v = d->ZugDatenStarttempo;
+    for (const TSpalte &sp : spalten) {
+      const qint32 kontakt = st[sp.Stueck].GleisKontaktNr;
+      if (d->ZugDatenBremskontakt1 != 0 && kontakt == d->ZugDatenBremskontakt1) v = d->ZugDatenBremstempo1;
+      if (d->ZugDatenBremskontakt2 != 0 && kontakt == d->ZugDatenBremskontakt2) v = d->ZugDatenBremstempo2;
+      if (d->ZugDatenBremskontakt3 != 0 && kontakt == d->ZugDatenBremskontakt3) v = d->ZugDatenBremstempo3;
+      tempo(QString::number(v), sp.Left - reiheAnfang + startBreite + 210, sp.Breite);
+    }
+    tempo(" " + QString::number(d->ZugDatenZieldelay) + " MSec -> 0", zielStueckLinks - reiheAnfang + startBreite + 210,
+          zielBreite);
+    if (!d->ZugDatenSoundDatei.isEmpty())
+      Kasten(p, "Startsound " + d->ZugDatenSoundDatei, 205, top + 15, 300, 15, false)->setFont(klein);
+  }
+  ZugDatenEditor().PlatzierenUndVerbergen(ZugdatenFormLeft, ZugdatenFormTop);
 }

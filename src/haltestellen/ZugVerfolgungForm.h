@@ -14,6 +14,7 @@
 //
 // Threading: main thread only.
 
+#include "core/LokDaten.h"
 #include "core/Nachrichten.h"
 
 #include <array>
@@ -22,16 +23,6 @@ class QTableWidget;
 class QToolButton;
 class TZug;
 
-// One locomotive report of the Intellibox (36 bytes): command, address, speed, direction and the
-// functions [0] light, [1..16] F1..F16, of which the table takes 0..8.
-struct TLokDaten {
-  qint32 Befehl = 0;
-  qint32 Adresse = 0;
-  qint32 Speed = 0;
-  qint32 Richtung = 0;
-  std::array<bool, 17> Funktion{};
-};
-static_assert(sizeof(TLokDaten) == 36);
 
 class TZugVerfolgungForm : public TFenster {
   Q_OBJECT

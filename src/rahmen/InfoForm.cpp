@@ -32,6 +32,7 @@
 #include <QProgressBar>
 #include <QShowEvent>
 #include <QTableWidget>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTime>
 #include <QToolButton>
@@ -183,6 +184,14 @@ class TInfoForm::TDienst : public TStartFensterDienst {
 public:
   explicit TDienst(TInfoForm *Form) : FForm(Form) {}
   void LogMeldung(const QString &Text) override { FForm->LogMeldung(Text); }
+  void LogZeile(const QString &Text) override { FForm->LogMemo->append(Text); }
+  void LogSternAnhaengen() override {
+    QTextCursor C(FForm->LogMemo->document());
+    C.movePosition(QTextCursor::End);
+    C.insertText(QStringLiteral("*"));
+  }
+  void InfoZeile(const QString &Text) override { FForm->InfoMemo->appendPlainText(Text); }
+  void Verbergen() override { FForm->hide(); }
 
 private:
   TInfoForm *FForm;

@@ -284,8 +284,9 @@ TKalvatronForm::TKalvatronForm()
   LokBildKlein = QImage(80, 20, QImage::Format_RGB32);
   LokBildKlein.fill(Qt::white);
 
-  // 9. The turntable menu stays hidden.
+  // 9. The turntable menu stays hidden; the miniature is made (hidden) all the same.
   DrehscheibeMenu->menuAction()->setVisible(false);
+  KomponenteHinzufuegen(DrehscheibeErzeugen(this, MainMenu1->height(), 100, 100));
   DrehscheibeVorhanden = false;
 
   // 10. The element-icon strip and the default loco picture.
@@ -869,13 +870,18 @@ void TKalvatronForm::SpeedBIconFurFunktionstastenClick() {
 }
 
 void TKalvatronForm::IconFunktionsSpeedBClick(int Tag) {
-  TEinstellungenDienst &e = EinstellungenDienst();
-  e.FunktionsIconSatzSetzen(Tag);
   IconFunktionsGroupBox->hide();
+  FunktionsIconSatzWechseln(Tag);
+}
+
+void TKalvatronForm::FunktionsIconSatzWechseln(qint32 Satz) {
+  TEinstellungenDienst &e = EinstellungenDienst();
+  e.FunktionsIconSatzSetzen(Satz);
   FahrzeugDienst().LokFunktionenBilderErneuern();
   for (QObject *o : Komponenten())
     if (auto *z = qobject_cast<TZug *>(o)) z->Neuzeichnen();
-  e.ProjektDateiSchreiben(ProjektDateiPfad(".pro"));
+  // Without a project (the vehicle-database-only mode) there is no settings file to write.
+  if (ProjektAktiv) e.ProjektDateiSchreiben(ProjektDateiPfad(".pro"));
 }
 
 void TKalvatronForm::SpeedBFahrzeugDatenbankClick() {

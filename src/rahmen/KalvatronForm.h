@@ -255,6 +255,9 @@ public:
   void SpeedBCarSystemClick();
   void SpeedBIconFurFunktionstastenClick();
   void IconFunktionsSpeedBClick(int Tag);
+  // The icon set of the function pictures becomes Satz: the list cut again, every live panel
+  // redrawn, the settings file written while a project is open (both icon-set button groups).
+  void FunktionsIconSatzWechseln(qint32 Satz);
   void SpeedBRMKontakteClick();
   // Asks, then stops every train that moves, drops every route and withdraws every offered one.
   void SpeedBAlleFahrstrassenLoesschenClick();

@@ -16,6 +16,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QToolButton>
 
 namespace {
@@ -77,6 +78,23 @@ QRect TRahmenHaltestellenDienst::HintergrundPaintBoxRechteck() {
 
 bool TRahmenHaltestellenDienst::LokBtnPanelSichtbar() {
   return KalvatronForm && KalvatronForm->LokBtnPanel && KalvatronForm->LokBtnPanel->isVisible();
+}
+
+void TRahmenHaltestellenDienst::BaumFortschritt(int Position, int Maximum) {
+  for (QProgressBar *b : {InfoForm ? InfoForm->ProgressBar1 : nullptr,
+                          KalvatronForm ? KalvatronForm->HaltestellenEintragenProgressBar : nullptr})
+    if (b) {
+      b->setRange(1, qMax(1, Maximum));
+      b->setValue(Position);
+    }
+  if (KalvatronForm && KalvatronForm->HaltestellenEintragenProgressBar)
+    KalvatronForm->HaltestellenEintragenProgressBar->show();
+}
+
+void TRahmenHaltestellenDienst::BaumFortschrittEnde() {
+  if (!KalvatronForm) return;
+  if (KalvatronForm->HaltestellenEintragenProgressBar) KalvatronForm->HaltestellenEintragenProgressBar->hide();
+  if (KalvatronForm->FahrstrasseninHaltestellenEditorLabel) KalvatronForm->FahrstrasseninHaltestellenEditorLabel->hide();
 }
 
 void TRahmenEinstellungenDienst::ProtokolLabelSetzen(const QString &Text) {
@@ -169,8 +187,17 @@ void TRahmenFahrzeugDienst::FahrzeugPanelRahmenEntfernen() {
   if (InfoForm && InfoForm->FahrzeugPanel) InfoForm->FahrzeugPanel->setFrameShape(QFrame::NoFrame);
 }
 
+void TRahmenFahrzeugDienst::FunktionsIconSatzWechseln(qint32 Satz) {
+  if (KalvatronForm) KalvatronForm->FunktionsIconSatzWechseln(Satz);
+  else TFahrzeugDienst::FunktionsIconSatzWechseln(Satz);
+}
+
 void TRahmenFahrzeugDienst::DebugFensterZeigen() {
   if (DebugForm) DebugForm->show();
+}
+
+void TRahmenFahrzeugDienst::DebugTextLeeren() {
+  if (DebugForm) DebugForm->DebugMemo->clear();
 }
 
 void TRahmenFahrzeugDienst::HaltestellenZugeUebernehmen(const QList<TZugDateiHaltestelle> &Haltestellen) {

@@ -34,6 +34,8 @@ public:
   QRect LokBtnPanelRechteck() override;
   QRect HintergrundPaintBoxRechteck() override;
   bool LokBtnPanelSichtbar() override;
+  void BaumFortschritt(int Position, int Maximum) override;
+  void BaumFortschrittEnde() override;
 };
 
 // Settings files: the start window, the vehicle database window, the main window and the settings
@@ -68,6 +70,8 @@ public:
   void FahrzeugDatenbankVerlassen() override;
   void FahrzeugPanelRahmenEntfernen() override;
   void DebugFensterZeigen() override;
+  void DebugTextLeeren() override;
+  void FunktionsIconSatzWechseln(qint32 Satz) override;
   void HaltestellenZugeUebernehmen(const QList<TZugDateiHaltestelle> &Haltestellen) override;
   QList<TZugDateiHaltestelle> HaltestellenZuge() override;
   // A "Ziel" command stopped the train: the route's arrival, while the route is started.

@@ -1,7 +1,9 @@
 // The fuzz targets over the program's readers and parsers (see FuzzZiele.h).
 
 #include "FuzzZiele.h"
+#include "../fixtures/Cs2StillesZiel.h"
 #include "../fixtures/EcosStillesZiel.h"
+#include "../fixtures/P50xPruefung.h"
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
@@ -26,6 +28,7 @@
 #include "plattform/TextDatei.h"
 #include "plattform/Zahlen.h"
 #include "plattform/Zeitbasis.h"
+#include "zentralen/cs2/Cs2Frame.h"
 #include "zentralen/ecos/EcosEinstellungen.h"
 #include "zentralen/ecos/EcosLokListe.h"
 #include "zentralen/ecos/EcosMagnetListe.h"
@@ -525,6 +528,54 @@ void LokFunktionen(const QByteArray &b) {
   LokFunktionTabellePruefen(*v[b.size() % 3], b);
 }
 
+void Cs2Frames(const QByteArray &b) {
+  // The station's byte stream, cut into reads of the first byte's length (0: one read): the same
+  // frames as from one read, every rest shorter than a frame, every report in its range.
+  if (b.isEmpty()) return;
+  const int stueck = quint8(b[0]);
+  const QByteArray strom = b.mid(1);
+  TCs2Sammler ganz;
+  const std::vector<CS2Frame> soll = ganz.Anhaengen(strom);
+  if (int(soll.size()) != strom.size() / CS2FrameLaenge || ganz.Rest() != strom.size() % CS2FrameLaenge)
+    FuzzBefund("assembler lost or invented bytes");
+  TCs2StillesZiel ziel;
+  TCs2Station station(ziel);
+  TCs2Sammler geteilt;
+  std::vector<CS2Frame> ist;
+  for (int i = 0; i < strom.size(); i += stueck ? stueck : int(strom.size())) {
+    const QByteArray teil = strom.mid(i, stueck ? stueck : strom.size());
+    for (const CS2Frame &f : geteilt.Anhaengen(teil)) ist.push_back(f);
+    station.Empfangen(teil);
+    if (station.Rest() >= CS2FrameLaenge) FuzzBefund("kernel keeps a whole frame unread");
+  }
+  if (ist != soll) FuzzBefund("reads cut differently gave other frames");
+  for (const CS2Frame &f : soll) {
+    const TCs2Meldung m = Cs2Dekodieren(f);
+    switch (m.Art) {
+    case TCs2Meldung::SpeedAntwort:
+      if (m.Wert < 0 || m.Wert > 65535 / 9) FuzzBefund("speed out of range");
+      [[fallthrough]];
+    case TCs2Meldung::Richtung:
+    case TCs2Meldung::FunktionAntwort:
+      if (m.Adresse < 1 || m.Adresse > 0x3FFF) FuzzBefund("locomotive address out of range");
+      break;
+    case TCs2Meldung::Zubehoer:
+      if (m.Adresse < 1 || m.Adresse > 2048 || (m.Wert != 0 && m.Wert != 1)) FuzzBefund("accessory report out of range");
+      break;
+    case TCs2Meldung::PingAntwort:
+      if (m.Id.size() != 4) FuzzBefund("device id is not four hex digits");
+      break;
+    default: break;
+    }
+  }
+}
+
+void P50xAntworten(const QByteArray &b) {
+  // The box's answers to each command the poll decodes, and the connection settings file.
+  const QString Grund = P50xPruefen(b);
+  if (!Grund.isEmpty()) FuzzBefund(qPrintable(Grund));
+}
+
 void EcosAntworten(const QByteArray &b) {
   // The station's reply lines to the address, name and locomotive queries, as the assembler cuts them.
   TEcosZeilenSammler s;
@@ -603,6 +654,8 @@ const TZiel Ziele[] = {
     {"ecosmagnetliste", EcosMagnetListe},
     {"lokfunktionen", LokFunktionen},
     {"ecosantworten", EcosAntworten},
+    {"cs2frames", Cs2Frames},
+    {"p50x", P50xAntworten},
 };
 
 } // namespace
@@ -676,6 +729,11 @@ TZentraleLokEintrag SaatLok(const char *Id, int Adresse, const char *Name, int N
 
 bool FuzzSaatSchreiben(const QString &Name, const QString &Ordner) {
   FuzzUmgebungAnlegen();
+  if (Name == QLatin1String("p50x")) {
+    // The fake box's answers, the settings file as the program writes it.
+    for (const auto &[n, Bytes] : P50xSaaten()) SaatAblegen(Ordner, n, Bytes);
+    return true;
+  }
   if (Name == QLatin1String("gleisplan")) {
     // Plans saved by the program: the default file, and one with every kind of record read in.
     ProgrammAnlegen();

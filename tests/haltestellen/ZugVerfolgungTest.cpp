@@ -269,7 +269,7 @@ TEST_F(ZugVerfolgungTest, StationReportsChangeEveryTrainWithTheAddress) {
   d.Speed = 0x1C8;
   d.Richtung = 0;
   for (int f = 0; f <= 16; ++f) d.Funktion[f] = f % 2 == 0;
-  Form->LokDatenGeaendert(d);
+  HaltestellenDienst().LokDatenGeaendert(d); // the Intellibox window's call reaches the window
   for (TZug *z : {a, b}) {
     EXPECT_EQ(z->Speed, 0xC8);
     EXPECT_EQ(z->Richtung, 0);

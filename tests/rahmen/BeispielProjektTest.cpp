@@ -5,6 +5,7 @@
 // a turnout click reaching the station. A third test takes pictures of the screen.
 
 #include "BeispielAnlage.h"
+#include "BeispielProgramm.h"
 #include "BusRekorder.h"
 #include "FahrzeugDienstProtokoll.h"
 #include "FakeEcos.h"
@@ -61,25 +62,7 @@ QStringList OhneZeit(const QStringList &Zeilen) {
   return r;
 }
 
-// The program started on a program folder that holds the sample; Port: the fake station's.
-class TBeispielProgramm {
-public:
-  explicit TBeispielProgramm(quint16 Port) {
-    QString f;
-    EXPECT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &f)) << f.toStdString();
-    if (Port) {
-      TEcosVerbindungsDaten D;
-      D.LoksImmerEinlesen = true;
-      D.MagnetArtImmerEinlesen = true;
-      D.Ip = QStringLiteral("127.0.0.1");
-      D.Port = Port;
-      EXPECT_TRUE(EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.ec2"),
-                                          QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
-    }
-    P.Start();
-  }
-  TTestProgramm P{{"Kalvatron"}, false};
-};
+using TBeispielProgramm = Beispiel::TProgramm;
 
 THaltestelle *Halt(const QString &Name) { return HaltestelleSuchen(Name); }
 

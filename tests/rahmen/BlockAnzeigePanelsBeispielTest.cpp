@@ -5,6 +5,7 @@
 // project opened again holds what was edited. A second test takes pictures of the panels.
 
 #include "BeispielAnlage.h"
+#include "BeispielProgramm.h"
 #include "FakeEcos.h"
 #include "HaltestellenDienstProtokoll.h"
 #include "TestProgramm.h"
@@ -48,35 +49,7 @@
 
 namespace {
 
-// The program on a program folder that holds the sample, its station at Port; Projekt, when
-// given, replaces the sample's project folder before the start.
-class TBeispielProgramm {
-public:
-  TBeispielProgramm(quint16 Port, const QString &Projekt = QString()) {
-    QString f;
-    EXPECT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &f)) << f.toStdString();
-    if (!Projekt.isEmpty()) Kopieren(Projekt, P.Pfad("Projekte/" + Beispiel::Projekt));
-    TEcosVerbindungsDaten D;
-    D.LoksImmerEinlesen = true;
-    D.MagnetArtImmerEinlesen = true;
-    D.Ip = QStringLiteral("127.0.0.1");
-    D.Port = Port;
-    EXPECT_TRUE(EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
-    P.Start();
-  }
-  // Every file of a folder into another (over what is there).
-  static void Kopieren(const QString &Von, const QString &Nach) {
-    QDir().mkpath(Nach);
-    QDirIterator it(Von, QDir::Files);
-    while (it.hasNext()) {
-      const QString d = it.next();
-      const QString z = Nach + "/" + QFileInfo(d).fileName();
-      QFile::remove(z);
-      EXPECT_TRUE(QFile::copy(d, z)) << d.toStdString();
-    }
-  }
-  TTestProgramm P{{"Kalvatron"}, false};
-};
+using TBeispielProgramm = Beispiel::TProgramm;
 
 TKalvatronForm *F() { return KalvatronForm; }
 TGleisBildElement *Bei(int Spalte, int Zeile) { return GleisBild[Spalte][Zeile]; }
@@ -244,7 +217,7 @@ TEST(BlockAnzeigePanelsBeispiel, TrainsStopLinksADisplayAndAContactEditedInTheEd
     EXPECT_EQ(b.P.Dialoge.OffeneErwartungen(), 0);
 
     Trennen(Fake);
-    TBeispielProgramm::Kopieren(b.P.Pfad("Projekte/" + Beispiel::Projekt), gesichert.path());
+    TBeispielProgramm::OrdnerKopieren(b.P.Pfad("Projekte/" + Beispiel::Projekt), gesichert.path());
   }
 
   // Opened again: the plan, the stop's link and the allowed trains as edited.

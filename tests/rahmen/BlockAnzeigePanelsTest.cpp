@@ -591,9 +591,8 @@ TEST(NeuesProjektBox, ShownAfterANewProjectWithoutTheStationAndItsButtonsLeadInt
 
 TEST_F(PanelsTest, TurntableRemovalOkHidesTheTurntableAndCancelOnlyThePanel) {
   F->SpeedBGleisbildEditorClick();
-  auto *dreh = new QWidget(F); // stands in for the turntable element
-  dreh->setObjectName("Drehscheibe1");
-  F->KomponenteHinzufuegen(dreh);
+  auto *dreh = qobject_cast<QWidget *>(F->FindComponent("Drehscheibe1")); // the turntable miniature
+  ASSERT_NE(dreh, nullptr);
   QFrame *panel = F->DrehscheibeloschenPanel;
   ASSERT_EQ(F->Steuerelement("DrehscheibeloschenPanel"), panel);
   EXPECT_TRUE(panel->findChild<QLabel *>()->text() == QString::fromUtf8("Drehscheibe löschen ?"));

@@ -4,6 +4,7 @@
 // the plan editor, and searches on the open project send nothing to the station.
 
 #include "BeispielAnlage.h"
+#include "BeispielProgramm.h"
 #include "FakeEcos.h"
 #include "TestProgramm.h"
 #include "core/Daten.h"
@@ -31,24 +32,7 @@
 
 namespace {
 
-// The program on a program folder that holds the sample; Port: the fake station's (0: none).
-class TBeispielProgramm {
-public:
-  explicit TBeispielProgramm(quint16 Port) {
-    QString f;
-    EXPECT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &f)) << f.toStdString();
-    if (Port) {
-      TEcosVerbindungsDaten D;
-      D.LoksImmerEinlesen = true;
-      D.MagnetArtImmerEinlesen = true;
-      D.Ip = QStringLiteral("127.0.0.1");
-      D.Port = Port;
-      EXPECT_TRUE(EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
-    }
-    P.Start();
-  }
-  TTestProgramm P{{"Kalvatron"}, false};
-};
+using TBeispielProgramm = Beispiel::TProgramm;
 
 // Cells, symbols and FahrstrasseStellung in order: what a route follows on the diagram.
 QStringList Weg(const TFahrstrasse *f) {

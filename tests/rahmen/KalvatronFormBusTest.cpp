@@ -32,7 +32,7 @@ TEST_F(BusTest, CentralStation2HandOverListsUnsoldLocosWithAddressEndMarksAndCon
   Nachbarn.DatenbankLeer = false;
   // Unsold locos with addresses 3, 0 and 78, a sold one with 5.
   Nachbarn.Loks = {{3, 1, 28, false}, {0, 2, 14, false}, {78, 0, 128, false}, {5, 1, 27, true}};
-  Sonde.CS2Antworten = true;
+  // The Central Station 2 window on the bus answers the end marks itself (the probe does not).
 
   NachrichtAnAlle(WM_VERBUNDEN, 4, 0);
 
@@ -40,13 +40,13 @@ TEST_F(BusTest, CentralStation2HandOverListsUnsoldLocosWithAddressEndMarksAndCon
                                 WM_LOK_DATEN_CHANGE_2});
   QList<std::pair<int, std::pair<qint32, qint32>>> ist;
   for (const auto &e : folge) ist.append({e.Msg, {e.WParam, e.LParam}});
-  // The nested exchange: the end mark of list 1 is answered at once, so list 2 is sent inside
-  // the first broadcast (the probe, last on the bus, sees each answer after what it caused), and
-  // the contact count comes last.
+  // The nested exchange: the Central Station 2 window, before the probe on the bus, answers each
+  // end mark at once, so list 2 and both answers reach the probe before the end mark that caused
+  // them; the contact count comes last.
   const QList<std::pair<int, std::pair<qint32, qint32>>> soll = {
-      {WM_LOK_DATEN_1, {3, 1}},        {WM_LOK_DATEN_1, {78, 0}},         {WM_LOK_DATEN_1, {999, 0}},
-      {WM_LOK_DATEN_2, {3, 28}},       {WM_LOK_DATEN_2, {78, 128}},       {WM_LOK_DATEN_2, {999, 0}},
-      {WM_LOK_DATEN_CHANGE_2, {0, 0}}, {WM_LOK_DATEN_CHANGE_1, {0, 0}},   {WM_S88_MAX, {4, 48}}};
+      {WM_LOK_DATEN_1, {3, 1}},        {WM_LOK_DATEN_1, {78, 0}},         {WM_LOK_DATEN_2, {3, 28}},
+      {WM_LOK_DATEN_2, {78, 128}},     {WM_LOK_DATEN_CHANGE_2, {0, 0}},   {WM_LOK_DATEN_2, {999, 0}},
+      {WM_LOK_DATEN_CHANGE_1, {0, 0}}, {WM_LOK_DATEN_1, {999, 0}},        {WM_S88_MAX, {4, 48}}};
   EXPECT_EQ(ist, soll);
   EXPECT_TRUE(Verbunden);
   EXPECT_EQ(GleisbildModus, 1);

@@ -147,11 +147,17 @@ TEST_F(FrameTest, MaximumOfAutomaticTrainsWritesTheProjectSettingsFile) {
 
 TEST_F(FrameTest, IconSetChoiceSetsTheSetHidesTheGroupAndWritesTheFile) {
   ProjektName = "Anlage";
+  ProjektAktiv = true;
   KalvatronForm->SpeedBIconFurFunktionstasten->click();
   EXPECT_TRUE(KalvatronForm->IconFunktionsGroupBox->isVisibleTo(KalvatronForm));
   KalvatronForm->IconFunktionsSpeedB[1]->click();
   EXPECT_EQ(Nachbarn.IconSatz, 1);
   EXPECT_FALSE(KalvatronForm->IconFunktionsGroupBox->isVisibleTo(KalvatronForm));
+  EXPECT_EQ(Nachbarn.Dateinamen(), QStringList{"Anlage.pro"});
+  // Without an open project there is no settings file to write.
+  ProjektAktiv = false;
+  KalvatronForm->IconFunktionsSpeedB[2]->click();
+  EXPECT_EQ(Nachbarn.IconSatz, 2);
   EXPECT_EQ(Nachbarn.Dateinamen(), QStringList{"Anlage.pro"});
 }
 

@@ -4,6 +4,7 @@
 // A second test takes pictures of the editor.
 
 #include "BeispielAnlage.h"
+#include "BeispielProgramm.h"
 #include "FakeEcos.h"
 #include "TestProgramm.h"
 #include "core/Daten.h"
@@ -34,22 +35,7 @@
 
 namespace {
 
-// The program started on a program folder that holds the sample, its station at Port.
-class TBeispielProgramm {
-public:
-  explicit TBeispielProgramm(quint16 Port) {
-    QString f;
-    EXPECT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &f)) << f.toStdString();
-    TEcosVerbindungsDaten D;
-    D.LoksImmerEinlesen = true;
-    D.MagnetArtImmerEinlesen = true;
-    D.Ip = QStringLiteral("127.0.0.1");
-    D.Port = Port;
-    EXPECT_TRUE(EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
-    P.Start();
-  }
-  TTestProgramm P{{"Kalvatron"}, false};
-};
+using TBeispielProgramm = Beispiel::TProgramm;
 
 TKalvatronForm *F() { return KalvatronForm; }
 

@@ -47,13 +47,13 @@ bool EcosVerbindungSchreiben(const QString &Datei, const QString &Titel,
 }
 
 bool EcosVerbindungLesen(const QString &Datei, const QString &Titel, TEcosVerbindungsDaten &Daten,
-                         QString &PortFehler, QString *Fehler) {
+                         QString &PortFehler, QString *Fehler, int StandardPort) {
   PortFehler.clear();
   const TDateiPfad Pfad(Datei);
   if (!QFileInfo::exists(Pfad.Aufgeloest())) {
     TEcosVerbindungsDaten Neu = Daten;
     Neu.Ip = EcosStandardAdresse;
-    Neu.Port = EcosStandardPort;
+    Neu.Port = StandardPort;
     if (!Schreiben(Pfad, Titel, Neu, Fehler)) return false;
   }
   TTextLeser L;

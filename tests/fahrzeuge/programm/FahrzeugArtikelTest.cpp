@@ -392,9 +392,8 @@ TEST_F(FahrzeugArtikel, NurDasPanelMitDerFahrzeugNummerWirdAktualisiert) {
 
   // Thirteen functions: six to a row from Top 60, the panel 172 high; the window keeps its size.
   const QSize gross = F->size();
-  TFahrzeugDaten *d = AktuellerFahrzeugDatensatz;
-  d->FunktionAktiv1_8 = "11111111";
-  d->FunktionAktiv9_16 = "11111000";
+  F->CheckBoxFunktionen9_16->click();
+  for (int n = 1; n <= 13; ++n) F->FunktionCheckBox[n]->click();
   F->SpeedBSave->click();
   EXPECT_EQ(koef->height(), 172);
   const std::pair<int, QPoint> tasten[] = {{1, {25, 60}}, {6, {130, 60}}, {7, {25, 82}}, {9, {67, 82}}, {13, {25, 104}}};

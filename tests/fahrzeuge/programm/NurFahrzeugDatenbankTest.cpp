@@ -3,15 +3,20 @@
 // missing, or leaves the tree empty when both are missing; a save never writes anything over a
 // database the window did not read.
 
+#include "EinstellungenDienstProtokoll.h"
 #include "TestProgramm.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "core/FunktionsIcons.h"
+#include "fahrzeuge/Zug.h"
+#include "rahmen/RahmenDienste.h"
 #include "rahmen/Start.h"
 #include "fahrzeuge/FahrzeugDatenbank.h"
 #include "fahrzeuge/FahrzeugForm.h"
 #include "plattform/Pfade.h"
 
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -99,6 +104,31 @@ TEST(NurFahrzeugDatenbank, VorhandeneDatenbankWirdGezeigtUndDasSpeichernBehaeltS
 
   FahrzeugForm->SpeedBSave->click();
   EXPECT_EQ(Lesen(p.Pfad("Data/Modelle.lda")), inhalt);
+  EXPECT_TRUE(p.Dialoge.Gezeigt().isEmpty());
+}
+
+TEST(NurFahrzeugDatenbank, IconSatzKnopfAendertDieVorschauUndSchreibtKeineEinstellungen) {
+  TTestProgramm p(NurDatenbank, false);
+  p.DateiSchreiben("Data/Modelle.lda", DreiArtikel());
+  p.Start(NurDatenbank);
+  ASSERT_FALSE(ProjektAktiv);
+  TEinstellungenDienstProtokoll<TRahmenEinstellungenDienst> einstellungen;
+  TFahrzeugKnoten *br01 = nullptr;
+  for (TFahrzeugKnoten *k : FahrzeugForm->VSTModell->AlleKnoten())
+    if (k->Daten.Name == "BR 01") br01 = k;
+  ASSERT_TRUE(br01);
+  br01->Daten.FunktionAktiv1_8 = "10000000";
+  br01->Daten.FunktionIcon1_8 = "009" + QString(21, QLatin1Char('0'));
+  FahrzeugForm->FokusSetzen(br01);
+  ASSERT_TRUE(FahrzeugForm->FormZug->FunktionsTaste(1));
+  for (int satz : {0, 1}) {
+    FahrzeugForm->FunktionsIconsSpeedB[satz]->click();
+    EXPECT_EQ(FunktionsIconSatz, satz);
+    const QImage vorschau = FahrzeugForm->FormZug->FunktionsTaste(1)->icon().pixmap(20, 20).toImage();
+    EXPECT_EQ(vorschau.pixel(4, 4), FunktionsIconBitmap.pixel(5 * FunktionsIconZelle + 4, satz * FunktionsIconSatzHoehe + 4))
+        << satz;
+  }
+  EXPECT_TRUE(einstellungen.Aufrufe.filter("ProjektDateiSchreiben").isEmpty()) << einstellungen.Aufrufe.join(' ').toStdString();
   EXPECT_TRUE(p.Dialoge.Gezeigt().isEmpty());
 }
 

@@ -1,0 +1,149 @@
+// The vehicle database window's pictures: the thumbnails of the tree (imagelist20x80 and every
+// article's BildIndex), choosing an article's picture file, and the hidden opener of the picture
+// editor.
+
+#include "fahrzeuge/FahrzeugForm.h"
+
+#include "core/Daten.h"
+#include "core/Einstellungen.h"
+#include "core/LogBuch.h"
+#include "fahrzeuge/BildEditorForm.h"
+#include "fahrzeuge/FahrzeugDienst.h"
+#include "fahrzeuge/Zug.h"
+#include "plattform/Dialoge.h"
+#include "plattform/Pfade.h"
+#include "plattform/Sicher.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+// A picture file read by its content; a null image when it cannot be read.
+QImage BildLesen(const QString &Datei, QString *Fehler = nullptr) {
+  QImageReader r(Datei);
+  r.setDecideFormatFromContent(true);
+  QImage b = r.read();
+  if (b.isNull() && Fehler) *Fehler = r.errorString();
+  return b;
+}
+} // namespace
+
+void TFahrzeugForm::BildKnoepfeErstellen() {
+  // Beside the picture name edit, which gives up the room for it.
+  LokBildNameEdit->resize(162, LokBildNameEdit->height());
+  BildAendernSpeedBtn = new QToolButton(AdressePanel);
+  BildAendernSpeedBtn->setObjectName("BildAendernSpeedBtn");
+  BildAendernSpeedBtn->setToolTip("Bild Aendern");
+  BildAendernSpeedBtn->setText("...");
+  BildAendernSpeedBtn->setGeometry(241, 63, 24, 24);
+  connect(BildAendernSpeedBtn, &QToolButton::clicked, this, [this] { Sicher([this] { BildAendernSpeedBtnClick(); }); });
+
+  BitBtn1 = new QPushButton("Bild erstellen", AdressePanel);
+  BitBtn1->setObjectName("BitBtn1");
+  BitBtn1->setGeometry(10, 180, 255, 25);
+  BitBtn1->hide();
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { Sicher([this] { BitBtn1Click(); }); });
+  connect(LoknameEdit, &QLineEdit::textChanged, this, [this](const QString &t) { BildErstellenTextSetzen(t); });
+}
+
+void TFahrzeugForm::BildErstellenTextSetzen(const QString &Name) {
+  BitBtn1->setText("Neues Bild (" + Name + ") erstellen");
+}
+
+QString TFahrzeugForm::GewaehlterBildOrdner() const {
+  const QList<QListWidgetItem *> s = LokWagenListBox->selectedItems();
+  return FahrzeugBildOrdner(s.isEmpty() ? QString() : s.first()->text());
+}
+
+void TFahrzeugForm::BildAendernSpeedBtnClick() {
+  const QString ordner = GewaehlterBildOrdner();
+  QString datei;
+  if (DateiOeffnenDialog(QString(), PfadAufloesen(ordner), "JPeg (*.jpg)", datei, this)) {
+    // The record keeps the name only: the picture is looked up in the kind's folder.
+    const QString name = QFileInfo(datei).fileName();
+    LokBildNameEdit->setText(name);
+    const QString vorschau = PfadAufloesen(ordner + "/" + name);
+    if (QFileInfo(vorschau).isFile()) {
+      const QImage b = BildLesen(vorschau);
+      if (!b.isNull()) LokDatenbankLokImage->SetBild(QPixmap::fromImage(b));
+    }
+    ImageListErstellen();
+  }
+  // After the rebuild, whose save clears the flag: the edit is not taken over yet.
+  FahrzeugDatenGeaendert = true;
+}
+
+void TFahrzeugForm::BitBtn1Click() {
+  if (!BildEditorForm) return;
+  BildEditorForm->BildEditorName = LoknameEdit2->text();
+  BildEditorForm->BildOrdner = GewaehlterBildOrdner();
+  BildEditorForm->show();
+}
+
+void TFahrzeugForm::ImageListErstellen() {
+  imagelist20x80.clear();
+  QPixmap arbeit(160, 40);
+  arbeit.fill(Qt::white);
+  QPixmap klein(80, 20);
+  // The picture at half its own size into the top-left corner of a clean thumbnail: a 160 x 40
+  // picture fills it, a larger one shows its top-left part, a smaller one leaves white.
+  auto verkleinern = [&] {
+    klein.fill(Qt::white);
+    QPainter m(&klein);
+    m.drawPixmap(0, 0, arbeit.width() / 2, arbeit.height() / 2, arbeit);
+  };
+  {
+    QPainter m(&arbeit);
+    m.drawPixmap(0, 0, ImageKeinlok, 0, 0, 160, 40);
+  }
+  verkleinern();
+  imagelist20x80 << klein.copy();
+  LetzterBildIndex = 0;
+  if (VSTModell->Leer()) {
+    VSTModell->AllesNeuZeichnen();
+    return;
+  }
+  // The tree is not repainted while the list is rebuilt, and is again however the rebuild ends.
+  struct TMalenAus {
+    QWidget *Baum;
+    ~TMalenAus() { Baum->setUpdatesEnabled(true); }
+  } malenAus{VST};
+  VST->setUpdatesEnabled(false);
+  VSTModell->FuerAlle([&](TFahrzeugKnoten &k) {
+    if (k.Ebene() <= 1) return;
+    ++LetzterBildIndex;
+    const QString &art = k.Daten.Art;
+    // (The vehicle-database-only mode writes it for the kinds of the kind list only.)
+    if (!StartMitParameter || !LokWagenListBox->findItems(art, Qt::MatchExactly).isEmpty())
+      DebugAusgabe(QString::fromUtf8("ImageList_Erstellen - nicht löschen"));
+    const QString datei = PfadAufloesen(FahrzeugBildOrdner(art) + "/" + k.Daten.Bild);
+    QImage bild;
+    if (!k.Daten.Bild.isEmpty() && QFileInfo(datei).isFile()) {
+      // A damaged picture is shown as missing; the rebuild goes on.
+      QString fehler;
+      bild = BildLesen(datei, &fehler);
+      if (bild.isNull()) LogBuchEintrag("Bild " + datei + " kann nicht gelesen werden: " + fehler, 1);
+    }
+    if (!bild.isNull()) {
+      arbeit = QPixmap::fromImage(bild);
+    } else {
+      if (arbeit.size() != QSize(160, 40)) arbeit = QPixmap(160, 40);
+      arbeit.fill(Qt::white);
+      QPainter m(&arbeit);
+      m.drawPixmap(0, 0, Platzhalter(art, !StartMitParameter), 0, 0, 160, 40);
+    }
+    verkleinern();
+    imagelist20x80 << klein.copy();
+    k.Daten.BildIndex = LetzterBildIndex;
+  });
+  VST->setUpdatesEnabled(true);
+  VSTModell->AllesNeuZeichnen();
+  if (!StartMitParameter) DatenbankSpeichern(false);
+  FahrzeugDienst().DebugTextLeeren();
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The frames of the Central Station 2 link: the station's CAN messages carried over TCP in fixed
+// frames of 13 bytes, [priority][command * 2 + response bit][hash high][hash low][DLC][D0..D7].
+// The program's frames carry the hash 0x0300 and the response bit 0; bytes beyond the DLC are 0.
+//
+// Locomotive identities (D0..D3, high byte first): for addresses 1..255 the protocol byte (DCC
+// 0xC0, Motorola 0x00, mfx 0x40, SX1 0x08) and the address; above 255 the DCC identity
+// 0xC000 + address. Accessories use the DCC range 0x3800 + number - 1, current 1 (on).
+//
+// Pure functions and a stream assembler; QtCore only. Threading: any (no shared state).
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <optional>
+#include <vector>
+
+constexpr int CS2StandardPort = 15731;
+constexpr int CS2FrameLaenge = 13;
+constexpr int CS2MaxSpeed = 1000; // station speed units
+
+using CS2Frame = std::array<quint8, CS2FrameLaenge>;
+
+// CAN commands (without the response bit).
+namespace Cs2Befehl {
+constexpr quint8 System = 0x00;
+constexpr quint8 Speed = 0x04;
+constexpr quint8 Richtung = 0x05;
+constexpr quint8 Funktion = 0x06;
+constexpr quint8 Zubehoer = 0x0B;
+constexpr quint8 Rueckmeldung = 0x11;
+constexpr quint8 Ping = 0x18;
+} // namespace Cs2Befehl
+
+// The 5 header bytes: 0x00, command * 2 (low 8 bits), 0x03, 0x00, DLC.
+std::array<quint8, 5> ErstelleStartString(int Befehl, int DLC);
+// The 8 data bytes, all 0 except D4 = Wert.
+std::array<quint8, 8> ErstelleStartDataBytes(int Wert);
+CS2Frame Cs2FrameAus(const std::array<quint8, 5> &Kopf, const std::array<quint8, 8> &Daten);
+QByteArray Cs2Bytes(const CS2Frame &F);
+// "00 08 03 ..." (upper case, one blank between bytes).
+QString Cs2Hex(const CS2Frame &F);
+
+// The protocol byte of a locomotive protocol (0 DCC, 1 Motorola, 2 mfx, 3 SX1; others DCC).
+quint8 Cs2ProtokollByte(int Protokoll);
+
+// ---- the program's requests (nullopt: nothing is sent, Fehler says why)
+CS2Frame Cs2PowerFrame(bool An);
+// Speed in the program's steps; sent as Speed * 9 station units, at most CS2MaxSpeed.
+std::optional<CS2Frame> Cs2SpeedFrame(int Adresse, int Protokoll, int Speed, QString *Fehler = nullptr);
+// Richtung 1 forward (sent as 1), 0 backward (sent as 2).
+std::optional<CS2Frame> Cs2RichtungFrame(int Adresse, int Protokoll, int Richtung, QString *Fehler = nullptr);
+// LParam: function number * 65536 + value (the low byte).
+std::optional<CS2Frame> Cs2FunktionFrame(int Adresse, int Protokoll, qint32 LParam, QString *Fehler = nullptr);
+// Accessory 1..256, position 0 or 1, current on.
+std::optional<CS2Frame> Cs2ZubehoerFrame(int Nummer, int Stellung, QString *Fehler = nullptr);
+CS2Frame Cs2RueckmeldungAbfrage(int Kontakt);
+CS2Frame Cs2PingFrame();
+
+// ---- decoding a received frame
+struct TCs2Meldung {
+  enum TArt {
+    Nichts,
+    PowerAn,
+    PowerAus,
+    SpeedAntwort,    // Adresse, Wert = speed in the program's steps
+    Richtung,        // Adresse, Wert = 1 forward, 0 backward
+    FunktionAntwort, // Adresse, Wert = function * 65536 + value
+    Zubehoer,        // Adresse = accessory number, Wert = position 0/1
+    Rueckmeldung,    // Adresse = contact number, Wert = new state, Geraet = device
+    PingAntwort,     // Id, Version, GeraetText
+  };
+  TArt Art = Nichts;
+  int Adresse = 0;
+  qint32 Wert = 0;
+  int Geraet = 0;
+  QString Id;
+  int Version = 0;
+  QString GeraetText;
+};
+TCs2Meldung Cs2Dekodieren(const CS2Frame &F);
+// The device text of a ping answer's D6 D7 (empty for unknown devices).
+QString Cs2GeraetText(quint8 D6, quint8 D7);
+// The address a locomotive identity stands for, 0 for an identity that is no locomotive's.
+int Cs2LokAdresse(quint32 Kennung);
+
+// Bytes of the TCP stream become whole frames; an incomplete frame waits for the next bytes.
+class TCs2Sammler {
+public:
+  std::vector<CS2Frame> Anhaengen(const QByteArray &Bytes);
+  void Leeren() { FRest.clear(); }
+  int Rest() const { return int(FRest.size()); }
+
+private:
+  QByteArray FRest;
+};

@@ -1,0 +1,153 @@
+#pragma once
+// The Central Station 2 station kernel: the part of the interface window that is not view. It owns
+// the TCP link (frames of 13 bytes, TCs2Sammler for the stream), the station's locomotive table
+// (CS2LokTabelle, by address 1..255) and its locomotive list, the connect attempts (3 s and 6 s,
+// given up at 9 s), the window's side of the log-on exchange with the main window, every frame the
+// program sends, and the decoding of received frames into reports.
+//
+// The kernel reports to its window through TCs2StationsZiel: what to show and what to broadcast.
+// The window's bus handlers call the kernel's operations. Driving and power frames leave only while
+// connected; accessory frames are handed to the socket always (which drops them while closed).
+// Links Qt6::Core and Qt6::Network only.
+//
+// Threading: main thread only (socket events, timers and bus handlers run there).
+
+#include "plattform/Zeitbasis.h"
+#include "zentralen/cs2/Cs2Frame.h"
+
+#include <QAbstractSocket>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QTcpSocket;
+
+struct CS2LOKRecord {
+  QString ID; // nothing fills it
+  qint32 Adresse = 0;
+  QString Name;
+  qint32 Protocol = 0; // 0 DCC, 1 Motorola, 2 mfx, 3 SX1
+  quint8 Fahrstufen = 14;
+  quint8 Schrittweite = 77; // station speed units per step
+};
+
+// One answer to a ping: a row of the device list.
+struct TCs2Geraet {
+  QString ID;
+  int Version = 0;
+  QString Geraet;
+};
+
+class TCs2StationsZiel {
+public:
+  virtual ~TCs2StationsZiel() = default;
+
+  // ---- what to show
+  virtual void Meldung(const QString &Text) = 0; // the link's messages (CS2MeldungenMemo)
+  virtual void MeldungenLeeren() = 0;
+  virtual void Info(const QString &Text) = 0; // the course of events (InfoMemo)
+  virtual void InfoLeeren() = 0;
+  // A connect attempt without connection: station name, protocol and versions are not known.
+  virtual void CentraleUnbekannt() = 0;
+  // The contact page: a column of 16 buttons for each of Module full modules (built once).
+  virtual void KontaktSeiteBauen(int Module) = 0;
+  virtual void GeraetGemeldet(const TCs2Geraet &) {} // a row of the device list (optional)
+
+  // ---- what to broadcast
+  // The socket connected (the window shows it, then WM_VERBUNDEN 4) / disconnected (WM_GETRENNT 4).
+  virtual void StationVerbunden(const QString &Adresse) = 0;
+  virtual void StationGetrennt() = 0;
+  virtual void VerbindenFehlgeschlagen() = 0;    // WM_VERBINDENERROR (0, 0)
+  virtual void SocketFehlerGemeldet() = 0;       // WM_VERBINDENERROR (4, 0)
+  virtual void PowerAusVorTrennen() = 0;         // WM_POWEROFF (4, 0)
+  virtual void LokDatenEnde1() = 0;              // WM_LOK_DATEN_CHANGE_1
+  virtual void LokDatenEnde2() = 0;              // WM_LOK_DATEN_CHANGE_2
+  virtual void S88AbfrageRundruf() = 0;          // WM_S88_ABFRAGE (4, 0)
+  virtual void PowerGemeldet(bool An) = 0;       // WM_RECIEVE_POWERON / _POWEROFF (4, 0)
+  virtual void LokSpeedGemeldet(int Adresse, int Speed) = 0;     // WM_LOKSPEED_CHANGE
+  virtual void LokDirGemeldet(int Adresse, int Richtung) = 0;    // WM_LOKDIR_CHANGE
+  virtual void LokFunkGemeldet(int Adresse, qint32 LParam) = 0;  // WM_LOKFUNK_CHANGE
+  virtual void MagnetGemeldet(int Nummer, int Stellung) = 0;     // WM_MAG_CHANGE
+  virtual void S88Gemeldet(int Kontakt, int Zustand) = 0;        // WM_S88_CHANGE
+};
+
+class TCs2Station : public QObject {
+  Q_OBJECT
+public:
+  static constexpr int LokTabellenGroesse = 256; // addresses 1 to 255
+  static constexpr int TrennenNachMs = 500;
+  static constexpr int AbfrageKontakte = 16;
+
+  explicit TCs2Station(TCs2StationsZiel &Ziel);
+  ~TCs2Station() override;
+
+  // ---- link state
+  QString CS2Ip;
+  int CS2Port = CS2StandardPort;
+  QString CS2ProjektName;
+  bool CS2Verbunden = false;
+  bool CS2PowerAn = false;
+  int CS2Versuche = 0;
+  bool LokSpeedAntwortIgnorieren = false;
+  bool S88PanelAufgebaut = false;
+  bool PowerOnByStart = false; // WM_POWERONSTART: "go" at the end of the log-on exchange
+
+  CS2LOKRecord CS2LokTabelle[LokTabellenGroesse];
+  QList<CS2LOKRecord> CS2LoksVST; // the station locomotive list
+
+  // ---- the connection settings file (the ECoS windows' three-line form, default port 15731)
+  static const char *const VerbindungsDatei;
+  static const char *const Titelzeile;
+  // Reads CS2Ip and CS2Port (a missing file is written with the defaults first); a port line that is
+  // no port leaves CS2Port and gives its text in PortFehler. False, with a log-book line, when the
+  // file cannot be read.
+  bool Verbindung_Einlesen(QString &PortFehler);
+  bool Verbindung_Speichern();
+
+  // ---- connecting and disconnecting
+  void Verbinden(); // WM_VERBINDEN
+  void CS2AnmeldenTimerTimer();
+  void Trennen(); // WM_TRENNEN: power off, the socket closed 500 ms later
+  bool SocketVerbunden() const;
+  QTcpSocket *Socket() const { return FSocket; }
+  TTimer CS2AnmeldenTimer;
+
+  // ---- the log-on exchange (the main window's broadcasts)
+  void LokDaten1(int Adresse, qint32 Protokoll);   // WM_LOK_DATEN_1
+  void LokDaten2(int Adresse, qint32 Fahrstufen);  // WM_LOK_DATEN_2
+  void S88Max(int CentraleTyp, int Gleiskontakte); // WM_S88_MAX
+  void S88Abfragen();                              // WM_S88_ABFRAGE: the 16 feedback queries
+  // The station step width of a speed step count (0 for counts the station table has none for).
+  static int Schrittweite(int Fahrstufen);
+
+  // ---- requests
+  void PowerSetzen(bool An); // only while connected
+  void LokSpeed(int Adresse, int Speed);
+  void LokDir(int Adresse, int Richtung);
+  void LokFunk(int Adresse, qint32 LParam);
+  // Numbers outside 1..256 send nothing (while connected with an information and log-book line).
+  void Magnet(int Nummer, int Stellung);
+  void Ping();
+  // Hands one frame to the socket (dropped while it is not connected).
+  void Senden(const CS2Frame &F);
+
+  // ---- receiving: every whole frame of the stream is decoded in turn
+  void Empfangen(const QByteArray &Bytes);
+  void FrameAuswerten(const CS2Frame &F);
+  int Rest() const { return FSammler.Rest(); }
+
+private:
+  void SocketConnect();
+  void SocketDisconnect();
+  void SocketError(QAbstractSocket::SocketError Fehler);
+  void Leeren();
+  int Protokoll(int Adresse) const;
+  void NichtGesendet(const QString &Fehler);
+
+  TCs2StationsZiel &FZiel;
+  QTcpSocket *FSocket;
+  TCs2Sammler FSammler;
+  int FFlushNr = 0;
+  TZeitBasis::JobId FTrennJob = 0;
+  bool FAnmeldungLaeuft = false; // from connect to the first feedback queries
+};

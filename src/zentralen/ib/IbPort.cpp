@@ -1,0 +1,209 @@
+#include "zentralen/ib/IbPort.h"
+
+#include "plattform/TextDatei.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSerialPort>
+#include <QSettings>
+
+QString IBVerbindungDateiTitel() { return QStringLiteral("Verbindung mit IntellyBox 1 - Twin-Center "); }
+
+bool Verbindung_Einlesen(const QString &Datei, QString &Port, QString &BaudRate, QString *Fehler) {
+  if (!QFileInfo::exists(Datei)) {
+    QDir().mkpath(QFileInfo(Datei).absolutePath());
+    if (!Verbindung_Speichern(Datei, QStringLiteral("COM1"), QStringLiteral("19200"), Fehler)) return false;
+  }
+  QStringList Zeilen;
+  if (!TextDateiLesen(Datei, Zeilen, Fehler)) return false;
+  Port = Zeilen.value(1);
+  BaudRate = Zeilen.value(2);
+  return true;
+}
+
+bool Verbindung_Speichern(const QString &Datei, const QString &Port, const QString &BaudRate, QString *Fehler) {
+  if (!QDir().mkpath(QFileInfo(Datei).absolutePath())) {
+    if (Fehler) *Fehler = QStringLiteral("Ordner fehlt: ") + QFileInfo(Datei).absolutePath();
+    return false;
+  }
+  return TextDateiSchreiben(Datei, {IBVerbindungDateiTitel(), Port, BaudRate}, Fehler);
+}
+
+namespace {
+
+bool Passt(const QString &Wert, std::initializer_list<const char *> Erlaubt, QString &Ziel) {
+  for (const char *E : Erlaubt)
+    if (Wert.compare(QLatin1String(E), Qt::CaseInsensitive) == 0) {
+      Ziel = QLatin1String(E);
+      return true;
+    }
+  return false;
+}
+
+} // namespace
+
+TIBPortEinstellungen IBPortLaden(const QString &VerbindungDatei, QStringList *Hinweise) {
+  TIBPortEinstellungen E;
+  auto Hinweis = [&](const QString &Name, const QString &Wert) {
+    if (Hinweise) *Hinweise << QStringLiteral("Intellibox: %1 \"%2\" ist keine Einstellung des Ports").arg(Name, Wert);
+  };
+  if (QFileInfo::exists(VerbindungDatei)) {
+    QStringList Zeilen;
+    if (TextDateiLesen(VerbindungDatei, Zeilen)) {
+      const QString Port = Zeilen.value(1).trimmed();
+      if (!Port.isEmpty()) E.Port = Port;
+      bool Ok = false;
+      const int Baud = Zeilen.value(2).trimmed().toInt(&Ok);
+      if (Ok && Baud > 0) E.BaudRate = Baud;
+      else if (!Zeilen.value(2).trimmed().isEmpty()) Hinweis(QStringLiteral("BaudRate"), Zeilen.value(2));
+    }
+  }
+  QSettings S(QStringLiteral("Kalvatron"), QStringLiteral("Kalvatron"));
+  auto Wert = [&](const char *Name, QString &Text) {
+    if (!S.contains(QLatin1String(Name))) return false;
+    Text = S.value(QLatin1String(Name)).toString().trimmed();
+    return true;
+  };
+  QString T;
+  if (Wert("Port", T) && !T.isEmpty()) E.Port = T;
+  if (Wert("BaudRate", T)) {
+    bool Ok = false;
+    const int Baud = T.toInt(&Ok);
+    if (Ok && Baud > 0) E.BaudRate = Baud;
+    else Hinweis(QStringLiteral("BaudRate"), T);
+  }
+  if (Wert("StopBits", T) && !Passt(T, {"1", "1.5", "2"}, E.StopBits)) Hinweis(QStringLiteral("StopBits"), T);
+  if (Wert("DataBits", T) && !Passt(T, {"5", "6", "7", "8"}, E.DataBits)) Hinweis(QStringLiteral("DataBits"), T);
+  if (Wert("Parity", T) && !Passt(T, {"None", "Odd", "Even", "Mark", "Space"}, E.Parity))
+    Hinweis(QStringLiteral("Parity"), T);
+  if (Wert("FlowControl", T) && !Passt(T, {"Hardware", "Software", "None", "Custom"}, E.FlowControl))
+    Hinweis(QStringLiteral("FlowControl"), T);
+  return E;
+}
+
+QString IBGeraetePfad(const QString &Port) {
+  return Port.contains(QLatin1Char('/')) ? Port : QStringLiteral("/dev/") + Port;
+}
+
+TIBSerialPort::TIBSerialPort() : FPort(new QSerialPort) {}
+
+TIBSerialPort::~TIBSerialPort() {
+  if (FPort->isOpen()) FPort->close();
+  delete FPort;
+}
+
+bool TIBSerialPort::ComPortVorhanden(const QString &Port) {
+  if (!QFileInfo::exists(IBGeraetePfad(Port))) return false;
+  QSerialPort P(IBGeraetePfad(Port));
+  if (!P.open(QIODevice::ReadWrite)) return false;
+  P.close();
+  return true;
+}
+
+bool TIBSerialPort::Oeffnen(const TIBPortEinstellungen &E, QString &Fehler, QStringList &Hinweise) {
+  if (FPort->isOpen()) FPort->close();
+  FPuffer.clear();
+  FAusgefallen = false;
+  FPort->setPortName(IBGeraetePfad(E.Port));
+  if (!FPort->open(QIODevice::ReadWrite)) {
+    Fehler = FPort->errorString();
+    return false;
+  }
+  auto Pruefen = [&](bool Ok, const QString &Was) {
+    if (!Ok) Hinweise << QStringLiteral("Intellibox: %1 nicht gesetzt (%2)").arg(Was, FPort->errorString());
+    FPort->clearError();
+  };
+  Pruefen(FPort->setBaudRate(E.BaudRate), QStringLiteral("BaudRate ") + QString::number(E.BaudRate));
+  const QSerialPort::DataBits D = E.DataBits == QLatin1String("5")   ? QSerialPort::Data5
+                                  : E.DataBits == QLatin1String("6") ? QSerialPort::Data6
+                                  : E.DataBits == QLatin1String("7") ? QSerialPort::Data7
+                                                                     : QSerialPort::Data8;
+  Pruefen(FPort->setDataBits(D), QStringLiteral("DataBits ") + E.DataBits);
+  const QSerialPort::Parity P = E.Parity == QLatin1String("Odd")    ? QSerialPort::OddParity
+                                : E.Parity == QLatin1String("Even")  ? QSerialPort::EvenParity
+                                : E.Parity == QLatin1String("Mark")  ? QSerialPort::MarkParity
+                                : E.Parity == QLatin1String("Space") ? QSerialPort::SpaceParity
+                                                                      : QSerialPort::NoParity;
+  Pruefen(FPort->setParity(P), QStringLiteral("Parity ") + E.Parity);
+  const QSerialPort::StopBits S = E.StopBits == QLatin1String("1")     ? QSerialPort::OneStop
+                                  : E.StopBits == QLatin1String("1.5") ? QSerialPort::OneAndHalfStop
+                                                                       : QSerialPort::TwoStop;
+  Pruefen(FPort->setStopBits(S), QStringLiteral("StopBits ") + E.StopBits);
+  const QSerialPort::FlowControl F = E.FlowControl == QLatin1String("Hardware")   ? QSerialPort::HardwareControl
+                                     : E.FlowControl == QLatin1String("Software") ? QSerialPort::SoftwareControl
+                                                                                  : QSerialPort::NoFlowControl;
+  Pruefen(FPort->setFlowControl(F), QStringLiteral("FlowControl ") + E.FlowControl);
+  if (E.FlowControl == QLatin1String("Custom")) {
+    // RTS on, DTR off where the port has modem lines; a pseudo-terminal has none.
+    for (int i = 0; i < 2; ++i) {
+      const bool Ok = i == 0 ? FPort->setRequestToSend(true) : FPort->setDataTerminalReady(false);
+      if (!Ok && FPort->error() != QSerialPort::UnsupportedOperationError)
+        Hinweise << QStringLiteral("Intellibox: %1 nicht gesetzt (%2)")
+                        .arg(i == 0 ? QStringLiteral("RTS") : QStringLiteral("DTR"), FPort->errorString());
+      FPort->clearError();
+    }
+  }
+  FPort->clear();
+  return true;
+}
+
+bool TIBSerialPort::IstOffen() const { return FPort->isOpen(); }
+
+bool TIBSerialPort::Schreiben(const QByteArray &Bytes) {
+  if (!FPort->isOpen() || FAusgefallen) return false;
+  if (FPort->write(Bytes) != Bytes.size()) {
+    FAusgefallen = true;
+    return false;
+  }
+  // A command is short; it leaves within the port's write time (10 ms per byte plus 1000 ms).
+  QElapsedTimer T;
+  T.start();
+  while (FPort->bytesToWrite() > 0 && T.elapsed() < 1000 + 10 * Bytes.size())
+    if (!FPort->waitForBytesWritten(50) && FPort->error() != QSerialPort::NoError &&
+        FPort->error() != QSerialPort::TimeoutError) {
+      FAusgefallen = true;
+      return false;
+    }
+  return true;
+}
+
+int TIBSerialPort::ByteLesen(int WarteMs) {
+  if (FPuffer.isEmpty() && FPort->isOpen() && !FAusgefallen) {
+    FPuffer += FPort->readAll();
+    QElapsedTimer T;
+    T.start();
+    while (FPuffer.isEmpty() && T.elapsed() < WarteMs) {
+      const int Rest = int(WarteMs - T.elapsed());
+      if (FPort->waitForReadyRead(qMax(1, Rest))) FPuffer += FPort->readAll();
+      else if (FPort->error() == QSerialPort::ReadError || FPort->error() == QSerialPort::ResourceError) {
+        FAusgefallen = true;
+        break;
+      }
+    }
+  }
+  if (FPuffer.isEmpty()) return -1;
+  const int B = quint8(FPuffer[0]);
+  FPuffer.remove(0, 1);
+  return B;
+}
+
+void TIBSerialPort::Verwerfen() {
+  FPuffer.clear();
+  if (FPort->isOpen()) {
+    FPort->readAll();
+    FPort->clear();
+  }
+}
+
+void TIBSerialPort::Leeren() {
+  if (FPort->isOpen() && !FAusgefallen) FPort->flush();
+}
+
+bool TIBSerialPort::Schliessen() {
+  FPuffer.clear();
+  if (FPort->isOpen()) FPort->close();
+  return !FPort->isOpen();
+}
+
+bool TIBSerialPort::Ausgefallen() const { return FAusgefallen; }

@@ -1,0 +1,84 @@
+#pragma once
+// The serial side of the Intellibox link: the port settings of one connect, the connection
+// settings file Data/Verbindung.ib1, and the port behind a small interface (open, write, a read of
+// one byte with a bound, purge, close). TIBSerialPort is the one over QSerialPort; tests put a
+// scripted port in its place.
+//
+// Port names are this system's: "/dev/ttyUSB0", or a name without "/" taken under /dev. A Windows
+// name such as "COM1" therefore names no device here and reads as a missing port.
+//
+// Threading: main thread only.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class QSerialPort;
+
+struct TIBPortEinstellungen {
+  QString Port = QStringLiteral("COM1");
+  qint32 BaudRate = 19200;
+  QString StopBits = QStringLiteral("2");       // "1", "1.5", "2"
+  QString DataBits = QStringLiteral("8");       // "5" .. "8"
+  QString Parity = QStringLiteral("None");      // "None", "Odd", "Even", "Mark", "Space"
+  QString FlowControl = QStringLiteral("Custom"); // "Hardware", "Software", "None", "Custom"
+};
+
+// ---- the connection settings file: title, port name, baud rate
+QString IBVerbindungDateiTitel(); // "Verbindung mit IntellyBox 1 - Twin-Center " (with the blank)
+// Reads the file; a missing file is first written with its defaults (COM1, 19200); a missing line
+// reads as empty. False (and Fehler) when the file could neither be read nor made.
+bool Verbindung_Einlesen(const QString &Datei, QString &Port, QString &BaudRate, QString *Fehler = nullptr);
+bool Verbindung_Speichern(const QString &Datei, const QString &Port, const QString &BaudRate, QString *Fehler = nullptr);
+
+// The settings of one connect: the defaults, then port and baud rate of the connection settings
+// file (when it reads), then the QSettings values "Port", "BaudRate", "StopBits", "DataBits",
+// "Parity" and "FlowControl" of "Kalvatron" that are present (read only). A value that names no
+// setting keeps the one before and gives a line in Hinweise.
+TIBPortEinstellungen IBPortLaden(const QString &VerbindungDatei, QStringList *Hinweise = nullptr);
+
+// The device path of a port name ("ttyUSB0" -> "/dev/ttyUSB0").
+QString IBGeraetePfad(const QString &Port);
+
+class TIBPort {
+public:
+  virtual ~TIBPort() = default;
+  // True when the device can be opened exclusively (it is closed again at once).
+  virtual bool ComPortVorhanden(const QString &Port) = 0;
+  // Opens and sets the port up. A setting the port refuses gives a line in Hinweise and the open
+  // goes on; false (with Fehler) when the device does not open.
+  virtual bool Oeffnen(const TIBPortEinstellungen &E, QString &Fehler, QStringList &Hinweise) = 0;
+  virtual bool IstOffen() const = 0;
+  // Writes one command whole; false when the port fails.
+  virtual bool Schreiben(const QByteArray &Bytes) = 0;
+  // The next answer byte, waiting at most WarteMs for it; -1 when none came (or the port failed).
+  virtual int ByteLesen(int WarteMs) = 0;
+  // Throws away every byte received and not read, and anything not yet sent.
+  virtual void Verwerfen() = 0;
+  // Waits for the written bytes to leave.
+  virtual void Leeren() = 0;
+  // False when the port is still open afterwards.
+  virtual bool Schliessen() = 0;
+  // The device failed (unplugged) since it was opened.
+  virtual bool Ausgefallen() const = 0;
+};
+
+class TIBSerialPort : public TIBPort {
+public:
+  TIBSerialPort();
+  ~TIBSerialPort() override;
+  bool ComPortVorhanden(const QString &Port) override;
+  bool Oeffnen(const TIBPortEinstellungen &E, QString &Fehler, QStringList &Hinweise) override;
+  bool IstOffen() const override;
+  bool Schreiben(const QByteArray &Bytes) override;
+  int ByteLesen(int WarteMs) override;
+  void Verwerfen() override;
+  void Leeren() override;
+  bool Schliessen() override;
+  bool Ausgefallen() const override;
+
+private:
+  QSerialPort *FPort;
+  QByteArray FPuffer;
+  bool FAusgefallen = false;
+};

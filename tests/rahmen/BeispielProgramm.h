@@ -1,0 +1,51 @@
+#pragma once
+// The whole program started on a fresh program folder that holds the sample layout, for the tests
+// that run the sample end to end. With a port, the folder's Data/Verbindung.ec2 points the ECoS 2
+// window at the fake station there (locomotives and accessories read at every log-on); with 0 the
+// sample's own file stays. With a project folder, its files replace the sample project's first.
+
+#include "BeispielAnlage.h"
+#include "TestProgramm.h"
+#include "zentralen/ecos/EcosEinstellungen.h"
+#include "zentralen/ecos/EcosVariante.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace Beispiel {
+
+class TProgramm {
+public:
+  explicit TProgramm(quint16 Port, const QString &Projekt = QString()) {
+    QString f;
+    EXPECT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &f)) << f.toStdString();
+    if (!Projekt.isEmpty()) OrdnerKopieren(Projekt, P.Pfad("Projekte/" + Beispiel::Projekt));
+    if (Port) {
+      TEcosVerbindungsDaten D;
+      D.LoksImmerEinlesen = true;
+      D.MagnetArtImmerEinlesen = true;
+      D.Ip = QStringLiteral("127.0.0.1");
+      D.Port = Port;
+      EXPECT_TRUE(EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.ec2"),
+                                          QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
+    }
+    P.Start();
+  }
+  // Every file of a folder into another (over what is there).
+  static void OrdnerKopieren(const QString &Von, const QString &Nach) {
+    QDir().mkpath(Nach);
+    QDirIterator it(Von, QDir::Files);
+    while (it.hasNext()) {
+      const QString d = it.next();
+      const QString z = Nach + "/" + QFileInfo(d).fileName();
+      QFile::remove(z);
+      EXPECT_TRUE(QFile::copy(d, z)) << d.toStdString();
+    }
+  }
+  TTestProgramm P{{"Kalvatron"}, false};
+};
+
+} // namespace Beispiel

@@ -1,0 +1,146 @@
+// The stops-and-routes editor in the whole program on the sample layout, connected to the fake
+// ECoS 2: the stops-editor button fills and shows the tree; a type changed and closed with Yes, a
+// route unticked and ticked again and a route deleted reach the files; a selected route is marked
+// on the diagram.
+
+#include "BeispielAnlage.h"
+#include "FakeEcos.h"
+#include "TestProgramm.h"
+#include "core/Daten.h"
+#include "core/Einstellungen.h"
+#include "gleisbild/GleisBildElement.h"
+#include "haltestellen/Haltestelle.h"
+#include "haltestellen/HaltestellenDatei.h"
+#include "haltestellen/HaltestellenForm.h"
+#include "plattform/TextDatei.h"
+#include "rahmen/InfoForm.h"
+#include "rahmen/KalvatronForm.h"
+#include "zentralen/ProtokolEC2Form.h"
+#include "zentralen/ecos/EcosEinstellungen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Zeilen(const QString &Pfad) {
+  QFile f(Pfad);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return Win1252Dekodieren(f.readAll()).split("\r\n");
+}
+
+// The sample project copied into the program folder, opened with the station.
+void Oeffnen(TFakeEcos &F, TTestProgramm &P) {
+  ASSERT_TRUE(F.Starten());
+  Beispiel::ZentraleSkripten(F);
+  QString fehler;
+  ASSERT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &fehler)) << fehler.toStdString();
+  TEcosVerbindungsDaten D;
+  D.LoksImmerEinlesen = true;
+  D.MagnetArtImmerEinlesen = true;
+  D.Ip = QStringLiteral("127.0.0.1");
+  D.Port = F.Port();
+  ASSERT_TRUE(EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
+  P.Start();
+  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
+  ASSERT_TRUE(BisMitStation(&F, [] { return !InfoForm->isVisible(); }, 60000));
+}
+
+TEST(HaltestellenEditorBeispiel, EditorOnTheSampleLayoutWithTheStation) {
+  TFakeEcos F;
+  TTestProgramm P{{"Kalvatron"}, false};
+  Oeffnen(F, P);
+  if (HasFatalFailure()) return;
+
+  KalvatronForm->SpeedBHaltestellenEditor->click();
+  THaltestellenForm *E = HaltestellenForm;
+  ASSERT_TRUE(E && E->isVisible());
+  EXPECT_TRUE(HaltestellenEditorGefuellt);
+  EXPECT_FALSE(KalvatronForm->HaltestellenEintragenProgressBar->isVisible());
+  QTreeWidget *t = E->HaltestellenVST;
+  ASSERT_EQ(t->topLevelItemCount(), 4);
+  int routen = 0;
+  for (int i = 0; i < t->topLevelItemCount(); ++i) routen += t->topLevelItem(i)->childCount();
+  EXPECT_EQ(routen, 5);
+
+  // A route selected is marked on the diagram.
+  QTreeWidgetItem *halt = nullptr;
+  for (int i = 0; i < t->topLevelItemCount() && !halt; ++i)
+    if (t->topLevelItem(i)->childCount() >= 2) halt = t->topLevelItem(i);
+  ASSERT_TRUE(halt);
+  auto *knoten = static_cast<THaltestellenEintrag *>(halt->child(0));
+  THaltestelle *h = HaltestelleListe[knoten->Knoten.HaltestelleIndex];
+  TFahrstrasse *r = h->Fahrstrasse(0);
+  const QString routenName = r->Name();
+  t->setCurrentItem(knoten);
+  E->BaumKlick();
+  int markiert = 0;
+  for (const FahrstrasseElement &s : r->FahrstrasseElementListe)
+    if (s.Aktiv && GleisBild[s.PosX][s.PosY] && GleisBild[s.PosX][s.PosY]->FahrstrasseGesetzt) ++markiert;
+  EXPECT_GT(markiert, 0);
+
+  // Unticked and ticked again: the routes file follows.
+  const QString fs4 = FahrstrassenDateiPfad();
+  knoten->setCheckState(0, Qt::Unchecked);
+  EXPECT_FALSE(Zeilen(fs4).join('\n').contains(routenName));
+  knoten->setCheckState(0, Qt::Checked);
+  EXPECT_TRUE(Zeilen(fs4).join('\n').contains(routenName));
+
+  // Deleting the first route leaves the others renumbered.
+  const int vorher = int(h->FahrstrasseListe.size());
+  t->setCurrentItem(knoten);
+  E->BaumKlick();
+  P.Dialoge.Erwarte(QString::fromUtf8("lösschen"), mrYes);
+  E->FahrstrasseLoeschenClick();
+  ASSERT_EQ(int(h->FahrstrasseListe.size()), vorher - 1);
+  for (int i = 0; i < h->FahrstrasseListe.size(); ++i) EXPECT_EQ(h->FahrstrasseListe[i]->FahrstrasseNr, i);
+  EXPECT_EQ(halt->childCount(), vorher - 1);
+  E->AllesSpeichern();
+  EXPECT_FALSE(Zeilen(fs4).join('\n').contains(routenName));
+
+  // A stop's type changed and closed with Yes reaches the stops file.
+  t->setCurrentItem(halt);
+  E->BaumKlick();
+  E->HaltestelleArtListBox->setCurrentRow(3);
+  emit E->HaltestelleArtListBox->itemClicked(E->HaltestelleArtListBox->item(3));
+  P.Dialoge.Erwarte(QString::fromUtf8("Haltestellen wurden geändert, Speichern?"), mrYes);
+  E->Schliessen();
+  EXPECT_FALSE(E->isVisible());
+  const QStringList hs = Zeilen(HaltestellenDateiPfad());
+  const int i = hs.indexOf(h->Name());
+  ASSERT_GE(i, 0);
+  EXPECT_EQ(hs[i + 2], "Durchfahrtsgleis");
+  EXPECT_EQ(P.Dialoge.OffeneErwartungen(), 0);
+}
+
+// Pictures of the editor for the record: the stop panel and a route view. Written only when
+// KALVATRON_BILDER names a folder.
+TEST(HaltestellenEditorBeispiel, Bilder) {
+  const QString ordner = qEnvironmentVariable("KALVATRON_BILDER");
+  if (ordner.isEmpty()) GTEST_SKIP() << "KALVATRON_BILDER not set";
+  TFakeEcos F;
+  TTestProgramm P{{"Kalvatron"}, false};
+  Oeffnen(F, P);
+  if (HasFatalFailure()) return;
+  KalvatronForm->SpeedBHaltestellenEditorClick();
+  THaltestellenForm *E = HaltestellenForm;
+  QTreeWidget *t = E->HaltestellenVST;
+  QTreeWidgetItem *halt = nullptr;
+  for (int i = 0; i < t->topLevelItemCount() && !halt; ++i)
+    if (t->topLevelItem(i)->childCount() >= 2) halt = t->topLevelItem(i);
+  ASSERT_TRUE(halt);
+  t->setCurrentItem(halt);
+  E->BaumKlick();
+  E->grab().save(ordner + "/haltestellen-editor-haltestelle.png");
+  t->setCurrentItem(halt->child(0));
+  E->BaumKlick();
+  E->grab().save(ordner + "/haltestellen-editor-fahrstrasse.png");
+  KalvatronForm->grab().save(ordner + "/haltestellen-editor-plan-markiert.png");
+}
+
+} // namespace

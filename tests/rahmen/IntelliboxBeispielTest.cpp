@@ -1,0 +1,130 @@
+// The sample layout run by an Intellibox: the whole program on a copy of the sample whose project
+// names station type 0 and whose Data/Verbindung.ib1 names the fake box's pseudo-terminal. The
+// opening logs on; power from the main window, a train driven from its panel, a turnout click on
+// the plan, contacts lighting their elements, a locomotive report handed to the tracking table,
+// silence inside an event list, the box unplugged.
+
+#include "BeispielAnlage.h"
+#include "BusRekorder.h"
+#include "FakeIntellibox.h"
+#include "HaltestellenDienstProtokoll.h"
+#include "TestProgramm.h"
+#include "core/Daten.h"
+#include "core/Einstellungen.h"
+#include "core/ProjektDatei.h"
+#include "fahrzeuge/Zug.h"
+#include "gleisbild/GleisBild.h"
+#include "gleisbild/GleisBildElement.h"
+#include "gleisbild/GleisKontaktListe.h"
+#include "plattform/TextDatei.h"
+#include "plattform/Zeitbasis.h"
+#include "rahmen/InfoForm.h"
+#include "rahmen/KalvatronForm.h"
+#include "rahmen/RahmenDienste.h"
+#include "zentralen/ProtokolIB1Form.h"
+
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool Bis(const std::function<bool()> &Bedingung, qint64 MaxVirtuell = 20000) {
+  for (qint64 t = 0; t < MaxVirtuell; t += 50) {
+    if (Bedingung()) return true;
+    TZeitBasis::Instanz().Vorruecken(50);
+  }
+  return Bedingung();
+}
+
+TZug *ZugMitName(const QString &Name) {
+  for (TZug *Z : ZugListe)
+    if (Z && Z->ZugName == Name) return Z;
+  return nullptr;
+}
+
+} // namespace
+
+TEST(IntelliboxBeispiel, AnlageMitIntelliboxVonDerEroeffnungBisZumAusstecken) {
+  TTestProgramm P({"Kalvatron"}, false);
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, P.Pfad("settings"));
+  QString Fehler;
+  ASSERT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &Fehler)) << Fehler.toStdString();
+  // The project's station line as the settings writer forms it, for station type 0.
+  const QString Pro = P.Pfad("Projekte/Beispielanlage/Beispielanlage.pro");
+  QStringList Zeilen;
+  ASSERT_TRUE(TextDateiLesen(Pro, Zeilen));
+  Zeilen[2] = QStringLiteral("0 Centrale : ") + CentraleBezeichnung(0);
+  ASSERT_TRUE(TextDateiSchreiben(Pro, Zeilen));
+  TFakeIntellibox Fake;
+  ASSERT_TRUE(Fake.Starten(&Fehler)) << Fehler.toStdString();
+  ASSERT_TRUE(Verbindung_Speichern(P.Pfad("Data/Verbindung.ib1"), Fake.Port(), QStringLiteral("19200")));
+  P.Start();
+  ASSERT_EQ(CentraleTyp, 0);
+  THaltestellenDienstProtokoll<TRahmenHaltestellenDienst> Verfolgung;
+  TBusRekorder Bus{"IbBus"};
+
+  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
+  ASSERT_TRUE(Bis([&] { return !Bus.Von(WM_VERBINDENFERTIG).isEmpty(); })) << P.Dialoge.GezeigteTexte().join('\n').toStdString();
+  EXPECT_TRUE(Bis([&] { return !InfoForm->isVisible(); }, 3000)) << "the log-on's last step hides the start window";
+  EXPECT_TRUE(ProtokolIB1Form->Station.IBVerbunden);
+  bool Stern = false; // the version step's "*" at the end of the start log's last line
+  for (const QString &Z : InfoForm->LogZeilen()) Stern = Stern || Z.endsWith(QLatin1Char('*'));
+  EXPECT_TRUE(Stern) << InfoForm->LogZeilen().join('\n').toStdString();
+  EXPECT_TRUE(P.Dialoge.GezeigteTexte().isEmpty()) << P.Dialoge.GezeigteTexte().join('\n').toStdString();
+
+  // power from the main window's Go and Stop
+  QTest::mousePress(KalvatronForm->PowerOn, Qt::LeftButton);
+  EXPECT_TRUE(Fake.Box.Power());
+  ASSERT_TRUE(Bis([&] { return ProtokolIB1Form->Station.IBPowerAn; }, 1000));
+  QTest::mousePress(KalvatronForm->PowerOff, Qt::LeftButton);
+  EXPECT_FALSE(Fake.Box.Power());
+  QTest::mousePress(KalvatronForm->PowerOn, Qt::LeftButton);
+  ASSERT_TRUE(Fake.Box.Power());
+
+  // BR 01 driven from its panel's speed bar
+  TZug *Br01 = ZugMitName(QStringLiteral("BR 01"));
+  ASSERT_TRUE(Br01);
+  Br01->ZugScrollbar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  ASSERT_GT(Br01->Speed, 0);
+  ASSERT_TRUE(Bis([&] { return Fake.Box.Lok(3).Speed == Br01->Speed; }, 1000))
+      << Fake.Box.Lok(3).Speed << " / " << int(Br01->Speed);
+
+  // a turnout click on the plan goes out as XTrnt
+  TGleisBildElement *Weiche = GleisBild[9][12];
+  ASSERT_TRUE(Weiche);
+  const int Vorher = int(Fake.Box.BefehleMit(0x90).size());
+  QTest::mouseClick(Weiche, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+  ASSERT_EQ(Fake.Box.BefehleMit(0x90).size(), Vorher + 1);
+  EXPECT_EQ(Fake.Box.Weiche(Weiche->MagnetArtNr), Weiche->Stellung);
+
+  // contact 5 (module 1, bit 3 of the first byte) lights its element
+  TGleisBildElement *Gleis = GleisBild[13][12];
+  ASSERT_TRUE(Gleis);
+  ASSERT_EQ(Gleis->GleisKontaktNr, 5);
+  Fake.Box.SensorSetzen(1, 0x08, 0x00);
+  ASSERT_TRUE(Bis([&] { return GleisKontaktListe.Belegt(5); }, 1000));
+  EXPECT_TRUE(Gleis->GetBesetzt());
+
+  // a locomotive report reaches the tracking table's seam
+  Fake.Box.LokEreignis(20, 33, 1, true, 0);
+  ASSERT_TRUE(Bis([&] { return Verfolgung.Aufrufe.contains(QStringLiteral("LokDatenGeaendert(20, 33, 1)")); }, 1000))
+      << Verfolgung.Aufrufe.join('\n').toStdString();
+
+  // silence inside an event list ends only that cycle
+  Fake.Box.StoerungSetzen(0xCB, TFakeIntelliboxModell::TStoerung::Kurz);
+  Fake.Box.SensorSetzen(1, 0x00, 0x00);
+  TZeitBasis::Instanz().Vorruecken(50);
+  EXPECT_TRUE(GleisKontaktListe.Belegt(5)) << "nothing of the cut list is used";
+  Fake.Box.SensorSetzen(1, 0x00, 0x00);
+  ASSERT_TRUE(Bis([&] { return !GleisKontaktListe.Belegt(5); }, 1000));
+  EXPECT_FALSE(Gleis->GetBesetzt());
+  EXPECT_TRUE(ProtokolIB1Form->Station.IBVerbunden);
+
+  // unplugged: WM_GETRENNT
+  Fake.Ausstecken();
+  ASSERT_TRUE(Bis([&] { return !Bus.Von(WM_GETRENNT).isEmpty(); }, 5000));
+  EXPECT_FALSE(ProtokolIB1Form->Station.IBVerbunden);
+}

@@ -1,0 +1,583 @@
+// The Intellibox station kernel on its own, on the scripted port and the virtual clock: the log-on
+// steps and their timing, the port settings of a connect, the poll cycle and its reports, the send
+// queue and the box's result codes, failed exchanges, a lost link and the disconnect.
+
+#include "FakeIntellibox.h"
+#include "LogBuchRekorder.h"
+#include "core/StartFensterDienst.h"
+#include "plattform/Pfade.h"
+#include "plattform/TextDatei.h"
+#include "plattform/Zeitbasis.h"
+#include "zentralen/ib/IbStation.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TStartRekorder : public TStartFensterDienst {
+public:
+  TStartRekorder() : FVorher(StartFensterDienstSetzen(this)) {}
+  ~TStartRekorder() override { StartFensterDienstSetzen(FVorher); }
+  QStringList Log;
+  QStringList Info;
+  int Verborgen = 0;
+  void LogMeldung(const QString &Text) override { Log << QStringLiteral("*") + Text; }
+  void LogZeile(const QString &Text) override { Log << Text; }
+  void LogSternAnhaengen() override {
+    if (Log.isEmpty()) Log << QString();
+    Log.last() += QLatin1Char('*');
+  }
+  void InfoZeile(const QString &Text) override { Info << Text; }
+  void Verbergen() override { ++Verborgen; }
+
+private:
+  TStartFensterDienst *FVorher;
+};
+
+// Records what the kernel shows and broadcasts; answers WM_POWEROFF and the power reports as the
+// window does.
+class TZiel : public TIBStationsZiel {
+public:
+  TIBStation *Station = nullptr;
+  QStringList Protokolle;
+  QStringList Bus; // broadcasts in order
+  QStringList Meldungen;
+  QMap<int, QString> Panels;
+  QList<bool> PowerAnzeige;
+  QList<bool> Heiss;
+  int Kontakte = 96;
+  QMap<int, int> Kontakt;
+  QList<int> KontaktFolge;
+  bool Zugdaten = true;
+  QList<TLokDaten> Lokdaten;
+  QMap<int, QList<int>> Zuege9_16; // address -> ZugIndex
+  QMap<int, quint8> F9bis16;
+  int Gezeigt = 0;
+
+  void Protokoll(const QString &Zeile) override { Protokolle << Zeile; }
+  void StatusPanel(int Panel, const QString &Text) override { Panels[Panel] = Text; }
+  void PowerAnzeigen(bool An) override { PowerAnzeige << An; }
+  void HeissAnzeigen(bool H) override { Heiss << H; }
+  void VersionAnzeigen() override {}
+  void FensterZeigen() override { ++Gezeigt; }
+  void Meldung(const QString &Text) override { Meldungen << Text; }
+  void StationVerbunden() override { Bus << QStringLiteral("WM_VERBUNDEN"); }
+  void VerbindenFertig() override { Bus << QStringLiteral("WM_VERBINDENFERTIG"); }
+  void VerbindenFehlgeschlagen() override { Bus << QStringLiteral("WM_VERBINDENERROR"); }
+  void PowerGemeldet(bool An) override { Station->ZeigePower(An ? 1 : 0); }
+  void PowerAusSenden() override {
+    Bus << QStringLiteral("WM_POWEROFF");
+    Station->PowerAus();
+  }
+  void StationGetrennt() override { Bus << QStringLiteral("WM_GETRENNT"); }
+  void MagnetGemeldet(int Nummer, int Position) override {
+    Bus << QStringLiteral("WM_MAG_CHANGE %1 %2").arg(Nummer).arg(Position);
+  }
+  int AnzahlGleiskontakte() override { return Kontakte; }
+  void SetKontakt(int Nr, int State) override {
+    Kontakt[Nr] = State;
+    KontaktFolge << Nr;
+  }
+  bool ZugdatenGeladen() override { return Zugdaten; }
+  void LokDatenGeaendert(const TLokDaten &D) override { Lokdaten << D; }
+  QList<int> ZuegeMitFunktionen9_16(int Adresse) override { return Zuege9_16.value(Adresse); }
+  void Funktionen9_16Setzen(int ZugIndex, quint8 Bits) override { F9bis16[ZugIndex] = Bits; }
+};
+
+class IbStation : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(Ordner.isValid());
+    FAlterPfad = ProgrammPfad();
+    ProgrammPfadSetzen(Ordner.path() + QLatin1Char('/'));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Ordner.path() + QStringLiteral("/settings"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Ordner.path() + QStringLiteral("/settings"));
+    DateiSchreiben(QStringLiteral("/dev/ttyIB0"), QStringLiteral("19200"));
+    Ziel.Station = &Station;
+  }
+  void TearDown() override { ProgrammPfadSetzen(FAlterPfad); }
+
+  void DateiSchreiben(const QString &Port, const QString &Baud) {
+    QDir().mkpath(Ordner.path() + QStringLiteral("/Data"));
+    ASSERT_TRUE(Verbindung_Speichern(Ordner.path() + QStringLiteral("/Data/Verbindung.ib1"), Port, Baud));
+  }
+  void Vor(qint64 Ms) { TZeitBasis::Instanz().Vorruecken(Ms); }
+  // Connect and run the log-on to its end (ticks at 3 s, 6 s, then 1 s apart); power on by the box.
+  void Anmelden() {
+    Box.PowerSetzen(true);
+    Station.Verbinden();
+    Vor(3000);
+    Vor(3000);
+    ASSERT_TRUE(Station.IBVerbunden);
+    Vor(4000);
+    ASSERT_FALSE(Station.IB1AnmeldenTimer.Enabled());
+  }
+  QList<QByteArray> Mit(quint8 Op) const { return Box.BefehleMit(Op); }
+
+  QTemporaryDir Ordner;
+  TLogBuchRekorder LogBuch;
+  TStartRekorder Start;
+  TFakeIntelliboxModell Box;
+  TIBSkriptPort Port{Box};
+  TZiel Ziel;
+  TIBStation Station{Port, Ziel};
+  QString FAlterPfad;
+};
+
+TEST_F(IbStation, AnmeldungSchritteUndTakt) {
+  Station.IBPowerOnByStart = true;
+  Station.Verbinden();
+  Vor(2999);
+  EXPECT_FALSE(Port.IstOffen());
+  Vor(1);
+  EXPECT_TRUE(Port.IstOffen()) << "step 0 opens the port at 3 s";
+  EXPECT_TRUE(Mit(0xA0).isEmpty());
+  Vor(3000);
+  EXPECT_EQ(Mit(0xA0).size(), 1) << "step 1 asks the version at 6 s";
+  EXPECT_TRUE(Station.IBVerbunden);
+  EXPECT_TRUE(Station.ClientThread.Laeuft());
+  EXPECT_EQ(Ziel.Bus, QStringList{QStringLiteral("WM_VERBUNDEN")});
+  EXPECT_TRUE(Ziel.Protokolle.contains(QStringLiteral("ItellyBox / Twin-Center ist verbunden")));
+  EXPECT_EQ(Ziel.Panels.value(1), QStringLiteral("Connected to /dev/ttyIB0"));
+  EXPECT_EQ(Ziel.Panels.value(2), QStringLiteral("IB Serial - 0102030405"));
+  EXPECT_EQ(Station.VersionTexte[0], QStringLiteral("SPU  2.001"));
+  EXPECT_EQ(Station.IB1AnmeldenTimer.Interval(), 1000);
+  EXPECT_EQ(Start.Log.value(0), QStringLiteral("*"));
+  Vor(1000);
+  EXPECT_EQ(Mit(0xA7).size(), 1) << "step 2: power on by the start";
+  EXPECT_TRUE(Start.Log.last().endsWith(QStringLiteral("***** PowerOn *****")));
+  EXPECT_TRUE(Station.IBPowerAn);
+  Vor(1000);
+  EXPECT_EQ(Mit(0x99).size(), 1) << "step 3: XSensOff";
+  EXPECT_FALSE(Ziel.Bus.contains(QStringLiteral("WM_VERBINDENFERTIG")));
+  Vor(1000);
+  EXPECT_EQ(Ziel.Bus.last(), QStringLiteral("WM_VERBINDENFERTIG"));
+  EXPECT_EQ(Start.Verborgen, 0);
+  Vor(1000);
+  EXPECT_EQ(Start.Verborgen, 1);
+  EXPECT_FALSE(Station.IB1AnmeldenTimer.Enabled());
+  // the poll ran every 50 ms meanwhile
+  EXPECT_GE(Mit(0xA2).size(), 70);
+}
+
+TEST_F(IbStation, FehlenderPortMeldetUndGibtAuf) {
+  DateiSchreiben(QStringLiteral("ttyUSB7"), QStringLiteral("19200"));
+  Station.Verbinden();
+  Vor(3000);
+  const QString Text = QStringLiteral("ttyUSB7 Existiert nicht !!\r Bitte Comport Auswählen");
+  EXPECT_EQ(Start.Log, QStringList{Text});
+  EXPECT_EQ(Ziel.Meldungen, QStringList{Text});
+  EXPECT_EQ(Start.Verborgen, 1);
+  EXPECT_EQ(Ziel.Gezeigt, 1);
+  EXPECT_EQ(Ziel.Bus, QStringList{QStringLiteral("WM_VERBINDENERROR")});
+  EXPECT_FALSE(Station.IB1AnmeldenTimer.Enabled());
+}
+
+TEST_F(IbStation, OhneVersionsantwortDreimalDannFehlerAuchNachFrueherErfolg) {
+  for (int Runde = 0; Runde < 2; ++Runde) {
+    SCOPED_TRACE(Runde == 0 ? "first log-on" : "after a successful log-on");
+    if (Runde == 1) {
+      Anmelden();
+      Station.Trennen();
+      Vor(1000);
+      ASSERT_FALSE(Station.IBVerbunden);
+      Ziel.Bus.clear();
+    }
+    Box.StoerungSetzen(0xA0, TFakeIntelliboxModell::TStoerung::Stille, 2);
+    Box.BefehleLeeren();
+    Station.Verbinden();
+    const int Takt = Station.IB1AnmeldenTimer.Interval();
+    int Ticks = 0;
+    while (Ziel.Bus.isEmpty() && Ticks < 10) {
+      Vor(Takt);
+      ++Ticks;
+    }
+    EXPECT_EQ(Mit(0xA0).size(), 2) << "the version is asked twice";
+    EXPECT_EQ(Station.IBAnmeldeVersuche, 3) << "the third tick of step 1 gives up";
+    EXPECT_EQ(Ziel.Bus, QStringList{QStringLiteral("WM_VERBINDENERROR")});
+    EXPECT_FALSE(Station.IBVerbunden);
+    EXPECT_FALSE(Station.ClientThread.Laeuft());
+    EXPECT_FALSE(Station.IB1AnmeldenTimer.Enabled());
+    EXPECT_EQ(Port.Verworfen > 0, true) << "the missing answer purges the port";
+  }
+}
+
+struct TPortFall {
+  const char *Name;
+  const char *Datei; // port line of the file; nullptr: no file
+  QMap<QString, QString> Werte;
+  const char *Port;
+  int Baud;
+  const char *StopBits, *Parity, *FlowControl;
+  bool Hinweis;
+};
+
+TEST_F(IbStation, PortEinstellungenAusVorgabeDateiUndQSettings) {
+  const TPortFall Faelle[] = {
+      {"ohne Datei", nullptr, {}, "COM1", 19200, "2", "None", "Custom", false},
+      {"Datei", "ttyUSB1", {}, "ttyUSB1", 9600, "2", "None", "Custom", false},
+      {"QSettings", "ttyUSB1",
+       {{"Port", "/dev/ttyS3"}, {"BaudRate", "38400"}, {"StopBits", "1"}, {"parity", "x"}, {"FlowControl", "hardware"}},
+       "/dev/ttyS3", 38400, "1", "None", "Hardware", false},
+      {"unbekannte Paritaet", "ttyUSB1", {{"Parity", "Lila"}}, "ttyUSB1", 9600, "2", "None", "Custom", true},
+  };
+  for (const auto &F : Faelle) {
+    SCOPED_TRACE(F.Name);
+    QFile::remove(Ordner.path() + QStringLiteral("/Data/Verbindung.ib1"));
+    if (F.Datei) DateiSchreiben(QString::fromLatin1(F.Datei), QStringLiteral("9600"));
+    {
+      QSettings S(QStringLiteral("Kalvatron"), QStringLiteral("Kalvatron"));
+      S.clear();
+      for (auto i = F.Werte.cbegin(); i != F.Werte.cend(); ++i) S.setValue(i.key(), i.value());
+    }
+    const int LogVorher = int(LogBuch.Zeilen().size());
+    Station.Verbinden();
+    EXPECT_EQ(Station.Einstellungen.Port, QString::fromLatin1(F.Port));
+    EXPECT_EQ(Station.Einstellungen.BaudRate, F.Baud);
+    EXPECT_EQ(Station.Einstellungen.StopBits, QString::fromLatin1(F.StopBits));
+    EXPECT_EQ(Station.Einstellungen.DataBits, QStringLiteral("8"));
+    EXPECT_EQ(Station.Einstellungen.Parity, QString::fromLatin1(F.Parity));
+    EXPECT_EQ(Station.Einstellungen.FlowControl, QString::fromLatin1(F.FlowControl));
+    EXPECT_EQ(LogBuch.Zeilen().size() > LogVorher, F.Hinweis) << LogBuch.Zeilen().join(QLatin1Char('|')).toStdString();
+  }
+  // "COM1" names no device here: step 0 reports it missing
+  QFile::remove(Ordner.path() + QStringLiteral("/Data/Verbindung.ib1"));
+  QSettings(QStringLiteral("Kalvatron"), QStringLiteral("Kalvatron")).clear();
+  Station.Verbinden();
+  Vor(3000);
+  EXPECT_TRUE(Ziel.Meldungen.value(0).startsWith(QStringLiteral("COM1 Existiert nicht !!")));
+  EXPECT_TRUE(QFile::exists(Ordner.path() + QStringLiteral("/Data/Verbindung.ib1")) == false)
+      << "the connect reads the file, it does not make it";
+}
+
+TEST_F(IbStation, VerbindungsdateiMitVorgabenUndFehlendenZeilen) {
+  const QString Datei = Ordner.path() + QStringLiteral("/neu/Data/Verbindung.ib1");
+  QString Port, Baud;
+  ASSERT_TRUE(Verbindung_Einlesen(Datei, Port, Baud));
+  EXPECT_EQ(Port, QStringLiteral("COM1"));
+  EXPECT_EQ(Baud, QStringLiteral("19200"));
+  QByteArray Bytes;
+  ASSERT_TRUE(DateiLesen(Datei, Bytes));
+  EXPECT_EQ(Bytes, QByteArray("Verbindung mit IntellyBox 1 - Twin-Center \r\nCOM1\r\n19200\r\n"));
+  // a file of the title alone: the missing lines read as empty, the file stays as it is
+  ASSERT_TRUE(DateiAtomarSchreiben(Datei, QByteArray("Titel\r\n")));
+  ASSERT_TRUE(Verbindung_Einlesen(Datei, Port, Baud));
+  EXPECT_TRUE(Port.isEmpty());
+  EXPECT_TRUE(Baud.isEmpty());
+  ASSERT_TRUE(DateiLesen(Datei, Bytes));
+  EXPECT_EQ(Bytes, QByteArray("Titel\r\n"));
+  // saved and read back
+  ASSERT_TRUE(Verbindung_Speichern(Datei, QStringLiteral("/dev/ttyUSB3"), QStringLiteral("38400")));
+  ASSERT_TRUE(Verbindung_Einlesen(Datei, Port, Baud));
+  EXPECT_EQ(Port, QStringLiteral("/dev/ttyUSB3"));
+  EXPECT_EQ(Baud, QStringLiteral("38400"));
+}
+
+TEST_F(IbStation, RueckmeldungenWeichenUndStatus) {
+  Anmelden();
+  // module 6 with 96 contacts, 0x80 0x01: its first and 16th contact occupied
+  Box.SensorSetzen(6, 0x80, 0x01);
+  Box.SensorSetzen(7, 0xFF, 0xFF);
+  Vor(50);
+  ASSERT_EQ(Ziel.KontaktFolge.size(), 16);
+  EXPECT_EQ(Ziel.KontaktFolge.first(), 81);
+  EXPECT_EQ(Ziel.KontaktFolge.last(), 96);
+  for (int k = 81; k <= 96; ++k) EXPECT_EQ(Ziel.Kontakt.value(k), (k == 81 || k == 96) ? 1 : 0) << k;
+  EXPECT_FALSE(Ziel.Kontakt.contains(97)) << "module 7 lies beyond 96 contacts";
+  // with 90 contacts module 6 is ignored as a whole
+  Ziel.Kontakte = 90;
+  Ziel.KontaktFolge.clear();
+  Box.SensorSetzen(6, 0xFF, 0xFF);
+  Vor(50);
+  EXPECT_TRUE(Ziel.KontaktFolge.isEmpty());
+  // turnouts: 0xC1 0x05 -> 261 position 1, 0x41 -> position 0, 0x01 nothing
+  Ziel.Bus.clear();
+  Box.WeicheEreignis(261, 1);
+  Box.WeicheEreignis(261, 0);
+  Vor(50);
+  EXPECT_EQ(Ziel.Bus, (QStringList{QStringLiteral("WM_MAG_CHANGE 261 1"), QStringLiteral("WM_MAG_CHANGE 261 0")}));
+  // hot in one cycle, clear in the next: red, then back, "wieder OK" once
+  Box.HeissSetzen(true);
+  Vor(50);
+  Box.HeissSetzen(false);
+  Vor(50);
+  Vor(50);
+  EXPECT_EQ(Ziel.Heiss, (QList<bool>{true, false}));
+  EXPECT_EQ(Ziel.Protokolle.count(QStringLiteral("Twin-Center wieder OK")), 1);
+  EXPECT_EQ(Ziel.Protokolle.count(QStringLiteral("IB/Twin-Center zu HEIS !!!")), 1);
+  // a handheld switches power off: the poll shows it and asks no more events
+  Box.PowerSetzen(false);
+  Box.BefehleLeeren();
+  Vor(50);
+  EXPECT_FALSE(Station.IBPowerAn);
+  EXPECT_EQ(Ziel.Panels.value(3), QStringLiteral("Power - OFF"));
+  Vor(50);
+  EXPECT_TRUE(Mit(0xC8).isEmpty());
+}
+
+TEST_F(IbStation, LokMeldungenUndFunktionen9bis16) {
+  Anmelden();
+  Ziel.Zuege9_16[300] = {4};
+  Box.LokF9bisF16Setzen(300, 0x81);
+  Box.LokEreignis(3, 20, 1, true, 0x80); // F8 only: r0 0x80 is no end of the list
+  Box.LokEreignis(300, 5, 0, false, 0x01);
+  Vor(50);
+  ASSERT_EQ(Ziel.Lokdaten.size(), 2);
+  EXPECT_EQ(Ziel.Lokdaten[0].Adresse, 3);
+  EXPECT_EQ(Ziel.Lokdaten[0].Speed, 20);
+  EXPECT_EQ(Ziel.Lokdaten[0].Richtung, 1);
+  EXPECT_TRUE(Ziel.Lokdaten[0].Funktion[0]);
+  EXPECT_TRUE(Ziel.Lokdaten[0].Funktion[8]);
+  EXPECT_FALSE(Ziel.Lokdaten[0].Funktion[1]);
+  EXPECT_EQ(Ziel.Lokdaten[1].Adresse, 300);
+  EXPECT_TRUE(Ziel.Lokdaten[1].Funktion[1]);
+  EXPECT_TRUE(Ziel.Protokolle.contains(QStringLiteral("XEvtLok 300")));
+  EXPECT_EQ(Ziel.F9bis16.value(4), 0x81);
+  // before the trains file is read nothing is handed over, XFunc2Sts is still asked
+  Ziel.Zugdaten = false;
+  Ziel.F9bis16.clear();
+  Box.LokEreignis(300, 7, 1, false, 0);
+  Vor(50);
+  EXPECT_EQ(Ziel.Lokdaten.size(), 2);
+  EXPECT_EQ(Ziel.F9bis16.value(4), 0x81);
+}
+
+TIBZug Motorola() {
+  TIBZug Z;
+  Z.ZugIndex = 2;
+  Z.Adresse = 10;
+  Z.Speed = 60;
+  Z.Richtung = 1;
+  Z.Lokdatenformat = 1;
+  Z.Folgeadresse1 = 11;
+  Z.Folgeadresse2 = 12;
+  Z.Folgeadresse3 = 13;
+  Z.Funktionen9_16 = true;
+  Z.Funktion[0] = true;
+  for (int f : {1, 5, 8, 9, 14, 16}) Z.Funktion[size_t(f)] = true;
+  return Z;
+}
+
+TEST_F(IbStation, WarteschlangeEinesMotorolaZugs) {
+  Station.LokFunk(Motorola());
+  ASSERT_EQ(Station.BefehlsQueue.size(), 4u);
+  const int Adressen[4] = {10, 11, 12, 13};
+  const int Befehle[4] = {1, 2, 2, 2};
+  // each follow-up carries its four functions in F1..F4
+  const std::array<bool, 4> Vier[4] = {{true, false, false, false},
+                                       {true, false, false, true},   // F5..F8
+                                       {true, false, false, false},  // F9..F12
+                                       {false, true, false, true}};  // F13..F16
+  for (int i = 0; i < 4; ++i) {
+    const TSendenBefehl &B = Station.BefehlsQueue[size_t(i)];
+    EXPECT_EQ(B.Adresse, Adressen[i]);
+    EXPECT_EQ(B.Befehl, Befehle[i]);
+    for (int f = 0; f < 4; ++f) EXPECT_EQ(B.Funktion[size_t(f + 1)], Vier[i][size_t(f)]) << i << " F" << f + 1;
+    for (int f = 5; f <= 16; ++f)
+      if (i > 0) EXPECT_FALSE(B.Funktion[size_t(f)]) << i << " F" << f;
+    EXPECT_EQ(B.Funktion[0], i == 0);
+  }
+  // with power off the queue only grows; with power one item per cycle, oldest first
+  Station.BefehlsQueue.clear();
+  Anmelden();
+  Box.PowerSetzen(false);
+  Vor(50);
+  Station.LokSpeed(Motorola());
+  Station.LokSpeed(Motorola());
+  Vor(200);
+  EXPECT_EQ(Station.BefehlsQueue.size(), 8u);
+  EXPECT_TRUE(Mit(0x80).isEmpty());
+  Box.PowerSetzen(true);
+  Box.BefehleLeeren();
+  for (int i = 0; i < 8; ++i) {
+    Vor(50);
+    EXPECT_EQ(Station.BefehlsQueue.size(), size_t(7 - i));
+  }
+  const auto Lok = Mit(0x80);
+  ASSERT_EQ(Lok.size(), 8);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(quint8(Lok[i][2]), Adressen[i]);
+    EXPECT_EQ(quint8(Lok[i][4]), 60) << "every address gets the speed";
+    EXPECT_EQ(quint8(Lok[i][5]) & 0x30, i == 0 ? 0x30 : 0x20) << "forward; light on the main address only";
+  }
+  // every accepted XLok is followed by XFunc and XFunc2
+  EXPECT_EQ(Mit(0x88).size(), 8);
+  EXPECT_EQ(Mit(0x89).size(), 8);
+  EXPECT_EQ(quint8(Mit(0x88)[1][4]), 0x09) << "F5 and F8 as F1 and F4 of the first follow-up";
+}
+
+TEST_F(IbStation, FolgeadresseNullSendetNichts) {
+  TIBZug Z = Motorola();
+  Z.Folgeadresse1 = 0;
+  Z.Funktionen9_16 = false;
+  Anmelden();
+  Box.BefehleLeeren();
+  Station.LokFunk(Z);
+  Vor(50);
+  Vor(50);
+  EXPECT_TRUE(Station.BefehlsQueue.empty());
+  EXPECT_EQ(Mit(0x80).size(), 1);
+  EXPECT_EQ(Mit(0x88).size(), 1) << "only the main address' XFunc";
+}
+
+struct TCodeFall {
+  const char *Name;
+  QList<quint8> Codes;
+  int Gesendet;   // XLok commands on the wire
+  int Zyklen;     // cycles until the item is gone
+  bool RoteZeile; // a red log-book line with the box's text
+};
+
+TEST_F(IbStation, ErgebnisCodesDerWarteschlange) {
+  const TCodeFall Faelle[] = {
+      {"0", {0}, 1, 1, false},
+      {"0x41 angenommen", {0x41}, 1, 1, false},
+      {"2 verworfen", {2}, 1, 1, true},
+      {"11 wiederholt und angenommen", {11, 11, 0}, 3, 3, false},
+      {"11 viermal verworfen", {11, 11, 11, 11}, 4, 4, true},
+  };
+  Anmelden();
+  for (const auto &F : Faelle) {
+    SCOPED_TRACE(F.Name);
+    Box.BefehleLeeren();
+    const int LogVorher = int(LogBuch.Zeilen().size());
+    Box.LokAntwortenSetzen(F.Codes);
+    TIBZug Z;
+    Z.Adresse = 3;
+    Z.Speed = 40;
+    Station.LokSpeed(Z);
+    int Zyklen = 0;
+    while (!Station.BefehlsQueue.empty() && Zyklen < 10) {
+      Vor(50);
+      ++Zyklen;
+    }
+    EXPECT_EQ(Zyklen, F.Zyklen);
+    EXPECT_EQ(Mit(0x80).size(), F.Gesendet);
+    EXPECT_TRUE(Ziel.Meldungen.isEmpty()) << "no box for a queued command";
+    bool Rot = false;
+    for (int i = LogVorher; i < LogBuch.Zeilen().size(); ++i)
+      if (LogBuch.Stile()[i] == 1 && LogBuch.Zeilen()[i].startsWith(QStringLiteral("Halt Error"))) Rot = true;
+    EXPECT_EQ(Rot, F.RoteZeile) << LogBuch.Zeilen().join(QLatin1Char('|')).toStdString();
+  }
+}
+
+TEST_F(IbStation, FehlendeKurzeUndKaputteAntwortenBeendenNurIhrenZyklus) {
+  using S = TFakeIntelliboxModell::TStoerung;
+  struct TFall {
+    const char *Name;
+    quint8 Opcode;
+    S Art;
+  };
+  const TFall Faelle[] = {{"Stille in der Kontaktliste", 0xCB, S::Stille},
+                          {"kurze Kontaktliste", 0xCB, S::Kurz},
+                          {"Muell als Kontaktliste", 0xCB, S::Muell},
+                          {"Stille im Status", 0xA2, S::Stille},
+                          {"Muell als Lokliste", 0xC9, S::Muell}};
+  Anmelden();
+  for (const auto &F : Faelle) {
+    SCOPED_TRACE(F.Name);
+    Ziel.KontaktFolge.clear();
+    Ziel.Lokdaten.clear();
+    Box.StoerungSetzen(F.Opcode, F.Art);
+    Box.SensorSetzen(1, 0xFF, 0x00);
+    Box.LokEreignis(3, 1, 1, false, 0);
+    Vor(50);
+    const int NachStoerung = Ziel.KontaktFolge.size();
+    EXPECT_EQ(Station.FehlZyklen, 1);
+    // the next cycle reads clean answers again; nothing of the broken one is decoded
+    Box.SensorSetzen(1, 0xFF, 0x00);
+    Box.LokEreignis(3, 1, 1, false, 0);
+    Vor(TIBStation::ErstesByteVerbundenMs + 50);
+    EXPECT_EQ(Station.FehlZyklen, 0);
+    EXPECT_EQ(Ziel.KontaktFolge.size() - NachStoerung, 16);
+    for (int k = 1; k <= 16; ++k) EXPECT_EQ(Ziel.Kontakt.value(k), k <= 8 ? 1 : 0);
+    for (const auto &L : Ziel.Lokdaten) EXPECT_EQ(L.Adresse, 3);
+    EXPECT_TRUE(Station.IBVerbunden);
+  }
+}
+
+TEST_F(IbStation, ZehnFehlzyklenSindEineVerloreneVerbindung) {
+  Anmelden();
+  Station.LokSpeed(Motorola());
+  Box.StoerungSetzen(0xA2, TFakeIntelliboxModell::TStoerung::Stille, 9);
+  for (int i = 0; i < 9; ++i) Vor(TIBStation::ErstesByteVerbundenMs + 50);
+  EXPECT_TRUE(Station.IBVerbunden) << "nine failed cycles are not yet a lost link";
+  Box.StoerungSetzen(0xA2, TFakeIntelliboxModell::TStoerung::Stille, 20);
+  for (int i = 0; i < 12 && Station.IBVerbunden; ++i) Vor(TIBStation::ErstesByteVerbundenMs + 50);
+  EXPECT_FALSE(Station.IBVerbunden);
+  EXPECT_EQ(Ziel.Bus.last(), QStringLiteral("WM_GETRENNT"));
+  EXPECT_FALSE(Station.ClientThread.Laeuft());
+  EXPECT_TRUE(Station.BefehlsQueue.empty());
+  EXPECT_FALSE(Port.IstOffen());
+}
+
+TEST_F(IbStation, TrennenSchaltetAusWartetUndLeertDieWarteschlange) {
+  Anmelden();
+  Box.PowerSetzen(false); // power off: the queue keeps what comes
+  Vor(50);
+  Station.LokSpeed(Motorola());
+  Box.BefehleLeeren();
+  Ziel.Bus.clear();
+  Station.Trennen();
+  EXPECT_EQ(Ziel.Bus, QStringList{QStringLiteral("WM_POWEROFF")});
+  const auto Befehle = Box.Befehle();
+  ASSERT_GE(Befehle.size(), 2);
+  EXPECT_EQ(Befehle[0].Bytes.toHex(), QByteArray("78a5"));
+  EXPECT_EQ(Befehle[1].Bytes.toHex(), QByteArray("78a6"));
+  Vor(999);
+  EXPECT_TRUE(Station.IBVerbunden) << "the disconnect waits 1000 ms without blocking";
+  Vor(1);
+  EXPECT_FALSE(Station.IBVerbunden);
+  EXPECT_TRUE(Station.BefehlsQueue.empty());
+  EXPECT_EQ(Ziel.Bus.last(), QStringLiteral("WM_GETRENNT"));
+  EXPECT_EQ(Ziel.Protokolle.last(), QStringLiteral("Nicht verbunden"));
+  EXPECT_EQ(Start.Info, QStringList{QStringLiteral("Nicht verbunden")});
+  EXPECT_EQ(Ziel.Panels.value(0), QStringLiteral("Nicht verbunden"));
+  // a port that does not close: no WM_GETRENNT, still connected
+  Anmelden();
+  Port.SchliessenScheitert = true;
+  Ziel.Bus.clear();
+  Station.Trennen();
+  Vor(1000);
+  EXPECT_TRUE(Station.IBVerbunden);
+  EXPECT_FALSE(Ziel.Bus.contains(QStringLiteral("WM_GETRENNT")));
+  Port.SchliessenScheitert = false;
+}
+
+TEST_F(IbStation, ZweitesVerbindenBeendetDenLaufendenPoll) {
+  Anmelden();
+  Station.LokSpeed(Motorola());
+  Box.PowerSetzen(false);
+  Vor(50);
+  Station.Verbinden();
+  EXPECT_FALSE(Station.ClientThread.Laeuft());
+  EXPECT_TRUE(Station.BefehlsQueue.empty());
+  Box.BefehleLeeren();
+  Vor(1000);
+  EXPECT_TRUE(Mit(0xA2).isEmpty()) << "no poll between the two log-ons";
+  Vor(1000);
+  EXPECT_TRUE(Station.IBVerbunden) << "the second log-on runs at 1 s ticks";
+  Vor(500);
+  EXPECT_EQ(Mit(0xA2).size(), 10) << "one poll, 50 ms apart";
+}
+
+TEST_F(IbStation, WeicheUndPowerBefehleMitIhrenMeldungen) {
+  Anmelden();
+  Box.BefehleLeeren();
+  Station.XTrnt(261, 1);
+  EXPECT_EQ(Box.Weiche(261), 1);
+  EXPECT_TRUE(LogBuch.Zeilen().contains(QStringLiteral("XTrnt 261 1")));
+  Station.XTrnt(0, 1);
+  EXPECT_EQ(Mit(0x90).size(), 1) << "turnout 0 is not sent";
+  Station.XTrnt(3000, 0);
+  EXPECT_EQ(Ziel.Meldungen, QStringList{QStringLiteral("Halt Error Weichenadresse außerhalb des Bereichs (1 .. 4095)2")});
+  Box.HeissSetzen(true);
+  Station.PowerEin();
+  EXPECT_EQ(Ziel.Meldungen.last(), QStringLiteral("IB Overheating Power Off"));
+  EXPECT_FALSE(Station.IBPowerAn);
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+// The Intellibox window in the whole program against the fake box on a pseudo-terminal: the bus
+// requests of interface 0 reach the box, its reports reach the program, and the window shows the
+// log-on (log, status bar, power labels, version panel).
+
+#include "BusRekorder.h"
+#include "FakeIntellibox.h"
+#include "TestProgramm.h"
+#include "core/Daten.h"
+#include "core/Einstellungen.h"
+#include "fahrzeuge/Zug.h"
+#include "gleisbild/GleisKontaktListe.h"
+#include "plattform/Zeitbasis.h"
+#include "zentralen/ProtokolIB1Form.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Moves the virtual clock in poll steps until the condition holds (at most MaxVirtuell ms).
+bool Bis(const std::function<bool()> &Bedingung, qint64 MaxVirtuell = 20000) {
+  for (qint64 t = 0; t < MaxVirtuell; t += 50) {
+    if (Bedingung()) return true;
+    TZeitBasis::Instanz().Vorruecken(50);
+  }
+  return Bedingung();
+}
+
+struct TAufbau {
+  TAufbau() {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, P.Pfad("settings"));
+    QString Fehler;
+    EXPECT_TRUE(Fake.Starten(&Fehler)) << Fehler.toStdString();
+    EXPECT_TRUE(Verbindung_Speichern(P.Pfad("Data/Verbindung.ib1"), Fake.Port(), QStringLiteral("19200")));
+    CentraleTyp = WM_IB1_PROTOKOL;
+    AnzahlGleiskontakte = 96;
+    Zug = new TZug;
+    Zug->Adresse = 3;
+    Zug->ZugIndex = int(ZugListe.size());
+    ZugListe.append(Zug);
+  }
+  ~TAufbau() {
+    ZugListe.removeAll(Zug);
+    delete Zug;
+  }
+  TTestProgramm P;
+  TFakeIntellibox Fake;
+  TZug *Zug = nullptr;
+};
+
+} // namespace
+
+TEST(IntelliboxFenster, AnmeldenFahrenSchaltenMeldenUndAusstecken) {
+  TAufbau A;
+  TBusRekorder Bus;
+  TProtokolIB1Form &W = *ProtokolIB1Form;
+  NachrichtAnAlle(WM_POWERONSTART, 0, 1);
+  NachrichtAnAlle(WM_VERBINDEN, 0, 0);
+  ASSERT_TRUE(Bis([&] { return !Bus.Von(WM_VERBINDENFERTIG).isEmpty(); }));
+  EXPECT_EQ(Bus.Von(WM_VERBUNDEN).size(), 1);
+  EXPECT_TRUE(W.ProtokolIBMemo->toPlainText().contains(QStringLiteral("ItellyBox / Twin-Center ist verbunden")));
+  EXPECT_EQ(W.IB1StatusBar[1]->text(), QStringLiteral("Connected to ") + A.Fake.Port());
+  EXPECT_EQ(W.IB1StatusBar[2]->text(), QStringLiteral("IB Serial - 0102030405"));
+  EXPECT_EQ(W.Serial->text(), QStringLiteral("0102030405"));
+  EXPECT_EQ(W.SPU->text(), QStringLiteral("SPU  2.001"));
+  EXPECT_TRUE(A.Fake.Box.Power()) << "power on by the start";
+  EXPECT_EQ(W.IB1StatusBar[3]->text(), QStringLiteral("Power - ON"));
+
+  // power off and on from the bus
+  NachrichtAnAlle(WM_POWEROFF, 0, 0);
+  EXPECT_FALSE(A.Fake.Box.Power());
+  EXPECT_EQ(W.IB1StatusBar[3]->text(), QStringLiteral("Power - OFF"));
+  NachrichtAnAlle(WM_POWERON, 0, 0);
+  EXPECT_TRUE(A.Fake.Box.Power());
+
+  // the window's own Go and Stop labels
+  QTest::mouseClick(W.PowerOff, Qt::LeftButton);
+  EXPECT_FALSE(A.Fake.Box.Power());
+  QTest::mouseClick(W.PowerOn, Qt::LeftButton);
+  EXPECT_TRUE(A.Fake.Box.Power());
+  EXPECT_EQ(W.PowerOn->palette().color(QPalette::Window), QColor(Qt::green));
+
+  // driving: the train's state goes out with the next cycle
+  A.Zug->Speed = 77;
+  A.Zug->Richtung = 1;
+  NachrichtAnAlle(WM_LOKSPEED, A.Zug->ZugIndex, 77);
+  ASSERT_TRUE(Bis([&] { return A.Fake.Box.Lok(3).Speed == 77; }, 1000));
+  EXPECT_EQ(A.Fake.Box.Lok(3).Richtung, 1);
+  NachrichtAnAlle(WM_LOKSPEED, 99, 10); // no such train: nothing queued
+  EXPECT_TRUE(W.Station.BefehlsQueue.empty());
+
+  // a turnout request goes out at once
+  NachrichtAnAlle(WM_MAG, 261, 1);
+  EXPECT_EQ(A.Fake.Box.Weiche(261), 1);
+
+  // reports: a contact, a turnout changed by hand
+  A.Fake.Box.SensorSetzen(1, 0x80, 0x00);
+  A.Fake.Box.WeicheEreignis(12, 0);
+  ASSERT_TRUE(Bis([&] { return GleisKontaktListe.Belegt(1); }, 1000));
+  EXPECT_FALSE(GleisKontaktListe.Belegt(2));
+  ASSERT_TRUE(Bis([&] { return !Bus.Von(WM_MAG_CHANGE).isEmpty(); }, 1000));
+  EXPECT_EQ(Bus.Von(WM_MAG_CHANGE).first().WParam, 12);
+  EXPECT_EQ(Bus.Von(WM_MAG_CHANGE).first().LParam, 0);
+
+  // another interface's requests are not this window's
+  CentraleTyp = WM_ECOS2_PROTOKOL;
+  NachrichtAnAlle(WM_POWEROFF, 0, 0);
+  EXPECT_TRUE(A.Fake.Box.Power());
+  CentraleTyp = WM_IB1_PROTOKOL;
+
+  // unplugged: the link is lost, WM_GETRENNT
+  A.Fake.Ausstecken();
+  ASSERT_TRUE(Bis([&] { return !Bus.Von(WM_GETRENNT).isEmpty(); }, 5000));
+  EXPECT_FALSE(W.Station.IBVerbunden);
+}
+
+TEST(IntelliboxFenster, TrennenSchaltetAusUndMeldetGetrennt) {
+  TAufbau A;
+  TBusRekorder Bus;
+  NachrichtAnAlle(WM_VERBINDEN, 0, 0);
+  ASSERT_TRUE(Bis([&] { return !Bus.Von(WM_VERBINDENFERTIG).isEmpty(); }));
+  A.Fake.Box.PowerSetzen(true);
+  ASSERT_TRUE(Bis([&] { return ProtokolIB1Form->Station.IBPowerAn; }, 1000));
+  NachrichtAnAlle(WM_TRENNEN, 0, 0);
+  EXPECT_FALSE(A.Fake.Box.Power()) << "the disconnect's WM_POWEROFF switches off";
+  ASSERT_TRUE(Bis([&] { return !Bus.Von(WM_GETRENNT).isEmpty(); }, 2000));
+  EXPECT_EQ(ProtokolIB1Form->IB1StatusBar[0]->text(), QStringLiteral("Nicht verbunden"));
+  EXPECT_TRUE(ProtokolIB1Form->ProtokolIBMemo->toPlainText().endsWith(QStringLiteral("Nicht verbunden")));
+}
+
+TEST(IntelliboxFenster, FehlenderPortZeigtDieMeldungUndDasFenster) {
+  TAufbau A;
+  TBusRekorder Bus;
+  ASSERT_TRUE(Verbindung_Speichern(A.P.Pfad("Data/Verbindung.ib1"), QStringLiteral("ttyKeinPort"), QStringLiteral("19200")));
+  const QString Text = QStringLiteral("ttyKeinPort Existiert nicht !!\r Bitte Comport Auswählen");
+  A.P.Dialoge.Erwarte(QStringLiteral("ttyKeinPort Existiert nicht !!"));
+  // the main window's own message on WM_VERBINDENERROR
+  A.P.Dialoge.Erwarte(QStringLiteral("Zentrale könnte nich verbunden werden!!"));
+  NachrichtAnAlle(WM_VERBINDEN, 0, 0);
+  TZeitBasis::Instanz().Vorruecken(3000);
+  EXPECT_EQ(A.P.Dialoge.OffeneErwartungen(), 0);
+  EXPECT_EQ(A.P.Dialoge.GezeigteTexte().value(0), Text);
+  EXPECT_EQ(Bus.Von(WM_VERBINDENERROR).size(), 1);
+  EXPECT_TRUE(ProtokolIB1Form->isVisible());
+  EXPECT_FALSE(ProtokolIB1Form->Station.IB1AnmeldenTimer.Enabled());
+}
