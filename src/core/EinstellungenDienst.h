@@ -65,7 +65,7 @@ public:
   virtual void PanelFarbeMalen() {}
 
   // AutomaticTimer's interval := Intervall (ms); called by SystemDateiSchreiben — train control
-  // (later).
+  // (now, through the frame).
   virtual void AutomaticTimerIntervallSetzen(qint32 Intervall) { (void)Intervall; }
 
   // The main window's size, for the clock position of line 12. Default: the primary screen's

@@ -69,12 +69,13 @@ public:
   // ---- train tracking (block displays and the train worker)
   // A train put on a block display joins the tracking table once. Default: ZugVerfolgungListe
   // (core/Daten.h) gets it unless it holds the train or one with its ZugNr — tracking window
-  // ZugVerfolgungForm (later).
+  // ZugVerfolgungForm::ZugHinzufugen (through the frame).
   virtual void ZugVerfolgungHinzufugen(TZug *Zug);
   // A train taken off a block display leaves the tracking table. Default: removed from
-  // ZugVerfolgungListe — tracking window ZugVerfolgungForm (later).
+  // ZugVerfolgungListe — tracking window ZugVerfolgungForm::ZugEntfernen (through the frame).
   virtual void ZugVerfolgungEntfernen(TZug *Zug);
-  // The train's tracking row is refreshed — tracking window ZugVerfolgungForm (later).
+  // The train's tracking row is refreshed — tracking window ZugVerfolgungForm (through the
+  // frame).
   virtual void ZugZeileAktualisieren(TZug *Zug) { (void)Zug; }
 
   // ---- loco bar and vehicle database window

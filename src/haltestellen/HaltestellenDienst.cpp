@@ -3,6 +3,8 @@
 #include "core/Einstellungen.h"
 #include "haltestellen/FahrstrasseLaufzeit.h"
 #include "haltestellen/HaltestellenDatei.h"
+#include "haltestellen/ZugVerfolgungForm.h"
+#include "haltestellen/ZugsteuerungForm.h"
 #include "haltestellen/HaltestellenForm.h"
 #include "plattform/DienstPlatz.h"
 
@@ -25,6 +27,18 @@ bool THaltestellenDienst::FahrstrasseMoeglich(TFahrstrasse *Fahrstrasse, QString
 void THaltestellenDienst::FahrstrasseSetzen(TFahrstrasse *Fahrstrasse) { ::FahrstrasseSetzen(Fahrstrasse); }
 void THaltestellenDienst::FahrstrasseStarten(TFahrstrasse *Fahrstrasse, int Flag) {
   ::FahrstrasseStarten(Fahrstrasse, Flag != 0);
+}
+void THaltestellenDienst::AutomaticTimerSetzen(bool An) {
+  if (ZugsteuerungForm) ZugsteuerungForm->AutomaticTimerSetzen(An);
+}
+qint32 THaltestellenDienst::ZugeInAutomaticAktiv() {
+  return ZugsteuerungForm ? ZugsteuerungForm->ZugeInAutomaticAktiv : 0;
+}
+void THaltestellenDienst::ZugVerfolgungHoeheSetzen(int Hoehe) {
+  if (ZugVerfolgungForm) ZugVerfolgungForm->ZugVerfolgungHoeheSetzen(Hoehe);
+}
+void THaltestellenDienst::LokDatenGeaendert(const TLokDaten &Daten) {
+  if (ZugVerfolgungForm) ZugVerfolgungForm->LokDatenGeaendert(Daten);
 }
 bool THaltestellenDienst::HaltestellenEditorGefuellt() { return ::HaltestellenEditorGefuellt; }
 void THaltestellenDienst::HaltestellenBaumFullen() {

@@ -9,6 +9,7 @@
 
 #include "core/LokDaten.h"
 
+#include <QRect>
 #include <QStringList>
 
 class TFahrstrasse;
@@ -28,24 +29,40 @@ public:
   // HaltestellenSpeichern / FahrstrassenSpeichern (haltestellen/HaltestellenDatei.h).
   virtual bool HaltestellenSpeichern(const QString &Datei);
   virtual bool FahrstrassenSpeichern(const QString &Datei);
-  // Automatic mode switched on or off: the automatic timer runs or stops — train control (later).
-  virtual void AutomaticTimerSetzen(bool An) { (void)An; }
-  // Trains under way in automatic mode; default: none — train control (later).
-  virtual qint32 ZugeInAutomaticAktiv() { return 0; }
+  // Automatic mode switched on or off: the automatic timer runs, or stops once no automatic train
+  // is under way — real: ZugsteuerungForm->AutomaticTimerSetzen (nothing without the window).
+  virtual void AutomaticTimerSetzen(bool An);
+  // Trains under way in automatic mode, as the last automatic tick counted them — real:
+  // ZugsteuerungForm->ZugeInAutomaticAktiv (0 without the window).
+  virtual qint32 ZugeInAutomaticAktiv();
   // The stops editor's tree was filled in this run — real: the flag HaltestellenEditorGefuellt
   // (haltestellen/HaltestellenForm.h).
   virtual bool HaltestellenEditorGefuellt();
   // Fills the stops editor's tree (with the main window's progress bar shown) — real:
   // THaltestellenForm::HaltestellenBaumFullen; nothing without the window.
   virtual void HaltestellenBaumFullen();
-  // The tracking window's height follows the loco bar (shown or hidden) — tracking window
-  // ZugVerfolgungForm (later).
-  virtual void ZugVerfolgungHoeheSetzen(int Hoehe) { (void)Hoehe; }
-  // One locomotive report of the Intellibox poll, handed over under ProtokolIBLock — tracking
-  // table (later).
-  virtual void LokDatenGeaendert(const TLokDaten &Daten) { (void)Daten; }
+  // The tracking window's height follows the loco bar (shown or hidden) — real:
+  // ZugVerfolgungForm->ZugVerfolgungHoeheSetzen (nothing without the window).
+  virtual void ZugVerfolgungHoeheSetzen(int Hoehe);
+  // One locomotive report of the Intellibox poll, handed over under ProtokolIBLock — real:
+  // ZugVerfolgungForm->LokDatenGeaendert (nothing without the window).
+  virtual void LokDatenGeaendert(const TLokDaten &Daten);
 
   // ---- upward: what the stops and routes files tell the windows above them
+  // The automatic tick counted Anzahl trains under way: ZugeInAutomaticAktivLabel shows
+  // "Aktiv : " + Anzahl — main window (now).
+  virtual void ZugeInAutomaticAktivAnzeigen(qint32 Anzahl) { (void)Anzahl; }
+  // The tracking window was closed: the main window's tracking button Speedzugverfolgung takes
+  // the hint — main window (now).
+  virtual void ZugverfolgungHinweisSetzen(const QString &Hinweis) { (void)Hinweis; }
+  // Where the tracking window goes when it is shown: the main window's loco bar LokBtnPanel and
+  // the plan background HintergrundPaintBox in screen coordinates; empty without a main window —
+  // main window (now).
+  virtual QRect LokBtnPanelRechteck() { return {}; }
+  virtual QRect HintergrundPaintBoxRechteck() { return {}; }
+  // The loco bar is shown (the tracking window's height follows it); default: hidden — main
+  // window (now).
+  virtual bool LokBtnPanelSichtbar() { return false; }
   // The stops editor's tree is emptied before the stops are read — stops editor (now).
   virtual void HaltestellenBaumLeeren();
   // While the stops editor's tree is filled: the start window's ProgressBar1 and the main

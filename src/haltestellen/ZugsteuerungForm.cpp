@@ -2,6 +2,7 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "core/HauptfensterDaten.h"
 #include "core/LogBuch.h"
 #include "fahrzeuge/FahrzeugDienst.h"
 #include "fahrzeuge/Zug.h"
@@ -12,8 +13,14 @@
 #include "gleisbild/MagnetArtikelListe.h"
 #include "haltestellen/FahrstrasseLaufzeit.h"
 #include "haltestellen/Haltestelle.h"
+#include "haltestellen/HaltestellenDienst.h"
 
+#include "fahrzeuge/FahrstrassenBefehlText.h"
+
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 TZugsteuerungForm *ZugsteuerungForm = nullptr;
 
@@ -62,11 +69,56 @@ TZugsteuerungForm::TZugsteuerungForm() : TFenster("ZugsteuerungForm", QString::f
   // the high-priority timer first: at a tie (every 2000 ms) its tick runs first
   ZugSteuerungHiPriorityTimer.SetEnabled(true);
   ZugSteuerungLoPriorityTimer.SetEnabled(true);
+  AutomaticTimer.OnTimer = [this] { AutomaticTimerTimer(); };
+
+  resize(500, 400);
+  auto *Layout = new QVBoxLayout(this);
+  ZugsteuerungMemo = new QPlainTextEdit(this);
+  ZugsteuerungMemo->setObjectName(QStringLiteral("ZugsteuerungMemo"));
+  ZugsteuerungMemo->setReadOnly(true);
+  HiPriorityButton = new QPushButton(QStringLiteral("HiPriority"), this);
+  HiPriorityButton->setObjectName(QStringLiteral("HiPriorityButton"));
+  LoPriorityButton = new QPushButton(QStringLiteral("LoPriority"), this);
+  LoPriorityButton->setObjectName(QStringLiteral("LoPriorityButton"));
+  Layout->addWidget(ZugsteuerungMemo);
+  Layout->addWidget(HiPriorityButton);
+  Layout->addWidget(LoPriorityButton);
+  connect(HiPriorityButton, &QPushButton::clicked, this, [this] { HiPriorityButtonClick(); });
+  connect(LoPriorityButton, &QPushButton::clicked, this, [this] { LoPriorityButtonClick(); });
+}
+
+void TZugsteuerungForm::showEvent(QShowEvent *e) {
+  ZugsteuerungMemo->clear();
+  TFenster::showEvent(e);
+}
+
+void TZugsteuerungForm::HiPriorityButtonClick() {
+  ZugsteuerungMemo->appendPlainText(QStringLiteral("++++++++++ZugsteuerungHiPriorityListe++++++++++++"));
+  for (const TBefehlZeiger &b : ZugsteuerungHiPriorityListe) {
+    if (!b) continue;
+    for (const auto &[Name, Wert] : {std::pair{"ZugOderMag ", b->ZugOderMag}, {"BefehlAuswahl ", b->BefehlAuswahl},
+                                      {"Speed ", b->Speed}, {"WarteZeit ", b->WarteZeit},
+                                      {"KontaktNr ", b->KontaktNr}, {"Addresse ", b->Addresse}})
+      ZugsteuerungMemo->appendPlainText(QLatin1String(Name) + QString::number(Wert));
+    ZugsteuerungMemo->appendPlainText(QString(41, QLatin1Char('*')));
+  }
+}
+
+void TZugsteuerungForm::LoPriorityButtonClick() {
+  ZugsteuerungMemo->appendPlainText(QStringLiteral("++++++++++ZugsteuerungLoPriorityListe++++++++++++"));
+  for (const TBefehlZeiger &b : ZugsteuerungLoPriorityListe) {
+    if (!b) continue;
+    THaltestelle *h = HaltestelleNachNr(b->HaltestelleNr);
+    TFahrstrasse *f = FahrstrasseNachNr(b->HaltestelleNr, b->FahrstrasseNr);
+    ZugsteuerungMemo->appendPlainText((h ? h->HaltestelleName : QString()) + " (" + (f ? f->Name() : QString()) +
+                                      " ) " + FahrstrassenBefehlText(*b));
+  }
 }
 
 TZugsteuerungForm::~TZugsteuerungForm() {
   ZugSteuerungHiPriorityTimer.SetEnabled(false);
   ZugSteuerungLoPriorityTimer.SetEnabled(false);
+  AutomaticTimer.SetEnabled(false);
 }
 
 int TZugsteuerungForm::AddFahrstrassenBefehl(const TBefehlZeiger &Befehl) {
@@ -294,6 +346,45 @@ void TZugsteuerungForm::ZugSteuerungLoPriorityTimerTimer() {
     if (Gefeuert) {
       Entfernen(ZugsteuerungLoPriorityListe, Befehl);
       return;
+    }
+  }
+}
+
+void TZugsteuerungForm::AutomaticTimerSetzen(bool An) {
+  // switched off, the timer goes on counting the trains still under way (the label and the
+  // vehicle-database lock read that count) and stops itself once none is left
+  if (An) AutomaticTimer.SetEnabled(true);
+}
+
+void TZugsteuerungForm::AutomaticTimerTimer() {
+  qint32 Anzahl = 0;
+  for (TZug *z : ZugListe)
+    if (z && z->AutomaticAktiv) ++Anzahl;
+  ZugeInAutomaticAktiv = Anzahl;
+  HaltestellenDienst().ZugeInAutomaticAktivAnzeigen(Anzahl);
+  if (!AutomaticAn) {
+    if (Anzahl == 0) AutomaticTimer.SetEnabled(false);
+    return;
+  }
+  if (Anzahl >= MaxZugeInAutomatic) return;
+  // a start runs the departure commands, which may change the lists walked here
+  QList<QPointer<TZug>> Zuge;
+  for (TZug *z : ZugListe) Zuge << z;
+  for (const QPointer<TZug> &T : Zuge) {
+    if (!T || !T->ZugAutomatic || T->HaltestelleNr == KeinIndex) continue;
+    QPointer<THaltestelle> S = HaltestelleNachNr(T->HaltestelleNr);
+    if (!S || !S->WarteZeitAbgelaufen) continue;
+    QList<QPointer<TFahrstrasse>> Routen;
+    for (TFahrstrasse *f : S->Fahrstrassen()) Routen << f;
+    for (const QPointer<TFahrstrasse> &R : Routen) {
+      if (!T || !S) break;
+      if (!R || R->AbfahrtSeite != S->Fahrtrichtung) continue;
+      QStringList Gruende;
+      FahrstrasseMoeglich(R, Gruende);
+      if (!Gruende.isEmpty()) continue;
+      if (!FahrstrasseMitZugStarten(R, T)) continue;
+      if (T) T->SetAuto(true);
+      HaltestellenDienst().ZugeInAutomaticAktivAnzeigen(ZugeInAutomaticAktiv);
     }
   }
 }

@@ -15,11 +15,23 @@
 // 0 of the signal commands (kinds 40 and 41) fires at once. Delays are served by one-shot workers
 // of the time base (TThreatZug, TThreatZugsteuerung, TThreatOhneGleisbild).
 //
+// The same window owns AutomaticTimer, which in automatic mode sends the trains that wait at a
+// stop on their next possible route: disabled at start-up, switched on by the main window's
+// automatic button (AutomaticTimerSetzen, together with AutomaticAn) and off by its own tick once
+// automatic mode is off and no automatic train is under way; interval 1000 ms until the system
+// file is written, then AutomaticDelay.
+//
+// The window is not shown by the program; shown for diagnosis, its memo (emptied whenever the window
+// is shown) lists the queues through its two buttons.
+//
 // Threading: main thread only.
 
 #include "core/FahrstrassenBefehl.h"
 #include "core/Nachrichten.h"
 #include "plattform/Zeitbasis.h"
+
+class QPlainTextEdit;
+class QPushButton;
 
 class TZugsteuerungForm : public TFenster {
   Q_OBJECT
@@ -41,6 +53,17 @@ public:
   // The ticks (the timers call them; tests may call them directly).
   void ZugSteuerungHiPriorityTimerTimer();
   void ZugSteuerungLoPriorityTimerTimer();
+  // The automatic tick: counts the trains with AutomaticAktiv into ZugeInAutomaticAktiv and shows
+  // "Aktiv : " + count on the main window. With AutomaticAn off the timer disables itself once
+  // the count is 0. Below MaxZugeInAutomatic (the count taken once, so one tick may start beyond
+  // it) every train with ZugAutomatic standing at a stop whose waiting time has passed is sent on
+  // each route of that stop on its side without reasons against it, through
+  // FahrstrasseMitZugStarten (nothing reserved for a route without active data of the train),
+  // and marked automatic (SetAuto).
+  void AutomaticTimerTimer();
+  // The main window's automatic button: on, the automatic timer runs; off, it runs on until its
+  // next tick finds no automatic train under way, then disables itself.
+  void AutomaticTimerSetzen(bool An);
 
   TBefehlListe ZugsteuerungHiPriorityListe;
   TBefehlListe ZugsteuerungLoPriorityListe;
@@ -48,6 +71,19 @@ public:
   bool RestLoeschenAktiv = false;   // a purge is running
   TTimer ZugSteuerungHiPriorityTimer{400};
   TTimer ZugSteuerungLoPriorityTimer{500};
+  qint32 ZugeInAutomaticAktiv = 0; // trains with AutomaticAktiv, counted by each automatic tick
+  TTimer AutomaticTimer{1000};
+
+  // Diagnosis: the high-priority queue as six "name value" lines and a line of 41 "*" per command;
+  // the low-priority queue as one line per command: start stop, route component, command text.
+  void HiPriorityButtonClick();
+  void LoPriorityButtonClick();
+  QPlainTextEdit *ZugsteuerungMemo = nullptr;
+  QPushButton *HiPriorityButton = nullptr;
+  QPushButton *LoPriorityButton = nullptr;
+
+protected:
+  void showEvent(QShowEvent *e) override;
 };
 
 extern TZugsteuerungForm *ZugsteuerungForm;

@@ -4,6 +4,8 @@
 #include "fahrzeuge/ZugDateiFormat.h"
 #include "haltestellen/FahrstrasseLaufzeit.h"
 #include "haltestellen/HaltestellenZuge.h"
+#include "haltestellen/ZugVerfolgungForm.h"
+#include "haltestellen/ZugsteuerungForm.h"
 #include "rahmen/DebugForm.h"
 #include "rahmen/InfoForm.h"
 #include "gleisbild/UmkehrPanel.h"
@@ -51,6 +53,31 @@ void TRahmenHaltestellenDienst::KontaktNrAnpassenAnzeigen(bool Sichtbar) {
 
 void TRahmenHaltestellenDienst::HaltestelleAuswahlFuellen() {
   if (KalvatronForm) KalvatronForm->HaltestelleAuswahlFuellen();
+}
+
+void TRahmenHaltestellenDienst::ZugeInAutomaticAktivAnzeigen(qint32 Anzahl) {
+  if (KalvatronForm && KalvatronForm->ZugeInAutomaticAktivLabel)
+    KalvatronForm->ZugeInAutomaticAktivLabel->setText("Aktiv : " + QString::number(Anzahl));
+}
+
+void TRahmenHaltestellenDienst::ZugverfolgungHinweisSetzen(const QString &Hinweis) {
+  if (KalvatronForm && KalvatronForm->Speedzugverfolgung) KalvatronForm->Speedzugverfolgung->setToolTip(Hinweis);
+}
+
+namespace {
+QRect AufDemSchirm(const QWidget *w) { return w ? QRect(w->mapToGlobal(QPoint(0, 0)), w->size()) : QRect(); }
+} // namespace
+
+QRect TRahmenHaltestellenDienst::LokBtnPanelRechteck() {
+  return KalvatronForm ? AufDemSchirm(KalvatronForm->LokBtnPanel) : QRect();
+}
+
+QRect TRahmenHaltestellenDienst::HintergrundPaintBoxRechteck() {
+  return KalvatronForm ? AufDemSchirm(KalvatronForm->HintergrundPaintBox) : QRect();
+}
+
+bool TRahmenHaltestellenDienst::LokBtnPanelSichtbar() {
+  return KalvatronForm && KalvatronForm->LokBtnPanel && KalvatronForm->LokBtnPanel->isVisible();
 }
 
 void TRahmenHaltestellenDienst::BaumFortschritt(int Position, int Maximum) {
@@ -136,6 +163,10 @@ void TRahmenEinstellungenDienst::PanelFarbeMalen() {
   if (SystemForm) SystemForm->PanelFarbeMalen();
 }
 
+void TRahmenEinstellungenDienst::AutomaticTimerIntervallSetzen(qint32 Intervall) {
+  if (ZugsteuerungForm) ZugsteuerungForm->AutomaticTimer.SetInterval(Intervall);
+}
+
 void TRahmenFahrzeugDienst::FahrzeugDatenbankOeffnen() {
   if (KalvatronForm) KalvatronForm->SpeedBFahrzeugDatenbankClick();
 }
@@ -177,6 +208,20 @@ QList<TZugDateiHaltestelle> TRahmenFahrzeugDienst::HaltestellenZuge() { return :
 
 void TRahmenFahrzeugDienst::ZugIstAngekommen(qint32 HaltestelleNr, qint32 FahrstrasseNr) {
   FahrstrasseZugIstAngekommen(HaltestelleNr, FahrstrasseNr);
+}
+
+void TRahmenFahrzeugDienst::ZugVerfolgungHinzufugen(TZug *Zug) {
+  if (ZugVerfolgungForm) ZugVerfolgungForm->ZugHinzufugen(Zug);
+  else TFahrzeugDienst::ZugVerfolgungHinzufugen(Zug);
+}
+
+void TRahmenFahrzeugDienst::ZugVerfolgungEntfernen(TZug *Zug) {
+  if (ZugVerfolgungForm) ZugVerfolgungForm->ZugEntfernen(Zug);
+  else TFahrzeugDienst::ZugVerfolgungEntfernen(Zug);
+}
+
+void TRahmenFahrzeugDienst::ZugZeileAktualisieren(TZug *Zug) {
+  if (ZugVerfolgungForm) ZugVerfolgungForm->ZugZeileAktualisieren(Zug);
 }
 
 void TRahmenGleisBildDienst::Statuszeile(const QString &Text) {

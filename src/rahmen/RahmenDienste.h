@@ -29,6 +29,11 @@ public:
   void MagnetArtikelListeFullen() override;
   void KontaktNrAnpassenAnzeigen(bool Sichtbar) override;
   void HaltestelleAuswahlFuellen() override;
+  void ZugeInAutomaticAktivAnzeigen(qint32 Anzahl) override;
+  void ZugverfolgungHinweisSetzen(const QString &Hinweis) override;
+  QRect LokBtnPanelRechteck() override;
+  QRect HintergrundPaintBoxRechteck() override;
+  bool LokBtnPanelSichtbar() override;
   void BaumFortschritt(int Position, int Maximum) override;
   void BaumFortschrittEnde() override;
 };
@@ -51,6 +56,7 @@ public:
   void NichtVerbundenAnzeigen(const QString &StatusText) override;
   void AlternativeCheckBoxSetzen(bool An) override;
   void PanelFarbeMalen() override;
+  void AutomaticTimerIntervallSetzen(qint32 Intervall) override;
 };
 
 // Vehicles: the main window opens the vehicle database, starts the program again and ends it;
@@ -70,6 +76,9 @@ public:
   QList<TZugDateiHaltestelle> HaltestellenZuge() override;
   // A "Ziel" command stopped the train: the route's arrival, while the route is started.
   void ZugIstAngekommen(qint32 HaltestelleNr, qint32 FahrstrasseNr) override;
+  void ZugVerfolgungHinzufugen(TZug *Zug) override;
+  void ZugVerfolgungEntfernen(TZug *Zug) override;
+  void ZugZeileAktualisieren(TZug *Zug) override;
 };
 
 // Track elements: the stops answer what the block displays ask (THaltestellenGleisBildDienst); the

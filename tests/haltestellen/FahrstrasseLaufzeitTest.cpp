@@ -6,6 +6,8 @@
 #include "HaltestellenTestHilfe.h"
 #include "fahrzeuge/FahrstrassenBefehlText.h"
 #include "fahrzeuge/FahrzeugDienst.h"
+#include "core/Einstellungen.h"
+#include "core/HauptfensterDaten.h"
 #include "gleisbild/MagnetArtikelListe.h"
 #include "haltestellen/FahrstrasseLaufzeit.h"
 #include "haltestellen/ZugsteuerungForm.h"
@@ -549,6 +551,182 @@ TEST_F(FahrstrasseLaufzeitTest, DirectionCodes) {
     b.PosX = x;
     EXPECT_EQ(FahrtrichtungBestimmen(a, b), Code);
   }
+}
+
+// ---- automatic mode
+
+// The world above with BR 01 waiting at A in automatic mode, automatic mode on, at most one
+// automatic train; the label calls are recorded.
+class AutomaticTest : public FahrstrasseLaufzeitTest {
+public:
+  void SetUp() override {
+    FahrstrasseLaufzeitTest::SetUp();
+    Dienst.Aufrufe.clear();
+    Vorher = HaltestellenDienstSetzen(&Dienst);
+    Lok->HaltestelleNr = 0;
+    Lok->ZugAutomatic = true;
+    AutomaticAn = true;
+    MaxZugeInAutomatic = 1;
+  }
+  void TearDown() override {
+    AutomaticAn = false;
+    HaltestellenDienstSetzen(Vorher);
+    FahrstrasseLaufzeitTest::TearDown();
+  }
+  QStringList Anzeigen() const { return Dienst.Aufrufe.filter("ZugeInAutomaticAktivAnzeigen"); }
+  // A second stop pair C -> D on row 8 (contacts 4 and 5) with a train on C that may go to D.
+  TZug *ZweiterZug() {
+    TZug *z = Zug(2);
+    z->Adresse = 5;
+    z->ZugName = "Köf II";
+    z->ZugAutomatic = true;
+    THaltestelle *C = Haltestelle("C"), *Dd = Haltestelle("D");
+    C->Fahrtrichtung = 1;
+    TGleisBildElement *dC = Anzeige(2, 8, 4), *dD = Anzeige(12, 8, 5);
+    C->HaltestelleElement = dC;
+    Dd->HaltestelleElement = dD;
+    dC->HaltestelleNr = C->HaltestelleNr;
+    dD->HaltestelleNr = Dd->HaltestelleNr;
+    z->HaltestelleNr = C->HaltestelleNr;
+    TFahrstrasse *f = FahrstrasseHinzufugen(C, "CnachD");
+    f->StartHaltestelleNr = C->HaltestelleNr;
+    f->ZielHaltestelleNr = Dd->HaltestelleNr;
+    f->AbfahrtSeite = 1;
+    f->FahrstrasseAusgeblendet = false;
+    for (auto [x, k] : {std::pair{2, 4}, {12, 5}}) {
+      FahrstrasseElement s;
+      s.Name = GleisBild[x][8]->objectName();
+      s.PosX = x;
+      s.PosY = 8;
+      s.GleisBildNr = 99;
+      s.Art = 10;
+      s.LokAnzeigeArt = 1;
+      s.GleisKontaktNr = k;
+      s.Stellung = 99;
+      s.Aktiv = true;
+      f->FahrstrasseElementListe << s;
+    }
+    f->KontaktListe[1] = 4;
+    f->KontaktListe[2] = 5;
+    ZugDatenHinzufugen(f, z);
+    Dd->HaltestelleZuge << z;
+    dC->ZugZeiger = z;
+    dC->Besetzt = true;
+    GleisKontaktListe.SetBelegt(4, true);
+    Zweite = f;
+    return z;
+  }
+  THaltestellenDienstProtokoll<> Dienst;
+  THaltestellenDienst *Vorher = nullptr;
+  TFahrstrasse *Zweite = nullptr;
+};
+
+TEST_F(AutomaticTest, TickStartsOnlyATrainThatMayGo) {
+  struct Fall {
+    const char *Name;
+    std::function<void(AutomaticTest &)> Aendern;
+    bool Startet;
+    qint32 Anzahl; // the count the tick shows
+  };
+  const std::vector<Fall> Faelle = {
+      {"waiting train on a free route", [](auto &) {}, true, 0},
+      {"count at the maximum",
+       [](auto &t) {
+         t.Zug(2)->AutomaticAktiv = true;
+       },
+       false, 1},
+      {"maximum 0 never starts", [](auto &) { MaxZugeInAutomatic = 0; }, false, 0},
+      {"waiting time of the stop not passed", [](auto &t) { t.A->WarteZeitAbgelaufen = false; }, false, 0},
+      {"route with a reason against it", [](auto &) { GleisKontaktListe.SetBelegt(3, true); }, false, 0},
+      {"route on the other side", [](auto &t) { t.R->AbfahrtSeite = 0; }, false, 0},
+      {"train not in automatic mode", [](auto &t) { t.Lok->ZugAutomatic = false; }, false, 0},
+      {"train at no stop", [](auto &t) { t.Lok->HaltestelleNr = 999; }, false, 0},
+      {"automatic mode off", [](auto &) { AutomaticAn = false; }, false, 0},
+  };
+  for (const Fall &f : Faelle) {
+    SCOPED_TRACE(f.Name);
+    TearDown();
+    SetUp();
+    f.Aendern(*this);
+    Form->AutomaticTimerTimer();
+    EXPECT_EQ(Form->ZugeInAutomaticAktiv, f.Anzahl);
+    ASSERT_FALSE(Anzeigen().isEmpty());
+    EXPECT_EQ(Anzeigen().first(), QStringLiteral("ZugeInAutomaticAktivAnzeigen(%1)").arg(f.Anzahl));
+    EXPECT_EQ(R->FahrstrasseZustand, f.Startet ? 2 : 0);
+    EXPECT_EQ(Lok->ZugStatus, f.Startet ? 2 : 0);
+    EXPECT_EQ(Lok->AutomaticAktiv, f.Startet);
+    EXPECT_EQ(A->ReservierteFahrstrasse.data(), f.Startet ? R : nullptr);
+    if (f.Startet) {
+      EXPECT_EQ(Lok->LetzteHaltestelle, 0);
+      EXPECT_EQ(Lok->LetzteFahrstrasse, R->FahrstrasseNr);
+      EXPECT_EQ(Lok->Speed, 60) << "start speed of the train data";
+      Form->AutomaticTimerTimer();
+      EXPECT_EQ(Form->ZugeInAutomaticAktiv, 1);
+      EXPECT_EQ(Anzeigen().last(), "ZugeInAutomaticAktivAnzeigen(1)");
+    }
+  }
+}
+
+TEST_F(AutomaticTest, RouteWithoutActiveDataOfTheTrainLeavesNoReservation) {
+  D->ZugDatenAktiv = false;
+  Form->AutomaticTimerTimer();
+  EXPECT_TRUE(A->ReservierteFahrstrasse.isNull());
+  EXPECT_EQ(R->FahrstrasseZustand, 0);
+  EXPECT_FALSE(Lok->AutomaticAktiv);
+  // the stop still offers its route once the data are active again
+  D->ZugDatenAktiv = true;
+  Form->AutomaticTimerTimer();
+  EXPECT_EQ(A->ReservierteFahrstrasse.data(), R);
+  EXPECT_EQ(R->FahrstrasseZustand, 2);
+}
+
+TEST_F(AutomaticTest, TwoTrainsThatCanGoStartInOneTickBeyondTheMaximum) {
+  TZug *Koef = ZweiterZug();
+  Form->AutomaticTimerTimer();
+  EXPECT_EQ(R->FahrstrasseZustand, 2);
+  EXPECT_EQ(Zweite->FahrstrasseZustand, 2);
+  EXPECT_TRUE(Lok->AutomaticAktiv);
+  EXPECT_TRUE(Koef->AutomaticAktiv);
+  Form->AutomaticTimerTimer();
+  EXPECT_EQ(Form->ZugeInAutomaticAktiv, 2);
+}
+
+TEST_F(AutomaticTest, TimerRunsAtItsIntervalAndStopsItselfWhenOffAndNoTrainIsUnderWay) {
+  EXPECT_FALSE(Form->AutomaticTimer.Enabled()) << "disabled at start-up";
+  EXPECT_EQ(Form->AutomaticTimer.Interval(), 1000);
+  HaltestellenDienst().AutomaticTimerSetzen(true);
+  EXPECT_TRUE(Form->AutomaticTimer.Enabled());
+  AutomaticAn = false;
+  Lok->AutomaticAktiv = true;
+  Vor(1000);
+  EXPECT_EQ(Anzeigen(), QStringList{"ZugeInAutomaticAktivAnzeigen(1)"});
+  EXPECT_TRUE(Form->AutomaticTimer.Enabled()) << "a train is still under way";
+  EXPECT_EQ(HaltestellenDienst().ZugeInAutomaticAktiv(), 1);
+  Lok->AutomaticAktiv = false;
+  Form->AutomaticTimer.SetInterval(3000);
+  Vor(2999);
+  EXPECT_EQ(Anzeigen().size(), 1);
+  Vor(1);
+  EXPECT_EQ(Anzeigen().size(), 2);
+  EXPECT_FALSE(Form->AutomaticTimer.Enabled());
+  Vor(6000);
+  EXPECT_EQ(Anzeigen().size(), 2);
+  EXPECT_EQ(HaltestellenDienst().ZugeInAutomaticAktiv(), 0);
+  // switched off while a train is under way: the timer goes on counting until none is left
+  AutomaticAn = true;
+  HaltestellenDienst().AutomaticTimerSetzen(true);
+  Lok->AutomaticAktiv = true;
+  AutomaticAn = false;
+  HaltestellenDienst().AutomaticTimerSetzen(false);
+  EXPECT_TRUE(Form->AutomaticTimer.Enabled());
+  Vor(3000);
+  EXPECT_TRUE(Form->AutomaticTimer.Enabled());
+  EXPECT_EQ(HaltestellenDienst().ZugeInAutomaticAktiv(), 1);
+  Lok->AutomaticAktiv = false;
+  Vor(3000);
+  EXPECT_FALSE(Form->AutomaticTimer.Enabled());
+  EXPECT_EQ(HaltestellenDienst().ZugeInAutomaticAktiv(), 0);
+  EXPECT_EQ(Anzeigen().last(), "ZugeInAutomaticAktivAnzeigen(0)");
 }
 
 } // namespace

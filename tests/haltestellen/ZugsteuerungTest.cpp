@@ -2,10 +2,14 @@
 
 #include "BusRekorder.h"
 #include "HaltestellenTestHilfe.h"
+#include "fahrzeuge/FahrstrassenBefehlText.h"
 #include "fahrzeuge/FahrzeugDienst.h"
 #include "gleisbild/MagnetArtikelListe.h"
 #include "haltestellen/ZugsteuerungForm.h"
 #include "plattform/Zeitbasis.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -411,6 +415,39 @@ TEST_F(ZugsteuerungTest, TimersRunEvery400And500MsAndTheHighTickFirstAtATie) {
   EXPECT_EQ(Lok->Speed, 30);
   Vor(1);
   EXPECT_EQ(Lok->Speed, 20);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ZugsteuerungTest, MemoListsBothQueuesAndIsEmptiedWhenShown) {
+  THaltestelle *h = Haltestelle("Hbf");
+  h->HaltestelleName = "Hauptbahnhof";
+  TFahrstrasse *f = FahrstrasseHinzufugen(h, "Gleis1_Waldheim");
+  f->FahrstrasseName = "Gleis 1 nach Waldheim";
+  Form->AddFahrstrassenBefehl(Befehl(1, 1, 40, 7, 0, "Bremskontakt1", 0, 0, 0));
+  Form->AddFahrstrassenBefehl(Befehl(1, 1, 0, 4, 0, "Ziel", 500, 0, 0));
+  const TBefehlZeiger Freigabe = Befehl(30, 0, 0, 0, 0, QString(), 0, 0, 0);
+  Form->AddFahrstrassenBefehl(Freigabe);
+  const TBefehlZeiger Fremd = Befehl(10, 1, 0, 5, 12, QString(), 0, 999, 999);
+  Form->AddFahrstrassenBefehl(Fremd);
+
+  Form->HiPriorityButton->click();
+  Form->LoPriorityButton->click();
+  const QString Sterne(41, QLatin1Char('*'));
+  const QStringList Erwartet = {
+      "++++++++++ZugsteuerungHiPriorityListe++++++++++++",
+      "ZugOderMag 1", "BefehlAuswahl 1", "Speed 40", "WarteZeit 0", "KontaktNr 7", "Addresse 0", Sterne,
+      "ZugOderMag 1", "BefehlAuswahl 1", "Speed 0", "WarteZeit 500", "KontaktNr 4", "Addresse 0", Sterne,
+      "++++++++++ZugsteuerungLoPriorityListe++++++++++++",
+      "Hauptbahnhof (Gleis1_Waldheim ) " + FahrstrassenBefehlText(*Freigabe),
+      " ( ) " + FahrstrassenBefehlText(*Fremd),
+  };
+  EXPECT_EQ(Form->ZugsteuerungMemo->toPlainText().split('\n'), Erwartet);
+  Form->show();
+  EXPECT_TRUE(Form->ZugsteuerungMemo->toPlainText().isEmpty());
+  Form->hide();
 }
 
 } // namespace
