@@ -88,7 +88,7 @@ QPixmap KopfBild() {
 
 TProtokolIB1Form::TProtokolIB1Form() : TFenster("ProtokolIB1Form", QString::fromUtf8("Interface mit Centrale - IntellyBox / Twin-Center")) {
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
-  resize(760, 560);
+  resize(900, 560);
   auto *Haupt = new QVBoxLayout(this);
 
   auto *MenuPanel = new QHBoxLayout;
@@ -187,6 +187,7 @@ TProtokolIB1Form::TProtokolIB1Form() : TFenster("ProtokolIB1Form", QString::from
   ProtokolIBMemo = new QPlainTextEdit(TabSheetInterface);
   ProtokolIBMemo->setObjectName(QStringLiteral("ProtokolIBMemo"));
   ProtokolIBMemo->setReadOnly(true);
+  ProtokolIBMemo->setMinimumWidth(240);
   Mitte->addWidget(ProtokolIBMemo, 1);
   InterfaceMemoLoesschenButton = new QPushButton(QString::fromUtf8("Interface Memo Lösschen"), TabSheetInterface);
   InterfaceMemoLoesschenButton->setObjectName(QStringLiteral("InterfaceMemoLoesschenButton"));
@@ -438,6 +439,8 @@ void TProtokolIB1Form::showEvent(QShowEvent *E) {
   for (int i = 0; i < ListBoxBaudrate->count(); ++i)
     ListBoxBaudrate->item(i)->setSelected(ListBoxBaudrate->item(i)->text() == BaudRate);
   LabelBaudrate->setText(BaudRate);
+  for (QListWidget *L : {ListBoxPort, ListBoxBaudrate})
+    if (!L->selectedItems().isEmpty()) L->scrollToItem(L->selectedItems().first());
   IB1_RM_Timer.SetEnabled(true);
   HelpKontext = 5001;
 }
