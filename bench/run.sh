@@ -10,7 +10,7 @@ QUELLE=$(cd "$(dirname "$0")/.." && pwd)
 BAU=${1:-$QUELLE/build-bench}
 cmake -S "$QUELLE" -B "$BAU" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$BAU" --target bench_Start bench_GrossesProjekt bench_EcosLatenz bench_Grundlagen \
-  bench_ProjektOeffnen bench_EcosParser bench_Cs2Latenz >/dev/null
+  bench_ProjektOeffnen bench_EcosParser bench_Cs2Latenz bench_IbLatenz >/dev/null
 
 AUS=$BAU/bench-ausgabe
 rm -rf "$AUS"
@@ -71,6 +71,8 @@ Cs2WeicheKlickBisFrame	turnout click to frame at fake Central Station 2
 Cs2TempoBisFrame	panel speed change to frame at fake Central Station 2
 Cs2RueckmeldungBisBesetzt	feedback frame to element occupied
 BM_Cs2Dekodieren	frame decoder: 1000 frames reassembled and decoded (items = frames)
+IbWeicheKlickBisXTrnt	turnout click to XTrnt bytes at the fake Intellibox
+IbTempoBisXLok	panel speed step to XLok bytes at the fake Intellibox (paced by the 50 ms poll)
 EOF
 
 # Google Benchmark CSV to table rows. Counters ending in _us give a row in microseconds, _s a row
@@ -153,6 +155,9 @@ gblauf "foundation" grundlagen bench_Grundlagen
 
 # ---- latencies at the fake Central Station 2, its frame decoder
 gblauf "Central Station 2" cs2latenz bench_Cs2Latenz
+
+# ---- latencies at the fake Intellibox on a pseudo-terminal
+gblauf "Intellibox (pty)" iblatenz bench_IbLatenz
 
 # ---- the table
 echo

@@ -8,8 +8,18 @@
 #include "gleisbild/GleisKontaktListe.h"
 #include "haltestellen/HaltestellenDienst.h"
 #include "plattform/Dialoge.h"
+#include "plattform/Hilfe.h"
+#include "plattform/SeriellePorts.h"
+#include "plattform/Zahlen.h"
 
+#include <QCheckBox>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,12 +30,85 @@
 
 TProtokolIB1Form *ProtokolIB1Form = nullptr;
 
+TRMPanel::TRMPanel(QWidget *Eltern) : QLabel(Eltern) {
+  setFixedSize(20, 20);
+  setAlignment(Qt::AlignCenter);
+  setFrameShape(QFrame::Panel);
+  setFrameShadow(QFrame::Raised);
+  setAutoFillBackground(true);
+}
+
+namespace {
+const QString Verbinden = QStringLiteral("&Mit Zentrale verbinden");
+const QString Trennen = QStringLiteral("&Zentrale trennen");
+const char *const Baudraten[] = {"110",   "300",   "600",   "1200",   "2400",   "4800",   "9600",  "14400",
+                                 "19200", "38400", "56000", "57600", "115200", "128000", "256000"};
+
+// The program's own button pictures: help and close, drawn as the other windows' pictures.
+QIcon Bild(bool Hilfe) {
+  QPixmap P(20, 20);
+  P.fill(Qt::transparent);
+  QPainter M(&P);
+  M.setRenderHint(QPainter::Antialiasing);
+  if (Hilfe) {
+    M.setBrush(QColor(0, 90, 200));
+    M.setPen(Qt::NoPen);
+    M.drawEllipse(1, 1, 18, 18);
+    M.setPen(Qt::white);
+    QFont F = M.font();
+    F.setBold(true);
+    F.setPixelSize(14);
+    M.setFont(F);
+    M.drawText(QRect(0, 0, 20, 20), Qt::AlignCenter, QStringLiteral("?"));
+  } else {
+    M.setPen(QPen(QColor(180, 0, 0), 3));
+    M.drawLine(4, 4, 16, 16);
+    M.drawLine(16, 4, 4, 16);
+  }
+  return QIcon(P);
+}
+
+// The window's header picture: a serial plug with its cable.
+QPixmap KopfBild() {
+  QPixmap P(64, 32);
+  P.fill(Qt::transparent);
+  QPainter M(&P);
+  M.setRenderHint(QPainter::Antialiasing);
+  M.setPen(QPen(Qt::darkGray, 3));
+  M.drawLine(0, 16, 20, 16);
+  M.setPen(QPen(Qt::black, 1));
+  M.setBrush(QColor(70, 110, 170));
+  M.drawPolygon(QPolygon({QPoint(20, 6), QPoint(56, 6), QPoint(52, 26), QPoint(24, 26)}));
+  M.setBrush(Qt::yellow);
+  for (int i = 0; i < 5; ++i) M.drawEllipse(QPoint(26 + 6 * i, 12), 2, 2);
+  for (int i = 0; i < 4; ++i) M.drawEllipse(QPoint(29 + 6 * i, 20), 2, 2);
+  return P;
+}
+} // namespace
+
 TProtokolIB1Form::TProtokolIB1Form() : TFenster("ProtokolIB1Form", QString::fromUtf8("Interface mit Centrale - IntellyBox / Twin-Center")) {
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
-  resize(720, 520);
+  resize(900, 560);
   auto *Haupt = new QVBoxLayout(this);
 
   auto *MenuPanel = new QHBoxLayout;
+  SpeedBHilfe = new QToolButton(this);
+  SpeedBHilfe->setObjectName(QStringLiteral("SpeedBHilfe"));
+  SpeedBHilfe->setIcon(Bild(true));
+  SpeedBHilfe->setIconSize(QSize(20, 20));
+  SpeedBHilfe->setAutoRaise(true);
+  connect(SpeedBHilfe, &QToolButton::clicked, this, [this] { SpeedBHilfeClick(); });
+  SchliessenBtn = new QToolButton(this);
+  SchliessenBtn->setObjectName(QStringLiteral("SchliessenBtn"));
+  SchliessenBtn->setIcon(Bild(false));
+  SchliessenBtn->setIconSize(QSize(20, 20));
+  SchliessenBtn->setAutoRaise(true);
+  connect(SchliessenBtn, &QToolButton::clicked, this, [this] { SchliessenBtnClick(); });
+  MenuPanel->addWidget(SpeedBHilfe);
+  MenuPanel->addWidget(SchliessenBtn);
+  auto *Kopf = new QLabel(this);
+  Kopf->setPixmap(KopfBild());
+  MenuPanel->addWidget(Kopf);
   GroupBoxPower = new QGroupBox(QStringLiteral("Power"), this);
   GroupBoxPower->setObjectName(QStringLiteral("GroupBoxPower"));
   GroupBoxPower->setAutoFillBackground(true);
@@ -43,17 +126,74 @@ TProtokolIB1Form::TProtokolIB1Form() : TFenster("ProtokolIB1Form", QString::from
     PowerZeile->addWidget(L);
   }
   Faerben(PowerOff, Qt::red);
-  MenuPanel->addWidget(GroupBoxPower);
   MenuPanel->addStretch(1);
+  MenuPanel->addWidget(GroupBoxPower);
   Haupt->addLayout(MenuPanel);
 
   PageControl1 = new QTabWidget(this);
   auto *TabSheetInterface = new QWidget(PageControl1);
   auto *Interface = new QHBoxLayout(TabSheetInterface);
+  auto *Links = new QVBoxLayout;
+  VerbindenButton = new QPushButton(Verbinden, TabSheetInterface);
+  VerbindenButton->setObjectName(QStringLiteral("VerbindenButton"));
+  connect(VerbindenButton, &QPushButton::clicked, this, [this] { VerbindenButtonClick(); });
+  Links->addWidget(VerbindenButton);
+  auto *GroupBoxSettings = new QGroupBox(QStringLiteral(" Settings "), TabSheetInterface);
+  GroupBoxSettings->setObjectName(QStringLiteral("GroupBoxSettings"));
+  auto *Raster = new QGridLayout(GroupBoxSettings);
+  const QString Namen[6] = {QStringLiteral("Port"), QStringLiteral("Baud rate"), QStringLiteral("Data bits"),
+                            QStringLiteral("Stop bits"), QStringLiteral("Parity"), QStringLiteral("Flow control")};
+  QLabel **Werte[6] = {&LabelPort, &LabelBaudrate, &LabelDatabits, &LabelStopbits, &LabelParity, &LabelFlowControl};
+  const char *WertNamen[6] = {"LabelPort", "LabelBaudrate", "LabelDatabits", "LabelStopbits", "LabelParity", "LabelFlowControl"};
+  for (int i = 0; i < 6; ++i) {
+    Raster->addWidget(new QLabel(Namen[i], GroupBoxSettings), i, 0);
+    *Werte[i] = new QLabel(GroupBoxSettings);
+    (*Werte[i])->setObjectName(QLatin1String(WertNamen[i]));
+    if (i >= 1)
+      (*Werte[i])->setToolTip(QString::fromUtf8("Kann hier nicht geändert werden da IB nur mit dieser Einstellung funktioniert"));
+    Raster->addWidget(*Werte[i], i, 1);
+  }
+  ListBoxPort = new QListWidget(GroupBoxSettings);
+  ListBoxPort->setObjectName(QStringLiteral("ListBoxPort"));
+  ListBoxBaudrate = new QListWidget(GroupBoxSettings);
+  ListBoxBaudrate->setObjectName(QStringLiteral("ListBoxBaudrate"));
+  for (const char *B : Baudraten) ListBoxBaudrate->addItem(QLatin1String(B));
+  for (QListWidget *L : {ListBoxPort, ListBoxBaudrate}) L->setMaximumHeight(110);
+  connect(ListBoxPort, &QListWidget::itemClicked, this, [this] { ListBoxPortClick(); });
+  connect(ListBoxBaudrate, &QListWidget::itemClicked, this, [this] { ListBoxBaudrateClick(); });
+  Raster->addWidget(ListBoxPort, 0, 2, 3, 1);
+  Raster->addWidget(ListBoxBaudrate, 3, 2, 3, 1);
+  Links->addWidget(GroupBoxSettings);
+  SpeichernButton = new QPushButton(QStringLiteral("Speichern"), TabSheetInterface);
+  SpeichernButton->setObjectName(QStringLiteral("SpeichernButton"));
+  SpeichernButton->setEnabled(false);
+  connect(SpeichernButton, &QPushButton::clicked, this, [this] { SpeichernButtonClick(); });
+  ZuruckSetzenButton = new QPushButton(QString::fromUtf8("Zurücksetzen auf Standart"), TabSheetInterface);
+  ZuruckSetzenButton->setObjectName(QStringLiteral("ZuruckSetzenButton"));
+  connect(ZuruckSetzenButton, &QPushButton::clicked, this, [this] { ZuruckSetzenButtonClick(); });
+  auto *Knoepfe = new QHBoxLayout;
+  Knoepfe->addWidget(SpeichernButton);
+  Knoepfe->addWidget(ZuruckSetzenButton);
+  Links->addLayout(Knoepfe);
+  KeinComPortLabel = new QLabel(QStringLiteral("Kein COM Port gefunden in diesen PC"), TabSheetInterface);
+  KeinComPortLabel->setObjectName(QStringLiteral("KeinComPortLabel"));
+  KeinComPortLabel->setStyleSheet(QStringLiteral("color: red"));
+  KeinComPortLabel->hide();
+  Links->addWidget(KeinComPortLabel);
+  Links->addStretch(1);
+  Interface->addLayout(Links);
+
+  auto *Mitte = new QVBoxLayout;
   ProtokolIBMemo = new QPlainTextEdit(TabSheetInterface);
   ProtokolIBMemo->setObjectName(QStringLiteral("ProtokolIBMemo"));
   ProtokolIBMemo->setReadOnly(true);
-  Interface->addWidget(ProtokolIBMemo, 1);
+  ProtokolIBMemo->setMinimumWidth(240);
+  Mitte->addWidget(ProtokolIBMemo, 1);
+  InterfaceMemoLoesschenButton = new QPushButton(QString::fromUtf8("Interface Memo Lösschen"), TabSheetInterface);
+  InterfaceMemoLoesschenButton->setObjectName(QStringLiteral("InterfaceMemoLoesschenButton"));
+  connect(InterfaceMemoLoesschenButton, &QPushButton::clicked, this, [this] { InterfaceMemoLoesschenButtonClick(); });
+  Mitte->addWidget(InterfaceMemoLoesschenButton);
+  Interface->addLayout(Mitte, 1);
   auto *IBInfoPanel = new QGroupBox(TabSheetInterface);
   IBInfoPanel->setObjectName(QStringLiteral("IBInfoPanel"));
   auto *Versionen = new QVBoxLayout(IBInfoPanel);
@@ -67,6 +207,10 @@ TProtokolIB1Form::TProtokolIB1Form() : TFenster("ProtokolIB1Form", QString::from
   Versionen->addStretch(1);
   Interface->addWidget(IBInfoPanel);
   PageControl1->addTab(TabSheetInterface, QStringLiteral("Interface"));
+  PageControl1->addTab(LokSeiteMachen(), QStringLiteral("Loks"));
+  PageControl1->addTab(MagnetSeiteMachen(), QStringLiteral("Magneartikel"));
+  PageControl1->addTab(RMSeiteMachen(), QString::fromUtf8("Rückmelde Kontakte"));
+  PageControl1->addTab(TestSeiteMachen(), QStringLiteral("Test Message"));
   Haupt->addWidget(PageControl1, 1);
 
   auto *Status = new QHBoxLayout;
@@ -80,13 +224,166 @@ TProtokolIB1Form::TProtokolIB1Form() : TFenster("ProtokolIB1Form", QString::from
   }
   Haupt->addLayout(Status);
 
-  // The connection settings file: made with its defaults when it is missing.
-  QString Port, Baud, Fehler;
-  if (!Verbindung_Einlesen(Station.VerbindungDatei(), Port, Baud, &Fehler))
-    LogBuchEintrag(QStringLiteral("Verbindung.ib1 : ") + Fehler, 1);
+  // The ports of this machine, the fixed settings of the box.
+  ListBoxPort->addItems(SeriellePortsDienst().Ports());
+  LabelPort->setText(PortName);
+  LabelBaudrate->setText(BaudRate);
+  LabelDatabits->setText(Station.Einstellungen.DataBits);
+  LabelStopbits->setText(Station.Einstellungen.StopBits);
+  LabelParity->setText(Station.Einstellungen.Parity);
+  LabelFlowControl->setText(Station.Einstellungen.FlowControl);
+  if (ListBoxPort->count() == 0) {
+    VerbindenButton->setEnabled(false);
+    ListBoxPort->setEnabled(false);
+    ListBoxBaudrate->setEnabled(false);
+    KeinComPortLabel->show();
+  }
+  Verbindung_Einlesen();
+  IB1_RM_Timer.OnTimer = [this] { IB1_RM_TimerTimer(); };
 }
 
-TProtokolIB1Form::~TProtokolIB1Form() = default;
+TProtokolIB1Form::~TProtokolIB1Form() { IB1_RM_Timer.SetEnabled(false); }
+
+QWidget *TProtokolIB1Form::LokSeiteMachen() {
+  auto *Seite = new QWidget(PageControl1);
+  Seite->setObjectName(QStringLiteral("TabSheetLoks"));
+  auto *Raster = new QGridLayout(Seite);
+  Raster->addWidget(new QLabel(QStringLiteral("Adresse"), Seite), 0, 0);
+  AdresseEdit = ZiffernEdit(QStringLiteral("AdresseEdit"), QStringLiteral("3"), Seite);
+  Raster->addWidget(AdresseEdit, 0, 1);
+  Raster->addWidget(new QLabel(QStringLiteral("Speed"), Seite), 1, 0);
+  SpeedEdit = ZiffernEdit(QStringLiteral("SpeedEdit"), QStringLiteral("120"), Seite);
+  Raster->addWidget(SpeedEdit, 1, 1);
+  SpeedButton = new QPushButton(QStringLiteral("Speed"), Seite);
+  StopSpeedButton = new QPushButton(QStringLiteral("Stop"), Seite);
+  LinksSpeedButton = new QPushButton(QStringLiteral("<--"), Seite);
+  UmkehrSpeedButton = new QPushButton(QStringLiteral("<-->"), Seite);
+  RechtsSpeedButton = new QPushButton(QStringLiteral("-->"), Seite);
+  SpeedButton->setObjectName(QStringLiteral("SpeedButton"));
+  StopSpeedButton->setObjectName(QStringLiteral("StopSpeedButton"));
+  LinksSpeedButton->setObjectName(QStringLiteral("LinksSpeedButton"));
+  UmkehrSpeedButton->setObjectName(QStringLiteral("UmkehrSpeedButton"));
+  RechtsSpeedButton->setObjectName(QStringLiteral("RechtsSpeedButton"));
+  connect(SpeedButton, &QPushButton::clicked, this, [this] { SpeedButtonClick(); });
+  connect(StopSpeedButton, &QPushButton::clicked, this, [this] { StopSpeedButtonClick(); });
+  connect(LinksSpeedButton, &QPushButton::clicked, this, [this] { RichtungSpeedButtonClick(1); });
+  connect(RechtsSpeedButton, &QPushButton::clicked, this, [this] { RichtungSpeedButtonClick(2); });
+  connect(UmkehrSpeedButton, &QPushButton::clicked, this, [this] { RichtungSpeedButtonClick(3); });
+  Raster->addWidget(SpeedButton, 1, 2);
+  Raster->addWidget(StopSpeedButton, 1, 3);
+  auto *Richtung = new QHBoxLayout;
+  Richtung->addWidget(LinksSpeedButton);
+  Richtung->addWidget(UmkehrSpeedButton);
+  Richtung->addWidget(RechtsSpeedButton);
+  RichtungLabel = new QLabel(QStringLiteral("<--"), Seite);
+  RichtungLabel->setObjectName(QStringLiteral("RichtungLabel"));
+  Richtung->addWidget(RichtungLabel);
+  Raster->addLayout(Richtung, 2, 0, 1, 4);
+  LichtPanel = KlickPanel(QStringLiteral("LichtPanel"), QString(), Seite);
+  Raster->addWidget(LichtPanel, 3, 0);
+  Raster->addWidget(new QLabel(QStringLiteral("F0 Licht"), Seite), 3, 1);
+  auto *Funktionen = new QGridLayout;
+  for (int i = 0; i < 16; ++i) {
+    FunktionPanels[size_t(i)] = KlickPanel(QStringLiteral("Panel%1").arg(i + 1), QStringLiteral("F%1").arg(i + 1), Seite);
+    Funktionen->addWidget(FunktionPanels[size_t(i)], i / 8, i % 8);
+  }
+  Raster->addLayout(Funktionen, 4, 0, 1, 4);
+  Raster->setRowStretch(5, 1);
+  Raster->setColumnStretch(4, 1);
+  return Seite;
+}
+
+QWidget *TProtokolIB1Form::MagnetSeiteMachen() {
+  auto *Seite = new QWidget(PageControl1);
+  Seite->setObjectName(QStringLiteral("TabSheetMagnetArt"));
+  auto *Raster = new QGridLayout(Seite);
+  Raster->addWidget(new QLabel(QStringLiteral("Adresse"), Seite), 0, 0);
+  MagnetArtAdresseEdit = ZiffernEdit(QStringLiteral("MagnetArtAdresseEdit"), QStringLiteral("10"), Seite);
+  Raster->addWidget(MagnetArtAdresseEdit, 0, 1);
+  MagnetArtPanel = KlickPanel(QStringLiteral("MagnetArtPanel"), QString(), Seite);
+  MagnetArtPanel->setFixedSize(40, 40);
+  Faerben(MagnetArtPanel, Qt::red);
+  Raster->addWidget(MagnetArtPanel, 1, 0);
+  Raster->setRowStretch(2, 1);
+  Raster->setColumnStretch(2, 1);
+  return Seite;
+}
+
+QWidget *TProtokolIB1Form::RMSeiteMachen() {
+  auto *Seite = new QWidget(PageControl1);
+  Seite->setObjectName(QStringLiteral("TabSheetRMKontakte"));
+  Seite->setMinimumSize(25 * 16 + 40, 50 * 6 + 10);
+  for (int n = 1; n <= 6; ++n) {
+    auto *L = new QLabel(QStringLiteral("Modul %1 / Kontakt %2   -    %3").arg(n).arg(16 * n - 15).arg(16 * n), Seite);
+    L->setObjectName(QStringLiteral("NeuLabel%1").arg(n));
+    L->setGeometry(35, 50 * n - 49, 400, 10);
+    QFont F = L->font();
+    F.setPixelSize(10);
+    L->setFont(F);
+    ModulLabels[size_t(n - 1)] = L;
+  }
+  for (int k = 1; k <= 96; ++k) {
+    const int c = (k - 1) % 16 + 1, r = (k - 1) / 16;
+    auto *P = new TRMPanel(Seite);
+    P->setObjectName(QStringLiteral("IB_RM%1").arg(k));
+    P->setText(QString::number(k));
+    P->move(25 * c + 10, 50 * r + 25);
+    Faerben(P, QColor());
+    RMLampen[size_t(k - 1)] = P;
+  }
+  return Seite;
+}
+
+QWidget *TProtokolIB1Form::TestSeiteMachen() {
+  auto *Seite = new QWidget(PageControl1);
+  Seite->setObjectName(QStringLiteral("TabSheetTestMessage"));
+  auto *Raster = new QGridLayout(Seite);
+  KontaktNrEdit = ZiffernEdit(QStringLiteral("KontaktNrEdit"), QStringLiteral("0"), Seite);
+  KontaktNrBesetztCheckbox = new QCheckBox(QStringLiteral("Besetzt"), Seite);
+  KontaktNrBesetztCheckbox->setObjectName(QStringLiteral("KontaktNrBesetztCheckbox"));
+  KontaktNrBtn = new QPushButton(QStringLiteral("Send"), Seite);
+  KontaktNrBtn->setObjectName(QStringLiteral("KontaktNrBtn"));
+  connect(KontaktNrBtn, &QPushButton::clicked, this, [this] { KontaktNrBtnClick(); });
+  Raster->addWidget(new QLabel(QStringLiteral("SendMessage(KalvatronForm.Handle, WM_BESETZT, 1,KontaktNr )"), Seite), 0, 0, 1, 3);
+  Raster->addWidget(KontaktNrEdit, 1, 0);
+  Raster->addWidget(KontaktNrBesetztCheckbox, 1, 1);
+  Raster->addWidget(KontaktNrBtn, 1, 2);
+  MagnetArtEdit = ZiffernEdit(QStringLiteral("MagnetArtEdit"), QStringLiteral("0"), Seite);
+  MagnetArtBesetztCheckbox = new QCheckBox(QStringLiteral("Rot"), Seite);
+  MagnetArtBesetztCheckbox->setObjectName(QStringLiteral("MagnetArtBesetztCheckbox"));
+  connect(MagnetArtBesetztCheckbox, &QCheckBox::clicked, this, [this] { MagnetArtBesetztCheckboxClick(); });
+  MagnetArtBtn = new QPushButton(QStringLiteral("Send"), Seite);
+  MagnetArtBtn->setObjectName(QStringLiteral("MagnetArtBtn"));
+  connect(MagnetArtBtn, &QPushButton::clicked, this, [this] { MagnetArtBtnClick(); });
+  Raster->addWidget(new QLabel(QStringLiteral("If XTrnt(MagnetArtNr,GRUN) then Begin End"), Seite), 2, 0, 1, 3);
+  Raster->addWidget(MagnetArtEdit, 3, 0);
+  Raster->addWidget(MagnetArtBesetztCheckbox, 3, 1);
+  Raster->addWidget(MagnetArtBtn, 3, 2);
+  Raster->setRowStretch(4, 1);
+  Raster->setColumnStretch(3, 1);
+  return Seite;
+}
+
+QLineEdit *TProtokolIB1Form::ZiffernEdit(const QString &Name, const QString &Text, QWidget *Eltern) {
+  auto *E = new QLineEdit(Text, Eltern);
+  E->setObjectName(Name);
+  E->setMaximumWidth(80);
+  E->installEventFilter(this);
+  return E;
+}
+
+QLabel *TProtokolIB1Form::KlickPanel(const QString &Name, const QString &Text, QWidget *Eltern) {
+  auto *P = new QLabel(Text, Eltern);
+  P->setObjectName(Name);
+  P->setAlignment(Qt::AlignCenter);
+  P->setMinimumSize(36, 24);
+  P->setFrameShape(QFrame::Panel);
+  P->setFrameShadow(QFrame::Raised);
+  P->setAutoFillBackground(true);
+  P->installEventFilter(this);
+  Faerben(P, QColor());
+  return P;
+}
 
 void TProtokolIB1Form::Faerben(QWidget *W, const QColor &Farbe) {
   QPalette P = W->palette();
@@ -94,10 +391,22 @@ void TProtokolIB1Form::Faerben(QWidget *W, const QColor &Farbe) {
   W->setPalette(P);
 }
 
+QColor TProtokolIB1Form::Farbe(const QWidget *W) const { return W->palette().color(QPalette::Window); }
+
 bool TProtokolIB1Form::eventFilter(QObject *Objekt, QEvent *Ereignis) {
   if (Ereignis->type() == QEvent::MouseButtonRelease) {
     if (Objekt == PowerOn) PowerOnClick();
     else if (Objekt == PowerOff) PowerOffClick();
+    else if (Objekt == LichtPanel) LichtPanelClick();
+    else if (Objekt == MagnetArtPanel) MagnetArtPanelClick();
+    else
+      for (int i = 0; i < 16; ++i)
+        if (Objekt == FunktionPanels[size_t(i)]) FunktionPanelClick(i + 1);
+  } else if (Ereignis->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(Objekt)) {
+    // The digit-only fields: every key but 0 to 9 is dropped.
+    const auto *T = static_cast<QKeyEvent *>(Ereignis);
+    const QString Text = T->text();
+    if (Text.size() != 1 || Text[0] < QLatin1Char('0') || Text[0] > QLatin1Char('9')) return true;
   }
   return TFenster::eventFilter(Objekt, Ereignis);
 }
@@ -108,6 +417,219 @@ void TProtokolIB1Form::PowerOnClick() {
 
 void TProtokolIB1Form::PowerOffClick() {
   if (Station.IBVerbunden) NachrichtAnAlle(WM_POWEROFF, 0, 0);
+}
+
+// ---- the frame
+
+void TProtokolIB1Form::SpeedBHilfeClick() { HtmlHilfeKontext(5010); }
+
+void TProtokolIB1Form::SchliessenBtnClick() {
+  IB1_RM_Timer.SetEnabled(false);
+  if (IBEinstellungGeaendert) SpeichernButtonClick();
+  SpeichernButton->setEnabled(false);
+  close();
+}
+
+void TProtokolIB1Form::showEvent(QShowEvent *E) {
+  TFenster::showEvent(E);
+  // FormShow: the lists follow the port's settings (not the user's pick: no red, no flag).
+  for (int i = 0; i < ListBoxPort->count(); ++i)
+    ListBoxPort->item(i)->setSelected(ListBoxPort->item(i)->text() == PortName);
+  LabelPort->setText(PortName);
+  for (int i = 0; i < ListBoxBaudrate->count(); ++i)
+    ListBoxBaudrate->item(i)->setSelected(ListBoxBaudrate->item(i)->text() == BaudRate);
+  LabelBaudrate->setText(BaudRate);
+  for (QListWidget *L : {ListBoxPort, ListBoxBaudrate})
+    if (!L->selectedItems().isEmpty()) L->scrollToItem(L->selectedItems().first());
+  IB1_RM_Timer.SetEnabled(true);
+  HelpKontext = 5001;
+}
+
+void TProtokolIB1Form::hideEvent(QHideEvent *E) {
+  IB1_RM_Timer.SetEnabled(false);
+  TFenster::hideEvent(E);
+}
+
+// ---- the settings page
+
+void TProtokolIB1Form::Verbindung_Einlesen() {
+  QString Port, Baud, Fehler;
+  if (!::Verbindung_Einlesen(Station.VerbindungDatei(), Port, Baud, &Fehler)) {
+    LogBuchEintrag(QStringLiteral("Verbindung.ib1 : ") + Fehler, 1);
+    return;
+  }
+  PortName = Port;
+  if (ListBoxPort->count() > 0) {
+    for (int i = 0; i < ListBoxPort->count(); ++i)
+      ListBoxPort->item(i)->setSelected(ListBoxPort->item(i)->text() == Port);
+    LabelPort->setText(Port);
+  }
+  BaudRate = Baud;
+  for (int i = 0; i < ListBoxBaudrate->count(); ++i)
+    ListBoxBaudrate->item(i)->setSelected(ListBoxBaudrate->item(i)->text() == Baud);
+  LabelBaudrate->setText(Baud);
+  for (QListWidget *L : {ListBoxPort, ListBoxBaudrate}) {
+    QPalette P = L->palette();
+    P.setColor(QPalette::Base, palette().color(QPalette::Button));
+    L->setPalette(P);
+  }
+}
+
+void TProtokolIB1Form::Verbindung_Speichern() {
+  QString Fehler;
+  if (!::Verbindung_Speichern(Station.VerbindungDatei(), PortName, BaudRate, &Fehler))
+    LogBuchEintrag(QStringLiteral("Verbindung.ib1 : ") + Fehler, 1);
+}
+
+namespace {
+void SchriftFaerben(QListWidget *L, const QColor &Farbe) {
+  QPalette P = L->palette();
+  P.setColor(QPalette::Text, Farbe);
+  L->setPalette(P);
+}
+} // namespace
+
+void TProtokolIB1Form::ListBoxPortClick() {
+  SchriftFaerben(ListBoxPort, Qt::red);
+  SpeichernButton->setEnabled(true);
+  IBEinstellungGeaendert = true;
+}
+
+void TProtokolIB1Form::ListBoxBaudrateClick() {
+  SchriftFaerben(ListBoxBaudrate, Qt::red);
+  SpeichernButton->setEnabled(true);
+  IBEinstellungGeaendert = true;
+}
+
+void TProtokolIB1Form::SpeichernButtonClick() {
+  if (QListWidgetItem *I = ListBoxPort->currentItem(); I && I->isSelected()) PortName = I->text();
+  if (QListWidgetItem *I = ListBoxBaudrate->currentItem(); I && I->isSelected()) BaudRate = I->text();
+  LabelPort->setText(PortName);
+  LabelBaudrate->setText(BaudRate);
+  SchriftFaerben(ListBoxPort, palette().color(QPalette::WindowText));
+  SchriftFaerben(ListBoxBaudrate, palette().color(QPalette::WindowText));
+  SpeichernButton->setEnabled(false);
+  Verbindung_Speichern();
+  IBEinstellungGeaendert = false;
+}
+
+void TProtokolIB1Form::ZuruckSetzenButtonClick() { Verbindung_Einlesen(); }
+
+void TProtokolIB1Form::InterfaceMemoLoesschenButtonClick() { ProtokolIBMemo->clear(); }
+
+void TProtokolIB1Form::VerbindenButtonClick() {
+  NachrichtAnAlle(VerbindenButton->text() == Verbinden ? WM_VERBINDEN : WM_TRENNEN, 0, 0);
+}
+
+void TProtokolIB1Form::VerbindenButtonBeschriften(bool Verbunden) { VerbindenButton->setText(Verbunden ? Trennen : Verbinden); }
+
+// ---- the feedback lamps
+
+void TProtokolIB1Form::IB1_RM_TimerTimer() {
+  const int Anzahl = std::min(::AnzahlGleiskontakte, int(RMLampen.size()));
+  for (int k = 1; k <= Anzahl; ++k) Faerben(RMLampen[size_t(k - 1)], GleisKontaktListe.Belegt(k) ? Qt::red : Qt::gray);
+}
+
+// ---- the test pages
+
+bool TProtokolIB1Form::Zahl(const QLineEdit *Edit, qint32 &Wert) {
+  try {
+    Wert = StrToInt(Edit->text());
+    return true;
+  } catch (const EConvertError &E) {
+    MessageDlg(E.Meldung(), mtError, mbOK, this);
+    return false;
+  }
+}
+
+QList<TZug *> TProtokolIB1Form::TestZuege(bool &Ok) {
+  QList<TZug *> L;
+  qint32 Adresse = 0;
+  Ok = Zahl(AdresseEdit, Adresse);
+  if (!Ok) return L;
+  for (TZug *Z : std::as_const(ZugListe))
+    if (Z && Z->Adresse == Adresse) L << Z;
+  return L;
+}
+
+void TProtokolIB1Form::SpeedSenden(const QList<TZug *> &Zuege) {
+  qint32 Speed = 0;
+  if (Zuege.isEmpty() || !Zahl(SpeedEdit, Speed)) return;
+  for (TZug *Z : Zuege) {
+    Z->Speed = Speed & 0xFF;
+    NachrichtAnAlle(WM_LOKSPEED, Z->ZugIndex, Z->Speed);
+  }
+}
+
+void TProtokolIB1Form::SpeedButtonClick() {
+  bool Ok = false;
+  const QList<TZug *> Zuege = TestZuege(Ok);
+  if (Ok) SpeedSenden(Zuege);
+}
+
+void TProtokolIB1Form::StopSpeedButtonClick() {
+  SpeedEdit->setText(QStringLiteral("0"));
+  SpeedButtonClick();
+}
+
+void TProtokolIB1Form::RichtungSpeedButtonClick(int Tag) {
+  bool Ok = false;
+  const QList<TZug *> Zuege = TestZuege(Ok);
+  if (!Ok) return;
+  IBTestRichtung = Tag == 1 ? false : Tag == 2 ? true : !IBTestRichtung;
+  RichtungLabel->setText(IBTestRichtung ? QStringLiteral("-->") : QStringLiteral("<--"));
+  SpeedEdit->setText(QStringLiteral("0"));
+  for (TZug *Z : Zuege) {
+    Z->Richtung = IBTestRichtung ? 1 : 0;
+    Z->Speed = 0;
+  }
+  SpeedSenden(Zuege);
+}
+
+void TProtokolIB1Form::LichtPanelClick() {
+  bool Ok = false;
+  const QList<TZug *> Zuege = TestZuege(Ok);
+  if (!Ok) return;
+  const bool An = Farbe(LichtPanel) == palette().color(QPalette::Button);
+  Faerben(LichtPanel, An ? QColor(Qt::yellow) : QColor());
+  for (TZug *Z : Zuege) Z->Funktion[0] = An;
+  SpeedSenden(Zuege);
+}
+
+void TProtokolIB1Form::FunktionPanelClick(int Nummer) {
+  bool Ok = false;
+  const QList<TZug *> Zuege = TestZuege(Ok);
+  if (!Ok) return;
+  QLabel *P = FunktionPanels[size_t(Nummer - 1)];
+  Faerben(P, Farbe(P) == palette().color(QPalette::Button) ? QColor(Qt::red) : QColor());
+  for (TZug *Z : Zuege) {
+    Z->Funktion[size_t(Nummer)] = !Z->Funktion[size_t(Nummer)];
+    NachrichtAnAlle(WM_LOKSPEED, Z->ZugIndex, Nummer);
+  }
+}
+
+void TProtokolIB1Form::MagnetArtPanelClick() {
+  qint32 Nummer = 0;
+  if (!Zahl(MagnetArtAdresseEdit, Nummer)) return;
+  const bool Rot = Farbe(MagnetArtPanel) != QColor(Qt::red);
+  Faerben(MagnetArtPanel, Rot ? QColor(Qt::red) : QColor(Qt::green));
+  NachrichtAnAlle(WM_MAG, Nummer, Rot ? 1 : 0);
+}
+
+void TProtokolIB1Form::KontaktNrBtnClick() {
+  qint32 k = 0;
+  if (!Zahl(KontaktNrEdit, k) || k < 1 || k > 96) return;
+  GleisKontaktListe.SetBelegt(k, KontaktNrBesetztCheckbox->isChecked());
+  ProtokolIBMemo->appendPlainText(QStringLiteral("Kontakt Besetzt %1").arg(k));
+}
+
+void TProtokolIB1Form::MagnetArtBesetztCheckboxClick() {
+  MagnetArtBesetztCheckbox->setText(MagnetArtBesetztCheckbox->isChecked() ? QStringLiteral("Grun") : QStringLiteral("Rot"));
+}
+
+void TProtokolIB1Form::MagnetArtBtnClick() {
+  qint32 Nummer = 0;
+  if (Zahl(MagnetArtEdit, Nummer)) Station.XTrnt(Nummer, MagnetArtBesetztCheckbox->isChecked() ? 1 : 0);
 }
 
 // ---- the bus
@@ -136,7 +658,10 @@ void TProtokolIB1Form::MessageSHOWPROTOKOL(const TNachricht &) {
 }
 
 void TProtokolIB1Form::MessageVERBINDEN(const TNachricht &) {
-  if (CentraleTyp == WM_IB1_PROTOKOL) Station.Verbinden();
+  if (CentraleTyp != WM_IB1_PROTOKOL) return;
+  IBEinstellungGeaendert = false;
+  Station.Verbinden();
+  VerbindenButtonBeschriften(Station.IBVerbunden);
 }
 
 void TProtokolIB1Form::MessageTRENNEN(const TNachricht &) {
@@ -219,12 +744,21 @@ void TProtokolIB1Form::Meldung(const QString &Text) { MessageDlg(Text, mtConfirm
 
 // ---- what the kernel broadcasts
 
-void TProtokolIB1Form::StationVerbunden() { NachrichtAnAlle(WM_VERBUNDEN, 0, 0); }
+void TProtokolIB1Form::StationVerbunden() {
+  VerbindenButtonBeschriften(true);
+  NachrichtAnAlle(WM_VERBUNDEN, 0, 0);
+}
 void TProtokolIB1Form::VerbindenFertig() { NachrichtAnAlle(WM_VERBINDENFERTIG, 0, 0); }
-void TProtokolIB1Form::VerbindenFehlgeschlagen() { NachrichtAnAlle(WM_VERBINDENERROR, 0, 0); }
+void TProtokolIB1Form::VerbindenFehlgeschlagen() {
+  VerbindenButtonBeschriften(false);
+  NachrichtAnAlle(WM_VERBINDENERROR, 0, 0);
+}
 void TProtokolIB1Form::PowerGemeldet(bool An) { NachrichtAnAlle(An ? WM_RECIEVE_POWERON : WM_RECIEVE_POWEROFF, 0, 0); }
 void TProtokolIB1Form::PowerAusSenden() { NachrichtAnAlle(WM_POWEROFF, 0, 0); }
-void TProtokolIB1Form::StationGetrennt() { NachrichtAnAlle(WM_GETRENNT, 0, 0); }
+void TProtokolIB1Form::StationGetrennt() {
+  VerbindenButtonBeschriften(false);
+  NachrichtAnAlle(WM_GETRENNT, 0, 0);
+}
 void TProtokolIB1Form::MagnetGemeldet(int Nummer, int Position) { NachrichtAnAlle(WM_MAG_CHANGE, Nummer, Position); }
 
 // ---- the program's state

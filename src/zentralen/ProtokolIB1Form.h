@@ -9,12 +9,27 @@
 #include "core/Nachrichten.h"
 #include "zentralen/ib/IbStation.h"
 
+class TZug;
+
+#include <QLabel>
 #include <array>
 
+class QCheckBox;
 class QGroupBox;
-class QLabel;
+class QLineEdit;
+class QListWidget;
 class QPlainTextEdit;
+class QPushButton;
 class QTabWidget;
+class QToolButton;
+
+// A feedback lamp: a panel of 20 by 20 pixels with one number field (0 when made).
+class TRMPanel : public QLabel {
+  Q_OBJECT
+public:
+  explicit TRMPanel(QWidget *Eltern = nullptr);
+  qint32 Wert = 0;
+};
 
 class TProtokolIB1Form : public TFenster, public TIBStationsZiel {
   Q_OBJECT
@@ -62,8 +77,72 @@ public:
   void PowerOnClick();
   void PowerOffClick();
 
+  // ---- the menu panel
+  QToolButton *SpeedBHilfe = nullptr;
+  QToolButton *SchliessenBtn = nullptr;
+  void SpeedBHilfeClick();
+  void SchliessenBtnClick();
+
+  // ---- the settings page. PortName and BaudRate are the port's settings as this window shows
+  // and saves them (the connect reads the file itself).
+  QString PortName = QStringLiteral("COM1");
+  QString BaudRate = QStringLiteral("19200");
+  QPushButton *VerbindenButton = nullptr;
+  QListWidget *ListBoxPort = nullptr;
+  QListWidget *ListBoxBaudrate = nullptr;
+  QPushButton *SpeichernButton = nullptr;
+  QPushButton *ZuruckSetzenButton = nullptr;
+  QPushButton *InterfaceMemoLoesschenButton = nullptr;
+  QLabel *LabelPort = nullptr, *LabelBaudrate = nullptr, *LabelDatabits = nullptr, *LabelStopbits = nullptr,
+         *LabelParity = nullptr, *LabelFlowControl = nullptr;
+  QLabel *KeinComPortLabel = nullptr;
+  bool IBEinstellungGeaendert = false;
+  void Verbindung_Einlesen();
+  void Verbindung_Speichern();
+  void ListBoxPortClick();
+  void ListBoxBaudrateClick();
+  void SpeichernButtonClick();
+  void ZuruckSetzenButtonClick();
+  void InterfaceMemoLoesschenButtonClick();
+  void VerbindenButtonClick();
+
+  // ---- the feedback lamps, "IB_RM1" .. "IB_RM96"
+  std::array<TRMPanel *, 96> RMLampen{};
+  std::array<QLabel *, 6> ModulLabels{};
+  TTimer IB1_RM_Timer{500};
+  void IB1_RM_TimerTimer();
+
+  // ---- the test page "Loks"
+  bool IBTestRichtung = false;
+  QLineEdit *AdresseEdit = nullptr, *SpeedEdit = nullptr;
+  QPushButton *StopSpeedButton = nullptr, *SpeedButton = nullptr;
+  QPushButton *LinksSpeedButton = nullptr, *UmkehrSpeedButton = nullptr, *RechtsSpeedButton = nullptr;
+  QLabel *RichtungLabel = nullptr;
+  QLabel *LichtPanel = nullptr;
+  std::array<QLabel *, 16> FunktionPanels{}; // Panel1 .. Panel16
+  void SpeedButtonClick();
+  void StopSpeedButtonClick();
+  void RichtungSpeedButtonClick(int Tag); // 1 left, 2 right, 3 reverse
+  void LichtPanelClick();
+  void FunktionPanelClick(int Nummer);
+
+  // ---- the test page "Magneartikel"
+  QLineEdit *MagnetArtAdresseEdit = nullptr;
+  QLabel *MagnetArtPanel = nullptr;
+  void MagnetArtPanelClick();
+
+  // ---- the test page "Test Message"
+  QLineEdit *KontaktNrEdit = nullptr, *MagnetArtEdit = nullptr;
+  QCheckBox *KontaktNrBesetztCheckbox = nullptr, *MagnetArtBesetztCheckbox = nullptr;
+  QPushButton *KontaktNrBtn = nullptr, *MagnetArtBtn = nullptr;
+  void KontaktNrBtnClick();
+  void MagnetArtBesetztCheckboxClick();
+  void MagnetArtBtnClick();
+
 protected:
   bool eventFilter(QObject *Objekt, QEvent *Ereignis) override;
+  void showEvent(QShowEvent *E) override;
+  void hideEvent(QHideEvent *E) override;
 
 private:
   void MessageSHOWPROTOKOL(const TNachricht &N);
@@ -79,6 +158,19 @@ private:
   void MessageRecievePOWEROFF(const TNachricht &N);
   bool ZugZustand(int ZugIndex, TIBZug &Zug) const;
   void Faerben(QWidget *W, const QColor &Farbe);
+  QColor Farbe(const QWidget *W) const;
+  void VerbindenButtonBeschriften(bool Verbunden);
+  // The number in a test field; false (after the conversion error's box) when it holds none.
+  bool Zahl(const QLineEdit *Edit, qint32 &Wert);
+  // The trains of ZugListe with the address in AdresseEdit.
+  QList<TZug *> TestZuege(bool &Ok);
+  void SpeedSenden(const QList<TZug *> &Zuege);
+  QWidget *LokSeiteMachen();
+  QWidget *MagnetSeiteMachen();
+  QWidget *RMSeiteMachen();
+  QWidget *TestSeiteMachen();
+  QLineEdit *ZiffernEdit(const QString &Name, const QString &Text, QWidget *Eltern);
+  QLabel *KlickPanel(const QString &Name, const QString &Text, QWidget *Eltern);
 };
 
 extern TProtokolIB1Form *ProtokolIB1Form;

@@ -23,7 +23,13 @@
 #include "rahmen/RahmenDienste.h"
 #include "zentralen/ProtokolIB1Form.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
@@ -127,4 +133,95 @@ TEST(IntelliboxBeispiel, AnlageMitIntelliboxVonDerEroeffnungBisZumAusstecken) {
   Fake.Ausstecken();
   ASSERT_TRUE(Bis([&] { return !Bus.Von(WM_GETRENNT).isEmpty(); }, 5000));
   EXPECT_FALSE(ProtokolIB1Form->Station.IBVerbunden);
+}
+
+// The same sample run from the Intellibox window itself: the port picked and saved on its settings
+// page, the connect button, BR 01 from the "Loks" page, accessory 5 from "Magneartikel", the lamps
+// following the box's sensors, a contact set on "Test Message", and the disconnect.
+TEST(IntelliboxBeispiel, FensterWaehltPortFaehrtSchaltetUndZeigtKontakte) {
+  TTestProgramm P({"Kalvatron"}, false);
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, P.Pfad("settings"));
+  QString Fehler;
+  ASSERT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &Fehler)) << Fehler.toStdString();
+  const QString Pro = P.Pfad("Projekte/Beispielanlage/Beispielanlage.pro");
+  QStringList Zeilen;
+  ASSERT_TRUE(TextDateiLesen(Pro, Zeilen));
+  Zeilen[2] = QStringLiteral("0 Centrale : ") + CentraleBezeichnung(0);
+  ASSERT_TRUE(TextDateiSchreiben(Pro, Zeilen));
+  TFakeIntellibox Fake;
+  ASSERT_TRUE(Fake.Starten(&Fehler)) << Fehler.toStdString();
+  ASSERT_TRUE(Verbindung_Speichern(P.Pfad("Data/Verbindung.ib1"), QStringLiteral("/dev/ttyS0"), QStringLiteral("19200")));
+  P.Ports.Liste = {QStringLiteral("/dev/ttyS0"), Fake.Port()};
+  P.Start();
+  ASSERT_EQ(CentraleTyp, 0);
+  TBusRekorder Bus{"IbBus"};
+  TProtokolIB1Form &W = *ProtokolIB1Form;
+  InfoForm->ProjektNichtVerbindenSpeedBtn->click();
+  ASSERT_TRUE(Bis([&] { return ZugMitName(QStringLiteral("BR 01")) != nullptr; }, 3000)) << "the project opens";
+  EXPECT_FALSE(W.Station.IBVerbunden);
+
+  KalvatronForm->SpeedBInterface->click();
+  ASSERT_TRUE(W.isVisible());
+  const auto Treffer = W.ListBoxPort->findItems(Fake.Port(), Qt::MatchExactly);
+  ASSERT_EQ(Treffer.size(), 1);
+  QTest::mouseClick(W.ListBoxPort->viewport(), Qt::LeftButton, {}, W.ListBoxPort->visualItemRect(Treffer.first()).center());
+  QTest::mouseClick(W.SpeichernButton, Qt::LeftButton);
+  ASSERT_TRUE(TextDateiLesen(P.Pfad("Data/Verbindung.ib1"), Zeilen));
+  EXPECT_EQ(Zeilen.value(1), Fake.Port());
+
+  QTest::mouseClick(W.VerbindenButton, Qt::LeftButton);
+  ASSERT_TRUE(Bis([&] { return !Bus.Von(WM_VERBINDENFERTIG).isEmpty(); })) << P.Dialoge.GezeigteTexte().join('\n').toStdString();
+  EXPECT_EQ(W.VerbindenButton->text(), QStringLiteral("&Zentrale trennen"));
+  QTest::mouseClick(W.PowerOn, Qt::LeftButton);
+  ASSERT_TRUE(Fake.Box.Power());
+  ASSERT_TRUE(Bis([&] { return W.Station.IBPowerAn; }, 1000));
+
+  // BR 01 (address 3) from the "Loks" page
+  TZug *Br01 = ZugMitName(QStringLiteral("BR 01"));
+  ASSERT_TRUE(Br01);
+  ASSERT_EQ(Br01->Adresse, 3);
+  W.PageControl1->setCurrentIndex(1);
+  W.SpeedEdit->setText(QStringLiteral("40"));
+  QTest::mouseClick(W.SpeedButton, Qt::LeftButton);
+  EXPECT_EQ(Br01->Speed, 40);
+  ASSERT_TRUE(Bis([&] { return Fake.Box.Lok(3).Speed == 40; }, 1000)) << Fake.Box.Lok(3).Speed;
+  QTest::mouseClick(W.StopSpeedButton, Qt::LeftButton);
+  ASSERT_TRUE(Bis([&] { return Fake.Box.Lok(3).Speed == 0; }, 1000));
+
+  // accessory 5 from "Magneartikel": green, then red again
+  W.PageControl1->setCurrentIndex(2);
+  W.MagnetArtAdresseEdit->setText(QStringLiteral("5"));
+  QTest::mouseClick(W.MagnetArtPanel, Qt::LeftButton);
+  EXPECT_EQ(Fake.Box.Weiche(5), 0);
+  QTest::mouseClick(W.MagnetArtPanel, Qt::LeftButton);
+  EXPECT_EQ(Fake.Box.Weiche(5), 1);
+
+  // the lamps follow the box's sensors (contact 5: module 1, bit 3 of the first byte)
+  W.PageControl1->setCurrentIndex(3);
+  TGleisBildElement *Gleis = GleisBild[13][12];
+  ASSERT_TRUE(Gleis);
+  ASSERT_EQ(Gleis->GleisKontaktNr, 5);
+  ASSERT_LE(AnzahlGleiskontakte, 96);
+  ASSERT_GE(AnzahlGleiskontakte, 5);
+  Fake.Box.SensorSetzen(1, 0x08, 0x00);
+  ASSERT_TRUE(Bis([&] { return W.RMLampen[4]->palette().color(QPalette::Window) == QColor(Qt::red); }, 1000));
+  EXPECT_EQ(W.RMLampen[3]->palette().color(QPalette::Window), QColor(Qt::gray));
+  Fake.Box.SensorSetzen(1, 0x00, 0x00);
+  ASSERT_TRUE(Bis([&] { return W.RMLampen[4]->palette().color(QPalette::Window) == QColor(Qt::gray); }, 1000));
+  EXPECT_FALSE(Gleis->GetBesetzt());
+
+  // "Test Message" sets contact 5 itself; its element keeps its display
+  W.PageControl1->setCurrentIndex(4);
+  W.KontaktNrEdit->setText(QStringLiteral("5"));
+  W.KontaktNrBesetztCheckbox->setChecked(true);
+  QTest::mouseClick(W.KontaktNrBtn, Qt::LeftButton);
+  EXPECT_TRUE(GleisKontaktListe.Belegt(5));
+  EXPECT_FALSE(Gleis->GetBesetzt());
+  EXPECT_TRUE(W.ProtokolIBMemo->toPlainText().endsWith(QStringLiteral("Kontakt Besetzt 5")));
+
+  // the disconnect with the same button
+  QTest::mouseClick(W.VerbindenButton, Qt::LeftButton);
+  ASSERT_TRUE(Bis([&] { return !Bus.Von(WM_GETRENNT).isEmpty(); }, 3000));
+  EXPECT_FALSE(W.Station.IBVerbunden);
+  EXPECT_EQ(W.VerbindenButton->text(), QStringLiteral("&Mit Zentrale verbinden"));
 }
