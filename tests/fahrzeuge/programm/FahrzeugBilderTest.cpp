@@ -145,7 +145,7 @@ TEST_F(FahrzeugBilder, DaumenBilderInBaumReihenfolge) {
   }
   JpegSchreiben(lok + "gross.jpg", gross);
   JpegSchreiben(lok + "klein.jpg", Flaeche(80, 20, Gelb));
-  P.DateiSchreiben("Bilder/Loks/kaputt.jpg", QByteArray("\xFF\xD8\xFF\xE0 kein Bild", 16));
+  P.DateiSchreiben("Bilder/Loks/kaputt.jpg", QByteArray("\xFF\xD8\xFF\xE0 kein Bild"));
   JpegSchreiben(wagen + "gruen.jpg", Flaeche(160, 40, Gruen));
   // The wagon folder's picture of a loco's name is not the loco's.
   JpegSchreiben(wagen + "blau.jpg", Flaeche(160, 40, Blau));
