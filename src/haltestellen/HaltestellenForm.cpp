@@ -391,6 +391,9 @@ THaltestellenForm::THaltestellenForm() : TFenster("HaltestellenForm", QString::f
   FurAlleZugeGroupBox = new TFurAlleZugeGroupBox(flaeche);
   connect(FurAlleZugeGroupBox, &TFurAlleZugeGroupBox::Geschlossen, this, [this] {
     HaltestellenVST->setEnabled(true);
+    // A later tree click clears ZugDatenGeaendert, so the changed lines are written now (under
+    // the routes file's safe-load rule) rather than left to the close of the editor.
+    if (ZugDatenGeaendert) FahrstrassenDateiSchreiben();
     // the route view shows the lines as they are now
     if (GewaehlteFahrstrasse && FahrstrassePanel->isVisible()) FahrstrasseAnzeigen();
   });

@@ -164,10 +164,31 @@ TEST_F(FurAlleZugeTest, ALineTakenOutIsGoneUntilAddedBackAndTheCloseStoresTheLis
   for (auto *l : Form->FahrstrassePanel->findChildren<QLabel *>())
     gezeigt |= l->text() == "017\n204->0\n03000";
   EXPECT_TRUE(gezeigt);
-  // closing the editor writes the routes file with it
-  EXPECT_TRUE(ZugDatenGeaendert);
+  // the routes file holds it, also when a tree click comes before the editor is closed
+  Form->HaltestellenVST->setCurrentItem(Form->HaltestellenKnotenVon(1));
+  Form->BaumKlick();
   Form->Schliessen();
   EXPECT_TRUE(QString::fromLatin1(DateiBytes(FahrstrassenDateiPfad())).contains("017-03000-204--0"));
+}
+
+TEST_F(FurAlleZugeTest, NoWriteOverARoutesFileNeverRead) {
+  // a damaged routes file: the edit stays in memory, the file byte for byte, a red line
+  const QByteArray kaputt("kaputt\r\n");
+  {
+    QFile d(FahrstrassenDateiPfad());
+    ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+    d.write(kaputt);
+  }
+  FahrstrassenLadeFehler = true;
+  ASSERT_NO_FATAL_FAILURE(Oeffnen());
+  Waehlen(Box->FurAlleZugeListBox, 0);
+  Box->SchliessenButton->click();
+  Form->Schliessen();
+  EXPECT_EQ(F->FahrstrassenFurAlleZugeStringlist, QStringList({"017-02500-204--0"}));
+  EXPECT_EQ(DateiBytes(FahrstrassenDateiPfad()), kaputt);
+  bool rot = false;
+  for (int i = 0; i < LogBuch->Zeilen().size(); ++i) rot |= LogBuch->Zeilen()[i].contains("Fahrstrassendatei") && LogBuch->Stile()[i] == 1;
+  EXPECT_TRUE(rot);
 }
 
 TEST_F(FurAlleZugeTest, TrackElementClicksPickContactAndAccessory) {
