@@ -11,6 +11,7 @@
 #include "fahrzeuge/ZugDatei.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
+#include "haltestellen/FurAlleZugeGroupBox.h"
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/HaltestelleEditorElement.h"
 #include "haltestellen/HaltestellenDatei.h"
@@ -387,6 +388,15 @@ THaltestellenForm::THaltestellenForm() : TFenster("HaltestellenForm", QString::f
 
   FahrstrassePanel = new QFrame(flaeche);
   FahrstrassePanel->setObjectName("FahrstrassePanel");
+  FurAlleZugeGroupBox = new TFurAlleZugeGroupBox(flaeche);
+  connect(FurAlleZugeGroupBox, &TFurAlleZugeGroupBox::Geschlossen, this, [this] {
+    HaltestellenVST->setEnabled(true);
+    // A later tree click clears ZugDatenGeaendert, so the changed lines are written now (under
+    // the routes file's safe-load rule) rather than left to the close of the editor.
+    if (ZugDatenGeaendert) FahrstrassenDateiSchreiben();
+    // the route view shows the lines as they are now
+    if (GewaehlteFahrstrasse && FahrstrassePanel->isVisible()) FahrstrasseAnzeigen();
+  });
 
   HaltestelleNeuPanel = new QFrame(flaeche);
   HaltestelleNeuPanel->setObjectName("HaltestelleNeuPanel");
@@ -996,6 +1006,13 @@ TGleisBildElement *ImRaster(const FahrstrasseElement &e) {
 
 } // namespace
 
+void THaltestellenForm::FurAlleZugeOeffnen() {
+  if (!GewaehlteFahrstrasse) return;
+  FurAlleZugeGroupBox->move(FahrstrassePanel->x() + 10, FahrstrassePanel->y() + 125);
+  HaltestellenVST->setEnabled(false);
+  FurAlleZugeGroupBox->FurAlleZugeOeffnen(GewaehlteFahrstrasse);
+}
+
 void THaltestellenForm::FahrstrasseAnzeigen() {
   qDeleteAll(FahrstrassePanel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
   FahrstrasseLabel = FettLabel(FahrstrassePanel, QString(), 120, 10);
@@ -1067,12 +1084,12 @@ void THaltestellenForm::FahrstrasseAnzeigen() {
     links += 30;
   }
 
-  // Accessory commands for all trains (edited in the group box, not part of this window yet).
+  // Accessory commands for all trains (edited in the group box).
   FettLabel(p, QString::fromUtf8("Magnetartikel stellen für alle Zuge"), 10, 130)->show();
   auto *aendern = new QPushButton(QString::fromUtf8("Ändern"), p);
   aendern->setObjectName("FurAlleZugeAendernButton");
   aendern->setGeometry(230, 125, 80, 20);
-  aendern->setEnabled(false);
+  connect(aendern, &QPushButton::clicked, this, &THaltestellenForm::FurAlleZugeOeffnen);
   aendern->show();
   auto *legende = new QLabel(QStringLiteral("An Kontakt :\nMagnetArt :\nNach MSec :"), p);
   legende->setWordWrap(true);

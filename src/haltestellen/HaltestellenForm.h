@@ -33,6 +33,7 @@ class QScrollArea;
 class QToolButton;
 class QTreeWidget;
 class TFahrstrasse;
+class TFurAlleZugeGroupBox;
 class THaltestelle;
 class TZug;
 
@@ -118,6 +119,9 @@ public:
   void AbbrechenClick();
   void UmbenennenClick();
   void AendernClick();
+  // The route view's "Ändern": the group box of the selected route's commands for all trains,
+  // over the route view, with the tree disabled until the box is closed.
+  void FurAlleZugeOeffnen();
   void UmbenennenAbbrechenClick();
   void FahrstrasseLoeschenClick();
   void SoundOeffnenClick();
@@ -133,6 +137,7 @@ public:
   QFrame *SpeedBtnPanel;
   QFrame *HaltestellePanel;
   QFrame *FahrstrassePanel;
+  TFurAlleZugeGroupBox *FurAlleZugeGroupBox;
   QFrame *HaltestelleNeuPanel;
   QFrame *FahrstrasseNameAendernPanel;
   QLabel *HaltestelleLabel;

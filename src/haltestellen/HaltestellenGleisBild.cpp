@@ -3,7 +3,9 @@
 #include "core/Daten.h"
 #include "gleisbild/GleisBildElement.h"
 #include "haltestellen/BlockAnzeigeFahrstrasse.h"
+#include "haltestellen/FurAlleZugeGroupBox.h"
 #include "haltestellen/Haltestelle.h"
+#include "haltestellen/HaltestellenForm.h"
 
 THaltestellenAngaben THaltestellenGleisBildDienst::HaltestellenAngaben(qint32 Nr) {
   THaltestellenAngaben a;
@@ -29,4 +31,12 @@ void THaltestellenGleisBildDienst::ElementEntfernt(TGleisBildElement *Element) {
 
 void THaltestellenGleisBildDienst::SignalTasteMitHaltestelle(TGleisBildElement *Element, int Tag) {
   BlockAnzeigeSignalTasteMitHaltestelle(Element, Tag);
+}
+
+void THaltestellenGleisBildDienst::AuswahlUebernehmen(TAuswahlAnfrage Anfrage, TGleisBildElement *Element) {
+  if (!Element || !HaltestellenForm || !HaltestellenForm->FurAlleZugeGroupBox->isVisible()) return;
+  if (Anfrage == TAuswahlAnfrage::HaltestelleKontakt)
+    HaltestellenForm->FurAlleZugeGroupBox->KontaktGewaehlt(Element->GleisKontaktNr);
+  else if (Anfrage == TAuswahlAnfrage::HaltestelleMagnetArt)
+    HaltestellenForm->FurAlleZugeGroupBox->MagnetArtGewaehlt(Element->MagnetArtNr);
 }

@@ -9,6 +9,7 @@
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "gleisbild/GleisBildElement.h"
+#include "haltestellen/FurAlleZugeGroupBox.h"
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/HaltestellenDatei.h"
 #include "haltestellen/HaltestellenForm.h"
@@ -20,7 +21,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTest>
 #include <QProgressBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -118,6 +123,50 @@ TEST(HaltestellenEditorBeispiel, EditorOnTheSampleLayoutWithTheStation) {
   EXPECT_EQ(P.Dialoge.OffeneErwartungen(), 0);
 }
 
+// A line for all trains added to a route in the group box, its accessory picked on the diagram,
+// is in the routes file once the editor is closed.
+TEST(HaltestellenEditorBeispiel, LineForAllTrainsReachesTheRoutesFile) {
+  TFakeEcos F;
+  TTestProgramm P{{"Kalvatron"}, false};
+  Oeffnen(F, P);
+  if (HasFatalFailure()) return;
+  KalvatronForm->SpeedBHaltestellenEditor->click();
+  THaltestellenForm *E = HaltestellenForm;
+  ASSERT_TRUE(E && E->isVisible());
+  QTreeWidget *t = E->HaltestellenVST;
+  QTreeWidgetItem *halt = nullptr;
+  for (int i = 0; i < t->topLevelItemCount() && !halt; ++i)
+    if (t->topLevelItem(i)->childCount() >= 1) halt = t->topLevelItem(i);
+  ASSERT_TRUE(halt);
+  auto *knoten = static_cast<THaltestellenEintrag *>(halt->child(0));
+  TFahrstrasse *r = HaltestelleListe[knoten->Knoten.HaltestelleIndex]->Fahrstrasse(knoten->Knoten.FahrstrasseIndex);
+  ASSERT_TRUE(r);
+  t->setCurrentItem(knoten);
+  E->BaumKlick();
+  auto *aendern = E->FahrstrassePanel->findChild<QPushButton *>("FurAlleZugeAendernButton");
+  ASSERT_TRUE(aendern);
+  aendern->click();
+  TFurAlleZugeGroupBox *B = E->FurAlleZugeGroupBox;
+  ASSERT_TRUE(B->isVisible());
+  // the accessory picked on the diagram
+  TGleisBildElement *weiche = nullptr;
+  for (int i = 1; i <= GleisBildSpalten && !weiche; ++i)
+    for (int j = 1; j <= GleisBildZeilen && !weiche; ++j)
+      if (GleisBild[i][j] && GleisBild[i][j]->MagnetArtNr > 0) weiche = GleisBild[i][j];
+  ASSERT_TRUE(weiche);
+  QTest::mouseClick(B->FurAlleZugeMagNetArtAdresseEdit, Qt::LeftButton);
+  QTest::mouseClick(weiche, Qt::LeftButton);
+  const QString zeile = QStringLiteral("000-00500-%1--0").arg(weiche->MagnetArtNr, 3, 10, QLatin1Char('0'));
+  B->DelayPlusButton->click();
+  ASSERT_EQ(B->FurAlleZugeNeulabel->text(), zeile);
+  B->HinzufuegenButton->click();
+  B->SchliessenButton->click();
+  EXPECT_TRUE(r->FahrstrassenFurAlleZugeStringlist.contains(zeile));
+  E->Schliessen();
+  EXPECT_TRUE(Zeilen(FahrstrassenDateiPfad()).contains(zeile));
+  EXPECT_EQ(P.Dialoge.OffeneErwartungen(), 0);
+}
+
 // Pictures of the editor for the record: the stop panel and a route view. Written only when
 // KALVATRON_BILDER names a folder.
 TEST(HaltestellenEditorBeispiel, Bilder) {
@@ -141,6 +190,10 @@ TEST(HaltestellenEditorBeispiel, Bilder) {
   E->BaumKlick();
   E->grab().save(ordner + "/haltestellen-editor-fahrstrasse.png");
   KalvatronForm->grab().save(ordner + "/haltestellen-editor-plan-markiert.png");
+  E->FahrstrassePanel->findChild<QPushButton *>("FurAlleZugeAendernButton")->click();
+  E->FurAlleZugeGroupBox->FurAlleZugeMagNetArtAdresseEdit->setText("012");
+  E->FurAlleZugeGroupBox->FurAlleZugeZeileErstellen();
+  E->grab().save(ordner + "/haltestellen-editor-fur-alle-zuge.png");
 }
 
 } // namespace
