@@ -182,6 +182,7 @@ TFahrzeugForm::TFahrzeugForm() : TFenster("FahrzeugForm", QString::fromUtf8("Fah
   ArtikelSeitenErstellen();
   BildKnoepfeErstellen();
   DekoderSeitenErstellen();
+  VerkaufErstellen();
   FormZug->raise();
 
   PanelLokOderWagen = new QFrame(this);
