@@ -596,6 +596,7 @@ void TFahrzeugForm::VSTClick() {
     ArtikelAnzeigen(k);
   }
   FahrzeugDatenGeaendert = false;
+  VerkaufBilderVerstecken();
 }
 
 void TFahrzeugForm::ArtikelAnzeigen(TFahrzeugKnoten *k) {

@@ -186,6 +186,15 @@ public:
   QLabel *LokPreisLabel;
   QLabel *WagenPreisLabel;
   QLabel *RollmaterialPreisLabel;
+  // The sales-picture chooser and browser on "Verkaufen"
+  QToolButton *BildeAuswahlSpeedButton; // "Bild Aendern"
+  QPushButton *BilderButton;            // "Bilder anzeigen"
+  QFrame *BilderPanel;
+  QLabel *BildLabel;
+  QListWidget *BilderListe;
+  TLokBildAnzeige *BilderImage;
+  // The folder (with its trailing "/"), the name stem and the extension of the last search.
+  QString BilderOrdner, BilderStamm, BilderEndung;
   // "Dekoder Info"
   QFrame *PaneldekoderInfo;
   QListWidget *LokdatenformatListbox;  // Lokdatenformat: "DCC", "MOTOROLA", "MFX", "CX1"
@@ -346,6 +355,13 @@ public:
   void VersteckenButtonClick();
   void ZuVerkaufenMenuClick();
   void PreisSpeedBnClick();
+  // A file-open dialog in Artikel/Bilder; the chosen file's full path goes into BilderNameEdit.
+  void BildeAuswahlSpeedButtonClick();
+  // Lists every file of the edit's folder whose name is the stem, anything, the extension.
+  void BilderButtonClick();
+  void BilderListeClick();
+  // Hides the picture browser (a new node was selected).
+  void VerkaufBilderVerstecken();
 
 protected:
   bool eventFilter(QObject *Ziel, QEvent *e) override;
@@ -365,6 +381,7 @@ private:
   bool DekoderEreignis(QObject *Ziel, QEvent *e);
   void DekoderSeitenErstellen();
   void VerkaufErstellen();
+  void VerkaufBilderErstellen();
   // Hides the nodes for which Verstecken says so, shows every other one.
   void KnotenSichtbarSetzen(const std::function<bool(const TFahrzeugKnoten &)> &Verstecken);
   void DekoderAnzeigen(const TFahrzeugDaten &d);

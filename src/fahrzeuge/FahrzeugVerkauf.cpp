@@ -1,5 +1,6 @@
 // The vehicle database window's sales tools: the four sales lists below Artikel/, "Alles
-// verkaufen", the three view filters of the tree and the price sums panel.
+// verkaufen", the three view filters of the tree, the price sums panel and the browser of sales
+// pictures on "Verkaufen".
 
 #include "fahrzeuge/FahrzeugForm.h"
 
@@ -9,10 +10,19 @@
 #include "plattform/Sicher.h"
 #include "plattform/TextDatei.h"
 
+#include "fahrzeuge/Zug.h"
+
 #include <QAction>
 #include <QDate>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QListWidget>
+#include <QPushButton>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QToolButton>
@@ -167,6 +177,7 @@ void TFahrzeugForm::VerkaufErstellen() {
     (*werte[i])->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   }
   PreisPanel->hide();
+  VerkaufBilderErstellen();
 }
 
 bool TFahrzeugForm::ArtikelListeSchreiben(TArtikelListe Liste) {
@@ -243,4 +254,119 @@ void TFahrzeugForm::PreisSpeedBnClick() {
   LokPreisLabel->setText(QString::number(lok) + QStringLiteral(" ") + Euro);
   WagenPreisLabel->setText(QString::number(wagen) + QStringLiteral(" ") + Euro);
   RollmaterialPreisLabel->setText(QString::number(lok + wagen) + QStringLiteral(" ") + Euro);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sales pictures
+
+namespace {
+// Marks the article changed when the user clicks into the edit.
+class TKlickMarkiert : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject *Ziel, QEvent *e) override {
+    if (e->type() == QEvent::MouseButtonPress) FahrzeugDatenGeaendert = true;
+    return QObject::eventFilter(Ziel, e);
+  }
+};
+} // namespace
+
+void TFahrzeugForm::VerkaufBilderErstellen() {
+  QWidget *v = TabSheetVerkaufen;
+  BildeAuswahlSpeedButton = new QToolButton(v);
+  BildeAuswahlSpeedButton->setObjectName("BildeAuswahlSpeedButton");
+  BildeAuswahlSpeedButton->setToolTip("Bild Aendern");
+  BildeAuswahlSpeedButton->setText("...");
+  BildeAuswahlSpeedButton->setGeometry(450, 129, 25, 25);
+  BilderButton = new QPushButton("Bilder anzeigen", v);
+  BilderButton->setObjectName("BilderButton");
+  BilderButton->setGeometry(485, 128, 130, 27);
+  BilderNameEdit->installEventFilter(new TKlickMarkiert(BilderNameEdit));
+  connect(BildeAuswahlSpeedButton, &QToolButton::clicked, this, [this] { Sicher([this] { BildeAuswahlSpeedButtonClick(); }); });
+  connect(BilderButton, &QPushButton::clicked, this, [this] { Sicher([this] { BilderButtonClick(); }); });
+
+  BilderPanel = new QFrame(v);
+  BilderPanel->setObjectName("BilderPanel");
+  BilderPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  BilderPanel->setGeometry(10, 165, 800, 330);
+  BildLabel = new QLabel(BilderPanel);
+  BildLabel->setObjectName("BildLabel");
+  BildLabel->setGeometry(8, 5, 780, 20);
+  BilderListe = new QListWidget(BilderPanel);
+  BilderListe->setObjectName("BilderListe");
+  BilderListe->setGeometry(8, 30, 220, 290);
+  BilderImage = new TLokBildAnzeige(BilderPanel, true);
+  BilderImage->setObjectName("BilderImage");
+  BilderImage->setGeometry(238, 30, 550, 290);
+  connect(BilderListe, &QListWidget::itemClicked, this, [this] { Sicher([this] { BilderListeClick(); }); });
+  VerkaufBilderVerstecken();
+}
+
+void TFahrzeugForm::VerkaufBilderVerstecken() {
+  BilderPanel->hide();
+  BilderListe->hide();
+  BilderImage->hide();
+}
+
+void TFahrzeugForm::BildeAuswahlSpeedButtonClick() {
+  QString datei;
+  if (DateiOeffnenDialog(QString(), PfadAufloesen(ProgrammPfad() + QStringLiteral("Artikel/Bilder")),
+                         QStringLiteral("JPeg (*.jpg)"), datei, this)) {
+    if (!datei.isEmpty() && QFileInfo(datei).suffix().isEmpty()) datei += QStringLiteral(".jpg");
+    BilderNameEdit->setText(datei);
+  }
+  FahrzeugDatenGeaendert = true;
+}
+
+void TFahrzeugForm::BilderButtonClick() {
+  BilderListe->clear();
+  const QString text = BilderNameEdit->text();
+  if (text.isEmpty()) {
+    MessageDlg(QStringLiteral("Bitte Suchtext oder Bild auswählen "), mtInformation, mbOK, this);
+    return;
+  }
+  BildLabel->setText(text);
+  const QString pfad = QString(text).replace(QChar('\\'), QChar('/'));
+  const int schnitt = pfad.lastIndexOf(QChar('/'));
+  BilderOrdner = pfad.left(schnitt + 1);
+  const QString name = pfad.mid(schnitt + 1);
+  // The stem is the name without its last suffix: "a.b.jpg" gives "a.b".
+  const int punkt = name.lastIndexOf(QChar('.'));
+  BilderEndung = punkt < 0 ? QString() : name.mid(punkt);
+  BilderStamm = punkt < 0 ? name : name.left(punkt);
+  DebugAusgabe(BilderOrdner);
+  DebugAusgabe(BilderStamm);
+  DebugAusgabe(BilderStamm + BilderEndung);
+  // A relative folder lies in the program folder, as every path the program keeps.
+  const QDir ordner(PfadAufloesen(BilderOrdner.isEmpty() ? ProgrammPfad() : BilderOrdner));
+  const QStringList treffer = ordner.entryList({BilderStamm + QChar('*') + BilderEndung}, QDir::Files, QDir::NoSort);
+  for (const QString &t : treffer) {
+    BilderListe->addItem(t);
+    DebugAusgabe(t);
+  }
+  if (treffer.isEmpty()) {
+    MessageDlg(QStringLiteral("Keine Dateien ") + BilderOrdner + BilderStamm + QChar('*') + BilderEndung +
+                   QStringLiteral(" gefunden. ! "),
+               mtInformation, mbOK, this);
+    return;
+  }
+  BilderPanel->show();
+  BilderListe->show();
+}
+
+void TFahrzeugForm::BilderListeClick() {
+  QListWidgetItem *e = BilderListe->currentItem();
+  if (!e) return;
+  BildLabel->setText(e->text());
+  const QString datei = PfadAufloesen((BilderOrdner.isEmpty() ? ProgrammPfad() : BilderOrdner) + e->text());
+  if (!QFileInfo(datei).isFile()) return; // vanished since the search
+  DebugAusgabe(datei);
+  BilderImage->Leeren();
+  QImageReader r(datei);
+  r.setDecideFormatFromContent(true);
+  const QImage b = r.read();
+  if (!b.isNull()) BilderImage->SetBild(QPixmap::fromImage(b));
+  BilderImage->show();
 }

@@ -1,6 +1,6 @@
 // The vehicle database window's sales tools: the four sales lists byte for byte (with a fixed
 // date), the CSV fields, "Alles verkaufen", a list that cannot be written, the three view filters
-// and the price sums panel.
+// and the price sums panel, the sales-picture chooser and browser.
 
 #include "fahrzeuge/FahrzeugForm.h"
 
@@ -10,12 +10,17 @@
 #include "core/Einstellungen.h"
 #include "core/LogBuch.h"
 #include "fahrzeuge/FahrzeugDatenbank.h"
+#include "fahrzeuge/Zug.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -252,6 +257,107 @@ TEST_F(FahrzeugVerkauf, DerPreisknopfSummiertUnverkaufteUndOeffnetUndSchliesst) 
   F->PreisSpeedBn->click();
   EXPECT_TRUE(F->PreisPanel->isHidden());
   EXPECT_EQ(F->RollmaterialPreisLabel->text(), QString::fromUtf8("270 €"));
+}
+
+// Artikel/Bilder holds br01.jpg, br01_2.jpg, br01.png, br02.jpg, a.b.jpg, a.b2.jpg, ab.jpg and
+// the folder br01_alt.jpg.
+class FahrzeugVerkaufBilder : public FahrzeugVerkauf {
+protected:
+  void SetUp() override {
+    FahrzeugVerkauf::SetUp();
+    QImage b(40, 20, QImage::Format_RGB32);
+    b.fill(Qt::red);
+    for (const char *n : {"br01.jpg", "br01_2.jpg", "br01.png", "br02.jpg", "a.b.jpg", "a.b2.jpg", "ab.jpg"}) {
+      P.DateiSchreiben(QStringLiteral("Artikel/Bilder/") + n, "");
+      ASSERT_TRUE(b.save(Ordner() + n, "JPG")) << n;
+    }
+    ASSERT_TRUE(QDir().mkpath(Ordner() + "br01_alt.jpg"));
+    Laden();
+  }
+  QString Ordner() const { return P.Pfad("Artikel/Bilder") + "/"; }
+  QStringList Liste() const {
+    QStringList r;
+    for (int i = 0; i < F->BilderListe->count(); ++i) r << F->BilderListe->item(i)->text();
+    r.sort(); // the program keeps the file system's order
+    return r;
+  }
+};
+
+TEST_F(FahrzeugVerkaufBilder, DieSucheFindetStammUndEndungOderMeldetSich) {
+  const struct {
+    QString Text;
+    QStringList Treffer;
+    QString Meldung; // empty: the panel shows the hits
+  } faelle[] = {
+      {Ordner() + "br01.jpg", {"br01.jpg", "br01_2.jpg"}, ""},
+      {Ordner() + "a.b.jpg", {"a.b.jpg", "a.b2.jpg"}, ""},
+      {Ordner() + "br", {"br01.jpg", "br01.png", "br01_2.jpg", "br02.jpg"}, ""},
+      {"", {}, QString::fromUtf8("Bitte Suchtext oder Bild auswählen ")},
+      {Ordner() + "xyz.jpg", {}, "Keine Dateien " + Ordner() + "xyz*.jpg gefunden. ! "},
+  };
+  for (const auto &f : faelle) {
+    SCOPED_TRACE(f.Text.toStdString());
+    F->VerkaufBilderVerstecken();
+    F->BilderNameEdit->setText(f.Text);
+    if (!f.Meldung.isEmpty()) P.Dialoge.Erwarte(f.Meldung);
+    F->BilderButton->click();
+    EXPECT_EQ(P.Dialoge.OffeneErwartungen(), 0);
+    EXPECT_EQ(Liste(), f.Treffer);
+    EXPECT_EQ(F->BilderPanel->isHidden(), !f.Meldung.isEmpty());
+    if (f.Meldung.isEmpty()) {
+      EXPECT_EQ(F->BildLabel->text(), f.Text);
+      ASSERT_EQ(P.Dialoge.Gezeigt().size(), 0);
+    } else {
+      ASSERT_FALSE(P.Dialoge.Gezeigt().isEmpty());
+      EXPECT_EQ(P.Dialoge.Gezeigt().last().Text, f.Meldung);
+    }
+  }
+}
+
+TEST_F(FahrzeugVerkaufBilder, EinEintragZeigtSeinBildEinVerschwundenerNicht) {
+  F->BilderNameEdit->setText(Ordner() + "br01.jpg");
+  F->BilderButton->click();
+  ASSERT_EQ(Liste(), QStringList({"br01.jpg", "br01_2.jpg"}));
+  auto klick = [this](const QString &Name) {
+    QListWidgetItem *e = F->BilderListe->findItems(Name, Qt::MatchExactly).value(0);
+    ASSERT_TRUE(e);
+    F->BilderListe->setCurrentItem(e);
+    emit F->BilderListe->itemClicked(e);
+  };
+  ASSERT_TRUE(QFile::remove(Ordner() + "br01_2.jpg"));
+  klick("br01_2.jpg");
+  EXPECT_EQ(F->BildLabel->text(), "br01_2.jpg");
+  EXPECT_TRUE(F->BilderImage->isHidden());
+  klick("br01.jpg");
+  EXPECT_FALSE(F->BilderImage->isHidden());
+  EXPECT_EQ(F->BilderImage->Bild().size(), QSize(40, 20));
+  // Selecting another node hides the browser again.
+  F->FokusSetzen(Knoten("V 36"));
+  EXPECT_TRUE(F->BilderPanel->isHidden());
+  EXPECT_TRUE(F->BilderImage->isHidden());
+}
+
+TEST_F(FahrzeugVerkaufBilder, DieBildwahlSetztDenVollenPfadUndMarkiertGeaendert) {
+  F->FokusSetzen(Knoten("BR 01"));
+  ASSERT_FALSE(FahrzeugDatenGeaendert);
+  TDialogAntwort a;
+  a.Ergebnis = mrOk;
+  a.Wert = Ordner() + "br02.jpg";
+  P.Dialoge.ErwarteDialog(TDialogTyp::DateiOeffnen, a);
+  F->BildeAuswahlSpeedButton->click();
+  EXPECT_EQ(P.Dialoge.OffeneErwartungen(), 0);
+  ASSERT_EQ(P.Dialoge.Gezeigt().size(), 1);
+  EXPECT_TRUE(P.Dialoge.Gezeigt()[0].Ordner.endsWith("Artikel/Bilder")) << P.Dialoge.Gezeigt()[0].Ordner.toStdString();
+  EXPECT_TRUE(P.Dialoge.Gezeigt()[0].Filter.contains("*.jpg"));
+  EXPECT_EQ(F->BilderNameEdit->text(), Ordner() + "br02.jpg");
+  EXPECT_TRUE(FahrzeugDatenGeaendert);
+  // A cancelled choice keeps the edit and still counts as an edit.
+  FahrzeugDatenGeaendert = false;
+  a.Ergebnis = mrCancel;
+  P.Dialoge.ErwarteDialog(TDialogTyp::DateiOeffnen, a);
+  F->BildeAuswahlSpeedButton->click();
+  EXPECT_EQ(F->BilderNameEdit->text(), Ordner() + "br02.jpg");
+  EXPECT_TRUE(FahrzeugDatenGeaendert);
 }
 
 } // namespace
