@@ -247,7 +247,9 @@ void TFahrzeugForm::PreisSpeedBnClick() {
   if (!PreisPanel->isHidden()) {
     PreisPanel->hide();
   } else {
-    PreisPanel->move(PanelSpeedButton->x() + 450, PanelSpeedButton->geometry().bottom() + 5);
+    // In the tree's lower corner, below the rows as long as the tree is short, and away from
+    // the article's edits.
+    PreisPanel->move(VST->x() + 5, VST->geometry().bottom() - PreisPanel->height() - 5);
     PreisPanel->raise();
     PreisPanel->show();
   }
