@@ -182,6 +182,7 @@ TFahrzeugForm::TFahrzeugForm() : TFenster("FahrzeugForm", QString::fromUtf8("Fah
   ArtikelSeitenErstellen();
   BildKnoepfeErstellen();
   DekoderSeitenErstellen();
+  VerkaufErstellen();
   FormZug->raise();
 
   PanelLokOderWagen = new QFrame(this);
@@ -595,6 +596,7 @@ void TFahrzeugForm::VSTClick() {
     ArtikelAnzeigen(k);
   }
   FahrzeugDatenGeaendert = false;
+  VerkaufBilderVerstecken();
 }
 
 void TFahrzeugForm::ArtikelAnzeigen(TFahrzeugKnoten *k) {

@@ -49,6 +49,18 @@ extern bool FahrzeugDatenGeaendert;
 // window sets it through FahrzeugDienst().FahrzeugHilfeKontextSetzen.
 extern qint32 FahrzeugHilfeKontext;
 
+// The date in the first line of the sales lists: the system's short date, or the one a test fixed
+// (empty: today again).
+QString ArtikelListenDatum();
+void ArtikelListenDatumFestlegen(const QString &Datum);
+// The four sales lists of a tree, line by line (file names below ProgrammPfad in the same order:
+// ArtikelListenDateien). A CSV name that holds ";" or a double quote is quoted, one that starts
+// like a formula gets a leading "'".
+enum class TArtikelListe { ZuVerkaufenTxt, VerkauftTxt, ZuVerkaufenCsv, VerkauftCsv };
+QString ArtikelListenDatei(TArtikelListe Liste);
+QStringList ArtikelListenZeilen(const TFahrzeugBaum &Baum, TArtikelListe Liste, const QString &Datum);
+QString CsvFeld(const QString &Text);
+
 // The folder of an article's pictures: ProgrammPfad + "Artikel" in the vehicle-database-only
 // mode, otherwise VerzeichnisLokBilder for a "Lok" and VerzeichnisWagenBilder for every other kind.
 QString FahrzeugBildOrdner(const QString &Art);
@@ -160,6 +172,29 @@ public:
   QCheckBox *CheckBoxVerkauft;   // Verkauft
   QCheckBox *CheckBoxZuVerkaufen; // ZuVerkaufen
   QLineEdit *BilderNameEdit;     // BilderName
+  // Sales lists, view filters and price sums
+  QAction *ListenMenuZuVerkaufentxt;  // "Zu verkaufen - Asci Datei"
+  QAction *ListenMenuVerkaufttxt;     // "Verkauft - Asci Datei"
+  QAction *ListenMenuZuVerkaufencsv;  // "Zu verkaufen - Excel CSV"
+  QAction *ListenMenuVerkauftcsv;     // "Verkauft - Excel CSV"
+  QAction *ListenMenuAllesVerkaufen;  // "Alles verkaufen"
+  QAction *VerkauftenichtanzeigenMenu;
+  QAction *ZuVerkaufenMenu;
+  QToolButton *VersteckenButton;
+  QToolButton *PreisSpeedBn;
+  QFrame *PreisPanel;
+  QLabel *LokPreisLabel;
+  QLabel *WagenPreisLabel;
+  QLabel *RollmaterialPreisLabel;
+  // The sales-picture chooser and browser on "Verkaufen"
+  QToolButton *BildeAuswahlSpeedButton; // "Bild Aendern"
+  QPushButton *BilderButton;            // "Bilder anzeigen"
+  QFrame *BilderPanel;
+  QLabel *BildLabel;
+  QListWidget *BilderListe;
+  TLokBildAnzeige *BilderImage;
+  // The folder (with its trailing "/"), the name stem and the extension of the last search.
+  QString BilderOrdner, BilderStamm, BilderEndung;
   // "Dekoder Info"
   QFrame *PaneldekoderInfo;
   QListWidget *LokdatenformatListbox;  // Lokdatenformat: "DCC", "MOTOROLA", "MFX", "CX1"
@@ -312,6 +347,21 @@ public:
   void VSTClick();
   void VSTPopupMenuKopierenClick();
   void VSTPopupMenuLoesschenClick();
+  // Writes one sales list; an error box names the file and the reason when it cannot be written.
+  bool ArtikelListeSchreiben(TArtikelListe Liste);
+  // Every unsold node below level 0 is marked for sale; then the tree is saved.
+  void ListenMenuAllesVerkaufenClick();
+  void VerkauftenichtanzeigenMenuClick();
+  void VersteckenButtonClick();
+  void ZuVerkaufenMenuClick();
+  void PreisSpeedBnClick();
+  // A file-open dialog in Artikel/Bilder; the chosen file's full path goes into BilderNameEdit.
+  void BildeAuswahlSpeedButtonClick();
+  // Lists every file of the edit's folder whose name is the stem, anything, the extension.
+  void BilderButtonClick();
+  void BilderListeClick();
+  // Hides the picture browser (a new node was selected).
+  void VerkaufBilderVerstecken();
 
 protected:
   bool eventFilter(QObject *Ziel, QEvent *e) override;
@@ -330,6 +380,10 @@ private:
   void SehenKnopfSetzen(QToolButton *Knopf, const QString &Datei);
   bool DekoderEreignis(QObject *Ziel, QEvent *e);
   void DekoderSeitenErstellen();
+  void VerkaufErstellen();
+  void VerkaufBilderErstellen();
+  // Hides the nodes for which Verstecken says so, shows every other one.
+  void KnotenSichtbarSetzen(const std::function<bool(const TFahrzeugKnoten &)> &Verstecken);
   void DekoderAnzeigen(const TFahrzeugDaten &d);
   void DekoderUebernehmen(TFahrzeugDaten &d);
   void FunktionsKnoepfeSetzen();
@@ -349,6 +403,10 @@ private:
   bool FAnzeigen = false;      // FahrzeugAnzeigen fills the controls
   bool FSeiteSetzen = false;   // the window chooses the tab itself
   bool FAuswahlZurueck = false; // the tree's selection is put back, not chosen by the user
+  // The filters' states: false shows everything (the next use filters).
+  bool FVerkaufteMenuVersteckt = false;
+  bool FVerkaufteKnopfVersteckt = false;
+  bool FNurZuVerkaufen = false;
 };
 
 extern TFahrzeugForm *FahrzeugForm;
