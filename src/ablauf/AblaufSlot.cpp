@@ -1,0 +1,238 @@
+#include "ablauf/AblaufSlot.h"
+
+#include "core/Daten.h"
+#include "core/FahrstrassenBefehl.h"
+#include "core/Hilfsfunktionen.h"
+#include "fahrzeuge/Zug.h"
+#include "gleisbild/GleisBildZustand.h"
+#include "haltestellen/Haltestelle.h"
+#include "haltestellen/ZugsteuerungForm.h"
+
+#include <QTime>
+
+TAblaufEinstellungen AblaufEinstellungen;
+bool FahrplanAblaufLauft = false;
+std::function<QString()> AblaufUhrzeit = [] { return QTime::currentTime().toString(QStringLiteral("hh:mm:ss")); };
+
+namespace {
+const TAblaufSlotArt SlotArten[2] = {
+    {1, false, true, true},
+    {2, true, false, false},
+};
+
+QString Sternzeit() { return QLatin1Char('*') + AblaufUhrzeit() + QLatin1Char('*'); }
+
+THaltestelle *AufgabeHaltestelle(const TAblaufSteuerungAufgabe &T) {
+  if (T.HaltestelleIdx < 0 || T.HaltestelleIdx >= HaltestelleListe.size()) return nullptr;
+  return HaltestelleListe[T.HaltestelleIdx];
+}
+
+// Every train of ZugListe with the task's address, with its index.
+QList<QPair<int, TZug *>> AufgabeZuege(const TAblaufSteuerungAufgabe &T) {
+  QList<QPair<int, TZug *>> l;
+  for (int i = 0; i < ZugListe.size(); ++i)
+    if (ZugListe[i] && ZugListe[i]->Adresse == T.LokAdresse) l << qMakePair(i, ZugListe[i]);
+  return l;
+}
+
+// A train command made by the executor: stop and route 999, so no route's purge takes it.
+TBefehlZeiger ZugBefehl(qint32 Auswahl, qint32 Speed, int Index) {
+  TBefehlZeiger b = NeuerFahrstrassenBefehl();
+  b->HaltestelleNr = AblaufKeinIndex;
+  b->FahrstrasseNr = AblaufKeinIndex;
+  b->ZugOderMag = 1;
+  b->BefehlAuswahl = Auswahl;
+  b->Speed = Speed;
+  b->Addresse = Index;
+  return b;
+}
+} // namespace
+
+const TAblaufSlotArt &AblaufSlotArt(int Nummer) { return SlotArten[Nummer == 2 ? 1 : 0]; }
+
+TZug *AblaufZug(qint32 LokAdresse) {
+  TZug *Gefunden = nullptr;
+  for (TZug *z : std::as_const(ZugListe))
+    if (z && z->Adresse == LokAdresse) Gefunden = z;
+  return Gefunden;
+}
+
+TAblaufSlot::TAblaufSlot(int Nummer) : Art(AblaufSlotArt(Nummer)) {
+  Timer.OnTimer = [this] { Schritt(); };
+}
+
+bool TAblaufSlot::Starten() {
+  if (!AblaufProgramm || AblaufProgramm->ProgrammAufgaben.empty()) return false;
+  AufgabenListe.clear();
+  for (const auto &a : AblaufProgramm->ProgrammAufgaben) {
+    auto Kopie = std::make_shared<TAblaufSteuerungAufgabe>(*a);
+    Kopie->ZeileAngezeigt = false;
+    Kopie->LetzteAufgabe = false;
+    AufgabenListe << Kopie;
+  }
+  AufgabenListe.last()->LetzteAufgabe = true;
+  RestDelay = AufgabenListe.first()->Delay;
+  AufgabeZeile = 0;
+  WarteZustand = 0;
+  FehlerZustand = 0;
+  ProgrammAbbrechen = false;
+  ProgrammPause = false;
+  ProgrammLaeuft = true;
+  AblaufProgramm->Laeuft = true;
+  Timer.SetEnabled(true);
+  return true;
+}
+
+void TAblaufSlot::LogbuchZeileAnfuegen(const QString &Text) {
+  const qint32 Farbe = Logbuch.isEmpty() ? AblaufFarbeKeine : Logbuch.last().Farbe;
+  Logbuch << TAblaufZeile{Text, Farbe};
+}
+
+void TAblaufSlot::LogbuchZeileSetzen(const QString &Text, int Zeile, qint32 Farbe) {
+  if (FahrplanAblaufLauft || Zeile < 0 || Zeile >= Logbuch.size()) return;
+  Logbuch[Zeile].Text = Text;
+  if (Farbe >= AblaufFarbeGruen && Farbe <= AblaufFarbeRot) Logbuch[Zeile].Farbe = Farbe;
+}
+
+void TAblaufSlot::AufgabeZeileSetzen(const QString &Text, int Zeile, qint32 Farbe) {
+  if (Zeile < 0 || Zeile >= AufgabenZeilen.size()) return;
+  AufgabenZeilen[Zeile].Text = Text;
+  if (Farbe >= AblaufFarbeGruen && Farbe <= AblaufFarbeRot) AufgabenZeilen[Zeile].Farbe = Farbe;
+}
+
+void TAblaufSlot::AufgabeZeileFaerben(int Zeile, qint32 Farbe) {
+  if (Zeile < 0 || Zeile >= AufgabenZeilen.size()) return;
+  AufgabeZeileSetzen(AufgabenZeilen[Zeile].Text, Zeile, Farbe);
+}
+
+void TAblaufSlot::StatusZeile(const QString &Text, qint32 Farbe) {
+  LogbuchZeileSetzen(Text, int(Logbuch.size()) - 1, Farbe);
+}
+
+QString TAblaufSlot::StatusText(const TAblaufSteuerungAufgabe &T) const {
+  const QString Zaehler = IntToStr3Stellig(RestDelay);
+  TZug *Zug = AblaufZug(T.LokAdresse);
+  auto MitZug = [&](const QString &Rest) { return Zug ? Zaehler + " " + Zug->ZugName + Rest : QString(); };
+  switch (T.AufgabeTyp) {
+  case AufgabeLokFunktion: {
+    if (!Zug) return QString();
+    const QString Name = T.FunktionNr >= 0 && T.FunktionNr < int(Zug->FunktionenNamen.size())
+                             ? Zug->FunktionenNamen[size_t(T.FunktionNr)] : QString();
+    static const char *Zustand[] = {" OFF", " ON", " ON/OFF"};
+    const QString Z = T.FunktionZustand >= 0 && T.FunktionZustand <= 2 ? QString::fromLatin1(Zustand[T.FunktionZustand]) : QString();
+    return MitZug(QStringLiteral(" Funktion F%1 (").arg(T.FunktionNr) + Name + ")" + Z);
+  }
+  case AufgabeZugZuKontakt:
+    return MitZug(" nach Kontakt " + IntToStr3Stellig(T.ZuKontaktNr) + " fahren");
+  case AufgabeZugWenden:
+    return MitZug(QStringLiteral(" wenden"));
+  case AufgabeZugInHaltestelle: {
+    THaltestelle *h = AufgabeHaltestelle(T);
+    return h ? MitZug(" in Haltestelle  (" + h->HaltestelleName + ") setzen") : QString();
+  }
+  case AufgabeSound: {
+    QString s = Zaehler + " " + " Sound ausgabe " + T.SoundDatei;
+    if (Art.SoundMitKontaktImStatus && T.AnKontaktNr != 0) s += " an Kontakt " + QString::number(T.AnKontaktNr);
+    return s;
+  }
+  case AufgabeZugVorfahren:
+    return Zug ? Zaehler + " " + " " + Zug->ZugName + " vorfahren" : QString();
+  default:
+    return QString();
+  }
+}
+
+void TAblaufSlot::Schritt() {
+  if (AufgabenListe.isEmpty()) { // a feeder that did not mark its last copy
+    ProgrammEnde();
+    return;
+  }
+  std::shared_ptr<TAblaufSteuerungAufgabe> T = AufgabenListe.first();
+  bool Fertig = false;
+  if (!T->Aktiv) {
+    Fertig = true;
+  } else {
+    if (!ProgrammAbbrechen && !T->ZeileAngezeigt) AufgabeZeileFaerben(AufgabeZeile, AblaufFarbeBlau);
+    const QString Status = ProgrammAbbrechen ? QString() : StatusText(*T);
+    if (ProgrammAbbrechen) RestDelay = 0;
+    auto Zeigen = [&] {
+      if (!T->ZeileAngezeigt) {
+        LogbuchZeileAnfuegen(Status);
+        T->ZeileAngezeigt = true;
+      }
+      StatusZeile(Status, AblaufFarbeBlau);
+    };
+    if (RestDelay > 0) {
+      --RestDelay;
+      Zeigen();
+    } else {
+      Zeigen();
+      if (ProgrammAbbrechen) {
+        if (WarteZustand == 1)
+          if (THaltestelle *h = AufgabeHaltestelle(*T)) h->ReservierteFahrstrasse = nullptr;
+        WarteZustand = 0;
+      } else {
+        Fertig = Ausfuehren(*T, Status);
+      }
+    }
+  }
+  if (ProgrammAbbrechen) Fertig = true;
+  if (!Fertig) return;
+
+  AufgabenListe.removeFirst();
+  if (!ProgrammAbbrechen) AufgabeZeileFaerben(AufgabeZeile, AblaufFarbeGruen);
+  if (T->LetzteAufgabe) {
+    ProgrammEnde();
+    return;
+  }
+  ++AufgabeZeile;
+  if (!AufgabenListe.isEmpty()) RestDelay = AufgabenListe.first()->Delay;
+}
+
+bool TAblaufSlot::Ausfuehren(TAblaufSteuerungAufgabe &T, const QString &Status) {
+  switch (T.AufgabeTyp) {
+  case AufgabeLokFunktion:
+  case AufgabeZugWenden: {
+    const auto Zuege = AufgabeZuege(T);
+    const bool Funktion = T.AufgabeTyp == AufgabeLokFunktion;
+    if (Zuege.isEmpty()) {
+      if (!Funktion) return false; // reverse waits for its train
+      StatusZeile(Sternzeit() + Status + " Zug nicht gefunden", AblaufFarbeRot);
+      return true;
+    }
+    for (const auto &[i, z] : Zuege) {
+      if (ZugsteuerungForm)
+        ZugsteuerungForm->AddFahrstrassenBefehl(Funktion ? ZugBefehl(T.FunktionZustand + 3, T.FunktionNr, i)
+                                                         : ZugBefehl(ZugBefehlRichtung, 0, i));
+    }
+    const QString Text = Sternzeit() + Status + " Ok";
+    StatusZeile(Text, AblaufFarbeGruen);
+    GleisBildStatus(Text);
+    return true;
+  }
+  default:
+    return false;
+  }
+}
+
+void TAblaufSlot::ProgrammEnde() {
+  Timer.SetEnabled(false);
+  if (Wiederholen) {
+    LogbuchZeileAnfuegen(QStringLiteral("Ablaufsteuerung wird neu gestartet"));
+    ProgrammAbbrechen = false;
+    ProgrammLaeuft = false;
+    if (Art.BeendetFahrplanAblauf) FahrplanAblaufLauft = false;
+    if (AblaufProgramm) Starten();
+    return;
+  }
+  if (AblaufProgramm) {
+    AblaufProgramm->Laeuft = false;
+    AblaufProgramm.reset();
+  }
+  LogbuchZeileAnfuegen(QStringLiteral("Ablaufsteuerung beendet"));
+  ProgrammAbbrechen = false;
+  ProgrammLaeuft = false;
+  ProgrammGeladen = false;
+  if (Art.BeendetFahrplanAblauf) FahrplanAblaufLauft = false;
+  AufgabenZeilen.clear();
+}

@@ -1,0 +1,117 @@
+#pragma once
+// One slot of the sequence executor: the queue of task copies of the program it runs, the
+// countdown and wait state, and the two panes it writes (the task pane, one line per task of the
+// loaded program, and the log). The executor has two slots; TAblaufSlotArt holds what differs.
+//
+// One step (Schritt, the handler of the slot's 1000 ms timer):
+//  1. an empty queue does nothing (and switches the timer off, see below);
+//  2. an inactive head task is done;
+//  3. unless aborting, the head task's pane line turns blue while its log line is not shown;
+//  4. unless aborting, its status text is built (three-digit countdown + the type's text; empty
+//     when the train, stop or route it names is missing);
+//  5./6. aborting sets the countdown to 0; a countdown above 0 goes down by 1, the status text is
+//     appended once and the status line set blue, the task stays;
+//  7. at 0 the status line is shown blue; aborting clears a route wait; a wait is polled; else the
+//     task is carried out by its type;
+//  8./9. aborting drops the task; a done task leaves the queue, its pane line turns green (unless
+//     aborting), the last task ends the program, otherwise the next head's Delay is counted.
+// A task with Delay d thus runs on the (d + 1)-th tick after it became the head.
+//
+// A queue that runs empty without a task marked LetzteAufgabe (a feeder that did not mark its last
+// copy) ends like a program end without repeat: timer off, "Ablaufsteuerung beendet".
+//
+// Carried out so far: types 2 (functions) and 4 (reverse); both hand their commands to the
+// train-control queues with stop and route 999, which the queues' purge never matches.
+//
+// Threading: main thread only.
+
+#include "ablauf/AblaufSteuerungDaten.h"
+#include "plattform/Zeitbasis.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class TZug;
+
+// Line colours of the panes.
+enum TAblaufFarbe : qint32 { AblaufFarbeKeine = 0, AblaufFarbeGruen = 1, AblaufFarbeBlau = 2, AblaufFarbeRot = 3 };
+
+struct TAblaufZeile {
+  QString Text;
+  qint32 Farbe = AblaufFarbeKeine;
+  bool operator==(const TAblaufZeile &) const = default;
+};
+
+// What the two slots do differently.
+struct TAblaufSlotArt {
+  int Nummer;                       // 1 or 2
+  bool SoundMitKontaktImStatus;     // the sound task's status text names its trigger contact
+  bool MagnetOhneElementStatus;     // type 0 with a contact and no element rewrites the status
+  bool BeendetFahrplanAblauf;       // the program end clears FahrplanAblaufLauft
+};
+const TAblaufSlotArt &AblaufSlotArt(int Nummer);
+
+// Settings shared by both slots (the executor window's menu), not stored.
+struct TAblaufEinstellungen {
+  bool WarteZeitAbwarten = true;
+  bool WartenBeiFehler = true;
+  bool WartenBisZuKontakt = true;
+};
+extern TAblaufEinstellungen AblaufEinstellungen;
+// Set while slot 1 runs a queue fed by the timetable; log lines are then not rewritten.
+extern bool FahrplanAblaufLauft;
+// The time of day as the executor writes it; tests replace it.
+extern std::function<QString()> AblaufUhrzeit;
+
+class TAblaufSlot {
+public:
+  explicit TAblaufSlot(int Nummer);
+  TAblaufSlot(const TAblaufSlot &) = delete;
+  TAblaufSlot &operator=(const TAblaufSlot &) = delete;
+
+  const TAblaufSlotArt &Art;
+
+  // The slot state.
+  std::shared_ptr<TAblaufSteuerungProgramm> AblaufProgramm; // the loaded program, or none
+  QList<std::shared_ptr<TAblaufSteuerungAufgabe>> AufgabenListe; // head = current task
+  qint32 RestDelay = 0;
+  qint32 AufgabeZeile = 0;
+  qint32 WarteZustand = 0;   // 0 none, 1 route, 2 drive to contact, 3 drive forward
+  qint32 FehlerZustand = 0;  // 0 none, 1 reported, 2 "Abbrechen", 3 "Lok Loeschen"
+  bool ProgrammGeladen = false;
+  bool ProgrammLaeuft = false;
+  bool ProgrammPause = false;
+  bool ProgrammAbbrechen = false;
+  bool Wiederholen = false;  // the slot's repeat box
+  TTimer Timer{1000};
+
+  // The panes the engine writes and the window shows.
+  QList<TAblaufZeile> Logbuch;
+  QList<TAblaufZeile> AufgabenZeilen;
+
+  // Starts the loaded program from its first task: fresh copies in the queue (the last one marked
+  // LetzteAufgabe), RestDelay := the first task's Delay, line 0, abort and error state cleared,
+  // the program's Laeuft set, the timer on. False without a program or tasks.
+  bool Starten();
+
+  // One step (the timer's handler).
+  void Schritt();
+
+  // The line helpers.
+  void LogbuchZeileAnfuegen(const QString &Text);
+  void LogbuchZeileSetzen(const QString &Text, int Zeile, qint32 Farbe);
+  void AufgabeZeileSetzen(const QString &Text, int Zeile, qint32 Farbe);
+  void AufgabeZeileFaerben(int Zeile, qint32 Farbe);
+
+private:
+  QString StatusText(const TAblaufSteuerungAufgabe &T) const;
+  void StatusZeile(const QString &Text, qint32 Farbe);
+  // Carries out T; true when T is done.
+  bool Ausfuehren(TAblaufSteuerungAufgabe &T, const QString &Status);
+  void ProgrammEnde();
+};
+
+// The last train of ZugListe with that address, nullptr when none.
+TZug *AblaufZug(qint32 LokAdresse);

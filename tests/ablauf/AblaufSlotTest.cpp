@@ -1,0 +1,283 @@
+// The executor slot's step on the virtual clock: timing, the train-command tasks, abort, repeat,
+// and a queue fed from outside.
+
+#include "AblaufTestHilfe.h"
+#include "ablauf/AblaufSlot.h"
+#include "gleisbild/GleisBildZustand.h"
+#include "haltestellen/ZugsteuerungForm.h"
+
+namespace {
+
+class AblaufSlotTest : public TAblaufWelt {
+protected:
+  void SetUp() override {
+    TAblaufWelt::SetUp();
+    GleisBildZustandInitialisieren();
+    Form = std::make_unique<TZugsteuerungForm>();
+    ZugsteuerungForm = Form.get();
+    // the queues keep what the slot hands them
+    Form->ZugSteuerungHiPriorityTimer.SetEnabled(false);
+    Form->ZugSteuerungLoPriorityTimer.SetEnabled(false);
+    AblaufUhrzeit = [] { return QStringLiteral("12:00:00"); };
+    AblaufEinstellungen = TAblaufEinstellungen();
+    FahrplanAblaufLauft = false;
+    Programm = std::make_shared<TAblaufSteuerungProgramm>();
+    Programm->Name = QStringLiteral("P");
+  }
+  void TearDown() override {
+    Slots[0].reset();
+    Slots[1].reset();
+    ZugsteuerungForm = nullptr;
+    Form.reset();
+    FahrplanAblaufLauft = false;
+    TAblaufWelt::TearDown();
+  }
+
+  TAblaufSteuerungAufgabe &Aufgabe(qint32 Typ, qint32 Delay = 0, bool Aktiv = true) {
+    auto a = std::make_unique<TAblaufSteuerungAufgabe>();
+    a->AufgabeTyp = Typ;
+    a->Delay = Delay;
+    a->Aktiv = Aktiv;
+    a->LokAdresse = 3;
+    a->AufgabeNr = Programm->AnzahlAufgaben() + 1;
+    a->Name = QStringLiteral("A%1").arg(a->AufgabeNr);
+    return *Programm->AufgabeAnhaengen(std::move(a));
+  }
+  // A slot with the program loaded and one pane line per task.
+  TAblaufSlot &Slot(int Nummer = 1) {
+    auto &s = Slots[Nummer - 1];
+    s = std::make_unique<TAblaufSlot>(Nummer);
+    s->AblaufProgramm = Programm;
+    s->ProgrammGeladen = true;
+    for (const auto &a : Programm->ProgrammAufgaben) s->AufgabenZeilen << TAblaufZeile{a->Name, AblaufFarbeKeine};
+    return *s;
+  }
+  void Sekunden(int n) { TZeitBasis::Instanz().Vorruecken(qint64(n) * 1000); }
+  QStringList Befehle() const {
+    QStringList l;
+    for (const auto &b : Form->ZugsteuerungLoPriorityListe)
+      l << QStringLiteral("%1/%2 %3.%4 s%5 k%6 w%7 z%8 '%9'")
+               .arg(b->HaltestelleNr).arg(b->FahrstrasseNr).arg(b->ZugOderMag).arg(b->BefehlAuswahl)
+               .arg(b->Speed).arg(b->KontaktNr).arg(b->WarteZeit).arg(b->Addresse).arg(b->BefehlText);
+    return l;
+  }
+  static QStringList Texte(const QList<TAblaufZeile> &Zeilen) {
+    QStringList l;
+    for (const auto &z : Zeilen) l << z.Text;
+    return l;
+  }
+
+  std::unique_ptr<TZugsteuerungForm> Form;
+  std::shared_ptr<TAblaufSteuerungProgramm> Programm;
+  std::unique_ptr<TAblaufSlot> Slots[2];
+};
+
+// A task with Delay d runs on the (d + 1)-th tick after it became the head; an inactive task goes
+// on its own tick without a log line and its pane line turns green.
+TEST_F(AblaufSlotTest, JedeAufgabeLaeuftNachIhremDelay) {
+  struct Fall {
+    QList<qint32> Delays;
+    QList<bool> Aktiv;
+    QList<int> BefehlNachSekunde; // commands queued after each second, cumulative
+    int LogZeilen;                // without the end line
+  };
+  const QList<Fall> Faelle = {
+      {{0, 0, 0}, {true, true, true}, {1, 2, 3, 3}, 3},
+      {{2, 0, 1}, {true, true, true}, {0, 0, 1, 2, 2, 3, 3}, 3},
+      {{0, 0, 0}, {true, false, true}, {1, 1, 2, 2}, 2},
+      {{0, 3, 0}, {true, false, true}, {1, 1, 2, 2}, 2}, // an inactive task's Delay is not counted
+  };
+  Zug(3);
+  for (const Fall &f : Faelle) {
+    SCOPED_TRACE(::testing::PrintToString(f.Delays) + ::testing::PrintToString(f.Aktiv));
+    Programm->ProgrammAufgaben.clear();
+    Form->ZugsteuerungLoPriorityListe.clear();
+    for (int i = 0; i < f.Delays.size(); ++i) Aufgabe(AufgabeZugWenden, f.Delays[i], f.Aktiv[i]);
+    TAblaufSlot &s = Slot();
+    ASSERT_TRUE(s.Starten());
+    QList<int> Gesehen;
+    for (int t = 0; t < f.BefehlNachSekunde.size(); ++t) {
+      Sekunden(1);
+      Gesehen << int(Form->ZugsteuerungLoPriorityListe.size());
+    }
+    EXPECT_EQ(Gesehen, f.BefehlNachSekunde);
+    EXPECT_FALSE(s.Timer.Enabled());
+    EXPECT_FALSE(s.ProgrammLaeuft);
+    EXPECT_FALSE(Programm->Laeuft);
+    EXPECT_EQ(s.AblaufProgramm, nullptr);
+    ASSERT_EQ(s.Logbuch.size(), f.LogZeilen + 1);
+    EXPECT_EQ(s.Logbuch.last().Text, "Ablaufsteuerung beendet");
+    for (int i = 0; i < f.LogZeilen; ++i) {
+      EXPECT_EQ(s.Logbuch[i].Text, "*12:00:00*000 Lok 3 wenden Ok");
+      EXPECT_EQ(s.Logbuch[i].Farbe, AblaufFarbeGruen);
+    }
+    // the end clears the task pane
+    EXPECT_TRUE(s.AufgabenZeilen.isEmpty());
+  }
+}
+
+// While a task counts down its log line is blue with the countdown; its pane line is blue until
+// it is done, then green.
+TEST_F(AblaufSlotTest, CountdownZeigtRestUndFarben) {
+  Zug(3);
+  Aufgabe(AufgabeZugWenden, 0);
+  Aufgabe(AufgabeZugWenden, 2);
+  TAblaufSlot &s = Slot();
+  ASSERT_TRUE(s.Starten());
+  Sekunden(1);
+  EXPECT_EQ(s.AufgabenZeilen[0].Farbe, AblaufFarbeGruen);
+  EXPECT_EQ(s.AufgabenZeilen[1].Farbe, AblaufFarbeKeine);
+  Sekunden(1);
+  ASSERT_EQ(s.Logbuch.size(), 2);
+  EXPECT_EQ(s.Logbuch[1], (TAblaufZeile{"002 Lok 3 wenden", AblaufFarbeBlau}));
+  EXPECT_EQ(s.AufgabenZeilen[1].Farbe, AblaufFarbeBlau);
+  Sekunden(1);
+  EXPECT_EQ(s.Logbuch[1], (TAblaufZeile{"001 Lok 3 wenden", AblaufFarbeBlau}));
+  EXPECT_EQ(s.Logbuch.size(), 2);
+  Sekunden(1);
+  EXPECT_EQ(s.Logbuch[1], (TAblaufZeile{"*12:00:00*000 Lok 3 wenden Ok", AblaufFarbeGruen}));
+  EXPECT_EQ(s.Logbuch.last().Text, "Ablaufsteuerung beendet");
+}
+
+// Functions and reverse: what reaches the low-priority queue (stop and route 999), the status
+// line and status panel 2; a missing train ends a function task but keeps a reverse task waiting.
+TEST_F(AblaufSlotTest, FunktionUndWendenAnDieWarteschlange) {
+  struct Fall {
+    const char *Name;
+    qint32 Typ, FunktionNr, FunktionZustand;
+    int Zuege;             // trains with address 3
+    QStringList Befehle;
+    TAblaufZeile Status;
+    bool Fertig;
+  };
+  const QList<Fall> Faelle = {
+      {"Funktion an", AufgabeLokFunktion, 3, 1, 1, {"999/999 1.4 s3 k0 w0 z0 ''"},
+       {"*12:00:00*000 Lok 3 Funktion F3 (Pfeife) ON Ok", AblaufFarbeGruen}, true},
+      {"Funktion aus", AufgabeLokFunktion, 0, 0, 1, {"999/999 1.3 s0 k0 w0 z0 ''"},
+       {"*12:00:00*000 Lok 3 Funktion F0 () OFF Ok", AblaufFarbeGruen}, true},
+      {"Funktion an/aus, zwei Zuege", AufgabeLokFunktion, 16, 2, 2,
+       {"999/999 1.5 s16 k0 w0 z0 ''", "999/999 1.5 s16 k0 w0 z1 ''"},
+       {"*12:00:00*000 Zweite Funktion F16 () ON/OFF Ok", AblaufFarbeGruen}, true},
+      {"Funktion ohne Zug", AufgabeLokFunktion, 3, 1, 0, {}, {"*12:00:00* Zug nicht gefunden", AblaufFarbeRot}, true},
+      {"Wenden", AufgabeZugWenden, 0, 0, 1, {"999/999 1.2 s0 k0 w0 z0 ''"},
+       {"*12:00:00*000 Lok 3 wenden Ok", AblaufFarbeGruen}, true},
+      {"Wenden ohne Zug", AufgabeZugWenden, 0, 0, 0, {}, {"", AblaufFarbeBlau}, false},
+  };
+  for (const Fall &f : Faelle) {
+    SCOPED_TRACE(f.Name);
+    ZugListe.clear();
+    Zuege.clear();
+    Programm->ProgrammAufgaben.clear();
+    Form->ZugsteuerungLoPriorityListe.clear();
+    GleisBildStatus(QString());
+    if (f.Zuege >= 1) Zug(3)->FunktionenNamen[3] = QStringLiteral("Pfeife");
+    if (f.Zuege >= 2) Zug(3, QStringLiteral("Zweite"));
+    TAblaufSteuerungAufgabe &a = Aufgabe(f.Typ);
+    a.FunktionNr = f.FunktionNr;
+    a.FunktionZustand = f.FunktionZustand;
+    TAblaufSlot &s = Slot();
+    ASSERT_TRUE(s.Starten());
+    Sekunden(3);
+    EXPECT_EQ(Befehle(), f.Befehle);
+    ASSERT_FALSE(s.Logbuch.isEmpty());
+    EXPECT_EQ(s.Logbuch[0], f.Status);
+    EXPECT_EQ(s.Logbuch.size(), f.Fertig ? 2 : 1);
+    EXPECT_EQ(s.Timer.Enabled(), !f.Fertig);
+    EXPECT_EQ(GleisBildLetzterStatus, f.Befehle.isEmpty() ? QString() : f.Status.Text);
+  }
+}
+
+// Aborting drops one task per tick without running it; a dropped task not yet shown leaves an
+// empty log line; the pane lines are not coloured green.
+TEST_F(AblaufSlotTest, AbbrechenLaesstJeSchrittEineAufgabeFallen) {
+  Zug(3);
+  for (int i = 0; i < 6; ++i) Aufgabe(AufgabeZugWenden, 0);
+  TAblaufSlot &s = Slot();
+  ASSERT_TRUE(s.Starten());
+  Sekunden(1);
+  ASSERT_EQ(Befehle().size(), 1);
+  s.ProgrammAbbrechen = true;
+  for (int t = 1; t <= 5; ++t) {
+    EXPECT_TRUE(s.Timer.Enabled()) << t;
+    Sekunden(1);
+  }
+  EXPECT_EQ(Befehle().size(), 1);
+  EXPECT_FALSE(s.Timer.Enabled());
+  EXPECT_EQ(Texte(s.Logbuch),
+            (QStringList{"*12:00:00*000 Lok 3 wenden Ok", "", "", "", "", "", "Ablaufsteuerung beendet"}));
+  EXPECT_FALSE(s.ProgrammAbbrechen);
+  EXPECT_FALSE(s.ProgrammLaeuft);
+}
+
+// With the repeat box the program starts again from its first task; the slot keeps it.
+TEST_F(AblaufSlotTest, WiederholenStartetVonVorn) {
+  Zug(3);
+  Aufgabe(AufgabeLokFunktion, 1).FunktionNr = 1;
+  Aufgabe(AufgabeZugWenden, 0);
+  TAblaufSlot &s = Slot();
+  s.Wiederholen = true;
+  ASSERT_TRUE(s.Starten());
+  Sekunden(3);
+  EXPECT_EQ(Befehle().size(), 2);
+  EXPECT_EQ(s.Logbuch.last().Text, "Ablaufsteuerung wird neu gestartet");
+  EXPECT_TRUE(s.Timer.Enabled());
+  EXPECT_TRUE(s.ProgrammLaeuft);
+  EXPECT_EQ(s.AblaufProgramm, Programm);
+  Sekunden(1); // the first task's Delay 1 again
+  EXPECT_EQ(Befehle().size(), 2);
+  Sekunden(1);
+  EXPECT_EQ(Befehle().size(), 3);
+  EXPECT_EQ(Form->ZugsteuerungLoPriorityListe.last()->BefehlAuswahl, 3);
+}
+
+// Slot 1 fed from outside: copies in the queue, the last marked, FahrplanAblaufLauft set. It runs
+// without a program; status lines are not rewritten meanwhile; the end clears the flag. A queue
+// whose last copy is unmarked ends the same way once it runs empty.
+TEST_F(AblaufSlotTest, VonAussenGefuettert) {
+  Zug(3);
+  for (bool Markiert : {true, false}) {
+    SCOPED_TRACE(Markiert);
+    Form->ZugsteuerungLoPriorityListe.clear();
+    TAblaufSlot s(1);
+    for (int i = 0; i < 2; ++i) {
+      auto a = std::make_shared<TAblaufSteuerungAufgabe>();
+      a->Aktiv = true;
+      a->AufgabeTyp = AufgabeZugWenden;
+      a->LokAdresse = 3;
+      s.AufgabenListe << a;
+    }
+    s.AufgabenListe.last()->LetzteAufgabe = Markiert;
+    FahrplanAblaufLauft = true;
+    s.Timer.SetEnabled(true);
+    Sekunden(2);
+    EXPECT_EQ(Befehle().size(), 2);
+    // appended, never rewritten
+    EXPECT_EQ(Texte(s.Logbuch).mid(0, 2), (QStringList{"000 Lok 3 wenden", "000 Lok 3 wenden"}));
+    if (Markiert) {
+      EXPECT_FALSE(FahrplanAblaufLauft);
+    } else {
+      EXPECT_TRUE(s.Timer.Enabled());
+      Sekunden(1);
+    }
+    EXPECT_FALSE(s.Timer.Enabled());
+    EXPECT_FALSE(FahrplanAblaufLauft);
+    EXPECT_EQ(s.Logbuch.last().Text, "Ablaufsteuerung beendet");
+  }
+}
+
+// Only slot 1's end clears FahrplanAblaufLauft.
+TEST_F(AblaufSlotTest, NurSlotEinsBeendetDenFahrplanAblauf) {
+  Zug(3);
+  Aufgabe(AufgabeZugWenden, 0);
+  for (int n : {1, 2}) {
+    SCOPED_TRACE(n);
+    TAblaufSlot &s = Slot(n);
+    FahrplanAblaufLauft = true;
+    ASSERT_TRUE(s.Starten());
+    Sekunden(1);
+    EXPECT_EQ(s.Logbuch.last().Text, "Ablaufsteuerung beendet");
+    EXPECT_EQ(FahrplanAblaufLauft, n == 2);
+  }
+}
+
+} // namespace
