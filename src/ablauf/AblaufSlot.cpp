@@ -3,7 +3,9 @@
 #include "core/Daten.h"
 #include "core/FahrstrassenBefehl.h"
 #include "core/Hilfsfunktionen.h"
+#include "fahrzeuge/FahrzeugDienst.h"
 #include "fahrzeuge/Zug.h"
+#include "gleisbild/GleisKontaktListe.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/ZugsteuerungForm.h"
@@ -36,7 +38,8 @@ QList<QPair<int, TZug *>> AufgabeZuege(const TAblaufSteuerungAufgabe &T) {
 }
 
 // A train command made by the executor: stop and route 999, so no route's purge takes it.
-TBefehlZeiger ZugBefehl(qint32 Auswahl, qint32 Speed, int Index) {
+TBefehlZeiger ZugBefehl(qint32 Auswahl, qint32 Speed, int Index, qint32 Kontakt = 0, qint32 WarteZeit = 0,
+                        const QString &Text = QString()) {
   TBefehlZeiger b = NeuerFahrstrassenBefehl();
   b->HaltestelleNr = AblaufKeinIndex;
   b->FahrstrasseNr = AblaufKeinIndex;
@@ -44,8 +47,12 @@ TBefehlZeiger ZugBefehl(qint32 Auswahl, qint32 Speed, int Index) {
   b->BefehlAuswahl = Auswahl;
   b->Speed = Speed;
   b->Addresse = Index;
+  b->KontaktNr = Kontakt;
+  b->WarteZeit = WarteZeit;
+  b->BefehlText = Text;
   return b;
 }
+const QString InfoNachKontakt = QStringLiteral("Nach Kontakt Lauft");
 } // namespace
 
 const TAblaufSlotArt &AblaufSlotArt(int Nummer) { return SlotArten[Nummer == 2 ? 1 : 0]; }
@@ -171,6 +178,8 @@ void TAblaufSlot::Schritt() {
         if (WarteZustand == 1)
           if (THaltestelle *h = AufgabeHaltestelle(*T)) h->ReservierteFahrstrasse = nullptr;
         WarteZustand = 0;
+      } else if (WarteZustand != 0) {
+        Fertig = Warten(*T);
       } else {
         Fertig = Ausfuehren(*T, Status);
       }
@@ -210,6 +219,74 @@ bool TAblaufSlot::Ausfuehren(TAblaufSteuerungAufgabe &T, const QString &Status) 
     GleisBildStatus(Text);
     return true;
   }
+  case AufgabeZugZuKontakt: {
+    if (GleisKontaktListe.Belegt(T.ZuKontaktNr)) {
+      StatusZeile(Sternzeit() + " Kontakt " + IntToStr3Stellig(T.ZuKontaktNr) + " nicht Frei", AblaufFarbeRot);
+      return false;
+    }
+    const auto Zuege = AufgabeZuege(T);
+    if (Zuege.isEmpty()) return false;
+    const bool Warten = !T.Weiter && AblaufEinstellungen.WartenBisZuKontakt;
+    for (const auto &[i, z] : Zuege) {
+      z->SetZugStatus(Warten ? 4 : 5);
+      T.Info = InfoNachKontakt;
+      z->SetLokSpeed(quint8(T.Speed));
+      if (ZugsteuerungForm)
+        ZugsteuerungForm->AddFahrstrassenBefehl(
+            ZugBefehl(ZugBefehlSpeed, 0, i, T.ZuKontaktNr, T.ZielDelay, BefehlTextZuKontakt));
+      z->ZuKontaktNr = T.ZuKontaktNr;
+      FahrzeugDienst().ZugZeileAktualisieren(z);
+    }
+    WarteZustand = Warten ? 2 : 0;
+    if (!Warten) StatusZeile(Status, AblaufFarbeGruen);
+    return !Warten;
+  }
+  case AufgabeZugVorfahren: {
+    const auto Zuege = AufgabeZuege(T);
+    if (Zuege.isEmpty()) return false;
+    for (const auto &[i, z] : Zuege) {
+      z->SetLokSpeed(quint8(T.Speed));
+      z->SetZugStatus(10);
+      auto *t = new TThreatZug; // frees itself once it has acted
+      t->BefehlAuswahl = ZugBefehlSpeed;
+      t->Speed = 0;
+      t->WarteZeit = T.ZielDelay;
+      t->ZugIndex = i;
+      t->BefehlText = BefehlTextZugVorfahren;
+      t->Start();
+    }
+    const bool Warten = !T.Weiter && AblaufEinstellungen.WartenBisZuKontakt;
+    WarteZustand = Warten ? 3 : 0;
+    StatusZeile(IntToStr3Stellig(RestDelay) + " " + Zuege.last().second->ZugName + " fährt ",
+                Warten ? AblaufFarbeBlau : AblaufFarbeGruen);
+    return !Warten;
+  }
+  default:
+    return false;
+  }
+}
+
+bool TAblaufSlot::Warten(TAblaufSteuerungAufgabe &T) {
+  TZug *Zug = AblaufZug(T.LokAdresse);
+  if (!Zug) return false;
+  switch (WarteZustand) {
+  case 2:
+    if (T.Info != InfoNachKontakt) return false;
+    if (Zug->ZugStatus == 0) {
+      WarteZustand = 0;
+      StatusZeile(Sternzeit() + Zug->ZugName + " an Kontakt " + IntToStr3Stellig(T.ZuKontaktNr) + " angekommen",
+                  AblaufFarbeGruen);
+      return true;
+    }
+    if (Zug->ZugStatus == 4)
+      StatusZeile(IntToStr3Stellig(RestDelay) + " " + Zug->ZugName + " fährt nach Kontakt " +
+                      IntToStr3Stellig(T.ZuKontaktNr), AblaufFarbeBlau);
+    return false;
+  case 3:
+    if (Zug->ZugStatus != 0) return false;
+    StatusZeile(Sternzeit() + " " + Zug->ZugName + " Zugfahrt beendet ", AblaufFarbeGruen);
+    WarteZustand = 0;
+    return true;
   default:
     return false;
   }

@@ -20,8 +20,10 @@
 // A queue that runs empty without a task marked LetzteAufgabe (a feeder that did not mark its last
 // copy) ends like a program end without repeat: timer off, "Ablaufsteuerung beendet".
 //
-// Carried out so far: types 2 (functions) and 4 (reverse); both hand their commands to the
-// train-control queues with stop and route 999, which the queues' purge never matches.
+// Carried out so far: types 2 (functions), 3 (drive to a contact), 4 (reverse) and 7 (drive
+// forward, through a train worker). Train commands go to the train-control queues with stop and
+// route 999, which the queues' purge never matches. Waits polled: 2 (the train reaches the
+// contact: ZugStatus 0 while Info is "Nach Kontakt Lauft") and 3 (the driven-forward train stops).
 //
 // Threading: main thread only.
 
@@ -110,6 +112,8 @@ private:
   void StatusZeile(const QString &Text, qint32 Farbe);
   // Carries out T; true when T is done.
   bool Ausfuehren(TAblaufSteuerungAufgabe &T, const QString &Status);
+  // Polls WarteZustand for T; true when T is done.
+  bool Warten(TAblaufSteuerungAufgabe &T);
   void ProgrammEnde();
 };
 

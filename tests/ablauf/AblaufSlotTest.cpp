@@ -4,6 +4,7 @@
 #include "AblaufTestHilfe.h"
 #include "ablauf/AblaufSlot.h"
 #include "gleisbild/GleisBildZustand.h"
+#include "gleisbild/GleisKontaktListe.h"
 #include "haltestellen/ZugsteuerungForm.h"
 
 namespace {
@@ -25,6 +26,8 @@ protected:
     Programm->Name = QStringLiteral("P");
   }
   void TearDown() override {
+    TZeitBasis::Instanz().Vorruecken(20000); // train workers act in this world
+    for (int k = 1; k <= 96; ++k) GleisKontaktListe.SetBelegt(k, false);
     Slots[0].reset();
     Slots[1].reset();
     ZugsteuerungForm = nullptr;
@@ -53,9 +56,9 @@ protected:
     return *s;
   }
   void Sekunden(int n) { TZeitBasis::Instanz().Vorruecken(qint64(n) * 1000); }
-  QStringList Befehle() const {
+  QStringList Befehle(bool Hoch = false) const {
     QStringList l;
-    for (const auto &b : Form->ZugsteuerungLoPriorityListe)
+    for (const auto &b : Hoch ? Form->ZugsteuerungHiPriorityListe : Form->ZugsteuerungLoPriorityListe)
       l << QStringLiteral("%1/%2 %3.%4 s%5 k%6 w%7 z%8 '%9'")
                .arg(b->HaltestelleNr).arg(b->FahrstrasseNr).arg(b->ZugOderMag).arg(b->BefehlAuswahl)
                .arg(b->Speed).arg(b->KontaktNr).arg(b->WarteZeit).arg(b->Addresse).arg(b->BefehlText);
@@ -184,6 +187,100 @@ TEST_F(AblaufSlotTest, FunktionUndWendenAnDieWarteschlange) {
     EXPECT_EQ(s.Logbuch.size(), f.Fertig ? 2 : 1);
     EXPECT_EQ(s.Timer.Enabled(), !f.Fertig);
     EXPECT_EQ(GleisBildLetzterStatus, f.Befehle.isEmpty() ? QString() : f.Status.Text);
+  }
+}
+
+// Drive to a contact: the command to the high-priority queue, the train's state, and with
+// WartenBisZuKontakt (and no Weiter) the wait until the train stands at the contact.
+TEST_F(AblaufSlotTest, ZugZuKontakt) {
+  struct Fall {
+    bool Weiter, WartenBisZuKontakt, Wartet;
+  };
+  for (const Fall &f : {Fall{false, true, true}, Fall{true, true, false}, Fall{false, false, false}}) {
+    SCOPED_TRACE(::testing::Message() << f.Weiter << f.WartenBisZuKontakt);
+    ZugListe.clear();
+    Zuege.clear();
+    Programm->ProgrammAufgaben.clear();
+    Form->ZugsteuerungHiPriorityListe.clear();
+    AblaufEinstellungen.WartenBisZuKontakt = f.WartenBisZuKontakt;
+    TZug *z = Zug(3);
+    TAblaufSteuerungAufgabe &a = Aufgabe(AufgabeZugZuKontakt);
+    a.ZuKontaktNr = 12;
+    a.Speed = 40;
+    a.ZielDelay = 1500;
+    a.Weiter = f.Weiter;
+    TAblaufSlot &s = Slot();
+    ASSERT_TRUE(s.Starten());
+    Sekunden(1);
+    EXPECT_EQ(Befehle(true), QStringList{"999/999 1.1 s0 k12 w1500 z0 'Zu Kontakt'"});
+    EXPECT_EQ(z->ZuKontaktNr, 12);
+    EXPECT_EQ(z->ZugStatus, f.Wartet ? 4 : 5);
+    EXPECT_EQ(s.WarteZustand, f.Wartet ? 2 : 0);
+    EXPECT_EQ(s.Logbuch[0], (TAblaufZeile{"000 Lok 3 nach Kontakt 012 fahren", f.Wartet ? AblaufFarbeBlau : AblaufFarbeGruen}));
+    EXPECT_EQ(s.Timer.Enabled(), f.Wartet);
+    if (!f.Wartet) continue;
+    Sekunden(1);
+    EXPECT_EQ(s.Logbuch[0], (TAblaufZeile{"000 Lok 3 fährt nach Kontakt 012", AblaufFarbeBlau}));
+    EXPECT_EQ(Befehle(true).size(), 1); // carried out once
+    z->SetZugStatus(0);
+    Sekunden(1);
+    EXPECT_EQ(s.Logbuch[0], (TAblaufZeile{"*12:00:00*Lok 3 an Kontakt 012 angekommen", AblaufFarbeGruen}));
+    EXPECT_EQ(s.Logbuch.last().Text, "Ablaufsteuerung beendet");
+  }
+}
+
+// An occupied target contact gives a red line and the task waits; once free the train starts.
+// A missing train waits as well.
+TEST_F(AblaufSlotTest, ZugZuKontaktWartetAufFreienKontaktUndZug) {
+  TAblaufSteuerungAufgabe &a = Aufgabe(AufgabeZugZuKontakt);
+  a.ZuKontaktNr = 7;
+  a.Weiter = true;
+  TAblaufSlot &s = Slot();
+  ASSERT_TRUE(s.Starten());
+  GleisKontaktListe.SetBelegt(7, true);
+  Sekunden(2);
+  EXPECT_EQ(s.Logbuch[0], (TAblaufZeile{"*12:00:00* Kontakt 007 nicht Frei", AblaufFarbeRot}));
+  GleisKontaktListe.SetBelegt(7, false);
+  Sekunden(2);
+  EXPECT_TRUE(Befehle(true).isEmpty()); // no train yet
+  EXPECT_TRUE(s.Timer.Enabled());
+  Zug(3);
+  Sekunden(1);
+  EXPECT_EQ(Befehle(true).size(), 1);
+  EXPECT_EQ(s.Logbuch.last().Text, "Ablaufsteuerung beendet");
+}
+
+// Drive forward: the train worker stops the train after ZielDelay; with WartenBisZuKontakt (and no
+// Weiter) the slot waits for that.
+TEST_F(AblaufSlotTest, ZugVorfahren) {
+  struct Fall {
+    bool Weiter, WartenBisZuKontakt, Wartet;
+  };
+  for (const Fall &f : {Fall{false, true, true}, Fall{true, true, false}, Fall{false, false, false}}) {
+    SCOPED_TRACE(::testing::Message() << f.Weiter << f.WartenBisZuKontakt);
+    ZugListe.clear();
+    Zuege.clear();
+    Programm->ProgrammAufgaben.clear();
+    AblaufEinstellungen.WartenBisZuKontakt = f.WartenBisZuKontakt;
+    TZug *z = Zug(3);
+    TAblaufSteuerungAufgabe &a = Aufgabe(AufgabeZugVorfahren);
+    a.Speed = 30;
+    a.ZielDelay = 1500;
+    a.Weiter = f.Weiter;
+    TAblaufSlot &s = Slot();
+    ASSERT_TRUE(s.Starten());
+    Sekunden(1);
+    EXPECT_EQ(z->ZugStatus, 10);
+    EXPECT_EQ(s.Logbuch[0], (TAblaufZeile{"000 Lok 3 fährt ", f.Wartet ? AblaufFarbeBlau : AblaufFarbeGruen}));
+    EXPECT_EQ(s.Timer.Enabled(), f.Wartet);
+    Sekunden(1);
+    EXPECT_EQ(z->ZugStatus, 10);
+    if (f.Wartet) EXPECT_EQ(s.Logbuch[0], (TAblaufZeile{"000  Lok 3 vorfahren", AblaufFarbeBlau}));
+    Sekunden(1); // the worker stopped the train 1.5 s after the drive began, before this tick
+    EXPECT_EQ(z->ZugStatus, 0);
+    if (!f.Wartet) continue;
+    EXPECT_EQ(s.Logbuch[0], (TAblaufZeile{"*12:00:00* Lok 3 Zugfahrt beendet ", AblaufFarbeGruen}));
+    EXPECT_EQ(s.Logbuch.last().Text, "Ablaufsteuerung beendet");
   }
 }
 
