@@ -3,6 +3,8 @@
 #include "core/Daten.h"
 #include "core/FahrstrassenBefehl.h"
 #include "core/Hilfsfunktionen.h"
+#include "core/Sound.h"
+#include "plattform/Pfade.h"
 #include "fahrzeuge/FahrzeugDienst.h"
 #include "fahrzeuge/Zug.h"
 #include "gleisbild/GleisKontaktListe.h"
@@ -10,6 +12,7 @@
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/ZugsteuerungForm.h"
 
+#include <QFileInfo>
 #include <QTime>
 
 TAblaufEinstellungen AblaufEinstellungen;
@@ -68,6 +71,50 @@ TAblaufSlot::TAblaufSlot(int Nummer) : Art(AblaufSlotArt(Nummer)) {
   Timer.OnTimer = [this] { Schritt(); };
 }
 
+TAblaufSlot::~TAblaufSlot() {
+  for (TZeitBasis::JobId j : std::as_const(FWaechterJobs)) TZeitBasis::Instanz().Abbrechen(j);
+}
+
+void TAblaufSlot::Abbrechen() {
+  ProgrammAbbrechen = true;
+  WaechterAbbrechen = true;
+  ProgrammLaeuft = false;
+  ProgrammGeladen = false;
+  if (AblaufProgramm) AblaufProgramm->Laeuft = false;
+  AblaufProgramm.reset();
+}
+
+void TAblaufSlot::WaechterStarten(qint32 KontaktNr, qint32 WarteZeit, std::function<void()> Aktion) {
+  ++WaechterAnzahl;
+  auto Zustand = std::make_shared<TZeitBasis::JobId>(0);
+  const quint64 Generation = FGeneration;
+  auto Beendet = [this, Generation] { return WaechterAbbrechen || Generation != FGeneration; };
+  auto Ende = [this, Zustand] {
+    FWaechterJobs.remove(*Zustand);
+    --WaechterAnzahl;
+  };
+  auto Schauen = [this, Zustand, KontaktNr, WarteZeit, Aktion, Beendet, Ende] {
+    if (!GleisKontaktListe.Belegt(KontaktNr)) {
+      if (Beendet()) {
+        TZeitBasis::Instanz().Abbrechen(*Zustand);
+        Ende();
+      }
+      return;
+    }
+    TZeitBasis::Instanz().Abbrechen(*Zustand);
+    FWaechterJobs.remove(*Zustand);
+    *Zustand = TZeitBasis::Instanz().Einmal(WarteZeit, [Aktion, Beendet, Ende] {
+      const bool Abgebrochen = Beendet(); // an abort during the wait keeps the accessory as it is
+      Ende();
+      if (!Abgebrochen) Aktion();
+    });
+    FWaechterJobs.insert(*Zustand);
+  };
+  *Zustand = TZeitBasis::Instanz().Periodisch(500, Schauen);
+  FWaechterJobs.insert(*Zustand);
+  Schauen(); // the first look at once
+}
+
 bool TAblaufSlot::Starten() {
   if (!AblaufProgramm || AblaufProgramm->ProgrammAufgaben.empty()) return false;
   AufgabenListe.clear();
@@ -85,6 +132,7 @@ bool TAblaufSlot::Starten() {
   ProgrammAbbrechen = false;
   ProgrammPause = false;
   ProgrammLaeuft = true;
+  ++FGeneration;
   AblaufProgramm->Laeuft = true;
   Timer.SetEnabled(true);
   return true;
@@ -260,6 +308,23 @@ bool TAblaufSlot::Ausfuehren(TAblaufSteuerungAufgabe &T, const QString &Status) 
     StatusZeile(IntToStr3Stellig(RestDelay) + " " + Zuege.last().second->ZugName + " fährt ",
                 Warten ? AblaufFarbeBlau : AblaufFarbeGruen);
     return !Warten;
+  }
+  case AufgabeSound: {
+    if (!QFileInfo(PfadAufloesen(T.SoundDatei)).isFile()) {
+      StatusZeile((Logbuch.isEmpty() ? QString() : Logbuch.last().Text) + " Datei nicht gefunden", AblaufFarbeRot);
+      return true;
+    }
+    if (T.AnKontaktNr == 0) {
+      SoundAbspielen(T.SoundDatei, T.SoundOrt);
+      StatusZeile(Sternzeit() + " " + " Sound ausgabe " + T.SoundDatei, AblaufFarbeGruen);
+      return true;
+    }
+    const QString Datei = T.SoundDatei;
+    const qint32 Ort = T.SoundOrt;
+    WaechterStarten(T.AnKontaktNr, 0, [Datei, Ort] { SoundAbspielen(Datei, Ort); });
+    StatusZeile(Sternzeit() + " Sound " + T.SoundDatei + " wird bei erreichen von Kontakt " +
+                    QString::number(T.AnKontaktNr) + " gespielt", AblaufFarbeGruen);
+    return true;
   }
   default:
     return false;

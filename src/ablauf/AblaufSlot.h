@@ -20,7 +20,7 @@
 // A queue that runs empty without a task marked LetzteAufgabe (a feeder that did not mark its last
 // copy) ends like a program end without repeat: timer off, "Ablaufsteuerung beendet".
 //
-// Carried out so far: types 2 (functions), 3 (drive to a contact), 4 (reverse) and 7 (drive
+// Carried out so far: types 2 (functions), 6 (sound, at once or by a watcher on its contact), 3 (drive to a contact), 4 (reverse) and 7 (drive
 // forward, through a train worker). Train commands go to the train-control queues with stop and
 // route 999, which the queues' purge never matches. Waits polled: 2 (the train reaches the
 // contact: ZugStatus 0 while Info is "Nach Kontakt Lauft") and 3 (the driven-forward train stops).
@@ -31,6 +31,7 @@
 #include "plattform/Zeitbasis.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -70,6 +71,8 @@ extern std::function<QString()> AblaufUhrzeit;
 class TAblaufSlot {
 public:
   explicit TAblaufSlot(int Nummer);
+  // Cancels every job of the slot's watchers (the frame's end sequence), so none fires later.
+  ~TAblaufSlot();
   TAblaufSlot(const TAblaufSlot &) = delete;
   TAblaufSlot &operator=(const TAblaufSlot &) = delete;
 
@@ -87,6 +90,8 @@ public:
   bool ProgrammPause = false;
   bool ProgrammAbbrechen = false;
   bool Wiederholen = false;  // the slot's repeat box
+  bool WaechterAbbrechen = false; // the contact and sound watchers are to stop waiting
+  qint32 WaechterAnzahl = 0;      // watchers still waiting
   TTimer Timer{1000};
 
   // The panes the engine writes and the window shows.
@@ -97,6 +102,16 @@ public:
   // LetzteAufgabe), RestDelay := the first task's Delay, line 0, abort and error state cleared,
   // the program's Laeuft set, the timer on. False without a program or tasks.
   bool Starten();
+
+  // The abort command: the slot drops its queued tasks, one per tick, its watchers stop waiting,
+  // and the program is released at once (its Laeuft cleared).
+  void Abbrechen();
+
+  // A watcher of this slot: looks at contact KontaktNr at once and then every 500 ms; once it is
+  // occupied, Aktion runs WarteZeit ms later in the main thread. It ends without acting when the
+  // slot is aborted (WaechterAbbrechen) or started anew, also during WarteZeit. WaechterAnzahl
+  // counts the watchers not yet ended.
+  void WaechterStarten(qint32 KontaktNr, qint32 WarteZeit, std::function<void()> Aktion);
 
   // One step (the timer's handler).
   void Schritt();
@@ -115,6 +130,8 @@ private:
   // Polls WarteZustand for T; true when T is done.
   bool Warten(TAblaufSteuerungAufgabe &T);
   void ProgrammEnde();
+  quint64 FGeneration = 0;            // grows with each start; older watchers end
+  QSet<TZeitBasis::JobId> FWaechterJobs;
 };
 
 // The last train of ZugListe with that address, nullptr when none.

@@ -6,6 +6,7 @@
 #include "gleisbild/GleisBildZustand.h"
 #include "gleisbild/GleisKontaktListe.h"
 #include "haltestellen/ZugsteuerungForm.h"
+#include "KlangProtokoll.h"
 
 namespace {
 
@@ -281,6 +282,110 @@ TEST_F(AblaufSlotTest, ZugVorfahren) {
     if (!f.Wartet) continue;
     EXPECT_EQ(s.Logbuch[0], (TAblaufZeile{"*12:00:00* Lok 3 Zugfahrt beendet ", AblaufFarbeGruen}));
     EXPECT_EQ(s.Logbuch.last().Text, "Ablaufsteuerung beendet");
+  }
+}
+
+// Sound: a missing file gives a red line; without a trigger contact it plays at once; with one a
+// watcher plays it once the contact is occupied. The contact is named in the status text only in
+// slot 2. The task is done in every case.
+TEST_F(AblaufSlotTest, SoundAusgabe) {
+  struct Fall {
+    const char *Name;
+    int Slot;
+    bool DateiDa;
+    qint32 Kontakt;
+    QString StatusNachher; // after it ran (colour)
+    qint32 Farbe;
+    QStringList Gespielt;  // at once
+  };
+  Schreiben("k.wav", "RIFF");
+  const QString D = Pfad("k.wav"), F = Pfad("fehlt.wav");
+  const QList<Fall> Faelle = {
+      {"sofort", 1, true, 0, "*12:00:00*  Sound ausgabe " + D, AblaufFarbeGruen, {"Abspielen(2)"}},
+      {"fehlt", 1, false, 0, "000  Sound ausgabe " + F + " Datei nicht gefunden", AblaufFarbeRot, {}},
+      {"Kontakt, Slot 1", 1, true, 5, "*12:00:00* Sound " + D + " wird bei erreichen von Kontakt 5 gespielt",
+       AblaufFarbeGruen, {}},
+      {"Kontakt, Slot 2", 2, true, 5, "*12:00:00* Sound " + D + " wird bei erreichen von Kontakt 5 gespielt",
+       AblaufFarbeGruen, {}},
+  };
+  for (const Fall &f : Faelle) {
+    SCOPED_TRACE(f.Name);
+    TKlangProtokoll Klang;
+    Programm->ProgrammAufgaben.clear();
+    TAblaufSteuerungAufgabe &a = Aufgabe(AufgabeSound, 1);
+    a.SoundDatei = f.DateiDa ? D : F;
+    a.SoundOrt = 2;
+    a.AnKontaktNr = f.Kontakt;
+    TAblaufSlot &s = Slot(f.Slot);
+    ASSERT_TRUE(s.Starten());
+    Sekunden(1);
+    const QString Erwartet = "001  Sound ausgabe " + a.SoundDatei + (f.Slot == 2 && f.Kontakt ? " an Kontakt 5" : "");
+    EXPECT_EQ(s.Logbuch[0].Text, Erwartet);
+    Sekunden(1);
+    EXPECT_EQ(s.Logbuch[0], (TAblaufZeile{f.StatusNachher, f.Farbe}));
+    EXPECT_EQ(s.Logbuch.last().Text, "Ablaufsteuerung beendet");
+    EXPECT_EQ(Klang.Aufrufe, f.Gespielt);
+    EXPECT_EQ(s.WaechterAnzahl, f.Kontakt ? 1 : 0);
+    if (!f.Kontakt) continue;
+    Sekunden(3);
+    EXPECT_TRUE(Klang.Aufrufe.isEmpty());
+    GleisKontaktListe.SetBelegt(5, true);
+    Sekunden(1);
+    EXPECT_EQ(Klang.Aufrufe, QStringList{"Abspielen(2)"});
+    EXPECT_EQ(s.WaechterAnzahl, 0);
+    Sekunden(3);
+    EXPECT_EQ(Klang.Aufrufe.size(), 1); // once
+    GleisKontaktListe.SetBelegt(5, false);
+  }
+}
+
+// A watcher acts WarteZeit after its contact is occupied (also when it is occupied at the start);
+// an abort or a new start before the contact, or during WarteZeit, keeps it from acting; every
+// ended watcher leaves WaechterAnzahl; freeing the slot cancels what still waits.
+TEST_F(AblaufSlotTest, WaechterEndenBeiAbbruchNeustartUndFreigabe) {
+  enum Eingriff { Keiner, AbbruchVorKontakt, AbbruchInWarteZeit, NeustartVorKontakt, Freigabe };
+  struct Fall {
+    const char *Name;
+    bool BelegtBeimStart;
+    Eingriff Was;
+    int Aktionen;
+  };
+  const QList<Fall> Faelle = {
+      {"frei, dann belegt", false, Keiner, 1},
+      {"belegt beim Start", true, Keiner, 1},
+      {"Abbruch vor dem Kontakt", false, AbbruchVorKontakt, 0},
+      {"Abbruch in der Wartezeit", true, AbbruchInWarteZeit, 0},
+      {"Neustart vor dem Kontakt", false, NeustartVorKontakt, 0},
+      {"Slot freigegeben", true, Freigabe, 0},
+  };
+  Zug(3);
+  Aufgabe(AufgabeZugWenden, 0);
+  for (const Fall &f : Faelle) {
+    SCOPED_TRACE(f.Name);
+    GleisKontaktListe.SetBelegt(9, f.BelegtBeimStart);
+    TAblaufSlot &s = Slot();
+    int Aktionen = 0;
+    const int JobsVorher = TZeitBasis::Instanz().AnzahlJobs();
+    s.WaechterStarten(9, 2000, [&] { ++Aktionen; });
+    EXPECT_EQ(s.WaechterAnzahl, 1);
+    TZeitBasis::Instanz().Vorruecken(1500);
+    if (f.Was == AbbruchVorKontakt || f.Was == AbbruchInWarteZeit) s.Abbrechen();
+    if (f.Was == NeustartVorKontakt) ASSERT_TRUE(s.Starten());
+    if (f.Was == Freigabe) Slots[0].reset();
+    if (!f.BelegtBeimStart) {
+      TZeitBasis::Instanz().Vorruecken(1000);
+      GleisKontaktListe.SetBelegt(9, true);
+      TZeitBasis::Instanz().Vorruecken(1999);
+      if (f.Was == Keiner) EXPECT_EQ(Aktionen, 0);
+    }
+    Sekunden(4);
+    EXPECT_EQ(Aktionen, f.Aktionen);
+    if (Slots[0]) {
+      EXPECT_EQ(Slots[0]->WaechterAnzahl, 0);
+      Slots[0]->Timer.SetEnabled(false);
+    }
+    if (f.Was == Freigabe) EXPECT_EQ(TZeitBasis::Instanz().AnzahlJobs(), JobsVorher);
+    GleisKontaktListe.SetBelegt(9, false);
   }
 }
 
