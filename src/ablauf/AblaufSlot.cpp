@@ -8,11 +8,16 @@
 #include "fahrzeuge/FahrzeugDienst.h"
 #include "fahrzeuge/Zug.h"
 #include "gleisbild/GleisKontaktListe.h"
+#include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
+#include "gleisbild/MagnetArtikelListe.h"
+#include "core/Nachrichten.h"
+#include "core/Einstellungen.h"
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/ZugsteuerungForm.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QTime>
 
 TAblaufEinstellungen AblaufEinstellungen;
@@ -55,6 +60,26 @@ TBefehlZeiger ZugBefehl(qint32 Auswahl, qint32 Speed, int Index, qint32 Kontakt 
   b->BefehlText = Text;
   return b;
 }
+// The element that switches the task's accessory, nullptr when the table is not built or has none.
+TGleisBildElement *AufgabeMagnet(const TAblaufSteuerungAufgabe &T) {
+  if (!MagnetArtikelListeGefuellt || T.MagnetArtNr < 1 || T.MagnetArtNr > AnzahlMagnetArtikel) return nullptr;
+  return MagnetArtikelListe.Element(T.MagnetArtNr);
+}
+bool IstBlockAnzeige(const TGleisBildElement *e) { return e && e->GleisBildNr >= 99; }
+
+// Switches accessory MagnetArtNr to Stellung: a block display's matching signal(s), any other
+// element by its Stellen, without an element by WM_MAG to every window.
+void MagnetSchalten(TGleisBildElement *e, qint32 MagnetArtNr, qint32 Stellung) {
+  if (!e) {
+    NachrichtAnAlle(WM_MAG, MagnetArtNr, Stellung);
+  } else if (IstBlockAnzeige(e)) {
+    if (e->MagnetArtNr0 == MagnetArtNr) e->SetSignalLinks(Stellung);
+    if (e->MagnetArtNr1 == MagnetArtNr) e->SetSignalRechts(Stellung);
+  } else {
+    e->Stellen(Stellung);
+  }
+}
+
 const QString InfoNachKontakt = QStringLiteral("Nach Kontakt Lauft");
 } // namespace
 
@@ -169,6 +194,21 @@ QString TAblaufSlot::StatusText(const TAblaufSteuerungAufgabe &T) const {
   TZug *Zug = AblaufZug(T.LokAdresse);
   auto MitZug = [&](const QString &Rest) { return Zug ? Zaehler + " " + Zug->ZugName + Rest : QString(); };
   switch (T.AufgabeTyp) {
+  case AufgabeMagnetArtikel: {
+    TGleisBildElement *e = AufgabeMagnet(T);
+    QString s = Zaehler;
+    if (!e) {
+      s += " Magnet Artikel stellen ";
+    } else if (!IstBlockAnzeige(e)) {
+      s += " Weiche : " + QString::number(e->MagnetArtNr) + " stellen";
+    } else if (e->MagnetArtNr1 == T.MagnetArtNr) {
+      s += " Weiche : " + QString::number(e->MagnetArtNr1) + " stellen";
+    } else if (e->MagnetArtNr0 == T.MagnetArtNr) {
+      s += " Signal : " + QString::number(e->MagnetArtNr0) + " stellen";
+    }
+    if (T.AnKontaktNr != 0) s += " an Kontakt " + QString::number(T.AnKontaktNr);
+    return s;
+  }
   case AufgabeLokFunktion: {
     if (!Zug) return QString();
     const QString Name = T.FunktionNr >= 0 && T.FunktionNr < int(Zug->FunktionenNamen.size())
@@ -248,6 +288,42 @@ void TAblaufSlot::Schritt() {
 
 bool TAblaufSlot::Ausfuehren(TAblaufSteuerungAufgabe &T, const QString &Status) {
   switch (T.AufgabeTyp) {
+  case AufgabeMagnetArtikel: {
+    if (T.Stellung == 2) T.Stellung = 0;
+    if (T.Stellung == 3) T.Stellung = 1;
+    if (T.MagnetArtNr > AnzahlMagnetArtikel || !MagnetArtikelListeGefuellt) return false;
+    TGleisBildElement *e = AufgabeMagnet(T);
+    const QString Zeit = Sternzeit();
+    if (T.AnKontaktNr == 0) {
+      QString Text;
+      if (!e) {
+        Text = Zeit + " Magnet Artikel " + QString::number(T.MagnetArtNr) + " gestellt ";
+      } else if (!IstBlockAnzeige(e)) {
+        Text = Zeit + " Weiche : " + QString::number(e->MagnetArtNr) + " gestellt";
+      } else {
+        if (e->MagnetArtNr0 == T.MagnetArtNr) Text = Zeit + " Signal : " + QString::number(e->MagnetArtNr0) + " gestellt";
+        if (e->MagnetArtNr1 == T.MagnetArtNr) Text = Zeit + " Signal : " + QString::number(e->MagnetArtNr1) + " gestellt";
+      }
+      MagnetSchalten(e, T.MagnetArtNr, T.Stellung);
+      if (Text.isEmpty()) LogbuchZeileSetzen(Logbuch.last().Text, int(Logbuch.size()) - 1, AblaufFarbeGruen);
+      else StatusZeile(Text, AblaufFarbeGruen);
+      return true;
+    }
+    const QPointer<TGleisBildElement> Element(e);
+    const bool MitElement = e != nullptr;
+    const qint32 Nr = T.MagnetArtNr, Stellung = T.Stellung;
+    WaechterStarten(T.AnKontaktNr, T.ZielDelay, [Element, MitElement, Nr, Stellung] {
+      if (MitElement && !Element) return; // the element was freed meanwhile
+      MagnetSchalten(Element.data(), Nr, Stellung);
+    });
+    const QString Rest = " wird bei erreichen von Kontakt " + QString::number(T.AnKontaktNr) + " gestellt";
+    if (IstBlockAnzeige(e))
+      StatusZeile(Zeit + " Signal : " + QString::number(e->MagnetArtNr1 == Nr ? e->MagnetArtNr1 : e->MagnetArtNr0) + Rest,
+                  AblaufFarbeGruen);
+    else if (e || Art.MagnetOhneElementStatus)
+      StatusZeile(Zeit + " Magnet Artikel " + QString::number(Nr) + Rest, AblaufFarbeGruen);
+    return true;
+  }
   case AufgabeLokFunktion:
   case AufgabeZugWenden: {
     const auto Zuege = AufgabeZuege(T);

@@ -7,6 +7,11 @@
 #include "gleisbild/GleisKontaktListe.h"
 #include "haltestellen/ZugsteuerungForm.h"
 #include "KlangProtokoll.h"
+#include "BusRekorder.h"
+#include "gleisbild/GleisBildElement.h"
+#include "gleisbild/MagnetArtikelListe.h"
+
+#include <QWidget>
 
 namespace {
 
@@ -386,6 +391,73 @@ TEST_F(AblaufSlotTest, WaechterEndenBeiAbbruchNeustartUndFreigabe) {
     }
     if (f.Was == Freigabe) EXPECT_EQ(TZeitBasis::Instanz().AnzahlJobs(), JobsVorher);
     GleisKontaktListe.SetBelegt(9, false);
+  }
+}
+
+// Accessories: switched at once or by the slot's contact watcher ZielDelay after the contact is
+// occupied; positions 2 and 3 become 0 and 1; an element switches itself, an accessory without one
+// goes out as WM_MAG; slot 2 leaves the status line of a watched accessory without element alone.
+TEST_F(AblaufSlotTest, MagnetArtikelSofortOderAnKontakt) {
+  struct Fall {
+    const char *Name;
+    int Slot;
+    bool MitElement;
+    qint32 Kontakt, Stellung;
+    QString Status;           // after the task ran
+    qint32 StellungDanach;    // element or WM_MAG lParam
+  };
+  const QList<Fall> Faelle = {
+      {"ohne Element", 1, false, 0, 3, "*12:00:00* Magnet Artikel 4 gestellt ", 1},
+      {"Weiche", 1, true, 0, 1, "*12:00:00* Weiche : 4 gestellt", 1},
+      {"Weiche an Kontakt", 1, true, 8, 2,
+       "*12:00:00* Magnet Artikel 4 wird bei erreichen von Kontakt 8 gestellt", 0},
+      {"ohne Element an Kontakt, Slot 1", 1, false, 8, 1,
+       "*12:00:00* Magnet Artikel 4 wird bei erreichen von Kontakt 8 gestellt", 1},
+      {"ohne Element an Kontakt, Slot 2", 2, false, 8, 1, "000 Magnet Artikel stellen  an Kontakt 8", 1},
+  };
+  QWidget Plan;
+  AnzahlMagnetArtikel = 20;
+  for (const Fall &f : Faelle) {
+    SCOPED_TRACE(f.Name);
+    TGleisBildElement Weiche(&Plan);
+    Weiche.GleisBildNr = 10;
+    Weiche.MagnetArtNr = 4;
+    Weiche.Stellung = f.Stellung == 1 || f.Stellung == 3 ? 0 : 1;
+    QList<QObject *> k;
+    if (f.MitElement) k << &Weiche;
+    MagnetArtikelListe.Fuellen(k, AnzahlMagnetArtikel);
+    MagnetArtikelListeGefuellt = true;
+    TBusRekorder Bus("Bus", QList<int>{WM_MAG});
+    Programm->ProgrammAufgaben.clear();
+    TAblaufSteuerungAufgabe &a = Aufgabe(AufgabeMagnetArtikel);
+    a.MagnetArtNr = 4;
+    a.Stellung = f.Stellung;
+    a.AnKontaktNr = f.Kontakt;
+    a.ZielDelay = 700;
+    Aufgabe(AufgabeMagnetArtikel, 30).MagnetArtNr = 4; // keeps the slot running
+    TAblaufSlot &s = Slot(f.Slot);
+    ASSERT_TRUE(s.Starten());
+    Sekunden(1);
+    ASSERT_GE(s.Logbuch.size(), 1);
+    EXPECT_EQ(s.Logbuch[0].Text, f.Status);
+    EXPECT_EQ(s.Logbuch[0].Farbe, f.Kontakt && !f.MitElement && f.Slot == 2 ? AblaufFarbeBlau : AblaufFarbeGruen);
+    if (f.Kontakt) {
+      EXPECT_TRUE(Bus.Von(WM_MAG).isEmpty());
+      EXPECT_EQ(s.WaechterAnzahl, 1);
+      GleisKontaktListe.SetBelegt(8, true);
+      TZeitBasis::Instanz().Vorruecken(1199); // the look at 500 ms steps finds it, 700 ms wait
+      EXPECT_TRUE(Bus.Von(WM_MAG).isEmpty());
+      TZeitBasis::Instanz().Vorruecken(1);
+      EXPECT_EQ(s.WaechterAnzahl, 0);
+      GleisKontaktListe.SetBelegt(8, false);
+    }
+    ASSERT_EQ(Bus.Von(WM_MAG).size(), 1);
+    EXPECT_EQ(Bus.Von(WM_MAG)[0].WParam, 4);
+    EXPECT_EQ(Bus.Von(WM_MAG)[0].LParam, f.StellungDanach);
+    if (f.MitElement) EXPECT_EQ(Weiche.Stellung, f.StellungDanach);
+    s.Timer.SetEnabled(false);
+    MagnetArtikelListe.Leeren();
+    MagnetArtikelListeGefuellt = false;
   }
 }
 
