@@ -385,6 +385,35 @@ bool TAblaufSlot::Ausfuehren(TAblaufSteuerungAufgabe &T, const QString &Status) 
                 Warten ? AblaufFarbeBlau : AblaufFarbeGruen);
     return !Warten;
   }
+  case AufgabeZugInHaltestelle: {
+    THaltestelle *h = AufgabeHaltestelle(T);
+    TGleisBildElement *Anzeige = h ? h->HaltestelleElement.data() : nullptr;
+    if (!Anzeige) return true;
+    int i = -1;
+    for (int k = 0; k < ZugListe.size() && i < 0; ++k)
+      if (ZugListe[k] && ZugListe[k]->Adresse == T.LokAdresse && ZugFrei(ZugListe[k])) i = k;
+    if (i < 0) return true;
+    TZug *z = ZugListe[i];
+    const bool Belegt = Anzeige->ZugZeiger;
+    // another train standing there leaves first: one stop, one train
+    if (Belegt && Anzeige->ZugZeiger != z) Anzeige->ZugEntfernen(true, false);
+    if (!Belegt || z->HaltestelleNr != h->HaltestelleNr) {
+      // a train standing in another stop leaves it
+      if (z->HaltestelleNr >= 0 && z->HaltestelleNr < HaltestelleListe.size() && HaltestelleListe[z->HaltestelleNr]) {
+        TGleisBildElement *Vorher = HaltestelleListe[z->HaltestelleNr]->HaltestelleElement.data();
+        if (Vorher && Vorher != Anzeige && Vorher->ZugZeiger == z) Vorher->ZugEntfernen(true, false);
+      }
+      Anzeige->ZugZuweisen(i);
+    }
+    h->Fahrtrichtung = T.HaltestelleSeite;
+    Anzeige->update();
+    if (Belegt) {
+      StatusZeile(Sternzeit() + " " + z->ZugName + " - jetzt in Haltestelle " + h->HaltestelleName + " Richtung <---" +
+                      h->HaltestelleName, AblaufFarbeGruen);
+      FahrzeugDienst().ZugZeileAktualisieren(z);
+    }
+    return true;
+  }
   case AufgabeSound: {
     if (!QFileInfo(PfadAufloesen(T.SoundDatei)).isFile()) {
       StatusZeile((Logbuch.isEmpty() ? QString() : Logbuch.last().Text) + " Datei nicht gefunden", AblaufFarbeRot);

@@ -461,6 +461,69 @@ TEST_F(AblaufSlotTest, MagnetArtikelSofortOderAnKontakt) {
   }
 }
 
+// Placing a train into a stop: an empty display takes it quietly; a display holding a train
+// reports the placing; another train standing there, and the train's former stop, let go first;
+// a busy train or a stop without display leaves everything as it is.
+TEST_F(AblaufSlotTest, ZugAufHaltestelleSetzen) {
+  enum Lage { Leer, SchonDa, InAndererHaltestelle, AndererZugDa, NichtFrei, OhneAnzeige };
+  struct Fall {
+    const char *Name;
+    Lage Wie;
+    bool ZugInB;          // afterwards
+    QString Status;
+  };
+  const QString Gemeldet = "*12:00:00* Lok 3 - jetzt in Haltestelle B Richtung <---B";
+  const QString Still = "000 Lok 3 in Haltestelle  (B) setzen";
+  const QList<Fall> Faelle = {
+      {"Anzeige leer", Leer, true, Still},
+      {"Zug schon da", SchonDa, true, Gemeldet},
+      {"Zug in anderer Haltestelle", InAndererHaltestelle, true, Still},
+      {"anderer Zug steht da", AndererZugDa, true, Gemeldet},
+      {"Zug nicht frei", NichtFrei, false, Still},
+      {"Haltestelle ohne Anzeige", OhneAnzeige, false, Still},
+  };
+  QWidget Plan;
+  for (const Fall &f : Faelle) {
+    SCOPED_TRACE(f.Name);
+    HaltestellenLoeschen();
+    ZugListe.clear();
+    Zuege.clear();
+    TZug *z = Zug(3);
+    z->HaltestelleNr = 999;
+    TZug *x = Zug(8);
+    THaltestelle *A = Haltestelle("A");
+    THaltestelle *B = Haltestelle("B");
+    TGleisBildElement AnzeigeA(&Plan), AnzeigeB(&Plan);
+    AnzeigeA.GleisBildNr = AnzeigeB.GleisBildNr = 99;
+    AnzeigeA.HaltestelleNr = A->HaltestelleNr;
+    AnzeigeB.HaltestelleNr = B->HaltestelleNr;
+    A->HaltestelleElement = &AnzeigeA;
+    if (f.Wie != OhneAnzeige) B->HaltestelleElement = &AnzeigeB;
+    if (f.Wie == SchonDa) AnzeigeB.ZugZuweisen(0);
+    if (f.Wie == InAndererHaltestelle) AnzeigeA.ZugZuweisen(0);
+    if (f.Wie == AndererZugDa) AnzeigeB.ZugZuweisen(1);
+    if (f.Wie == NichtFrei) z->SetZugStatus(2);
+    Programm->ProgrammAufgaben.clear();
+    TAblaufSteuerungAufgabe &a = Aufgabe(AufgabeZugInHaltestelle);
+    a.HaltestelleIdx = B->HaltestelleNr;
+    a.HaltestelleSeite = 1;
+    TAblaufSlot &s = Slot();
+    ASSERT_TRUE(s.Starten());
+    Sekunden(1);
+    EXPECT_EQ(s.Logbuch[0].Text, f.Status);
+    EXPECT_EQ(s.Logbuch.last().Text, "Ablaufsteuerung beendet"); // done in every case
+    EXPECT_EQ(AnzeigeB.ZugZeiger == z, f.ZugInB);
+    if (f.ZugInB) {
+      EXPECT_EQ(z->HaltestelleNr, B->HaltestelleNr);
+      EXPECT_EQ(B->Fahrtrichtung, 1);
+      EXPECT_EQ(AnzeigeA.ZugZeiger, nullptr);
+    }
+    if (f.Wie == AndererZugDa) EXPECT_EQ(x->HaltestelleNr, 999);
+    A->HaltestelleElement = nullptr;
+    B->HaltestelleElement = nullptr;
+  }
+}
+
 // Aborting drops one task per tick without running it; a dropped task not yet shown leaves an
 // empty log line; the pane lines are not coloured green.
 TEST_F(AblaufSlotTest, AbbrechenLaesstJeSchrittEineAufgabeFallen) {
