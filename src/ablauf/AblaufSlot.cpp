@@ -3,6 +3,7 @@
 #include "core/Daten.h"
 #include "core/FahrstrassenBefehl.h"
 #include "core/Hilfsfunktionen.h"
+#include "core/LogBuch.h"
 #include "core/Sound.h"
 #include "plattform/Pfade.h"
 #include "fahrzeuge/FahrzeugDienst.h"
@@ -143,6 +144,11 @@ void TAblaufSlot::WaechterStarten(qint32 KontaktNr, qint32 WarteZeit, std::funct
 bool TAblaufSlot::Starten() {
   if (!AblaufProgramm || AblaufProgramm->ProgrammAufgaben.empty()) return false;
   AufgabenListe.clear();
+  Logbuch.clear();
+  Timer.SetEnabled(false);
+  const QString Gestartet = AblaufUhrzeit() + " Ablaufsteuerung : " + AblaufProgramm->Name + " gestartet";
+  LogBuchEintrag(Gestartet, 2);
+  LogbuchZeileAnfuegen(Gestartet);
   for (const auto &a : AblaufProgramm->ProgrammAufgaben) {
     auto Kopie = std::make_shared<TAblaufSteuerungAufgabe>(*a);
     Kopie->ZeileAngezeigt = false;
@@ -163,9 +169,29 @@ bool TAblaufSlot::Starten() {
   return true;
 }
 
-void TAblaufSlot::LogbuchZeileAnfuegen(const QString &Text) {
-  const qint32 Farbe = Logbuch.isEmpty() ? AblaufFarbeKeine : Logbuch.last().Farbe;
+void TAblaufSlot::LogbuchZeileAnfuegen(const QString &Text, qint32 Farbe) {
+  if (Farbe < 0) Farbe = Logbuch.isEmpty() ? AblaufFarbeKeine : Logbuch.last().Farbe;
   Logbuch << TAblaufZeile{Text, Farbe};
+}
+
+void TAblaufSlot::Pause() {
+  if (!ProgrammLaeuft || ProgrammPause) return;
+  ProgrammPause = true;
+  Timer.SetEnabled(false);
+  LogbuchZeileAnfuegen(AblaufUhrzeit() + QStringLiteral(" AblaufSteuerung %1 - Pause durch Benutzer").arg(Art.Nummer),
+                       AblaufFarbeGruen);
+  LogbuchZeileAnfuegen(" " + QString(54, QLatin1Char('*')), AblaufFarbeGruen);
+}
+
+void TAblaufSlot::Weiter() {
+  if (!ProgrammPause) return;
+  ProgrammLaeuft = true;
+  ProgrammPause = false;
+  LogbuchZeileAnfuegen(AblaufUhrzeit() +
+                           QStringLiteral(" AblaufSteuerung %1 - Weiter nach Pause durch Benutzer").arg(Art.Nummer),
+                       AblaufFarbeGruen);
+  LogbuchZeileAnfuegen(" " + QString(54, QLatin1Char('*')), AblaufFarbeGruen);
+  Timer.SetEnabled(true);
 }
 
 void TAblaufSlot::LogbuchZeileSetzen(const QString &Text, int Zeile, qint32 Farbe) {

@@ -101,10 +101,16 @@ public:
   QList<TAblaufZeile> Logbuch;
   QList<TAblaufZeile> AufgabenZeilen;
 
-  // Starts the loaded program from its first task: fresh copies in the queue (the last one marked
+  // Starts the loaded program from its first task: the log cleared and started with
+  // time + " Ablaufsteuerung : " + name + " gestartet" (also in the log book), fresh copies in the queue (the last one marked
   // LetzteAufgabe), RestDelay := the first task's Delay, line 0, abort and error state cleared,
   // the program's Laeuft set, the timer on. False without a program or tasks.
   bool Starten();
+
+  // Pause: a running slot stops its timer and keeps its place; Weiter goes on from there. Both
+  // write a green line and a line of asterisks into the log.
+  void Pause();
+  void Weiter();
 
   // The abort command: the slot drops its queued tasks, one per tick, its watchers stop waiting,
   // and the program is released at once (its Laeuft cleared).
@@ -120,7 +126,8 @@ public:
   void Schritt();
 
   // The line helpers.
-  void LogbuchZeileAnfuegen(const QString &Text);
+  // Appends a line in Farbe (-1: the colour of the line before).
+  void LogbuchZeileAnfuegen(const QString &Text, qint32 Farbe = -1);
   void LogbuchZeileSetzen(const QString &Text, int Zeile, qint32 Farbe);
   void AufgabeZeileSetzen(const QString &Text, int Zeile, qint32 Farbe);
   void AufgabeZeileFaerben(int Zeile, qint32 Farbe);

@@ -70,6 +70,11 @@ protected:
                .arg(b->Speed).arg(b->KontaktNr).arg(b->WarteZeit).arg(b->Addresse).arg(b->BefehlText);
     return l;
   }
+  // The slot's log after its start line.
+  static QList<TAblaufZeile> Log(const TAblaufSlot &s) {
+    if (!s.Logbuch.isEmpty() && s.Logbuch[0].Text.endsWith(" gestartet")) return s.Logbuch.mid(1);
+    return s.Logbuch;
+  }
   static QStringList Texte(const QList<TAblaufZeile> &Zeilen) {
     QStringList l;
     for (const auto &z : Zeilen) l << z.Text;
@@ -114,11 +119,11 @@ TEST_F(AblaufSlotTest, JedeAufgabeLaeuftNachIhremDelay) {
     EXPECT_FALSE(s.ProgrammLaeuft);
     EXPECT_FALSE(Programm->Laeuft);
     EXPECT_EQ(s.AblaufProgramm, nullptr);
-    ASSERT_EQ(s.Logbuch.size(), f.LogZeilen + 1);
+    ASSERT_EQ(Log(s).size(), f.LogZeilen + 1);
     EXPECT_EQ(s.Logbuch.last().Text, "Ablaufsteuerung beendet");
     for (int i = 0; i < f.LogZeilen; ++i) {
-      EXPECT_EQ(s.Logbuch[i].Text, "*12:00:00*000 Lok 3 wenden Ok");
-      EXPECT_EQ(s.Logbuch[i].Farbe, AblaufFarbeGruen);
+      EXPECT_EQ(Log(s)[i].Text, "*12:00:00*000 Lok 3 wenden Ok");
+      EXPECT_EQ(Log(s)[i].Farbe, AblaufFarbeGruen);
     }
     // the end clears the task pane
     EXPECT_TRUE(s.AufgabenZeilen.isEmpty());
@@ -137,14 +142,14 @@ TEST_F(AblaufSlotTest, CountdownZeigtRestUndFarben) {
   EXPECT_EQ(s.AufgabenZeilen[0].Farbe, AblaufFarbeGruen);
   EXPECT_EQ(s.AufgabenZeilen[1].Farbe, AblaufFarbeKeine);
   Sekunden(1);
-  ASSERT_EQ(s.Logbuch.size(), 2);
-  EXPECT_EQ(s.Logbuch[1], (TAblaufZeile{"002 Lok 3 wenden", AblaufFarbeBlau}));
+  ASSERT_EQ(Log(s).size(), 2);
+  EXPECT_EQ(Log(s)[1], (TAblaufZeile{"002 Lok 3 wenden", AblaufFarbeBlau}));
   EXPECT_EQ(s.AufgabenZeilen[1].Farbe, AblaufFarbeBlau);
   Sekunden(1);
-  EXPECT_EQ(s.Logbuch[1], (TAblaufZeile{"001 Lok 3 wenden", AblaufFarbeBlau}));
-  EXPECT_EQ(s.Logbuch.size(), 2);
+  EXPECT_EQ(Log(s)[1], (TAblaufZeile{"001 Lok 3 wenden", AblaufFarbeBlau}));
+  EXPECT_EQ(Log(s).size(), 2);
   Sekunden(1);
-  EXPECT_EQ(s.Logbuch[1], (TAblaufZeile{"*12:00:00*000 Lok 3 wenden Ok", AblaufFarbeGruen}));
+  EXPECT_EQ(Log(s)[1], (TAblaufZeile{"*12:00:00*000 Lok 3 wenden Ok", AblaufFarbeGruen}));
   EXPECT_EQ(s.Logbuch.last().Text, "Ablaufsteuerung beendet");
 }
 
@@ -188,9 +193,9 @@ TEST_F(AblaufSlotTest, FunktionUndWendenAnDieWarteschlange) {
     ASSERT_TRUE(s.Starten());
     Sekunden(3);
     EXPECT_EQ(Befehle(), f.Befehle);
-    ASSERT_FALSE(s.Logbuch.isEmpty());
-    EXPECT_EQ(s.Logbuch[0], f.Status);
-    EXPECT_EQ(s.Logbuch.size(), f.Fertig ? 2 : 1);
+    ASSERT_FALSE(Log(s).isEmpty());
+    EXPECT_EQ(Log(s)[0], f.Status);
+    EXPECT_EQ(Log(s).size(), f.Fertig ? 2 : 1);
     EXPECT_EQ(s.Timer.Enabled(), !f.Fertig);
     EXPECT_EQ(GleisBildLetzterStatus, f.Befehle.isEmpty() ? QString() : f.Status.Text);
   }
@@ -222,15 +227,15 @@ TEST_F(AblaufSlotTest, ZugZuKontakt) {
     EXPECT_EQ(z->ZuKontaktNr, 12);
     EXPECT_EQ(z->ZugStatus, f.Wartet ? 4 : 5);
     EXPECT_EQ(s.WarteZustand, f.Wartet ? 2 : 0);
-    EXPECT_EQ(s.Logbuch[0], (TAblaufZeile{"000 Lok 3 nach Kontakt 012 fahren", f.Wartet ? AblaufFarbeBlau : AblaufFarbeGruen}));
+    EXPECT_EQ(Log(s)[0], (TAblaufZeile{"000 Lok 3 nach Kontakt 012 fahren", f.Wartet ? AblaufFarbeBlau : AblaufFarbeGruen}));
     EXPECT_EQ(s.Timer.Enabled(), f.Wartet);
     if (!f.Wartet) continue;
     Sekunden(1);
-    EXPECT_EQ(s.Logbuch[0], (TAblaufZeile{"000 Lok 3 fährt nach Kontakt 012", AblaufFarbeBlau}));
+    EXPECT_EQ(Log(s)[0], (TAblaufZeile{"000 Lok 3 fährt nach Kontakt 012", AblaufFarbeBlau}));
     EXPECT_EQ(Befehle(true).size(), 1); // carried out once
     z->SetZugStatus(0);
     Sekunden(1);
-    EXPECT_EQ(s.Logbuch[0], (TAblaufZeile{"*12:00:00*Lok 3 an Kontakt 012 angekommen", AblaufFarbeGruen}));
+    EXPECT_EQ(Log(s)[0], (TAblaufZeile{"*12:00:00*Lok 3 an Kontakt 012 angekommen", AblaufFarbeGruen}));
     EXPECT_EQ(s.Logbuch.last().Text, "Ablaufsteuerung beendet");
   }
 }
@@ -245,7 +250,7 @@ TEST_F(AblaufSlotTest, ZugZuKontaktWartetAufFreienKontaktUndZug) {
   ASSERT_TRUE(s.Starten());
   GleisKontaktListe.SetBelegt(7, true);
   Sekunden(2);
-  EXPECT_EQ(s.Logbuch[0], (TAblaufZeile{"*12:00:00* Kontakt 007 nicht Frei", AblaufFarbeRot}));
+  EXPECT_EQ(Log(s)[0], (TAblaufZeile{"*12:00:00* Kontakt 007 nicht Frei", AblaufFarbeRot}));
   GleisKontaktListe.SetBelegt(7, false);
   Sekunden(2);
   EXPECT_TRUE(Befehle(true).isEmpty()); // no train yet
@@ -277,15 +282,15 @@ TEST_F(AblaufSlotTest, ZugVorfahren) {
     ASSERT_TRUE(s.Starten());
     Sekunden(1);
     EXPECT_EQ(z->ZugStatus, 10);
-    EXPECT_EQ(s.Logbuch[0], (TAblaufZeile{"000 Lok 3 fährt ", f.Wartet ? AblaufFarbeBlau : AblaufFarbeGruen}));
+    EXPECT_EQ(Log(s)[0], (TAblaufZeile{"000 Lok 3 fährt ", f.Wartet ? AblaufFarbeBlau : AblaufFarbeGruen}));
     EXPECT_EQ(s.Timer.Enabled(), f.Wartet);
     Sekunden(1);
     EXPECT_EQ(z->ZugStatus, 10);
-    if (f.Wartet) EXPECT_EQ(s.Logbuch[0], (TAblaufZeile{"000  Lok 3 vorfahren", AblaufFarbeBlau}));
+    if (f.Wartet) EXPECT_EQ(Log(s)[0], (TAblaufZeile{"000  Lok 3 vorfahren", AblaufFarbeBlau}));
     Sekunden(1); // the worker stopped the train 1.5 s after the drive began, before this tick
     EXPECT_EQ(z->ZugStatus, 0);
     if (!f.Wartet) continue;
-    EXPECT_EQ(s.Logbuch[0], (TAblaufZeile{"*12:00:00* Lok 3 Zugfahrt beendet ", AblaufFarbeGruen}));
+    EXPECT_EQ(Log(s)[0], (TAblaufZeile{"*12:00:00* Lok 3 Zugfahrt beendet ", AblaufFarbeGruen}));
     EXPECT_EQ(s.Logbuch.last().Text, "Ablaufsteuerung beendet");
   }
 }
@@ -325,9 +330,9 @@ TEST_F(AblaufSlotTest, SoundAusgabe) {
     ASSERT_TRUE(s.Starten());
     Sekunden(1);
     const QString Erwartet = "001  Sound ausgabe " + a.SoundDatei + (f.Slot == 2 && f.Kontakt ? " an Kontakt 5" : "");
-    EXPECT_EQ(s.Logbuch[0].Text, Erwartet);
+    EXPECT_EQ(Log(s)[0].Text, Erwartet);
     Sekunden(1);
-    EXPECT_EQ(s.Logbuch[0], (TAblaufZeile{f.StatusNachher, f.Farbe}));
+    EXPECT_EQ(Log(s)[0], (TAblaufZeile{f.StatusNachher, f.Farbe}));
     EXPECT_EQ(s.Logbuch.last().Text, "Ablaufsteuerung beendet");
     EXPECT_EQ(Klang.Aufrufe, f.Gespielt);
     EXPECT_EQ(s.WaechterAnzahl, f.Kontakt ? 1 : 0);
@@ -438,9 +443,9 @@ TEST_F(AblaufSlotTest, MagnetArtikelSofortOderAnKontakt) {
     TAblaufSlot &s = Slot(f.Slot);
     ASSERT_TRUE(s.Starten());
     Sekunden(1);
-    ASSERT_GE(s.Logbuch.size(), 1);
-    EXPECT_EQ(s.Logbuch[0].Text, f.Status);
-    EXPECT_EQ(s.Logbuch[0].Farbe, f.Kontakt && !f.MitElement && f.Slot == 2 ? AblaufFarbeBlau : AblaufFarbeGruen);
+    ASSERT_GE(Log(s).size(), 1);
+    EXPECT_EQ(Log(s)[0].Text, f.Status);
+    EXPECT_EQ(Log(s)[0].Farbe, f.Kontakt && !f.MitElement && f.Slot == 2 ? AblaufFarbeBlau : AblaufFarbeGruen);
     if (f.Kontakt) {
       EXPECT_TRUE(Bus.Von(WM_MAG).isEmpty());
       EXPECT_EQ(s.WaechterAnzahl, 1);
@@ -510,7 +515,7 @@ TEST_F(AblaufSlotTest, ZugAufHaltestelleSetzen) {
     TAblaufSlot &s = Slot();
     ASSERT_TRUE(s.Starten());
     Sekunden(1);
-    EXPECT_EQ(s.Logbuch[0].Text, f.Status);
+    EXPECT_EQ(Log(s)[0].Text, f.Status);
     EXPECT_EQ(s.Logbuch.last().Text, "Ablaufsteuerung beendet"); // done in every case
     EXPECT_EQ(AnzeigeB.ZugZeiger == z, f.ZugInB);
     if (f.ZugInB) {
@@ -540,7 +545,7 @@ TEST_F(AblaufSlotTest, AbbrechenLaesstJeSchrittEineAufgabeFallen) {
   }
   EXPECT_EQ(Befehle().size(), 1);
   EXPECT_FALSE(s.Timer.Enabled());
-  EXPECT_EQ(Texte(s.Logbuch),
+  EXPECT_EQ(Texte(Log(s)),
             (QStringList{"*12:00:00*000 Lok 3 wenden Ok", "", "", "", "", "", "Ablaufsteuerung beendet"}));
   EXPECT_FALSE(s.ProgrammAbbrechen);
   EXPECT_FALSE(s.ProgrammLaeuft);
@@ -556,7 +561,8 @@ TEST_F(AblaufSlotTest, WiederholenStartetVonVorn) {
   ASSERT_TRUE(s.Starten());
   Sekunden(3);
   EXPECT_EQ(Befehle().size(), 2);
-  EXPECT_EQ(s.Logbuch.last().Text, "Ablaufsteuerung wird neu gestartet");
+  // the new start clears the log and begins it again
+  EXPECT_EQ(Texte(s.Logbuch), QStringList{"12:00:00 Ablaufsteuerung : P gestartet"});
   EXPECT_TRUE(s.Timer.Enabled());
   EXPECT_TRUE(s.ProgrammLaeuft);
   EXPECT_EQ(s.AblaufProgramm, Programm);
@@ -565,6 +571,37 @@ TEST_F(AblaufSlotTest, WiederholenStartetVonVorn) {
   Sekunden(1);
   EXPECT_EQ(Befehle().size(), 3);
   EXPECT_EQ(Form->ZugsteuerungLoPriorityListe.last()->BefehlAuswahl, 3);
+}
+
+// Pause keeps the place: no step while paused, then the next task goes on where it was. Start,
+// pause and continue write their lines.
+TEST_F(AblaufSlotTest, PauseUndWeiterBehaltenDieStelle) {
+  Zug(3);
+  Aufgabe(AufgabeZugWenden, 0);
+  Aufgabe(AufgabeZugWenden, 2);
+  TAblaufSlot &s = Slot(2);
+  ASSERT_TRUE(s.Starten());
+  EXPECT_EQ(s.Logbuch, (QList<TAblaufZeile>{{"12:00:00 Ablaufsteuerung : P gestartet", AblaufFarbeKeine}}));
+  Sekunden(2);
+  EXPECT_EQ(s.RestDelay, 1);
+  s.Pause();
+  EXPECT_TRUE(s.ProgrammLaeuft);
+  Sekunden(10);
+  EXPECT_EQ(s.RestDelay, 1);
+  EXPECT_EQ(Befehle().size(), 1);
+  s.Weiter();
+  Sekunden(1);
+  EXPECT_EQ(Befehle().size(), 1);
+  Sekunden(1);
+  EXPECT_EQ(Befehle().size(), 2);
+  // the status line is the log's last line: after continuing it is the asterisk line
+  const QString Sterne = " " + QString(54, QLatin1Char('*'));
+  EXPECT_EQ(Texte(s.Logbuch),
+            (QStringList{"12:00:00 Ablaufsteuerung : P gestartet", "*12:00:00*000 Lok 3 wenden Ok", "002 Lok 3 wenden",
+                         "12:00:00 AblaufSteuerung 2 - Pause durch Benutzer", Sterne,
+                         "12:00:00 AblaufSteuerung 2 - Weiter nach Pause durch Benutzer",
+                         "*12:00:00*000 Lok 3 wenden Ok", "Ablaufsteuerung beendet"}));
+  EXPECT_EQ(s.Logbuch[3].Farbe, AblaufFarbeGruen);
 }
 
 // Slot 1 fed from outside: copies in the queue, the last marked, FahrplanAblaufLauft set. It runs
@@ -589,7 +626,7 @@ TEST_F(AblaufSlotTest, VonAussenGefuettert) {
     Sekunden(2);
     EXPECT_EQ(Befehle().size(), 2);
     // appended, never rewritten
-    EXPECT_EQ(Texte(s.Logbuch).mid(0, 2), (QStringList{"000 Lok 3 wenden", "000 Lok 3 wenden"}));
+    EXPECT_EQ(Texte(Log(s)).mid(0, 2), (QStringList{"000 Lok 3 wenden", "000 Lok 3 wenden"}));
     if (Markiert) {
       EXPECT_FALSE(FahrplanAblaufLauft);
     } else {
