@@ -20,13 +20,13 @@
 // A queue that runs empty without a task marked LetzteAufgabe (a feeder that did not mark its last
 // copy) ends like a program end without repeat: timer off, "Ablaufsteuerung beendet".
 //
-// Placing a train into a stop (type 5) takes a train standing there off first, and the train off
-// the display of a stop it stood in before.
-//
-// Carried out so far: types 5 (place in a stop), 0 (accessories, at once or by a watcher on a contact), 2 (functions), 6 (sound, at once or by a watcher on its contact), 3 (drive to a contact), 4 (reverse) and 7 (drive
-// forward, through a train worker). Train commands go to the train-control queues with stop and
-// route 999, which the queues' purge never matches. Waits polled: 2 (the train reaches the
-// contact: ZugStatus 0 while Info is "Nach Kontakt Lauft") and 3 (the driven-forward train stops).
+// Task types carried out: 0 (accessories, at once or by a watcher on a contact), 2 (functions),
+// 3 (drive to a contact), 4 (reverse), 5 (place in a stop), 6 (sound, at once or by a watcher on
+// its contact) and 7 (drive forward, through a train worker). Train commands go to the
+// train-control queues with stop and route 999, which the queues' purge never matches. Waits
+// polled: 2 (the train reaches the contact: ZugStatus 0 while Info is "Nach Kontakt Lauft") and 3
+// (the driven-forward train stops). Placing a train into a stop takes a train standing there off
+// first, and the train off the display of a stop it stood in before.
 //
 // Threading: main thread only.
 
