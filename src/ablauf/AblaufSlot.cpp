@@ -1,0 +1,511 @@
+#include "ablauf/AblaufSlot.h"
+
+#include "core/Daten.h"
+#include "core/FahrstrassenBefehl.h"
+#include "core/Hilfsfunktionen.h"
+#include "core/LogBuch.h"
+#include "core/Sound.h"
+#include "plattform/Pfade.h"
+#include "fahrzeuge/FahrzeugDienst.h"
+#include "fahrzeuge/Zug.h"
+#include "gleisbild/GleisKontaktListe.h"
+#include "gleisbild/GleisBildElement.h"
+#include "gleisbild/GleisBildZustand.h"
+#include "gleisbild/MagnetArtikelListe.h"
+#include "core/Nachrichten.h"
+#include "core/Einstellungen.h"
+#include "haltestellen/Haltestelle.h"
+#include "haltestellen/ZugsteuerungForm.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QTime>
+
+TAblaufEinstellungen AblaufEinstellungen;
+bool FahrplanAblaufLauft = false;
+std::function<QString()> AblaufUhrzeit = [] { return QTime::currentTime().toString(QStringLiteral("hh:mm:ss")); };
+
+namespace {
+const TAblaufSlotArt SlotArten[2] = {
+    {1, false, true, true},
+    {2, true, false, false},
+};
+
+QString Sternzeit() { return QLatin1Char('*') + AblaufUhrzeit() + QLatin1Char('*'); }
+
+THaltestelle *AufgabeHaltestelle(const TAblaufSteuerungAufgabe &T) {
+  if (T.HaltestelleIdx < 0 || T.HaltestelleIdx >= HaltestelleListe.size()) return nullptr;
+  return HaltestelleListe[T.HaltestelleIdx];
+}
+
+// Every train of ZugListe with the task's address, with its index.
+QList<QPair<int, TZug *>> AufgabeZuege(const TAblaufSteuerungAufgabe &T) {
+  QList<QPair<int, TZug *>> l;
+  for (int i = 0; i < ZugListe.size(); ++i)
+    if (ZugListe[i] && ZugListe[i]->Adresse == T.LokAdresse) l << qMakePair(i, ZugListe[i]);
+  return l;
+}
+
+// A train command made by the executor: stop and route 999, so no route's purge takes it.
+TBefehlZeiger ZugBefehl(qint32 Auswahl, qint32 Speed, int Index, qint32 Kontakt = 0, qint32 WarteZeit = 0,
+                        const QString &Text = QString()) {
+  TBefehlZeiger b = NeuerFahrstrassenBefehl();
+  b->HaltestelleNr = AblaufKeinIndex;
+  b->FahrstrasseNr = AblaufKeinIndex;
+  b->ZugOderMag = 1;
+  b->BefehlAuswahl = Auswahl;
+  b->Speed = Speed;
+  b->Addresse = Index;
+  b->KontaktNr = Kontakt;
+  b->WarteZeit = WarteZeit;
+  b->BefehlText = Text;
+  return b;
+}
+// The element that switches the task's accessory, nullptr when the table is not built or has none.
+TGleisBildElement *AufgabeMagnet(const TAblaufSteuerungAufgabe &T) {
+  if (!MagnetArtikelListeGefuellt || T.MagnetArtNr < 1 || T.MagnetArtNr > AnzahlMagnetArtikel) return nullptr;
+  return MagnetArtikelListe.Element(T.MagnetArtNr);
+}
+bool IstBlockAnzeige(const TGleisBildElement *e) { return e && e->GleisBildNr >= 99; }
+
+// Switches accessory MagnetArtNr to Stellung: a block display's matching signal(s), any other
+// element by its Stellen, without an element by WM_MAG to every window.
+void MagnetSchalten(TGleisBildElement *e, qint32 MagnetArtNr, qint32 Stellung) {
+  if (!e) {
+    NachrichtAnAlle(WM_MAG, MagnetArtNr, Stellung);
+  } else if (IstBlockAnzeige(e)) {
+    if (e->MagnetArtNr0 == MagnetArtNr) e->SetSignalLinks(Stellung);
+    if (e->MagnetArtNr1 == MagnetArtNr) e->SetSignalRechts(Stellung);
+  } else {
+    e->Stellen(Stellung);
+  }
+}
+
+const QString InfoNachKontakt = QStringLiteral("Nach Kontakt Lauft");
+} // namespace
+
+const TAblaufSlotArt &AblaufSlotArt(int Nummer) { return SlotArten[Nummer == 2 ? 1 : 0]; }
+
+TZug *AblaufZug(qint32 LokAdresse) {
+  TZug *Gefunden = nullptr;
+  for (TZug *z : std::as_const(ZugListe))
+    if (z && z->Adresse == LokAdresse) Gefunden = z;
+  return Gefunden;
+}
+
+TAblaufSlot::TAblaufSlot(int Nummer) : Art(AblaufSlotArt(Nummer)) {
+  Timer.OnTimer = [this] { Schritt(); };
+}
+
+TAblaufSlot::~TAblaufSlot() {
+  for (TZeitBasis::JobId j : std::as_const(FWaechterJobs)) TZeitBasis::Instanz().Abbrechen(j);
+}
+
+void TAblaufSlot::Abbrechen() {
+  ProgrammAbbrechen = true;
+  WaechterAbbrechen = true;
+  ProgrammLaeuft = false;
+  ProgrammGeladen = false;
+  if (AblaufProgramm) AblaufProgramm->Laeuft = false;
+  AblaufProgramm.reset();
+}
+
+void TAblaufSlot::WaechterStarten(qint32 KontaktNr, qint32 WarteZeit, std::function<void()> Aktion) {
+  ++WaechterAnzahl;
+  auto Zustand = std::make_shared<TZeitBasis::JobId>(0);
+  const quint64 Generation = FGeneration;
+  auto Beendet = [this, Generation] { return WaechterAbbrechen || Generation != FGeneration; };
+  auto Ende = [this, Zustand] {
+    FWaechterJobs.remove(*Zustand);
+    --WaechterAnzahl;
+  };
+  auto Schauen = [this, Zustand, KontaktNr, WarteZeit, Aktion, Beendet, Ende] {
+    if (!GleisKontaktListe.Belegt(KontaktNr)) {
+      if (Beendet()) {
+        TZeitBasis::Instanz().Abbrechen(*Zustand);
+        Ende();
+      }
+      return;
+    }
+    TZeitBasis::Instanz().Abbrechen(*Zustand);
+    FWaechterJobs.remove(*Zustand);
+    *Zustand = TZeitBasis::Instanz().Einmal(WarteZeit, [Aktion, Beendet, Ende] {
+      const bool Abgebrochen = Beendet(); // an abort during the wait keeps the accessory as it is
+      Ende();
+      if (!Abgebrochen) Aktion();
+    });
+    FWaechterJobs.insert(*Zustand);
+  };
+  *Zustand = TZeitBasis::Instanz().Periodisch(500, Schauen);
+  FWaechterJobs.insert(*Zustand);
+  Schauen(); // the first look at once
+}
+
+bool TAblaufSlot::Starten() {
+  if (!AblaufProgramm || AblaufProgramm->ProgrammAufgaben.empty()) return false;
+  AufgabenListe.clear();
+  Logbuch.clear();
+  Timer.SetEnabled(false);
+  const QString Gestartet = AblaufUhrzeit() + " Ablaufsteuerung : " + AblaufProgramm->Name + " gestartet";
+  LogBuchEintrag(Gestartet, 2);
+  LogbuchZeileAnfuegen(Gestartet);
+  for (const auto &a : AblaufProgramm->ProgrammAufgaben) {
+    auto Kopie = std::make_shared<TAblaufSteuerungAufgabe>(*a);
+    Kopie->ZeileAngezeigt = false;
+    Kopie->LetzteAufgabe = false;
+    AufgabenListe << Kopie;
+  }
+  AufgabenListe.last()->LetzteAufgabe = true;
+  RestDelay = AufgabenListe.first()->Delay;
+  AufgabeZeile = 0;
+  WarteZustand = 0;
+  FehlerZustand = 0;
+  ProgrammAbbrechen = false;
+  ProgrammPause = false;
+  ProgrammLaeuft = true;
+  ++FGeneration;
+  AblaufProgramm->Laeuft = true;
+  Timer.SetEnabled(true);
+  return true;
+}
+
+void TAblaufSlot::LogbuchZeileAnfuegen(const QString &Text, qint32 Farbe) {
+  if (Farbe < 0) Farbe = Logbuch.isEmpty() ? AblaufFarbeKeine : Logbuch.last().Farbe;
+  Logbuch << TAblaufZeile{Text, Farbe};
+}
+
+void TAblaufSlot::Pause() {
+  if (!ProgrammLaeuft || ProgrammPause) return;
+  ProgrammPause = true;
+  Timer.SetEnabled(false);
+  LogbuchZeileAnfuegen(AblaufUhrzeit() + QStringLiteral(" AblaufSteuerung %1 - Pause durch Benutzer").arg(Art.Nummer),
+                       AblaufFarbeGruen);
+  LogbuchZeileAnfuegen(" " + QString(54, QLatin1Char('*')), AblaufFarbeGruen);
+}
+
+void TAblaufSlot::Weiter() {
+  if (!ProgrammPause) return;
+  ProgrammLaeuft = true;
+  ProgrammPause = false;
+  LogbuchZeileAnfuegen(AblaufUhrzeit() +
+                           QStringLiteral(" AblaufSteuerung %1 - Weiter nach Pause durch Benutzer").arg(Art.Nummer),
+                       AblaufFarbeGruen);
+  LogbuchZeileAnfuegen(" " + QString(54, QLatin1Char('*')), AblaufFarbeGruen);
+  Timer.SetEnabled(true);
+}
+
+void TAblaufSlot::LogbuchZeileSetzen(const QString &Text, int Zeile, qint32 Farbe) {
+  if (FahrplanAblaufLauft || Zeile < 0 || Zeile >= Logbuch.size()) return;
+  Logbuch[Zeile].Text = Text;
+  if (Farbe >= AblaufFarbeGruen && Farbe <= AblaufFarbeRot) Logbuch[Zeile].Farbe = Farbe;
+}
+
+void TAblaufSlot::AufgabeZeileSetzen(const QString &Text, int Zeile, qint32 Farbe) {
+  if (Zeile < 0 || Zeile >= AufgabenZeilen.size()) return;
+  AufgabenZeilen[Zeile].Text = Text;
+  if (Farbe >= AblaufFarbeGruen && Farbe <= AblaufFarbeRot) AufgabenZeilen[Zeile].Farbe = Farbe;
+}
+
+void TAblaufSlot::AufgabeZeileFaerben(int Zeile, qint32 Farbe) {
+  if (Zeile < 0 || Zeile >= AufgabenZeilen.size()) return;
+  AufgabeZeileSetzen(AufgabenZeilen[Zeile].Text, Zeile, Farbe);
+}
+
+void TAblaufSlot::StatusZeile(const QString &Text, qint32 Farbe) {
+  LogbuchZeileSetzen(Text, int(Logbuch.size()) - 1, Farbe);
+}
+
+QString TAblaufSlot::StatusText(const TAblaufSteuerungAufgabe &T) const {
+  const QString Zaehler = IntToStr3Stellig(RestDelay);
+  TZug *Zug = AblaufZug(T.LokAdresse);
+  auto MitZug = [&](const QString &Rest) { return Zug ? Zaehler + " " + Zug->ZugName + Rest : QString(); };
+  switch (T.AufgabeTyp) {
+  case AufgabeMagnetArtikel: {
+    TGleisBildElement *e = AufgabeMagnet(T);
+    QString s = Zaehler;
+    if (!e) {
+      s += " Magnet Artikel stellen ";
+    } else if (!IstBlockAnzeige(e)) {
+      s += " Weiche : " + QString::number(e->MagnetArtNr) + " stellen";
+    } else if (e->MagnetArtNr1 == T.MagnetArtNr) {
+      s += " Weiche : " + QString::number(e->MagnetArtNr1) + " stellen";
+    } else if (e->MagnetArtNr0 == T.MagnetArtNr) {
+      s += " Signal : " + QString::number(e->MagnetArtNr0) + " stellen";
+    }
+    if (T.AnKontaktNr != 0) s += " an Kontakt " + QString::number(T.AnKontaktNr);
+    return s;
+  }
+  case AufgabeLokFunktion: {
+    if (!Zug) return QString();
+    const QString Name = T.FunktionNr >= 0 && T.FunktionNr < int(Zug->FunktionenNamen.size())
+                             ? Zug->FunktionenNamen[size_t(T.FunktionNr)] : QString();
+    static const char *Zustand[] = {" OFF", " ON", " ON/OFF"};
+    const QString Z = T.FunktionZustand >= 0 && T.FunktionZustand <= 2 ? QString::fromLatin1(Zustand[T.FunktionZustand]) : QString();
+    return MitZug(QStringLiteral(" Funktion F%1 (").arg(T.FunktionNr) + Name + ")" + Z);
+  }
+  case AufgabeZugZuKontakt:
+    return MitZug(" nach Kontakt " + IntToStr3Stellig(T.ZuKontaktNr) + " fahren");
+  case AufgabeZugWenden:
+    return MitZug(QStringLiteral(" wenden"));
+  case AufgabeZugInHaltestelle: {
+    THaltestelle *h = AufgabeHaltestelle(T);
+    return h ? MitZug(" in Haltestelle  (" + h->HaltestelleName + ") setzen") : QString();
+  }
+  case AufgabeSound: {
+    QString s = Zaehler + " " + " Sound ausgabe " + T.SoundDatei;
+    if (Art.SoundMitKontaktImStatus && T.AnKontaktNr != 0) s += " an Kontakt " + QString::number(T.AnKontaktNr);
+    return s;
+  }
+  case AufgabeZugVorfahren:
+    return Zug ? Zaehler + " " + " " + Zug->ZugName + " vorfahren" : QString();
+  default:
+    return QString();
+  }
+}
+
+void TAblaufSlot::Schritt() {
+  if (AufgabenListe.isEmpty()) { // a feeder that did not mark its last copy
+    ProgrammEnde();
+    return;
+  }
+  std::shared_ptr<TAblaufSteuerungAufgabe> T = AufgabenListe.first();
+  bool Fertig = false;
+  if (!T->Aktiv) {
+    Fertig = true;
+  } else {
+    if (!ProgrammAbbrechen && !T->ZeileAngezeigt) AufgabeZeileFaerben(AufgabeZeile, AblaufFarbeBlau);
+    const QString Status = ProgrammAbbrechen ? QString() : StatusText(*T);
+    if (ProgrammAbbrechen) RestDelay = 0;
+    auto Zeigen = [&] {
+      if (!T->ZeileAngezeigt) {
+        LogbuchZeileAnfuegen(Status);
+        T->ZeileAngezeigt = true;
+      }
+      StatusZeile(Status, AblaufFarbeBlau);
+    };
+    if (RestDelay > 0) {
+      --RestDelay;
+      Zeigen();
+    } else {
+      Zeigen();
+      if (ProgrammAbbrechen) {
+        if (WarteZustand == 1)
+          if (THaltestelle *h = AufgabeHaltestelle(*T)) h->ReservierteFahrstrasse = nullptr;
+        WarteZustand = 0;
+      } else if (WarteZustand != 0) {
+        Fertig = Warten(*T);
+      } else {
+        Fertig = Ausfuehren(*T, Status);
+      }
+    }
+  }
+  if (ProgrammAbbrechen) Fertig = true;
+  if (!Fertig) return;
+
+  AufgabenListe.removeFirst();
+  if (!ProgrammAbbrechen) AufgabeZeileFaerben(AufgabeZeile, AblaufFarbeGruen);
+  if (T->LetzteAufgabe) {
+    ProgrammEnde();
+    return;
+  }
+  ++AufgabeZeile;
+  if (!AufgabenListe.isEmpty()) RestDelay = AufgabenListe.first()->Delay;
+}
+
+bool TAblaufSlot::Ausfuehren(TAblaufSteuerungAufgabe &T, const QString &Status) {
+  switch (T.AufgabeTyp) {
+  case AufgabeMagnetArtikel: {
+    if (T.Stellung == 2) T.Stellung = 0;
+    if (T.Stellung == 3) T.Stellung = 1;
+    if (T.MagnetArtNr > AnzahlMagnetArtikel || !MagnetArtikelListeGefuellt) return false;
+    TGleisBildElement *e = AufgabeMagnet(T);
+    const QString Zeit = Sternzeit();
+    if (T.AnKontaktNr == 0) {
+      QString Text;
+      if (!e) {
+        Text = Zeit + " Magnet Artikel " + QString::number(T.MagnetArtNr) + " gestellt ";
+      } else if (!IstBlockAnzeige(e)) {
+        Text = Zeit + " Weiche : " + QString::number(e->MagnetArtNr) + " gestellt";
+      } else {
+        if (e->MagnetArtNr0 == T.MagnetArtNr) Text = Zeit + " Signal : " + QString::number(e->MagnetArtNr0) + " gestellt";
+        if (e->MagnetArtNr1 == T.MagnetArtNr) Text = Zeit + " Signal : " + QString::number(e->MagnetArtNr1) + " gestellt";
+      }
+      MagnetSchalten(e, T.MagnetArtNr, T.Stellung);
+      if (Text.isEmpty()) LogbuchZeileSetzen(Logbuch.last().Text, int(Logbuch.size()) - 1, AblaufFarbeGruen);
+      else StatusZeile(Text, AblaufFarbeGruen);
+      return true;
+    }
+    const QPointer<TGleisBildElement> Element(e);
+    const bool MitElement = e != nullptr;
+    const qint32 Nr = T.MagnetArtNr, Stellung = T.Stellung;
+    WaechterStarten(T.AnKontaktNr, T.ZielDelay, [Element, MitElement, Nr, Stellung] {
+      if (MitElement && !Element) return; // the element was freed meanwhile
+      MagnetSchalten(Element.data(), Nr, Stellung);
+    });
+    const QString Rest = " wird bei erreichen von Kontakt " + QString::number(T.AnKontaktNr) + " gestellt";
+    if (IstBlockAnzeige(e))
+      StatusZeile(Zeit + " Signal : " + QString::number(e->MagnetArtNr1 == Nr ? e->MagnetArtNr1 : e->MagnetArtNr0) + Rest,
+                  AblaufFarbeGruen);
+    else if (e || Art.MagnetOhneElementStatus)
+      StatusZeile(Zeit + " Magnet Artikel " + QString::number(Nr) + Rest, AblaufFarbeGruen);
+    return true;
+  }
+  case AufgabeLokFunktion:
+  case AufgabeZugWenden: {
+    const auto Zuege = AufgabeZuege(T);
+    const bool Funktion = T.AufgabeTyp == AufgabeLokFunktion;
+    if (Zuege.isEmpty()) {
+      if (!Funktion) return false; // reverse waits for its train
+      StatusZeile(Sternzeit() + Status + " Zug nicht gefunden", AblaufFarbeRot);
+      return true;
+    }
+    for (const auto &[i, z] : Zuege) {
+      if (ZugsteuerungForm)
+        ZugsteuerungForm->AddFahrstrassenBefehl(Funktion ? ZugBefehl(T.FunktionZustand + 3, T.FunktionNr, i)
+                                                         : ZugBefehl(ZugBefehlRichtung, 0, i));
+    }
+    const QString Text = Sternzeit() + Status + " Ok";
+    StatusZeile(Text, AblaufFarbeGruen);
+    GleisBildStatus(Text);
+    return true;
+  }
+  case AufgabeZugZuKontakt: {
+    if (GleisKontaktListe.Belegt(T.ZuKontaktNr)) {
+      StatusZeile(Sternzeit() + " Kontakt " + IntToStr3Stellig(T.ZuKontaktNr) + " nicht Frei", AblaufFarbeRot);
+      return false;
+    }
+    const auto Zuege = AufgabeZuege(T);
+    if (Zuege.isEmpty()) return false;
+    const bool Warten = !T.Weiter && AblaufEinstellungen.WartenBisZuKontakt;
+    for (const auto &[i, z] : Zuege) {
+      z->SetZugStatus(Warten ? 4 : 5);
+      T.Info = InfoNachKontakt;
+      z->SetLokSpeed(quint8(T.Speed));
+      if (ZugsteuerungForm)
+        ZugsteuerungForm->AddFahrstrassenBefehl(
+            ZugBefehl(ZugBefehlSpeed, 0, i, T.ZuKontaktNr, T.ZielDelay, BefehlTextZuKontakt));
+      z->ZuKontaktNr = T.ZuKontaktNr;
+      FahrzeugDienst().ZugZeileAktualisieren(z);
+    }
+    WarteZustand = Warten ? 2 : 0;
+    if (!Warten) StatusZeile(Status, AblaufFarbeGruen);
+    return !Warten;
+  }
+  case AufgabeZugVorfahren: {
+    const auto Zuege = AufgabeZuege(T);
+    if (Zuege.isEmpty()) return false;
+    for (const auto &[i, z] : Zuege) {
+      z->SetLokSpeed(quint8(T.Speed));
+      z->SetZugStatus(10);
+      auto *t = new TThreatZug; // frees itself once it has acted
+      t->BefehlAuswahl = ZugBefehlSpeed;
+      t->Speed = 0;
+      t->WarteZeit = T.ZielDelay;
+      t->ZugIndex = i;
+      t->BefehlText = BefehlTextZugVorfahren;
+      t->Start();
+    }
+    const bool Warten = !T.Weiter && AblaufEinstellungen.WartenBisZuKontakt;
+    WarteZustand = Warten ? 3 : 0;
+    StatusZeile(IntToStr3Stellig(RestDelay) + " " + Zuege.last().second->ZugName + " fährt ",
+                Warten ? AblaufFarbeBlau : AblaufFarbeGruen);
+    return !Warten;
+  }
+  case AufgabeZugInHaltestelle: {
+    THaltestelle *h = AufgabeHaltestelle(T);
+    TGleisBildElement *Anzeige = h ? h->HaltestelleElement.data() : nullptr;
+    if (!Anzeige) return true;
+    int i = -1;
+    for (int k = 0; k < ZugListe.size() && i < 0; ++k)
+      if (ZugListe[k] && ZugListe[k]->Adresse == T.LokAdresse && ZugFrei(ZugListe[k])) i = k;
+    if (i < 0) return true;
+    TZug *z = ZugListe[i];
+    const bool Belegt = Anzeige->ZugZeiger;
+    // another train standing there leaves first: one stop, one train
+    if (Belegt && Anzeige->ZugZeiger != z) Anzeige->ZugEntfernen(true, false);
+    if (!Belegt || z->HaltestelleNr != h->HaltestelleNr) {
+      // a train standing in another stop leaves it
+      if (z->HaltestelleNr >= 0 && z->HaltestelleNr < HaltestelleListe.size() && HaltestelleListe[z->HaltestelleNr]) {
+        TGleisBildElement *Vorher = HaltestelleListe[z->HaltestelleNr]->HaltestelleElement.data();
+        if (Vorher && Vorher != Anzeige && Vorher->ZugZeiger == z) Vorher->ZugEntfernen(true, false);
+      }
+      Anzeige->ZugZuweisen(i);
+    }
+    h->Fahrtrichtung = T.HaltestelleSeite;
+    Anzeige->update();
+    if (Belegt) {
+      StatusZeile(Sternzeit() + " " + z->ZugName + " - jetzt in Haltestelle " + h->HaltestelleName + " Richtung <---" +
+                      h->HaltestelleName, AblaufFarbeGruen);
+      FahrzeugDienst().ZugZeileAktualisieren(z);
+    }
+    return true;
+  }
+  case AufgabeSound: {
+    if (!QFileInfo(PfadAufloesen(T.SoundDatei)).isFile()) {
+      StatusZeile((Logbuch.isEmpty() ? QString() : Logbuch.last().Text) + " Datei nicht gefunden", AblaufFarbeRot);
+      return true;
+    }
+    if (T.AnKontaktNr == 0) {
+      SoundAbspielen(T.SoundDatei, T.SoundOrt);
+      StatusZeile(Sternzeit() + " " + " Sound ausgabe " + T.SoundDatei, AblaufFarbeGruen);
+      return true;
+    }
+    const QString Datei = T.SoundDatei;
+    const qint32 Ort = T.SoundOrt;
+    WaechterStarten(T.AnKontaktNr, 0, [Datei, Ort] { SoundAbspielen(Datei, Ort); });
+    StatusZeile(Sternzeit() + " Sound " + T.SoundDatei + " wird bei erreichen von Kontakt " +
+                    QString::number(T.AnKontaktNr) + " gespielt", AblaufFarbeGruen);
+    return true;
+  }
+  default:
+    return false;
+  }
+}
+
+bool TAblaufSlot::Warten(TAblaufSteuerungAufgabe &T) {
+  TZug *Zug = AblaufZug(T.LokAdresse);
+  if (!Zug) return false;
+  switch (WarteZustand) {
+  case 2:
+    if (T.Info != InfoNachKontakt) return false;
+    if (Zug->ZugStatus == 0) {
+      WarteZustand = 0;
+      StatusZeile(Sternzeit() + Zug->ZugName + " an Kontakt " + IntToStr3Stellig(T.ZuKontaktNr) + " angekommen",
+                  AblaufFarbeGruen);
+      return true;
+    }
+    if (Zug->ZugStatus == 4)
+      StatusZeile(IntToStr3Stellig(RestDelay) + " " + Zug->ZugName + " fährt nach Kontakt " +
+                      IntToStr3Stellig(T.ZuKontaktNr), AblaufFarbeBlau);
+    return false;
+  case 3:
+    if (Zug->ZugStatus != 0) return false;
+    StatusZeile(Sternzeit() + " " + Zug->ZugName + " Zugfahrt beendet ", AblaufFarbeGruen);
+    WarteZustand = 0;
+    return true;
+  default:
+    return false;
+  }
+}
+
+void TAblaufSlot::ProgrammEnde() {
+  Timer.SetEnabled(false);
+  if (Wiederholen) {
+    LogbuchZeileAnfuegen(QStringLiteral("Ablaufsteuerung wird neu gestartet"));
+    ProgrammAbbrechen = false;
+    ProgrammLaeuft = false;
+    if (Art.BeendetFahrplanAblauf) FahrplanAblaufLauft = false;
+    if (AblaufProgramm) Starten();
+    return;
+  }
+  if (AblaufProgramm) {
+    AblaufProgramm->Laeuft = false;
+    AblaufProgramm.reset();
+  }
+  LogbuchZeileAnfuegen(QStringLiteral("Ablaufsteuerung beendet"));
+  ProgrammAbbrechen = false;
+  ProgrammLaeuft = false;
+  ProgrammGeladen = false;
+  if (Art.BeendetFahrplanAblauf) FahrplanAblaufLauft = false;
+  AufgabenZeilen.clear();
+}
