@@ -4,6 +4,7 @@
 // tree with thumbnails and of the picture editor with a cut-out.
 
 #include "BeispielAnlage.h"
+#include "BeispielFahrzeuge.h"
 #include "FakeEcos.h"
 #include "TestProgramm.h"
 #include "core/Daten.h"
@@ -33,33 +34,9 @@
 
 namespace {
 
-void BeispielEinrichten(TTestProgramm &P, quint16 Port) {
-  QString fehler;
-  ASSERT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &fehler)) << fehler.toStdString();
-  TEcosVerbindungsDaten D;
-  D.LoksImmerEinlesen = true;
-  D.MagnetArtImmerEinlesen = true;
-  D.Ip = QStringLiteral("127.0.0.1");
-  D.Port = Port;
-  ASSERT_TRUE(EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
-}
-
-TFahrzeugKnoten *Artikel(const QString &Name) {
-  for (TFahrzeugKnoten *k : FahrzeugForm->VSTModell->AlleKnoten())
-    if (k->Ebene() >= 2 && k->Daten.Name == Name) return k;
-  return nullptr;
-}
-
-TZug *Panel(qint32 ZugNr) {
-  for (TZug *z : ZugListe)
-    if (z && z->ZugNr == ZugNr) return z;
-  return nullptr;
-}
-
-bool MitStationOeffnen(TFakeEcos &Fake) {
-  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
-  return ProjektAktiv && BisMitStation(&Fake, [] { return !InfoForm->isVisible(); });
-}
+using Beispiel::Artikel;
+using Beispiel::MitStationOeffnen;
+using Beispiel::FahrzeugeEinrichten;
 
 void Trennen(TFakeEcos &Fake) {
   NachrichtAnAlle(WM_TRENNEN, WM_ECOS2_PROTOKOL, 0);
@@ -88,7 +65,7 @@ TEST(FahrzeugBildBeispiel, GewaehltesBildImBaumUndNachNeustartAmPanel) {
     ASSERT_TRUE(Fake.Starten());
     Beispiel::ZentraleSkripten(Fake);
     TTestProgramm P{{"Kalvatron"}, false};
-    BeispielEinrichten(P, Fake.Port());
+    FahrzeugeEinrichten(P, Fake.Port());
     P.Start();
     ASSERT_TRUE(MitStationOeffnen(Fake)) << InfoForm->LogZeilen().join('\n').toStdString();
     lokOrdner = PfadAufloesen(VerzeichnisLokBilder);
@@ -141,13 +118,13 @@ TEST(FahrzeugBildBeispiel, GewaehltesBildImBaumUndNachNeustartAmPanel) {
   ASSERT_TRUE(Fake.Starten());
   Beispiel::ZentraleSkripten(Fake);
   TTestProgramm P{{"Kalvatron"}, false};
-  BeispielEinrichten(P, Fake.Port());
+  FahrzeugeEinrichten(P, Fake.Port());
   for (auto it = dateien.cbegin(); it != dateien.cend(); ++it)
     if (it.key() == "Loks-Bild") P.DateiSchreiben(lokOrdner + "/koef.jpg", it.value());
     else if (!it.key().endsWith(".ec2")) P.DateiSchreiben(it.key(), it.value());
   P.Start();
   ASSERT_TRUE(MitStationOeffnen(Fake)) << InfoForm->LogZeilen().join('\n').toStdString();
-  TZug *z = Panel(lok.FahrzeugID);
+  TZug *z = Beispiel::ZugPanel(lok.FahrzeugID);
   ASSERT_TRUE(z);
   const QImage gezeigt = z->ZugImage->Bild().toImage();
   ASSERT_FALSE(gezeigt.isNull());
@@ -177,7 +154,7 @@ TEST(FahrzeugBildBeispiel, Bildschirmfotos) {
   ASSERT_TRUE(Fake.Starten());
   Beispiel::ZentraleSkripten(Fake);
   TTestProgramm P{{"Kalvatron"}, false};
-  BeispielEinrichten(P, Fake.Port());
+  FahrzeugeEinrichten(P, Fake.Port());
   P.Start();
   ASSERT_TRUE(MitStationOeffnen(Fake));
   const QString lokOrdner = PfadAufloesen(VerzeichnisLokBilder);

@@ -4,6 +4,7 @@
 // pictures of the window with an article shown, in the normal and the vehicle-database-only mode.
 
 #include "BeispielAnlage.h"
+#include "BeispielFahrzeuge.h"
 #include "FakeEcos.h"
 #include "TestProgramm.h"
 #include "core/Daten.h"
@@ -29,35 +30,9 @@
 
 namespace {
 
-// Copies the sample into the program's folder, with the fake station's port.
-void BeispielEinrichten(TTestProgramm &P, quint16 Port) {
-  QString fehler;
-  ASSERT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &fehler)) << fehler.toStdString();
-  TEcosVerbindungsDaten D;
-  D.LoksImmerEinlesen = true;
-  D.MagnetArtImmerEinlesen = true;
-  D.Ip = QStringLiteral("127.0.0.1");
-  D.Port = Port;
-  ASSERT_TRUE(EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
-}
-
-TFahrzeugKnoten *Artikel(const QString &Name) {
-  for (TFahrzeugKnoten *k : FahrzeugForm->VSTModell->AlleKnoten())
-    if (k->Ebene() >= 2 && k->Daten.Name == Name) return k;
-  return nullptr;
-}
-
-TZug *Panel(qint32 ZugNr) {
-  for (TZug *z : ZugListe)
-    if (z && z->ZugNr == ZugNr) return z;
-  return nullptr;
-}
-
-// Opens the sample with the station; true when the log-on closed the start window.
-bool MitStationOeffnen(TFakeEcos &Fake) {
-  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
-  return ProjektAktiv && BisMitStation(&Fake, [] { return !InfoForm->isVisible(); });
-}
+using Beispiel::Artikel;
+using Beispiel::MitStationOeffnen;
+using Beispiel::FahrzeugeEinrichten;
 
 const Beispiel::TLok &Koef() {
   static const QList<Beispiel::TLok> loks = Beispiel::Loks();
@@ -73,10 +48,10 @@ TEST(FahrzeugDatenbankBeispiel, UmbenennenErreichtDasPanelUndDenNaechstenStart) 
     ASSERT_TRUE(Fake.Starten());
     Beispiel::ZentraleSkripten(Fake);
     TTestProgramm P{{"Kalvatron"}, false};
-    BeispielEinrichten(P, Fake.Port());
+    FahrzeugeEinrichten(P, Fake.Port());
     P.Start();
     ASSERT_TRUE(MitStationOeffnen(Fake)) << InfoForm->LogZeilen().join('\n').toStdString();
-    TZug *z = Panel(Koef().FahrzeugID);
+    TZug *z = Beispiel::ZugPanel(Koef().FahrzeugID);
     ASSERT_TRUE(z);
     EXPECT_EQ(z->ZugName, Koef().Name);
 
@@ -116,12 +91,12 @@ TEST(FahrzeugDatenbankBeispiel, UmbenennenErreichtDasPanelUndDenNaechstenStart) 
   ASSERT_TRUE(Fake.Starten());
   Beispiel::ZentraleSkripten(Fake);
   TTestProgramm P{{"Kalvatron"}, false};
-  BeispielEinrichten(P, Fake.Port());
+  FahrzeugeEinrichten(P, Fake.Port());
   for (auto it = dateien.cbegin(); it != dateien.cend(); ++it)
     if (!it.key().endsWith(".ec2")) P.DateiSchreiben(it.key(), it.value());
   P.Start();
   ASSERT_TRUE(MitStationOeffnen(Fake)) << InfoForm->LogZeilen().join('\n').toStdString();
-  TZug *z = Panel(Koef().FahrzeugID);
+  TZug *z = Beispiel::ZugPanel(Koef().FahrzeugID);
   ASSERT_TRUE(z);
   EXPECT_EQ(z->ZugName, neu);
   NachrichtAnAlle(WM_TRENNEN, WM_ECOS2_PROTOKOL, 0);
@@ -150,7 +125,7 @@ TEST(FahrzeugDatenbankBeispiel, Bildschirmfotos) {
     ASSERT_TRUE(Fake.Starten());
     Beispiel::ZentraleSkripten(Fake);
     TTestProgramm P{{"Kalvatron"}, false};
-    BeispielEinrichten(P, Fake.Port());
+    FahrzeugeEinrichten(P, Fake.Port());
     P.Start();
     ASSERT_TRUE(MitStationOeffnen(Fake));
     KalvatronForm->SpeedBFahrzeugDatenbank->click();
@@ -162,7 +137,7 @@ TEST(FahrzeugDatenbankBeispiel, Bildschirmfotos) {
     BisMitStation(&Fake, [&] { return !Fake.Verbunden(); }, 5000);
   }
   TTestProgramm P{{"Kalvatron"}, false};
-  BeispielEinrichten(P, 0);
+  FahrzeugeEinrichten(P, 0);
   QFile::copy(P.Pfad("Projekte/" + Beispiel::Projekt + "/Fahrzeuge20.lda"), P.Pfad("Data/Modelle.lda"));
   P.Start({"Kalvatron", "-dModelle"});
   ASSERT_TRUE(FahrzeugForm->isVisible());

@@ -3,6 +3,7 @@
 // the decoder tab, the function tab with the chooser, the picture viewer and the PDF window.
 
 #include "BeispielAnlage.h"
+#include "BeispielFahrzeuge.h"
 #include "FakeEcos.h"
 #include "TestProgramm.h"
 #include "core/Daten.h"
@@ -34,36 +35,12 @@
 
 namespace {
 
-void BeispielEinrichten(TTestProgramm &P, quint16 Port) {
-  QString fehler;
-  ASSERT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &fehler)) << fehler.toStdString();
-  TEcosVerbindungsDaten D;
-  D.LoksImmerEinlesen = true;
-  D.MagnetArtImmerEinlesen = true;
-  D.Ip = QStringLiteral("127.0.0.1");
-  D.Port = Port;
-  ASSERT_TRUE(EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
-}
-
-TFahrzeugKnoten *Artikel(const QString &Name) {
-  for (TFahrzeugKnoten *k : FahrzeugForm->VSTModell->AlleKnoten())
-    if (k->Ebene() >= 2 && k->Daten.Name == Name) return k;
-  return nullptr;
-}
-
-TZug *Panel(qint32 ZugNr) {
-  for (TZug *z : ZugListe)
-    if (z && z->ZugNr == ZugNr) return z;
-  return nullptr;
-}
+using Beispiel::Artikel;
+using Beispiel::MitStationOeffnen;
+using Beispiel::FahrzeugeEinrichten;
 
 TFunktionsBild *ChooserBild(int Nr) {
   return FahrzeugForm->FuntionsPanel->findChild<TFunktionsBild *>(QStringLiteral("FunktionBildBtn%1").arg(Nr));
-}
-
-bool MitStationOeffnen(TFakeEcos &Fake) {
-  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
-  return ProjektAktiv && BisMitStation(&Fake, [] { return !InfoForm->isVisible(); });
 }
 
 // Gives the shown article function F1 "Licht" with icon 5 (number 9), through the controls.
@@ -83,11 +60,11 @@ TEST(FahrzeugFunktionenBeispiel, NameUndIconErreichenDasLivePanel) {
   ASSERT_TRUE(Fake.Starten());
   Beispiel::ZentraleSkripten(Fake);
   TTestProgramm P{{"Kalvatron"}, false};
-  BeispielEinrichten(P, Fake.Port());
+  FahrzeugeEinrichten(P, Fake.Port());
   P.Start();
   ASSERT_TRUE(MitStationOeffnen(Fake)) << InfoForm->LogZeilen().join('\n').toStdString();
   const Beispiel::TLok lok = Beispiel::Loks()[2];
-  TZug *z = Panel(lok.FahrzeugID);
+  TZug *z = Beispiel::ZugPanel(lok.FahrzeugID);
   ASSERT_TRUE(z);
 
   KalvatronForm->SpeedBFahrzeugDatenbank->click();
@@ -130,7 +107,7 @@ bool Foto(QWidget *Fenster, const QString &Datei) {
 
 TEST(FahrzeugFunktionenBeispiel, Bildschirmfotos) {
   TTestProgramm P{{"Kalvatron"}, false};
-  BeispielEinrichten(P, 0);
+  FahrzeugeEinrichten(P, 0);
   QFile::copy(P.Pfad("Projekte/" + Beispiel::Projekt + "/Fahrzeuge20.lda"), P.Pfad("Data/Modelle.lda"));
   // The info files: a small PDF and a picture.
   const QString pdf = P.Pfad("Data/Anleitung.pdf"), jpg = P.Pfad("Data/Decoder.jpg");
