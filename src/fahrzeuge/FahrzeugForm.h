@@ -313,6 +313,13 @@ public:
   void VSTPopupMenuKopierenClick();
   void VSTPopupMenuLoesschenClick();
 
+  // Station link (FahrzeugVerbinden.cpp).
+  void NachrichtEmpfangen(const TNachricht &N) override;
+  // WM_LOKECOSID (wParam station object id, lParam address): each train with that address whose
+  // EcosID reads as that number is confirmed with WM_LOKECOSID_OK to every window and marked
+  // linked (ZugVerbunden).
+  void MessageRecieveLOKECOSID(const TNachricht &N);
+
 protected:
   bool eventFilter(QObject *Ziel, QEvent *e) override;
   void resizeEvent(QResizeEvent *e) override;
