@@ -25,7 +25,7 @@
 namespace {
 
 constexpr int PanelBreite = 1100;
-constexpr int VierteSpalte = 780; // left of the labels and buttons beside the view
+constexpr int VierteSpalte = 780; // left of the labels and buttons beside the view (full width)
 
 // Selects the row whose text is Text; false (selection unchanged) when there is none.
 bool ZeileWaehlenWennDa(QListWidget *Liste, const QString &Text) {
@@ -106,9 +106,19 @@ void TFahrzeugForm::LokVerbindenErstellen() {
 }
 
 void TFahrzeugForm::LokVerbindenButtonClick() {
-  // 1. The panel over the tabs.
+  // 1. The panel over the tabs, as wide as the window leaves room for; the labels and buttons
+  // stand at its right edge.
   const int hoehe = qMax(440, PageControl1->height());
-  LokVerbindenPanel->setGeometry(PageControl1->x(), PageControl1->y(), PanelBreite, hoehe);
+  const int breite = qBound(640, width() - PageControl1->x() - 5, PanelBreite);
+  LokVerbindenPanel->setGeometry(PageControl1->x(), PageControl1->y(), breite, hoehe);
+  const int rechts = breite - 320;
+  for (QWidget *w : {static_cast<QWidget *>(LokIDNeuLabel), static_cast<QWidget *>(LokNameNeuLabel),
+                     static_cast<QWidget *>(AdresseLabel), static_cast<QWidget *>(FahrstufenLabel),
+                     static_cast<QWidget *>(LokProtLabel), static_cast<QWidget *>(LokECOSFunktionenLabel),
+                     static_cast<QWidget *>(LokECOSFunktionenListBox), static_cast<QWidget *>(LokVerbindenOKButton)})
+    w->move(rechts, w->y());
+  for (QWidget *w : {LokAdresseNeuLabel, LokFahrstufenNeuLabel, LokProtokolNeuLabel}) w->move(rechts + 100, w->y());
+  LokVerbindenAbbrechenButton->move(rechts + 120, LokVerbindenAbbrechenButton->y());
   LokVerbindenPanel->show();
   LokVerbindenPanel->raise();
   // 2. The view shows the station's list; a station that sorts it gets its sort buttons.
@@ -117,7 +127,7 @@ void TFahrzeugForm::LokVerbindenButtonClick() {
   for (QPushButton *b : {LokVerbindenSortierenIDBtn, LokVerbindenSortierenNameBtn, LokVerbindenSortierenAddrBtn})
     b->setVisible(sortierbar);
   const int oben = sortierbar ? 80 : 60;
-  LokVerbindenVST->setGeometry(10, oben, VierteSpalte - 20, hoehe - oben - 5);
+  LokVerbindenVST->setGeometry(10, oben, rechts - 20, hoehe - oben - 5);
   if (d) d->Anbinden(LokVerbindenVST, [this](const TStationsLok &Lok) { StationsLokGewaehlt(Lok); });
   // 3.
   LokVerbindenLabel->setText(QString::fromUtf8("Lok auswählen und mit dieser Lok verbinden"));
