@@ -9,6 +9,7 @@
 #include "fahrzeuge/Zug.h"
 #include "fahrzeuge/ZugDatei.h"
 #include "fahrzeuge/ZugDateiFormat.h"
+#include "fahrzeuge/ZugEditForm.h"
 #include "plattform/DienstPlatz.h"
 
 namespace {
@@ -18,6 +19,10 @@ TDienstPlatz<TFahrzeugDienst> GPlatz;
 TFahrzeugDienst &FahrzeugDienst() { return GPlatz.Aktiv(); }
 
 TFahrzeugDienst *FahrzeugDienstSetzen(TFahrzeugDienst *Dienst) { return GPlatz.Setzen(Dienst); }
+
+void TFahrzeugDienst::ZugInfoAnzeigen(TZug *Zug) {
+  if (ZugEditForm) ZugEditForm->Zeigen(Zug);
+}
 
 bool TFahrzeugDienst::FahrzeugDatenbankLeer() {
   return !FahrzeugForm || !FahrzeugForm->VSTModell || FahrzeugForm->VSTModell->Leer();

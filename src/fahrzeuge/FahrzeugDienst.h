@@ -57,8 +57,9 @@ public:
   // 20 x 20). Default: the list of core/FunktionsIcons.h, which the settings window's sheet fills.
   virtual QPixmap LokFunktionenBild(int Index);
   // The loco info dialog for this panel's own train: ZugZeiger := Zug, Left 640, show,
-  // ZugInfoAnzeigen — loco info dialog ZugEditForm (later).
-  virtual void ZugInfoAnzeigen(TZug *Zug) { (void)Zug; }
+  // ZugInfoAnzeigen. Default: the loco info dialog ZugEditForm (fahrzeuge/ZugEditForm.h), when it
+  // exists.
+  virtual void ZugInfoAnzeigen(TZug *Zug);
   // A "Ziel" command fired: route FahrstrasseListe[FahrstrasseNr] of HaltestelleListe[HaltestelleNr]
   // has its train arrived — route run time (later).
   virtual void ZugIstAngekommen(qint32 HaltestelleNr, qint32 FahrstrasseNr) {

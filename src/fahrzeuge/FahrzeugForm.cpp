@@ -183,6 +183,7 @@ TFahrzeugForm::TFahrzeugForm() : TFenster("FahrzeugForm", QString::fromUtf8("Fah
   BildKnoepfeErstellen();
   DekoderSeitenErstellen();
   VerkaufErstellen();
+  LokVerbindenErstellen();
   FormZug->raise();
 
   PanelLokOderWagen = new QFrame(this);
@@ -827,7 +828,7 @@ void TFahrzeugForm::CloseSpeedBtnClick() {
       FahrzeugDienst().FahrzeugDatenbankVerlassen();
     }
   }
-  // 3. Whatever the answers. (The station's loco list is not moved into this window, so it needs
-  // no putting back on its interface window.)
+  // 3. Whatever the answers: the link panel's view lets go of the station's loco list.
   FahrzeugDienst().FahrzeugPanelRahmenEntfernen();
+  LokVerbindenLoesen();
 }

@@ -26,6 +26,7 @@
 
 class QCheckBox;
 class QFrame;
+class QLabel;
 class QGroupBox;
 class QLineEdit;
 class QListWidget;
@@ -39,6 +40,8 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class TZug;
+class QAbstractItemView;
+struct TStationsLok;
 
 // The shown record (none while a folder or nothing is selected) and whether it was edited since
 // the last save.
@@ -362,6 +365,37 @@ public:
   void BilderListeClick();
   // Hides the picture browser (a new node was selected).
   void VerkaufBilderVerstecken();
+
+  // Station link (FahrzeugVerbinden.cpp): the header's LokVerbindenButton opens LokVerbindenPanel,
+  // whose view LokVerbindenVST shows the station's locomotive list (StationsLokDienst.h) while it
+  // is open; a click there fills the panel, OK takes the clicked loco over into the controls.
+  QPushButton *LokVerbindenButton = nullptr;
+  QFrame *LokVerbindenPanel = nullptr;
+  QLabel *LokVerbindenLabel = nullptr, *LokIDNeuLabel = nullptr, *LokNameNeuLabel = nullptr;
+  QLabel *AdresseLabel = nullptr, *LokAdresseNeuLabel = nullptr;
+  QLabel *FahrstufenLabel = nullptr, *LokFahrstufenNeuLabel = nullptr;
+  QLabel *LokProtLabel = nullptr, *LokProtokolNeuLabel = nullptr;
+  QLabel *LokECOSFunktionenLabel = nullptr;
+  QListWidget *LokECOSFunktionenListBox = nullptr;
+  QPushButton *LokVerbindenOKButton = nullptr, *LokVerbindenAbbrechenButton = nullptr;
+  QAbstractItemView *LokVerbindenVST = nullptr;
+  // The sort buttons of a station that sorts its list (id, name, address).
+  QPushButton *LokVerbindenSortierenIDBtn = nullptr, *LokVerbindenSortierenNameBtn = nullptr,
+              *LokVerbindenSortierenAddrBtn = nullptr;
+  void LokVerbindenErstellen();
+  void LokVerbindenButtonClick();
+  void LokVerbindenOKButtonClick();
+  void LokVerbindenAbbrechenButtonClick();
+  void LokVerbindenFunktionenLeeren();
+  // A station locomotive clicked in the panel's view.
+  void StationsLokGewaehlt(const TStationsLok &Lok);
+  // The panel's view lets go of the station's list (cancel, OK, closing the window).
+  void LokVerbindenLoesen();
+  void NachrichtEmpfangen(const TNachricht &N) override;
+  // WM_LOKECOSID (wParam station object id, lParam address): each train with that address whose
+  // EcosID reads as that number is confirmed with WM_LOKECOSID_OK to every window and marked
+  // linked (ZugVerbunden).
+  void MessageRecieveLOKECOSID(const TNachricht &N);
 
 protected:
   bool eventFilter(QObject *Ziel, QEvent *e) override;

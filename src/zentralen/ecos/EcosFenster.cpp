@@ -136,6 +136,7 @@ TEcosFenster::TEcosFenster(const TEcosVariante &Variante, const QString &Name)
   resize(1315, 780);
   Aufbauen();
   MagnetSeiteAufbauen();
+  StationsLokDienstSetzen(FV.Nummer, this);
 
   connect(FVerbindung, &TEcosVerbindung::Fehler, this,
           [this](QAbstractSocket::SocketError E, const QString &T) { ClientSocketError(E, T); });
@@ -167,6 +168,7 @@ TEcosFenster::TEcosFenster(const TEcosVariante &Variante, const QString &Name)
 }
 
 TEcosFenster::~TEcosFenster() {
+  if (StationsLokDienst(FV.Nummer) == this) StationsLokDienstSetzen(FV.Nummer, nullptr);
   ClientThread.Beenden();
   EC2AnmeldenTimer.SetEnabled(false);
   EC2RegistrierenTimer.SetEnabled(false);

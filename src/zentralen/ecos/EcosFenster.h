@@ -20,6 +20,7 @@
 
 #include "core/Nachrichten.h"
 #include "plattform/Zeitbasis.h"
+#include "fahrzeuge/StationsLokDienst.h"
 #include "zentralen/ecos/EcosClientThread.h"
 #include "zentralen/ecos/EcosListen.h"
 #include "zentralen/ecos/EcosLokListe.h"
@@ -68,7 +69,7 @@ public:
 // A label that acts on a click ("Go", "Stop").
 class TEcosKlickLabel;
 
-class TEcosFenster : public TFenster, public TEcosStationsZiel {
+class TEcosFenster : public TFenster, public TEcosStationsZiel, public TStationsLokDienst {
   Q_OBJECT
 public:
   TEcosFenster(const TEcosVariante &Variante, const QString &Name);
@@ -234,6 +235,13 @@ public:
   // Shows the accessory list in a view of the plan editor: a click picks the accessory
   // (MagnetArtNrAuswahl, MagnetArtAuswahlText) and writes its number into Edit.
   void MagnetArtAuswahlAnbinden(QAbstractItemView *Ansicht, QLineEdit *Edit);
+  // The vehicle database's link panel (fahrzeuge/StationsLokDienst.h): a view of its own on the
+  // locomotive list (coloured as LoksVST), its clicks reported with the clicked row's loco; the
+  // ECoS 2 sorts the one list for both views. The window installs itself for its station type.
+  void Anbinden(QAbstractItemView *Ansicht, std::function<void(const TStationsLok &)> Gewaehlt) override;
+  void Loesen(QAbstractItemView *Ansicht) override;
+  bool Sortierbar() const override;
+  void ListeSortieren(int Spalte) override;
   QTreeView *MagnetArtVST = nullptr;
   QWidget *PanelMagnetArt = nullptr;
   QLabel *MagnetArtIDLabel = nullptr, *MagnetArtNameLabel = nullptr, *MagnetArtProtokolLabel = nullptr,

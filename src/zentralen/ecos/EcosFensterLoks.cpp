@@ -309,11 +309,7 @@ void TEcosFenster::LokFuncGemeldet(const TZentraleLokEintrag &E, int Funktion, i
 
 // ------------------------------------------------------------------ row click and test panel
 
-void TEcosFenster::LoksVSTClick() {
-  // In the vehicle database's link panel the database reads the focused row itself.
-  if (LoksVST->parentWidget() != TabSheetLoks) return;
-  ZugAnzeigen();
-}
+void TEcosFenster::LoksVSTClick() { ZugAnzeigen(); }
 
 void TEcosFenster::ZugSpeedLabelZeigen() {
   ZugSpeedLabel->setText(QStringLiteral("%1 ---- %2").arg(ZugPanelSpeed).arg(ZugPanelMaxSpeed));

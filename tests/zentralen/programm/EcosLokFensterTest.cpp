@@ -1,11 +1,12 @@
 // The locomotive list of the ECoS 2 window against the fake station: the log-on import, linking
 // with the trains, view requests, driving commands, the station's reports on the bus, the list
-// file and the test panel.
+// file, the test panel and the second view lent to the vehicle database's link panel.
 
 #include "BusRekorder.h"
 #include "FakeEcos.h"
 #include "TestProgramm.h"
 #include "core/Daten.h"
+#include "fahrzeuge/StationsLokDienst.h"
 #include "fahrzeuge/Zug.h"
 #include "plattform/Pfade.h"
 #include "plattform/Zeitbasis.h"
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QLabel>
 #include <QScrollBar>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 #include <QHeaderView>
@@ -387,4 +389,54 @@ TEST(EcosLokFenster, SpalteInDatenbankZeigtIhrenTextGanz) {
   EXPECT_GE(W.LoksVST->columnWidth(6), Ansicht->sizeHintForColumn(6));
   EXPECT_GE(W.LoksVST->columnWidth(6), W.LoksVST->header()->sectionSizeHint(6));
   EXPECT_GE(W.LoksVST->columnWidth(6), 100); // never narrower than the window's own width
+}
+
+// The vehicle database's link panel gets a view of its own on the list: its clicks report the
+// station loco and leave the window's test panel alone; sorting acts on both views; released, the
+// view shows and reports nothing.
+TEST(EcosLokFenster, ZweiteAnsichtFuerDasVerbindenPanel) {
+  TAufbau A;
+  TProtokolEC2Form W;
+  NachrichtAnAlle(WM_PROJEKTNAME, 0, 3, QStringLiteral("Anlage"));
+  ASSERT_TRUE(Anmelden(W, A.Fake));
+  W.show();
+  ASSERT_EQ(StationsLokDienst(3), static_cast<TStationsLokDienst *>(&W));
+  EXPECT_TRUE(W.Sortierbar());
+  QTreeView V;
+  V.resize(600, 300);
+  V.show();
+  QList<TStationsLok> Gemeldet;
+  W.Anbinden(&V, [&](const TStationsLok &L) { Gemeldet << L; });
+  ASSERT_TRUE(V.model());
+  ASSERT_EQ(V.model()->rowCount(), W.LokListe.size());
+  const auto Klicken = [&](int Zeile) {
+    QTest::mouseClick(V.viewport(), Qt::LeftButton, {}, V.visualRect(V.model()->index(Zeile, 0)).center());
+  };
+  Klicken(0);
+  ASSERT_EQ(Gemeldet.size(), 1);
+  EXPECT_EQ(Gemeldet[0].ID, QStringLiteral("1011"));
+  EXPECT_EQ(Gemeldet[0].Name, QString::fromUtf8("BR 01 \"Bär\""));
+  EXPECT_EQ(Gemeldet[0].Adresse, 3);
+  for (const QString &Zeile : Gemeldet[0].Funktionen)
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^F\\d\\d .*$")).match(Zeile).hasMatch()) << Zeile.toStdString();
+  EXPECT_TRUE(W.ZugPanel->isHidden());
+
+  // Sorting by address, then again (the other way): both views follow the one list.
+  for (int Mal = 0; Mal < 2; ++Mal) {
+    W.ListeSortieren(2);
+    for (int Zeile = 0; Zeile < W.LokListe.size(); ++Zeile)
+      EXPECT_EQ(V.model()->index(Zeile, 0).data().toString(), W.LoksVST->model()->index(Zeile, 0).data().toString());
+  }
+  Klicken(0);
+  ASSERT_EQ(Gemeldet.size(), 2);
+  EXPECT_EQ(Gemeldet[1].ID, W.LokListe[0].ID);
+
+  W.Loesen(&V);
+  EXPECT_FALSE(V.model());
+  QTest::mouseClick(V.viewport(), Qt::LeftButton, {}, QPoint(20, 8));
+  EXPECT_EQ(Gemeldet.size(), 2);
+  // The window's own list still shows its loco in the test panel.
+  W.LoksVST->setCurrentIndex(W.LoksVST->model()->index(0, 0));
+  W.LoksVSTClick();
+  EXPECT_FALSE(W.ZugPanel->isHidden());
 }
