@@ -1,7 +1,8 @@
 // The vehicle database's station link on the sample layout with the fake ECoS 2: an article linked
 // to a station loco through the link panel, the link kept in the files and used after a fresh start
 // (the panel drives that loco at the station), and the panel's info button opening the loco info
-// dialog.
+// dialog. A second test makes departure and arrival commands in that dialog, saves with the main
+// window's save-all and finds them on the train again after a fresh start.
 
 #include "BeispielAnlage.h"
 #include "BeispielFahrzeuge.h"
@@ -9,6 +10,7 @@
 #include "TestProgramm.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "core/FahrstrassenBefehl.h"
 #include "fahrzeuge/FahrzeugForm.h"
 #include "fahrzeuge/Zug.h"
 #include "fahrzeuge/ZugEditForm.h"
@@ -22,6 +24,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -147,6 +150,97 @@ TEST(LokVerbindenBeispiel, ArticleLinkedToAStationLocoDrivesItAfterAFreshStart) 
   EXPECT_EQ(ZugEditForm->ZugZeiger, z);
   EXPECT_EQ(ZugEditForm->x(), 640);
   EXPECT_EQ(ZugEditForm->AdresseEdit->text(), "40");
+  ZugEditForm->close();
+  Trennen(Fake);
+}
+
+// On the page of Edit, opens the drop-down list under it with a click and clicks its line Text.
+void Waehlen(QLineEdit *Edit, QListWidget *Liste, const QString &Text) {
+  ZugEditForm->PageControl->setCurrentWidget(Edit->parentWidget());
+  QTest::mouseClick(Edit, Qt::LeftButton);
+  ASSERT_TRUE(Liste->isVisible()) << Liste->objectName().toStdString();
+  const QList<QListWidgetItem *> z = Liste->findItems(Text, Qt::MatchExactly);
+  ASSERT_EQ(z.size(), 1) << Liste->objectName().toStdString() << " " << Text.toStdString();
+  Liste->scrollToItem(z[0]);
+  QTest::mouseClick(Liste->viewport(), Qt::LeftButton, {}, Liste->visualItemRect(z[0]).center());
+}
+
+TEST(LokVerbindenBeispiel, InfoDialogCommandsReachTheTrainsFileThroughSaveAll) {
+  const Beispiel::TLok br01 = Beispiel::Loks()[0];
+  QMap<QString, QByteArray> dateien;
+  {
+    TFakeEcos Fake;
+    ASSERT_TRUE(Fake.Starten());
+    StationEinrichten(Fake);
+    TTestProgramm P{{"Kalvatron"}, false};
+    FahrzeugeEinrichten(P, Fake.Port());
+    P.Start();
+    ASSERT_TRUE(MitStationOeffnen(Fake)) << InfoForm->LogZeilen().join('\n').toStdString();
+    TZug *z = Beispiel::ZugPanel(br01.FahrzeugID);
+    ASSERT_TRUE(z);
+    const qsizetype abfahrt = z->ZugAbfahrtDatenBefehlListe.size();
+    const qsizetype ankunft = z->ZugAnkunftDatenBefehlListe.size();
+    QTest::mouseClick(z->ZugInfoButton, Qt::LeftButton);
+    TZugEditForm *F = ZugEditForm;
+    ASSERT_TRUE(F->isVisible());
+    F->AbfahrtFunktionDelayEdit->setValue(1000);
+    Waehlen(F->AbfahrtFunktionsNameEdit, F->AbfahrtFunktionsNameListBox, "F 0-Licht");
+    Waehlen(F->AbfahrtOnOffEdit, F->AbfahrtOnOffListBox, "ON/OFF");
+    F->AbfahrtStartTempoEdit->setValue(7);
+    QTest::mouseClick(F->AbfahrtUbernemenButton, Qt::LeftButton);
+    F->AnkunftFunktionDelayEdit->setValue(1500);
+    Waehlen(F->AnkunftFunktionsNameEdit, F->AnkunftFunktionsNameListBox, "F 0-Licht");
+    Waehlen(F->AnkunftOnOffEdit, F->AnkunftOnOffListBox, "..ON..");
+    QTest::mouseClick(F->AnkunftUbernemenButton, Qt::LeftButton);
+    ASSERT_EQ(z->ZugAbfahrtDatenBefehlListe.size(), abfahrt + 1);
+    ASSERT_EQ(z->ZugAnkunftDatenBefehlListe.size(), ankunft + 1);
+    F->close();
+    const QString zugdatei = TKalvatronForm::ProjektDateiPfad(".Zug");
+    QFile vorher(zugdatei);
+    const QByteArray alt = vorher.open(QIODevice::ReadOnly) ? vorher.readAll() : QByteArray();
+    vorher.close();
+    TDialogSkript s; // saving asks nothing
+    KalvatronForm->SpeedBAllesSpeichern->click();
+    EXPECT_TRUE(s.Gezeigt().isEmpty());
+    QFile nachher(zugdatei);
+    ASSERT_TRUE(nachher.open(QIODevice::ReadOnly)) << zugdatei.toStdString();
+    EXPECT_NE(nachher.readAll(), alt);
+    Trennen(Fake);
+    for (const QString &d : Beispiel::Dateien()) {
+      QFile f(P.Pfad(d));
+      if (f.open(QIODevice::ReadOnly)) dateien[d] = f.readAll();
+    }
+    ASSERT_TRUE(dateien.contains("Projekte/" + Beispiel::Projekt + "/" + Beispiel::Projekt + ".Zug"));
+  }
+  // A fresh start on those files: the commands are the train's again and the dialog lists them.
+  TFakeEcos Fake;
+  ASSERT_TRUE(Fake.Starten());
+  StationEinrichten(Fake);
+  TTestProgramm P{{"Kalvatron"}, false};
+  FahrzeugeEinrichten(P, Fake.Port());
+  for (auto it = dateien.cbegin(); it != dateien.cend(); ++it)
+    if (!it.key().endsWith(".ec2")) P.DateiSchreiben(it.key(), it.value());
+  P.Start();
+  ASSERT_TRUE(MitStationOeffnen(Fake)) << InfoForm->LogZeilen().join('\n').toStdString();
+  TZug *z = Beispiel::ZugPanel(br01.FahrzeugID);
+  ASSERT_TRUE(z);
+  ASSERT_FALSE(z->ZugAbfahrtDatenBefehlListe.isEmpty());
+  ASSERT_FALSE(z->ZugAnkunftDatenBefehlListe.isEmpty());
+  const TFahrstrassenBefehl &a = *z->ZugAbfahrtDatenBefehlListe.last();
+  EXPECT_EQ(a.BefehlAuswahl, 5);
+  EXPECT_EQ(a.Speed, 0);
+  EXPECT_EQ(a.WarteZeit, 1000);
+  EXPECT_EQ(a.BefehlText, "F 0-Licht");
+  EXPECT_EQ(a.Addresse, z->ZugIndex);
+  EXPECT_EQ(z->ZugAbfahrtDatenstart, 7);
+  const TFahrstrassenBefehl &b = *z->ZugAnkunftDatenBefehlListe.last();
+  EXPECT_EQ(b.BefehlAuswahl, 4);
+  EXPECT_EQ(b.Speed, 0);
+  EXPECT_EQ(b.WarteZeit, 1500);
+  QTest::mouseClick(z->ZugInfoButton, Qt::LeftButton);
+  ASSERT_TRUE(ZugEditForm->isVisible());
+  EXPECT_EQ(ZugEditForm->AbfahrtListBox->count(), z->ZugAbfahrtDatenBefehlListe.size());
+  EXPECT_EQ(ZugEditForm->AnkunftListBox->count(), z->ZugAnkunftDatenBefehlListe.size());
   ZugEditForm->close();
   Trennen(Fake);
 }
