@@ -42,8 +42,10 @@ TEST(FahrzeugVerbinden, LokEcosIdIsConfirmedForTheTrainWithThatAddressAndId) {
   ProjektName = "Test";
   CentraleTyp = 0;
   P.DateiSchreiben("Projekte/Test/.leer", "");
-  // Two trains on address 3 (one with an id that is no number), one on 5 with the same id.
-  const TLok loks[] = {{"A", 3, "1001"}, {"B", 3, "10x1"}, {"C", 5, "1001"}, {"D", 7, "0000"}};
+  // Two trains on address 3 (one with an id that is no number), one on 5 with the same id; two on 9
+  // with the same id, each confirmed.
+  const TLok loks[] = {{"A", 3, "1001"}, {"B", 3, "10x1"}, {"C", 5, "1001"}, {"D", 7, "0000"},
+                       {"E", 9, "1005"}, {"F", 9, "1005"}};
   TFahrzeugBaum Baum;
   TFahrzeugKnoten *oben = Baum.NeuerKnoten(nullptr);
   oben->Daten.Art = "NodeLevel1";
@@ -58,13 +60,13 @@ TEST(FahrzeugVerbinden, LokEcosIdIsConfirmedForTheTrainWithThatAddressAndId) {
     k->Daten.MaxSpeed = 28;
   }
   ZugeErstellen(Baum);
-  ASSERT_EQ(ZugListe.size(), 4);
+  ASSERT_EQ(ZugListe.size(), 6);
   struct Fall {
     qint32 Id, Adresse;
     QString Verbunden; // names of the trains confirmed, in ZugListe order
   };
   const Fall faelle[] = {
-      {1002, 3, ""}, {1001, 7, ""}, {1001, 3, "A"}, {1001, 5, "C"}, {0, 7, "D"},
+      {1002, 3, ""}, {1001, 7, ""}, {1001, 3, "A"}, {1001, 5, "C"}, {0, 7, "D"}, {1005, 9, "EF"},
   };
   for (const Fall &f : faelle) {
     for (TZug *z : ZugListe) z->ZugVerbunden = false;
@@ -74,8 +76,8 @@ TEST(FahrzeugVerbinden, LokEcosIdIsConfirmedForTheTrainWithThatAddressAndId) {
     for (TZug *z : ZugListe)
       if (z->ZugVerbunden) verbunden += z->ZugName;
     EXPECT_EQ(verbunden, f.Verbunden) << f.Id << " " << f.Adresse;
-    const QList<QPair<int, int>> erwartet =
-        f.Verbunden.isEmpty() ? QList<QPair<int, int>>{} : QList<QPair<int, int>>{{f.Id, f.Adresse}};
+    // One confirmation per train confirmed.
+    const QList<QPair<int, int>> erwartet(f.Verbunden.size(), {f.Id, f.Adresse});
     EXPECT_EQ(Bus.Paare(WM_LOKECOSID_OK), erwartet) << f.Id << " " << f.Adresse;
   }
 }
