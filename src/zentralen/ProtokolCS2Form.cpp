@@ -1,4 +1,5 @@
 #include "zentralen/ProtokolCS2Form.h"
+#include "zentralen/KlickLabel.h"
 
 #include "core/LogBuch.h"
 #include "plattform/Dialoge.h"
@@ -35,27 +36,6 @@ TProtokolCS2Form *ProtokolCS2Form = nullptr;
 namespace {
 
 constexpr int Nummer = WM_CS2_PROTOKOL;
-
-class TKlickLabel : public QLabel {
-public:
-  TKlickLabel(const QString &Name, const QString &Text, QWidget *Eltern, std::function<void()> Klick)
-      : QLabel(Text, Eltern), FKlick(std::move(Klick)) {
-    setObjectName(Name);
-    setAlignment(Qt::AlignCenter);
-    setAutoFillBackground(true);
-    setFrameShape(QFrame::Panel);
-    setMinimumSize(50, 22);
-    setCursor(Qt::PointingHandCursor);
-  }
-
-protected:
-  void mousePressEvent(QMouseEvent *) override {
-    if (FKlick) FKlick();
-  }
-
-private:
-  std::function<void()> FKlick;
-};
 
 void Hintergrund(QWidget *W, const QColor &Farbe) {
   QPalette P = W->palette();

@@ -1,4 +1,5 @@
 #include "zentralen/ecos/EcosFenster.h"
+#include "zentralen/KlickLabel.h"
 
 #include "core/Daten.h"
 #include "core/LogBuch.h"
@@ -57,27 +58,6 @@ void TEcosMemo::RemoveFirst() {
   }
   C.removeSelectedText();
 }
-
-class TEcosKlickLabel : public QLabel {
-public:
-  TEcosKlickLabel(const QString &Text, QWidget *Eltern, std::function<void()> Klick)
-      : QLabel(Text, Eltern), FKlick(std::move(Klick)) {
-    setObjectName(Text + QStringLiteral("Label"));
-    setAlignment(Qt::AlignCenter);
-    setAutoFillBackground(true);
-    setFrameShape(QFrame::Panel);
-    setMinimumSize(50, 22);
-    setCursor(Qt::PointingHandCursor);
-  }
-
-protected:
-  void mousePressEvent(QMouseEvent *) override {
-    if (FKlick) FKlick();
-  }
-
-private:
-  std::function<void()> FKlick;
-};
 
 namespace {
 
@@ -222,8 +202,8 @@ void TEcosFenster::Aufbauen() {
   PowerGroupBox = new QGroupBox(QStringLiteral("Power"), this);
   PowerGroupBox->setObjectName(QStringLiteral("PowerGroupBox"));
   auto *PowerL = new QHBoxLayout(PowerGroupBox);
-  GoLabel = new TEcosKlickLabel(QStringLiteral("Go"), PowerGroupBox, [this] { GoLabelClick(); });
-  StopLabel = new TEcosKlickLabel(QStringLiteral("Stop"), PowerGroupBox, [this] { StopLabelClick(); });
+  GoLabel = new TKlickLabel(QStringLiteral("GoLabel"), QStringLiteral("Go"), PowerGroupBox, [this] { GoLabelClick(); });
+  StopLabel = new TKlickLabel(QStringLiteral("StopLabel"), QStringLiteral("Stop"), PowerGroupBox, [this] { StopLabelClick(); });
   PowerL->addWidget(GoLabel);
   PowerL->addWidget(StopLabel);
   Oben->addWidget(SpeedBClose);

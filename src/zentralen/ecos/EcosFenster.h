@@ -67,7 +67,7 @@ public:
 };
 
 // A label that acts on a click ("Go", "Stop").
-class TEcosKlickLabel;
+class TKlickLabel;
 
 class TEcosFenster : public TFenster, public TEcosStationsZiel, public TStationsLokDienst {
   Q_OBJECT
@@ -132,8 +132,8 @@ public:
   QLabel *Bild;
   QToolButton *HilfeButton;
   QGroupBox *PowerGroupBox;
-  TEcosKlickLabel *GoLabel;
-  TEcosKlickLabel *StopLabel;
+  TKlickLabel *GoLabel;
+  TKlickLabel *StopLabel;
   QTabWidget *PageControl1;
   QWidget *TabSheetInterface, *TabSheetLoks, *TabSheetMagnetArt, *TabSheetRMKontakte, *TabSheet1;
   TEcosMemo *EC2MeldungenMemo;
