@@ -438,6 +438,27 @@ TEST_F(DiagnoseFormTest, MagnetArtikelBisZurAnzahlUndLeeresEditOhneWirkung) {
   EXPECT_EQ(P.Dialoge.Gezeigt().size(), 2);
 }
 
+TEST_F(DiagnoseFormTest, EineNummerUeberDerAnzahlWirdNichtZurueckgeschrieben) {
+  // the element carries more than the project now allows: "Ok" refuses it instead of writing it
+  AnzahlMagnetArtikel = 5;
+  TDiagnoseForm *d = D();
+  Klick(Knoten(GleisMitMagnet));
+  QTest::mouseClick(d->EinfugenLabel2, Qt::LeftButton);
+  EXPECT_EQ(d->MagnetArtNrEdit->text(), "9");
+  P.Dialoge.Erwarte("'9' liegt nicht im Bereich 0 bis 5", mrOk);
+  d->MagnetArtNrOk->click();
+  EXPECT_EQ(P.Dialoge.OffeneErwartungen(), 0);
+  EXPECT_FALSE(GleisplanGeaendert);
+  d->MagnetArtNrUp->click(); // no step further up
+  EXPECT_EQ(d->MagnetArtNrEdit->text(), "9");
+  d->MagnetArtNrDown->click();
+  EXPECT_EQ(d->MagnetArtNrEdit->text(), "8");
+  Tippen(d->MagnetArtNrEdit, "4");
+  d->MagnetArtNrOk->click();
+  EXPECT_EQ(GleisMitMagnet->MagnetArtNr, 4);
+  EXPECT_TRUE(GleisplanGeaendert);
+}
+
 TEST_F(DiagnoseFormTest, NurDasZuletztGewaehlteElementTraegtDenRahmen) {
   TDiagnoseForm *d = D();
   Klick(Knoten(Gleis));
