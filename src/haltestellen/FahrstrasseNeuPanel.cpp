@@ -34,14 +34,15 @@ QTreeWidget *Liste(QWidget *Eltern, const QString &Name) {
   t->setRootIsDecorated(false);
   t->setStyleSheet(QStringLiteral("QTreeWidget { background-color: #FFF8D0; }"
                                   "QTreeWidget::item:selected:active { background: lime; color: black; }"
-                                  "QTreeWidget::item:selected:!active { background: #FFC000; "
+                                  "QTreeWidget::item:selected:!active { background: #FFC000; color: black; "
                                   "border: 1px solid blue; }"));
   return t;
 }
 
-QPushButton *Knopf(QWidget *Eltern, const QString &Text, int Left, int Top, int Breite) {
+// A button at least Breite wide and as wide as its text needs (at most Hoechstens).
+QPushButton *Knopf(QWidget *Eltern, const QString &Text, int Left, int Top, int Breite, int Hoechstens = 400) {
   auto *b = new QPushButton(Text, Eltern);
-  b->setGeometry(Left, Top, Breite, 25);
+  b->setGeometry(Left, Top, qBound(Breite, b->sizeHint().width(), Hoechstens), 25);
   return b;
 }
 
@@ -105,12 +106,15 @@ TFahrstrasseNeuPanel::TFahrstrasseNeuPanel(QWidget *Eltern) : QFrame(Eltern) {
   FahrstrasseWeiterAnzeigenPanel->setAutoFillBackground(true);
   FahrstrasseWeiterAnzeigenPanel->setBackgroundRole(QPalette::Light);
   FahrstrasseWeiterAnzeigenPanel->hide();
-  ZufuegenButton = Knopf(FahrstrasseWeiterAnzeigenPanel, QString::fromUtf8("Fahrstrasse zufügen"), 8, 3, 105);
-  WeiterAbbrechenButton = Knopf(FahrstrasseWeiterAnzeigenPanel, QStringLiteral("Abbrechen"), 8, 32, 105);
+  // The continuation's buttons end before its drawing (left 135).
+  ZufuegenButton = Knopf(FahrstrasseWeiterAnzeigenPanel, QString::fromUtf8("Fahrstrasse zufügen"), 8, 3, 105, 124);
+  WeiterAbbrechenButton = Knopf(FahrstrasseWeiterAnzeigenPanel, QStringLiteral("Abbrechen"), 8, 32, 105, 124);
 
+  // Where a text needs more than its button's width, the buttons to its right move on.
   UebernehmenButton = Knopf(this, QString::fromUtf8("&Übernehmen "), 16, 480, 75);
-  AbbrechenButton = Knopf(this, QStringLiteral("&Abbrechen"), 96, 480, 75);
-  ErweiternButton = Knopf(this, QStringLiteral("&Fahrstrasse erweitern"), 240, 480, 121);
+  AbbrechenButton = Knopf(this, QStringLiteral("&Abbrechen"), qMax(96, UebernehmenButton->geometry().right() + 6), 480, 75);
+  ErweiternButton = Knopf(this, QStringLiteral("&Fahrstrasse erweitern"),
+                          qMax(240, AbbrechenButton->geometry().right() + 6), 480, 121);
   for (QPushButton *b : {UebernehmenButton, AbbrechenButton, ErweiternButton, ZufuegenButton, WeiterAbbrechenButton})
     b->setEnabled(false);
 
