@@ -152,6 +152,15 @@ public:
     if (Index.column() != SpalteInfo) return nullptr;
     return QStyledItemDelegate::createEditor(Eltern, Option, Index);
   }
+  // The cells with horizontal and vertical grid lines.
+  void paint(QPainter *P, const QStyleOptionViewItem &Option, const QModelIndex &Index) const override {
+    QStyledItemDelegate::paint(P, Option, Index);
+    P->save();
+    P->setPen(QColor(0xD0, 0xD0, 0xD0));
+    P->drawLine(Option.rect.topRight(), Option.rect.bottomRight());
+    P->drawLine(Option.rect.bottomLeft(), Option.rect.bottomRight());
+    P->restore();
+  }
 };
 
 void FrameFarbeSetzen(QWidget *w, const QColor &Farbe) {
@@ -252,15 +261,14 @@ void TFahrplanEditorForm::FormCreate() {
   FahrplanVST->setColumnCount(5);
   FahrplanVST->setHeaderLabels({QStringLiteral("Fahrplan"), QStringLiteral("Abfahrt"), QStringLiteral("Zug"),
                                 QStringLiteral("Aufgabe"), QStringLiteral("Info")});
-  const int breiten[5] = {250, 40, 150, 500, 150};
+  // The departure column is a little wider than 40 so that "00:00" fits this font.
+  const int breiten[5] = {250, 50, 150, 500, 150};
   for (int i = 0; i < 5; ++i) FahrplanVST->setColumnWidth(i, breiten[i]);
   FahrplanVST->header()->setMinimumSectionSize(40);
   FahrplanVST->header()->setStretchLastSection(true);
   FahrplanVST->setAllColumnsShowFocus(true);
   FahrplanVST->setRootIsDecorated(true);
   FahrplanVST->setUniformRowHeights(true);
-  FahrplanVST->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; "
-                                            "border-bottom: 1px solid #d0d0d0; }"));
   FahrplanVST->setItemDelegate(new TNurInfoSpalte(FahrplanVST));
   FahrplanVST->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
   connect(FahrplanVST, &QTreeWidget::itemClicked, this, &TFahrplanEditorForm::FahrplanVSTClick);

@@ -102,10 +102,11 @@ TEST(FahrplanEditorBeispiel, RouteProgrammUndSoundGruenUebernommen) {
   }
   ASSERT_EQ(fahrplan->childCount(), 3);
   auto eintrag = [&](int i) { return static_cast<TFahrplanKnoten *>(fahrplan->child(i)); };
+  // The departure through the edits and the minute-down button, from one minute later.
   auto abfahrt = [&](int h, int m) {
-    F->FahrplanStundeEdit->setText(QString::number(h));
-    F->FahrplanMinuteEdit->setText(QString::number(m - 1));
-    F->FahrplanZeitSpeedBClick(3);
+    F->FahrplanStundeEdit->setText(QString::number(m == 59 ? h + 1 : h));
+    F->FahrplanMinuteEdit->setText(QString::number((m + 1) % 60));
+    F->FahrplanZeitSpeedBClick(4);
   };
   const QColor gruen(0, 128, 0);
 
@@ -169,6 +170,7 @@ TEST(FahrplanEditorBeispiel, RouteProgrammUndSoundGruenUebernommen) {
     EXPECT_TRUE(eintrag(i)->Daten.Gueltig) << i;
     EXPECT_EQ(eintrag(i)->foreground(0).color(), gruen) << i;
   }
+  EXPECT_EQ(programm->text(1), QStringLiteral("09:00"));
   EXPECT_EQ(sound->text(3), QStringLiteral("Sound ausgabe (") + P.Pfad("Sound/Abfahrt.wav") + QStringLiteral(") nach Vorne"));
 
   // Closing after all this asks nothing and enables the main window.
