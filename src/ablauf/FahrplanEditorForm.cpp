@@ -970,8 +970,8 @@ void TFahrplanEditorForm::HaltestellenAuswahlFuellen() {
           FahrplanHaltestelleListbox->addItem(i);
         }
     }
-    FahrplanFahrstrasseListbox->clear();
   }
+  FahrplanFahrstrasseListbox->clear();
   // 2. the chosen stop selected
   for (int i = 0; i < FahrplanHaltestelleListbox->count(); ++i)
     if (FahrplanHaltestelleListbox->item(i)->data(Qt::UserRole).toString() == p.HaltestelleName) {
@@ -1096,6 +1096,7 @@ void TFahrplanEditorForm::FahrplanSoundAuswahlBtnClick() {
 void TFahrplanEditorForm::FahrplanSoundListBoxClick(int Zeile) {
   QListWidgetItem *nr = FahrplanSoundNrListBox->item(Zeile);
   if (!nr) return;
+  FahrplanSoundListBox->setCurrentRow(Zeile);
   FahrplanSoundNrListBox->setCurrentRow(Zeile);
   bool ok = false;
   const qint32 ort = nr->text().toInt(&ok);

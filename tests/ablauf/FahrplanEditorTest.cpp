@@ -3,6 +3,7 @@
 // payload's after-read rules, and what showing and closing the window do.
 
 #include "AblaufTestHilfe.h"
+#include "KlangProtokoll.h"
 #include "ablauf/AblaufAusfuehrung.h"
 #include "ablauf/FahrplanEditorForm.h"
 #include "ablauf/FahrplanPruefung.h"
@@ -633,6 +634,17 @@ TEST_F(FahrplanEditorTest, SoundDateiAusgabeUndAlgemeinUngueltig) {
   ASSERT_FALSE(Form->UbernemenButton->isHidden());
   EXPECT_EQ(Form->FahrplanEditorEintragPanelAufgabeLabel->text(),
             QStringLiteral("Sound ausgabe (") + Pfad("Sound/pfiff.wav") + QStringLiteral(") nach Hinten"));
+  // The test button plays the file on the chosen output and changes nothing.
+  {
+    TKlangProtokoll Klang;
+    SoundAktiv = true;
+    const TFahrplanData vorher = Form->FahrplanPanelDaten;
+    Form->FahrplanSoundTestBtn->click();
+    SoundAktiv = false;
+    EXPECT_EQ(Klang.Aufrufe, QStringList{"Abspielen(2)"});
+    EXPECT_TRUE(Klang.Slots[2].Datei.endsWith(QStringLiteral("Sound/pfiff.wav")));
+    EXPECT_EQ(Form->FahrplanPanelDaten, vorher);
+  }
   Form->UbernemenButton->click();
   EXPECT_TRUE(Eintrag(0, 0)->Daten.Gueltig);
   // Opened again, the output list selects the entry's output.
