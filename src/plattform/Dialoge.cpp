@@ -24,6 +24,19 @@ void BoxPlatzieren(QDialog &Box) {
 
 } // namespace
 
+QString DateiFilterFuerDialog(const QString &Filter) {
+  if (!Filter.contains(QLatin1Char('|')) || Filter.contains(QStringLiteral(";;"))) return Filter;
+  const QStringList teile = Filter.split(QLatin1Char('|'));
+  QStringList filter;
+  for (int i = 0; i < teile.size(); i += 2) {
+    const QString text = teile[i].trimmed();
+    const QString muster = i + 1 < teile.size() ? teile[i + 1].trimmed() : QString();
+    if (muster.isEmpty() || text.contains(QLatin1Char('(') + muster + QLatin1Char(')'))) filter << text;
+    else filter << text + QStringLiteral(" (") + QString(muster).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
+  }
+  return filter.join(QStringLiteral(";;"));
+}
+
 QWidget *DialogEltern(QWidget *Wunsch) {
   // A hidden owner would hide its box with it.
   if (Wunsch && Wunsch->window()->isVisible()) return Wunsch->window();
@@ -66,7 +79,7 @@ public:
     case TDialogTyp::DateiSpeichern: {
       QString start = A.Ordner;
       if (!A.Wert.isEmpty()) start = A.Ordner.isEmpty() ? A.Wert : A.Ordner + "/" + A.Wert;
-      QFileDialog Box(DialogEltern(A.Eltern), A.Titel, start, A.Filter);
+      QFileDialog Box(DialogEltern(A.Eltern), A.Titel, start, DateiFilterFuerDialog(A.Filter));
       BoxPlatzieren(Box);
       if (A.Typ == TDialogTyp::DateiOeffnen) {
         Box.setAcceptMode(QFileDialog::AcceptOpen);

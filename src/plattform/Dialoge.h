@@ -84,6 +84,12 @@ TDialogDienst *DialogDienstSetzen(TDialogDienst *Dienst);
 // any window of the program that stays on top is visible, so no box opens hidden behind one.
 QWidget *DialogEltern(QWidget *Wunsch = nullptr);
 
+// A file filter as the file dialog takes it ("Bilder (*.jpg);;Alle (*)"). The program's filters
+// may be written the Windows way, description and pattern parted by "|" ("Sound (*.Wav)|*.Wav");
+// such a text becomes one filter per pair, the pattern added in brackets where the description
+// does not hold it already. Any other text stays as it is.
+QString DateiFilterFuerDialog(const QString &Filter);
+
 // ---- The calls the program makes ----
 // Information box with an OK button.
 void ShowMessage(const QString &Text);

@@ -8,6 +8,7 @@
 #include "rahmen/LogBuchForm.h"
 #include "rahmen/RahmenDienste.h"
 #include "rahmen/SystemForm.h"
+#include "ablauf/AblaufAusfuehrung.h"
 #include "ablauf/AblaufSteuerungAusfuhrenForm.h"
 #include "ablauf/AblaufSteuerungForm.h"
 #include "ablauf/DiagnoseForm.h"
@@ -97,6 +98,8 @@ void FensterErstellen() {
 }
 
 void FensterFreigeben() {
+  // the executor first: none of its timers or watchers may fire into a freed window
+  AblaufAusfuehrungFreigeben();
   Freigeben(ProtokolEC1Form);
   Freigeben(ProtokolCS1Form);
   Freigeben(ProtokolEC2Form);

@@ -139,3 +139,19 @@ TEST_F(DialogeEcht, OhneAktivesFensterGehoertDieBoxZumFensterDasObenBleibt) {
   QWidget Weg;
   EXPECT_EQ(DialogEltern(&Weg), &Oben);
 }
+
+// Filters written the Windows way reach the file dialog in its own form.
+TEST(DateiFilter, WindowsFilterWirdZumDialogFilter) {
+  const struct {
+    const char *Filter, *Erwartet;
+  } faelle[] = {
+      {"Gleisplan Dateien (*.Wav)|*.Wav", "Gleisplan Dateien (*.Wav)"},
+      {"Sound Dateien (*.Wav)|*.Wav|MP3 Dateien (*.mp3)|*.mp3", "Sound Dateien (*.Wav);;MP3 Dateien (*.mp3)"},
+      {"Bilder|*.jpg;*.bmp", "Bilder (*.jpg *.bmp)"},
+      {"JPeg (*.jpg)", "JPeg (*.jpg)"},
+      {"PDF (*.pdf);;JPG(*.jpg)", "PDF (*.pdf);;JPG(*.jpg)"},
+      {"", ""},
+  };
+  for (const auto &f : faelle)
+    EXPECT_EQ(DateiFilterFuerDialog(QString::fromLatin1(f.Filter)), QString::fromLatin1(f.Erwartet)) << f.Filter;
+}
