@@ -645,7 +645,10 @@ void TAblaufSlot::ProgrammEnde() {
     ProgrammAbbrechen = false;
     ProgrammLaeuft = false;
     if (Art.BeendetFahrplanAblauf) FahrplanAblaufLauft = false;
-    if (AblaufProgramm) Starten();
+    if (AblaufProgramm) {
+      if (Besitzer) Besitzer->SlotWaehlen(Art.Nummer); // only this slot is selected
+      Starten();
+    }
     return;
   }
   // not running any more before the buttons are released, so refused buttons return to 0

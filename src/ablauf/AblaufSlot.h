@@ -139,7 +139,8 @@ public:
   // Starts the loaded program from its first task: the log cleared and started with
   // time + " Ablaufsteuerung : " + name + " gestartet" (also in the log book), fresh copies in the queue (the last one marked
   // LetzteAufgabe), RestDelay := the first task's Delay, line 0, abort and error state cleared,
-  // the program's Laeuft set, the timer on. False without a program or tasks.
+  // the program's Laeuft set, its start buttons marked for this slot, the timer on. False without
+  // a program or tasks.
   bool Starten();
 
   // The window's start command on this slot: a paused slot continues (Weiter), any other is

@@ -204,7 +204,7 @@ TEST_F(AblaufAusfuehrungTest, ProgrammLadenPruefenUndEntladen) {
 
 // The window's commands on the selected slot: start, pause and continue from the same place,
 // abort (buttons released at once, the queue dropped one task per tick); unload is refused while
-// the slot runs. The repeat box keeps the buttons marked.
+// the slot runs. The repeat selects its slot only and keeps the buttons marked.
 TEST_F(AblaufAusfuehrungTest, BefehleAufDemAusgewaehltenSlot) {
   Zug(3);
   Programm("P", {1, 1, 1, 1, 1});
@@ -242,8 +242,11 @@ TEST_F(AblaufAusfuehrungTest, BefehleAufDemAusgewaehltenSlot) {
   ASSERT_EQ(a.ProgrammLaden("P"), 1);
   s.Wiederholen = true;
   a.StartenBefehl();
+  a.Slot(2).SlotAusgewaehlt = true;
   Sekunden(11);
   EXPECT_TRUE(s.ProgrammLaeuft) << "started again";
+  EXPECT_TRUE(s.SlotAusgewaehlt);
+  EXPECT_FALSE(a.Slot(2).SlotAusgewaehlt) << "the repeat selects its slot only";
   EXPECT_EQ(t->Stellung, 1);
   EXPECT_EQ(s.ProgrammName, "P");
 }
