@@ -251,7 +251,9 @@ TEST_F(AblaufFahrstrasseTest, BefundeMitUndOhneWartenBeiFehler) {
       EXPECT_FALSE(Gestartet());
       EXPECT_EQ(s.Logbuch.size(), 2);
       // a retry reports nothing new: the line is the blue status line again
-      if (!Box) EXPECT_EQ(s.Logbuch.value(1), (TAblaufZeile{"000 Fahrstrasse : A nach B gesetzt", AblaufFarbeBlau}));
+      if (!Box) {
+        EXPECT_EQ(s.Logbuch.value(1), (TAblaufZeile{"000 Fahrstrasse : A nach B gesetzt", AblaufFarbeBlau}));
+      }
       if (Box) {
         s.FehlerWarten();
         EXPECT_FALSE(s.FehlerBox.Sichtbar);
@@ -398,10 +400,14 @@ TEST_F(AblaufFahrstrasseTest, FahrstrassenWaechterEndetBeiAbbruchUndNeustart) {
       EXPECT_EQ(s.Logbuch.value(1).Text, "*t2* Fahrstrasse : A nach B Beendet");
     } else if (Was != Freigabe) {
       EXPECT_TRUE(Texte(s).filter("Beendet").isEmpty()) << Texte(s).join("|").toStdString();
-      if (Was == Abbruch) EXPECT_EQ(s.Logbuch.value(1).Text, Vorher);
+      if (Was == Abbruch) {
+        EXPECT_EQ(s.Logbuch.value(1).Text, Vorher);
+      }
     }
     s.Timer.SetEnabled(false);
-    if (Was != Neustart) EXPECT_EQ(TZeitBasis::Instanz().AnzahlJobs(), JobsVorher);
+    if (Was != Neustart) {
+      EXPECT_EQ(TZeitBasis::Instanz().AnzahlJobs(), JobsVorher);
+    }
   }
 }
 
