@@ -21,13 +21,13 @@
 // copy) ends like a program end without repeat: timer off, "Ablaufsteuerung beendet".
 //
 // Task types carried out: 0 (accessories, at once or by a watcher on a contact), 1 (routes, see
-// below), 2 (functions),
-// 3 (drive to a contact), 4 (reverse), 5 (place in a stop), 6 (sound, at once or by a watcher on
-// its contact) and 7 (drive forward, through a train worker). Train commands go to the
-// train-control queues with stop and route 999, which the queues' purge never matches. Waits
-// polled: 2 (the train reaches the contact: ZugStatus 0 while Info is "Nach Kontakt Lauft") and 3
-// (the driven-forward train stops). Placing a train into a stop takes a train standing there off
-// first, and the train off the display of a stop it stood in before.
+// below), 2 (functions), 3 (drive to a contact), 4 (reverse), 5 (place in a stop), 6 (sound, at
+// once or by a watcher on its contact) and 7 (drive forward, through a train worker). Train
+// commands go to the train-control queues with stop and route 999, which the queues' purge never
+// matches. Waits polled: 1 (the route's train: ZugStatus 0, or 3 without WarteZeitAbwarten), 2
+// (the train reaches the contact: ZugStatus 0 while Info is "Nach Kontakt Lauft") and 3 (the
+// driven-forward train stops). Placing a train into a stop takes a train standing there off first,
+// and the train off the display of a stop it stood in before.
 //
 // A route task checks its route itself, in this order: "1" the first contact free, "Kontakt n" an
 // occupied contact of the route, "2" a train on the destination's display, "3" the start stop's
@@ -60,7 +60,6 @@
 #include <memory>
 
 class TAblaufAusfuehrung;
-class TAblaufSlot;
 class TFahrstrasse;
 class THaltestelle;
 
