@@ -1,5 +1,9 @@
 #include "ablauf/AblaufSlot.h"
 
+#include "ablauf/AblaufAusfuehrung.h"
+#include "haltestellen/FahrstrasseLaufzeit.h"
+#include "plattform/Dialoge.h"
+
 #include "core/Daten.h"
 #include "core/FahrstrassenBefehl.h"
 #include "core/Hilfsfunktionen.h"
@@ -27,16 +31,13 @@ std::function<QString()> AblaufUhrzeit = [] { return QTime::currentTime().toStri
 
 namespace {
 const TAblaufSlotArt SlotArten[2] = {
-    {1, false, true, true},
-    {2, true, false, false},
+    {1, false, true, true, true},
+    {2, true, false, false, false},
 };
 
 QString Sternzeit() { return QLatin1Char('*') + AblaufUhrzeit() + QLatin1Char('*'); }
 
-THaltestelle *AufgabeHaltestelle(const TAblaufSteuerungAufgabe &T) {
-  if (T.HaltestelleIdx < 0 || T.HaltestelleIdx >= HaltestelleListe.size()) return nullptr;
-  return HaltestelleListe[T.HaltestelleIdx];
-}
+THaltestelle *AufgabeHaltestelle(const TAblaufSteuerungAufgabe &T) { return AblaufHaltestelle(T); }
 
 // Every train of ZugListe with the task's address, with its index.
 QList<QPair<int, TZug *>> AufgabeZuege(const TAblaufSteuerungAufgabe &T) {
@@ -82,7 +83,21 @@ void MagnetSchalten(TGleisBildElement *e, qint32 MagnetArtNr, qint32 Stellung) {
 }
 
 const QString InfoNachKontakt = QStringLiteral("Nach Kontakt Lauft");
+const QString InfoFahrstrasseLauft = QStringLiteral("Fahrstrasse Lauft");
+const QString AndereFahrstrasse = QStringLiteral("Min 1 Element in andere Fahrstrasse ");
+
+TGleisBildElement *Anzeige(THaltestelle *h) { return h ? h->HaltestelleElement.data() : nullptr; }
 } // namespace
+
+THaltestelle *AblaufHaltestelle(const TAblaufSteuerungAufgabe &T) {
+  if (T.HaltestelleIdx < 0 || T.HaltestelleIdx >= HaltestelleListe.size()) return nullptr;
+  return HaltestelleListe[T.HaltestelleIdx];
+}
+
+TFahrstrasse *AblaufFahrstrasse(const TAblaufSteuerungAufgabe &T) {
+  THaltestelle *h = AblaufHaltestelle(T);
+  return h ? h->Fahrstrasse(T.FahrstrasseIdx) : nullptr;
+}
 
 const TAblaufSlotArt &AblaufSlotArt(int Nummer) { return SlotArten[Nummer == 2 ? 1 : 0]; }
 
@@ -106,8 +121,115 @@ void TAblaufSlot::Abbrechen() {
   WaechterAbbrechen = true;
   ProgrammLaeuft = false;
   ProgrammGeladen = false;
-  if (AblaufProgramm) AblaufProgramm->Laeuft = false;
+  if (AblaufProgramm) {
+    AblaufProgramm->Laeuft = false;
+    TastenFreigeben();
+  }
   AblaufProgramm.reset();
+  if (FehlerBox.Sichtbar) { // halted on the box: the timer carries the abort out
+    FehlerBox.Sichtbar = false;
+    Timer.SetEnabled(true);
+  }
+  ListeFuellen();
+}
+
+void TAblaufSlot::TastenFreigeben() {
+  if (Besitzer && AblaufProgramm) Besitzer->ProgrammTastenFreigeben(AblaufProgramm->Name);
+}
+
+void TAblaufSlot::ListeFuellen() {
+  if (Besitzer) Besitzer->ProgrammListeFuellen();
+}
+
+void TAblaufSlot::StartenOderWeiter() {
+  if (ProgrammPause) Weiter();
+  else Starten();
+}
+
+bool TAblaufSlot::Laden(TAblaufSteuerungProgramm *Programm) {
+  if (AblaufProgramm || WaechterAnzahl != 0) return false;
+  std::shared_ptr<TAblaufSteuerungProgramm> Gehalten = AblaufProgrammHalten(Programm);
+  if (!Gehalten) return false;
+  AufgabenZeilen.clear();
+  Logbuch.clear();
+  SlotAusgewaehlt = true;
+  ProgrammGeladen = true;
+  ProgrammLaeuft = false;
+  ProgrammPause = false;
+  WaechterAbbrechen = false;
+  ++FGeneration; // a route watcher of an earlier run writes into no line of this one
+  Timer.SetEnabled(false);
+  AblaufProgramm = Gehalten;
+  for (const auto &a : AblaufProgramm->ProgrammAufgaben) {
+    if (!a->Aktiv) AufgabeZeileAnfuegen(a->Name + " Nicht Aktiv", 1);
+    else if (a->Weiter) AufgabeZeileAnfuegen(a->Name + " Weiter", 0);
+    else AufgabeZeileAnfuegen(a->Name, 0);
+  }
+  return true;
+}
+
+void TAblaufSlot::Entladen() {
+  if (ProgrammLaeuft || WaechterAnzahl != 0) return;
+  ProgrammGeladen = false;
+  AufgabenZeilen.clear();
+  Logbuch.clear();
+  TastenFreigeben();
+  AblaufProgramm.reset();
+  ListeFuellen();
+}
+
+void TAblaufSlot::FehlerWarten() {
+  FehlerZustand = 1;
+  FehlerBox.Sichtbar = false;
+  Timer.SetEnabled(true);
+}
+
+void TAblaufSlot::FehlerAbbrechen() {
+  FehlerZustand = 2;
+  FehlerBox.Sichtbar = false;
+  ProgrammAbbrechen = true;
+  Timer.SetEnabled(true);
+}
+
+void TAblaufSlot::FehlerLokLoeschen() {
+  FehlerZustand = 3;
+  FehlerBox.Sichtbar = false;
+  Timer.SetEnabled(true);
+}
+
+void TAblaufSlot::FahrstrassenWaechterStarten(TZug *Zug, qint32 LogZeile, const QString &Text) {
+  auto W = std::make_shared<TThreatFahrstrasse>();
+  W->Zug = Zug;
+  W->Slot = Art.Nummer;
+  W->LogZeile = LogZeile;
+  W->Text = Text;
+  auto Job = std::make_shared<TZeitBasis::JobId>(0);
+  const quint64 Generation = FGeneration;
+  // one look; true when the watcher has ended
+  auto Schauen = [this, W, Generation] {
+    if (!W->Zug || WaechterAbbrechen || Generation != FGeneration) return true;
+    const qint32 Status = W->Zug->ZugStatus;
+    if (Status == 0) {
+      LogbuchZeileSetzen(Sternzeit() + W->Text + " Beendet", W->LogZeile, AblaufFarbeGruen);
+      return true;
+    }
+    if (Status == 2 && !W->FaehrtGemeldet) {
+      W->FaehrtGemeldet = true;
+      LogbuchZeileSetzen(Sternzeit() + W->Text + QString::fromUtf8(" Zug fährt"), W->LogZeile, AblaufFarbeBlau);
+    }
+    if (Status == 3 && !W->WartetGemeldet) {
+      W->WartetGemeldet = true;
+      LogbuchZeileSetzen(Sternzeit() + W->Text + " Zug Wartet", W->LogZeile, AblaufFarbeBlau);
+    }
+    return false;
+  };
+  if (Schauen()) return;
+  *Job = TZeitBasis::Instanz().Periodisch(500, [this, Job, Schauen] {
+    if (!Schauen()) return;
+    TZeitBasis::Instanz().Abbrechen(*Job);
+    FWaechterJobs.remove(*Job);
+  });
+  FWaechterJobs.insert(*Job);
 }
 
 void TAblaufSlot::WaechterStarten(qint32 KontaktNr, qint32 WarteZeit, std::function<void()> Aktion) {
@@ -165,8 +287,15 @@ bool TAblaufSlot::Starten() {
   ProgrammLaeuft = true;
   ++FGeneration;
   AblaufProgramm->Laeuft = true;
+  FOhneFahrstrasseGemeldet = false;
+  FehlerBox.Sichtbar = false;
+  if (Besitzer) Besitzer->ProgrammTastenMarkieren(AblaufProgramm->Name, Art.Nummer);
   Timer.SetEnabled(true);
   return true;
+}
+
+void TAblaufSlot::AufgabeZeileAnfuegen(const QString &Text, qint32 Stil) {
+  AufgabenZeilen << TAblaufZeile{Text, Stil == 1 ? AblaufFarbeRot : AblaufFarbeKeine, Stil == 1 ? 1 : 0};
 }
 
 void TAblaufSlot::LogbuchZeileAnfuegen(const QString &Text, qint32 Farbe) {
@@ -234,6 +363,11 @@ QString TAblaufSlot::StatusText(const TAblaufSteuerungAufgabe &T) const {
     }
     if (T.AnKontaktNr != 0) s += " an Kontakt " + QString::number(T.AnKontaktNr);
     return s;
+  }
+  case AufgabeFahrstrasse: {
+    TFahrstrasse *f = AblaufFahrstrasse(T);
+    if (!f) return QString();
+    return Zaehler + " Fahrstrasse : " + f->FahrstrasseName + (RestDelay == 0 ? QStringLiteral(" gesetzt") : QString());
   }
   case AufgabeLokFunktion: {
     if (!Zug) return QString();
@@ -309,6 +443,7 @@ void TAblaufSlot::Schritt() {
     return;
   }
   ++AufgabeZeile;
+  FOhneFahrstrasseGemeldet = false;
   if (!AufgabenListe.isEmpty()) RestDelay = AufgabenListe.first()->Delay;
 }
 
@@ -350,6 +485,8 @@ bool TAblaufSlot::Ausfuehren(TAblaufSteuerungAufgabe &T, const QString &Status) 
       StatusZeile(Zeit + " Magnet Artikel " + QString::number(Nr) + Rest, AblaufFarbeGruen);
     return true;
   }
+  case AufgabeFahrstrasse:
+    return FahrstrasseAusfuehren(T, Status);
   case AufgabeLokFunktion:
   case AufgabeZugWenden: {
     const auto Zuege = AufgabeZuege(T);
@@ -466,6 +603,19 @@ bool TAblaufSlot::Warten(TAblaufSteuerungAufgabe &T) {
   TZug *Zug = AblaufZug(T.LokAdresse);
   if (!Zug) return false;
   switch (WarteZustand) {
+  case 1: {
+    TFahrstrasse *f = AblaufFahrstrasse(T);
+    const QString Text = " Fahrstrasse : " + (f ? f->FahrstrasseName : QString());
+    if (Zug->ZugStatus == 0 || (Zug->ZugStatus == 3 && !AblaufEinstellungen.WarteZeitAbwarten)) {
+      T.Info.clear();
+      WarteZustand = 0;
+      if (f) StatusZeile(Sternzeit() + Text + " Beendet", AblaufFarbeGruen);
+      return true;
+    }
+    if (Zug->ZugStatus == 2) StatusZeile(IntToStr3Stellig(RestDelay) + Text + QString::fromUtf8(" Zug fährt"), AblaufFarbeBlau);
+    if (Zug->ZugStatus == 3) StatusZeile(IntToStr3Stellig(RestDelay) + Text + " Zug wartet", AblaufFarbeBlau);
+    return false;
+  }
   case 2:
     if (T.Info != InfoNachKontakt) return false;
     if (Zug->ZugStatus == 0) {
@@ -495,17 +645,102 @@ void TAblaufSlot::ProgrammEnde() {
     ProgrammAbbrechen = false;
     ProgrammLaeuft = false;
     if (Art.BeendetFahrplanAblauf) FahrplanAblaufLauft = false;
-    if (AblaufProgramm) Starten();
+    if (AblaufProgramm) {
+      if (Besitzer) Besitzer->SlotWaehlen(Art.Nummer); // only this slot is selected
+      Starten();
+    }
     return;
   }
+  // not running any more before the buttons are released, so refused buttons return to 0
+  ProgrammLaeuft = false;
   if (AblaufProgramm) {
     AblaufProgramm->Laeuft = false;
+    TastenFreigeben();
     AblaufProgramm.reset();
   }
   LogbuchZeileAnfuegen(QStringLiteral("Ablaufsteuerung beendet"));
   ProgrammAbbrechen = false;
-  ProgrammLaeuft = false;
   ProgrammGeladen = false;
   if (Art.BeendetFahrplanAblauf) FahrplanAblaufLauft = false;
+  ListeFuellen();
   AufgabenZeilen.clear();
+}
+
+bool TAblaufSlot::FahrstrasseAusfuehren(TAblaufSteuerungAufgabe &T, const QString &Status) {
+  TFahrstrasse *f = AblaufFahrstrasse(T);
+  if (!f) {
+    if (Art.FahrstrasseIdMeldung && !FOhneFahrstrasseGemeldet) {
+      FOhneFahrstrasseGemeldet = true; // before the box: ticks during it show no second one
+      MessageDlg("FahrstrasseID " + QString::number(T.FahrstrasseIdx), mtInformation, mbOK);
+    }
+    return false;
+  }
+  THaltestelle *A = HaltestelleNachNr(f->StartHaltestelleNr);
+  THaltestelle *B = HaltestelleNachNr(f->ZielHaltestelleNr);
+  const QString Name = f->FahrstrasseName;
+
+  // the findings, in order; each with its status line, box text and "Lok Loeschen"
+  struct TBefund {
+    QString Zeile, Box;
+    bool LokLoeschen = false;
+  };
+  QList<TBefund> Befunde;
+  const QString Fehler = "000" + Name + "- Fehler - ";
+  if (!GleisKontaktListe.Belegt(f->Kontakt(1)))
+    Befunde << TBefund{(Logbuch.isEmpty() ? QString() : Logbuch.last().Text) + "Startgleis nicht besetzt",
+                       QStringLiteral("Fehler - Startgleis nicht besetzt")};
+  for (int i = 2; i <= AnzahlFahrstrassenKontakte; ++i) {
+    const qint32 n = f->KontaktListe[size_t(i)];
+    if (n != 0 && GleisKontaktListe.Belegt(n)) {
+      const QString Text = "Kontakt " + QString::number(n) + " besetzt";
+      Befunde << TBefund{Fehler + Text, "Fehler - " + Text};
+    }
+  }
+  if (TGleisBildElement *dB = Anzeige(B); dB && dB->ZugZeiger)
+    Befunde << TBefund{Fehler + "andere Lok in Ziel Haltestelle", QStringLiteral("Fehler - andere Lok in Ziel Haltestelle"), true};
+  if (A && !A->WarteZeitAbgelaufen)
+    Befunde << TBefund{Fehler + "Lok wartet noch auf Ende Wartezeit letzte Fahrstrasse",
+                       QStringLiteral("Fehler - Lok wartet noch auf Ende Wartezeit letzte Fahrstrasse")};
+  QStringList Gruende;
+  FahrstrasseMoeglich(f, Gruende);
+  for (const QString &g : std::as_const(Gruende))
+    if (g.startsWith(AndereFahrstrasse)) {
+      Befunde << TBefund{Fehler + AndereFahrstrasse.trimmed(), "Fehler - " + AndereFahrstrasse.trimmed()};
+      break;
+    }
+
+  if (!Befunde.isEmpty()) {
+    if (FehlerZustand == 3)
+      if (TGleisBildElement *dB = Anzeige(B); dB && dB->ZugZeiger) dB->ZugEntfernen(true, false);
+    if (FehlerZustand == 1 || FehlerZustand == 3) return false; // retried without a new report
+    Timer.SetEnabled(false);
+    const TBefund &b = Befunde.first();
+    StatusZeile(b.Zeile, AblaufFarbeRot);
+    if (b.LokLoeschen || AblaufEinstellungen.WartenBeiFehler) {
+      FehlerBox = TFehlerBox{true, b.Box, b.LokLoeschen};
+    } else {
+      FehlerBox.Sichtbar = false;
+      FehlerZustand = 1;
+      Timer.SetEnabled(true);
+    }
+    return false;
+  }
+
+  // the train standing on the start stop's display, when it has the task's address
+  TGleisBildElement *dA = Anzeige(A);
+  TZug *Zug = dA ? dA->ZugZeiger.data() : nullptr;
+  if (!Zug || Zug->Adresse != T.LokAdresse) return false;
+  const QPointer<TZug> Z = Zug;
+  if (!FahrstrasseMitZugStarten(f, Zug)) return false; // no active data for this train: nothing reserved
+  if (B) GleisBildStatus(Status);
+  FehlerZustand = 0;
+  if (T.Weiter) {
+    T.Info.clear();
+    WarteZustand = 0;
+    if (Z) FahrstrassenWaechterStarten(Z, qint32(Logbuch.size()) - 1, " Fahrstrasse : " + Name);
+    return true;
+  }
+  T.Info = InfoFahrstrasseLauft;
+  WarteZustand = 1;
+  return false;
 }

@@ -20,26 +20,48 @@
 // A queue that runs empty without a task marked LetzteAufgabe (a feeder that did not mark its last
 // copy) ends like a program end without repeat: timer off, "Ablaufsteuerung beendet".
 //
-// Task types carried out: 0 (accessories, at once or by a watcher on a contact), 2 (functions),
-// 3 (drive to a contact), 4 (reverse), 5 (place in a stop), 6 (sound, at once or by a watcher on
-// its contact) and 7 (drive forward, through a train worker). Train commands go to the
-// train-control queues with stop and route 999, which the queues' purge never matches. Waits
-// polled: 2 (the train reaches the contact: ZugStatus 0 while Info is "Nach Kontakt Lauft") and 3
-// (the driven-forward train stops). Placing a train into a stop takes a train standing there off
-// first, and the train off the display of a stop it stood in before.
+// Task types carried out: 0 (accessories, at once or by a watcher on a contact), 1 (routes, see
+// below), 2 (functions), 3 (drive to a contact), 4 (reverse), 5 (place in a stop), 6 (sound, at
+// once or by a watcher on its contact) and 7 (drive forward, through a train worker). Train
+// commands go to the train-control queues with stop and route 999, which the queues' purge never
+// matches. Waits polled: 1 (the route's train: ZugStatus 0, or 3 without WarteZeitAbwarten), 2
+// (the train reaches the contact: ZugStatus 0 while Info is "Nach Kontakt Lauft") and 3 (the
+// driven-forward train stops). Placing a train into a stop takes a train standing there off first,
+// and the train off the display of a stop it stood in before.
+//
+// A route task checks its route itself, in this order: "1" the first contact free, "Kontakt n" an
+// occupied contact of the route, "2" a train on the destination's display, "3" the start stop's
+// waiting time not over, "4" a piece of the route locked by another route (the route run-time's
+// reason "Min 1 Element in andere Fahrstrasse"). The first finding is reported once: red status
+// line, the timer off and the error box (FehlerBox) up for "2" always and for the others while
+// WartenBeiFehler is on; otherwise the slot goes on retrying silently. The box's answers are
+// FehlerWarten, FehlerAbbrechen and FehlerLokLoeschen. Without findings the train standing on the
+// start stop's display (with the task's address) is started by the route run-time's helper,
+// which reserves the start stop only when the route is set; with Weiter the task is done and a
+// route watcher (TThreatFahrstrasse) rewrites its log line, else the slot waits for the train's
+// ZugStatus (wait 1). Slot 1 shows the box "FahrstrasseID 999" once per task whose route is
+// missing; the task waits either way.
+//
+// The slot marks and releases its program's start buttons and refills the program list through
+// its owner (TAblaufAusfuehrung, ablauf/AblaufAusfuehrung.h); a slot without an owner (tests of
+// the step alone) does neither.
 //
 // Threading: main thread only.
 
 #include "ablauf/AblaufSteuerungDaten.h"
+#include "fahrzeuge/Zug.h"
 #include "plattform/Zeitbasis.h"
 
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
 
-class TZug;
+class TAblaufAusfuehrung;
+class TFahrstrasse;
+class THaltestelle;
 
 // Line colours of the panes.
 enum TAblaufFarbe : qint32 { AblaufFarbeKeine = 0, AblaufFarbeGruen = 1, AblaufFarbeBlau = 2, AblaufFarbeRot = 3 };
@@ -47,6 +69,7 @@ enum TAblaufFarbe : qint32 { AblaufFarbeKeine = 0, AblaufFarbeGruen = 1, AblaufF
 struct TAblaufZeile {
   QString Text;
   qint32 Farbe = AblaufFarbeKeine;
+  qint32 Stil = 0; // task pane: 0 black and upright, 1 red and struck through (an inactive task)
   bool operator==(const TAblaufZeile &) const = default;
 };
 
@@ -56,6 +79,7 @@ struct TAblaufSlotArt {
   bool SoundMitKontaktImStatus;     // the sound task's status text names its trigger contact
   bool MagnetOhneElementStatus;     // type 0 with a contact and no element rewrites the status
   bool BeendetFahrplanAblauf;       // the program end clears FahrplanAblaufLauft
+  bool FahrstrasseIdMeldung;        // a route task without a route shows "FahrstrasseID 999"
 };
 const TAblaufSlotArt &AblaufSlotArt(int Nummer);
 
@@ -96,6 +120,16 @@ public:
   bool WaechterAbbrechen = false; // the contact and sound watchers are to stop waiting
   qint32 WaechterAnzahl = 0;      // watchers still waiting
   TTimer Timer{1000};
+  bool SlotAusgewaehlt = false; // the target of the executor's commands
+  QString ProgrammName = QStringLiteral("N"); // the program whose start buttons carry this slot's mark
+  TAblaufAusfuehrung *Besitzer = nullptr;      // set by the owner
+
+  // The error box of a route task that cannot start (the window shows it while Sichtbar).
+  struct TFehlerBox {
+    bool Sichtbar = false;
+    QString Text;             // "Fehler - ..."
+    bool LokLoeschen = false; // the "Lok Loeschen" button shown
+  } FehlerBox;
 
   // The panes the engine writes and the window shows.
   QList<TAblaufZeile> Logbuch;
@@ -104,8 +138,30 @@ public:
   // Starts the loaded program from its first task: the log cleared and started with
   // time + " Ablaufsteuerung : " + name + " gestartet" (also in the log book), fresh copies in the queue (the last one marked
   // LetzteAufgabe), RestDelay := the first task's Delay, line 0, abort and error state cleared,
-  // the program's Laeuft set, the timer on. False without a program or tasks.
+  // the program's Laeuft set, its start buttons marked for this slot, the timer on. False without
+  // a program or tasks.
   bool Starten();
+
+  // The window's start command on this slot: a paused slot continues (Weiter), any other is
+  // started afresh (Starten).
+  void StartenOderWeiter();
+
+  // Loads a program (one made by ProgrammeAusEditorLaden, held with AblaufProgrammHalten): panes
+  // cleared, the slot selected, loaded and stopped, its watchers' abort flag cleared, one pane
+  // line per task (an inactive one as Name + " Nicht Aktiv" in style 1, one with Weiter as Name +
+  // " Weiter"). Route watchers of an earlier run end. False when the slot is not free (it holds a
+  // program or has watchers waiting) or the program cannot be held.
+  bool Laden(TAblaufSteuerungProgramm *Programm);
+  // Unloads a slot that is not running and has no watchers waiting: panes cleared, the program's
+  // start buttons released, the program let go.
+  void Entladen();
+
+  // The error box's answers: "Warten" retries without a new report, "Abbrechen" aborts the slot
+  // (the program kept until its end), "Lok Loeschen" takes the train off the destination stop's
+  // display on the next tick. Each hides the box and switches the timer on.
+  void FehlerWarten();
+  void FehlerAbbrechen();
+  void FehlerLokLoeschen();
 
   // Pause: a running slot stops its timer and keeps its place; Weiter goes on from there. Both
   // write a green line and a line of asterisks into the log.
@@ -113,7 +169,8 @@ public:
   void Weiter();
 
   // The abort command: the slot drops its queued tasks, one per tick, its watchers stop waiting,
-  // and the program is released at once (its Laeuft cleared).
+  // and the program is released at once (its Laeuft cleared, its start buttons released). A slot
+  // halted on the error box goes on ticking, so the abort is carried out.
   void Abbrechen();
 
   // A watcher of this slot: looks at contact KontaktNr at once and then every 500 ms; once it is
@@ -122,12 +179,20 @@ public:
   // counts the watchers not yet ended.
   void WaechterStarten(qint32 KontaktNr, qint32 WarteZeit, std::function<void()> Aktion);
 
+  // A route watcher for Zug: rewrites log line LogZeile with Text + " Zug fährt" (blue, once, at
+  // ZugStatus 2), " Zug Wartet" (blue, once, at 3) and " Beendet" (green, at 0, then it ends),
+  // looking at once and then every 500 ms. It ends without writing at an abort, a new start or
+  // load of the slot, when the train is freed, and when the slot is freed.
+  void FahrstrassenWaechterStarten(TZug *Zug, qint32 LogZeile, const QString &Text);
+
   // One step (the timer's handler).
   void Schritt();
 
   // The line helpers.
   // Appends a line in Farbe (-1: the colour of the line before).
   void LogbuchZeileAnfuegen(const QString &Text, qint32 Farbe = -1);
+  // Appends a task-pane line in style 0 or 1.
+  void AufgabeZeileAnfuegen(const QString &Text, qint32 Stil);
   void LogbuchZeileSetzen(const QString &Text, int Zeile, qint32 Farbe);
   void AufgabeZeileSetzen(const QString &Text, int Zeile, qint32 Farbe);
   void AufgabeZeileFaerben(int Zeile, qint32 Farbe);
@@ -140,9 +205,28 @@ private:
   // Polls WarteZustand for T; true when T is done.
   bool Warten(TAblaufSteuerungAufgabe &T);
   void ProgrammEnde();
+  bool FahrstrasseAusfuehren(TAblaufSteuerungAufgabe &T, const QString &Status);
+  void TastenFreigeben();
+  void ListeFuellen();
+  bool FOhneFahrstrasseGemeldet = false; // the "FahrstrasseID 999" box shown for the head task
   quint64 FGeneration = 0;            // grows with each start; older watchers end
   QSet<TZeitBasis::JobId> FWaechterJobs;
 };
+
+// The route watcher's parameters and what it has reported (its job lives in its slot).
+class TThreatFahrstrasse {
+public:
+  QPointer<TZug> Zug;
+  qint32 Slot = 1;
+  qint32 LogZeile = 0;
+  QString Text;
+  bool FaehrtGemeldet = false;
+  bool WartetGemeldet = false;
+};
+
+// The task's stop and its route, nullptr when an index lies outside its list or the entry is empty.
+THaltestelle *AblaufHaltestelle(const TAblaufSteuerungAufgabe &T);
+TFahrstrasse *AblaufFahrstrasse(const TAblaufSteuerungAufgabe &T);
 
 // The last train of ZugListe with that address, nullptr when none.
 TZug *AblaufZug(qint32 LokAdresse);

@@ -256,6 +256,36 @@ bool RouteAnlegen(const TRoute &R, QString *Fehler) {
   return true;
 }
 
+// The sequence program: turnout 1 to branch, BR 01's light on, then BR 01 over the route
+// "Gleis 1 nach Waldheim" (the program waits until the train stands in Waldheim).
+void AblaufProgrammAnlegen() {
+  TAblaufSteuerungEditorDaten &e = AblaufSteuerungEditor;
+  TAblaufKnoten *p = e.Baum.Anhaengen(nullptr);
+  p->Daten.Name = AblaufProgramm;
+  p->Daten.ProgrammNr = ++e.HoechsteProgrammNr;
+  auto Aufgabe = [&](const QString &Name, qint32 Typ) -> TAblaufSteuerungData & {
+    TAblaufKnoten *k = e.Baum.Anhaengen(p);
+    k->Daten.Name = Name;
+    k->Daten.ProgrammNr = p->Daten.ProgrammNr;
+    k->Daten.AufgabeTyp = Typ;
+    return k->Daten;
+  };
+  TAblaufSteuerungData &w = Aufgabe(QStringLiteral("Weiche 1 abbiegen"), AufgabeMagnetArtikel);
+  w.MagnetArtNr = 1;
+  w.Stellung = 1;
+  TAblaufSteuerungData &l = Aufgabe(QStringLiteral("Licht an"), AufgabeLokFunktion);
+  l.LokAdresse = 3;
+  l.FunktionNr = 0;
+  l.FunktionZustand = 1;
+  TAblaufSteuerungData &f = Aufgabe(QStringLiteral("Nach Waldheim"), AufgabeFahrstrasse);
+  f.LokAdresse = 3;
+  f.HaltestelleName = Halt(QStringLiteral("Hauptbahnhof Gleis 1"))->Name();
+  f.HaltestelleIdx = 0;
+  f.FahrstrasseIdx = 0;
+  f.FahrstrasseName = Halt(QStringLiteral("Hauptbahnhof Gleis 1"))->Fahrstrasse(0)->Name();
+  e.DatenGeaendert = true;
+}
+
 QString Projektdatei(const QString &Endung) {
   return ProgrammPfad() + QStringLiteral("Projekte/") + Projekt + QStringLiteral("/") + Projekt + Endung;
 }
@@ -365,6 +395,14 @@ bool Erzeugen(QString *Fehler) {
     }
     ElementEintragen(e);
   }
+  // The start button of the sequence program.
+  if (TGleisBildElement *e = GleisBildElementErzeugen(16, 20, 8, 0, 0, 0, 0, 0, 999, false, false, false,
+                                                      AblaufProgramm, QString(), false, false)) {
+    ElementEintragen(e);
+  } else {
+    *Fehler = QStringLiteral("Starttaste");
+    return false;
+  }
   GleisBildVerknuepfen();
 
   // The trains: one panel per locomotive of the database, each put into its stop.
@@ -447,6 +485,7 @@ bool Erzeugen(QString *Fehler) {
       *Fehler = QStringLiteral("AblaufSteuerung ") + x.Text();
       return false;
     }
+    AblaufProgrammAnlegen();
     if (!Save_AblaufSteuerung()) *Fehler = QStringLiteral("AblaufSteuerung");
     else return true;
   }

@@ -1,13 +1,14 @@
 #pragma once
 // The sample layout "Beispielanlage" (tests/fixtures/samples/Beispielanlage): a small oval with a
 // two-track main station, two stops on the far side, three turnouts, signals, feedback contacts,
-// five routes and three trains standing in stops, run by an ECoS 2.
+// five routes, three trains standing in stops and a sequence program with its start button, run
+// by an ECoS 2.
 //
 // The sample is a copy of a program folder: Data/Kalvatron20Parameter.dat names the project,
 // Data/Verbindung.ec2 holds the station's address, Projekte/Beispielanlage/ every project file.
 // Every file is written by the program's own writers: BeispielAnlageErzeugen builds the layout in
 // the running program and saves it. Re-create the checked-in files with
-//   KALVATRON_BEISPIEL_SCHREIBEN=1 ./test_core --gtest_filter='BeispielAnlage.*'
+//   KALVATRON_BEISPIEL_SCHREIBEN=1 ./test_rahmen --gtest_filter='BeispielAnlage.*'
 //
 // The station's objects (locomotives, accessories, feedback modules) are listed once here: the
 // generator writes the station's list files from them and the tests script the fake station
@@ -22,6 +23,8 @@ class TFakeEcos;
 namespace Beispiel {
 
 inline const QString Projekt = QStringLiteral("Beispielanlage");
+// The sequence program and its start button on the plan.
+inline const QString AblaufProgramm = QStringLiteral("Rundfahrt");
 
 // A locomotive of the station and of the vehicle database, and the stop it stands in.
 struct TLok {

@@ -104,7 +104,7 @@ void GleisbildPruefen() {
   EXPECT_EQ(GleisbildModus, 1);
   ASSERT_TRUE(KalvatronForm->isVisible());
   const QList<TGleisBildElement *> elemente = GleisBildElemente();
-  EXPECT_EQ(elemente.size(), 88);
+  EXPECT_EQ(elemente.size(), 89); // with the sequence program's start button
   for (TGleisBildElement *e : elemente) {
     EXPECT_TRUE(e->isVisible()) << e->Name().toStdString();
     EXPECT_EQ(e->parentWidget(), KalvatronForm) << e->Name().toStdString();
@@ -114,7 +114,7 @@ void GleisbildPruefen() {
   };
   for (const TErwartet &t : {TErwartet{9, 12, 64, 1, 0}, TErwartet{25, 12, 65, 2, 0}, TErwartet{33, 12, 64, 3, 0},
                              TErwartet{7, 12, 1, 4, 0}, TErwartet{37, 4, 1, 5, 0}, TErwartet{13, 12, 21, 0, 5},
-                             TErwartet{41, 8, 22, 0, 9}}) {
+                             TErwartet{41, 8, 22, 0, 9}, TErwartet{20, 8, 16, 0, 0}}) {
     TGleisBildElement *e = GleisBild[t.X][t.Y];
     ASSERT_TRUE(e) << t.X << "," << t.Y;
     EXPECT_EQ(e->GleisBildNr, t.Nr) << e->Name().toStdString();
