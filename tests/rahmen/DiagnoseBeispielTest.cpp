@@ -87,7 +87,7 @@ TEST(DiagnoseBeispiel, AContactTypedInReachesPlanAndRoutesFileThroughSaveAll) {
   for (TGleisBildElement *x : GleisBildElemente()) elemente << x->Name();
   for (const Beispiel::THalt &h : Beispiel::Haltestellen()) halte << h.Name;
   for (const TAblaufKnoten *p : AblaufSteuerungEditor.Baum.Wurzeln()) programme << p->Daten.Name;
-  EXPECT_EQ(elemente.size(), 88);
+  EXPECT_EQ(elemente.size(), 89); // with the start button of the sample's program
   EXPECT_EQ(Kinder("Gleisplan"), elemente);
   EXPECT_EQ(Kinder("Haltestellen"), halte);
   EXPECT_EQ(Kinder("Ablaufsteuerung"), programme);
