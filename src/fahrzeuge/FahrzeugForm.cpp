@@ -362,10 +362,11 @@ void TFahrzeugForm::FormShow() {
   VST->setGeometry(5, Oben() + 60, VST->width(), std::max(100, height() - Oben() - 120));
   VST->viewport()->update();
   for (QToolButton *b : {NewSpeedBtn, DeleteSpeedBtn, NeuDirSpeedBtn, DeleteDirSpeedB}) b->setEnabled(false);
-  // 3. The decoder name list; with a filled tree: the window's help topic and the first tab. (The
-  // homepage tab's picture layout comes with that tab.)
+  // 3. The decoder name list; with a filled tree: the homepage tab's pictures, the window's help
+  // topic and the first tab.
   DekoderListeErstellen();
   if (!VSTModell->Leer()) {
+    HomepageBilderAnordnen();
     FahrzeugHilfeKontext = 2020;
     SeiteZeigen(0);
   }
