@@ -281,6 +281,7 @@ void TFahrzeugForm::FormKeyDown(int Taste, Qt::KeyboardModifiers Umschalter) {
   const bool sichtbar = !PageControl1->isTabVisible(3);
   PageControl1->setTabVisible(3, sichtbar);
   PanelHomePage->setVisible(sichtbar);
+  HomepageBilderAnordnen();
 }
 
 void TFahrzeugForm::SeiteZeigen(int Seite) {
@@ -319,6 +320,7 @@ int TFahrzeugForm::Oben() const { return MainMenu1->sizeHint().height(); }
 
 void TFahrzeugForm::FormResize() {
   Anordnen();
+  HomepageBilderAnordnen();
   PanelSpeedButton->setGeometry(5, Oben() + 5, std::max(200, width() - 40), 40);
   CloseSpeedBtn->move(PanelSpeedButton->width() - 25, 5);
   VST->setGeometry(5, Oben() + 60, VST->width(), std::max(100, height() - Oben() - 160));

@@ -175,7 +175,7 @@ public:
   QToolButton *FahrzeugInfoDateiAnsehenSpeedB;
   QLineEdit *EpocheEdit;         // Epoche, hidden
   // "Fur Homepage" (FahrzeugHomepage.cpp)
-  QFrame *PanelHomePage;
+  QFrame *PanelHomePage = nullptr;
   QListWidget *HtmldateiListBox;   // "Html Datei": HtmlDatei, the twelve categories
   QLineEdit *HtmlPrioritatEdit;    // "Priorität (1-5)": HtmlPrioritat, a whole number 0..255
   QLineEdit *HtmlHerstellerEdit;   // "Überschrift": HtmlHersteller
@@ -190,7 +190,7 @@ public:
   QToolButton *SpeedButtonBildGross;    // "Bild Aendern": the large picture
   TLokBildAnzeige *HtmlImage;           // 160 x 40, the article's picture
   QLineEdit *LokBildGrossnameEdit; // BildGross
-  TLokBildAnzeige *ImageBildgross;
+  TLokBildAnzeige *ImageBildgross = nullptr;
   // "Verkaufen"
   QLineEdit *PreisEdit;          // "Preis in €": Preis
   QLineEdit *VerkaufpreisEdit;   // "Verkaufpreis in €": Verkaufpreis

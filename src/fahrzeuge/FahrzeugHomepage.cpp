@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -128,8 +129,12 @@ void TFahrzeugForm::HomepageErstellen() {
 }
 
 void TFahrzeugForm::HomepageBilderAnordnen() {
-  const QSize s = TabSheetHomepage->size();
-  if (s.width() < 400 || s.height() < 340) return; // not laid out yet
+  if (!PanelHomePage) return; // a resize while the window is being built
+  // A hidden page has not been given its size yet: it gets the tab control's less the tab bar.
+  const QSize s = TabSheetHomepage->isVisible()
+                      ? TabSheetHomepage->size()
+                      : QSize(PageControl1->width() - 6, PageControl1->height() - PageControl1->tabBar()->sizeHint().height() - 6);
+  if (s.width() < 400 || s.height() < 340) return;
   PanelHomePage->resize(s);
   ImageBildgross->resize(std::max(160, s.width() - 330 - 10), std::max(40, s.height() - 272 - 10));
 }
