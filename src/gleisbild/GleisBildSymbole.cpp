@@ -335,6 +335,53 @@ void Zelle(QPainter &p, int n, int Zeile) {
   else if (n >= 99 && n <= 102) LokAnzeigeMuster(p, n, z);
 }
 
+// The icons of the diagnosis tree (see DiagnoseSymbolX).
+void DiagnoseSymbol(QPainter &p, int Nr) {
+  p.fillRect(QRectF(0, 0, 20, 20), FarbeHintergrund);
+  p.setPen(QPen(Qt::black, 1));
+  switch (Nr) {
+  case 0: // a group: a folder
+    p.setBrush(QColor(240, 200, 60));
+    p.drawPolygon(QPolygonF({QPointF(2, 5), QPointF(8, 5), QPointF(10, 7), QPointF(18, 7), QPointF(18, 16),
+                             QPointF(2, 16)}));
+    break;
+  case 1: // a block display
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(1.5, 5.5, 17, 9));
+    p.setPen(Qt::NoPen);
+    p.setBrush(FarbeRot);
+    p.drawRect(QRectF(2, 6, 3, 8));
+    p.drawRect(QRectF(15, 6, 3, 8));
+    p.setBrush(Qt::black);
+    p.drawRect(QRectF(7, 9, 6, 2));
+    break;
+  case 2: { // a stop: the green H on a yellow disc
+    p.setBrush(QColor(250, 215, 0));
+    p.setPen(QPen(FarbeGruen, 1.5));
+    p.drawEllipse(QRectF(2, 2, 16, 16));
+    p.setPen(QPen(FarbeGruen, 2, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(7, 6), QPointF(7, 14));
+    p.drawLine(QPointF(13, 6), QPointF(13, 14));
+    p.drawLine(QPointF(7, 10), QPointF(13, 10));
+    break;
+  }
+  case 3: // a program: a sheet with lines
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4.5, 2.5, 11, 15));
+    p.setPen(QPen(QColor(0, 0, 160), 1));
+    for (int y = 6; y <= 14; y += 3) p.drawLine(QPointF(6.5, y + 0.5), QPointF(13.5, y + 0.5));
+    break;
+  case 4: // a task: an arrow
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 160));
+    p.drawPolygon(QPolygonF({QPointF(4, 8), QPointF(10, 8), QPointF(10, 4), QPointF(17, 10), QPointF(10, 16),
+                             QPointF(10, 12), QPointF(4, 12)}));
+    break;
+  default:
+    break;
+  }
+}
+
 } // namespace
 
 QImage GleisBildSymboleZeichnen() {
@@ -352,6 +399,13 @@ QImage GleisBildSymboleZeichnen() {
       Zelle(p, n, zeile);
       p.restore();
     }
+  }
+  for (int i = 0; i < 5; ++i) {
+    p.save();
+    p.translate(DiagnoseSymbolX(i) + 1, DiagnoseSymbolY + 1);
+    p.setClipRect(QRect(0, 0, 20, 20));
+    DiagnoseSymbol(p, i);
+    p.restore();
   }
   p.end();
   return bild;

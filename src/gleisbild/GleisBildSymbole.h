@@ -15,6 +15,12 @@ constexpr int IconsBitmapHoehe = 193;
 // x of a symbol's column in the strip.
 inline int SymbolSpalteX(int GleisBildNr) { return GleisBildNr * 21 - 20; }
 
+// The icons of the diagnosis tree lie in the strip's 21 x 21 cells at y = 105, x = 1869 + 21 i
+// (i 0 group, 1 block display, 2 stop, 3 program, 4 task): in the fifth state row of the symbol
+// columns 90..94, which no symbol uses.
+constexpr int DiagnoseSymbolY = 105;
+inline int DiagnoseSymbolX(int i) { return 1869 + 21 * i; }
+
 // The strip with every symbol in every state row.
 QImage GleisBildSymboleZeichnen();
 // A coded strip for tests: each cell one solid colour, KodierteFarbe(n, r).

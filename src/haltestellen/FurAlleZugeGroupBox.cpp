@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -124,7 +125,10 @@ bool TFurAlleZugeGroupBox::eventFilter(QObject *Objekt, QEvent *e) {
     if (e->type() == QEvent::MouseButtonPress) AuswahlHaltestelleMagnetArt = true;
     if (e->type() == QEvent::FocusOut) {
       FurAlleZugeMagNetArtAdresseEdit->setText(IntToStr3Stellig(FurAlleZugeMagNetArtAdresseEdit->text().toInt()));
-      AuswahlHaltestelleMagnetArt = false;
+      // The click on the track diagram takes the focus to the main window first: that leaving
+      // keeps the pick open for the element clicked; moving on inside the editor ends it.
+      const Qt::FocusReason grund = static_cast<QFocusEvent *>(e)->reason();
+      if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason) AuswahlHaltestelleMagnetArt = false;
       FurAlleZugeZeileErstellen();
     }
   } else if (Objekt == FurAlleZugeDelayEdit) {

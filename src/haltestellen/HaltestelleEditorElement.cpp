@@ -1,8 +1,10 @@
 #include "haltestellen/HaltestelleEditorElement.h"
 
 #include "core/BildListen.h"
+#include "core/Daten.h"
 #include "gleisbild/GleisBildElement.h"
 #include "core/Einstellungen.h"
+#include "haltestellen/Haltestelle.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -108,4 +110,97 @@ QWidget *FahrstrassenElementAnzeigen(QWidget *Panel, qint32 Art, qint32 Symbol, 
   nr->adjustSize();
   nr->show();
   return e;
+}
+
+// ---- the rows of a route drawing
+
+namespace {
+
+// The strip kind of a piece by its layout: the plain layout 0 gives 10.
+qint32 StreifenArt(qint32 LokAnzeigeArt) { return LokAnzeigeArt == 0 ? 10 : LokAnzeigeArt; }
+int StreifenBreite(qint32 LokAnzeigeArt) { return LokAnzeigeArt == 0 ? 83 : 125; }
+
+bool SchaltStueck(qint32 Nr) { return (Nr >= 1 && Nr <= 12) || (Nr >= 49 && Nr <= 82); }
+
+TGleisBildElement *ImRaster(const FahrstrasseElement &e) {
+  if (e.PosX < 1 || e.PosX > GleisBildSpalten || e.PosY < 1 || e.PosY > GleisBildZeilen) return nullptr;
+  return GleisBild[e.PosX][e.PosY];
+}
+
+const QString KeinHalt = QStringLiteral("##################");
+
+} // namespace
+
+QLabel *FahrstrassenKasten(QWidget *Eltern, const QString &Text, int Left, int Top, int Breite, int Hoehe, bool Gelb) {
+  auto *l = new QLabel(Text, Eltern);
+  l->setFrameShape(QFrame::Panel);
+  l->setFrameShadow(QFrame::Raised);
+  l->setLineWidth(1);
+  l->setAlignment(Qt::AlignCenter);
+  l->setWordWrap(true);
+  l->setStyleSheet(Gelb ? QStringLiteral("background: #808080; color: yellow;") : QStringLiteral("background: #808080;"));
+  l->setGeometry(Left, Top, Breite, Hoehe);
+  l->show();
+  return l;
+}
+
+TFahrstrassenReihe FahrstrassenReiheZeichnen(QWidget *p, const TFahrstrasse *f, const TFahrstrassenReiheArt &Art) {
+  TFahrstrassenReihe r;
+  if (!f) return r;
+  const QList<FahrstrasseElement> &st = f->FahrstrasseElementListe;
+  int links = Art.Links;
+  THaltestelle *start = HaltestelleNachNr(f->StartHaltestelleNr);
+  THaltestelle *ziel = HaltestelleNachNr(f->ZielHaltestelleNr);
+  if (Art.MitStart && start && !st.isEmpty()) {
+    r.StartBreite = StreifenBreite(st.first().LokAnzeigeArt);
+    FahrstrassenElementAnzeigen(p, StreifenArt(st.first().LokAnzeigeArt), 0, start->Name(), Art.StreifenTop, links, 0);
+    FahrstrassenKasten(p, QString::number(st.first().GleisKontaktNr), links, Art.KastenTop, r.StartBreite, 15);
+    links += 130;
+  }
+  const qint32 letzterKontakt = st.isEmpty() ? 0 : st.last().GleisKontaktNr;
+  qint32 gezeigt = st.isEmpty() ? 0 : st.first().GleisKontaktNr;
+  for (int i = 1; i + 1 < st.size(); ++i) {
+    const FahrstrasseElement &e = st[i];
+    if (e.Art == 10 && !Art.AnzeigenAlsKontakte) {
+      THaltestelle *h = nullptr;
+      if (Art.NameAusRaster) {
+        TGleisBildElement *g = ImRaster(e);
+        h = g ? HaltestelleNachNr(g->HaltestelleNr) : nullptr;
+      } else {
+        h = HaltestelleNachNr(e.HaltestelleNr);
+      }
+      FahrstrassenElementAnzeigen(p, StreifenArt(e.LokAnzeigeArt), 0, h ? h->HaltestelleName : KeinHalt,
+                                  Art.StreifenTop, links, 0);
+      FahrstrassenKasten(p, QString::number(e.GleisKontaktNr), links, Art.KastenTop, 125, 15);
+      r.Spalten << TFahrstrassenReihe::TSpalte{links, 125, i};
+      links += 130;
+    } else if (e.GleisKontaktNr != 0 && e.GleisKontaktNr != gezeigt && e.GleisKontaktNr != letzterKontakt) {
+      FahrstrassenElementAnzeigen(p, 21, 0, QString(), Art.StreifenTop, links, 0);
+      FahrstrassenKasten(p, QString::number(e.GleisKontaktNr), links, Art.KastenTop, 20, 15);
+      r.Spalten << TFahrstrassenReihe::TSpalte{links, 20, i};
+      links += 25;
+      gezeigt = e.GleisKontaktNr;
+    }
+  }
+  r.ZielLeft = links;
+  if (ziel && !st.isEmpty()) {
+    const qint32 art = st.last().LokAnzeigeArt;
+    r.ZielBreite = StreifenBreite(art);
+    FahrstrassenElementAnzeigen(p, art == 0 ? 10 : (art == 1 ? 1 : 3), 0, ziel->Name(), Art.StreifenTop, links, 0);
+    FahrstrassenKasten(p, QString::number(letzterKontakt), links, Art.KastenTop, r.ZielBreite, 15);
+  }
+  return r;
+}
+
+void FahrstrassenSchaltReiheZeichnen(QWidget *p, const TFahrstrasse *f, int KastenTop, int IconTop) {
+  if (!f) return;
+  int links = 150;
+  for (const FahrstrasseElement &e : f->FahrstrasseElementListe) {
+    TGleisBildElement *g = ImRaster(e);
+    if (!g || !SchaltStueck(g->GleisBildNr)) continue;
+    FahrstrassenKasten(p, QString::number(g->MagnetArtNr), links, KastenTop, 20, 15);
+    FahrstrassenElementAnzeigen(p, 0, g->GleisBildNr, QString::number(e.FahrstrasseStellung), IconTop, links,
+                                g->MagnetArtNr);
+    links += 30;
+  }
 }

@@ -2,6 +2,7 @@
 
 #include "core/Einstellungen.h"
 #include "haltestellen/FahrstrasseLaufzeit.h"
+#include "haltestellen/FahrstrasseNeuPanel.h"
 #include "haltestellen/HaltestellenDatei.h"
 #include "haltestellen/ZugVerfolgungForm.h"
 #include "haltestellen/ZugsteuerungForm.h"
@@ -46,4 +47,10 @@ void THaltestellenDienst::HaltestellenBaumFullen() {
 }
 void THaltestellenDienst::HaltestellenBaumLeeren() {
   if (HaltestellenForm) HaltestellenForm->HaltestellenBaumLeeren();
+}
+void THaltestellenDienst::NeueFahrstrassenAnzeigen(THaltestelle *Arbeit) {
+  if (HaltestellenForm) HaltestellenForm->FahrstrasseNeuPanel->NeueFahrstrassenAnzeigen(Arbeit);
+}
+void THaltestellenDienst::WeiterFahrstrassenAnzeigen(THaltestelle *Arbeit) {
+  if (HaltestellenForm) HaltestellenForm->FahrstrasseNeuPanel->WeiterFahrstrassenAnzeigen(Arbeit);
 }

@@ -84,12 +84,12 @@ public:
   virtual void MagnetArtikelListeFullen() {}
   // A new-route search has finished: the candidates are the routes of the work stop Arbeit
   // (DummyHaltestelle); the new-route panel lists them (NeueFahrstrassenAnzeigen) — stops editor
-  // (later).
-  virtual void NeueFahrstrassenAnzeigen(THaltestelle *Arbeit) { (void)Arbeit; }
+  // (now).
+  virtual void NeueFahrstrassenAnzeigen(THaltestelle *Arbeit);
   // A continuation search has finished: the continuations are the routes of the work stop Arbeit
   // (DummyWeiterHaltestelle); the panel disables "&Fahrstrasse erweitern" and lists them
-  // (WeiterFahrstrassenAnzeigen) — stops editor (later).
-  virtual void WeiterFahrstrassenAnzeigen(THaltestelle *Arbeit) { (void)Arbeit; }
+  // (WeiterFahrstrassenAnzeigen) — stops editor (now).
+  virtual void WeiterFahrstrassenAnzeigen(THaltestelle *Arbeit);
 
   // A block display's signal click asks whether the offered route can be set now. False: nobody
   // can check it, and the offer stays as it is; true: checked, Gruende holds the reasons against

@@ -11,6 +11,7 @@
 #include "fahrzeuge/ZugDatei.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
+#include "haltestellen/FahrstrasseNeuPanel.h"
 #include "haltestellen/FurAlleZugeGroupBox.h"
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/HaltestelleEditorElement.h"
@@ -330,6 +331,7 @@ THaltestellenForm::THaltestellenForm() : TFenster("HaltestellenForm", QString::f
   };
   binden(NeueHaltestelle, &THaltestellenForm::NeueHaltestelleClick);
   binden(FahrstrasseUmbenennen, &THaltestellenForm::UmbenennenClick);
+  binden(NeueFahrstrasse, &THaltestellenForm::NeueFahrstrasseClick);
   binden(FahrstrasseLoeschen, &THaltestellenForm::FahrstrasseLoeschenClick);
   connect(FBefehle[FahrstrasseUmbenennen].Popup, &QAction::triggered, this, &THaltestellenForm::UmbenennenClick);
 
@@ -398,6 +400,15 @@ THaltestellenForm::THaltestellenForm() : TFenster("HaltestellenForm", QString::f
     if (GewaehlteFahrstrasse && FahrstrassePanel->isVisible()) FahrstrasseAnzeigen();
   });
 
+  FahrstrasseNeuPanel = new TFahrstrasseNeuPanel(flaeche);
+  connect(FahrstrasseNeuPanel, &TFahrstrasseNeuPanel::Uebernommen, this, &THaltestellenForm::FahrstrasseUebernommen);
+  connect(FahrstrasseNeuPanel, &TFahrstrasseNeuPanel::Geschlossen, this, [this] {
+    BefehleSetzen(NeueFahrstrasseFertig);
+    HaltestellenVST->setEnabled(true);
+    SchliessenMenuItem->setEnabled(true);
+    VerlassenButton->setEnabled(true);
+  });
+
   HaltestelleNeuPanel = new QFrame(flaeche);
   HaltestelleNeuPanel->setObjectName("HaltestelleNeuPanel");
   HaltestelleNeuPanel->setFrameShape(QFrame::Panel);
@@ -452,6 +463,7 @@ void THaltestellenForm::Anordnen() {
   HaltestellenVST->setGeometry(8, 32, 353, h - 100);
   HaltestellePanel->setGeometry(368, 30, w - 388, h - 100);
   FahrstrassePanel->setGeometry(368, 30, w - 388, h - 100);
+  if (FahrstrasseNeuPanel) FahrstrasseNeuPanel->setGeometry(HaltestellePanel->geometry());
 }
 
 void THaltestellenForm::resizeEvent(QResizeEvent *e) {
@@ -500,12 +512,12 @@ void THaltestellenForm::BefehleSetzen(TEreignis Ereignis) {
       {1, 1, 1, 1, 0, 0, 0},        // rename panel opened
       {1, 0, 1, 1, 0, 1, 1},        // rename done or cancelled
       {1, 1, 1, 1, 0, 0, 0},        // route deleted
+      {0, 0, 0, 0, 0, 0, 0},        // new-route panel opened
+      {1, 1, 1, 1, 0, 0, 0},        // route taken over or new route cancelled
   };
   for (int b = 0; b < AnzahlBefehle; ++b) {
     int an = Tabelle[Ereignis][b];
     if (an < 0) continue;
-    // The new-route panel is not part of this window yet: its command stays disabled.
-    if (b == NeueFahrstrasse) an = 0;
     const TBefehlTeile &t = FBefehle[b];
     if (t.Menu) t.Menu->setEnabled(an);
     if (t.Knopf) t.Knopf->setEnabled(an);
@@ -901,6 +913,42 @@ void THaltestellenForm::UmbenennenAbbrechenClick() {
   BefehleSetzen(UmbenennenFertig);
 }
 
+// ---- new route
+
+void THaltestellenForm::NeueFahrstrasseClick() {
+  if (!GewaehlteHaltestelle) return;
+  BefehleSetzen(NeueFahrstrasseGeoeffnet);
+  HaltestellenVST->setEnabled(false);
+  SchliessenMenuItem->setEnabled(false);
+  VerlassenButton->setEnabled(false);
+  FahrstrasseNeuPanel->setGeometry(HaltestellePanel->geometry());
+  FarbeSetzen(FahrstrasseNeuPanel);
+  auto *n = static_cast<THaltestellenEintrag *>(HaltestellenVST->currentItem());
+  FahrstrasseNeuPanel->Oeffnen(GewaehlteHaltestelle, n && n->Knoten.Ebene == 0 ? n->Knoten.HaltestelleText
+                                                                              : GewaehlteHaltestelle->HaltestelleName);
+}
+
+void THaltestellenForm::FahrstrasseUebernommen(THaltestelle *Haltestelle, TFahrstrasse *Fahrstrasse) {
+  THaltestellenEintrag *s = HaltestellenKnotenVon(Haltestelle->HaltestelleNr);
+  if (!s) {
+    Fahrstrasse->FahrstrasseAusgeblendet = false;
+    return;
+  }
+  HaltestellenKnoten r;
+  r.Ebene = 1;
+  r.HaltestelleIndex = s->Knoten.HaltestelleIndex;
+  r.FahrstrasseIndex = Fahrstrasse->FahrstrasseNr;
+  r.FahrstrasseKomponente = Fahrstrasse->Name();
+  r.FahrstrasseText = Fahrstrasse->FahrstrasseName;
+  r.Markiert = true; // inactive until the tick below makes it active (and writes the routes file)
+  r.ZielIndex = Fahrstrasse->ZielHaltestelleNr;
+  auto *k = new THaltestellenEintrag(r);
+  s->addChild(k);
+  s->setExpanded(true);
+  k->setHidden(false);
+  k->setCheckState(0, Qt::Checked);
+}
+
 // ---- delete a route
 
 bool THaltestellenForm::HaltestelleInRuhe(const THaltestelle *Haltestelle) const {
@@ -979,29 +1027,8 @@ void THaltestellenForm::FahrstrasseLoeschenClick() {
 
 namespace {
 
-// A box above or below the piece row: single border, grey, centred text.
 QLabel *Kasten(QWidget *Eltern, const QString &Text, int Left, int Top, int Breite, int Hoehe, bool Gelb = true) {
-  auto *l = new QLabel(Text, Eltern);
-  l->setFrameShape(QFrame::Panel);
-  l->setFrameShadow(QFrame::Raised);
-  l->setLineWidth(1);
-  l->setAlignment(Qt::AlignCenter);
-  l->setWordWrap(true);
-  l->setStyleSheet(Gelb ? QStringLiteral("background: #808080; color: yellow;") : QStringLiteral("background: #808080;"));
-  l->setGeometry(Left, Top, Breite, Hoehe);
-  l->show();
-  return l;
-}
-
-// The strip kind of a piece by its layout: the plain layout 0 gives 10.
-qint32 StreifenArt(qint32 LokAnzeigeArt) { return LokAnzeigeArt == 0 ? 10 : LokAnzeigeArt; }
-int StreifenBreite(qint32 LokAnzeigeArt) { return LokAnzeigeArt == 0 ? 83 : 125; }
-
-bool SchaltStueck(qint32 Nr) { return (Nr >= 1 && Nr <= 12) || (Nr >= 49 && Nr <= 82); }
-
-TGleisBildElement *ImRaster(const FahrstrasseElement &e) {
-  if (e.PosX < 1 || e.PosX > GleisBildSpalten || e.PosY < 1 || e.PosY > GleisBildZeilen) return nullptr;
-  return GleisBild[e.PosX][e.PosY];
+  return FahrstrassenKasten(Eltern, Text, Left, Top, Breite, Hoehe, Gelb);
 }
 
 } // namespace
@@ -1028,61 +1055,20 @@ void THaltestellenForm::FahrstrasseAnzeigen() {
   QWidget *p = FahrstrassePanel;
   const QList<FahrstrasseElement> &st = f->FahrstrasseElementListe;
 
-  // The piece row with the contact boxes above it; Spalten keeps each box (left, width, contact
-  // piece) for the speed boxes of the trains.
-  struct TSpalte { int Left, Breite, Stueck; };
-  QList<TSpalte> spalten;
-  int links = 120;
+  // The piece row with the contact boxes above it; the row keeps each inner box (left, width,
+  // contact piece) for the speed boxes of the trains.
   THaltestelle *start = HaltestelleAn(f->StartHaltestelleNr);
   THaltestelle *ziel = HaltestelleAn(f->ZielHaltestelleNr);
-  int startBreite = 83, zielBreite = 83;
-  if (start && !st.isEmpty()) {
-    startBreite = StreifenBreite(st.first().LokAnzeigeArt);
-    FahrstrassenElementAnzeigen(p, StreifenArt(st.first().LokAnzeigeArt), 0, start->Name(), 60, 120, 0);
-    Kasten(p, QString::number(st.first().GleisKontaktNr), 120, 40, startBreite, 15);
-    links = 250;
-  }
-  const qint32 letzterKontakt = st.isEmpty() ? 0 : st.last().GleisKontaktNr;
-  qint32 gezeigt = st.isEmpty() ? 0 : st.first().GleisKontaktNr;
-  for (int i = 1; i + 1 < st.size(); ++i) {
-    const FahrstrasseElement &e = st[i];
-    if (e.Art == 10) {
-      TGleisBildElement *g = ImRaster(e);
-      THaltestelle *h = g ? HaltestelleAn(g->HaltestelleNr) : nullptr;
-      FahrstrassenElementAnzeigen(p, StreifenArt(e.LokAnzeigeArt), 0,
-                                  h ? h->HaltestelleName : QStringLiteral("##################"), 60, links, 0);
-      Kasten(p, QString::number(e.GleisKontaktNr), links, 40, 125, 15);
-      spalten << TSpalte{links, 125, i};
-      links += 130;
-    } else if (e.GleisKontaktNr != 0 && e.GleisKontaktNr != gezeigt && e.GleisKontaktNr != letzterKontakt) {
-      FahrstrassenElementAnzeigen(p, 21, 0, QString(), 60, links, 0);
-      Kasten(p, QString::number(e.GleisKontaktNr), links, 40, 20, 15);
-      spalten << TSpalte{links, 20, i};
-      links += 25;
-      gezeigt = e.GleisKontaktNr;
-    }
-  }
+  const TFahrstrassenReihe reihe = FahrstrassenReiheZeichnen(p, f, TFahrstrassenReiheArt{});
+  const QList<TFahrstrassenReihe::TSpalte> &spalten = reihe.Spalten;
+  const int startBreite = reihe.StartBreite, zielBreite = reihe.ZielBreite;
   // The speed boxes of a train lie under the contact boxes, shifted so the start box begins at 205.
   const int reiheAnfang = start && !st.isEmpty() ? 250 : 120;
-  const int zielStueckLinks = links;
-  if (ziel && !st.isEmpty()) {
-    const qint32 art = st.last().LokAnzeigeArt;
-    zielBreite = StreifenBreite(art);
-    FahrstrassenElementAnzeigen(p, art == 0 ? 10 : (art == 1 ? 1 : 3), 0, ziel->Name(), 60, links, 0);
-    Kasten(p, QString::number(letzterKontakt), links, 40, zielBreite, 15);
-  }
+  const int zielStueckLinks = reihe.ZielLeft;
 
   // Switches and signals.
   FettLabel(p, QStringLiteral("Weichen und Signale"), 10, 85)->show();
-  links = 150;
-  for (const FahrstrasseElement &e : st) {
-    TGleisBildElement *g = ImRaster(e);
-    if (!g || !SchaltStueck(g->GleisBildNr)) continue;
-    Kasten(p, QString::number(g->MagnetArtNr), links, 85, 20, 15);
-    FahrstrassenElementAnzeigen(p, 0, g->GleisBildNr, QString::number(e.FahrstrasseStellung), 105, links,
-                                g->MagnetArtNr);
-    links += 30;
-  }
+  FahrstrassenSchaltReiheZeichnen(p, f, 85, 105);
 
   // Accessory commands for all trains (edited in the group box).
   FettLabel(p, QString::fromUtf8("Magnetartikel stellen für alle Zuge"), 10, 130)->show();
@@ -1168,7 +1154,7 @@ void THaltestellenForm::FahrstrasseAnzeigen() {
     tempo(" " + QString::number(d->ZugDatenStartdelay) + " Msec ->" + QString::number(d->ZugDatenStarttempo), 205,
           startBreite);
     qint32 v = d->ZugDatenStarttempo;
-    for (const TSpalte &sp : spalten) {
+    for (const TFahrstrassenReihe::TSpalte &sp : spalten) {
       const qint32 kontakt = st[sp.Stueck].GleisKontaktNr;
       if (d->ZugDatenBremskontakt1 != 0 && kontakt == d->ZugDatenBremskontakt1) v = d->ZugDatenBremstempo1;
       if (d->ZugDatenBremskontakt2 != 0 && kontakt == d->ZugDatenBremskontakt2) v = d->ZugDatenBremstempo2;

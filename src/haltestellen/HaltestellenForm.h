@@ -33,6 +33,7 @@ class QScrollArea;
 class QToolButton;
 class QTreeWidget;
 class TFahrstrasse;
+class TFahrstrasseNeuPanel;
 class TFurAlleZugeGroupBox;
 class THaltestelle;
 class TZug;
@@ -95,7 +96,7 @@ public:
   // The events after which the commands are set (the command-state table).
   enum TEreignis { FensterGezeigt, HaltestelleGewaehlt, FahrstrasseGewaehlt, NeuPanelGeoeffnet,
                    NeueEingefuegt, NeueAbgebrochen, UmbenennenGeoeffnet, UmbenennenFertig,
-                   FahrstrasseGeloeschtEreignis };
+                   FahrstrasseGeloeschtEreignis, NeueFahrstrasseGeoeffnet, NeueFahrstrasseFertig };
   void BefehleSetzen(TEreignis Ereignis);
   bool BefehlAktiv(TBefehl Befehl) const;
 
@@ -123,6 +124,9 @@ public:
   // over the route view, with the tree disabled until the box is closed.
   void FurAlleZugeOeffnen();
   void UmbenennenAbbrechenClick();
+  // The new-route command: the new-route panel over the stop panel, searching from the selected
+  // stop; every command, the tree and the close command disabled until the panel closes.
+  void NeueFahrstrasseClick();
   void FahrstrasseLoeschenClick();
   void SoundOeffnenClick();
   void SoundAbspielenClick();
@@ -138,6 +142,7 @@ public:
   QFrame *HaltestellePanel;
   QFrame *FahrstrassePanel;
   TFurAlleZugeGroupBox *FurAlleZugeGroupBox;
+  TFahrstrasseNeuPanel *FahrstrasseNeuPanel = nullptr;
   QFrame *HaltestelleNeuPanel;
   QFrame *FahrstrasseNameAendernPanel;
   QLabel *HaltestelleLabel;
@@ -192,6 +197,7 @@ private:
   void Anordnen();
   void BaumGeaendert(QTreeWidgetItem *Knoten);
   void FahrstrasseUmbenennenAuf(THaltestellenEintrag *Knoten, const QString &Text);
+  void FahrstrasseUebernommen(THaltestelle *Haltestelle, TFahrstrasse *Fahrstrasse);
   void LokCheckBoxClick(TZug *Zug, bool Angehakt);
   bool HaltestelleInRuhe(const THaltestelle *Haltestelle) const;
   void VerweiseAufHaltestelleLoeschen(qint32 HaltestelleNr);

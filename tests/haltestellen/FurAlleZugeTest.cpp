@@ -208,6 +208,22 @@ TEST_F(FurAlleZugeTest, TrackElementClicksPickContactAndAccessory) {
   EXPECT_EQ(Box->FurAlleZugeMagNetArtAdresseEdit->text(), "316");
   EXPECT_EQ(Box->FurAlleZugeNeulabel->text(), "088-00000-316--0");
   EXPECT_TRUE(Box->HinzufuegenButton->isVisible());
+  // Leaving the edit: the focus going to the main window (the click on the diagram) keeps the
+  // pick; moving on inside the editor ends it.
+  const struct { Qt::FocusReason Grund; bool Offen; } Faelle[] = {
+      {Qt::ActiveWindowFocusReason, true}, {Qt::PopupFocusReason, true},
+      {Qt::MouseFocusReason, false}, {Qt::TabFocusReason, false}};
+  for (const auto &f : Faelle) {
+    SCOPED_TRACE(f.Grund);
+    e->MagnetArtNr = 317 + f.Grund;
+    QTest::mouseClick(Box->FurAlleZugeMagNetArtAdresseEdit, Qt::LeftButton);
+    QFocusEvent raus(QEvent::FocusOut, f.Grund);
+    QCoreApplication::sendEvent(Box->FurAlleZugeMagNetArtAdresseEdit, &raus);
+    EXPECT_EQ(AuswahlHaltestelleMagnetArt, f.Offen);
+    QTest::mouseClick(e, Qt::LeftButton);
+    EXPECT_EQ(Box->FurAlleZugeMagNetArtAdresseEdit->text() == QString::number(e->MagnetArtNr), f.Offen);
+    AuswahlHaltestelleMagnetArt = false;
+  }
   // a request left open when the box closes is dropped with it
   QTest::mouseClick(Box->FurAlleZugeMagNetArtAdresseEdit, Qt::LeftButton);
   Box->SchliessenButton->click();

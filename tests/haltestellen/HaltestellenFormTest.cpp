@@ -206,10 +206,9 @@ TEST_F(HaltestellenFormTest, CommandStatesRowByRow) {
     for (int b = 0; b < F::AnzahlBefehle; ++b) s += Form->BefehlAktiv(F::TBefehl(b)) ? '1' : '0';
     return s;
   };
-  // The new-route command belongs to the new-route panel, which is not built yet: it stays off.
   EXPECT_EQ(zeile(), "1100000");                              // window shown
   Klick(Form->HaltestellenKnotenVon(0));
-  EXPECT_EQ(zeile(), "1111000");                              // stop selected
+  EXPECT_EQ(zeile(), "1111100");                              // stop selected
   Klick(Form->HaltestellenKnotenVon(0)->child(0));
   EXPECT_EQ(zeile(), "1001011");                              // route selected
   Form->UmbenennenClick();
@@ -219,7 +218,7 @@ TEST_F(HaltestellenFormTest, CommandStatesRowByRow) {
   Form->NeueHaltestelleClick();
   EXPECT_EQ(zeile(), "0000000");                              // new-stop panel opened
   Form->AbbrechenClick();
-  EXPECT_EQ(zeile(), "1111000");                              // new stop cancelled
+  EXPECT_EQ(zeile(), "1111100");                              // new stop cancelled
   Form->NeueHaltestelleClick();
   Form->HaltestelleNameEdit->setText("D");
   Form->EinfuegenClick();

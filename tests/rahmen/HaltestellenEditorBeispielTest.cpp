@@ -1,7 +1,8 @@
 // The stops-and-routes editor in the whole program on the sample layout, connected to the fake
 // ECoS 2: the stops-editor button fills and shows the tree; a type changed and closed with Yes, a
 // route unticked and ticked again and a route deleted reach the files; a selected route is marked
-// on the diagram.
+// on the diagram; a route found by the new-route search, extended and taken over reaches the
+// routes file, and the search sends nothing to the station.
 
 #include "BeispielAnlage.h"
 #include "FakeEcos.h"
@@ -9,7 +10,9 @@
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "gleisbild/GleisBildElement.h"
+#include "haltestellen/FahrstrasseNeuPanel.h"
 #include "haltestellen/FurAlleZugeGroupBox.h"
+#include "haltestellen/HaltestelleEditorElement.h"
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/HaltestellenDatei.h"
 #include "haltestellen/HaltestellenForm.h"
@@ -167,6 +170,106 @@ TEST(HaltestellenEditorBeispiel, LineForAllTrainsReachesTheRoutesFile) {
   EXPECT_EQ(P.Dialoge.OffeneErwartungen(), 0);
 }
 
+QTreeWidgetItem *Eintrag(QTreeWidget *t, const QString &Text) {
+  for (int i = 0; i < t->topLevelItemCount(); ++i)
+    if (t->topLevelItem(i)->text(0) == Text) return t->topLevelItem(i);
+  return nullptr;
+}
+
+// Clicks a shown entry of a list as the user does.
+void Anklicken(QTreeWidget *t, const QString &Text) {
+  QTreeWidgetItem *k = Eintrag(t, Text);
+  ASSERT_TRUE(k) << Text.toStdString();
+  ASSERT_FALSE(k->isHidden()) << Text.toStdString();
+  QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(k).center());
+}
+
+// The names of a drawing's stop strips, left to right (contact strips left out).
+QStringList Streifen(const QWidget *p) {
+  QStringList l;
+  for (auto *s : p->findChildren<THaltestelleEditorElement *>(QString(), Qt::FindDirectChildrenOnly))
+    if (s->Art != 21) l << s->HaltestelleName;
+  return l;
+}
+
+// The stop selected in the tree and the tool-bar button "Neue Fahrstraße erstellen" clicked.
+void NeueFahrstrasse(THaltestellenForm *E, const QString &Halt) {
+  QTreeWidgetItem *h = Eintrag(E->HaltestellenVST, Halt);
+  ASSERT_TRUE(h);
+  E->HaltestellenVST->setCurrentItem(h);
+  E->BaumKlick();
+  QToolButton *neu = nullptr;
+  for (QToolButton *b : E->SpeedBtnPanel->findChildren<QToolButton *>())
+    if (b->toolTip() == QString::fromUtf8("Neue Fahrstraße erstellen")) neu = b;
+  ASSERT_TRUE(neu);
+  ASSERT_TRUE(neu->isEnabled());
+  neu->click();
+  ASSERT_TRUE(E->FahrstrasseNeuPanel->isVisible());
+}
+
+// From "Hauptbahnhof Gleis 1" the search offers the route to Waldheim, drawn and marked; extended
+// by the continuation to Bergdorf and taken over, it is in the routes file; the station heard
+// nothing of the searches.
+TEST(HaltestellenEditorBeispiel, NewRouteFoundExtendedAndTakenOver) {
+  TFakeEcos F;
+  TTestProgramm P{{"Kalvatron"}, false};
+  Oeffnen(F, P);
+  if (HasFatalFailure()) return;
+  KalvatronForm->SpeedBHaltestellenEditor->click();
+  THaltestellenForm *E = HaltestellenForm;
+  ASSERT_TRUE(E && E->isVisible());
+  // The log-on has come to its last step: every locomotive viewed.
+  ASSERT_TRUE(BisMitStation(&F, [&] {
+    for (const Beispiel::TLok &l : Beispiel::Loks())
+      if (!F.Befehle().contains("request(" + l.Id + ", view)")) return false;
+    return true;
+  }));
+  F.AufzeichnungLeeren();
+
+  NeueFahrstrasse(E, "Hauptbahnhof Gleis 1");
+  if (HasFatalFailure()) return;
+  TFahrstrasseNeuPanel *N = E->FahrstrasseNeuPanel;
+  EXPECT_FALSE(E->HaltestellenVST->isEnabled());
+  Anklicken(N->FahrstrasseNeuVST, "Fahrstrasse_Nach_Waldheim_1");
+  if (HasFatalFailure()) return;
+  TFahrstrasse *k = N->NeuAuswahlFahrstrasse;
+  ASSERT_TRUE(k);
+  EXPECT_EQ(Streifen(N->FahrstrasseNeuAnzeigenPanel), (QStringList{"Hauptbahnhof Gleis 1", "Waldheim"}));
+  for (const FahrstrasseElement &s : k->FahrstrasseElementListe)
+    if (s.Aktiv) EXPECT_TRUE(GleisBild[s.PosX][s.PosY]->FahrstrasseGesetzt) << s.PosX << "," << s.PosY;
+  const int stuecke = int(k->FahrstrasseElementListe.size());
+
+  N->ErweiternButton->click();
+  Anklicken(N->FahrstrasseWeiterVST, "Fahrstrasse_Nach_Bergdorf_1");
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(Streifen(N->FahrstrasseWeiterAnzeigenPanel), QStringList{"Bergdorf"});
+  N->ZufuegenButton->click();
+  // The stop's own candidate to Bergdorf holds the first number.
+  EXPECT_EQ(k->FahrstrasseName, "Fahrstrasse_Nach_Bergdorf_2");
+  EXPECT_GT(k->FahrstrasseElementListe.size(), stuecke);
+  EXPECT_EQ(Streifen(N->FahrstrasseNeuAnzeigenPanel), (QStringList{"Hauptbahnhof Gleis 1", "Waldheim", "Bergdorf"}));
+  BisMitStation(&F, [] { return false; }, 2000);
+  EXPECT_TRUE(F.Befehle().isEmpty()) << F.Befehle().join('\n').toStdString();
+
+  P.Dialoge.Erwarte("Neuer Fahrstrasse Fahrstrasse_Nach_Bergdorf_2 einfugen in Hauptbahnhof Gleis 1", mrYes);
+  N->UebernehmenButton->click();
+  EXPECT_FALSE(N->isVisible());
+  EXPECT_TRUE(E->HaltestellenVST->isEnabled());
+  THaltestelle *h = HaltestelleSuchen("Hauptbahnhof Gleis 1");
+  ASSERT_TRUE(h);
+  TFahrstrasse *neu = h->FahrstrasseListe.last();
+  ASSERT_TRUE(neu);
+  EXPECT_EQ(neu->Name(), "Fahrstrasse_Nach_Bergdorf_2");
+  EXPECT_EQ(neu->ZielHaltestelleNr, HaltestelleSuchen("Bergdorf")->HaltestelleNr);
+  EXPECT_FALSE(neu->FahrstrasseAusgeblendet);
+  EXPECT_EQ(neu->ZugDatenListe.size(), ZugListe.size());
+  EXPECT_TRUE(Zeilen(FahrstrassenDateiPfad()).contains("Fahrstrasse_Nach_Bergdorf_2"));
+  // No continuation entered Waldheim's own routes.
+  EXPECT_EQ(HaltestelleSuchen("Waldheim")->Fahrstrassen().size(), 1);
+  EXPECT_TRUE(DummyWeiterHaltestelle->Fahrstrassen().isEmpty());
+  EXPECT_EQ(P.Dialoge.OffeneErwartungen(), 0);
+}
+
 // Pictures of the editor for the record: the stop panel and a route view. Written only when
 // KALVATRON_BILDER names a folder.
 TEST(HaltestellenEditorBeispiel, Bilder) {
@@ -194,6 +297,20 @@ TEST(HaltestellenEditorBeispiel, Bilder) {
   E->FurAlleZugeGroupBox->FurAlleZugeMagNetArtAdresseEdit->setText("012");
   E->FurAlleZugeGroupBox->FurAlleZugeZeileErstellen();
   E->grab().save(ordner + "/haltestellen-editor-fur-alle-zuge.png");
+  E->FurAlleZugeGroupBox->SchliessenButton->click();
+
+  // The new-route panel with a candidate and a continuation drawn.
+  NeueFahrstrasse(E, "Hauptbahnhof Gleis 1");
+  if (HasFatalFailure()) return;
+  TFahrstrasseNeuPanel *N = E->FahrstrasseNeuPanel;
+  Anklicken(N->FahrstrasseNeuVST, "Fahrstrasse_Nach_Waldheim_1");
+  E->grab().save(ordner + "/haltestellen-editor-neue-fahrstrasse.png");
+  N->ErweiternButton->click();
+  Anklicken(N->FahrstrasseWeiterVST, "Fahrstrasse_Nach_Bergdorf_1");
+  E->grab().save(ordner + "/haltestellen-editor-fortsetzung.png");
+  KalvatronForm->grab().save(ordner + "/haltestellen-editor-fortsetzung-plan.png");
+  N->ZufuegenButton->click();
+  E->grab().save(ordner + "/haltestellen-editor-erweitert.png");
 }
 
 } // namespace

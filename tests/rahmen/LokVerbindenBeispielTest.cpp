@@ -40,10 +40,11 @@ const Beispiel::TLok &Koef() {
   return loks[2];
 }
 
-// The sample's station locos and one more that no article names yet.
+// The sample's station locos and one more that no article names yet; the station reports its
+// protocol as a Motorola decoder with 14 steps.
 void StationEinrichten(TFakeEcos &Fake) {
   Beispiel::ZentraleSkripten(Fake);
-  Fake.Loks.append({"1010", 40, QStringLiteral("Ae 6/6"), QStringLiteral("DCC28")});
+  Fake.Loks.append({"1010", 40, QStringLiteral("Ae 6/6"), QStringLiteral("MM14")});
 }
 
 QString Gewaehlt(const QListWidget *l) {
@@ -73,7 +74,8 @@ TEST(LokVerbindenBeispiel, ArticleLinkedToAStationLocoDrivesItAfterAFreshStart) 
     TFahrzeugKnoten *k = Artikel(Koef().Name);
     ASSERT_TRUE(k);
     F->FokusSetzen(k);
-    const QString format = Gewaehlt(F->LokdatenformatListbox);
+    ASSERT_NE(Gewaehlt(F->LokdatenformatListbox), "MOTOROLA");
+    ASSERT_NE(Gewaehlt(F->FahrstufenListbox), "14");
     QTest::mouseClick(F->LokVerbindenButton, Qt::LeftButton);
     ASSERT_TRUE(F->LokVerbindenPanel->isVisible());
     EXPECT_FALSE(F->LokVerbindenButton->isEnabled());
@@ -92,6 +94,8 @@ TEST(LokVerbindenBeispiel, ArticleLinkedToAStationLocoDrivesItAfterAFreshStart) 
     EXPECT_EQ(F->LokVerbindenLabel->text(), "Lok mit 1010 verbinden");
     EXPECT_EQ(F->LokNameNeuLabel->text(), "Ae 6/6");
     EXPECT_EQ(F->LokAdresseNeuLabel->text(), "40");
+    EXPECT_EQ(F->LokProtokolNeuLabel->text(), "MOTOROLA");
+    EXPECT_EQ(F->LokFahrstufenNeuLabel->text(), "14");
 
     P.Dialoge.Erwarte(QString::fromUtf8("Lokname übernemen"), mrNo)
         .Erwarte(QString::fromUtf8("Funktionen übernemen"), mrNo)
@@ -103,8 +107,8 @@ TEST(LokVerbindenBeispiel, ArticleLinkedToAStationLocoDrivesItAfterAFreshStart) 
     EXPECT_EQ(F->EditEcosID->text(), "1010");
     EXPECT_EQ(F->LoknameEdit2->text(), Koef().Name);
     EXPECT_EQ(F->LabelAdresse->text(), "Adresse 40");
-    EXPECT_EQ(Gewaehlt(F->LokdatenformatListbox), format); // "DCC28" is no row: kept
-    EXPECT_EQ(Gewaehlt(F->FahrstufenListbox), "28");
+    EXPECT_EQ(Gewaehlt(F->LokdatenformatListbox), "MOTOROLA");
+    EXPECT_EQ(Gewaehlt(F->FahrstufenListbox), "14");
     EXPECT_TRUE(FahrzeugDatenGeaendert);
 
     // Taken over on the switch to another article.
@@ -113,6 +117,8 @@ TEST(LokVerbindenBeispiel, ArticleLinkedToAStationLocoDrivesItAfterAFreshStart) 
     EXPECT_EQ(P.Dialoge.OffeneErwartungen(), 0);
     EXPECT_EQ(k->Daten.EcosID, "1010");
     EXPECT_EQ(k->Daten.Adresse, 40);
+    EXPECT_EQ(k->Daten.Lokdatenformat, 1); // MOTOROLA
+    EXPECT_EQ(k->Daten.Fahrstufen, 14);
     EXPECT_EQ(k->Daten.LokName, Koef().Name);
     P.Dialoge.Erwarte(QStringLiteral("Quendrix beenden ? \rZurück nach Kalvatron "), mrYes)
         .Erwarte("LokDaten wurden geaenderet. Speichern ?", mrNo);

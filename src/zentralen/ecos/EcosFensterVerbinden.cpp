@@ -4,6 +4,7 @@
 #include "zentralen/ecos/EcosFenster.h"
 
 #include "zentralen/ecos/EcosFarbModell.h"
+#include "zentralen/ecos/EcosLokListe.h"
 #include "zentralen/ecos/EcosLokModell.h"
 
 #include <QAbstractItemView>
@@ -17,6 +18,17 @@ TStationsLok AlsStationsLok(const TZentraleLokEintrag &E) {
   L.Name = E.Name;
   L.Protokoll = E.Protokoll;
   L.Fahrstufen = E.Fahrstufen;
+  // A single protocol reply is kept as the station sent it ("DCC28", "MM14"); the vehicle record
+  // knows only the format names, so the link takes over the name and the steps the value stands
+  // for. Names the list already holds keep their steps.
+  static const QStringList Namen = {QStringLiteral("DCC"), QStringLiteral("MOTOROLA"), QStringLiteral("MFX"),
+                                    QStringLiteral("SX32")};
+  QString Protokoll;
+  qint32 Fahrstufen = 0;
+  if (!Namen.contains(E.Protokoll) && EcosProtokollUebersetzen(E.Protokoll, Protokoll, Fahrstufen)) {
+    L.Protokoll = Protokoll;
+    L.Fahrstufen = Fahrstufen;
+  }
   for (int n = 1; n <= TZentraleLokEintrag::MaxFunktionen; ++n)
     if (E.FunktionVorhanden[n])
       L.Funktionen << QStringLiteral("F%1 %2").arg(n, 2, 10, QLatin1Char('0')).arg(E.FunktionenName[n]);
