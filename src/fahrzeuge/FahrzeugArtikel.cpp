@@ -17,6 +17,7 @@
 #include "plattform/Zahlen.h"
 
 #include <QCheckBox>
+#include <cstdint>
 #include <QFileInfo>
 #include <QFrame>
 #include <QImage>
@@ -245,16 +246,8 @@ void TFahrzeugForm::ArtikelSeitenErstellen() {
   EpocheEdit->hide();
   aenderung(EpocheEdit);
 
-  // ---- "Fur Homepage": the large picture; the homepage fields come with the homepage export
-  PanelHomePage = new QFrame(TabSheetHomepage);
-  PanelHomePage->setObjectName("PanelHomePage");
-  PanelHomePage->setGeometry(0, 0, 820, 500);
-  Beschriftung(PanelHomePage, "Bild gross", 10, 12, 70);
-  LokBildGrossnameEdit = Eingabe(PanelHomePage, "LokBildGrossnameEdit", 85, 9, 420);
-  aenderung(LokBildGrossnameEdit);
-  ImageBildgross = new TLokBildAnzeige(PanelHomePage);
-  ImageBildgross->setObjectName("ImageBildgross");
-  ImageBildgross->setGeometry(85, 40, 400, 250);
+  // ---- "Fur Homepage" (hidden until Ctrl+F)
+  HomepageErstellen();
   PageControl1->setTabVisible(3, false);
   PanelHomePage->hide();
 
@@ -399,7 +392,8 @@ void TFahrzeugForm::FahrzeugAnzeigen(TFahrzeugDaten *Satz) {
     ZeileWaehlen(ZugArtListBox, d.ZugArt);
     // 12. The decoder and function tabs.
     DekoderAnzeigen(d);
-    // 13. (The homepage tab shows its fields here.)
+    // 13. The homepage tab.
+    HomepageAnzeigen(d);
     // 14. The preview panel of a "Lok".
     if (lok) {
       TZug *z = FormZug;
@@ -448,19 +442,30 @@ bool TFahrzeugForm::ZahlenPruefen() {
   const struct {
     QLineEdit *Feld;
     const char *Name;
-  } felder[] = {{PreisEdit, "Preis in €"}, {VerkaufpreisEdit, "Verkaufpreis in €"}, {EpocheEdit, "Epoche"}};
+    qint32 Min, Max;
+  } felder[] = {{PreisEdit, "Preis in €", INT32_MIN, INT32_MAX},
+                {VerkaufpreisEdit, "Verkaufpreis in €", INT32_MIN, INT32_MAX},
+                {EpocheEdit, "Epoche", INT32_MIN, INT32_MAX},
+                {HtmlPrioritatEdit, "Priorität (1-5)", 0, 255}};
   for (const auto &f : felder) {
     qint32 wert;
-    if (!TryStrToInt(f.Feld->text().trimmed(), wert)) {
-      MessageDlg("\"" + f.Feld->text() + QString::fromUtf8("\" ist keine gültige ganze Zahl (") +
-                     QString::fromUtf8(f.Name) + QString::fromUtf8(").\n\rDie Daten wurden nicht übernommen."),
-                 mtError, mbOK, this);
-      if (f.Feld->isVisibleTo(this)) {
-        SeiteZeigen(PageControl1->indexOf(f.Feld->parentWidget()));
-        f.Feld->setFocus();
-      }
-      return false;
+    QString fehler;
+    if (!TryStrToInt(f.Feld->text().trimmed(), wert))
+      fehler = "\"" + f.Feld->text() + QString::fromUtf8("\" ist keine gültige ganze Zahl (") + QString::fromUtf8(f.Name) +
+               ").";
+    else if (wert < f.Min || wert > f.Max)
+      fehler = "\"" + f.Feld->text() + "\" liegt nicht zwischen " + QString::number(f.Min) + " und " +
+               QString::number(f.Max) + " (" + QString::fromUtf8(f.Name) + ").";
+    if (fehler.isEmpty()) continue;
+    MessageDlg(fehler + QString::fromUtf8("\n\rDie Daten wurden nicht übernommen."), mtError, mbOK, this);
+    if (f.Feld->isVisibleTo(this)) {
+      // The page that holds the field (it may sit on a panel of the page).
+      QWidget *seite = f.Feld->parentWidget();
+      while (seite && PageControl1->indexOf(seite) < 0) seite = seite->parentWidget();
+      if (seite) SeiteZeigen(PageControl1->indexOf(seite));
+      f.Feld->setFocus();
     }
+    return false;
   }
   return true;
 }
@@ -495,8 +500,9 @@ bool TFahrzeugForm::FahrzeugUbernehmen(TFahrzeugDaten *Satz) {
   d.ZuVerkaufen = CheckBoxZuVerkaufen->isChecked();
   d.BilderName = BilderNameEdit->text();
   GewaehlteZeile(ZugArtListBox, d.ZugArt);
-  // 6. The decoder and function tabs, then (the homepage tab takes its part here).
+  // 6. The decoder and function tabs, then the homepage tab.
   DekoderUebernehmen(d);
+  HomepageUebernehmen(d);
   // The addresses in use follow the records, so an address given here is not offered again.
   AdresseBelegt.fill(false);
   VSTModell->FuerAlle([](TFahrzeugKnoten &k) {

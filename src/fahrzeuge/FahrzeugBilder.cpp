@@ -71,7 +71,10 @@ void TFahrzeugForm::BildAendernSpeedBtnClick() {
     const QString vorschau = PfadAufloesen(ordner + "/" + name);
     if (QFileInfo(vorschau).isFile()) {
       const QImage b = BildLesen(vorschau);
-      if (!b.isNull()) LokDatenbankLokImage->SetBild(QPixmap::fromImage(b));
+      if (!b.isNull()) {
+        LokDatenbankLokImage->SetBild(QPixmap::fromImage(b));
+        HtmlImage->SetBild(QPixmap::fromImage(b));
+      }
     }
     ImageListErstellen();
   }

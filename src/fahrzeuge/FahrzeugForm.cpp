@@ -281,6 +281,7 @@ void TFahrzeugForm::FormKeyDown(int Taste, Qt::KeyboardModifiers Umschalter) {
   const bool sichtbar = !PageControl1->isTabVisible(3);
   PageControl1->setTabVisible(3, sichtbar);
   PanelHomePage->setVisible(sichtbar);
+  HomepageBilderAnordnen();
 }
 
 void TFahrzeugForm::SeiteZeigen(int Seite) {
@@ -319,6 +320,7 @@ int TFahrzeugForm::Oben() const { return MainMenu1->sizeHint().height(); }
 
 void TFahrzeugForm::FormResize() {
   Anordnen();
+  HomepageBilderAnordnen();
   PanelSpeedButton->setGeometry(5, Oben() + 5, std::max(200, width() - 40), 40);
   CloseSpeedBtn->move(PanelSpeedButton->width() - 25, 5);
   VST->setGeometry(5, Oben() + 60, VST->width(), std::max(100, height() - Oben() - 160));
@@ -362,10 +364,11 @@ void TFahrzeugForm::FormShow() {
   VST->setGeometry(5, Oben() + 60, VST->width(), std::max(100, height() - Oben() - 120));
   VST->viewport()->update();
   for (QToolButton *b : {NewSpeedBtn, DeleteSpeedBtn, NeuDirSpeedBtn, DeleteDirSpeedB}) b->setEnabled(false);
-  // 3. The decoder name list; with a filled tree: the window's help topic and the first tab. (The
-  // homepage tab's picture layout comes with that tab.)
+  // 3. The decoder name list; with a filled tree: the homepage tab's pictures, the window's help
+  // topic and the first tab.
   DekoderListeErstellen();
   if (!VSTModell->Leer()) {
+    HomepageBilderAnordnen();
     FahrzeugHilfeKontext = 2020;
     SeiteZeigen(0);
   }

@@ -64,6 +64,15 @@ QString ArtikelListenDatei(TArtikelListe Liste);
 QStringList ArtikelListenZeilen(const TFahrzeugBaum &Baum, TArtikelListe Liste, const QString &Datum);
 QString CsvFeld(const QString &Text);
 
+// Marks the shown article changed when the user clicks into the control it watches.
+class TKlickMarkiert : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject *Ziel, QEvent *e) override;
+};
+
 // The folder of an article's pictures: ProgrammPfad + "Artikel" in the vehicle-database-only
 // mode, otherwise VerzeichnisLokBilder for a "Lok" and VerzeichnisWagenBilder for every other kind.
 QString FahrzeugBildOrdner(const QString &Art);
@@ -165,10 +174,23 @@ public:
   QToolButton *FahrzeugInfoDateiSpeedB;
   QToolButton *FahrzeugInfoDateiAnsehenSpeedB;
   QLineEdit *EpocheEdit;         // Epoche, hidden
-  // "Fur Homepage"
-  QFrame *PanelHomePage;
+  // "Fur Homepage" (FahrzeugHomepage.cpp)
+  QFrame *PanelHomePage = nullptr;
+  QListWidget *HtmldateiListBox;   // "Html Datei": HtmlDatei, the twelve categories
+  QLineEdit *HtmlPrioritatEdit;    // "Priorität (1-5)": HtmlPrioritat, a whole number 0..255
+  QLineEdit *HtmlHerstellerEdit;   // "Überschrift": HtmlHersteller
+  QLineEdit *htmlInfoEdit;         // "Info": HtmlInfo
+  QLineEdit *HtmlDatenbankEdit;    // DatenbankLink1
+  QLineEdit *HtmlSpurNEdit;        // "Spur N": DatenbankLink2
+  QLineEdit *Html1zu160Edit;       // "1:160": DatenbankLink3
+  QToolButton *HtmlDatenbankSpeedButton, *HtmlSpurNSpeedButton, *Html1zu160SpeedBtn; // open the link
+  QPushButton *HtmlDateienerstellenBtn; // "Html Dateien erstellen"
+  QToolButton *HtmlAnsehenBtn;          // "Html Seite Ansehen"
+  QToolButton *SpeedBDateiSchreiben;    // "Liste in Txt Datei"
+  QToolButton *SpeedButtonBildGross;    // "Bild Aendern": the large picture
+  TLokBildAnzeige *HtmlImage;           // 160 x 40, the article's picture
   QLineEdit *LokBildGrossnameEdit; // BildGross
-  TLokBildAnzeige *ImageBildgross;
+  TLokBildAnzeige *ImageBildgross = nullptr;
   // "Verkaufen"
   QLineEdit *PreisEdit;          // "Preis in €": Preis
   QLineEdit *VerkaufpreisEdit;   // "Verkaufpreis in €": Verkaufpreis
@@ -365,6 +387,18 @@ public:
   void BilderListeClick();
   // Hides the picture browser (a new node was selected).
   void VerkaufBilderVerstecken();
+  // The homepage tab: the selected category (-1: none); writing its page into the homepage folder's
+  // "info" (false when nothing was written); opening that page; writing its price list into Data
+  // (false when nothing was written); choosing the large picture; opening link 1..3 (an http(s)
+  // address, else or when the shell fails that database's start page).
+  int GewaehlteHomepageKategorie() const;
+  bool HtmlDateienerstellenBtnClick();
+  void HtmlAnsehenBtnClick();
+  bool SpeedBDateiSchreibenClick();
+  void SpeedButtonBildGrossClick();
+  void HtmlLinkSpeedButtonClick(int Nr);
+  // The picture controls of the homepage tab fill the tab's height.
+  void HomepageBilderAnordnen();
 
   // Station link (FahrzeugVerbinden.cpp): the header's LokVerbindenButton opens LokVerbindenPanel,
   // whose view LokVerbindenVST shows the station's locomotive list (StationsLokDienst.h) while it
@@ -416,6 +450,13 @@ private:
   void DekoderSeitenErstellen();
   void VerkaufErstellen();
   void VerkaufBilderErstellen();
+  void HomepageErstellen();
+  void HomepageAnzeigen(const TFahrzeugDaten &d);
+  void HomepageUebernehmen(TFahrzeugDaten &d);
+  // Every node's record in tree order, the tree's repainting suspended meanwhile.
+  QList<const TFahrzeugDaten *> BaumDaten() const;
+  // The start folder of the large-picture dialog (kept for "Suche").
+  QString FBildGrossStartOrdner;
   // Hides the nodes for which Verstecken says so, shows every other one.
   void KnotenSichtbarSetzen(const std::function<bool(const TFahrzeugKnoten &)> &Verstecken);
   void DekoderAnzeigen(const TFahrzeugDaten &d);

@@ -261,19 +261,10 @@ void TFahrzeugForm::PreisSpeedBnClick() {
 // ---------------------------------------------------------------------------------------------
 // Sales pictures
 
-namespace {
-// Marks the article changed when the user clicks into the edit.
-class TKlickMarkiert : public QObject {
-public:
-  using QObject::QObject;
-
-protected:
-  bool eventFilter(QObject *Ziel, QEvent *e) override {
-    if (e->type() == QEvent::MouseButtonPress) FahrzeugDatenGeaendert = true;
-    return QObject::eventFilter(Ziel, e);
-  }
-};
-} // namespace
+bool TKlickMarkiert::eventFilter(QObject *Ziel, QEvent *e) {
+  if (e->type() == QEvent::MouseButtonPress) FahrzeugDatenGeaendert = true;
+  return QObject::eventFilter(Ziel, e);
+}
 
 void TFahrzeugForm::VerkaufBilderErstellen() {
   QWidget *v = TabSheetVerkaufen;
