@@ -14,6 +14,7 @@
 #include "plattform/Dialoge.h"
 #include "plattform/Pfade.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -109,8 +110,8 @@ void TAblaufSteuerungForm::AufgabePanelBauen() {
   WartenCheckBox->setAutoFillBackground(true);
 
   // Trigger contact.
-  FKontaktBox = PickerBox(QStringLiteral("KontaktBox"), 60);
-  BoxLabel(FKontaktBox, "AblaufSteuerungAufgabeMagArtAnKontaktNrLabel", QStringLiteral("an Kontakt"), 60);
+  FKontaktBox = PickerBox(QStringLiteral("KontaktBox"), 75);
+  BoxLabel(FKontaktBox, "AblaufSteuerungAufgabeMagArtAnKontaktNrLabel", QStringLiteral("an Kontakt"), 75);
   AblaufSteuerungAufgabeMagArtAnKontaktNrListbox =
       Liste(FKontaktBox, "AblaufSteuerungAufgabeMagArtAnKontaktNrListbox", 0, ListeTop, 60, ListeHoehe);
   // Accessory.
@@ -190,7 +191,7 @@ void TAblaufSteuerungForm::AufgabePanelBauen() {
     ++n;
   }
   // Target contact, speed.
-  FZuKontaktBox = PickerBox(QStringLiteral("ZuKontaktBox"), 60);
+  FZuKontaktBox = PickerBox(QStringLiteral("ZuKontaktBox"), 80);
   BoxLabel(FZuKontaktBox, "AblaufSteuerungAufgabeZuKontaktNrLabel", QStringLiteral("nach kontakt"), 70);
   AblaufSteuerungAufgabeZuKontaktNrListbox =
       Liste(FZuKontaktBox, "AblaufSteuerungAufgabeZuKontaktNrListbox", 0, ListeTop, 60, ListeHoehe);
@@ -523,15 +524,19 @@ void TAblaufSteuerungForm::SoundTestClick() {
 }
 
 void TAblaufSteuerungForm::WartenCheckBoxZeigen() {
-  QPalette p = WartenCheckBox->palette();
+  // The colour as a style of its own: the settings window colours the panel by style sheet.
+  QColor c;
   if (WartenCheckBox->isChecked()) {
     WartenCheckBox->setText(QString::fromUtf8("Weiter mit nächste Aufgabe nach dieser "));
-    p.setColor(QPalette::Window, Qt::yellow);
+    c = Qt::yellow;
   } else {
     WartenCheckBox->setText(QStringLiteral("Warten bis Aufgabe beendet ist um weiter zu machen"));
-    p.setColor(QPalette::Window, AblaufSteuerungAufgabePanel->palette().color(QPalette::Button));
+    c = QApplication::palette().color(QPalette::Button);
   }
+  QPalette p = WartenCheckBox->palette();
+  p.setColor(QPalette::Window, c);
   WartenCheckBox->setPalette(p);
+  WartenCheckBox->setStyleSheet(QStringLiteral("QCheckBox { background-color: %1; }").arg(c.name()));
 }
 
 void TAblaufSteuerungForm::WartenCheckBoxClick() {

@@ -51,7 +51,9 @@ TAblaufSteuerungVST::TAblaufSteuerungVST(QWidget *Eltern) : QTreeView(Eltern) {
   // Grid lines between rows and columns, tree lines red.
   setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #c0c0c0; border-bottom: 1px solid #c0c0c0; }"
                                "QTreeView::branch { border-bottom: 1px solid #c0c0c0; }"
-                               "QTreeView::item:hover { color: fuchsia; }"));
+                               "QTreeView::item:hover { color: fuchsia; }"
+                               "QTreeView::item:selected:active { background: #00ff00; color: black; }"
+                               "QTreeView::item:selected:!active { background: #ffc000; color: black; border: 1px solid red; }"));
 }
 
 TAblaufBaumModell *TAblaufSteuerungVST::Modell() const { return qobject_cast<TAblaufBaumModell *>(model()); }
