@@ -6,9 +6,12 @@
 #include "LogBuchRekorder.h"
 #include "ablauf/AblaufBaumModell.h"
 #include "ablauf/AblaufSteuerungForm.h"
+#include "ablauf/AblaufSteuerungAusfuhrenForm.h"
 #include "plattform/Hilfe.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QHeaderView>
 #include <QCheckBox>
 #include <QLabel>
@@ -139,6 +142,39 @@ TEST_F(Editor, WeiterSpalteSchaltetNurDort) {
     EXPECT_EQ(Text(t, 3), "Warten") << s;
   }
   EXPECT_EQ(Dialoge.Gezeigt().size(), 0);
+  // Over that column the pointing hand, elsewhere the arrow.
+  TAblaufSteuerungVST *v = F->AblaufSteuerungVST;
+  const auto bewegen = [v](QPoint p) {
+    QMouseEvent e(QEvent::MouseMove, p, v->viewport()->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(v->viewport(), &e);
+  };
+  bewegen(v->visualRect(Index(t, 3)).center());
+  EXPECT_TRUE(v->MausInWeiterSpalte);
+  EXPECT_EQ(v->viewport()->cursor().shape(), Qt::PointingHandCursor);
+  bewegen(v->visualRect(Index(t, 2)).center());
+  EXPECT_FALSE(v->MausInWeiterSpalte);
+  EXPECT_EQ(v->viewport()->cursor().shape(), Qt::ArrowCursor);
+}
+
+// Shown, the editor hides the executor window; its exit shows it again when it came from there.
+TEST_F(Editor, AusfuehrenFensterWirdVerstecktUndNachBeendenGezeigt) {
+  DateiSchreiben();
+  TAblaufSteuerungAusfuhrenForm ausfuehren;
+  AblaufSteuerungAusfuhrenForm = &ausfuehren;
+  for (const bool vonDort : {false, true}) {
+    SCOPED_TRACE(vonDort);
+    ausfuehren.show();
+    AblaufSteuerungEditor.EditorAusAusfuehren = vonDort;
+    if (!F) Oeffnen();
+    else F->show();
+    EXPECT_FALSE(ausfuehren.isVisible());
+    F->AblaufSteuerungExitSpeedB->click();
+    EXPECT_FALSE(F->isVisible());
+    EXPECT_EQ(ausfuehren.isVisible(), vonDort);
+  }
+  ausfuehren.hide();
+  AblaufSteuerungAusfuhrenForm = nullptr;
+  AblaufSteuerungEditor.EditorAusAusfuehren = false;
 }
 
 TEST_F(Editor, ZiehenAufEinProgrammMachtErsteAufgabeUndGibtNachSpeichernDessenNummer) {

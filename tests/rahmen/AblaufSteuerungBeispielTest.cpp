@@ -157,7 +157,7 @@ TEST(AblaufSteuerungBeispiel, ProgrammBauenSpeichernUndNachNeustartWiederfinden)
 
 // Pictures of the editor over the main window: a route task in the panel, then a sound task.
 // Under X (xvfb-run, QT_QPA_PLATFORM=xcb) the root window through ImageMagick's import, else the
-// editor's own picture; written into the working folder.
+// editor's own picture. Written only when KALVATRON_BILDER names a folder.
 void Bild(const QString &Datei) {
   for (int i = 0; i < 20; ++i) {
     QCoreApplication::processEvents();
@@ -172,7 +172,9 @@ void Bild(const QString &Datei) {
   AblaufSteuerungForm->grab().save(Datei);
 }
 
-TEST(AblaufSteuerungBeispiel, Bildschirmfotos) {
+TEST(AblaufSteuerungBeispiel, Bilder) {
+  const QString ordner = qEnvironmentVariable("KALVATRON_BILDER");
+  if (ordner.isEmpty()) GTEST_SKIP() << "KALVATRON_BILDER not set";
   TFakeEcos Fake;
   ASSERT_TRUE(Fake.Starten());
   Beispiel::ZentraleSkripten(Fake);
@@ -185,7 +187,7 @@ TEST(AblaufSteuerungBeispiel, Bildschirmfotos) {
   TAblaufKnoten *pendel = AblaufSteuerungEditor.Baum.Wurzel(AblaufSteuerungEditor.Baum.AnzahlProgramme() - 1);
   Klick(pendel->Kind(0));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
-  Bild(QDir::current().filePath("AblaufEditorFahrstrasse.png"));
+  Bild(QDir(ordner).filePath("AblaufEditorFahrstrasse.png"));
 
   // A sound task on the test sound of the program folder.
   Klick(pendel);
@@ -200,7 +202,7 @@ TEST(AblaufSteuerungBeispiel, Bildschirmfotos) {
   if (f->AblaufSteuerungAufgabeSoundListBox->count() > 1) f->AblaufSteuerungAufgabeSoundListBox->setCurrentRow(1);
   f->WartenCheckBox->click();
   EXPECT_FALSE(f->AblaufSteuerungAufgabeInfoInfo->text().isEmpty());
-  Bild(QDir::current().filePath("AblaufEditorSound.png"));
+  Bild(QDir(ordner).filePath("AblaufEditorSound.png"));
   b.P.Dialoge.AllesBeantworten(mrNo);
 }
 
