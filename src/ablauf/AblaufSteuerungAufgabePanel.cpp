@@ -677,7 +677,16 @@ void TAblaufSteuerungForm::DatenNachAufgabePanel(TAblaufSteuerungData *d) {
   // 7. Layout, description, the check and its marks.
   ZeigeAufgabePanel();
   ErstelleAufgabeInfo();
-  const bool fehler = IstProgramiert(*d);
+  PruefMarkenSetzen(*d);
+  // 8. Wait box; the panel's own edits are gone.
+  WartenCheckBox->setChecked(d->Weiter);
+  WartenCheckBoxZeigen();
+  FFuellen = false;
+  PanelTeilLoeschen();
+}
+
+void TAblaufSteuerungForm::PruefMarkenSetzen(const TAblaufSteuerungData &d) {
+  const bool fehler = IstProgramiert(d);
   const QColor c = fehler ? QColor(Qt::red) : QColor(0, 128, 0);
   for (QLabel *l : {AblaufSteuerungAufgabeNameInfo, AblaufSteuerungAufgabeInfoInfo}) {
     QPalette p = l->palette();
@@ -685,11 +694,6 @@ void TAblaufSteuerungForm::DatenNachAufgabePanel(TAblaufSteuerungData *d) {
     l->setPalette(p);
   }
   TickZeigen(!fehler, 928);
-  // 8. Wait box; the panel's own edits are gone.
-  WartenCheckBox->setChecked(d->Weiter);
-  WartenCheckBoxZeigen();
-  FFuellen = false;
-  PanelTeilLoeschen();
 }
 
 void TAblaufSteuerungForm::ErstelleAufgabeInfo() {

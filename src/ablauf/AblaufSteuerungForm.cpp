@@ -437,6 +437,8 @@ void TAblaufSteuerungForm::PanelUebernehmen() {
   DatenGeaendertSetzen();
   Modell->KnotenGeaendert(k);
   AblaufSteuerungAufgabeNameInfo->setText(k->Daten.Name);
+  // The marks follow what is now stored in the task.
+  PruefMarkenSetzen(k->Daten);
 }
 
 void TAblaufSteuerungForm::Speichern() {

@@ -222,6 +222,8 @@ private:
   void AufgabeVerbergen();
   void NameLabelSetzen(const TAblaufKnoten *Knoten);
   void TickZeigen(bool Zeigen, int X);
+  // The task check of a shown task: its labels green or red, the tick beside it or not.
+  void PruefMarkenSetzen(const TAblaufSteuerungData &Daten);
   QWidget *PickerBox(const QString &Name, int Breite);
   void AufgabePanelBauen();
 

@@ -467,6 +467,9 @@ TEST_F(Editor, NeueAufgabeIstDieGezeigte) {
   EXPECT_EQ(neu->Daten.AufgabeTyp, AufgabeZugWenden);
   EXPECT_EQ(neu->Daten.LokAdresse, 5);
   EXPECT_EQ(neu->Daten.Info, "000 Zug Rangierlok  wenden");
+  // The stored task passes the check now: the tick beside it.
+  EXPECT_TRUE(F->AblaufSteuerungAufgabeOKImage->isVisible());
+  EXPECT_EQ(F->AblaufSteuerungAufgabeNameInfo->palette().color(QPalette::WindowText), QColor(0, 128, 0));
   EXPECT_EQ(Gelesen()->Wurzel(1)->Kind(0)->Daten.LokAdresse, 5);
   // The panel still shows it: the next edit goes there too.
   EXPECT_EQ(F->AktuelleAufgabe, neu);
