@@ -8,9 +8,9 @@
 class TAblaufDienst {
 public:
   virtual ~TAblaufDienst() = default;
-  // After Open_AblaufSteuerung: the editor's save and delete-task buttons off — sequence editor (later).
+  // After Open_AblaufSteuerung: the editor's save and delete-task buttons off — sequence editor (now).
   virtual void EditorNachOeffnen() {}
-  // After a successful Save_AblaufSteuerung: the editor's save button off — sequence editor (later).
+  // After a successful Save_AblaufSteuerung: the editor's save button off — sequence editor (now).
   virtual void EditorNachSpeichern() {}
 };
 

@@ -6,6 +6,7 @@
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "haltestellen/Haltestelle.h"
+#include "core/LogBuch.h"
 #include "plattform/BaumStrom.h"
 #include "plattform/Dialoge.h"
 #include "plattform/HauptThread.h"
@@ -193,6 +194,7 @@ void Open_AblaufSteuerung() {
   HauptThreadPruefen();
   TAblaufSteuerungEditorDaten &e = AblaufSteuerungEditor;
   QString fehler;
+  e.DateiSicherGeladen = false;
   if (!IstEinfacherPfadteil(ProjektName)) {
     // The project name becomes a path part; anything else is not a project of ours.
     e.Baum.Leeren();
@@ -213,6 +215,7 @@ void Open_AblaufSteuerung() {
       if (!AblaufBaumLesen(datei, e.Baum, &grund)) fehler = LeseFehlerText(pfad, grund);
     }
   }
+  e.DateiSicherGeladen = fehler.isEmpty();
   e.DatenGeaendert = false;
   e.Baum.ProgrammNummernUebernehmen();
   for (const TAblaufKnoten *k : e.Baum.Wurzeln())
@@ -227,7 +230,15 @@ bool Save_AblaufSteuerung() {
   if (e.Baum.Leer()) return true;
   e.Baum.ProgrammNummernUebernehmen();
   bool ok = true;
-  if (!IstEinfacherPfadteil(ProjektName)) {
+  if (!ProjektAktiv || !e.DateiSicherGeladen) {
+    // A file that failed to load is never saved over in this run; without a project there is
+    // no file of ours to write.
+    LogBuchEintrag(ProjektAktiv ? QString::fromUtf8("AblaufSteuerung nicht gespeichert: die Datei wurde nicht "
+                                                    "fehlerfrei gelesen und bleibt wie sie ist")
+                                : QString::fromUtf8("AblaufSteuerung nicht gespeichert: kein Projekt geöffnet"),
+                   1);
+    ok = false;
+  } else if (!IstEinfacherPfadteil(ProjektName)) {
     MessageDlg(ProjektNameFehlerText(), mtError, mbOK);
     ok = false;
   } else {

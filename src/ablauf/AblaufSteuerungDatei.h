@@ -12,8 +12,10 @@
 // AktivMerker and Fehler are not stored. On reading, the stop and route indices are found again
 // by the stored key names and Fehler is set by the task check.
 //
-// A file that cannot be read is refused as a whole: the tree stays empty and nothing is written
-// over the file until the user builds programs again and saves (an empty tree is never saved).
+// A file that cannot be read is refused as a whole: the tree stays empty, and in this run nothing
+// is written over the file: Save_AblaufSteuerung writes only after an Open_AblaufSteuerung that read
+// or created the file without error (DateiSicherGeladen) and while a project is open
+// (ProjektAktiv). Every caller (editor, exit, questions, timetable) goes through that check.
 //
 // Threading: main thread only.
 
@@ -65,6 +67,8 @@ QString AblaufSteuerungDateiPfad();
 void Open_AblaufSteuerung();
 
 // Writes the editor's tree to the project's file and rebuilds AblaufProgrammListe. An empty tree
-// writes nothing. A failed write is shown in an error box and leaves DatenGeaendert set; the
-// result says whether the file was written (true also for an empty tree, which needs nothing).
+// writes nothing. Without an open project, or when the file was not read or created without error
+// in this run, nothing is written: one red log-book line, DatenGeaendert stays set, false. A failed
+// write is shown in an error box and leaves DatenGeaendert set; the result says whether the file
+// was written (true also for an empty tree, which needs nothing).
 bool Save_AblaufSteuerung();

@@ -209,6 +209,12 @@ struct TAblaufSteuerungEditorDaten {
   TAblaufBaum Baum;                   // what AblaufSteuerungVST shows
   bool DatenGeaendert = false;        // changes not yet in the file
   qint32 HoechsteProgrammNr = 0;      // highest program number handed out
+  // The project's file was read, or created, without error by the last Open_AblaufSteuerung;
+  // Save_AblaufSteuerung writes only while this is set (and a project is open).
+  bool DateiSicherGeladen = false;
+  // The editor was opened from the executor window: its exit shows that window again. Set by the
+  // executor's "Programme bearbeiten", cleared whenever the executor window is shown.
+  bool EditorAusAusfuehren = false;
   // The editor window's buttons follow the file through TAblaufDienst (ablauf/AblaufDienst.h).
 };
 extern TAblaufSteuerungEditorDaten AblaufSteuerungEditor;

@@ -1,4 +1,5 @@
 #include "AblaufTestHilfe.h"
+#include "LogBuchRekorder.h"
 
 namespace {
 
@@ -397,6 +398,9 @@ TEST_F(Datei, LeererBaumLaesstDieDateiStehen) {
 }
 
 TEST_F(Datei, SchreibfehlerWirdGemeldetUndBleibtGeaendert) {
+  ASSERT_NO_THROW(Open_AblaufSteuerung());
+  AblaufSteuerungEditor.Baum.Leeren();
+  ASSERT_TRUE(QFile::remove(DateiPfad()));
   ASSERT_TRUE(QDir().mkpath(DateiPfad())); // a folder where the file should be
   AblaufSteuerungEditor.Baum.Anhaengen(AblaufSteuerungEditor.Baum.Anhaengen(nullptr));
   AblaufSteuerungEditor.DatenGeaendert = true;
@@ -503,21 +507,80 @@ TEST_F(Datei, BeschaedigteDateiWirdAbgelehntUndNichtUeberschrieben) {
     }
     EXPECT_TRUE(AblaufSteuerungEditor.Baum.Leer());
     EXPECT_FALSE(AblaufSteuerungEditor.DatenGeaendert);
+    EXPECT_FALSE(AblaufSteuerungEditor.DateiSicherGeladen);
     EXPECT_TRUE(Save_AblaufSteuerung());
     EXPECT_EQ(DateiInhalt(DateiPfad()), f.Bytes);
   }
 
-  // Once the user builds a program and saves, the file is written anew.
+  // Programs the user builds after that are not saved over the file in this run: one red line,
+  // the changes stay marked, the executor's list follows the tree.
+  TLogBuchRekorder log;
   TAblaufBaum &b = AblaufSteuerungEditor.Baum;
   TAblaufKnoten *neu = b.Anhaengen(nullptr);
   neu->Daten.Name = "Neu";
   b.Anhaengen(neu);
-  EXPECT_TRUE(Save_AblaufSteuerung());
-  TAblaufBaum g;
-  ASSERT_TRUE(AblaufBaumLesen(DateiPfad(), g));
-  ASSERT_EQ(g.AnzahlKnoten(), 2);
-  EXPECT_EQ(g.Wurzel(0)->Daten.Name, "Neu");
+  AblaufSteuerungEditor.DatenGeaendert = true;
+  const QByteArray vorher = DateiInhalt(DateiPfad());
+  EXPECT_FALSE(Save_AblaufSteuerung());
+  EXPECT_EQ(DateiInhalt(DateiPfad()), vorher);
+  EXPECT_TRUE(AblaufSteuerungEditor.DatenGeaendert);
+  ASSERT_EQ(log.Zeilen().size(), 1);
+  EXPECT_TRUE(log.Zeilen()[0].contains("nicht fehlerfrei gelesen")) << log.Zeilen()[0].toStdString();
+  EXPECT_EQ(log.Stile(), QList<quint32>{1});
   ASSERT_EQ(AblaufProgrammListe.size(), 1);
+}
+
+// Save writes only for an open project whose file was read or created without error in this run:
+// every other state leaves the file byte for byte, gives one red line and keeps the mark.
+TEST_F(Datei, SpeichernNurNachFehlerfreiemLesenBeiOffenemProjekt) {
+  struct TFall {
+    const char *Name;
+    bool Projekt;     // ProjektAktiv
+    bool Oeffnen;     // Open_AblaufSteuerung ran before
+    QByteArray Datei; // file content before the open
+    bool Schreibt;
+  };
+  TAblaufBaum alt;
+  alt.Anhaengen(nullptr)->Daten.Name = "Alt";
+  const QByteArray gut = AblaufBaumStrom(alt);
+  const QList<TFall> faelle = {
+      {"kein Projekt offen, Datei nie gelesen", false, false, gut, false},
+      {"kein Projekt offen, Datei gelesen", false, true, gut, false},
+      {"Projekt offen, Datei nie gelesen", true, false, gut, false},
+      {"Projekt offen, Datei beschädigt", true, true, "kaputt", false},
+      {"Projekt offen, Datei gelesen", true, true, gut, true},
+      {"Projekt offen, Datei angelegt", true, true, QByteArray(), true},
+  };
+  for (const TFall &f : faelle) {
+    SCOPED_TRACE(f.Name);
+    AblaufSteuerungEditor.DateiSicherGeladen = false;
+    QFile::remove(DateiPfad());
+    if (!f.Datei.isEmpty()) Schreiben("Projekte/Test/Test.Ab3", f.Datei);
+    ProjektAktiv = f.Projekt;
+    if (f.Oeffnen) {
+      try {
+        Open_AblaufSteuerung();
+      } catch (const EAblaufDateiFehler &) {
+      }
+    }
+    const QByteArray vorher = DateiInhalt(DateiPfad());
+    TAblaufBaum &b = AblaufSteuerungEditor.Baum;
+    b.Leeren();
+    b.Anhaengen(nullptr)->Daten.Name = "Neu";
+    AblaufSteuerungEditor.DatenGeaendert = true;
+    TLogBuchRekorder log;
+    EXPECT_EQ(Save_AblaufSteuerung(), f.Schreibt);
+    EXPECT_EQ(AblaufSteuerungEditor.DatenGeaendert, !f.Schreibt);
+    if (f.Schreibt) {
+      TAblaufBaum g;
+      ASSERT_TRUE(AblaufBaumLesen(DateiPfad(), g));
+      EXPECT_EQ(g.Wurzel(0)->Daten.Name, "Neu");
+      EXPECT_TRUE(log.Zeilen().isEmpty());
+    } else {
+      EXPECT_EQ(DateiInhalt(DateiPfad()), vorher);
+      EXPECT_EQ(log.Stile(), QList<quint32>{1});
+    }
+  }
 }
 
 // The project's file is resolved once per open (the default file included) and per save.

@@ -114,7 +114,10 @@ protected:
     AblaufSteuerungEditor.Baum.Leeren();
     AblaufSteuerungEditor.DatenGeaendert = false;
     AblaufSteuerungEditor.HoechsteProgrammNr = 0;
+    AblaufSteuerungEditor.DateiSicherGeladen = false;
     AufgabeFehlerListe.clear();
+    // The project "Test" counts as open; its sequence file may be written once it was read.
+    ProjektAktiv = true;
   }
 
   void TearDown() override {
@@ -123,6 +126,8 @@ protected:
     ZugListe.clear();
     Zuege.clear();
     AblaufProgrammListe.clear();
+    ProjektAktiv = false;
+    AblaufSteuerungEditor.DateiSicherGeladen = false;
     ProgrammPfadSetzen(QString());
   }
 

@@ -486,7 +486,12 @@ bool Erzeugen(QString *Fehler) {
       return false;
     }
     AblaufProgrammAnlegen();
-    if (!Save_AblaufSteuerung()) *Fehler = QStringLiteral("AblaufSteuerung");
+    // The sample is the project being built here: its sequence file may be written.
+    const bool aktiv = ProjektAktiv;
+    ProjektAktiv = true;
+    const bool gespeichert = Save_AblaufSteuerung();
+    ProjektAktiv = aktiv;
+    if (!gespeichert) *Fehler = QStringLiteral("AblaufSteuerung");
     else return true;
   }
   return false;
