@@ -231,7 +231,7 @@ TZugdatenForm::~TZugdatenForm() {
 
 void TZugdatenForm::ObenBauen() {
   ObenPanel = new QFrame(this);
-  ObenPanel->setObjectName("ObenPanel");
+  ObenPanel->setObjectName("Panel1"); // takes the panel colour with the other tool panels
   ObenPanel->setFrameShape(QFrame::Panel);
   ObenPanel->setGeometry(0, 0, 452, 52);
   ZugDatenLokNameLabel = Beschriftung(ObenPanel, QString(), QRect(8, 4, 200, 15));
@@ -685,9 +685,9 @@ qint32 TZugdatenForm::MaxSpeed() const {
 void TZugdatenForm::KontaktWartet(qint32 Zeile) {
   FolgeschaltungZeile = Zeile;
   if (Zeile == 0) AuswahlFolgeschaltung = AuswahlZugFolgeMagnetArt = false;
-  QPalette p = KontaktPanel->palette();
-  p.setColor(QPalette::Window, Zeile ? PanelFarbeAlsQColor() : palette().color(QPalette::Window));
-  KontaktPanel->setPalette(p);
+  KontaktPanel->setStyleSheet(Zeile ? QStringLiteral("QFrame#KontaktPanel { background-color: %1; }")
+                                          .arg(PanelFarbeAlsQColor().name())
+                                    : QString());
 }
 
 QLineEdit *TZugdatenForm::WartendesEdit() const {

@@ -392,10 +392,11 @@ TEST_F(ZugdatenFormTest, ContactColumnFillsTheWaitingEditAndForgetsIt) {
     ASSERT_TRUE(Form->KontaktPanel->isVisible());
     Klick(f.Geklickt(Form));
     EXPECT_EQ(FolgeschaltungZeile, f.Zeile);
-    EXPECT_EQ(Form->KontaktPanel->palette().color(QPalette::Window), PanelFarbeAlsQColor());
+    EXPECT_EQ(Form->grab().toImage().pixelColor(Form->KontaktPanel->pos() + QPoint(2, 2)), PanelFarbeAlsQColor());
     Waehlen(Form->ZugdatenKontaktNrListBox, 3);
     EXPECT_EQ(f.Gefuellt(Form)->text(), "230");
     EXPECT_EQ(FolgeschaltungZeile, 0);
+    EXPECT_NE(Form->KontaktPanel->grab().toImage().pixelColor(2, 2), PanelFarbeAlsQColor());
     EXPECT_FALSE(AuswahlFolgeschaltung || AuswahlZugFolgeMagnetArt);
     // forgotten: the next click in the column fills nothing
     Waehlen(Form->ZugdatenKontaktNrListBox, 1);
