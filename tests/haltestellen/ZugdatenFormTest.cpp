@@ -653,6 +653,10 @@ TEST_F(ZugdatenFormTest, SoundFileLengthErrorAndRightClick) {
     EXPECT_TRUE(klang.Slots[2].Datei.isEmpty());
     SoundBeenden();
   }
+  // a length of more than five digits in the length label: the number of its first five characters
+  Form->ZugSoundLangeLabel->setText("123456 MSec");
+  ASSERT_TRUE(Form->ZugDatenSpeichern());
+  EXPECT_EQ(D->ZugDatenSoundDelay, 12345);
   // a right click empties the edit; opening other data stores it with the data shown before
   Form->ZugSoundEdit->setText("Sound/pfiff.wav");
   ZugDatenGeaendert = HaltestellenGeaendert = false;
