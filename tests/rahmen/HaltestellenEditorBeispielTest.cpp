@@ -165,6 +165,8 @@ TEST(HaltestellenEditorBeispiel, LineForAllTrainsReachesTheRoutesFile) {
   B->HinzufuegenButton->click();
   B->SchliessenButton->click();
   EXPECT_TRUE(r->FahrstrassenFurAlleZugeStringlist.contains(zeile));
+  // closing stores the train-data editor's fields, which marks the stops as changed
+  P.Dialoge.Erwarte(QString::fromUtf8("Haltestellen wurden geändert, Speichern?"), mrNo);
   E->Schliessen();
   EXPECT_TRUE(Zeilen(FahrstrassenDateiPfad()).contains(zeile));
   EXPECT_EQ(P.Dialoge.OffeneErwartungen(), 0);
