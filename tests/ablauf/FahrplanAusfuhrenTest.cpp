@@ -38,6 +38,7 @@ const QColor Schwarz(0, 0, 0), Gruen(0, 128, 0), Blau(0, 0, 255), Rot(255, 0, 0)
 
 // One entry of a timetable built in the editor's tree.
 struct TEintrag {
+  TEintrag(qint32 Typ, int Stunde, int Minute, const QString &Name) : Typ(Typ), Stunde(Stunde), Minute(Minute), Name(Name) {}
   qint32 Typ;
   int Stunde, Minute;
   QString Name;
