@@ -17,6 +17,7 @@
 #include "core/Sound.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
+#include "gleisbild/MagnetArtikelListe.h"
 #include "haltestellen/FahrstrasseLaufzeit.h"
 #include "plattform/Hilfe.h"
 #include "plattform/Zeitbasis.h"
@@ -840,6 +841,49 @@ TEST_F(FahrplanAusfuhrenTest, ZeileFaerbenUndHilfe) {
   Form->HilfeClick();
   EXPECT_EQ(LetzteHilfeAnfrage().Datei, "KALVATRON.hlp");
   EXPECT_EQ(LetzteHilfeAnfrage().Thema, "IDH_fahrplanstart");
+}
+
+// The task lines of a program entry: one text per task type, built only when the accessory
+// element, route, train or stop it names exists; otherwise the prefix alone.
+TEST_F(FahrplanAusfuhrenTest, AufgabenZeilenNachTyp) {
+  Komponenten.Hinzufuegen(GleisBild[7][5]); // the turnout of AnachB, accessory 4
+  MagnetArtikelListeFullen();
+  Lok->FunktionenNamen[2] = QStringLiteral("Horn");
+  struct TFall {
+    qint32 Typ;
+    std::function<void(TAblaufSteuerungAufgabe &)> Setzen;
+    const char *Text; // after the time, "" for the prefix alone
+  };
+  const QList<TFall> faelle = {
+      {AufgabeMagnetArtikel, [](auto &a) { a.MagnetArtNr = 4; }, " Weiche : Element_7_5 stellen"},
+      {AufgabeMagnetArtikel, [](auto &a) { a.MagnetArtNr = 9; }, ""},
+      {AufgabeFahrstrasse, [&](auto &a) { a.HaltestelleIdx = A->HaltestelleNr, a.FahrstrasseIdx = 0; },
+       " Fahrstrasse : Altstadt nach Bergheim setzen"},
+      {AufgabeFahrstrasse, [](auto &a) { a.HaltestelleIdx = 999; }, ""},
+      {AufgabeLokFunktion, [](auto &a) { a.FunktionNr = 2, a.FunktionZustand = 1; }, " BR 01 Funktion F2 (Horn) ON"},
+      {AufgabeLokFunktion, [](auto &a) { a.FunktionNr = 2, a.FunktionZustand = 2; }, " BR 01 Funktion F2 (Horn) ON/OFF"},
+      {AufgabeLokFunktion, [](auto &a) { a.FunktionNr = 2, a.FunktionZustand = 0; }, " BR 01 Funktion F2 (Horn) OFF"},
+      {AufgabeZugZuKontakt, [](auto &a) { a.ZuKontaktNr = 7; }, " BR 01 nach Kontakt 007 fahren"},
+      {AufgabeZugWenden, [](auto &) {}, " BR 01 wenden"},
+      {AufgabeZugWenden, [](auto &a) { a.LokAdresse = 77; }, ""},
+      {AufgabeZugInHaltestelle, [&](auto &a) { a.HaltestelleIdx = B->HaltestelleNr; }, " BR 01 in Haltestelle  (Bergheim) setzen"},
+      {AufgabeZugInHaltestelle, [](auto &a) { a.HaltestelleIdx = 999; }, ""},
+      {AufgabeSound, [](auto &a) { a.SoundDatei = QStringLiteral("x.wav"); }, "  Sound ausgabe x.wav"},
+      {AufgabeZugVorfahren, [](auto &) {}, " BR 01 vorfahren"},
+  };
+  QList<std::array<qint32, 3>> typen;
+  for (const TFall &f : faelle) typen << std::array<qint32, 3>{f.Typ, 30, 0};
+  TAblaufSteuerungProgramm *p = Programm("Alles", typen);
+  for (int i = 0; i < faelle.size(); ++i) faelle[i].Setzen(*p->ProgrammAufgaben[size_t(i)]);
+  Fahrplan("Texte", {Ablauf(6, 1, "Alles", "Alles")});
+  Oeffnen(6, 0);
+  Form->StartClick();
+  Tick(3);
+  ASSERT_EQ(Form->ZeilenAnzahl(), faelle.size() + 1);
+  for (int i = 0; i < faelle.size(); ++i) {
+    const QString t = QString::fromUtf8(faelle[i].Text);
+    EXPECT_EQ(Zeile(i + 1), "*************" + (t.isEmpty() ? QString() : "06:02:45" + t)) << i;
+  }
 }
 
 } // namespace
