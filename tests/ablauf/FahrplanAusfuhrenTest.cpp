@@ -658,6 +658,8 @@ TEST_F(FahrplanAusfuhrenTest, FehlerTabelle) {
          t.B->HaltestelleZuge << t.Lok2;
        },
        Route(10, 1, "Fahrt"), {"Falscher Zug (BR 02 NICHT in Altstadt"}, true},
+      {"Keine aktiven Zugdaten", [](FahrplanAusfuhrenTest &t) { t.AnachB->ZugDatenVonZug(t.Lok)->ZugDatenAktiv = false; },
+       Route(10, 1, "Fahrt"), {QString::fromUtf8("Altstadt nach Bergheim : keine aktiven Zugdaten für BR 01")}, true},
       {"Sound fehlt", {}, Ton(10, 1, "Pfeife", "Sound/fehlt.wav"), {Pfad("Sound/fehlt.wav") + " nicht gefunden !!"}, false},
   };
   bool erster = true;
