@@ -9,6 +9,7 @@
 #include "fahrzeuge/Zug.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "haltestellen/FahrstrasseLaufzeit.h"
+#include "haltestellen/FurAlleZugeEingabe.h"
 #include "haltestellen/FurAlleZugeZeile.h"
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/HaltestellenDatei.h"
@@ -561,24 +562,25 @@ void TZugdatenForm::SeiteFurAlleZugeBauen(QWidget *S) {
   FurAllezugeOnOffListBox = new QListWidget(S);
   FurAllezugeOnOffListBox->setObjectName("FurAllezugeOnOffListBox");
   FurAllezugeOnOffListBox->setGeometry(240, 53, 50, 36);
-  FurAllezugeOnOffListBox->addItems({Aus, Ein});
   FurAllezugeOnOffListBox->hide();
 
-  connect(FurAlleZugeAnKontaktCheckBox, &QCheckBox::clicked, this, &TZugdatenForm::FurAlleZugeAnKontaktClick);
-  connect(FurAlleZugeKontaktListBox, &QListWidget::itemClicked, this, &TZugdatenForm::FurAlleZugeKontaktListeClick);
-  connect(FurAlleZugeDelayMinusButton, &QToolButton::clicked, this, [this] { FurAlleZugeDelayClick(-1); });
-  connect(FurAlleZugeDelayPlusButton, &QToolButton::clicked, this, [this] { FurAlleZugeDelayClick(+1); });
-  for (QLineEdit *e : {FurAlleZugeDelayEdit, FurAlleZugeMagNetArtAdresseEdit}) {
-    connect(e, &QLineEdit::textEdited, this, [this] {
-      ZugDatenGeaendert = true;
-      FurAlleZugeStringErstellen();
-    });
-    e->installEventFilter(this);
-  }
-  FurAlleZugeOnOffEdit->installEventFilter(this);
-  connect(FurAllezugeOnOffListBox, &QListWidget::itemClicked, this, &TZugdatenForm::FurAlleZugeOnOffListeClick);
-  connect(FurAlleZugeHinzufuegenButton, &QPushButton::clicked, this, &TZugdatenForm::FurAlleZugeHinzufuegenClick);
-  connect(FurAlleZugeListBox, &QListWidget::itemClicked, this, &TZugdatenForm::FurAlleZugeListeClick);
+  // the tab's Backspace rule for digit fields (the input answers the rest)
+  FurAlleZugeDelayEdit->installEventFilter(this);
+  FurAlleZugeEingabe = new TFurAlleZugeEingabe(this,
+                                               {.AnKontaktCheckBox = FurAlleZugeAnKontaktCheckBox,
+                                                .KontaktListBox = FurAlleZugeKontaktListBox,
+                                                .DelayEdit = FurAlleZugeDelayEdit,
+                                                .DelayPlusButton = FurAlleZugeDelayPlusButton,
+                                                .DelayMinusButton = FurAlleZugeDelayMinusButton,
+                                                .MagnetArtEdit = FurAlleZugeMagNetArtAdresseEdit,
+                                                .KontaktEdit = FurAlleZugeKontaktEdit,
+                                                .OnOffEdit = FurAlleZugeOnOffEdit,
+                                                .OnOffListBox = FurAllezugeOnOffListBox,
+                                                .HinzufuegenButton = FurAlleZugeHinzufuegenButton,
+                                                .NeuLabel = FurAllezugeNeuLabel,
+                                                .ListBox = FurAlleZugeListBox},
+                                               FurAlleZugeImZugdatenEditor, [this] { return FahrstrasseZeiger.data(); });
+  connect(FurAlleZugeEingabe, &TFurAlleZugeEingabe::ListeGespeichert, this, &TZugdatenForm::BefehlListeAnzeigen);
 }
 
 // ---- events
@@ -647,30 +649,6 @@ bool TZugdatenForm::eventFilter(QObject *Objekt, QEvent *e) {
     FunktionNameEditClick();
   } else if (Objekt == FunktionOnOffEdit && t == QEvent::MouseButtonPress) {
     FunktionOnOffEditClick();
-  } else if (Objekt == FurAlleZugeDelayEdit) {
-    if (t == QEvent::MouseButtonPress) FurAlleZugeStringErstellen();
-    if (t == QEvent::FocusOut) {
-      qint32 d = 0;
-      Zahl(FurAlleZugeDelayEdit->text(), d);
-      FurAlleZugeDelayEdit->setText(IntToStr5Stellig(std::clamp(d, 0, FurAlleZugeDelayMax)));
-      FurAlleZugeStringErstellen();
-    }
-  } else if (Objekt == FurAlleZugeMagNetArtAdresseEdit) {
-    if (t == QEvent::MouseButtonPress) {
-      ZugDatenGeaendert = true;
-      AuswahlZugdatenMagnetArt = true;
-    }
-    if (t == QEvent::FocusOut) {
-      // leaving does not end the picking
-      qint32 m = 0;
-      Zahl(FurAlleZugeMagNetArtAdresseEdit->text(), m);
-      FurAlleZugeMagNetArtAdresseEdit->setText(IntToStr3Stellig(std::clamp(m, 0, 999)));
-      FurAlleZugeStringErstellen();
-    }
-  } else if (Objekt == FurAlleZugeOnOffEdit && t == QEvent::MouseButtonPress) {
-    ZugDatenGeaendert = true;
-    FurAllezugeOnOffListBox->show();
-    FurAllezugeOnOffListBox->raise();
   }
   return TFenster::eventFilter(Objekt, e);
 }
@@ -755,7 +733,6 @@ void TZugdatenForm::ZugDatenAnzeigen() {
 
   // the contact lists
   FunktionKontaktListBox->clear();
-  FurAlleZugeKontaktListBox->clear();
   ZugdatenKontaktNrListBox->clear();
   const qint32 letzter = [&] {
     for (int n = AnzahlFahrstrassenKontakte; n >= 1; --n)
@@ -764,10 +741,7 @@ void TZugdatenForm::ZugDatenAnzeigen() {
   }();
   for (int n = 1; n <= AnzahlFahrstrassenKontakte; ++n) {
     const qint32 k = F->KontaktListe[n];
-    if (k != 0) {
-      FunktionKontaktListBox->addItem(IntToStr3Stellig(k));
-      FurAlleZugeKontaktListBox->addItem(IntToStr3Stellig(k));
-    }
+    if (k != 0) FunktionKontaktListBox->addItem(IntToStr3Stellig(k));
     if (n <= letzter) ZugdatenKontaktNrListBox->addItem(IntToStr3Stellig(k));
   }
 
@@ -813,13 +787,7 @@ void TZugdatenForm::ZugDatenAnzeigen() {
   ZugSoundLangeLabel->setText(IntToStr5Stellig(Z->ZugDatenSoundDelay) + QStringLiteral(" MSec"));
   ZugSoundOrtLabel->setText(QString::number(Z->ZugDatenSoundOrt));
 
-  FurAlleZugeAnKontaktCheckBox->setChecked(false);
-  FurAlleZugeKontaktListBox->hide();
-  FurAlleZugeFelderZuruecksetzen();
-  FurAllezugeNeuLabel->setText(FurAlleZugeZeileLeer);
-  FurAlleZugeHinzufuegenButton->hide();
-  FurAlleZugeListBox->clear();
-  FurAlleZugeListBox->addItems(F->FahrstrassenFurAlleZugeStringlist);
+  FurAlleZugeEingabe->Oeffnen(F);
 
   FFolgeZeile = 0;
   BefehlListeAnzeigen();
@@ -1202,111 +1170,6 @@ void TZugdatenForm::FunktionListeClick() {
 
 // ---- commands for all trains
 
-void TZugdatenForm::FurAlleZugeFelderZuruecksetzen() {
-  FurAlleZugeKontaktEdit->setText(QStringLiteral("000"));
-  FurAlleZugeDelayEdit->setText(QStringLiteral("00000"));
-  FurAlleZugeMagNetArtAdresseEdit->setText(QStringLiteral("000"));
-  FurAlleZugeOnOffEdit->setText(Aus);
-  FurAllezugeOnOffListBox->hide();
-  MagnetArtFaerben();
-}
-
-void TZugdatenForm::MagnetArtFaerben() {
-  qint32 m = 0;
-  Zahl(FurAlleZugeMagNetArtAdresseEdit->text(), m);
-  QPalette p = FurAlleZugeMagNetArtAdresseEdit->palette();
-  p.setColor(QPalette::Text, std::clamp(m, 0, 999) == 0 ? QColor(Qt::red) : palette().color(QPalette::Text));
-  FurAlleZugeMagNetArtAdresseEdit->setPalette(p);
-}
-
-void TZugdatenForm::FurAlleZugeStringErstellen() {
-  qint32 k = 0, d = 0, m = 0;
-  Zahl(FurAlleZugeKontaktEdit->text(), k);
-  Zahl(FurAlleZugeDelayEdit->text(), d);
-  Zahl(FurAlleZugeMagNetArtAdresseEdit->text(), m);
-  const TFurAlleZugeZeile z = FurAlleZugeZeileBauen(FurAlleZugeAnKontaktCheckBox->isChecked(), k, d, m,
-                                                    FurAlleZugeOnOffEdit->text() == Ein);
-  FurAllezugeNeuLabel->setText(z.Zeile);
-  FurAlleZugeHinzufuegenButton->setVisible(z.MagnetArtGegeben);
-  MagnetArtFaerben();
-}
-
-void TZugdatenForm::FurAlleZugeListeSpeichern() {
-  if (FahrstrasseZeiger) FahrstrasseZeiger->FahrstrassenFurAlleZugeStringlist = Zeilen(FurAlleZugeListBox);
-  BefehlListeAnzeigen();
-}
-
-void TZugdatenForm::FurAlleZugeAnKontaktClick() {
-  ZugDatenGeaendert = true;
-  FurAlleZugeKontaktListBox->setVisible(FurAlleZugeAnKontaktCheckBox->isChecked());
-  FurAlleZugeStringErstellen();
-}
-
-void TZugdatenForm::FurAlleZugeKontaktListeClick() {
-  ZugDatenGeaendert = true;
-  if (QListWidgetItem *i = FurAlleZugeKontaktListBox->currentItem()) FurAlleZugeKontaktEdit->setText(i->text());
-  FurAlleZugeStringErstellen();
-  AuswahlZugdatenKontakt = true;
-}
-
-void TZugdatenForm::FurAlleZugeKontaktGewaehlt(qint32 Kontakt) {
-  const QList<QListWidgetItem *> k =
-      FurAlleZugeKontaktListBox->findItems(IntToStr3Stellig(std::clamp(Kontakt, 0, 999)), Qt::MatchExactly);
-  if (k.isEmpty()) return; // a contact the route does not pass
-  FurAlleZugeKontaktListBox->setCurrentItem(k.first());
-  FurAlleZugeKontaktEdit->setText(k.first()->text());
-  ZugDatenGeaendert = true;
-  FurAlleZugeStringErstellen();
-}
-
-void TZugdatenForm::FurAlleZugeMagnetArtGewaehlt(qint32 MagnetArt) {
-  FurAlleZugeMagNetArtAdresseEdit->setText(IntToStr3Stellig(std::clamp(MagnetArt, 0, 999)));
-  ZugDatenGeaendert = true;
-  FurAlleZugeStringErstellen();
-}
-
-void TZugdatenForm::FurAlleZugeDelayClick(int Richtung) {
-  ZugDatenGeaendert = true;
-  qint32 d = 0;
-  Zahl(FurAlleZugeDelayEdit->text(), d);
-  FurAlleZugeDelayEdit->setText(IntToStr5Stellig(FurAlleZugeDelayStellen(d, Richtung)));
-  FurAlleZugeStringErstellen();
-}
-
-void TZugdatenForm::FurAlleZugeOnOffListeClick() {
-  ZugDatenGeaendert = true;
-  if (QListWidgetItem *i = FurAllezugeOnOffListBox->currentItem()) FurAlleZugeOnOffEdit->setText(i->text());
-  FurAllezugeOnOffListBox->hide();
-  FurAlleZugeStringErstellen();
-}
-
-void TZugdatenForm::FurAlleZugeHinzufuegenClick() {
-  ZugDatenGeaendert = true;
-  FurAlleZugeStringErstellen();
-  if (!FurAlleZugeHinzufuegenButton->isVisible()) return; // no accessory: nothing to add
-  FurAlleZugeListBox->addItem(FurAllezugeNeuLabel->text());
-  FurAlleZugeFelderZuruecksetzen();
-  FurAlleZugeStringErstellen();
-  FurAlleZugeHinzufuegenButton->hide();
-  FurAlleZugeListeSpeichern();
-}
-
-void TZugdatenForm::FurAlleZugeListeClick() {
-  QListWidgetItem *i = FurAlleZugeListBox->currentItem();
-  if (!i) return;
-  TFurAlleZugeFelder f;
-  if (!FurAlleZugeZeileLesen(i->text(), f)) return; // a line not of the form stays as it is
-  ZugDatenGeaendert = true;
-  FurAlleZugeAnKontaktCheckBox->setChecked(f.AnKontakt);
-  FurAlleZugeKontaktListBox->show(); // whatever "An Kontakt Nr" says
-  FurAlleZugeKontaktEdit->setText(IntToStr3Stellig(f.Kontakt));
-  const QList<QListWidgetItem *> k =
-      FurAlleZugeKontaktListBox->findItems(IntToStr3Stellig(f.Kontakt), Qt::MatchExactly);
-  FurAlleZugeKontaktListBox->setCurrentItem(k.isEmpty() ? nullptr : k.first());
-  FurAlleZugeDelayEdit->setText(IntToStr5Stellig(f.Delay));
-  FurAlleZugeMagNetArtAdresseEdit->setText(IntToStr3Stellig(f.MagnetArt));
-  FurAlleZugeOnOffEdit->setText(f.Ein ? Ein : Aus);
-  delete FurAlleZugeListBox->takeItem(FurAlleZugeListBox->row(i));
-  FurAlleZugeStringErstellen();
-  FurAlleZugeListeSpeichern();
-}
+void TZugdatenForm::FurAlleZugeStringErstellen() { FurAlleZugeEingabe->ZeileErstellen(); }
+void TZugdatenForm::FurAlleZugeKontaktGewaehlt(qint32 Kontakt) { FurAlleZugeEingabe->KontaktGewaehlt(Kontakt); }
+void TZugdatenForm::FurAlleZugeMagnetArtGewaehlt(qint32 MagnetArt) { FurAlleZugeEingabe->MagnetArtGewaehlt(MagnetArt); }

@@ -2,7 +2,8 @@
 // The train-data editor: how one train runs one route (one TZugDaten) — start, brake and target
 // contacts with their delays and speeds, the release contact, turning at the target, five
 // follow-up switchings, the sound before departure and the loco function commands — and, on the
-// last tab, the route's accessory commands for all trains. The stops editor's loco buttons and the
+// last tab, the route's accessory commands for all trains (the input it shares with the stops
+// editor's group box, haltestellen/FurAlleZugeEingabe.h). The stops editor's loco buttons and the
 // block display's stop popup set ZugDatenZeiger and FahrstrasseZeiger and call ZugDatenAnzeigen;
 // the stops editor reaches it through its seam (TZugDatenEditorAnbindung), which this window
 // installs. It lives for the whole run and is only shown and hidden.
@@ -32,6 +33,7 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class TFahrstrasse;
+class TFurAlleZugeEingabe;
 class TLokBildAnzeige;
 class TZugDaten;
 class TZugDatenEditorAnbindung;
@@ -92,12 +94,6 @@ public:
   void FunktionOnOffListeClick();
   void FunktionHinzufuegenClick();
   void FunktionListeClick();
-  void FurAlleZugeAnKontaktClick();
-  void FurAlleZugeKontaktListeClick();
-  void FurAlleZugeDelayClick(int Richtung);
-  void FurAlleZugeOnOffListeClick();
-  void FurAlleZugeHinzufuegenClick();
-  void FurAlleZugeListeClick();
 
   // Top panel.
   QFrame *ObenPanel;
@@ -149,6 +145,8 @@ public:
   QToolButton *FurAlleZugeDelayPlusButton, *FurAlleZugeDelayMinusButton;
   QPushButton *FurAlleZugeHinzufuegenButton;
   QLabel *FurAllezugeNeuLabel;
+  // Answers the last tab's clicks and keeps its list (haltestellen/FurAlleZugeEingabe.h).
+  TFurAlleZugeEingabe *FurAlleZugeEingabe = nullptr;
 
   // The glyph of a state button (tag 0..8), 33 x 33; a null picture outside.
   static QPixmap StatusGlyph(int Tag);
@@ -171,10 +169,7 @@ private:
   QLineEdit *WartendesEdit() const;
   void SpeedVerlassen(QLineEdit *Edit);
   void FunktionEingabeZuruecksetzen(const QString &Name);
-  void FurAlleZugeFelderZuruecksetzen();
-  void FurAlleZugeListeSpeichern();
   void FunktionenSpeichern();
-  void MagnetArtFaerben();
   qint32 MaxSpeed() const;
 
   TZugDatenEditorAnbindung *FAnbindung = nullptr;

@@ -575,6 +575,55 @@ TEST_F(ZugdatenFormTest, CommandListShowsTheLinesForAllTrainsAndTheRouteCommands
   EXPECT_TRUE(Zeilen(Form->BefehlListBox).contains("MagnetArt 007 stellen (0)"));
 }
 
+// Where the last tab differs from the stops editor's group box, which shares its input.
+TEST_F(ZugdatenFormTest, LastTabKeepsItsOwnRulesForTheLinesForAllTrains) {
+  Zeigen();
+  Tab(5);
+  QLineEdit *m = Form->FurAlleZugeMagNetArtAdresseEdit;
+  // a press in the accessory edit is a change and starts the pick; leaving inside the window
+  // does not end it; the edit takes any key and makes a number of what it holds on leaving
+  ZugDatenGeaendert = false;
+  Klick(m);
+  EXPECT_TRUE(ZugDatenGeaendert);
+  EXPECT_TRUE(AuswahlZugdatenMagnetArt);
+  m->selectAll();
+  QTest::keyClicks(m, "x9");
+  EXPECT_EQ(m->text(), "x9");
+  QFocusEvent weiter(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(m, &weiter);
+  EXPECT_EQ(m->text(), "000");
+  EXPECT_TRUE(AuswahlZugdatenMagnetArt);
+  EXPECT_EQ(m->palette().color(QPalette::Text), QColor(Qt::red));
+  // a press in the on/off edit is a change
+  ZugDatenGeaendert = false;
+  Klick(Form->FurAlleZugeOnOffEdit);
+  EXPECT_TRUE(ZugDatenGeaendert);
+  EXPECT_TRUE(Form->FurAllezugeOnOffListBox->isVisible());
+  // the delay edit drops Backspace
+  QLineEdit *d = Form->FurAlleZugeDelayEdit;
+  d->setText("00500");
+  d->setFocus();
+  d->end(false);
+  QTest::keyClick(d, Qt::Key_Backspace);
+  EXPECT_EQ(d->text(), "00500");
+  // a click on a line without a contact shows the contact list all the same
+  Waehlen(Form->FurAlleZugeListBox, 0);
+  EXPECT_FALSE(Form->FurAlleZugeAnKontaktCheckBox->isChecked());
+  EXPECT_TRUE(Form->FurAlleZugeKontaktListBox->isVisible());
+  EXPECT_EQ(Form->FurAllezugeNeuLabel->text(), "000-00000-012--1");
+  EXPECT_EQ(F->FahrstrassenFurAlleZugeStringlist, QStringList({"017-02500-204--0"}));
+  // a picked contact is taken only when the route passes it
+  Klick(Form->FurAlleZugeAnKontaktCheckBox);
+  ZugDatenGeaendert = false;
+  Form->FurAlleZugeKontaktGewaehlt(99);
+  EXPECT_FALSE(ZugDatenGeaendert);
+  EXPECT_EQ(Form->FurAllezugeNeuLabel->text(), "000-00000-012--1");
+  Form->FurAlleZugeKontaktGewaehlt(230);
+  EXPECT_TRUE(ZugDatenGeaendert);
+  EXPECT_EQ(Form->FurAlleZugeKontaktListBox->currentItem()->text(), "230");
+  EXPECT_EQ(Form->FurAllezugeNeuLabel->text(), "230-00000-012--1");
+}
+
 TEST_F(ZugdatenFormTest, TurningAtTheTargetEndsSettingTheNextRoute) {
   struct TFall {
     bool Nachste;

@@ -4,6 +4,7 @@
 // from the expected records.
 
 #include "BeispielAnlage.h"
+#include "BeispielProgramm.h"
 #include "FakeEcos.h"
 #include "TestProgramm.h"
 #include "core/Daten.h"
@@ -14,10 +15,7 @@
 #include "haltestellen/HaltestellenForm.h"
 #include "haltestellen/ZugdatenForm.h"
 #include "plattform/TextDatei.h"
-#include "rahmen/InfoForm.h"
 #include "rahmen/KalvatronForm.h"
-#include "zentralen/ecos/EcosEinstellungen.h"
-#include "zentralen/ecos/EcosVariante.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -38,22 +36,6 @@ QByteArray Bytes(const QString &Pfad) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void Oeffnen(TFakeEcos &F, TTestProgramm &P) {
-  ASSERT_TRUE(F.Starten());
-  Beispiel::ZentraleSkripten(F);
-  QString fehler;
-  ASSERT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &fehler)) << fehler.toStdString();
-  TEcosVerbindungsDaten D;
-  D.LoksImmerEinlesen = true;
-  D.MagnetArtImmerEinlesen = true;
-  D.Ip = QStringLiteral("127.0.0.1");
-  D.Port = F.Port();
-  ASSERT_TRUE(EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
-  P.Start();
-  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
-  ASSERT_TRUE(BisMitStation(&F, [] { return !InfoForm->isVisible(); }, 60000));
-}
-
 void Waehlen(QListWidget *l, int Zeile) {
   l->scrollToItem(l->item(Zeile));
   QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(Zeile)).center());
@@ -62,7 +44,7 @@ void Waehlen(QListWidget *l, int Zeile) {
 TEST(ZugdatenBeispiel, ChangesOnEveryTabReachTheRoutesFile) {
   TFakeEcos F;
   TTestProgramm P{{"Kalvatron"}, false};
-  Oeffnen(F, P);
+  Beispiel::MitEcosStarten(F, P);
   if (HasFatalFailure()) return;
   KalvatronForm->SpeedBHaltestellenEditor->click();
   THaltestellenForm *E = HaltestellenForm;
