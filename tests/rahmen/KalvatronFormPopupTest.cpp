@@ -11,6 +11,7 @@
 #include "KalvatronFormTestHilfe.h"
 #include "KlangProtokoll.h"
 #include "LogBuchRekorder.h"
+#include "ablauf/AblaufAusfuehrung.h"
 #include "ablauf/AblaufSteuerungDaten.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
@@ -362,6 +363,8 @@ TEST_F(PopupTest, ActionsByTag) {
          EXPECT_EQ(ZugdatenForm->FahrstrasseZeiger.data(), NordSued);
          EXPECT_EQ(NordSued->AktuelleZugDaten.data(), datenLok1);
        }},
+      {15, [&] { N.Fahrzeuge.BeiZugInfoAnzeigen = [](TZug *) {}; },
+       [&] { EXPECT_EQ(N.Fahrzeuge.Aufrufe.filter("ZugInfo"), QStringList{"ZugInfoAnzeigen(Lok1)"}); }},
       {16,
        [&] {
          P.DateiSchreiben("Sound/Glocke.wav", "RIFF");
@@ -537,10 +540,15 @@ protected:
                                      false);
     ASSERT_TRUE(Taste);
     Taste->show();
+    qint32 nr = 0;
     for (const char *name : {"Rundfahrt", "Pendel", "Abend"}) {
       TAblaufKnoten *k = AblaufSteuerungEditor.Baum.Anhaengen(nullptr);
       k->Daten.Name = QString::fromLatin1(name);
-      AblaufSteuerungEditor.Baum.Anhaengen(k); // a task below: not a program name
+      k->Daten.ProgrammNr = ++nr;
+      // a task below (not a program name): accessory 1, so that it passes the check
+      TAblaufKnoten *aufgabe = AblaufSteuerungEditor.Baum.Anhaengen(k);
+      aufgabe->Daten.ProgrammNr = nr;
+      aufgabe->Daten.MagnetArtNr = 1;
     }
   }
   void TearDown() override {
@@ -671,6 +679,40 @@ TEST_F(StartTastenTest, OkEmptyAndClearWriteThePlanOnlyWhenItWasReadSafely) {
       }
     }
   }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StartTastenTest, StartShowsStartedOnlyWhenASlotRunsTheProgram) {
+  QList<TGleisBildElement *> tasten{Taste};
+  for (int s : {12, 14})
+    tasten << GleisBildElementErzeugen(16, s, 10, 0, 0, 0, 0, 0, 999, false, false, false, QString(), QString(), false,
+                                       false);
+  const QStringList namen{"Rundfahrt", "Pendel", "Abend"};
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(tasten[i]);
+    tasten[i]->AblaufProgrammName = namen[i];
+    tasten[i]->Stellung = 0;
+  }
+  // a name without a program changes nothing
+  tasten[2]->AblaufProgrammName = "Gibt es nicht";
+  AktGleisBildElement = tasten[2];
+  F->AblaufSteuerungStartenPopupMenu->trigger();
+  EXPECT_EQ(tasten[2]->Stellung, 0);
+  EXPECT_EQ(AblaufAusfuehrung().LaufendeProgramme(), 0);
+  tasten[2]->AblaufProgrammName = namen[2];
+  // two slots: the third program is refused and its button shows so
+  const qint32 soll[] = {1, 1, 2};
+  for (int i = 0; i < 3; ++i) {
+    AktGleisBildElement = tasten[i];
+    F->AblaufSteuerungStartenPopupMenu->trigger();
+  }
+  EXPECT_TRUE(P.Dialoge.GezeigteTexte().isEmpty()) << P.Dialoge.GezeigteTexte().join('\n').toStdString();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(tasten[i]->Stellung, soll[i]) << namen[i].toStdString();
+  EXPECT_EQ(AblaufAusfuehrung().LaufendeProgramme(), 2);
+  AblaufAusfuehrungFreigeben();
 }
 
 } // namespace
