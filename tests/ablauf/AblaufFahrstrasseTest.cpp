@@ -404,7 +404,7 @@ TEST_F(AblaufFahrstrasseTest, FahrstrassenWaechterEndetBeiAbbruchUndNeustart) {
         EXPECT_EQ(s.Logbuch.value(1).Text, Vorher);
       }
     }
-    s.Timer.SetEnabled(false);
+    if (Was != Freigabe) s.Timer.SetEnabled(false); // a freed slot took its timer with it
     if (Was != Neustart) {
       EXPECT_EQ(TZeitBasis::Instanz().AnzahlJobs(), JobsVorher);
     }

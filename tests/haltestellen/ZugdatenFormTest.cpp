@@ -28,6 +28,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <vector>
+
 namespace {
 
 QStringList Zeilen(const QListWidget *l) {
@@ -546,7 +548,8 @@ TEST_F(ZugdatenFormTest, FunctionPictureIsTheLightOrTheTrainsIcon) {
     Klick(Form->FunktionNameEdit);
     Waehlen(Form->FunktionNameListBox, f.Zeile);
     EXPECT_EQ(Form->FunktionImage->pixmap().toImage(), f.Erwartet);
-    EXPECT_EQ(gefragt, f.Gefragt);
+    // As std::vector: QList<int>'s == hands memcmp a null pointer when one side never held data.
+    EXPECT_EQ(std::vector<int>(gefragt.begin(), gefragt.end()), std::vector<int>(f.Gefragt.begin(), f.Gefragt.end()));
   }
   HauptfensterBilderSetzen(nullptr);
 }
