@@ -49,5 +49,10 @@ UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 # ================================================================================================
 
-ctest --test-dir "$SAN_BUILD" --output-on-failure --timeout 300 -j"$JOBS"
+# LeakSanitizer (clang 14) trips over the dynamic TLS block of a library loaded by dlopen: Qt's JPEG
+# plugin brings libjpeg, which has thread-local state, and every test that decodes a JPEG ended in
+# "Tracer caught signal 11" at the leak check. Loaded at start, libjpeg's TLS is static.
+SAN_VORLADEN=$(ldconfig -p | awk '/libjpeg\.so\.62 /{print $NF; exit}')
+LD_PRELOAD="${SAN_VORLADEN}${LD_PRELOAD:+:$LD_PRELOAD}" \
+  ctest --test-dir "$SAN_BUILD" --output-on-failure --timeout 300 -j"$JOBS"
 echo "sanitizer build, suite and fuzz runs: $((SECONDS - t1)) s; all: $((SECONDS - t0)) s"
