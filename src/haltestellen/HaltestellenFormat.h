@@ -15,6 +15,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+class TTextZeilen;
 #include <array>
 #include <optional>
 
@@ -67,6 +69,7 @@ struct THaltestellenDateiInhalt {
 };
 
 THaltestellenDateiInhalt HaltestellenDateiLesen(const QStringList &Zeilen);
+THaltestellenDateiInhalt HaltestellenDateiLesenAnsicht(const TTextZeilen &Zeilen);
 
 // ---------------------------------------------------------------- routes file
 
@@ -134,3 +137,5 @@ struct TFahrstrassenDateiInhalt {
 };
 
 TFahrstrassenDateiInhalt FahrstrassenDateiLesen(const QStringList &Zeilen);
+// The same from the lines as views (as the file is read), without a string per line.
+TFahrstrassenDateiInhalt FahrstrassenDateiLesenAnsicht(const TTextZeilen &Zeilen);
