@@ -451,6 +451,7 @@ bool FahrstrassenLaden(const QString &Pfad) {
     FahrstrassenFehlerText = fehler;
   } else {
     inhalt = FahrstrassenDateiLesenAnsicht(zeilen);
+    zeilen = TTextZeilen(); // the records hold what is kept: the text goes before the routes are made
     FahrstrassenDateiVersion = inhalt.Version;
     Abschnitt1Anwenden(inhalt, ohneHaltestelle);
     if (inhalt.Abschnitt1Abbruch) FahrstrassenFehlerText += inhalt.Abschnitt1Abbruch->Text;

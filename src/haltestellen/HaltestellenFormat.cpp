@@ -166,7 +166,7 @@ TZugDatenZahl TFahrstrassenLeser::Feld(QStringView Zeile, int ZeilenNr, int Von,
   } else {
     QString name = QString::fromLatin1(FeldName);
     if (Nr) name += QString::number(Nr);
-    f.Fehler = {ZeilenNr, name, QStringLiteral("MyZugDaten.") + name + QStringLiteral(" ") + Zeile.toString()};
+    f.Fehler = {ZeilenNr, QStringLiteral("MyZugDaten.") + name + QStringLiteral(" ") + Zeile.toString()};
   }
   return f;
 }
