@@ -2,7 +2,7 @@
 # Installs the Debian packages that build, tests and the program need (only what is missing);
 # clang-14 with its runtime libraries builds the sanitizer and fuzz programs.
 set -euo pipefail
-PAKETE=(g++ cmake ninja-build pkg-config
+PAKETE=(g++ cmake ninja-build pkg-config lld
         qt6-base-dev qt6-serialport-dev qt6-pdf-dev libsdl2-dev libsndfile1-dev
         libgtest-dev libgmock-dev libbenchmark-dev
         clang-14 libclang-rt-14-dev

@@ -247,8 +247,24 @@ void Bytes(benchmark::State &S, const QString &Datei) {
 }
 
 // ---- plan
+// What the event loop does between two actions of the user, untimed: without it the events that
+// a run posts (repaints, layout requests, deferred deletes) pile up over the runs, and every
+// object deleted later walks all of them (QCoreApplication::removePostedEvents).
+void EreignisseAbarbeiten(benchmark::State &S) {
+  S.PauseTiming();
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  S.ResumeTiming();
+}
+
+// Each run replaces the plan of the run before: its elements leave the plan in the reading and are
+// deleted at the next pass of the event loop, which is timed with it.
 void BM_PlanLesen(benchmark::State &S) {
-  for (auto _ : S) benchmark::DoNotOptimize(Open_Gleisplan(P.Plan));
+  for (auto _ : S) {
+    benchmark::DoNotOptimize(Open_Gleisplan(P.Plan));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EreignisseAbarbeiten(S);
+  }
   if (GleisplanLadeFehler) S.SkipWithError("the plan had errors");
   Bytes(S, P.Plan);
   S.counters["elements"] = P.Elemente;
@@ -264,6 +280,7 @@ void BM_HaltestellenLesen(benchmark::State &S) {
     S.PauseTiming();
     FahrstrassenLaden(P.Fahrstrassen); // the stops' routes back for the next run
     S.ResumeTiming();
+    EreignisseAbarbeiten(S);
   }
   Bytes(S, P.Haltestellen);
 }
@@ -273,6 +290,7 @@ void BM_FahrstrassenLesen(benchmark::State &S) {
     HaltestellenLaden(P.Haltestellen); // routes are read into fresh stops, as the opening does
     S.ResumeTiming();
     benchmark::DoNotOptimize(FahrstrassenLaden(P.Fahrstrassen));
+    EreignisseAbarbeiten(S);
   }
   Bytes(S, P.Fahrstrassen);
 }
@@ -297,14 +315,23 @@ void BM_DatenbankSchreiben(benchmark::State &S) {
   Bytes(S, P.Datenbank);
 }
 void BM_ZuegeLesen(benchmark::State &S) {
-  for (auto _ : S) benchmark::DoNotOptimize(Open_Zugdaten(P.Zuege));
+  for (auto _ : S) {
+    benchmark::DoNotOptimize(Open_Zugdaten(P.Zuege));
+    EreignisseAbarbeiten(S);
+  }
   Bytes(S, P.Zuege);
 }
 void BM_ZuegeErstellen100(benchmark::State &S) {
-  for (auto _ : S) ZugeErstellen(*Baum);
+  for (auto _ : S) {
+    ZugeErstellen(*Baum);
+    EreignisseAbarbeiten(S);
+  }
 }
 void BM_ProjektEinstellungenLesen(benchmark::State &S) {
-  for (auto _ : S) benchmark::DoNotOptimize(ProjektDateiLesen(P.Einstellungen));
+  for (auto _ : S) {
+    benchmark::DoNotOptimize(ProjektDateiLesen(P.Einstellungen));
+    EreignisseAbarbeiten(S);
+  }
   Bytes(S, P.Einstellungen);
 }
 void BM_NachrichtAnAlle(benchmark::State &S) {

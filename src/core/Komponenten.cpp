@@ -16,21 +16,61 @@ QWidget *Hauptfenster() { return Registriert ? Registriert->Besitzer() : nullptr
 TKomponentenListe::TKomponentenListe(QWidget *Besitzer) : FBesitzer(Besitzer) {}
 
 TKomponentenListe::~TKomponentenListe() {
-  for (QObject *o : FKomponenten) QObject::disconnect(o, &QObject::destroyed, FBesitzer, nullptr);
+  for (QObject *o : FKomponenten) Trennen(o);
   FKomponenten.clear();
 }
 
+void TKomponentenListe::NameEintragen(QObject *Komponente, const QString &Name) {
+  FName.insert(Komponente, Name);
+  ++FNamen[Name];
+}
+
+void TKomponentenListe::NameAustragen(QObject *Komponente) {
+  const auto it = FName.constFind(Komponente);
+  if (it == FName.cend()) return;
+  const auto n = FNamen.find(*it);
+  if (n != FNamen.end() && --*n <= 0) FNamen.erase(n);
+  FName.erase(it);
+}
+
+void TKomponentenListe::Trennen(QObject *Komponente) {
+  QObject::disconnect(Komponente, &QObject::destroyed, FBesitzer, nullptr);
+  QObject::disconnect(Komponente, &QObject::objectNameChanged, FBesitzer, nullptr);
+}
+
 void TKomponentenListe::Hinzufuegen(QObject *Komponente) {
-  if (!Komponente || FKomponenten.contains(Komponente)) return;
+  if (!Komponente || FMitglieder.contains(Komponente)) return;
   FKomponenten.append(Komponente);
-  QObject::connect(Komponente, &QObject::destroyed, FBesitzer,
-                   [this](QObject *o) { FKomponenten.removeAll(o); });
+  FMitglieder.insert(Komponente);
+  NameEintragen(Komponente, Komponente->objectName());
+  QObject::connect(Komponente, &QObject::destroyed, FBesitzer, [this](QObject *o) {
+    FKomponenten.removeAll(o);
+    FMitglieder.remove(o);
+    NameAustragen(o);
+  });
+  QObject::connect(Komponente, &QObject::objectNameChanged, FBesitzer, [this, Komponente](const QString &Name) {
+    NameAustragen(Komponente);
+    NameEintragen(Komponente, Name);
+  });
 }
 
 void TKomponentenListe::Entfernen(QObject *Komponente) {
   if (!Komponente) return;
   FKomponenten.removeAll(Komponente);
-  QObject::disconnect(Komponente, &QObject::destroyed, FBesitzer, nullptr);
+  FMitglieder.remove(Komponente);
+  NameAustragen(Komponente);
+  Trennen(Komponente);
+}
+
+void TKomponentenListe::Entfernen(const QSet<QObject *> &Komponenten) {
+  if (Komponenten.isEmpty()) return;
+  FKomponenten.removeIf([&](QObject *o) { return Komponenten.contains(o); });
+  for (QObject *o : Komponenten) {
+    if (!o) continue;
+    FMitglieder.remove(o);
+    NameAustragen(o);
+    Trennen(o);
+  }
 }
 
 QObject *TKomponentenListe::FindComponent(const QString &Name) const {

@@ -11,7 +11,9 @@
 //
 // Threading: main thread only.
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 class QObject;
@@ -31,6 +33,10 @@ public:
   // Appends a component (once); a destroyed component leaves the list.
   void Hinzufuegen(QObject *Komponente);
   void Entfernen(QObject *Komponente);
+  // Takes several components out at once, in one pass over the list.
+  void Entfernen(const QSet<QObject *> &Komponenten);
+  // Whether a component carries exactly this name (case-sensitive), without walking the list.
+  bool NameVergeben(const QString &Name) const { return FNamen.value(Name) > 0; }
   // The component of that name (case-insensitive, as the window system compares), or nullptr.
   QObject *FindComponent(const QString &Name) const;
   // Any control, menu or menu item of the owner by its name (the components first, then the menu
@@ -45,6 +51,13 @@ private:
   QWidget *FBesitzer;
   QWidget *FMenueLeiste = nullptr;
   QList<QObject *> FKomponenten;
+  QSet<QObject *> FMitglieder;          // the same as a set
+  QHash<QObject *, QString> FName;      // each component's name as last seen
+  QHash<QString, int> FNamen;           // how many components carry each name
+
+  void NameEintragen(QObject *Komponente, const QString &Name);
+  void NameAustragen(QObject *Komponente);
+  void Trennen(QObject *Komponente);
 };
 
 // The main window's list, nullptr without a main window.

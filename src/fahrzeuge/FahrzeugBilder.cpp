@@ -15,6 +15,7 @@
 #include "plattform/Sicher.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QLineEdit>
@@ -118,6 +119,7 @@ void TFahrzeugForm::ImageListErstellen() {
     ~TMalenAus() { Baum->setUpdatesEnabled(true); }
   } malenAus{VST};
   VST->setUpdatesEnabled(false);
+  QHash<QString, QPixmap> platzhalterKlein; // the thumbnail of each kind's placeholder, made once
   VSTModell->FuerAlle([&](TFahrzeugKnoten &k) {
     if (k.Ebene() <= 1) return;
     ++LetzterBildIndex;
@@ -125,9 +127,10 @@ void TFahrzeugForm::ImageListErstellen() {
     // (The vehicle-database-only mode writes it for the kinds of the kind list only.)
     if (!StartMitParameter || !LokWagenListBox->findItems(art, Qt::MatchExactly).isEmpty())
       DebugAusgabe(QString::fromUtf8("ImageList_Erstellen - nicht löschen"));
-    const QString datei = PfadAufloesen(FahrzeugBildOrdner(art) + "/" + k.Daten.Bild);
     QImage bild;
-    if (!k.Daten.Bild.isEmpty() && QFileInfo(datei).isFile()) {
+    QString datei;
+    if (!k.Daten.Bild.isEmpty()) datei = PfadAufloesen(FahrzeugBildOrdner(art) + "/" + k.Daten.Bild);
+    if (!datei.isEmpty() && QFileInfo(datei).isFile()) {
       // A damaged picture is shown as missing; the rebuild goes on.
       QString fehler;
       bild = BildLesen(datei, &fehler);
@@ -135,14 +138,21 @@ void TFahrzeugForm::ImageListErstellen() {
     }
     if (!bild.isNull()) {
       arbeit = QPixmap::fromImage(bild);
+      verkleinern();
+      imagelist20x80 << klein.copy();
+    } else if (const auto it = platzhalterKlein.constFind(art); it != platzhalterKlein.cend()) {
+      imagelist20x80 << *it;
     } else {
       if (arbeit.size() != QSize(160, 40)) arbeit = QPixmap(160, 40);
       arbeit.fill(Qt::white);
-      QPainter m(&arbeit);
-      m.drawPixmap(0, 0, Platzhalter(art, !StartMitParameter), 0, 0, 160, 40);
+      {
+        QPainter m(&arbeit);
+        m.drawPixmap(0, 0, Platzhalter(art, !StartMitParameter), 0, 0, 160, 40);
+      }
+      verkleinern();
+      imagelist20x80 << klein.copy();
+      platzhalterKlein.insert(art, imagelist20x80.last());
     }
-    verkleinern();
-    imagelist20x80 << klein.copy();
     k.Daten.BildIndex = LetzterBildIndex;
   });
   VST->setUpdatesEnabled(true);

@@ -501,13 +501,11 @@ bool ZugFrei(const TZug *Zug) { return Zug && !Zug->ZugAutomatic && Zug->ZugStat
 void ZugeFreigeben() {
   HauptThreadPruefen();
   if (TKomponentenListe *k = HauptKomponenten()) {
-    for (;;) {
-      TZug *Erster = nullptr;
-      for (QObject *o : k->Komponenten())
-        if ((Erster = qobject_cast<TZug *>(o))) break;
-      if (!Erster) break;
-      delete Erster;
-    }
+    // In component order, the list walked once; a panel that went with an earlier one is skipped.
+    QList<QPointer<TZug>> zuege;
+    for (QObject *o : k->Komponenten())
+      if (auto *z = qobject_cast<TZug *>(o)) zuege.append(z);
+    for (const QPointer<TZug> &z : zuege) delete z.data();
   }
   // The thumbnails belong to the panels, in ZugListe order.
   if (THauptfensterBilder *Bilder = HauptfensterBilder()) Bilder->LokbildImageList.Leeren();

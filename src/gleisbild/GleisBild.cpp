@@ -45,10 +45,7 @@ void Neuzeichnen() {
 QString EindeutigerName(const QString &Name) {
   auto Vergeben = [](const QString &n) {
     TKomponentenListe *k = HauptKomponenten();
-    if (!k) return false;
-    for (QObject *o : k->Komponenten())
-      if (o->objectName() == n) return true;
-    return false;
+    return k && k->NameVergeben(n);
   };
   QString n = Name;
   int k = 1;

@@ -19,6 +19,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSet>
 #include <QToolButton>
 #include <exception>
 
@@ -35,11 +36,34 @@ QList<TGleisBildElement *> &Geparkte() {
   return l;
 }
 
-bool ImZubehoerTabelle(TGleisBildElement *e) {
+// Frees every parked element the accessory table no longer names, in parking order.
+void GeparkteFreigeben() {
+  if (Geparkte().isEmpty()) return;
+  QSet<TGleisBildElement *> tabelle;
   for (int n = 1; n <= MagnetArtikelListe.Anzahl(); ++n)
-    if (MagnetArtikelListe.Element(n) == e) return true;
-  return false;
+    if (TGleisBildElement *e = MagnetArtikelListe.Element(n)) tabelle.insert(e);
+  const QList<TGleisBildElement *> geparkt = Geparkte();
+  for (TGleisBildElement *x : geparkt) {
+    if (tabelle.contains(x)) continue;
+    Geparkte().removeAll(x);
+    x->deleteLater();
+  }
 }
+
+#ifndef QT_NO_DEBUG
+// Nothing in the plan refers to the element: no cell, no neighbour link, no contact.
+bool UnverwiesenImPlan(const TGleisBildElement *e) {
+  for (int i = 1; i <= GleisBildSpalten; ++i)
+    for (int j = 1; j <= GleisBildZeilen; ++j)
+      if (GleisBild[i][j] == e) return false;
+  for (const TGleisBildElement *x : TGleisBildElement::AlleElemente())
+    for (int d = 1; d <= 8; ++d)
+      if (x->Nachbar(d) == e) return false;
+  for (int k = 1; k <= AnzahlKontakteMax; ++k)
+    if (auto *eintrag = GleisKontaktListe.Kontakt(k); eintrag && eintrag->Elemente.contains(e)) return false;
+  return true;
+}
+#endif
 
 qint32 Invertiert(qint32 Wert, bool Drehen) {
   if (!Drehen) return Wert;
@@ -63,10 +87,13 @@ TGleisBildElement::TGleisBildElement(QWidget *Eltern) : QWidget(Eltern) {
 TGleisBildElement::~TGleisBildElement() {
   Lebende().removeAll(this);
   Geparkte().removeAll(this);
-  // nothing may keep a reference to a freed element
+  // Nothing may keep a reference to a freed element. One that left the plan before took itself out
+  // of the grid, the neighbour links and the contacts then, and none can reach it since: links are
+  // made only from the grid, and only elements in the plan enter the grid.
   if (!FGeloescht) AusDemPlanNehmen();
-  VerweiseAufElementLoeschen(this);
-  ElementAustragen(this);
+#ifndef QT_NO_DEBUG
+  Q_ASSERT(UnverwiesenImPlan(this));
+#endif
 }
 
 void TGleisBildElement::Initialisieren() {
@@ -273,13 +300,48 @@ void TGleisBildElement::Freigeben(TGleisBildElement *e) {
     if (TKomponentenListe *k = HauptKomponenten()) k->Entfernen(e);
     Geparkte().append(e);
   }
-  // free every parked element the accessory table no longer names
-  const QList<TGleisBildElement *> geparkt = Geparkte();
-  for (TGleisBildElement *x : geparkt) {
-    if (ImZubehoerTabelle(x)) continue;
-    Geparkte().removeAll(x);
-    x->deleteLater();
+  GeparkteFreigeben();
+}
+
+void TGleisBildElement::AlleFreigeben(const QList<TGleisBildElement *> &Elemente) {
+  const QSet<TGleisBildElement *> geparkt(Geparkte().cbegin(), Geparkte().cend());
+  QList<TGleisBildElement *> neu; // in list order, each once
+  QSet<QObject *> komponenten;    // the same as a set
+  QSet<TGleisBildElement *> weg;  // those of them still in the plan
+  for (TGleisBildElement *e : Elemente) {
+    if (!e || geparkt.contains(e) || komponenten.contains(e)) continue;
+    neu.append(e);
+    komponenten.insert(e);
+    if (!e->FGeloescht) weg.insert(e);
   }
+  if (neu.isEmpty()) return GeparkteFreigeben();
+  // Out of the plan (AusDemPlanNehmen for each of weg): the links, cells and contacts in one pass.
+  if (!weg.isEmpty()) {
+    for (TGleisBildElement *x : Lebende()) {
+      if (x->FGeloescht) continue; // its links went when it left the plan, and none came since
+      for (int d = 1; d <= 8; ++d)
+        if (weg.contains(x->Nachbar(d))) x->Nachbar(d) = nullptr;
+    }
+    for (int i = 1; i <= GleisBildSpalten; ++i)
+      for (int j = 1; j <= GleisBildZeilen; ++j)
+        if (weg.contains(GleisBild[i][j])) GleisBild[i][j] = nullptr;
+    for (int k = 1; k <= AnzahlKontakteMax; ++k)
+      if (auto *eintrag = GleisKontaktListe.Kontakt(k))
+        eintrag->Elemente.removeIf([&](TGleisBildElement *x) { return weg.contains(x); });
+    if (weg.contains(NeuesGleisBildElement.data())) NeuesGleisBildElement = nullptr;
+    if (weg.contains(AktGleisBildElement.data())) AktGleisBildElement = nullptr;
+  }
+  for (TGleisBildElement *e : neu) {
+    if (weg.contains(e)) {
+      for (int d = 1; d <= 8; ++d) e->Nachbar(d) = nullptr;
+      GleisBildDienst().ElementEntfernt(e);
+      e->FGeloescht = true;
+    }
+    e->hide();
+    Geparkte().append(e);
+  }
+  if (TKomponentenListe *k = HauptKomponenten()) k->Entfernen(komponenten);
+  GeparkteFreigeben();
 }
 
 void TGleisBildElement::Loeschen() {

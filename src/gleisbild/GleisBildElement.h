@@ -161,6 +161,9 @@ public:
 
   // Every element alive, palette samples included.
   static const QList<TGleisBildElement *> &AlleElemente();
+  // Freigeben for every element of a list at once (the plan being cleared): the same steps in the
+  // same order for each element, with every list of the plan walked once for all of them.
+  static void AlleFreigeben(const QList<TGleisBildElement *> &Elemente);
 
 protected:
   void paintEvent(QPaintEvent *e) override;

@@ -290,7 +290,7 @@ void GleisplanLoeschen() {
   for (int i = 0; i <= GleisBildSpalten; ++i)
     for (int j = 0; j <= GleisBildZeilen; ++j) GleisBild[i][j] = nullptr;
   GleisplanWirdGeloescht = true;
-  for (TGleisBildElement *e : GleisBildElemente()) TGleisBildElement::Freigeben(e);
+  TGleisBildElement::AlleFreigeben(GleisBildElemente());
   for (TSchalterElement *s : PlanSchalter()) delete s;
   for (TTextElement *t : PlanTexte()) delete t;
   GleisplanWirdGeloescht = false;

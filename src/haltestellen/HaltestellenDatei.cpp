@@ -19,6 +19,7 @@
 #include "plattform/Zahlen.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 bool HaltestellenLadeFehler = false;
@@ -237,9 +238,16 @@ void Abschnitt2Anwenden(const TFahrstrassenDateiInhalt &I, const QSet<TFahrstras
         for (TFahrstrasse *g : h->Fahrstrassen())
           if (g->Name() == fs.Name) f = g;
       if (f && !FahrstrassenLadeFehler && !OhneHaltestelle.contains(f)) f->FahrstrasseAusgeblendet = fs.Ausgeblendet;
+      if (!f || fs.ZugDaten.isEmpty()) continue;
+      // The route's train data by name, the last of a name winning (as TFahrstrasse::ZugDatenSuchen
+      // finds them); applying them changes no name.
+      QHash<QString, TZugDaten *> nachName;
+      nachName.reserve(f->ZugDatenListe.size());
+      for (TZugDaten *d : f->ZugDatenListe)
+        if (d) nachName.insert(d->objectName(), d);
       for (const TZugDatenSatz &s : fs.ZugDaten) {
-        if (!f || FahrstrassenLadeFehler) continue;
-        TZugDaten *d = f->ZugDatenSuchen(s.Name);
+        if (FahrstrassenLadeFehler) continue;
+        TZugDaten *d = nachName.value(s.Name);
         if (!d) continue; // a train that is not in ZugListe: skipped
         ZugDatenAnwenden(d, s);
       }
@@ -310,14 +318,14 @@ bool HaltestellenLaden(const QString &Pfad) {
     return false;
   };
 
-  QStringList zeilen;
+  TTextZeilen zeilen;
   QString fehler;
   if (!TextDateiLesen(datei, zeilen, &fehler)) {
     // Neither there nor creatable.
     HaltestellenGeaendert = false;
     return abbrechen(fehler);
   }
-  const THaltestellenDateiInhalt inhalt = HaltestellenDateiLesen(zeilen);
+  const THaltestellenDateiInhalt inhalt = HaltestellenDateiLesenAnsicht(zeilen);
   for (qsizetype i = 0; i < inhalt.Haltestellen.size(); ++i) {
     const THaltestelleSatz &s = inhalt.Haltestellen[i];
     auto *h = new THaltestelle(HaltestellenBesitzer());
@@ -434,7 +442,7 @@ bool FahrstrassenLaden(const QString &Pfad) {
   LadeFehlerElement.clear();
   FahrstrassenLadeFehler = false;
 
-  QStringList zeilen;
+  TTextZeilen zeilen;
   QString fehler;
   TFahrstrassenDateiInhalt inhalt;
   QSet<TFahrstrasse *> ohneHaltestelle; // routes whose start or destination is unknown
@@ -442,7 +450,8 @@ bool FahrstrassenLaden(const QString &Pfad) {
   if (!TextDateiLesen(datei, zeilen, &fehler)) {
     FahrstrassenFehlerText = fehler;
   } else {
-    inhalt = FahrstrassenDateiLesen(zeilen);
+    inhalt = FahrstrassenDateiLesenAnsicht(zeilen);
+    zeilen = TTextZeilen(); // the records hold what is kept: the text goes before the routes are made
     FahrstrassenDateiVersion = inhalt.Version;
     Abschnitt1Anwenden(inhalt, ohneHaltestelle);
     if (inhalt.Abschnitt1Abbruch) FahrstrassenFehlerText += inhalt.Abschnitt1Abbruch->Text;

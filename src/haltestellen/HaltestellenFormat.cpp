@@ -1,25 +1,27 @@
 #include "haltestellen/HaltestellenFormat.h"
 
 #include "plattform/Spalten.h"
+#include "plattform/TextDatei.h"
 #include "plattform/Zahlen.h"
 
 namespace {
 
-QChar Zeichen(const QString &Zeile, int Pos) { return Pos <= Zeile.size() ? Zeile[Pos - 1] : QChar(); }
+QChar Zeichen(QStringView Zeile, int Pos) { return Pos <= Zeile.size() ? Zeile[Pos - 1] : QChar(); }
 
-// The lines in the manner of ReadLn: past the end every line is "".
+// The lines in the manner of ReadLn: past the end every line is "". A line is a view into the
+// text; what a record keeps is copied out of it.
 class TZeilen {
 public:
-  explicit TZeilen(const QStringList &Zeilen) : FZeilen(Zeilen) {}
-  QString ReadLn() {
+  explicit TZeilen(const TTextZeilen &Zeilen) : FZeilen(Zeilen) {}
+  QStringView ReadLn() {
     ++FNr;
-    return FNr <= FZeilen.size() ? FZeilen[FNr - 1] : QString("");
+    return FNr <= FZeilen.size() ? FZeilen[FNr - 1] : QStringView(u"");
   }
   bool Eof() const { return FNr >= FZeilen.size(); }
   int Nr() const { return FNr; } // the line read last (1-based)
 
 private:
-  const QStringList &FZeilen;
+  const TTextZeilen &FZeilen;
   int FNr = 0;
 };
 
@@ -31,53 +33,52 @@ struct TAbbruch {
 // The routes file reader.
 class TFahrstrassenLeser {
 public:
-  explicit TFahrstrassenLeser(const QStringList &Zeilen) : L(Zeilen) {}
+  explicit TFahrstrassenLeser(const TTextZeilen &Zeilen) : L(Zeilen) {}
   void Abschnitt1(TFahrstrassenDateiInhalt &I);
   void Abschnitt2(TFahrstrassenDateiInhalt &I);
 
 private:
-  qint32 Zahl1(const QString &Zeile, int Von, int Anzahl, const QString &Label) {
+  qint32 Zahl1(QStringView Zeile, int Von, int Anzahl, const QString &Label) {
     qint32 w = 0;
-    if (!TryStrToInt(Spalten(Zeile, Von, Anzahl), w))
-      throw TAbbruch{{L.Nr(), Label.mid(4).trimmed(), Label + Zeile}};
+    if (!TryStrToInt(SpaltenAnsicht(Zeile, Von, Anzahl), w))
+      throw TAbbruch{{L.Nr(), Label.mid(4).trimmed(), Label + Zeile.toString()}};
     return w;
   }
   TFahrstrasseSatz FahrstrasseLesen(qint32 Version);
   // False when its function count did not read (then Abbruch is set).
   bool ZugDatenLesen(TZugDatenSatz &D, std::optional<THaltestellenLeseFehler> &Abbruch);
-  TZugDatenZahl Feld(const QString &Zeile, int ZeilenNr, int Von, int Anzahl, const QString &FeldName);
+  // FeldName and Nr (when not 0, appended) name the field; the name is made only for an error.
+  TZugDatenZahl Feld(QStringView Zeile, int ZeilenNr, int Von, int Anzahl, const char *FeldName, int Nr = 0);
 
   TZeilen L;
 };
 
 void TFahrstrassenLeser::Abschnitt1(TFahrstrassenDateiInhalt &I) {
-  const QString z1 = L.ReadLn();
+  const QStringView z1 = L.ReadLn();
   qint32 v = 0;
-  I.Version = TryStrToInt(Spalten(z1, 1, 3), v) ? v : 21;
-  const QString z2 = L.ReadLn();
+  I.Version = TryStrToInt(SpaltenAnsicht(z1, 1, 3), v) ? v : 21;
+  const QStringView z2 = L.ReadLn();
   const qint32 anzahl = Zahl1(z2, 1, 3, QStringLiteral("*1* HaltestelleListeCount "));
   for (qint32 i = 0; i < anzahl; ++i) {
     TFahrstrassenHaltestelleSatz h;
-    h.Name = L.ReadLn().mid(2);
-    const QString zf = L.ReadLn();
+    h.Name = L.ReadLn().mid(2).toString();
+    const QStringView zf = L.ReadLn();
     const qint32 nf = Zahl1(zf, 1, 3, QStringLiteral("*1* FahrstrasseListeCount "));
-    I.Abschnitt1.append(h);
-    for (qint32 k = 0; k < nf; ++k) {
-      TFahrstrasseSatz f = FahrstrasseLesen(I.Version);
-      I.Abschnitt1.last().Fahrstrassen.append(f);
-    }
+    I.Abschnitt1.append(std::move(h));
+    QList<TFahrstrasseSatz> &fahrstrassen = I.Abschnitt1.last().Fahrstrassen;
+    for (qint32 k = 0; k < nf; ++k) fahrstrassen.append(FahrstrasseLesen(I.Version));
   }
 }
 
 TFahrstrasseSatz TFahrstrassenLeser::FahrstrasseLesen(qint32 Version) {
   TFahrstrasseSatz f;
-  f.Name = L.ReadLn();
-  f.FahrstrasseName = L.ReadLn();
+  f.Name = L.ReadLn().toString();
+  f.FahrstrasseName = L.ReadLn().toString();
   const qint32 ns = Zahl1(L.ReadLn(), 1, 3, QStringLiteral("*1* FahrstrasseElementListeCount "));
   for (qint32 i = 0; i < ns; ++i) {
     FahrstrasseElement s;
-    s.Name = L.ReadLn();
-    const QString z = L.ReadLn();
+    s.Name = L.ReadLn().toString();
+    const QStringView z = L.ReadLn();
     const QString label = QStringLiteral("*1* FahrstrasseElement ");
     s.PosX = Zahl1(z, 1, 3, label);
     s.PosY = Zahl1(z, 4, 3, label);
@@ -88,11 +89,11 @@ TFahrstrasseSatz TFahrstrassenLeser::FahrstrasseLesen(qint32 Version) {
     s.LokAnzeigeArt = Zahl1(z, 19, 3, label);
     s.FahrstrasseStellung = Zahl1(z, 22, 3, label);
     s.Aktiv = true;
-    f.Stuecke.append(s);
+    f.Stuecke.append(std::move(s));
   }
-  f.StartHaltestelle = L.ReadLn();
-  f.ZielHaltestelle = L.ReadLn();
-  const QString seiten = L.ReadLn();
+  f.StartHaltestelle = L.ReadLn().toString();
+  f.ZielHaltestelle = L.ReadLn().toString();
+  const QStringView seiten = L.ReadLn();
   f.AbfahrtSeite = Zahl1(seiten, 1, 3, QStringLiteral("*1* AbfahrtSeite "));
   f.AnkunftSeite = Zahl1(seiten, 4, 3, QStringLiteral("*1* AnkunftSeite "));
   // The switch pieces are written for older readers; they are made again from the pieces.
@@ -101,124 +102,136 @@ TFahrstrasseSatz TFahrstrassenLeser::FahrstrasseLesen(qint32 Version) {
     L.ReadLn();
     L.ReadLn();
   }
-  const QString kontakte = L.ReadLn();
+  const QStringView kontakte = L.ReadLn();
   for (int g = 0; 3 * g < kontakte.size() && g < AnzahlFahrstrassenKontakte; ++g)
     f.KontaktListe[g + 1] = Zahl1(kontakte, 3 * g + 1, 3, QStringLiteral("*1* KontaktListe "));
-  if (Version >= 24) f.StartMagnetArtikel = L.ReadLn();
+  if (Version >= 24) f.StartMagnetArtikel = L.ReadLn().toString();
   if (Version >= 27) {
     const qint32 na = Zahl1(L.ReadLn(), 1, 3, QStringLiteral("*1* FahrstrassenFurAlleZugeStringlistCount "));
-    for (qint32 i = 0; i < na; ++i) f.FahrstrassenFurAlleZugeStringlist.append(L.ReadLn());
+    for (qint32 i = 0; i < na; ++i) f.FahrstrassenFurAlleZugeStringlist.append(L.ReadLn().toString());
   }
   return f;
 }
 
 void TFahrstrassenLeser::Abschnitt2(TFahrstrassenDateiInhalt &I) {
   L.ReadLn();
-  const QString z2 = L.ReadLn();
+  const QStringView z2 = L.ReadLn();
   qint32 anzahl = 0;
-  if (!TryStrToInt(Spalten(z2, 1, 3), anzahl)) {
+  if (!TryStrToInt(SpaltenAnsicht(z2, 1, 3), anzahl)) {
     I.Abschnitt2Abbruch = THaltestellenLeseFehler{L.Nr(), QStringLiteral("HaltestelleListeCount"),
-                                                  QStringLiteral("*2* HaltestelleListeCount ") + z2};
+                                                  QStringLiteral("*2* HaltestelleListeCount ") + z2.toString()};
     return;
   }
   for (qint32 i = 0; i < anzahl; ++i) {
     TZugDatenHaltestelleSatz h;
-    h.Name = L.ReadLn();
-    const QString zf = L.ReadLn();
+    h.Name = L.ReadLn().toString();
+    const QStringView zf = L.ReadLn();
     qint32 nf = 0;
-    if (!TryStrToInt(Spalten(zf, 1, 3), nf)) {
+    if (!TryStrToInt(SpaltenAnsicht(zf, 1, 3), nf)) {
       I.Abschnitt2Abbruch = THaltestellenLeseFehler{L.Nr(), QStringLiteral("FahrstrasseListeCount"),
-                                                    QStringLiteral("*4* FahrstrasseListeCount ") + zf};
+                                                    QStringLiteral("*4* FahrstrasseListeCount ") + zf.toString()};
       return;
     }
-    I.Abschnitt2.append(h);
+    I.Abschnitt2.append(std::move(h));
+    QList<TFahrstrassenZugDatenSatz> &fahrstrassen = I.Abschnitt2.last().Fahrstrassen;
     for (qint32 k = 0; k < nf; ++k) {
       TFahrstrassenZugDatenSatz f;
-      f.Name = L.ReadLn();
-      const QString zd = L.ReadLn();
+      f.Name = L.ReadLn().toString();
+      const QStringView zd = L.ReadLn();
       qint32 nd = 0;
-      if (!TryStrToInt(Spalten(zd, 1, 3), nd)) {
+      if (!TryStrToInt(SpaltenAnsicht(zd, 1, 3), nd)) {
         I.Abschnitt2Abbruch = THaltestellenLeseFehler{L.Nr(), QStringLiteral("ZugDatenListeCount"),
-                                                      QStringLiteral("*6* ZugDatenListeCount ") + zd};
+                                                      QStringLiteral("*6* ZugDatenListeCount ") + zd.toString()};
         return;
       }
       f.Ausgeblendet = Zeichen(zd, 14) == QLatin1Char('1');
-      I.Abschnitt2.last().Fahrstrassen.append(f);
+      fahrstrassen.append(std::move(f));
+      QList<TZugDatenSatz> &zugDaten = fahrstrassen.last().ZugDaten;
+      zugDaten.reserve(nd > 0 ? qMin(nd, 1000) : 0);
       for (qint32 d = 0; d < nd; ++d) {
         TZugDatenSatz s;
         if (!ZugDatenLesen(s, I.Abschnitt2Abbruch)) return;
-        I.Abschnitt2.last().Fahrstrassen.last().ZugDaten.append(s);
+        zugDaten.append(std::move(s));
       }
     }
   }
 }
 
-TZugDatenZahl TFahrstrassenLeser::Feld(const QString &Zeile, int ZeilenNr, int Von, int Anzahl,
-                                       const QString &FeldName) {
+TZugDatenZahl TFahrstrassenLeser::Feld(QStringView Zeile, int ZeilenNr, int Von, int Anzahl,
+                                       const char *FeldName, int Nr) {
   TZugDatenZahl f;
   qint32 w = 0;
-  if (TryStrToInt(Spalten(Zeile, Von, Anzahl), w)) f.Wert = w;
-  else f.Fehler = {ZeilenNr, FeldName, QStringLiteral("MyZugDaten.") + FeldName + QStringLiteral(" ") + Zeile};
+  if (TryStrToInt(SpaltenAnsicht(Zeile, Von, Anzahl), w)) {
+    f.Wert = w;
+  } else {
+    QString name = QString::fromLatin1(FeldName);
+    if (Nr) name += QString::number(Nr);
+    f.Fehler = {ZeilenNr, QStringLiteral("MyZugDaten.") + name + QStringLiteral(" ") + Zeile.toString()};
+  }
   return f;
 }
 
 bool TFahrstrassenLeser::ZugDatenLesen(TZugDatenSatz &D, std::optional<THaltestellenLeseFehler> &Abbruch) {
   const int erste = L.Nr() + 1;
-  QStringList z;
-  for (int i = 0; i < 13; ++i) z.append(L.ReadLn());
+  std::array<QStringView, 13> z;
+  for (QStringView &zeile : z) zeile = L.ReadLn();
   qint32 nfunk = 0;
-  if (!TryStrToInt(Spalten(z[12], 1, 3), nfunk)) {
-    Abbruch = THaltestellenLeseFehler{L.Nr(), QStringLiteral("AnzFunc"), QStringLiteral("*12* AnzFunc ") + z[12]};
+  if (!TryStrToInt(SpaltenAnsicht(z[12], 1, 3), nfunk)) {
+    Abbruch = THaltestellenLeseFehler{L.Nr(), QStringLiteral("AnzFunc"), QStringLiteral("*12* AnzFunc ") + z[12].toString()};
     return false;
   }
-  for (qint32 i = 0; i < nfunk; ++i) D.Funktionen.append(L.ReadLn());
+  for (qint32 i = 0; i < nfunk; ++i) D.Funktionen.append(L.ReadLn().toString());
   for (int i = 0; i < 3; ++i) L.ReadLn();
 
-  const QString &k = z[0];
-  D.Name = k;
+  const QStringView k = z[0];
   if (Zeichen(k, 1) == QLatin1Char('X')) {
     D.Aktiv = true;
-    D.Name = k.mid(1);
+    D.Name = k.mid(1).toString();
   } else if (Zeichen(k, 1) == QLatin1Char('0')) {
     D.Aktiv = false;
-    D.Name = k.mid(1);
+    D.Name = k.mid(1).toString();
+  } else {
+    D.Name = k.toString();
   }
-  D.Startdelay = Feld(z[1], erste + 1, 5, 5, QStringLiteral("ZugDatenStartdelay"));
-  D.Starttempo = Feld(z[1], erste + 1, 11, 3, QStringLiteral("ZugDatenStarttempo"));
-  D.Bremskontakt1 = Feld(z[2], erste + 2, 1, 3, QStringLiteral("ZugDatenBremskontakt1"));
-  D.Bremstempo1 = Feld(z[2], erste + 2, 11, 3, QStringLiteral("ZugDatenBremstempo1"));
-  D.Bremskontakt2 = Feld(z[3], erste + 3, 1, 3, QStringLiteral("ZugDatenBremskontakt2"));
-  D.Bremstempo2 = Feld(z[3], erste + 3, 11, 3, QStringLiteral("ZugDatenBremstempo2"));
-  D.Bremskontakt3 = Feld(z[4], erste + 4, 1, 3, QStringLiteral("ZugDatenBremskontakt3"));
-  D.Bremsdelay3 = Feld(z[4], erste + 4, 5, 5, QStringLiteral("ZugDatenBremsdelay3"));
-  D.Bremstempo3 = Feld(z[4], erste + 4, 11, 3, QStringLiteral("ZugDatenBremstempo3"));
-  D.Zieldelay = Feld(z[5], erste + 5, 5, 5, QStringLiteral("ZugDatenZieldelay"));
+  D.Startdelay = Feld(z[1], erste + 1, 5, 5, "ZugDatenStartdelay");
+  D.Starttempo = Feld(z[1], erste + 1, 11, 3, "ZugDatenStarttempo");
+  D.Bremskontakt1 = Feld(z[2], erste + 2, 1, 3, "ZugDatenBremskontakt1");
+  D.Bremstempo1 = Feld(z[2], erste + 2, 11, 3, "ZugDatenBremstempo1");
+  D.Bremskontakt2 = Feld(z[3], erste + 3, 1, 3, "ZugDatenBremskontakt2");
+  D.Bremstempo2 = Feld(z[3], erste + 3, 11, 3, "ZugDatenBremstempo2");
+  D.Bremskontakt3 = Feld(z[4], erste + 4, 1, 3, "ZugDatenBremskontakt3");
+  D.Bremsdelay3 = Feld(z[4], erste + 4, 5, 5, "ZugDatenBremsdelay3");
+  D.Bremstempo3 = Feld(z[4], erste + 4, 11, 3, "ZugDatenBremstempo3");
+  D.Zieldelay = Feld(z[5], erste + 5, 5, 5, "ZugDatenZieldelay");
   D.FreigabeBesetzt = Zeichen(z[5], 15) == QLatin1Char('1');
-  D.WendenBeiAnkunft = Feld(z[5], erste + 5, 17, 1, QStringLiteral("ZugDatenWendenBeiAnkunft"));
+  D.WendenBeiAnkunft = Feld(z[5], erste + 5, 17, 1, "ZugDatenWendenBeiAnkunft");
   D.Gebrauchen = Zeichen(z[5], 18) == QLatin1Char('1');
   D.NachsteFahrstrasse = Zeichen(z[5], 19) == QLatin1Char('1');
   for (int n = 1; n <= 5; ++n) {
-    const QString &zeile = z[5 + n];
-    const QString nr = QString::number(n);
-    D.FolgeKontakt[n] = Feld(zeile, erste + 5 + n, 1, 3, QStringLiteral("ZugDatenFolgeKontakt") + nr);
-    D.FolgeMagnetArt[n] = Feld(zeile, erste + 5 + n, 5, 3, QStringLiteral("ZugDatenFolgeMagnetArt") + nr);
-    D.FolgeschaltungBild[n] = Feld(zeile, erste + 5 + n, 9, 1, QStringLiteral("ZugDatenFolgeschaltungBild") + nr);
+    const QStringView zeile = z[5 + n];
+    D.FolgeKontakt[n] = Feld(zeile, erste + 5 + n, 1, 3, "ZugDatenFolgeKontakt", n);
+    D.FolgeMagnetArt[n] = Feld(zeile, erste + 5 + n, 5, 3, "ZugDatenFolgeMagnetArt", n);
+    D.FolgeschaltungBild[n] = Feld(zeile, erste + 5 + n, 9, 1, "ZugDatenFolgeschaltungBild", n);
   }
-  D.SoundDelay = Feld(z[11], erste + 11, 1, 5, QStringLiteral("ZugDatenSoundDelay"));
-  D.SoundDatei = z[11].mid(6);
+  D.SoundDelay = Feld(z[11], erste + 11, 1, 5, "ZugDatenSoundDelay");
+  D.SoundDatei = z[11].mid(6).toString();
   return true;
 }
 
 } // namespace
 
 THaltestellenDateiInhalt HaltestellenDateiLesen(const QStringList &Zeilen) {
+  return HaltestellenDateiLesenAnsicht(TTextZeilen(Zeilen));
+}
+
+THaltestellenDateiInhalt HaltestellenDateiLesenAnsicht(const TTextZeilen &Zeilen) {
   THaltestellenDateiInhalt I;
   TZeilen l(Zeilen);
-  QString z7;
+  QStringView z7;
   for (int i = 0; i < 7; ++i) z7 = l.ReadLn();
   qint32 anzahl = 0;
-  const THaltestellenLeseFehler anzahlFehler{7, QStringLiteral("Anzahl"), QStringLiteral("*2* Anzahl ") + z7};
-  if (!TryStrToInt(Spalten(z7, 23, 3), anzahl) || anzahl < 0) {
+  const THaltestellenLeseFehler anzahlFehler{7, QStringLiteral("Anzahl"), QStringLiteral("*2* Anzahl ") + z7.toString()};
+  if (!TryStrToInt(SpaltenAnsicht(z7, 23, 3), anzahl) || anzahl < 0) {
     I.Abbruch = anzahlFehler;
     return I;
   }
@@ -230,29 +243,33 @@ THaltestellenDateiInhalt HaltestellenDateiLesen(const QStringList &Zeilen) {
       return I;
     }
     const int erste = l.Nr() + 1;
-    QStringList z;
-    for (int k = 0; k < 15; ++k) z.append(l.ReadLn());
+    std::array<QStringView, 15> z;
+    for (QStringView &zeile : z) zeile = l.ReadLn();
     THaltestelleSatz h;
     h.Fahrtrichtung = Zeichen(z[0], 1) == QLatin1Char('1') ? 1 : 0;
-    h.Name = z[1];
-    auto zahl = [&](int k, const QString &Text, const QString &Feld, std::optional<qint32> &Ziel) {
+    h.Name = z[1].toString();
+    auto zahl = [&](int k, QStringView Text, const QString &Feld, std::optional<qint32> &Ziel) {
       qint32 w = 0;
       if (TryStrToInt(Text, w)) Ziel = w;
-      else h.Fehler.append({erste + k, Feld, QStringLiteral("*5* ") + Feld + QStringLiteral(" ") + Text});
+      else h.Fehler.append({erste + k, Feld, QStringLiteral("*5* ") + Feld + QStringLiteral(" ") + Text.toString()});
     };
-    zahl(2, Spalten(z[2], 1, 3), QStringLiteral("HaltestelleSoundOrt"), h.HaltestelleSoundOrt);
-    h.HaltestelleArt = z[3];
-    zahl(4, Spalten(z[4], 1, 5), QStringLiteral("HaltestelleWarteZeit"), h.HaltestelleWarteZeit);
-    h.HaltestelleSoundDatei = z[5];
+    zahl(2, SpaltenAnsicht(z[2], 1, 3), QStringLiteral("HaltestelleSoundOrt"), h.HaltestelleSoundOrt);
+    h.HaltestelleArt = z[3].toString();
+    zahl(4, SpaltenAnsicht(z[4], 1, 5), QStringLiteral("HaltestelleWarteZeit"), h.HaltestelleWarteZeit);
+    h.HaltestelleSoundDatei = z[5].toString();
     zahl(6, z[6], QStringLiteral("HaltestelleSoundDateiLange"), h.HaltestelleSoundDateiLange);
     h.HaltestelleHierNichtFahren = Zeichen(z[7], 1) == QLatin1Char('1');
-    h.ZugInHaltestelle = z[8];
-    I.Haltestellen.append(h);
+    h.ZugInHaltestelle = z[8].toString();
+    I.Haltestellen.append(std::move(h));
   }
   return I;
 }
 
 TFahrstrassenDateiInhalt FahrstrassenDateiLesen(const QStringList &Zeilen) {
+  return FahrstrassenDateiLesenAnsicht(TTextZeilen(Zeilen));
+}
+
+TFahrstrassenDateiInhalt FahrstrassenDateiLesenAnsicht(const TTextZeilen &Zeilen) {
   TFahrstrassenDateiInhalt I;
   TFahrstrassenLeser l(Zeilen);
   try {

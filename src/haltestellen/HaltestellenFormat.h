@@ -15,6 +15,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+class TTextZeilen;
 #include <array>
 #include <optional>
 
@@ -67,6 +69,7 @@ struct THaltestellenDateiInhalt {
 };
 
 THaltestellenDateiInhalt HaltestellenDateiLesen(const QStringList &Zeilen);
+THaltestellenDateiInhalt HaltestellenDateiLesenAnsicht(const TTextZeilen &Zeilen);
 
 // ---------------------------------------------------------------- routes file
 
@@ -89,10 +92,17 @@ struct TFahrstrassenHaltestelleSatz {
   QList<TFahrstrasseSatz> Fahrstrassen;
 };
 
+// The error of a per-train number field: the line and the text "MyZugDaten.<field> <line>" (the
+// field is named in the text; a record holds 23 of these per train, so they are kept small).
+struct TZugDatenFehler {
+  int Zeile = 0;
+  QString Text;
+};
+
 // A number field of the per-train data: its value, or the text that names it.
 struct TZugDatenZahl {
   std::optional<qint32> Wert;
-  THaltestellenLeseFehler Fehler; // Text "MyZugDaten.<field> <line>" when Wert is empty
+  TZugDatenFehler Fehler; // set when Wert is empty
 };
 
 // Section 2: the data of one train on one route.
@@ -134,3 +144,5 @@ struct TFahrstrassenDateiInhalt {
 };
 
 TFahrstrassenDateiInhalt FahrstrassenDateiLesen(const QStringList &Zeilen);
+// The same from the lines as views (as the file is read), without a string per line.
+TFahrstrassenDateiInhalt FahrstrassenDateiLesenAnsicht(const TTextZeilen &Zeilen);

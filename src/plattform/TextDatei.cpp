@@ -4,12 +4,35 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cstring>
+#include <string>
+
 namespace {
 // 0x80..0x9F of Windows-1252; 0 marks the undefined bytes.
-const char16_t Hoch[32] = {
+constexpr char16_t Hoch[32] = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// Each byte's character: the byte itself, except the row 0x80..0x9F.
+struct TWin1252Tabelle {
+  char16_t Zeichen[256];
+  constexpr TWin1252Tabelle() : Zeichen{} {
+    for (int i = 0; i < 256; ++i) Zeichen[i] = char16_t(i);
+    for (int i = 0; i < 32; ++i)
+      if (Hoch[i]) Zeichen[0x80 + i] = Hoch[i];
+  }
+};
+constexpr TWin1252Tabelle Win1252;
+
+// Decodes Anzahl bytes into a new string, one table look-up per byte.
+QString Dekodiert(const char *Bytes, qsizetype Anzahl) {
+  QString s(Anzahl, Qt::Uninitialized);
+  char16_t *z = reinterpret_cast<char16_t *>(s.data());
+  const unsigned char *b = reinterpret_cast<const unsigned char *>(Bytes);
+  for (qsizetype i = 0; i < Anzahl; ++i) z[i] = Win1252.Zeichen[b[i]];
+  return s;
+}
 } // namespace
 
 QByteArray Win1252Kodieren(const QString &Text) {
@@ -34,16 +57,8 @@ QByteArray Win1252Kodieren(const QString &Text) {
 }
 
 QString Win1252Dekodieren(const QByteArray &Bytes) {
-  QString s;
-  s.reserve(Bytes.size());
-  for (char ch : Bytes) {
-    const unsigned char u = static_cast<unsigned char>(ch);
-    if (u >= 0x80 && u < 0xA0)
-      s.append(QChar(Hoch[u - 0x80] ? Hoch[u - 0x80] : char16_t(u)));
-    else
-      s.append(QChar(char16_t(u)));
-  }
-  return s;
+  if (Bytes.isEmpty()) return QString("");
+  return Dekodiert(Bytes.constData(), Bytes.size());
 }
 
 QStringList TextZeilen(const QString &Text) {
@@ -52,6 +67,57 @@ QStringList TextZeilen(const QString &Text) {
   for (QString &l : z)
     if (l.endsWith('\r')) l.chop(1);
   return z;
+}
+
+QStringList Win1252Zeilen(const QByteArray &Bytes) {
+  // The same lines as TextZeilen(Win1252Dekodieren(Bytes)), in one pass over the bytes: the line
+  // ends are found in the bytes and each line is decoded straight into its own string.
+  const char *b = Bytes.constData();
+  const char *ende = b + Bytes.size();
+  qsizetype anzahl = 0;
+  for (const char *p = b; (p = static_cast<const char *>(std::memchr(p, '\n', size_t(ende - p)))); ++p) ++anzahl;
+  QStringList z;
+  z.reserve(anzahl + 1);
+  const QString leer("");
+  while (b < ende) {
+    const char *lf = static_cast<const char *>(std::memchr(b, '\n', size_t(ende - b)));
+    const char *zeilenEnde = lf ? lf : ende;
+    qsizetype n = zeilenEnde - b;
+    if (n > 0 && b[n - 1] == '\r') --n;
+    z.append(n > 0 ? Dekodiert(b, n) : leer);
+    if (!lf) break;
+    b = lf + 1;
+  }
+  return z;
+}
+
+TTextZeilen::TTextZeilen(const QByteArray &Bytes) {
+  // Decoded once; the lines are found in the decoded text, where CR and LF are the same as in the
+  // bytes.
+  if (Bytes.isEmpty()) return;
+  FText = Dekodiert(Bytes.constData(), Bytes.size());
+  const char16_t *anfang = reinterpret_cast<const char16_t *>(FText.constData());
+  const char16_t *ende = anfang + FText.size();
+  qsizetype anzahl = 0;
+  for (const char *p = Bytes.constData(), *e = p + Bytes.size();
+       (p = static_cast<const char *>(std::memchr(p, '\n', size_t(e - p)))); ++p)
+    ++anzahl;
+  FZeilen.reserve(anzahl + 1);
+  const char16_t *b = anfang;
+  while (b < ende) {
+    const char16_t *lf = std::char_traits<char16_t>::find(b, size_t(ende - b), u'\n');
+    const char16_t *zeilenEnde = lf ? lf : ende;
+    qsizetype n = zeilenEnde - b;
+    if (n > 0 && b[n - 1] == u'\r') --n;
+    FZeilen.append(QStringView(b, n));
+    if (!lf) break;
+    b = lf + 1;
+  }
+}
+
+TTextZeilen::TTextZeilen(const QStringList &Zeilen) {
+  FZeilen.reserve(Zeilen.size());
+  for (const QString &z : Zeilen) FZeilen.append(QStringView(z));
 }
 
 bool DateiLesen(const QString &Datei, QByteArray &Bytes, QString *Fehler) {
@@ -80,7 +146,7 @@ bool TTextLeser::Oeffnen(const TDateiPfad &Datei) {
 }
 
 void TTextLeser::AusBytes(const QByteArray &Bytes) {
-  FZeilen = TextZeilen(Win1252Dekodieren(Bytes));
+  FZeilen = Win1252Zeilen(Bytes);
   FPos = 0;
 }
 
@@ -113,7 +179,14 @@ bool TextDateiLesen(const QString &Datei, QStringList &Zeilen, QString *Fehler) 
 bool TextDateiLesen(const TDateiPfad &Datei, QStringList &Zeilen, QString *Fehler) {
   QByteArray b;
   if (!DateiLesen(Datei, b, Fehler)) return false;
-  Zeilen = TextZeilen(Win1252Dekodieren(b));
+  Zeilen = Win1252Zeilen(b);
+  return true;
+}
+
+bool TextDateiLesen(const TDateiPfad &Datei, TTextZeilen &Zeilen, QString *Fehler) {
+  QByteArray b;
+  if (!DateiLesen(Datei, b, Fehler)) return false;
+  Zeilen = TTextZeilen(b);
   return true;
 }
 

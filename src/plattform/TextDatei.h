@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // Windows-1252 both ways. Characters that the code page lacks are written as "?"; the five bytes
 // the code page leaves undefined (81 8D 8F 90 9D) read as the control characters of the same number.
@@ -52,6 +53,24 @@ private:
 
 // Splits bytes into lines at CR LF or LF (a last line without end counts).
 QStringList TextZeilen(const QString &Text);
+// The lines of Windows-1252 bytes: TextZeilen(Win1252Dekodieren(Bytes)) in one pass.
+QStringList Win1252Zeilen(const QByteArray &Bytes);
+
+// The lines of a text as views, without a string per line: read from Windows-1252 bytes, they look
+// into one decoded copy of the text that the object holds (copies share it); made from lines, they
+// look into those lines, which must outlive the object. The lines are those of Win1252Zeilen.
+class TTextZeilen {
+public:
+  TTextZeilen() = default;
+  explicit TTextZeilen(const QByteArray &Bytes);
+  explicit TTextZeilen(const QStringList &Zeilen);
+  qsizetype size() const { return FZeilen.size(); }
+  QStringView operator[](qsizetype i) const { return FZeilen[i]; }
+
+private:
+  QString FText;
+  QList<QStringView> FZeilen;
+};
 
 // Each file function comes twice: the QString version resolves the path (case-insensitively),
 // the TDateiPfad version uses the path its caller resolved once.
@@ -59,6 +78,7 @@ QStringList TextZeilen(const QString &Text);
 // Reads a whole text file as lines; false when it cannot be read.
 bool TextDateiLesen(const QString &Datei, QStringList &Zeilen, QString *Fehler = nullptr);
 bool TextDateiLesen(const TDateiPfad &Datei, QStringList &Zeilen, QString *Fehler = nullptr);
+bool TextDateiLesen(const TDateiPfad &Datei, TTextZeilen &Zeilen, QString *Fehler = nullptr);
 // Writes lines with CR LF atomically.
 bool TextDateiSchreiben(const QString &Datei, const QStringList &Zeilen, QString *Fehler = nullptr);
 bool TextDateiSchreiben(const TDateiPfad &Datei, const QStringList &Zeilen, QString *Fehler = nullptr);

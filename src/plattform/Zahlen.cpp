@@ -3,7 +3,7 @@
 namespace {
 // Reads the digits of Text from position i on (advanced past the last one taken) in the base, up
 // to the largest value a 32-bit number of that sign holds (hex: 32 bits); gives how many it took.
-int ZiffernLesen(const QString &Text, int &i, int basis, bool negativ, qint64 &wert) {
+int ZiffernLesen(QStringView Text, int &i, int basis, bool negativ, qint64 &wert) {
   const int n = int(Text.size());
   int ziffern = 0;
   const qint64 grenze = basis == 16 ? 0xFFFFFFFFLL : (negativ ? 2147483648LL : 2147483647LL);
@@ -23,8 +23,10 @@ int ZiffernLesen(const QString &Text, int &i, int basis, bool negativ, qint64 &w
 }
 } // namespace
 
-qint32 Val(const QString &Text, int &Code) {
-  const int n = Text.size();
+qint32 Val(const QString &Text, int &Code) { return Val(QStringView(Text), Code); }
+
+qint32 Val(QStringView Text, int &Code) {
+  const int n = int(Text.size());
   int i = 0;
   while (i < n && (Text[i] == ' ' || Text[i] == '\t')) ++i;
   if (i >= n) {
@@ -78,7 +80,9 @@ qint32 ProjektDateiZahl(const QString &Text, bool &Ok) {
   return qint32(quint32(quint64(wert)));
 }
 
-bool TryStrToInt(const QString &Text, qint32 &Wert) {
+bool TryStrToInt(const QString &Text, qint32 &Wert) { return TryStrToInt(QStringView(Text), Wert); }
+
+bool TryStrToInt(QStringView Text, qint32 &Wert) {
   int code = 0;
   qint32 v = Val(Text, code);
   if (code != 0) return false;

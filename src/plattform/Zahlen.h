@@ -3,6 +3,7 @@
 // a TColor is in plattform/Farben.h.
 
 #include <QString>
+#include <QStringView>
 #include <stdexcept>
 
 // Pascal's Val for 32-bit integers: leading blanks are skipped, an optional sign, "$" or "0x" for
@@ -11,6 +12,7 @@
 // were none). An empty or blank text gives Code = its length + 1. A value outside 32 bits stops
 // at the digit that overflows.
 qint32 Val(const QString &Text, int &Code);
+qint32 Val(QStringView Text, int &Code);
 
 // The number rule of the project settings file (core/ProjektDateiFormat): blanks (not tabs)
 // before the number are skipped, a sign is taken, "$" in front marks hexadecimal ("0x" does not);
@@ -33,6 +35,7 @@ private:
 // the text "'<text>' ist kein gültiger Integerwert".
 qint32 StrToInt(const QString &Text);
 bool TryStrToInt(const QString &Text, qint32 &Wert);
+bool TryStrToInt(QStringView Text, qint32 &Wert);
 qint32 StrToIntDef(const QString &Text, qint32 Vorgabe);
 // Upper-case hexadecimal with at least Stellen digits.
 QString IntToHex(quint32 Wert, int Stellen);

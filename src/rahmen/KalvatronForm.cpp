@@ -289,9 +289,9 @@ TKalvatronForm::TKalvatronForm()
   KomponenteHinzufuegen(DrehscheibeErzeugen(this, MainMenu1->height(), 100, 100));
   DrehscheibeVorhanden = false;
 
-  // 10. The element-icon strip and the default loco picture.
+  // 10. The element-icon strip and the default loco picture. The strip's symbols are drawn when
+  // the first element is made or painted (IconsBitmapSicherstellen), not at start-up.
   IconsBitmap = Icons20Image.copy();
-  IconsBitmapSicherstellen();
   LokBildStandard = LokBildImage.toImage();
 
   // The dialogs of the window (icon set, switch picture choice, stops-editor progress) and the

@@ -102,10 +102,22 @@ void Einfaerben(QWidget *w, const QColor &Farbe) {
 
 // A control of a window by its name, without regard to case; the main window's components and
 // controls through its component list.
-QWidget *SteuerelementSuchen(QWidget *Fenster, const QString &Name) {
+// The widgets under Fenster in the order findChildren gives them (depth first, each before its
+// children). Only widgets are walked into: a widget's parent is always a widget, so the plain
+// objects under a window (a stop's routes and their per-train data) hold none.
+void WidgetsSammeln(QWidget *Eltern, QList<QWidget *> &Widgets) {
+  for (QObject *o : Eltern->children())
+    if (o->isWidgetType()) {
+      auto *w = static_cast<QWidget *>(o);
+      Widgets.append(w);
+      WidgetsSammeln(w, Widgets);
+    }
+}
+
+QWidget *SteuerelementSuchen(QWidget *Fenster, const QString &Name, const QList<QWidget *> &Widgets) {
   if (KalvatronForm && Fenster == KalvatronForm)
     return qobject_cast<QWidget *>(KalvatronForm->Steuerelement(Name));
-  for (QWidget *w : Fenster->findChildren<QWidget *>())
+  for (QWidget *w : Widgets)
     if (w->objectName().compare(Name, Qt::CaseInsensitive) == 0) return w;
   return nullptr;
 }
@@ -806,8 +818,10 @@ void TSystemForm::PanelFarbeMalen() {
       if (f->objectName() == QLatin1String(p.Fenster)) fenster = f;
     if (!fenster) continue;
     if (p.Steuerelemente.isEmpty()) Einfaerben(fenster, farbe);
+    QList<QWidget *> widgets; // walked once per window (the main window's go by its component list)
+    if (!p.Steuerelemente.isEmpty() && fenster != KalvatronForm) WidgetsSammeln(fenster, widgets);
     for (const char *name : p.Steuerelemente)
-      if (QWidget *w = SteuerelementSuchen(fenster, QString::fromLatin1(name))) Einfaerben(w, farbe);
+      if (QWidget *w = SteuerelementSuchen(fenster, QString::fromLatin1(name), widgets)) Einfaerben(w, farbe);
   }
 }
 

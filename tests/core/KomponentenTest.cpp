@@ -2,7 +2,9 @@
 
 #include <QLabel>
 #include <QMenuBar>
+#include <QSet>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,4 +75,41 @@ TEST(Komponenten, SucheNachNamenUndMenueLeiste) {
   Liste.Entfernen(Element);
   delete Element;
   EXPECT_EQ(Liste.Steuerelement("Weiche1"), Doppelt);
+}
+
+// Whether a name is taken follows every way a component's name or membership changes: a rename,
+// two of one name, a component destroyed or taken out (alone or with others), a name given to an
+// object that is no component. The name is compared exactly, as new element names are made.
+TEST(Komponenten, VergebeneNamenFolgenUmbenennenUndAbgang) {
+  QWidget Fenster;
+  TKomponentenListe Liste(&Fenster);
+  QWidget *a = Kind(&Fenster, "A"), *b = Kind(&Fenster, "B"), *c = Kind(&Fenster, "B"), *d = Kind(&Fenster, "");
+  QWidget *fremd = Kind(&Fenster, "Fremd");
+  for (QWidget *w : {a, b, c, d}) Liste.Hinzufuegen(w);
+  const auto Vergeben = [&] {
+    QStringList l;
+    for (const char *n : {"A", "a", "B", "C", "D", "Fremd", ""})
+      if (Liste.NameVergeben(QString::fromLatin1(n))) l << QString::fromLatin1(n);
+    return l;
+  };
+  struct Schritt {
+    const char *Was;
+    std::function<void()> Tun;
+    QStringList Danach;
+  };
+  const Schritt Schritte[] = {
+      {"added", [] {}, {"A", "B", ""}},
+      {"B renamed C, the other B stays", [&] { b->setObjectName("C"); }, {"A", "B", "C", ""}},
+      {"the other B destroyed", [&] { delete c; }, {"A", "C", ""}},
+      {"the nameless one named D", [&] { d->setObjectName("D"); }, {"A", "C", "D"}},
+      {"a non-component renamed A", [&] { fremd->setObjectName("A"); }, {"A", "C", "D"}},
+      {"A taken out, then renamed", [&] { Liste.Entfernen(a); a->setObjectName("C"); }, {"C", "D"}},
+      {"C and D taken out together", [&] { Liste.Entfernen(QSet<QObject *>{b, d}); }, {}},
+      {"D renamed after leaving", [&] { d->setObjectName("A"); }, {}},
+      {"D added again", [&] { Liste.Hinzufuegen(d); }, {"A"}},
+  };
+  for (const Schritt &s : Schritte) {
+    s.Tun();
+    EXPECT_EQ(Vergeben(), s.Danach) << s.Was;
+  }
 }

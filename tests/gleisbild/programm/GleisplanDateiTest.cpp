@@ -7,6 +7,8 @@
 #include "gleisbild/GleisBild.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
+#include "gleisbild/GleisKontaktListe.h"
+#include "gleisbild/MagnetArtikelListe.h"
 #include "gleisbild/GleisplanDatei.h"
 #include "gleisbild/SchalterElement.h"
 #include "gleisbild/TextElement.h"
@@ -18,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -349,6 +353,59 @@ TEST_F(GleisplanDateiTest, LoeschenLeertPlanUndRaster) {
   for (int i = 1; i <= GleisBildSpalten; ++i)
     for (int j = 1; j <= GleisBildZeilen; ++j) ASSERT_EQ(GleisBild[i][j], nullptr);
   EXPECT_FALSE(GleisplanSicherGeladen());
+}
+
+// A plan read over another: nothing of the old plan is left in the grid, the neighbour links, the
+// contact lists or the component list; its elements are deleted at the next pass of the event
+// loop, except those the accessory table still names, which wait for the table to be refilled.
+TEST_F(GleisplanDateiTest, ErsetzterPlanLaesstNichtsZurueck) {
+  Schreiben(Vollstaendig());
+  ASSERT_TRUE(Open_Gleisplan(Pfad()));
+  GleisKontaktListe.ListeAufbauen();
+  MagnetArtikelListe.Fuellen(KalvatronForm->Komponenten(), 50);
+  QList<QPointer<TGleisBildElement>> alt;
+  QSet<TGleisBildElement *> altSet;
+  for (TGleisBildElement *e : GleisBildElemente()) {
+    alt << e;
+    altSet << e;
+  }
+  ASSERT_EQ(alt.size(), 6);
+  QSet<TGleisBildElement *> inTabelle;
+  for (int n = 1; n <= MagnetArtikelListe.Anzahl(); ++n)
+    if (TGleisBildElement *e = MagnetArtikelListe.Element(n)) inTabelle << e;
+  ASSERT_FALSE(inTabelle.isEmpty());
+  ASSERT_LT(inTabelle.size(), alt.size());
+
+  ASSERT_TRUE(Open_Gleisplan(Pfad()));
+  const QList<TGleisBildElement *> neu = GleisBildElemente();
+  ASSERT_EQ(neu.size(), 6);
+  for (const QPointer<TGleisBildElement> &e : alt) {
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(e->IstGeloescht());
+    EXPECT_FALSE(e->isVisible());
+    EXPECT_FALSE(KalvatronForm->Komponenten().contains(e.data()));
+    for (int d = 1; d <= 8; ++d) EXPECT_EQ(e->Nachbar(d), nullptr);
+  }
+  for (TGleisBildElement *e : TGleisBildElement::AlleElemente())
+    for (int d = 1; d <= 8; ++d) EXPECT_FALSE(altSet.contains(e->Nachbar(d)));
+  for (int i = 1; i <= GleisBildSpalten; ++i)
+    for (int j = 1; j <= GleisBildZeilen; ++j) EXPECT_FALSE(altSet.contains(GleisBild[i][j]));
+  for (int k = 1; k <= AnzahlKontakteMax; ++k)
+    for (TGleisBildElement *e : GleisKontaktListe.Kontakt(k)->Elemente) EXPECT_FALSE(altSet.contains(e));
+  EXPECT_EQ(Zurueck(), Datei(Vollstaendig()));
+
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // Exactly the ones the table names are still there.
+  QSet<TGleisBildElement *> geparkt;
+  for (const QPointer<TGleisBildElement> &e : alt)
+    if (e) geparkt << e.data();
+  EXPECT_EQ(geparkt, inTabelle);
+
+  MagnetArtikelListe.Fuellen(KalvatronForm->Komponenten(), 50);
+  GleisBildVerknuepfen();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (const QPointer<TGleisBildElement> &e : alt) EXPECT_TRUE(e.isNull());
+  for (TGleisBildElement *e : neu) EXPECT_FALSE(e->IstGeloescht());
 }
 
 TEST_F(GleisplanDateiTest, UnlesbareFarbeWirdZurStandardfarbe) {

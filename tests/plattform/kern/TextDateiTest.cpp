@@ -32,6 +32,58 @@ TEST(TextDatei, LeserNimmtLfUndGibtLeerHinterDemEnde) {
   EXPECT_EQ(l.ReadLn(), "");
 }
 
+// Line ends and bytes as the readers meet them: CR LF, LF, a CR that ends no line, empty lines, no
+// end after the last line, the upper half of the code page (its five undefined bytes included) and
+// NUL. Every way in (bytes, a file, the reader) gives the same lines, and the same as decoding the
+// whole text first and splitting it then.
+TEST(TextDatei, ZeilenTrennenUndDekodierenTabelle) {
+  struct TFall {
+    QByteArray Bytes;
+    QStringList Zeilen;
+  };
+  const QString hoch = QString(QChar(0x20AC)) + QChar(0x81) + QChar(0x8D) + QChar(0x178) + QChar(0xE4) + QChar(0xFF);
+  const TFall Faelle[] = {
+      {"", {}},
+      {"\n", {""}},
+      {"\r\n", {""}},
+      {"a", {"a"}},
+      {"a\n", {"a"}},
+      {"a\r\n", {"a"}},
+      {"a\r", {"a"}},
+      {"a\r\r\n", {"a\r"}},
+      {"a\rb\r\nc", {"a\rb", "c"}},
+      {"\r", {""}},
+      {"\r\r", {"\r"}},
+      {"a\n\r", {"a", ""}},
+      {"a\n\nb\n\n", {"a", "", "b", ""}},
+      {"\r\n\r\n\r\n", {"", "", ""}},
+      {"eins\r\nzwei\nletzte ohne Ende", {"eins", "zwei", "letzte ohne Ende"}},
+      {QByteArray("\x80\x81\x8D\x9F\xE4\xFF\r\n", 8), {hoch}},
+      {QByteArray("a\0b\r\n\0", 6), {QString("a") + QChar(0) + "b", QString(QChar(0))}},
+  };
+  QTemporaryDir d;
+  const QString datei = d.path() + "/zeilen.txt";
+  for (const TFall &f : Faelle) {
+    const std::string name = f.Bytes.toHex().toStdString();
+    EXPECT_EQ(Win1252Zeilen(f.Bytes), f.Zeilen) << name;
+    EXPECT_EQ(TextZeilen(Win1252Dekodieren(f.Bytes)), f.Zeilen) << name;
+    {
+      QFile out(datei);
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      out.write(f.Bytes);
+    }
+    QStringList gelesen;
+    ASSERT_TRUE(TextDateiLesen(datei, gelesen)) << name;
+    EXPECT_EQ(gelesen, f.Zeilen) << name;
+    TTextLeser l;
+    ASSERT_TRUE(l.Oeffnen(datei)) << name;
+    EXPECT_EQ(l.AnzahlZeilen(), f.Zeilen.size()) << name;
+    for (const QString &z : f.Zeilen) EXPECT_EQ(l.ReadLn(), z) << name;
+    EXPECT_TRUE(l.Eof()) << name;
+    EXPECT_EQ(l.ReadLn(), "") << name;
+  }
+}
+
 TEST(TextDatei, KodiererUndDekodiererSindUmkehrbar) {
   QByteArray alle;
   for (int i = 0; i < 256; ++i) alle.append(char(i));
