@@ -198,6 +198,11 @@ public:
   void AufgabeZeileFaerben(int Zeile, qint32 Farbe);
 
 private:
+  void SchrittDurchfuehren();
+  // Tells the window (through the owner) that the panes or the error box may have changed, or
+  // that its command states are to be set anew.
+  void AnzeigeMelden();
+  void StatusMelden();
   QString StatusText(const TAblaufSteuerungAufgabe &T) const;
   void StatusZeile(const QString &Text, qint32 Farbe);
   // Carries out T; true when T is done.
