@@ -310,7 +310,7 @@ TAblaufSteuerungAusfuhrenForm::TAblaufSteuerungAusfuhrenForm()
     pal.setColor(QPalette::Window, QColor(255, 230, 230));
     pal.setColor(QPalette::WindowText, QColor(200, 0, 0));
     g->setPalette(pal);
-    g->resize(350, 58);
+    g->resize(LogBreite, 58);
     auto Taste = [g](const char *N, const QString &Text, int X) {
       auto *b = new QPushButton(Text, g);
       b->setObjectName(QString::fromLatin1(N));
@@ -600,7 +600,11 @@ void TAblaufSteuerungAusfuhrenForm::FehlerBoxZeigen(int Nummer) {
   QGroupBox *g = Nummer == 2 ? FehlerGroupBox2 : FehlerGroupBox1;
   g->setTitle(b.Text.isEmpty() ? QStringLiteral("Fehler in Ablausteuerung") : b.Text);
   (Nummer == 2 ? FehlerLokLoeschenBtn2 : FehlerLokLoeschenBtn1)->setVisible(b.LokLoeschen);
-  if (b.Sichtbar && !g->isVisible()) g->raise();
+  if (g->isVisibleTo(this) == b.Sichtbar) return;
+  // shown, the box takes the lower part of its slot's log, which keeps its last line in view
+  QTextEdit *l = Log(Nummer);
+  l->resize(LogBreite, b.Sichtbar ? PaneHoehe - g->height() - 2 : PaneHoehe);
+  l->verticalScrollBar()->setValue(l->verticalScrollBar()->maximum());
   g->setVisible(b.Sichtbar);
 }
 
@@ -641,9 +645,9 @@ void TAblaufSteuerungAusfuhrenForm::LogsPlatzieren() {
   AblaufSteuerungAusfuhrenLogbuchLabel->setGeometry(x, KopfTop, 100, 18);
   WiederholenCheckBox1->setGeometry(x + LogBreite - 100, KopfTop, 100, 18);
   WiederholenCheckBox2->setGeometry(x + LogBreite - 100, Kopf2Top, 100, 18);
-  // the error box over the lower right of its slot's log
-  FehlerGroupBox1->move(x + LogBreite - FehlerGroupBox1->width() - 4, Pane1Top + PaneHoehe - FehlerGroupBox1->height() - 4);
-  FehlerGroupBox2->move(x + LogBreite - FehlerGroupBox2->width() - 4, Pane2Top + PaneHoehe - FehlerGroupBox2->height() - 4);
+  // the error box below its slot's log (FehlerBoxZeigen makes room)
+  FehlerGroupBox1->setGeometry(x, Pane1Top + PaneHoehe - FehlerGroupBox1->height(), LogBreite, FehlerGroupBox1->height());
+  FehlerGroupBox2->setGeometry(x, Pane2Top + PaneHoehe - FehlerGroupBox2->height(), LogBreite, FehlerGroupBox2->height());
 }
 
 // ---- Window events

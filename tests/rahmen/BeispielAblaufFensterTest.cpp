@@ -22,7 +22,15 @@
 #include "zentralen/ProtokolEC2Form.h"
 #include "zentralen/ecos/EcosEinstellungen.h"
 
+#include "ablauf/AblaufSteuerungDaten.h"
+
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -167,6 +175,100 @@ TEST(BeispielAblaufFenster, RundfahrtAusDemFensterPauseWeiterEndeUndAbbruch) {
   EXPECT_EQ(Br01->ZugStatus, 0);
   EXPECT_EQ(Liste->count(), 1);
 
+  NachrichtAnAlle(WM_TRENNEN, WM_ECOS2_PROTOKOL, 0);
+  Bis([&] { return !F.Verbunden(); }, 5000);
+}
+
+// Pictures (written only when KALVATRON_BILDER names a folder): the full view with slot 1 running
+// the sample's program and slot 2 paused, the route's error box, and the narrow view. Under X
+// (xvfb-run, QT_QPA_PLATFORM=xcb) the root window through ImageMagick's import, else the window's
+// own picture.
+void Bild(QWidget *w, const QString &Datei) {
+  for (int i = 0; i < 20; ++i) {
+    QCoreApplication::processEvents();
+    QTest::qWait(5);
+  }
+  const QString import = QStandardPaths::findExecutable("import");
+  if (QGuiApplication::platformName() == "xcb" && !import.isEmpty()) {
+    QProcess p;
+    p.start(import, {"-window", "root", Datei});
+    if (p.waitForFinished(20000) && p.exitCode() == 0) return;
+  }
+  w->grab().save(Datei);
+}
+
+TEST(BeispielAblaufFenster, Bilder) {
+  const QString ordner = qEnvironmentVariable("KALVATRON_BILDER");
+  if (ordner.isEmpty()) GTEST_SKIP() << "KALVATRON_BILDER not set";
+  TFakeEcos F;
+  ASSERT_TRUE(F.Starten());
+  Beispiel::ZentraleSkripten(F);
+  auto Bis = [&](const std::function<bool()> &Bedingung, qint64 Max = 60000) { return BisMitStation(&F, Bedingung, Max); };
+  TTestProgramm P{{"Kalvatron"}, false};
+  QString fehler;
+  ASSERT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &fehler)) << fehler.toStdString();
+  TEcosVerbindungsDaten D;
+  D.LoksImmerEinlesen = true;
+  D.MagnetArtImmerEinlesen = true;
+  D.Ip = QStringLiteral("127.0.0.1");
+  D.Port = F.Port();
+  ASSERT_TRUE(EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
+  P.Start();
+  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
+  ASSERT_TRUE(Bis([] { return !InfoForm->isVisible(); }));
+  ASSERT_TRUE(F.ModulMeldung(100, 0b111));
+  ASSERT_TRUE(Bis([] { return GleisKontaktListe.Belegt(3); }, 2000));
+
+  // a second program for slot 2: V 200 reverses now and then
+  TAblaufBaum &Baum = AblaufSteuerungEditor.Baum;
+  TAblaufKnoten *Wende = Baum.Anhaengen(nullptr);
+  Wende->Daten.Name = QStringLiteral("Wendezug");
+  Wende->Daten.ProgrammNr = 90;
+  for (int i = 0; i < 4; ++i) {
+    TAblaufKnoten *k = Baum.Anhaengen(Wende);
+    k->Daten.Name = QStringLiteral("V 200 wenden %1").arg(i + 1);
+    k->Daten.ProgrammNr = 90;
+    k->Daten.AufgabeTyp = AufgabeZugWenden;
+    k->Daten.LokAdresse = 20;
+    k->Daten.Delay = i == 0 ? 0 : 20;
+  }
+  // Köf II stands in Waldheim, the destination of the program's route
+  THaltestelle *Waldheim = HaltestelleSuchen("Waldheim");
+  THaltestelle *Bergdorf = HaltestelleSuchen("Bergdorf");
+  ASSERT_TRUE(Waldheim && Bergdorf);
+  int Koef = -1;
+  for (int i = 0; i < ZugListe.size(); ++i)
+    if (ZugListe[i] && ZugListe[i]->Adresse == 16) Koef = i;
+  ASSERT_GE(Koef, 0);
+  Bergdorf->HaltestelleElement->ZugEntfernen(true, false);
+  Waldheim->HaltestelleElement->ZugZuweisen(Koef);
+
+  TAblaufSteuerungAusfuhrenForm *W = AblaufSteuerungAusfuhrenForm;
+  KalvatronForm->AblaufsteuerungMenustarten->trigger();
+  W->move(300, 250);
+  auto Laden = [&](const QString &Name) {
+    const auto l = W->AblaufSteuerungAusfuhrenProgrammeListBox->findItems(Name, Qt::MatchExactly);
+    ASSERT_EQ(l.size(), 1);
+    W->AblaufSteuerungAusfuhrenProgrammeListBox->setCurrentItem(l.first());
+    W->AblaufSteuerungAusfuhrenProgrammeListBoxClick();
+  };
+  Laden(Beispiel::AblaufProgramm);
+  Laden(QStringLiteral("Wendezug"));
+  W->AblaufSteuerungAusfuhrenStartenBitBtn->click(); // slot 2
+  Bis([] { return false; }, 2500);
+  W->AblaufSteuerungAusfuhrenPauseBitBtn->click();
+  W->AufgabeRichEdit1MouseDown();
+  W->AblaufSteuerungAusfuhrenStartenBitBtn->click(); // slot 1
+  Bis([] { return false; }, 1200);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(W));
+  Bild(W, QDir(ordner).filePath("AblaufAusfuehrenVoll.png"));
+  ASSERT_TRUE(Bis([&] { return W->FehlerGroupBox1->isVisibleTo(W); }, 10000));
+  Bild(W, QDir(ordner).filePath("AblaufAusfuehrenFehler.png"));
+  W->AblaufSteuerungAusfuhrenResizeSpeedB->click();
+  Bild(W, QDir(ordner).filePath("AblaufAusfuehrenKompakt.png"));
+  W->FehlerAbrechenBtn1->click();
+  W->AblaufSteuerungAusfuhrenResizeSpeedB->click();
+  P.Dialoge.AllesBeantworten(mrYes);
   NachrichtAnAlle(WM_TRENNEN, WM_ECOS2_PROTOKOL, 0);
   Bis([&] { return !F.Verbunden(); }, 5000);
 }
