@@ -119,6 +119,7 @@ TEST(BeispielAblaufFenster, RundfahrtAusDemFensterPauseWeiterEndeUndAbbruch) {
   ASSERT_TRUE(Bis([&] { return Pos("set(1000, func[0, 1])") >= 0; }, 5000)) << F.Befehle().join('\n').toStdString();
   EXPECT_LT(Pos("set(20000, state[1])"), Pos("set(1000, func[0, 1])"));
   ASSERT_TRUE(Bis([&] { return Br01->ZugStatus == 2; }, 5000));
+  ASSERT_TRUE(Bis([&] { return F.Lok("1000") && F.Lok("1000")->Speed > 0; }, 2000));
   Kontakte({2, 3, 9});
   ASSERT_TRUE(Bis([] { return GleisKontaktListe.Belegt(9); }, 2000));
   Kontakte({2, 3, 7});
@@ -174,6 +175,14 @@ TEST(BeispielAblaufFenster, RundfahrtAusDemFensterPauseWeiterEndeUndAbbruch) {
   EXPECT_EQ(F.Befehle().size(), Befehle) << F.Befehle().mid(Befehle).join('\n').toStdString();
   EXPECT_EQ(Br01->ZugStatus, 0);
   EXPECT_EQ(Liste->count(), 1);
+
+  // closed with no program in a slot: no question, the main window's mode text
+  KalvatronForm->UpdateStatusbar(1, 0, QStringLiteral("Modus : anders"));
+  const qsizetype Boxen = P.Dialoge.Gezeigt().size();
+  W->AblaufSteuerungAusfuhrenExitSpeedB->click();
+  EXPECT_FALSE(W->isVisible());
+  EXPECT_EQ(P.Dialoge.Gezeigt().size(), Boxen);
+  EXPECT_EQ(KalvatronForm->StatusText(1), "Modus : Betrieb");
 
   NachrichtAnAlle(WM_TRENNEN, WM_ECOS2_PROTOKOL, 0);
   Bis([&] { return !F.Verbunden(); }, 5000);
