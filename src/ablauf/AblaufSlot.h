@@ -112,7 +112,7 @@ public:
   qint32 AufgabeZeile = 0;
   qint32 WarteZustand = 0;   // 0 none, 1 route, 2 drive to contact, 3 drive forward
   qint32 FehlerZustand = 0;  // 0 none, 1 reported, 2 "Abbrechen", 3 "Lok Loeschen"
-  bool ProgrammGeladen = false;
+  bool ProgrammGeladen = false; // loaded from the list; kept at the program's end, cleared by abort and unload
   bool ProgrammLaeuft = false;
   bool ProgrammPause = false;
   bool ProgrammAbbrechen = false;

@@ -487,6 +487,43 @@ TEST_F(AblaufAusfuehrenForm, KompaktUndVollAnsichtUndHilfe) {
   EXPECT_EQ(LetzteHilfeAnfrage().Kontext, 8002);
 }
 
+// What changes without a command of the window shows at once: a start by name (the plan's start
+// button), a program's end, the last watcher of a stopped slot ending.
+TEST_F(AblaufAusfuehrenForm, AenderungenOhneBefehlWerdenGezeigt) {
+  Programm("A", {0, 0});
+  F->show();
+  ASSERT_TRUE(AblaufAusfuehrung().ProgrammStarten("A"));
+  EXPECT_TRUE(S(1).ProgrammLaeuft);
+  EXPECT_TRUE(F->AblaufsteuerungProgrammePauseMenu->isEnabled());
+  EXPECT_FALSE(F->AblaufsteuerungProgrammeStartenMenu->isEnabled());
+  EXPECT_EQ(F->AblaufSteuerungAusfuhrenProgrammeLabel1->text(), "A");
+  EXPECT_TRUE(F->AblaufSteuerungAusfuhrenProgrammeLabel1->isVisibleTo(F.get()));
+  EXPECT_EQ(Eintraege(F->AblaufSteuerungAusfuhrenProgrammeListBox), QStringList());
+  EXPECT_EQ(Gezeigt(F->AblaufSteuerungAusfuhrenProgrammeRichEdit1).size(), 1);
+
+  Sekunden(1);
+  EXPECT_EQ(Gezeigt(F->AblaufSteuerungAusfuhrenProgrammeRichEdit1), S(1).Logbuch) << "each step is shown";
+  Sekunden(1);
+  ASSERT_FALSE(S(1).ProgrammLaeuft);
+  EXPECT_FALSE(F->AblaufsteuerungProgrammePauseMenu->isEnabled());
+  EXPECT_TRUE(F->AblaufsteuerungProgrammeStartenMenu->isEnabled());
+  EXPECT_EQ(Eintraege(F->AblaufSteuerungAusfuhrenProgrammeListBox), QStringList({"A"}));
+  EXPECT_FALSE(F->AblaufSteuerungAusfuhrenProgrammeLabel1->isVisibleTo(F.get()));
+
+  // a watcher of the ended slot still waits: abort only, until it has switched
+  int Geschaltet = 0;
+  S(1).WaechterStarten(9, 0, [&] { ++Geschaltet; });
+  F->AusfuehrenStatusAnzeigen();
+  EXPECT_TRUE(F->AblaufsteuerungProgrammeAbbrechenMenu->isEnabled());
+  EXPECT_FALSE(F->AblaufsteuerungProgrammeStartenMenu->isEnabled());
+  GleisKontaktListe.SetBelegt(9, true);
+  Sekunden(1);
+  EXPECT_EQ(Geschaltet, 1);
+  EXPECT_FALSE(F->AblaufsteuerungProgrammeAbbrechenMenu->isEnabled());
+  EXPECT_TRUE(F->AblaufsteuerungProgrammeStartenMenu->isEnabled());
+  EXPECT_TRUE(F->AblaufsteuerungProgrammeLoeschenMenu->isEnabled());
+}
+
 // "&Programme bearbeiten" marks the editor as opened from here; showing this window clears it.
 TEST_F(AblaufAusfuehrenForm, ProgrammeBearbeitenSetztDieMarke) {
   F->AblaufsteuerungProgrammeBearbeitenMenu->trigger();
