@@ -27,6 +27,7 @@
 
 TAblaufEinstellungen AblaufEinstellungen;
 bool FahrplanAblaufLauft = false;
+qint32 AblaufZusatzDelay1 = 0;
 std::function<QString()> AblaufUhrzeit = [] { return QTime::currentTime().toString(QStringLiteral("hh:mm:ss")); };
 
 namespace {

@@ -92,6 +92,9 @@ struct TAblaufEinstellungen {
 extern TAblaufEinstellungen AblaufEinstellungen;
 // Set while slot 1 runs a queue fed by the timetable; log lines are then not rewritten.
 extern bool FahrplanAblaufLauft;
+// Seconds the timetable adds to the Delay of each task it queues into slot 1; 0 from the start,
+// changed by nothing.
+extern qint32 AblaufZusatzDelay1;
 // The time of day as the executor writes it; tests replace it.
 extern std::function<QString()> AblaufUhrzeit;
 

@@ -24,6 +24,10 @@ void TFahrzeugDienst::ZugInfoAnzeigen(TZug *Zug) {
   if (ZugEditForm) ZugEditForm->Zeigen(Zug);
 }
 
+void TFahrzeugDienst::ZugInfoSchliessen() {
+  if (ZugEditForm) ZugEditForm->close();
+}
+
 bool TFahrzeugDienst::FahrzeugDatenbankLeer() {
   return !FahrzeugForm || !FahrzeugForm->VSTModell || FahrzeugForm->VSTModell->Leer();
 }

@@ -60,6 +60,9 @@ public:
   // ZugInfoAnzeigen. Default: the loco info dialog ZugEditForm (fahrzeuge/ZugEditForm.h), when it
   // exists.
   virtual void ZugInfoAnzeigen(TZug *Zug);
+  // The loco info dialog is closed (the train-data editor's close). Default: ZugEditForm closed,
+  // when it exists.
+  virtual void ZugInfoSchliessen();
   // A "Ziel" command fired: route FahrstrasseListe[FahrstrasseNr] of HaltestelleListe[HaltestelleNr]
   // has its train arrived — route run time (later).
   virtual void ZugIstAngekommen(qint32 HaltestelleNr, qint32 FahrstrasseNr) {

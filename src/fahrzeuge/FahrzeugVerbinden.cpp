@@ -38,9 +38,10 @@ bool ZeileWaehlenWennDa(QListWidget *Liste, const QString &Text) {
 } // namespace
 
 void TFahrzeugForm::LokVerbindenErstellen() {
-  LokVerbindenButton = new QPushButton("Lok Verbinden", PanelSpeedButton);
+  // In the header panel beside the station id it fills (the tool bar's hide button stands at 215).
+  LokVerbindenButton = new QPushButton("Lok Verbinden", AdressePanel);
   LokVerbindenButton->setObjectName("LokVerbindenButton");
-  LokVerbindenButton->setGeometry(240, 5, 110, 30);
+  LokVerbindenButton->setGeometry(190, 141, 88, 26);
   connect(LokVerbindenButton, &QPushButton::clicked, this, [this] { LokVerbindenButtonClick(); });
 
   LokVerbindenPanel = new QFrame(this);

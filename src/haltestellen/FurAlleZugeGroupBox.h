@@ -1,13 +1,12 @@
 #pragma once
 // The group box "Magnetartikel stellen für alle Zuge" of the stops editor: the accessory commands
-// a route gives every train (its FahrstrassenFurAlleZugeStringlist), one line KKK-DDDDD-MMM--S
-// each (haltestellen/FurAlleZugeZeile.h). A line is built from the fields and added with
-// "Hinzufügen" (only with an accessory other than 000); a click on a line takes it out of the
-// route into the fields until "Hinzufügen" puts it back. Every change is stored into the route at
+// a route gives every train (its FahrstrassenFurAlleZugeStringlist), edited by the input it shares
+// with the train-data editor's last tab (haltestellen/FurAlleZugeEingabe.h, here with its
+// description label and FurAlleZugeImHaltestellenEditor). Every change is stored into the route at
 // once and sets ZugDatenGeaendert, so closing the editor writes the routes file. A click in the
 // contact list or in the accessory edit lets the next click on a track element pick its contact or
 // accessory number (AuswahlHaltestelleKontakt / AuswahlHaltestelleMagnetArt, served by
-// THaltestellenGleisBildDienst::AuswahlUebernehmen).
+// THaltestellenGleisBildDienst::AuswahlUebernehmen); the close button ends both.
 //
 // Threading: main thread only.
 
@@ -21,6 +20,7 @@ class QListWidget;
 class QPushButton;
 class QToolButton;
 class TFahrstrasse;
+class TFurAlleZugeEingabe;
 
 class TFurAlleZugeGroupBox : public QGroupBox {
   Q_OBJECT
@@ -34,14 +34,7 @@ public:
   // A track element was picked: its contact / its accessory number goes into the fields.
   void KontaktGewaehlt(qint32 Kontakt);
   void MagnetArtGewaehlt(qint32 MagnetArt);
-
-  void AnKontaktClick();
-  void KontaktListeClick();
-  void DelayPlusClick();
-  void DelayMinusClick();
-  void OnOffListeClick();
-  void HinzufuegenClick();
-  void ListeClick();
+  // The list into the route, both pickings ended, the box hidden.
   void SchliessenClick();
 
   QCheckBox *AnKontaktCheckBox;
@@ -59,16 +52,10 @@ public:
   QListWidget *FurAlleZugeListBox;
   QToolButton *SchliessenButton;
   QPointer<TFahrstrasse> Fahrstrasse;
+  // Answers the fields' clicks and keeps the list.
+  TFurAlleZugeEingabe *Eingabe = nullptr;
 
 signals:
   // The close button was clicked: the box is hidden, the route holds the list.
   void Geschlossen();
-
-protected:
-  bool eventFilter(QObject *Objekt, QEvent *e) override;
-
-private:
-  void MagnetArtFaerben();
-  void ListeSpeichern();
-  void FelderZuruecksetzen();
 };

@@ -6,6 +6,7 @@
 #include "haltestellen/FurAlleZugeGroupBox.h"
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/HaltestellenForm.h"
+#include "haltestellen/ZugdatenForm.h"
 
 THaltestellenAngaben THaltestellenGleisBildDienst::HaltestellenAngaben(qint32 Nr) {
   THaltestellenAngaben a;
@@ -34,9 +35,23 @@ void THaltestellenGleisBildDienst::SignalTasteMitHaltestelle(TGleisBildElement *
 }
 
 void THaltestellenGleisBildDienst::AuswahlUebernehmen(TAuswahlAnfrage Anfrage, TGleisBildElement *Element) {
-  if (!Element || !HaltestellenForm || !HaltestellenForm->FurAlleZugeGroupBox->isVisible()) return;
-  if (Anfrage == TAuswahlAnfrage::HaltestelleKontakt)
-    HaltestellenForm->FurAlleZugeGroupBox->KontaktGewaehlt(Element->GleisKontaktNr);
-  else if (Anfrage == TAuswahlAnfrage::HaltestelleMagnetArt)
-    HaltestellenForm->FurAlleZugeGroupBox->MagnetArtGewaehlt(Element->MagnetArtNr);
+  if (!Element) return;
+  if (Anfrage == TAuswahlAnfrage::HaltestelleKontakt || Anfrage == TAuswahlAnfrage::HaltestelleMagnetArt) {
+    if (!HaltestellenForm || !HaltestellenForm->FurAlleZugeGroupBox->isVisible()) return;
+    if (Anfrage == TAuswahlAnfrage::HaltestelleKontakt)
+      HaltestellenForm->FurAlleZugeGroupBox->KontaktGewaehlt(Element->GleisKontaktNr);
+    else
+      HaltestellenForm->FurAlleZugeGroupBox->MagnetArtGewaehlt(Element->MagnetArtNr);
+    return;
+  }
+  // the train-data editor's requests, while it is open
+  TZugdatenForm *Z = ZugdatenForm;
+  if (!Z || !Z->isVisible()) return;
+  switch (Anfrage) {
+  case TAuswahlAnfrage::Folgeschaltung: Z->FolgeKontaktGewaehlt(Element->GleisKontaktNr); break;
+  case TAuswahlAnfrage::ZugFolgeMagnetArt: Z->FolgeMagnetArtGewaehlt(Element->MagnetArtNr); break;
+  case TAuswahlAnfrage::ZugdatenKontakt: Z->FurAlleZugeKontaktGewaehlt(Element->GleisKontaktNr); break;
+  case TAuswahlAnfrage::ZugdatenMagnetArt: Z->FurAlleZugeMagnetArtGewaehlt(Element->MagnetArtNr); break;
+  default: break;
+  }
 }

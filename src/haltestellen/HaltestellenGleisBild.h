@@ -19,7 +19,7 @@ public:
   // BlockAnzeigeSignalTasteMitHaltestelle (BlockAnzeigeFahrstrasse.h).
   void SignalTasteMitHaltestelle(TGleisBildElement *Element, int Tag) override;
   // A contact or accessory picked for the stops editor's group box of commands for all trains
-  // goes into it (nothing while the box is closed); the other requests belong to the train-data
-  // editor.
+  // goes into it (nothing while the box is closed); the other requests go into the train-data
+  // editor's waiting edit (nothing while it is hidden).
   void AuswahlUebernehmen(TAuswahlAnfrage Anfrage, TGleisBildElement *Element) override;
 };

@@ -191,6 +191,7 @@ void TKalvatronForm::EditorPanelsErstellen() {
                                                       MagnetArtNrAuswahlGroupBox, LokAnzeigeAuswahlPanel})
     KomponenteHinzufuegen(w);
   HaltestellenPanelsErstellen();
+  AblaufPopupErstellen();
 
   // The track-plan popup (the operation view adds its items to the same model).
   GleisBildPopupMenu = new QMenu(this);
@@ -542,6 +543,8 @@ void TKalvatronForm::GleisBildPopupMenuPopup() {
     e.Text = "Lokanzeiger einfugen Pos :" + QString::number(PopupSpalte) + "/" + QString::number(PopupZeile);
     e.Tag = 1;
     GleisBildPopupEintraege << e;
+  } else if (GleisbildModus == 1 && AktGleisBildElement) {
+    GleisBildPopupEintraege = BetriebPopupEintraege(AktGleisBildElement);
   }
   GleisBildPopupMenu->clear();
   std::function<void(QMenu *, const QList<TPopupEintrag> &)> Fuellen = [&](QMenu *m, const QList<TPopupEintrag> &l) {
@@ -563,6 +566,10 @@ void TKalvatronForm::GleisBildPopupMenuPopup() {
 }
 
 void TKalvatronForm::GleisBildPopupMenuItemClick(qint32 Tag) {
+  if (GleisbildModus == 1) {
+    BetriebPopupAktion(Tag);
+    return;
+  }
   if (GleisbildModus != 2 || Tag != 1 || GleisKontaktNrAnzeigen) return;
   LokanzeigerLabel->setText("LoK Anzeiger an Pos : " + QString::number(PopupSpalte) + "/" +
                             QString::number(PopupZeile));

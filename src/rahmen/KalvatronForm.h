@@ -20,6 +20,7 @@
 #include "core/HauptfensterDaten.h"
 #include "core/Komponenten.h"
 #include "core/Nachrichten.h"
+#include "gleisbild/GleisBildDienst.h"
 #include "gleisbild/GleisBildZustand.h"
 
 #include <QFrame>
@@ -238,6 +239,39 @@ public:
   void SchalterAbbrechenButtonClick();
   void SchalterLoeschenButtonClick();
 
+  // ---- The operation popups (rahmen/KalvatronPopup.cpp) ----
+  // The stop popup of a block display: the items are built (the display's offered routes are
+  // withdrawn, both its signals go red) and, when there are any, the menu opens at Ort.
+  void GleisBildPopupOeffnen(QPoint Ort);
+  // The operation items of a block display with a stop, in menu order. Building them withdraws
+  // the display's offered routes and sets both its signals red (sent); the reasons against each
+  // route of the stop go to the log book.
+  QList<TPopupEintrag> BetriebPopupEintraege(TGleisBildElement *Anzeige);
+  // The action of an operation item by its tag, on AktGleisBildElement.
+  void BetriebPopupAktion(qint32 Tag);
+  // Route k of the train's stop is reserved and set for the train on the display.
+  void FahrstrasseWaehlen(TGleisBildElement *Anzeige, int k);
+  // Train ZugListe[i] is put on the display (from another stop, or in place of the display's
+  // train after the question); the stops file is written when it was read safely.
+  void ZugEinsetzen(TGleisBildElement *Anzeige, int i);
+  // The start-button popup with the items the element chose, at Ort.
+  void AblaufPopupOeffnen(TGleisBildElement *Taste, const TAblaufPopupAuswahl &Auswahl, QPoint Ort);
+  void AblaufSteuerungZuweisenPopupMenuClick();
+  void AblaufSteuerungStartenPopupMenuClick();
+  void AblaufSteuerungZuweisungloesschenPopupMenuClick();
+  void AblaufSteuerungOffnenPopupMenuClick();
+  void AblaufSteuerungHilfePopupMenuClick();
+  void AblaufsteuerungOKBtnClick();
+  void AblaufsteuerungLeerSpeedBtnClick();
+  QMenu *AblaufsteuerungPopupMenu = nullptr;
+  QAction *AblaufSteuerungZuweisenPopupMenu = nullptr, *AblaufSteuerungStartenPopupMenu = nullptr,
+          *AblaufSteuerungZuweisungloesschenPopupMenu = nullptr, *AblaufSteuerungOffnenPopupMenu = nullptr,
+          *AblaufSteuerungHilfePopupMenu = nullptr;
+  QGroupBox *AblaufsteuerungGroupBox = nullptr;
+  QListWidget *AblaufsteuerungListBox = nullptr;
+  QPushButton *AblaufsteuerungOKBtn = nullptr;
+  QToolButton *AblaufsteuerungLeerSpeedBtn = nullptr;
+
   qint32 PopupSpalte = 0, PopupZeile = 0;
   qint32 VorschauSpalte = 0, VorschauZeile = 0, VorschauSpalteAlt = 0, VorschauZeileAlt = 0;
   QList<TPopupEintrag> GleisBildPopupEintraege;
@@ -436,6 +470,11 @@ private:
   void EditorPanelsErstellen();
   // The panels of rahmen/KalvatronEditorPanels.cpp (after the settings panel).
   void HaltestellenPanelsErstellen();
+  // The start-button popup and its program box (rahmen/KalvatronPopup.cpp).
+  void AblaufPopupErstellen();
+  // The plan file written for a start button's assignment: only a plan read safely in an open
+  // project, else a red log-book line.
+  void AblaufPlanSchreiben();
   void EditorDialogeErstellen();
   // Writes the plan file when it was read safely in an open project, else a red log-book line;
   // true when written.

@@ -277,6 +277,15 @@ void TRahmenGleisBildDienst::ElementpanelAuswahlAufheben() {
   if (KalvatronForm) KalvatronForm->ElementpanelAuswahlAufheben();
 }
 
+void TRahmenGleisBildDienst::GleisBildPopup(TGleisBildElement *Element, QPoint Ort) {
+  (void)Element; // the element has set AktGleisBildElement
+  if (KalvatronForm) KalvatronForm->GleisBildPopupOeffnen(Ort);
+}
+
+void TRahmenGleisBildDienst::AblaufPopup(TGleisBildElement *Element, const TAblaufPopupAuswahl &Auswahl, QPoint Ort) {
+  if (KalvatronForm) KalvatronForm->AblaufPopupOeffnen(Element, Auswahl, Ort);
+}
+
 void RahmenDiensteInstallieren() {
   LogBuchDienstSetzen(&GLogBuch);
   HaltestellenDienstSetzen(&GHaltestellen);

@@ -100,6 +100,9 @@ public:
   void UmkehrPanelVerbergen() override;
   void RMKontakteTasteFreigeben(bool Frei) override;
   void RMKontakteTasteHinweisSetzen(const QString &Hinweis) override;
+  // The operation popups of the main window: a block display's stop popup, a start button's popup.
+  void GleisBildPopup(TGleisBildElement *Element, QPoint Ort) override;
+  void AblaufPopup(TGleisBildElement *Element, const TAblaufPopupAuswahl &Auswahl, QPoint Ort) override;
 };
 
 void RahmenDiensteInstallieren();

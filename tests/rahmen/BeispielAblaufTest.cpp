@@ -5,6 +5,7 @@
 // runs and 0 afterwards.
 
 #include "BeispielAnlage.h"
+#include "BeispielProgramm.h"
 #include "FakeEcos.h"
 #include "TestProgramm.h"
 #include "ablauf/AblaufAusfuehrung.h"
@@ -16,12 +17,9 @@
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/HaltestellenDatei.h"
 #include "plattform/Zeitbasis.h"
-#include "rahmen/InfoForm.h"
 #include "rahmen/Start.h"
 #include "zentralen/ProtokolEC2Form.h"
-#include "zentralen/ecos/EcosEinstellungen.h"
 
-#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,26 +32,15 @@ QStringList Texte(const QList<TAblaufZeile> &Zeilen) {
 
 TEST(BeispielAblauf, RundfahrtStellenSchaltenUndFahren) {
   TFakeEcos F;
-  ASSERT_TRUE(F.Starten());
-  Beispiel::ZentraleSkripten(F);
+  TTestProgramm P{{"Kalvatron"}, false};
+  Beispiel::MitEcosStarten(F, P);
+  if (HasFatalFailure()) return;
   auto Bis = [&](const std::function<bool()> &Bedingung, qint64 Max = 60000) { return BisMitStation(&F, Bedingung, Max); };
   auto Kontakte = [&](std::initializer_list<int> Belegt) {
     quint32 z = 0;
     for (int k : Belegt) z |= 1u << (k - 1);
     ASSERT_TRUE(F.ModulMeldung(100, z));
   };
-  TTestProgramm P{{"Kalvatron"}, false};
-  QString fehler;
-  ASSERT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &fehler)) << fehler.toStdString();
-  TEcosVerbindungsDaten D;
-  D.LoksImmerEinlesen = true;
-  D.MagnetArtImmerEinlesen = true;
-  D.Ip = QStringLiteral("127.0.0.1");
-  D.Port = F.Port();
-  ASSERT_TRUE(EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
-  P.Start();
-  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
-  ASSERT_TRUE(Bis([] { return !InfoForm->isVisible(); }));
 
   THaltestelle *Gleis1 = HaltestelleSuchen("Hauptbahnhof Gleis 1");
   THaltestelle *Waldheim = HaltestelleSuchen("Waldheim");

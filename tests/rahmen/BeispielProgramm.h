@@ -3,9 +3,12 @@
 // that run the sample end to end. With a port, the folder's Data/Verbindung.ec2 points the ECoS 2
 // window at the fake station there (locomotives and accessories read at every log-on); with 0 the
 // sample's own file stays. With a project folder, its files replace the sample project's first.
+// MitEcosStarten: the same with a fake ECoS 2 the test holds, the project connected to it.
 
 #include "BeispielAnlage.h"
+#include "FakeEcos.h"
 #include "TestProgramm.h"
+#include "rahmen/InfoForm.h"
 #include "zentralen/ecos/EcosEinstellungen.h"
 #include "zentralen/ecos/EcosVariante.h"
 
@@ -13,9 +16,35 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace Beispiel {
+
+// The program folder's Data/Verbindung.ec2 names the station on Port (locomotives and accessories
+// read at every log-on).
+inline bool EcosVerbindungEinrichten(TTestProgramm &P, quint16 Port) {
+  TEcosVerbindungsDaten D;
+  D.LoksImmerEinlesen = true;
+  D.MagnetArtImmerEinlesen = true;
+  D.Ip = QStringLiteral("127.0.0.1");
+  D.Port = Port;
+  return EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D);
+}
+
+// The fake ECoS 2 started with the sample's scripts, the sample copied into P's folder and pointed
+// at the station, P started and the project connected (the start window closed by the log-on).
+// A step that fails is a fatal failure: the caller checks HasFatalFailure().
+inline void MitEcosStarten(TFakeEcos &F, TTestProgramm &P) {
+  ASSERT_TRUE(F.Starten());
+  ZentraleSkripten(F);
+  QString fehler;
+  ASSERT_TRUE(Kopieren(P.Pfad(QString()), &fehler)) << fehler.toStdString();
+  ASSERT_TRUE(EcosVerbindungEinrichten(P, F.Port()));
+  P.Start();
+  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
+  ASSERT_TRUE(BisMitStation(&F, [] { return !InfoForm->isVisible(); }, 60000));
+}
 
 class TProgramm {
 public:
@@ -24,13 +53,7 @@ public:
     EXPECT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &f)) << f.toStdString();
     if (!Projekt.isEmpty()) OrdnerKopieren(Projekt, P.Pfad("Projekte/" + Beispiel::Projekt));
     if (Port) {
-      TEcosVerbindungsDaten D;
-      D.LoksImmerEinlesen = true;
-      D.MagnetArtImmerEinlesen = true;
-      D.Ip = QStringLiteral("127.0.0.1");
-      D.Port = Port;
-      EXPECT_TRUE(EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.ec2"),
-                                          QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
+      EXPECT_TRUE(EcosVerbindungEinrichten(P, Port));
     }
     P.Start();
   }

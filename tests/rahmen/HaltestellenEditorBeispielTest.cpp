@@ -5,6 +5,7 @@
 // routes file, and the search sends nothing to the station.
 
 #include "BeispielAnlage.h"
+#include "BeispielProgramm.h"
 #include "FakeEcos.h"
 #include "TestProgramm.h"
 #include "core/Daten.h"
@@ -17,10 +18,8 @@
 #include "haltestellen/HaltestellenDatei.h"
 #include "haltestellen/HaltestellenForm.h"
 #include "plattform/TextDatei.h"
-#include "rahmen/InfoForm.h"
 #include "rahmen/KalvatronForm.h"
 #include "zentralen/ProtokolEC2Form.h"
-#include "zentralen/ecos/EcosEinstellungen.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,27 +41,10 @@ QStringList Zeilen(const QString &Pfad) {
   return Win1252Dekodieren(f.readAll()).split("\r\n");
 }
 
-// The sample project copied into the program folder, opened with the station.
-void Oeffnen(TFakeEcos &F, TTestProgramm &P) {
-  ASSERT_TRUE(F.Starten());
-  Beispiel::ZentraleSkripten(F);
-  QString fehler;
-  ASSERT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &fehler)) << fehler.toStdString();
-  TEcosVerbindungsDaten D;
-  D.LoksImmerEinlesen = true;
-  D.MagnetArtImmerEinlesen = true;
-  D.Ip = QStringLiteral("127.0.0.1");
-  D.Port = F.Port();
-  ASSERT_TRUE(EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
-  P.Start();
-  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
-  ASSERT_TRUE(BisMitStation(&F, [] { return !InfoForm->isVisible(); }, 60000));
-}
-
 TEST(HaltestellenEditorBeispiel, EditorOnTheSampleLayoutWithTheStation) {
   TFakeEcos F;
   TTestProgramm P{{"Kalvatron"}, false};
-  Oeffnen(F, P);
+  Beispiel::MitEcosStarten(F, P);
   if (HasFatalFailure()) return;
 
   KalvatronForm->SpeedBHaltestellenEditor->click();
@@ -131,7 +113,7 @@ TEST(HaltestellenEditorBeispiel, EditorOnTheSampleLayoutWithTheStation) {
 TEST(HaltestellenEditorBeispiel, LineForAllTrainsReachesTheRoutesFile) {
   TFakeEcos F;
   TTestProgramm P{{"Kalvatron"}, false};
-  Oeffnen(F, P);
+  Beispiel::MitEcosStarten(F, P);
   if (HasFatalFailure()) return;
   KalvatronForm->SpeedBHaltestellenEditor->click();
   THaltestellenForm *E = HaltestellenForm;
@@ -165,6 +147,8 @@ TEST(HaltestellenEditorBeispiel, LineForAllTrainsReachesTheRoutesFile) {
   B->HinzufuegenButton->click();
   B->SchliessenButton->click();
   EXPECT_TRUE(r->FahrstrassenFurAlleZugeStringlist.contains(zeile));
+  // closing stores the train-data editor's fields, which marks the stops as changed
+  P.Dialoge.Erwarte(QString::fromUtf8("Haltestellen wurden geändert, Speichern?"), mrNo);
   E->Schliessen();
   EXPECT_TRUE(Zeilen(FahrstrassenDateiPfad()).contains(zeile));
   EXPECT_EQ(P.Dialoge.OffeneErwartungen(), 0);
@@ -213,7 +197,7 @@ void NeueFahrstrasse(THaltestellenForm *E, const QString &Halt) {
 TEST(HaltestellenEditorBeispiel, NewRouteFoundExtendedAndTakenOver) {
   TFakeEcos F;
   TTestProgramm P{{"Kalvatron"}, false};
-  Oeffnen(F, P);
+  Beispiel::MitEcosStarten(F, P);
   if (HasFatalFailure()) return;
   KalvatronForm->SpeedBHaltestellenEditor->click();
   THaltestellenForm *E = HaltestellenForm;
@@ -277,7 +261,7 @@ TEST(HaltestellenEditorBeispiel, Bilder) {
   if (ordner.isEmpty()) GTEST_SKIP() << "KALVATRON_BILDER not set";
   TFakeEcos F;
   TTestProgramm P{{"Kalvatron"}, false};
-  Oeffnen(F, P);
+  Beispiel::MitEcosStarten(F, P);
   if (HasFatalFailure()) return;
   KalvatronForm->SpeedBHaltestellenEditorClick();
   THaltestellenForm *E = HaltestellenForm;
