@@ -104,6 +104,8 @@ bool TAblaufAusfuehrung::ProgrammStarten(const QString &Name) {
   if (LaufendeProgramme() == 2)
     for (TGleisBildElement *e : StartTasten())
       if (e->AblaufProgrammName != FSlot1.ProgrammName && e->AblaufProgrammName != FSlot2.ProgrammName) TasteSetzen(e, 2);
+  if (StatusAnzeigen) StatusAnzeigen();
+  if (AnzeigeGeaendert) AnzeigeGeaendert();
   return Gefunden;
 }
 
@@ -152,6 +154,8 @@ TAblaufAusfuehrung &AblaufAusfuehrung() {
   if (!GAusfuehrung) GAusfuehrung = new TAblaufAusfuehrung;
   return *GAusfuehrung;
 }
+
+TAblaufAusfuehrung *AblaufAusfuehrungVorhanden() { return GAusfuehrung; }
 
 void AblaufAusfuehrungFreigeben() {
   delete GAusfuehrung;

@@ -63,6 +63,13 @@ public:
   void LoeschenBefehl();
   void SlotWaehlen(int Nummer);
 
+  // The window over the executor: AnzeigeGeaendert after every step and every watcher's line
+  // or end (the panes, the error boxes and the program list are shown anew); StatusAnzeigen
+  // where the command states are set anew without a command of the window (a program's end or
+  // restart, a start by name, the last watcher of a stopped slot ended). Empty: nothing shown.
+  std::function<void()> AnzeigeGeaendert;
+  std::function<void()> StatusAnzeigen;
+
 private:
   TAblaufSlot FSlot1{1};
   TAblaufSlot FSlot2{2};
@@ -70,5 +77,7 @@ private:
 
 // The program's executor (made on first use).
 TAblaufAusfuehrung &AblaufAusfuehrung();
+// The executor when it exists, else nullptr (makes none).
+TAblaufAusfuehrung *AblaufAusfuehrungVorhanden();
 // Frees the executor (the frame's end sequence; tests): every job of its slots is cancelled.
 void AblaufAusfuehrungFreigeben();

@@ -226,7 +226,9 @@ void TAblaufSlot::FahrstrassenWaechterStarten(TZug *Zug, qint32 LogZeile, const 
   };
   if (Schauen()) return;
   *Job = TZeitBasis::Instanz().Periodisch(500, [this, Job, Schauen] {
-    if (!Schauen()) return;
+    const bool Ende = Schauen();
+    AnzeigeMelden();
+    if (!Ende) return;
     TZeitBasis::Instanz().Abbrechen(*Job);
     FWaechterJobs.remove(*Job);
   });
@@ -241,6 +243,9 @@ void TAblaufSlot::WaechterStarten(qint32 KontaktNr, qint32 WarteZeit, std::funct
   auto Ende = [this, Zustand] {
     FWaechterJobs.remove(*Zustand);
     --WaechterAnzahl;
+    // the last watcher of a slot that does not run: its commands change (abort only until now)
+    if (WaechterAnzahl == 0 && !ProgrammLaeuft) StatusMelden();
+    AnzeigeMelden();
   };
   auto Schauen = [this, Zustand, KontaktNr, WarteZeit, Aktion, Beendet, Ende] {
     if (!GleisKontaktListe.Belegt(KontaktNr)) {
@@ -399,6 +404,19 @@ QString TAblaufSlot::StatusText(const TAblaufSteuerungAufgabe &T) const {
 }
 
 void TAblaufSlot::Schritt() {
+  SchrittDurchfuehren();
+  AnzeigeMelden();
+}
+
+void TAblaufSlot::AnzeigeMelden() {
+  if (Besitzer && Besitzer->AnzeigeGeaendert) Besitzer->AnzeigeGeaendert();
+}
+
+void TAblaufSlot::StatusMelden() {
+  if (Besitzer && Besitzer->StatusAnzeigen) Besitzer->StatusAnzeigen();
+}
+
+void TAblaufSlot::SchrittDurchfuehren() {
   if (AufgabenListe.isEmpty()) { // a feeder that did not mark its last copy
     ProgrammEnde();
     return;
@@ -649,6 +667,7 @@ void TAblaufSlot::ProgrammEnde() {
     if (AblaufProgramm) {
       if (Besitzer) Besitzer->SlotWaehlen(Art.Nummer); // only this slot is selected
       Starten();
+      StatusMelden(); // as the window's start command does
     }
     return;
   }
@@ -661,9 +680,11 @@ void TAblaufSlot::ProgrammEnde() {
   }
   LogbuchZeileAnfuegen(QStringLiteral("Ablaufsteuerung beendet"));
   ProgrammAbbrechen = false;
-  ProgrammGeladen = false;
+  // ProgrammGeladen stays: the ended slot still offers start and unload (the unload clears its
+  // log), and its log keeps "Ablaufsteuerung beendet" until then
   if (Art.BeendetFahrplanAblauf) FahrplanAblaufLauft = false;
   ListeFuellen();
+  StatusMelden();
   AufgabenZeilen.clear();
 }
 

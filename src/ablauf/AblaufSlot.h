@@ -115,7 +115,7 @@ public:
   qint32 AufgabeZeile = 0;
   qint32 WarteZustand = 0;   // 0 none, 1 route, 2 drive to contact, 3 drive forward
   qint32 FehlerZustand = 0;  // 0 none, 1 reported, 2 "Abbrechen", 3 "Lok Loeschen"
-  bool ProgrammGeladen = false;
+  bool ProgrammGeladen = false; // loaded from the list; kept at the program's end, cleared by abort and unload
   bool ProgrammLaeuft = false;
   bool ProgrammPause = false;
   bool ProgrammAbbrechen = false;
@@ -201,6 +201,11 @@ public:
   void AufgabeZeileFaerben(int Zeile, qint32 Farbe);
 
 private:
+  void SchrittDurchfuehren();
+  // Tells the window (through the owner) that the panes or the error box may have changed, or
+  // that its command states are to be set anew.
+  void AnzeigeMelden();
+  void StatusMelden();
   QString StatusText(const TAblaufSteuerungAufgabe &T) const;
   void StatusZeile(const QString &Text, qint32 Farbe);
   // Carries out T; true when T is done.

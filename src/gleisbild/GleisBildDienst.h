@@ -64,6 +64,9 @@ public:
   // Status panel 3 shows the text (the clock window's system time, every second) — main window
   // (now).
   virtual void StatuszeileUhr(const QString &Text) { (void)Text; }
+  // Status panel 1 shows the mode text and the plan takes mode Modus as UpdateStatusbar(1, Modus,
+  // Text) does (the sequence executor's close: 1, "Modus : Betrieb") — main window (now).
+  virtual void StatuszeileModus(qint32 Modus, const QString &Text) { (void)Modus, (void)Text; }
 
   // Hides SettingsPanel, TextAendernGroupBox, SchalterGroupBox, PicturePanel, LokAnzeigeSettings
   // and LokAnzeigeAuswahlPanel; no text or switch element stays marked for editing — plan editor

@@ -228,6 +228,10 @@ void TRahmenGleisBildDienst::Statuszeile(const QString &Text) {
   if (KalvatronForm) KalvatronForm->UpdateStatusbar(2, 0, Text);
 }
 
+void TRahmenGleisBildDienst::StatuszeileModus(qint32 Modus, const QString &Text) {
+  if (KalvatronForm) KalvatronForm->UpdateStatusbar(1, Modus, Text);
+}
+
 void TRahmenGleisBildDienst::StatuszeileUhr(const QString &Text) {
   // UpdateStatusbar leaves panel 3 alone; only the clock writes it.
   if (KalvatronForm && KalvatronForm->StatusBar1) KalvatronForm->StatusBar1->TextSetzen(3, Text);

@@ -87,6 +87,7 @@ class TRahmenGleisBildDienst : public THaltestellenGleisBildDienst {
 public:
   void Statuszeile(const QString &Text) override;
   void StatuszeileUhr(const QString &Text) override;
+  void StatuszeileModus(qint32 Modus, const QString &Text) override;
   // The plan editor of the main window.
   void EditorGleisplanSpeichern() override;
   void EditorPanelsVerbergen() override;
