@@ -4,6 +4,7 @@
 // box (another train on the destination), answered with "Lok Loeschen", and aborted halfway.
 
 #include "BeispielAnlage.h"
+#include "BeispielProgramm.h"
 #include "FakeEcos.h"
 #include "TestProgramm.h"
 #include "ablauf/AblaufAusfuehrung.h"
@@ -20,7 +21,6 @@
 #include "rahmen/KalvatronForm.h"
 #include "rahmen/Start.h"
 #include "zentralen/ProtokolEC2Form.h"
-#include "zentralen/ecos/EcosEinstellungen.h"
 
 #include "ablauf/AblaufSteuerungDaten.h"
 
@@ -50,8 +50,6 @@ QStringList PaneTexte(const QTextEdit *e) {
 
 TEST(BeispielAblaufFenster, RundfahrtAusDemFensterPauseWeiterEndeUndAbbruch) {
   TFakeEcos F;
-  ASSERT_TRUE(F.Starten());
-  Beispiel::ZentraleSkripten(F);
   auto Bis = [&](const std::function<bool()> &Bedingung, qint64 Max = 60000) { return BisMitStation(&F, Bedingung, Max); };
   auto Kontakte = [&](std::initializer_list<int> Belegt) {
     quint32 z = 0;
@@ -59,17 +57,8 @@ TEST(BeispielAblaufFenster, RundfahrtAusDemFensterPauseWeiterEndeUndAbbruch) {
     ASSERT_TRUE(F.ModulMeldung(100, z));
   };
   TTestProgramm P{{"Kalvatron"}, false};
-  QString fehler;
-  ASSERT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &fehler)) << fehler.toStdString();
-  TEcosVerbindungsDaten D;
-  D.LoksImmerEinlesen = true;
-  D.MagnetArtImmerEinlesen = true;
-  D.Ip = QStringLiteral("127.0.0.1");
-  D.Port = F.Port();
-  ASSERT_TRUE(EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
-  P.Start();
-  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
-  ASSERT_TRUE(Bis([] { return !InfoForm->isVisible(); }));
+  Beispiel::MitEcosStarten(F, P);
+  if (HasFatalFailure()) return;
 
   THaltestelle *Waldheim = HaltestelleSuchen("Waldheim");
   ASSERT_TRUE(Waldheim);
@@ -210,21 +199,10 @@ TEST(BeispielAblaufFenster, Bilder) {
   const QString ordner = qEnvironmentVariable("KALVATRON_BILDER");
   if (ordner.isEmpty()) GTEST_SKIP() << "KALVATRON_BILDER not set";
   TFakeEcos F;
-  ASSERT_TRUE(F.Starten());
-  Beispiel::ZentraleSkripten(F);
   auto Bis = [&](const std::function<bool()> &Bedingung, qint64 Max = 60000) { return BisMitStation(&F, Bedingung, Max); };
   TTestProgramm P{{"Kalvatron"}, false};
-  QString fehler;
-  ASSERT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &fehler)) << fehler.toStdString();
-  TEcosVerbindungsDaten D;
-  D.LoksImmerEinlesen = true;
-  D.MagnetArtImmerEinlesen = true;
-  D.Ip = QStringLiteral("127.0.0.1");
-  D.Port = F.Port();
-  ASSERT_TRUE(EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
-  P.Start();
-  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
-  ASSERT_TRUE(Bis([] { return !InfoForm->isVisible(); }));
+  Beispiel::MitEcosStarten(F, P);
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(F.ModulMeldung(100, 0b111));
   ASSERT_TRUE(Bis([] { return GleisKontaktListe.Belegt(3); }, 2000));
 

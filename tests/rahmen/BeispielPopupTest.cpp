@@ -6,6 +6,7 @@
 // gets its program again through the program box and starts it.
 
 #include "BeispielAnlage.h"
+#include "BeispielProgramm.h"
 #include "FakeEcos.h"
 #include "LogBuchRekorder.h"
 #include "TestProgramm.h"
@@ -22,7 +23,6 @@
 #include "rahmen/InfoForm.h"
 #include "rahmen/KalvatronForm.h"
 #include "zentralen/ProtokolEC2Form.h"
-#include "zentralen/ecos/EcosEinstellungen.h"
 
 #include <QAction>
 #include <QDir>
@@ -72,8 +72,6 @@ void Bild(const QString &Name, QMenu *Menu, QList<QAction *> Pfad = {}) {
 
 TEST(BeispielPopup, ZugEinsetzenFahrstrasseFahrenReservierenUndProgrammStarten) {
   TFakeEcos F;
-  ASSERT_TRUE(F.Starten());
-  Beispiel::ZentraleSkripten(F);
   auto Bis = [&](const std::function<bool()> &Bedingung, qint64 Max = 60000) {
     return BisMitStation(&F, Bedingung, Max);
   };
@@ -87,17 +85,8 @@ TEST(BeispielPopup, ZugEinsetzenFahrstrasseFahrenReservierenUndProgrammStarten) 
     }
   };
   TTestProgramm P{{"Kalvatron"}, false};
-  QString fehler;
-  ASSERT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &fehler)) << fehler.toStdString();
-  TEcosVerbindungsDaten D;
-  D.LoksImmerEinlesen = true;
-  D.MagnetArtImmerEinlesen = true;
-  D.Ip = QStringLiteral("127.0.0.1");
-  D.Port = F.Port();
-  ASSERT_TRUE(EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
-  P.Start();
-  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
-  ASSERT_TRUE(Bis([] { return !InfoForm->isVisible(); }));
+  Beispiel::MitEcosStarten(F, P);
+  if (HasFatalFailure()) return;
   TKalvatronForm *K = KalvatronForm;
   K->resize(1400, 900);
 

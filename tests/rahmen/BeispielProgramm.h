@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace Beispiel {
 
 // The program folder's Data/Verbindung.ec2 names the station on Port (locomotives and accessories
@@ -35,12 +37,14 @@ inline bool EcosVerbindungEinrichten(TTestProgramm &P, quint16 Port) {
 // The fake ECoS 2 started with the sample's scripts, the sample copied into P's folder and pointed
 // at the station, P started and the project connected (the start window closed by the log-on).
 // A step that fails is a fatal failure: the caller checks HasFatalFailure().
-inline void MitEcosStarten(TFakeEcos &F, TTestProgramm &P) {
+// VorDemStart, when given, runs just before P starts (files the test adds to the program folder).
+inline void MitEcosStarten(TFakeEcos &F, TTestProgramm &P, const std::function<void()> &VorDemStart = {}) {
   ASSERT_TRUE(F.Starten());
   ZentraleSkripten(F);
   QString fehler;
   ASSERT_TRUE(Kopieren(P.Pfad(QString()), &fehler)) << fehler.toStdString();
   ASSERT_TRUE(EcosVerbindungEinrichten(P, F.Port()));
+  if (VorDemStart) VorDemStart();
   P.Start();
   InfoForm->ProjektVerbindenIB1SpeedBtn->click();
   ASSERT_TRUE(BisMitStation(&F, [] { return !InfoForm->isVisible(); }, 60000));

@@ -7,6 +7,7 @@
 // exit enables the main window again.
 
 #include "BeispielAnlage.h"
+#include "BeispielProgramm.h"
 #include "FakeEcos.h"
 #include "KlangProtokoll.h"
 #include "TestProgramm.h"
@@ -26,8 +27,6 @@
 #include "rahmen/InfoForm.h"
 #include "rahmen/KalvatronForm.h"
 #include "rahmen/SystemForm.h"
-#include "zentralen/ecos/EcosEinstellungen.h"
-#include "zentralen/ecos/EcosVariante.h"
 
 #include <QFrame>
 #include <QLineEdit>
@@ -41,8 +40,6 @@ namespace {
 TEST(FahrplanAusfuhrenBeispiel, RouteProgrammUndSoundNachFahrplan) {
   TKlangProtokoll Klang;
   TFakeEcos F;
-  ASSERT_TRUE(F.Starten());
-  Beispiel::ZentraleSkripten(F);
   auto Bis = [&](const std::function<bool()> &Bedingung, qint64 Max = 60000) { return BisMitStation(&F, Bedingung, Max); };
   auto Kontakte = [&](std::initializer_list<int> Belegt) {
     quint32 z = 0;
@@ -50,18 +47,8 @@ TEST(FahrplanAusfuhrenBeispiel, RouteProgrammUndSoundNachFahrplan) {
     ASSERT_TRUE(F.ModulMeldung(100, z));
   };
   TTestProgramm P{{"Kalvatron"}, false};
-  QString fehler;
-  ASSERT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &fehler)) << fehler.toStdString();
-  TEcosVerbindungsDaten D;
-  D.LoksImmerEinlesen = true;
-  D.MagnetArtImmerEinlesen = true;
-  D.Ip = QStringLiteral("127.0.0.1");
-  D.Port = F.Port();
-  ASSERT_TRUE(EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
-  P.DateiSchreiben("Sound/Abfahrt.wav", QByteArray("RIFF"));
-  P.Start();
-  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
-  ASSERT_TRUE(Bis([] { return !InfoForm->isVisible(); }));
+  Beispiel::MitEcosStarten(F, P, [&] { P.DateiSchreiben("Sound/Abfahrt.wav", QByteArray("RIFF")); });
+  if (HasFatalFailure()) return;
 
   THaltestelle *Gleis1 = HaltestelleSuchen("Hauptbahnhof Gleis 1");
   THaltestelle *Waldheim = HaltestelleSuchen("Waldheim");
