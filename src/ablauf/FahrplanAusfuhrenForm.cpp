@@ -665,13 +665,7 @@ void TFahrplanAusfuhrenForm::FahrplanAusfuhrenTimerTimer() {
     FahrplanAusfuhrenTimer.SetEnabled(false);
     MemoZeile(QString::fromUtf8("Alle Einträge erledigt"));
     if (WiederholenAn) {
-      ModellStunde = StartStunde;
-      ModellMinute = StartMinute;
-      ModellzeitSetzen();
-      ZeitLabelSchreiben();
-      UhrPanelZeigen(false);
-      NeuLaden();
-      Starten();
+      VonDerStartzeitNeuStarten();
     } else {
       FahrplanWiederholenLabel->setText(FahrplanName());
       FahrplanWiederholenPanel->show();
@@ -951,6 +945,12 @@ void TFahrplanAusfuhrenForm::WiederholenBitBtnClick() {
 
 void TFahrplanAusfuhrenForm::FahrplanWiederholenOKButtonClick() {
   FahrplanAusfuhrenListBox->setEnabled(true);
+  VonDerStartzeitNeuStarten();
+  FahrplanWiederholenPanel->hide();
+}
+
+// The repeat: the model clock back to the start time, the timetable loaded afresh and started.
+void TFahrplanAusfuhrenForm::VonDerStartzeitNeuStarten() {
   ModellStunde = StartStunde;
   ModellMinute = StartMinute;
   ModellzeitSetzen();
@@ -958,7 +958,6 @@ void TFahrplanAusfuhrenForm::FahrplanWiederholenOKButtonClick() {
   UhrPanelZeigen(false);
   NeuLaden();
   Starten();
-  FahrplanWiederholenPanel->hide();
 }
 
 void TFahrplanAusfuhrenForm::FahrplanWiederholenAbbrechenButtonClick() {

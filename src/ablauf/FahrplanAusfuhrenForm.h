@@ -173,6 +173,7 @@ private:
   QString AufgabeText(const TAblaufSteuerungAufgabe &A) const;
   void Starten();
   void NeuLaden();
+  void VonDerStartzeitNeuStarten();
   void LayoutSetzen(bool Kompakt);
 
   bool FKompakt = false; // the compact layout is in use
