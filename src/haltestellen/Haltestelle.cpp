@@ -3,6 +3,8 @@
 #include "core/Daten.h"
 #include "haltestellen/HaltestellenAnbindung.h"
 
+#include <charconv>
+
 // Every field the accessors stand for is there: the accessors read the real fields, and a field
 // that goes away or is renamed stops the build here instead of reading a neutral value.
 static_assert(requires(TZug *z) { z->ZugNr; z->ZugIndex; z->ZugName; z->Richtung; z->MaxSpeed; });
@@ -193,8 +195,18 @@ TZugDaten *ZugDatenHinzufugen(TFahrstrasse *Fahrstrasse, TZug *Zug) {
   auto *d = new TZugDaten(Fahrstrasse);
   d->Zug = Zug;
   d->ZugNr = Anbindung::ZugNr(Zug);
-  d->setObjectName(QStringLiteral("Zugdaten_") + Fahrstrasse->Name() + QStringLiteral("_") +
-                   QString::number(d->ZugNr));
+  // "Zugdaten_<route>_<ZugNr>", made in one buffer (20,000 of these are made when a large
+  // project opens).
+  const QString route = Fahrstrasse->objectName();
+  char nr[12];
+  const auto ende = std::to_chars(nr, nr + sizeof nr, d->ZugNr).ptr;
+  QString name;
+  name.reserve(9 + route.size() + 1 + qsizetype(ende - nr));
+  name += QLatin1StringView("Zugdaten_");
+  name += route;
+  name += QLatin1Char('_');
+  name += QLatin1StringView(nr, qsizetype(ende - nr));
+  d->setObjectName(name);
   d->ZugDatenStarttempo = Anbindung::MaxSpeed(Zug);
   d->ZugDatenStartkontakt = Fahrstrasse->KontaktListe[1];
   d->ZugDatenZielkontakt = Fahrstrasse->LetzterKontakt();

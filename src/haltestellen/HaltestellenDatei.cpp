@@ -227,31 +227,28 @@ void Abschnitt1Anwenden(const TFahrstrassenDateiInhalt &I, QSet<TFahrstrasse *> 
   }
 }
 
-// Section 2: the active flags and the per-train data. Once a number has not read
-// (FahrstrassenLadeFehler), nothing more is taken.
-void Abschnitt2Anwenden(const TFahrstrassenDateiInhalt &I, const QSet<TFahrstrasse *> &OhneHaltestelle) {
-  for (const TZugDatenHaltestelleSatz &hs : I.Abschnitt2) {
-    THaltestelle *h = HaltestelleSuchen(hs.Name);
-    for (const TFahrstrassenZugDatenSatz &fs : hs.Fahrstrassen) {
-      TFahrstrasse *f = nullptr;
-      if (h)
-        for (TFahrstrasse *g : h->Fahrstrassen())
-          if (g->Name() == fs.Name) f = g;
-      if (f && !FahrstrassenLadeFehler && !OhneHaltestelle.contains(f)) f->FahrstrasseAusgeblendet = fs.Ausgeblendet;
-      if (!f || fs.ZugDaten.isEmpty()) continue;
-      // The route's train data by name, the last of a name winning (as TFahrstrasse::ZugDatenSuchen
-      // finds them); applying them changes no name.
-      QHash<QString, TZugDaten *> nachName;
-      nachName.reserve(f->ZugDatenListe.size());
-      for (TZugDaten *d : f->ZugDatenListe)
-        if (d) nachName.insert(d->objectName(), d);
-      for (const TZugDatenSatz &s : fs.ZugDaten) {
-        if (FahrstrassenLadeFehler) continue;
-        TZugDaten *d = nachName.value(s.Name);
-        if (!d) continue; // a train that is not in ZugListe: skipped
-        ZugDatenAnwenden(d, s);
-      }
-    }
+// Section 2: the active flag and the per-train data of one route listed under the stop H (nullptr
+// when there is none of that name). Once a number has not read (FahrstrassenLadeFehler), nothing
+// more is taken.
+void Abschnitt2FahrstrasseAnwenden(THaltestelle *H, const TFahrstrassenZugDatenSatz &Fs,
+                                   const QSet<TFahrstrasse *> &OhneHaltestelle) {
+  TFahrstrasse *f = nullptr;
+  if (H)
+    for (TFahrstrasse *g : H->Fahrstrassen())
+      if (g->Name() == Fs.Name) f = g;
+  if (f && !FahrstrassenLadeFehler && !OhneHaltestelle.contains(f)) f->FahrstrasseAusgeblendet = Fs.Ausgeblendet;
+  if (!f || Fs.ZugDaten.isEmpty()) return;
+  // The route's train data by name, the last of a name winning (as TFahrstrasse::ZugDatenSuchen
+  // finds them); applying them changes no name.
+  QHash<QString, TZugDaten *> nachName;
+  nachName.reserve(f->ZugDatenListe.size());
+  for (TZugDaten *d : f->ZugDatenListe)
+    if (d) nachName.insert(d->objectName(), d);
+  for (const TZugDatenSatz &s : Fs.ZugDaten) {
+    if (FahrstrassenLadeFehler) continue;
+    TZugDaten *d = nachName.value(s.Name);
+    if (!d) continue; // a train that is not in ZugListe: skipped
+    ZugDatenAnwenden(d, s);
   }
 }
 
@@ -449,22 +446,40 @@ bool FahrstrassenLaden(const QString &Pfad) {
   bool abschnitt1Gelesen = false;
   if (!TextDateiLesen(datei, zeilen, &fehler)) {
     FahrstrassenFehlerText = fehler;
+    HaltestellenDienst().MagnetArtikelListeFullen();
   } else {
-    inhalt = FahrstrassenDateiLesenAnsicht(zeilen);
-    zeilen = TTextZeilen(); // the records hold what is kept: the text goes before the routes are made
-    FahrstrassenDateiVersion = inhalt.Version;
-    Abschnitt1Anwenden(inhalt, ohneHaltestelle);
+    // Section 1 is applied once it is read, each route of section 2 as soon as its per-train
+    // records are read: all records are never held at once.
+    bool abschnitt1Angewandt = false;
+    auto abschnitt1 = [&](const TFahrstrassenDateiInhalt &I) {
+      abschnitt1Angewandt = true;
+      FahrstrassenDateiVersion = I.Version;
+      Abschnitt1Anwenden(I, ohneHaltestelle);
+      HaltestellenDienst().MagnetArtikelListeFullen();
+    };
+    QString stopName;
+    THaltestelle *stop = nullptr;
+    TFahrstrassenLeseSchritte schritte;
+    schritte.Abschnitt1Fertig = abschnitt1;
+    schritte.Fahrstrasse = [&](const QString &Haltestelle, TFahrstrassenZugDatenSatz &Fs) {
+      if (!stop || Haltestelle != stopName) {
+        stopName = Haltestelle;
+        stop = HaltestelleSuchen(Haltestelle);
+      }
+      Abschnitt2FahrstrasseAnwenden(stop, Fs, ohneHaltestelle);
+    };
+    inhalt = FahrstrassenDateiLesenSchritte(zeilen, schritte);
+    zeilen = TTextZeilen();
+    if (!abschnitt1Angewandt) abschnitt1(inhalt); // cut short: the routes read before the fault
     if (inhalt.Abschnitt1Abbruch) FahrstrassenFehlerText += inhalt.Abschnitt1Abbruch->Text;
     else abschnitt1Gelesen = true;
   }
-  HaltestellenDienst().MagnetArtikelListeFullen();
   if (!abschnitt1Gelesen) {
     // Nothing that follows can be read in step: the file is not safe to save over.
     FahrstrassenLadeFehler = true;
     FahrstrassenMeldung();
     return false;
   }
-  Abschnitt2Anwenden(inhalt, ohneHaltestelle);
   if (inhalt.Abschnitt2Abbruch) {
     FahrstrassenFehlerText += inhalt.Abschnitt2Abbruch->Text;
     FahrstrassenLadeFehler = true;

@@ -33,7 +33,8 @@ struct TAbbruch {
 // The routes file reader.
 class TFahrstrassenLeser {
 public:
-  explicit TFahrstrassenLeser(const TTextZeilen &Zeilen) : L(Zeilen) {}
+  explicit TFahrstrassenLeser(const TTextZeilen &Zeilen, const TFahrstrassenLeseSchritte *Schritte = nullptr)
+      : L(Zeilen), S(Schritte) {}
   void Abschnitt1(TFahrstrassenDateiInhalt &I);
   void Abschnitt2(TFahrstrassenDateiInhalt &I);
 
@@ -50,7 +51,11 @@ private:
   // FeldName and Nr (when not 0, appended) name the field; the name is made only for an error.
   TZugDatenZahl Feld(QStringView Zeile, int ZeilenNr, int Von, int Anzahl, const char *FeldName, int Nr = 0);
 
+  // A route of section 2 read (or cut short): into its stop's list, or handed to S.
+  void FahrstrasseFertig(TFahrstrassenDateiInhalt &I, TFahrstrassenZugDatenSatz &F);
+
   TZeilen L;
+  const TFahrstrassenLeseSchritte *S = nullptr;
 };
 
 void TFahrstrassenLeser::Abschnitt1(TFahrstrassenDateiInhalt &I) {
@@ -133,7 +138,6 @@ void TFahrstrassenLeser::Abschnitt2(TFahrstrassenDateiInhalt &I) {
       return;
     }
     I.Abschnitt2.append(std::move(h));
-    QList<TFahrstrassenZugDatenSatz> &fahrstrassen = I.Abschnitt2.last().Fahrstrassen;
     for (qint32 k = 0; k < nf; ++k) {
       TFahrstrassenZugDatenSatz f;
       f.Name = L.ReadLn().toString();
@@ -145,16 +149,23 @@ void TFahrstrassenLeser::Abschnitt2(TFahrstrassenDateiInhalt &I) {
         return;
       }
       f.Ausgeblendet = Zeichen(zd, 14) == QLatin1Char('1');
-      fahrstrassen.append(std::move(f));
-      QList<TZugDatenSatz> &zugDaten = fahrstrassen.last().ZugDaten;
-      zugDaten.reserve(nd > 0 ? qMin(nd, 1000) : 0);
+      f.ZugDaten.reserve(nd > 0 ? qMin(nd, 1000) : 0);
       for (qint32 d = 0; d < nd; ++d) {
         TZugDatenSatz s;
-        if (!ZugDatenLesen(s, I.Abschnitt2Abbruch)) return;
-        zugDaten.append(std::move(s));
+        if (!ZugDatenLesen(s, I.Abschnitt2Abbruch)) {
+          FahrstrasseFertig(I, f);
+          return;
+        }
+        f.ZugDaten.append(std::move(s));
       }
+      FahrstrasseFertig(I, f);
     }
   }
+}
+
+void TFahrstrassenLeser::FahrstrasseFertig(TFahrstrassenDateiInhalt &I, TFahrstrassenZugDatenSatz &F) {
+  if (S && S->Fahrstrasse) S->Fahrstrasse(I.Abschnitt2.last().Name, F);
+  else I.Abschnitt2.last().Fahrstrassen.append(std::move(F));
 }
 
 TZugDatenZahl TFahrstrassenLeser::Feld(QStringView Zeile, int ZeilenNr, int Von, int Anzahl,
@@ -278,6 +289,20 @@ TFahrstrassenDateiInhalt FahrstrassenDateiLesenAnsicht(const TTextZeilen &Zeilen
     I.Abschnitt1Abbruch = a.Fehler;
     return I;
   }
+  l.Abschnitt2(I);
+  return I;
+}
+
+TFahrstrassenDateiInhalt FahrstrassenDateiLesenSchritte(const TTextZeilen &Zeilen, const TFahrstrassenLeseSchritte &Schritte) {
+  TFahrstrassenDateiInhalt I;
+  TFahrstrassenLeser l(Zeilen, &Schritte);
+  try {
+    l.Abschnitt1(I);
+  } catch (const TAbbruch &a) {
+    I.Abschnitt1Abbruch = a.Fehler;
+    return I;
+  }
+  if (Schritte.Abschnitt1Fertig) Schritte.Abschnitt1Fertig(I);
   l.Abschnitt2(I);
   return I;
 }

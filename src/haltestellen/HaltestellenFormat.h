@@ -18,6 +18,7 @@
 
 class TTextZeilen;
 #include <array>
+#include <functional>
 #include <optional>
 
 constexpr qint32 KeinIndex = 999; // no stop, route, program or sound output
@@ -146,3 +147,17 @@ struct TFahrstrassenDateiInhalt {
 TFahrstrassenDateiInhalt FahrstrassenDateiLesen(const QStringList &Zeilen);
 // The same from the lines as views (as the file is read), without a string per line.
 TFahrstrassenDateiInhalt FahrstrassenDateiLesenAnsicht(const TTextZeilen &Zeilen);
+
+// What a routes file read hands on while it reads, for a caller that applies the records at once
+// and so never holds all the per-train records together.
+struct TFahrstrassenLeseSchritte {
+  // Once section 1 is read to its end, before section 2 is read (not called when it is cut short).
+  std::function<void(const TFahrstrassenDateiInhalt &)> Abschnitt1Fertig;
+  // Each route of section 2 with its per-train records, in file order, as soon as they are read
+  // (a route cut short by an abort with the records read before it); Haltestelle is the name of
+  // the stop it is listed under. It may take the records.
+  std::function<void(const QString &Haltestelle, TFahrstrassenZugDatenSatz &Fahrstrasse)> Fahrstrasse;
+};
+// The same read handing section 1 and each route of section 2 to Schritte as it goes: the content
+// returned is that of FahrstrassenDateiLesenAnsicht, except that section 2's stops list no routes.
+TFahrstrassenDateiInhalt FahrstrassenDateiLesenSchritte(const TTextZeilen &Zeilen, const TFahrstrassenLeseSchritte &Schritte);

@@ -84,6 +84,32 @@ TEST_F(Modell, ZugDatenHinzufugenNimmtKontakteUndZugwerte) {
   EXPECT_EQ(e->ZugDatenFreigabekontakt, 0);
 }
 
+// The name joins the route's name and the train's number as written in the routes file, for
+// every number a train can have.
+TEST_F(Modell, ZugDatenNameAusFahrstrasseUndZugNr) {
+  THaltestelle *a = Haltestelle("A");
+  const struct {
+    const char *Fahrstrasse;
+    qint32 ZugNr;
+    const char *Name;
+  } faelle[] = {
+      {"F", 0, "Zugdaten_F_0"},
+      {"F", 7, "Zugdaten_F_7"},
+      {"Fahrstrasse_Nach_Bf_Süd_12", 999, "Zugdaten_Fahrstrasse_Nach_Bf_Süd_12_999"},
+      {"F", -3, "Zugdaten_F_-3"},
+      {"F", 2147483647, "Zugdaten_F_2147483647"},
+      {"F", -2147483647 - 1, "Zugdaten_F_-2147483648"},
+      {"", 42, "Zugdaten__42"},
+  };
+  for (const auto &f : faelle) {
+    SCOPED_TRACE(f.Name);
+    TFahrstrasse *r = FahrstrasseHinzufugen(a, QString::fromUtf8(f.Fahrstrasse));
+    TZugDaten *d = ZugDatenHinzufugen(r, Zug(f.ZugNr));
+    EXPECT_EQ(d->Name(), QString::fromUtf8(f.Name));
+    EXPECT_EQ(d->ZugNr, f.ZugNr);
+  }
+}
+
 TEST_F(Modell, KontaktAnhaengenOhneWiederholung) {
   TFahrstrasse f;
   for (qint32 k : {5, 0, 7, 5, 9, 7}) f.KontaktAnhaengen(k);

@@ -244,4 +244,95 @@ TEST(HaltestellenFormat, TrainDataFieldErrorsAndTheEndOfSectionTwo) {
   EXPECT_TRUE(i.Abschnitt2[0].Fahrstrassen.isEmpty());
 }
 
+// A route of section 2 as one text: its stop, name, flag and every field of every record.
+QString Beschrieben(const QString &Haltestelle, const TFahrstrassenZugDatenSatz &F) {
+  QString t = Haltestelle + '|' + F.Name + '|' + QString::number(F.Ausgeblendet);
+  auto zahl = [&](const TZugDatenZahl &z) {
+    t += z.Wert ? QString::number(*z.Wert) : QString::number(z.Fehler.Zeile) + ':' + z.Fehler.Text;
+    t += ',';
+  };
+  for (const TZugDatenSatz &d : F.ZugDaten) {
+    t += '[' + d.Name + ',' + (d.Aktiv ? QString::number(*d.Aktiv) : QStringLiteral("-")) + ',';
+    for (const TZugDatenZahl *z : {&d.Startdelay, &d.Starttempo, &d.Bremskontakt1, &d.Bremstempo1, &d.Bremskontakt2,
+                                   &d.Bremstempo2, &d.Bremskontakt3, &d.Bremsdelay3, &d.Bremstempo3, &d.Zieldelay,
+                                   &d.WendenBeiAnkunft, &d.SoundDelay})
+      zahl(*z);
+    for (int n = 1; n <= 5; ++n) {
+      zahl(d.FolgeKontakt[n]);
+      zahl(d.FolgeMagnetArt[n]);
+      zahl(d.FolgeschaltungBild[n]);
+    }
+    t += QString::number(d.FreigabeBesetzt) + QString::number(d.Gebrauchen) + QString::number(d.NachsteFahrstrasse) +
+         ',' + d.SoundDatei + ',' + d.Funktionen.join('/') + ']';
+  }
+  return t;
+}
+
+// Read step by step, the routes file gives what the whole read gives: section 1 once it is
+// complete (before any route of section 2), then each route of section 2 in file order, a route
+// cut short included, and the same ends.
+TEST(HaltestellenFormat, TheStepwiseReadHandsOnWhatTheWholeReadHolds) {
+  const QStringList g = Golden("Fahrstrassen_027.Fs4");
+  const int kopf = ZeileVon(g, "XZugdaten_Fahrstrasse_Nach_Bf_Nord_1_7");
+  ASSERT_GT(kopf, 0);
+  const struct {
+    const char *Fall;
+    QStringList Zeilen;
+  } faelle[] = {
+      {"as written", g},
+      {"a field error", Ersetzt(g, kopf + 1, "001-0y500-100")},
+      {"a bad function count", Ersetzt(g, kopf + 12, "0y2 Anzahl ZugDatenFunktionen")},
+      {"a bad train data count", Ersetzt(g, kopf - 1, "0y2 ZugDaten 0")},
+      {"a bad piece in section 1", Ersetzt(g, 11, "003005y99002062000000001")},
+      {"cut after section 1", g.mid(0, kopf - 6)},
+      {"empty", {}},
+  };
+  for (const auto &f : faelle) {
+    SCOPED_TRACE(f.Fall);
+    const TTextZeilen zeilen(f.Zeilen);
+    const TFahrstrassenDateiInhalt ganz = FahrstrassenDateiLesenAnsicht(zeilen);
+    QStringList erwartet;
+    for (const TZugDatenHaltestelleSatz &h : ganz.Abschnitt2)
+      for (const TFahrstrassenZugDatenSatz &r : h.Fahrstrassen) erwartet << Beschrieben(h.Name, r);
+
+    int abschnitt1 = 0;
+    QStringList gereicht;
+    TFahrstrassenLeseSchritte schritte;
+    schritte.Abschnitt1Fertig = [&](const TFahrstrassenDateiInhalt &I) {
+      ++abschnitt1;
+      EXPECT_TRUE(gereicht.isEmpty());
+      EXPECT_TRUE(I.Abschnitt2.isEmpty());
+      EXPECT_EQ(I.Version, ganz.Version);
+      ASSERT_EQ(I.Abschnitt1.size(), ganz.Abschnitt1.size());
+      for (qsizetype i = 0; i < I.Abschnitt1.size(); ++i) {
+        EXPECT_EQ(I.Abschnitt1[i].Name, ganz.Abschnitt1[i].Name);
+        EXPECT_EQ(I.Abschnitt1[i].Fahrstrassen.size(), ganz.Abschnitt1[i].Fahrstrassen.size());
+      }
+    };
+    schritte.Fahrstrasse = [&](const QString &Haltestelle, TFahrstrassenZugDatenSatz &F) {
+      gereicht << Beschrieben(Haltestelle, F);
+    };
+    const TFahrstrassenDateiInhalt s = FahrstrassenDateiLesenSchritte(zeilen, schritte);
+
+    EXPECT_EQ(abschnitt1, ganz.Abschnitt1Abbruch ? 0 : 1);
+    EXPECT_EQ(gereicht, erwartet);
+    EXPECT_EQ(s.Version, ganz.Version);
+    EXPECT_EQ(s.Abschnitt1.size(), ganz.Abschnitt1.size());
+    ASSERT_EQ(s.Abschnitt1Abbruch.has_value(), ganz.Abschnitt1Abbruch.has_value());
+    if (s.Abschnitt1Abbruch) {
+      EXPECT_EQ(s.Abschnitt1Abbruch->Text, ganz.Abschnitt1Abbruch->Text);
+    }
+    ASSERT_EQ(s.Abschnitt2Abbruch.has_value(), ganz.Abschnitt2Abbruch.has_value());
+    if (s.Abschnitt2Abbruch) {
+      EXPECT_EQ(s.Abschnitt2Abbruch->Zeile, ganz.Abschnitt2Abbruch->Zeile);
+      EXPECT_EQ(s.Abschnitt2Abbruch->Text, ganz.Abschnitt2Abbruch->Text);
+    }
+    ASSERT_EQ(s.Abschnitt2.size(), ganz.Abschnitt2.size());
+    for (qsizetype i = 0; i < s.Abschnitt2.size(); ++i) {
+      EXPECT_EQ(s.Abschnitt2[i].Name, ganz.Abschnitt2[i].Name);
+      EXPECT_TRUE(s.Abschnitt2[i].Fahrstrassen.isEmpty());
+    }
+  }
+}
+
 } // namespace
