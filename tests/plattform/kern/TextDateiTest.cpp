@@ -1,8 +1,11 @@
 #include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTimeZone>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -101,6 +104,40 @@ TEST(TextDatei, MisslungenesSchreibenLaesstDieAlteDateiStehen) {
   QStringList z;
   ASSERT_TRUE(TextDateiLesen(datei, z));
   EXPECT_EQ(z, QStringList{"alt"});
+}
+
+// An atomic write of the bytes a file already holds leaves the file as it is (its time included);
+// any other bytes, of the same length or not, are written; a write that cannot happen still fails.
+TEST(TextDatei, AtomaresSchreibenLaesstGleicheBytesLiegen) {
+  QTemporaryDir d;
+  const QString datei = d.path() + "/a.txt";
+  const QDateTime alt = QDateTime::fromSecsSinceEpoch(1000000000, QTimeZone::utc());
+  auto Zurueckdatieren = [&] {
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(alt, QFileDevice::FileModificationTime));
+  };
+  struct TFall {
+    QByteArray Bytes;
+    bool Geschrieben;
+  };
+  ASSERT_TRUE(DateiAtomarSchreiben(datei, "eins\r\n"));
+  for (const TFall &fall : {TFall{"eins\r\n", false}, TFall{"zwei\r\n", true}, TFall{"zwei\r\n", false},
+                            TFall{"zwei\r\ndrei\r\n", true}, TFall{"", true}, TFall{"", false}, TFall{"x", true}}) {
+    Zurueckdatieren();
+    QString fehler;
+    EXPECT_TRUE(DateiAtomarSchreiben(datei, fall.Bytes, &fehler)) << fall.Bytes.constData();
+    EXPECT_TRUE(fehler.isEmpty()) << fehler.toStdString();
+    QByteArray jetzt;
+    ASSERT_TRUE(DateiLesen(datei, jetzt));
+    EXPECT_EQ(jetzt, fall.Bytes);
+    EXPECT_EQ(QFileInfo(datei).lastModified() != alt, fall.Geschrieben) << fall.Bytes.constData();
+  }
+  // A folder where the file should be: no bytes compare, the write is tried and fails.
+  ASSERT_TRUE(QDir(d.path()).mkdir("ordner"));
+  QString fehler;
+  EXPECT_FALSE(DateiAtomarSchreiben(d.path() + "/ordner", QByteArray(), &fehler));
+  EXPECT_FALSE(fehler.isEmpty());
 }
 
 TEST(Pfade, ProgrammPfadUndGrossKleinschreibung) {
