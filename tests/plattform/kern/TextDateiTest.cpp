@@ -154,6 +154,33 @@ TEST(Pfade, ProgrammPfadUndGrossKleinschreibung) {
   ProgrammPfadSetzen(QString());
 }
 
+// The folder cache gives every path the spelling PfadAufloesen gives it, and resolves a folder
+// once however many of its files are asked for.
+TEST(Pfade, AufloeserGibtDieSchreibungVonPfadAufloesen) {
+  QTemporaryDir d;
+  ProgrammPfadSetzen(d.path());
+  ASSERT_TRUE(QDir(d.path()).mkpath("Lokbilder/Unter"));
+  for (const char *n : {"Lokbilder/BR01.bmp", "Lokbilder/Koef.BMP", "Lokbilder/koef.bmp", "Lokbilder/Unter/X.png", "Wurzel.txt"}) {
+    QFile f(d.path() + "/" + n);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  const QString a = d.path() + "/";
+  const QStringList faelle = {
+      a + "Lokbilder/BR01.bmp",  a + "lokbilder/br01.BMP", a + "LOKBILDER/koef.bmp", a + "Lokbilder/KOEF.bmp",
+      a + "Lokbilder/fehlt.bmp", a + "lokbilder\\br01.bmp", a + "Lokbilder//BR01.bmp", a + "fehlt/br01.bmp",
+      a + "lokbilder/unter/x.PNG", a + "Lokbilder/Unter", a + "Lokbilder/", a + "Lokbilder/..", a + "wurzel.TXT",
+      "lokbilder/br01.bmp",      "Lokbilder\\Unter\\x.png", "wurzel.txt", "/", "br01.bmp"};
+  TPfadAufloeser aufloeser;
+  for (int runde = 0; runde < 2; ++runde) // the second round comes from the cache
+    for (const QString &f : faelle) EXPECT_EQ(aufloeser.Aufloesen(f), PfadAufloesen(f)) << f.toStdString();
+  TPfadAufloeser zweiter;
+  const quint64 vorher = PfadAufloesungen();
+  for (const char *n : {"br01.bmp", "KOEF.bmp", "fehlt.bmp", "Unter"})
+    EXPECT_EQ(zweiter.Aufloesen(a + "LOKBILDER/" + n), PfadAufloesen(a + "LOKBILDER/" + n));
+  EXPECT_EQ(PfadAufloesungen() - vorher, 1u + 4u) << "the folder once, then the four comparisons";
+  ProgrammPfadSetzen(QString());
+}
+
 TEST(Pfade, EinfacherPfadteil) {
   struct Fall { const char *Name; bool Ok; };
   const Fall Faelle[] = {{"Anlage 1", true}, {"Müller", true}, {"", false}, {"  ", false},
