@@ -257,6 +257,14 @@ void EreignisseAbarbeiten(benchmark::State &S) {
   S.ResumeTiming();
 }
 
+// An atomic write of the bytes a file already holds is skipped; the write benchmarks empty the
+// file before each run (untimed) so that every run writes.
+void Leeren(benchmark::State &S, const QString &Datei) {
+  S.PauseTiming();
+  QFile::resize(Datei, 0);
+  S.ResumeTiming();
+}
+
 // Each run replaces the plan of the run before: its elements leave the plan in the reading and are
 // deleted at the next pass of the event loop, which is timed with it.
 void BM_PlanLesen(benchmark::State &S) {
@@ -270,7 +278,10 @@ void BM_PlanLesen(benchmark::State &S) {
   S.counters["elements"] = P.Elemente;
 }
 void BM_PlanSchreiben(benchmark::State &S) {
-  for (auto _ : S) benchmark::DoNotOptimize(Save_Gleisplan(P.Plan));
+  for (auto _ : S) {
+    Leeren(S, P.Plan);
+    benchmark::DoNotOptimize(Save_Gleisplan(P.Plan));
+  }
   Bytes(S, P.Plan);
 }
 // ---- stops and routes
@@ -295,11 +306,17 @@ void BM_FahrstrassenLesen(benchmark::State &S) {
   Bytes(S, P.Fahrstrassen);
 }
 void BM_HaltestellenSchreiben(benchmark::State &S) {
-  for (auto _ : S) benchmark::DoNotOptimize(HaltestellenSpeichern(P.Haltestellen));
+  for (auto _ : S) {
+    Leeren(S, P.Haltestellen);
+    benchmark::DoNotOptimize(HaltestellenSpeichern(P.Haltestellen));
+  }
   Bytes(S, P.Haltestellen);
 }
 void BM_FahrstrassenSchreiben(benchmark::State &S) {
-  for (auto _ : S) benchmark::DoNotOptimize(FahrstrassenSpeichern(P.Fahrstrassen));
+  for (auto _ : S) {
+    Leeren(S, P.Fahrstrassen);
+    benchmark::DoNotOptimize(FahrstrassenSpeichern(P.Fahrstrassen));
+  }
   Bytes(S, P.Fahrstrassen);
 }
 // ---- vehicles and trains
@@ -311,7 +328,10 @@ void BM_DatenbankLesen(benchmark::State &S) {
   Bytes(S, P.Datenbank);
 }
 void BM_DatenbankSchreiben(benchmark::State &S) {
-  for (auto _ : S) benchmark::DoNotOptimize(Baum->Speichern(P.Datenbank));
+  for (auto _ : S) {
+    Leeren(S, P.Datenbank);
+    benchmark::DoNotOptimize(Baum->Speichern(P.Datenbank));
+  }
   Bytes(S, P.Datenbank);
 }
 void BM_ZuegeLesen(benchmark::State &S) {

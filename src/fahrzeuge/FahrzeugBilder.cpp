@@ -120,6 +120,7 @@ void TFahrzeugForm::ImageListErstellen() {
   } malenAus{VST};
   VST->setUpdatesEnabled(false);
   QHash<QString, QPixmap> platzhalterKlein; // the thumbnail of each kind's placeholder, made once
+  TPfadAufloeser aufloeser; // the pictures of a kind lie in one folder: it is listed once
   VSTModell->FuerAlle([&](TFahrzeugKnoten &k) {
     if (k.Ebene() <= 1) return;
     ++LetzterBildIndex;
@@ -129,7 +130,7 @@ void TFahrzeugForm::ImageListErstellen() {
       DebugAusgabe(QString::fromUtf8("ImageList_Erstellen - nicht löschen"));
     QImage bild;
     QString datei;
-    if (!k.Daten.Bild.isEmpty()) datei = PfadAufloesen(FahrzeugBildOrdner(art) + "/" + k.Daten.Bild);
+    if (!k.Daten.Bild.isEmpty()) datei = aufloeser.Aufloesen(FahrzeugBildOrdner(art) + "/" + k.Daten.Bild);
     if (!datei.isEmpty() && QFileInfo(datei).isFile()) {
       // A damaged picture is shown as missing; the rebuild goes on.
       QString fehler;

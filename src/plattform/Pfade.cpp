@@ -69,6 +69,38 @@ QString PfadAufloesen(const QString &Pfad) {
   return aktuell;
 }
 
+QString TPfadAufloeser::Aufloesen(const QString &Pfad) {
+  QString p = Pfad;
+  p.replace('\\', '/');
+  const qsizetype schnitt = p.lastIndexOf('/');
+  const QString name = p.mid(schnitt + 1);
+  QString ordner = p.left(schnitt);
+  while (ordner.endsWith('/')) ordner.chop(1);
+  // Only a plain name in a named folder goes through the cache; a folder that is the program
+  // folder itself resolves from it, not as a path of its own.
+  if (schnitt < 0 || ordner.isEmpty() || name.isEmpty() || name == "." || name == ".." ||
+      ordner + '/' == ProgrammPfad())
+    return PfadAufloesen(Pfad);
+  auto it = FOrdner.find(ordner);
+  if (it == FOrdner.end()) {
+    TOrdner o;
+    o.Pfad = PfadAufloesen(ordner);
+    o.Vorhanden = QFileInfo(o.Pfad).isDir();
+    it = FOrdner.insert(ordner, o);
+  }
+  TOrdner &o = *it;
+  const QString genau = o.Pfad + '/' + name;
+  if (!o.Vorhanden || QFileInfo::exists(genau)) return genau;
+  if (!o.Gelistet) {
+    o.Gelistet = true;
+    for (const QString &e : QDir(o.Pfad).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+      if (const QString k = e.toCaseFolded(); !o.Namen.contains(k))
+        o.Namen.insert(k, e); // the first of the listing wins, as in PfadAufloesen
+  }
+  const auto n = o.Namen.constFind(name.toCaseFolded());
+  return n == o.Namen.cend() ? genau : o.Pfad + '/' + *n;
+}
+
 bool IstEinfacherPfadteil(const QString &Name) {
   if (Name.trimmed().isEmpty()) return false;
   if (Name == "." || Name == "..") return false;

@@ -7,6 +7,7 @@
 // case: "data\x.dat" and "Data/X.dat" name one file when it exists. PfadAufloesen finds the real
 // spelling of every part that exists and keeps the given spelling for the rest.
 
+#include <QHash>
 #include <QString>
 
 QString ProgrammPfad();
@@ -28,6 +29,22 @@ public:
 
 private:
   QString FAufgeloest;
+};
+
+// Resolves paths as PfadAufloesen does, for many files in a few folders: each folder is resolved
+// once and listed at most once for the object's life (a walk over many pictures). A snapshot like
+// TDateiPfad: a file made later under another spelling is not seen.
+class TPfadAufloeser {
+public:
+  QString Aufloesen(const QString &Pfad);
+
+private:
+  struct TOrdner {
+    QString Pfad;
+    bool Vorhanden = false, Gelistet = false;
+    QHash<QString, QString> Namen; // case-folded name -> the first entry of that spelling
+  };
+  QHash<QString, TOrdner> FOrdner;
 };
 
 // How often PfadAufloesen has run in this process (the tests count the resolutions of one open).

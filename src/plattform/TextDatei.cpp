@@ -204,7 +204,23 @@ bool DateiAtomarSchreiben(const QString &Datei, const QByteArray &Bytes, QString
   return DateiAtomarSchreiben(TDateiPfad(Datei), Bytes, Fehler);
 }
 
+namespace {
+// True when the file already holds exactly these bytes and a write would go through: the file and
+// its folder are writable, so the atomic write would have succeeded and changed nothing. A file
+// that cannot be read, or a write that would fail, is left to the write and its message.
+bool SchonGeschrieben(const QString &Pfad, const QByteArray &Bytes) {
+  const QFileInfo info(Pfad);
+  if (!info.isFile() || info.size() != Bytes.size() || !info.isWritable()) return false;
+  if (!QFileInfo(info.absolutePath()).isWritable()) return false;
+  QFile f(Pfad);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  return f.readAll() == Bytes;
+}
+} // namespace
+
 bool DateiAtomarSchreiben(const TDateiPfad &Datei, const QByteArray &Bytes, QString *Fehler) {
+  // An atomic write waits for the disk; bytes the file already holds are not written again.
+  if (SchonGeschrieben(Datei.Aufgeloest(), Bytes)) return true;
   QSaveFile f(Datei.Aufgeloest());
   if (!f.open(QIODevice::WriteOnly)) {
     if (Fehler) *Fehler = f.errorString();

@@ -82,7 +82,8 @@ bool TextDateiLesen(const TDateiPfad &Datei, TTextZeilen &Zeilen, QString *Fehle
 // Writes lines with CR LF atomically.
 bool TextDateiSchreiben(const QString &Datei, const QStringList &Zeilen, QString *Fehler = nullptr);
 bool TextDateiSchreiben(const TDateiPfad &Datei, const QStringList &Zeilen, QString *Fehler = nullptr);
-// Writes bytes atomically.
+// Writes bytes atomically; bytes the file already holds are not written again (a write that could
+// not happen is still tried and fails).
 bool DateiAtomarSchreiben(const QString &Datei, const QByteArray &Bytes, QString *Fehler = nullptr);
 bool DateiAtomarSchreiben(const TDateiPfad &Datei, const QByteArray &Bytes, QString *Fehler = nullptr);
 // Reads a whole file; false when it cannot be read.

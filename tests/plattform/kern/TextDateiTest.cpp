@@ -1,8 +1,11 @@
 #include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTimeZone>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -103,6 +106,40 @@ TEST(TextDatei, MisslungenesSchreibenLaesstDieAlteDateiStehen) {
   EXPECT_EQ(z, QStringList{"alt"});
 }
 
+// An atomic write of the bytes a file already holds leaves the file as it is (its time included);
+// any other bytes, of the same length or not, are written; a write that cannot happen still fails.
+TEST(TextDatei, AtomaresSchreibenLaesstGleicheBytesLiegen) {
+  QTemporaryDir d;
+  const QString datei = d.path() + "/a.txt";
+  const QDateTime alt = QDateTime::fromSecsSinceEpoch(1000000000, QTimeZone::utc());
+  auto Zurueckdatieren = [&] {
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(alt, QFileDevice::FileModificationTime));
+  };
+  struct TFall {
+    QByteArray Bytes;
+    bool Geschrieben;
+  };
+  ASSERT_TRUE(DateiAtomarSchreiben(datei, "eins\r\n"));
+  for (const TFall &fall : {TFall{"eins\r\n", false}, TFall{"zwei\r\n", true}, TFall{"zwei\r\n", false},
+                            TFall{"zwei\r\ndrei\r\n", true}, TFall{"", true}, TFall{"", false}, TFall{"x", true}}) {
+    Zurueckdatieren();
+    QString fehler;
+    EXPECT_TRUE(DateiAtomarSchreiben(datei, fall.Bytes, &fehler)) << fall.Bytes.constData();
+    EXPECT_TRUE(fehler.isEmpty()) << fehler.toStdString();
+    QByteArray jetzt;
+    ASSERT_TRUE(DateiLesen(datei, jetzt));
+    EXPECT_EQ(jetzt, fall.Bytes);
+    EXPECT_EQ(QFileInfo(datei).lastModified() != alt, fall.Geschrieben) << fall.Bytes.constData();
+  }
+  // A folder where the file should be: no bytes compare, the write is tried and fails.
+  ASSERT_TRUE(QDir(d.path()).mkdir("ordner"));
+  QString fehler;
+  EXPECT_FALSE(DateiAtomarSchreiben(d.path() + "/ordner", QByteArray(), &fehler));
+  EXPECT_FALSE(fehler.isEmpty());
+}
+
 TEST(Pfade, ProgrammPfadUndGrossKleinschreibung) {
   QTemporaryDir d;
   ProgrammPfadSetzen(d.path());
@@ -114,6 +151,33 @@ TEST(Pfade, ProgrammPfadUndGrossKleinschreibung) {
   EXPECT_EQ(PfadAufloesen("data\\unter\\datei.txt"), d.path() + "/Data/Unter/Datei.TXT");
   EXPECT_EQ(PfadAufloesen("DATA/neu.txt"), d.path() + "/Data/neu.txt");
   EXPECT_EQ(PfadAufloesen("Projekte\\X\\X.pro"), d.path() + "/Projekte/X/X.pro");
+  ProgrammPfadSetzen(QString());
+}
+
+// The folder cache gives every path the spelling PfadAufloesen gives it, and resolves a folder
+// once however many of its files are asked for.
+TEST(Pfade, AufloeserGibtDieSchreibungVonPfadAufloesen) {
+  QTemporaryDir d;
+  ProgrammPfadSetzen(d.path());
+  ASSERT_TRUE(QDir(d.path()).mkpath("Lokbilder/Unter"));
+  for (const char *n : {"Lokbilder/BR01.bmp", "Lokbilder/Koef.BMP", "Lokbilder/koef.bmp", "Lokbilder/Unter/X.png", "Wurzel.txt"}) {
+    QFile f(d.path() + "/" + n);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  const QString a = d.path() + "/";
+  const QStringList faelle = {
+      a + "Lokbilder/BR01.bmp",  a + "lokbilder/br01.BMP", a + "LOKBILDER/koef.bmp", a + "Lokbilder/KOEF.bmp",
+      a + "Lokbilder/fehlt.bmp", a + "lokbilder\\br01.bmp", a + "Lokbilder//BR01.bmp", a + "fehlt/br01.bmp",
+      a + "lokbilder/unter/x.PNG", a + "Lokbilder/Unter", a + "Lokbilder/", a + "Lokbilder/..", a + "wurzel.TXT",
+      "lokbilder/br01.bmp",      "Lokbilder\\Unter\\x.png", "wurzel.txt", "/", "br01.bmp"};
+  TPfadAufloeser aufloeser;
+  for (int runde = 0; runde < 2; ++runde) // the second round comes from the cache
+    for (const QString &f : faelle) EXPECT_EQ(aufloeser.Aufloesen(f), PfadAufloesen(f)) << f.toStdString();
+  TPfadAufloeser zweiter;
+  const quint64 vorher = PfadAufloesungen();
+  for (const char *n : {"br01.bmp", "KOEF.bmp", "fehlt.bmp", "Unter"})
+    EXPECT_EQ(zweiter.Aufloesen(a + "LOKBILDER/" + n), PfadAufloesen(a + "LOKBILDER/" + n));
+  EXPECT_EQ(PfadAufloesungen() - vorher, 1u + 4u) << "the folder once, then the four comparisons";
   ProgrammPfadSetzen(QString());
 }
 
