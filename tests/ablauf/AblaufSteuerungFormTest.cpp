@@ -39,8 +39,9 @@ TEST_F(Editor, FensterUndSpalten) {
   // The settings window colours these by name.
   EXPECT_EQ(F->findChild<QWidget *>("AblaufSteuerungMenuPanel"), F->AblaufSteuerungMenuPanel);
   EXPECT_EQ(F->findChild<QWidget *>("AblaufSteuerungAufgabePanel"), F->AblaufSteuerungAufgabePanel);
+  const int vorher = LetzteHilfeAnfrage().Anzahl; // other tests of this program may have asked
   F->SpeedBHaltestellenHilfe->click();
-  EXPECT_EQ(LetzteHilfeAnfrage().Anzahl, 0); // no HTML help on this platform
+  EXPECT_EQ(LetzteHilfeAnfrage().Anzahl, vorher); // no HTML help on this platform
 }
 
 TEST_F(Editor, KnotenTexteBilderUndFarben) {
