@@ -151,7 +151,10 @@ fi
 # ---- latencies at the fake ECoS station, the parser, the foundation
 gblauf "ECoS latency (loopback)" ecoslatenz bench_EcosLatenz
 gblauf "ECoS parser step" ecosparser bench_EcosParser
-gblauf "foundation" grundlagen bench_Grundlagen
+# Google Benchmark's CSV output wants one set of counters per program run: the path-resolution
+# benchmarks carry a counter the others do not, so they run apart.
+gblauf "foundation" grundlagen bench_Grundlagen --benchmark_filter='^BM_(NachrichtAnAlle29Fenster|SetKontakt50Elemente)$'
+gblauf "foundation" grundlagen-pfade bench_Grundlagen --benchmark_filter='^BM_(Plan|Datenbank)'
 
 # ---- latencies at the fake Central Station 2, its frame decoder
 gblauf "Central Station 2" cs2latenz bench_Cs2Latenz
