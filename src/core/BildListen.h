@@ -9,6 +9,8 @@
 #include <QIcon>
 #include <QList>
 #include <QPixmap>
+#include <functional>
+#include <memory>
 
 // ---- A list of equally sized pictures addressed by index (the window's image lists) ----
 class TKalvatronBildListe {
@@ -24,12 +26,23 @@ public:
   QIcon Symbol(int i) const;
   // Appends a picture (scaled to the list's size when it differs); gives its index.
   int Hinzufuegen(const QPixmap &Bild);
+  // Appends a picture that Zeichnen draws when it is first asked for (Bild, or a Symbol painted
+  // or asked for a pixmap), scaled as Hinzufuegen scales; Zeichnen must give a non-null picture.
+  int HinzufuegenBeiBedarf(std::function<QPixmap()> Zeichnen);
   void Ersetzen(int i, const QPixmap &Bild);
   void Leeren() { FBilder.clear(); }
 
+  // One picture, drawn or still to be drawn; shared with the symbols made of it.
+  struct TEintrag {
+    std::function<QPixmap()> Zeichnen; // empty once drawn
+    QPixmap Bild;
+    int Breite, Hoehe;
+    const QPixmap &Fertig();
+  };
+
 private:
   int FBreite, FHoehe;
-  QList<QPixmap> FBilder;
+  QList<std::shared_ptr<TEintrag>> FBilder;
 };
 
 // The main window's four lists.

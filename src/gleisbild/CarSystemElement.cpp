@@ -99,9 +99,9 @@ int TCarSystemElement::BildZeile() const {
 void TCarSystemElement::paintEvent(QPaintEvent *) {
   QPainter p(this);
   p.fillRect(rect(), Qt::white);
-  if (!CarBildBitmap.isNull()) {
+  if (const QImage &Sheet = CarBildBitmap(); !Sheet.isNull()) {
     const QRect z = CarBildZelle(FCarElementTyp, FCarDrehung, BildZeile());
-    p.drawImage(QRect(0, 0, 20, 20), CarBildBitmap, z);
+    p.drawImage(QRect(0, 0, 20, 20), Sheet, z);
   }
   if (FAuswahlRahmen) {
     p.setPen(TColorZuQColor(clRed));

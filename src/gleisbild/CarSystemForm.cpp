@@ -34,8 +34,21 @@ int CarAuswahlTyp = 0;
 int CarAuswahlDrehung = 0;
 TCarSystemElement *CarAusgewaehltesElement = nullptr;
 QPoint CarRasterPunkte[12][22];
-QImage CarBildBitmap;
 QString CarSystemLadeFehlerDatei;
+
+namespace {
+QImage CarBild;
+bool CarBildFaellig = false; // the window has been created, the sheet is drawn when first asked for
+} // namespace
+
+const QImage &CarBildBitmap() {
+  if (CarBild.isNull() && CarBildFaellig) {
+    const QPixmap Bild = QPixmap::fromImage(CarBildZeichnen());
+    if (CarSystemForm) CarSystemForm->Image1->setPixmap(Bild);
+    CarBild = Bild.toImage();
+  }
+  return CarBild;
+}
 
 namespace {
 const QString TextEditorOeffnen = QString::fromUtf8("Editor öffnen");
@@ -200,8 +213,8 @@ void TCarSystemForm::FormCreate() {
   SpeedBCarSystemPanel->setToolTip(TextElementeEinfuegen);
   SpeedBCarSystemPanel->setEnabled(false);
   CarSystemElementpanel->move(248, CarSystemElementpanel->y());
-  Image1->setPixmap(QPixmap::fromImage(CarBildZeichnen()));
-  CarBildBitmap = Image1->pixmap().toImage();
+  // The tile sheet is drawn when a tile is first painted.
+  CarBildFaellig = true;
   RasterPunkteBerechnen();
   CarSystemHintergrundPaintBox->setGeometry(20, 30, 232, 442);
   CarSystemHintergrundPaintBox->lower();

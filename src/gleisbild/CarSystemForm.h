@@ -36,7 +36,9 @@ extern int CarAuswahlTyp;                   // palette tile chosen for inserting
 extern int CarAuswahlDrehung;
 extern TCarSystemElement *CarAusgewaehltesElement; // the tile whose settings box is open
 extern QPoint CarRasterPunkte[12][22];      // grid points (i, j), i = 1..11, j = 1..21
-extern QImage CarBildBitmap;                // the tile sheet
+// The tile sheet: null until the window has been created, then drawn on its first use (the
+// window's hidden Image1 holds it from then on).
+const QImage &CarBildBitmap();
 // The last reading of the file was incomplete: its path (empty when the reading was sound).
 extern QString CarSystemLadeFehlerDatei;
 

@@ -3,8 +3,11 @@
 #include "plattform/DienstPlatz.h"
 
 #include <QSerialPortInfo>
+#include <future>
+#include <typeinfo>
 
-QStringList TSeriellePortsDienst::Ports() {
+namespace {
+QStringList SystemPorts() {
   QStringList L;
   for (const QSerialPortInfo &I : QSerialPortInfo::availablePorts()) L << I.systemLocation();
   L.sort();
@@ -12,12 +15,27 @@ QStringList TSeriellePortsDienst::Ports() {
   return L;
 }
 
-namespace {
+// The list SeriellePortsVorbereiten started, until Ports() takes it.
+std::future<QStringList> &Vorab() {
+  static std::future<QStringList> F;
+  return F;
+}
+
 TDienstPlatz<TSeriellePortsDienst> &Platz() {
   static TDienstPlatz<TSeriellePortsDienst> P;
   return P;
 }
 } // namespace
+
+QStringList TSeriellePortsDienst::Ports() {
+  if (Vorab().valid()) return Vorab().get();
+  return SystemPorts();
+}
+
+void SeriellePortsVorbereiten() {
+  if (Vorab().valid() || typeid(SeriellePortsDienst()) != typeid(TSeriellePortsDienst)) return;
+  Vorab() = std::async(std::launch::async, SystemPorts);
+}
 
 TSeriellePortsDienst &SeriellePortsDienst() { return Platz().Aktiv(); }
 TSeriellePortsDienst *SeriellePortsDienstSetzen(TSeriellePortsDienst *Dienst) { return Platz().Setzen(Dienst); }

@@ -1,6 +1,6 @@
-// The main window's pictures, drawn at start-up: the tool-bar glyphs (SpeedBtnPanelImageList),
-// the switch pictures (TastenImageList), the glyphs of the loco panels and the loco bar
-// (ZugImageList), the built-in loco picture and the element-icon strip.
+// The main window's pictures: the tool-bar glyphs (SpeedBtnPanelImageList), the switch pictures
+// (TastenImageList) and the glyphs of the loco panels and the loco bar (ZugImageList), registered
+// at start-up and each drawn at its first use; the built-in loco picture and the element-icon strip.
 
 #include "rahmen/KalvatronForm.h"
 
@@ -473,14 +473,16 @@ QPixmap ZugBild(int Nr) {
 } // namespace
 
 void TKalvatronForm::BilderZeichnen() {
+  // Each picture is drawn when it is first asked for or its symbol first painted: most of them
+  // are seen only when the main window or a panel is shown.
   SpeedBtnPanelImageList.GroesseSetzen(20, 20);
-  for (int i = 0; i <= 74; ++i) SpeedBtnPanelImageList.Hinzufuegen(ListenBild(i));
+  for (int i = 0; i <= 74; ++i) SpeedBtnPanelImageList.HinzufuegenBeiBedarf([i] { return ListenBild(i); });
   TastenImageList.GroesseSetzen(20, 20);
-  for (int i = 0; i < 8; ++i) TastenImageList.Hinzufuegen(TastenBild(i));
+  for (int i = 0; i < 8; ++i) TastenImageList.HinzufuegenBeiBedarf([i] { return TastenBild(i); });
   // Switch elements draw picture BildNr + 1; the last "on" picture has a follower.
-  TastenImageList.Hinzufuegen(TastenBild(7));
+  TastenImageList.HinzufuegenBeiBedarf([] { return TastenBild(7); });
   ZugImageList.GroesseSetzen(16, 16);
-  for (int i = 0; i <= 9; ++i) ZugImageList.Hinzufuegen(ZugBild(i));
+  for (int i = 0; i <= 9; ++i) ZugImageList.HinzufuegenBeiBedarf([i] { return ZugBild(i); });
 
   // The built-in loco picture.
   {

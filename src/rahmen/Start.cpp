@@ -29,6 +29,7 @@
 #include "haltestellen/ZugVerfolgungForm.h"
 #include "haltestellen/ZugdatenForm.h"
 #include "haltestellen/ZugsteuerungForm.h"
+#include "plattform/SeriellePorts.h"
 #include "zentralen/ProtokolCS1Form.h"
 #include "zentralen/ProtokolCS2Form.h"
 #include "zentralen/ProtokolEC1Form.h"
@@ -148,6 +149,8 @@ void ErsteFensterZeigen() {
 }
 
 void ProgrammStarten(const QStringList &Argumente) {
+  // The Intellibox window lists the serial ports when it is made; the listing runs meanwhile.
+  SeriellePortsVorbereiten();
   ModuleInitialisieren();
   if (QCoreApplication::instance()) QCoreApplication::setApplicationName(AnwendungsTitel);
   FensterErstellen();
