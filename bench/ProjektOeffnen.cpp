@@ -64,14 +64,17 @@ struct TMarke {
   qint64 Ns;        // since the click
   qint64 Virtuell;  // the time base's clock
   QString Was;      // "L <log line>", "P <progress>", "W" (a blocking wait begins), "Z" (a panel)
+  long SpitzeKb;    // the peak resident size so far (not taken for "Z": one per element and panel)
 };
 
 std::vector<TMarke> Marken;
+long SpitzeKb();
 QElapsedTimer Uhr;
 bool Aufzeichnen = false;
 
 void Marke(const QString &Was) {
-  if (Aufzeichnen) Marken.push_back({Uhr.nsecsElapsed(), TZeitBasis::Instanz().Jetzt(), Was});
+  if (Aufzeichnen)
+    Marken.push_back({Uhr.nsecsElapsed(), TZeitBasis::Instanz().Jetzt(), Was, Was == QLatin1String("Z") ? 0 : SpitzeKb()});
 }
 
 // Every child added to the main window while the opening runs (the locomotive panels are).
@@ -94,6 +97,24 @@ long JetztKb() {
   if (!f.open(QIODevice::ReadOnly)) return -1;
   const QList<QByteArray> t = f.readAll().simplified().split(' ');
   return t.size() > 1 ? t[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : -1;
+}
+
+// The resident size split into what is mapped from files (the program, the shared libraries,
+// fonts: pages the system shares) and the anonymous rest (heap, pictures, stacks), in kilobytes.
+void ResidentAufgeteilt(long &DateiKb, long &AnonymKb) {
+  DateiKb = AnonymKb = -1;
+  QFile f(QStringLiteral("/proc/self/smaps_rollup"));
+  if (!f.open(QIODevice::ReadOnly)) return;
+  long Rss = -1, Anonym = -1;
+  for (const QByteArray &z : f.readAll().split('\n')) {
+    const QList<QByteArray> t = z.simplified().split(' ');
+    if (t.size() < 2) continue;
+    if (t[0] == "Rss:") Rss = t[1].toLong();
+    else if (t[0] == "Anonymous:") Anonym = t[1].toLong();
+  }
+  if (Rss < 0 || Anonym < 0) return;
+  DateiKb = Rss - Anonym;
+  AnonymKb = Anonym;
 }
 
 bool Bis(const std::function<bool()> &Bedingung, int MaxMs) {
@@ -157,8 +178,12 @@ int Lauf(bool Echt) {
   std::printf("klick_ms %.3f\n", NsKlick / 1e6);
   std::printf("gezeichnet_ms %.3f\n", NsGezeichnet / 1e6);
   std::printf("wartezeit_ms %lld\n", static_cast<long long>(TZeitBasis::Instanz().Jetzt() - V0));
-  std::printf("kb_start %ld\nkb_start_jetzt %ld\nkb_spitze %ld\nkb_jetzt %ld\n", KbStart, KbStartJetzt, SpitzeKb(),
+  const long KbSpitze = SpitzeKb();
+  std::printf("kb_start %ld\nkb_start_jetzt %ld\nkb_spitze %ld\nkb_jetzt %ld\n", KbStart, KbStartJetzt, KbSpitze,
               JetztKb());
+  long KbDatei, KbAnonym;
+  ResidentAufgeteilt(KbDatei, KbAnonym);
+  if (KbDatei >= 0) std::printf("kb_datei %ld\nkb_anonym %ld\n", KbDatei, KbAnonym);
   std::printf("offen %d\nsichtbar %d\nelemente %d\nzuege %d\nhaltestellen %d\n", ProjektAktiv ? 1 : 0,
               InfoForm->isVisible() ? 1 : 0, Elemente, Zuege, int(HaltestelleListe.size()));
   std::printf("boxen %d\n", int(Dialoge.Gezeigt().size()) - BoxenStart);
@@ -203,6 +228,14 @@ int Lauf(bool Echt) {
   };
   int Pos = 0;      // the next mark to search from
   qint64 Vorher = 0; // where the step before ended
+  // The step in which the peak resident size was reached, and how much it rose in that step.
+  const auto SpitzeBis = [&](int Bis) {
+    long k = KbStart;
+    for (int i = 0; i <= Bis && i < int(Marken.size()); ++i) k = qMax(k, Marken[size_t(i)].SpitzeKb);
+    return k;
+  };
+  long SpitzeVorher = KbStart;
+  bool SpitzeGefunden = false;
   for (size_t n = 0; n < std::size(Schritte); ++n) {
     const TSchritt &S = Schritte[n];
     const QString Von = QString::fromUtf8(S.Von), Bis = QString::fromUtf8(S.Bis);
@@ -226,7 +259,15 @@ int Lauf(bool Echt) {
     Vorher = Marken[size_t(b)].Ns;
     Pos = b + 1;
     std::printf("schritt %.3f %s\n", (Vorher - NsA) / 1e6, S.Name);
+    const long SpitzeHier = SpitzeBis(b);
+    if (!SpitzeGefunden && SpitzeHier >= KbSpitze) {
+      std::printf("spitze_schritt %.3f %s\n", (SpitzeHier - SpitzeVorher) / 1024.0, S.Name);
+      SpitzeGefunden = true;
+    }
+    SpitzeVorher = SpitzeHier;
   }
+  if (!SpitzeGefunden)
+    std::printf("spitze_schritt %.3f %s\n", (KbSpitze - SpitzeVorher) / 1024.0, "after the last step (drawing the plan)");
   std::printf("nach_letztem_schritt_ms %.3f\n", (NsKlick - Vorher) / 1e6);
   if (qEnvironmentVariableIsSet("KALVATRON_BENCH_MARKEN"))
     for (const TMarke &m : Marken)
@@ -254,6 +295,8 @@ struct TErgebnis {
   QMap<QString, double> Wert;
   QList<QPair<QString, double>> Schritte;
   QStringList Boxen;
+  QString SpitzeSchritt; // the step in which the peak resident size was reached
+  double SpitzeAnstieg = 0; // MiB it rose in that step
   bool Ok = false;
 };
 
@@ -283,6 +326,10 @@ TErgebnis Starten(const QString &Programm, bool Echt, const QString &Ordner) {
     if (k == QLatin1String("schritt")) {
       const int m = v.indexOf(QLatin1Char(' '));
       E.Schritte.append({v.mid(m + 1), v.left(m).toDouble()});
+    } else if (k == QLatin1String("spitze_schritt")) {
+      const int m = v.indexOf(QLatin1Char(' '));
+      E.SpitzeSchritt = v.mid(m + 1);
+      E.SpitzeAnstieg = v.left(m).toDouble();
     } else if (k == QLatin1String("box")) {
       E.Boxen << v;
     } else {
@@ -384,6 +431,18 @@ int Messen(int AnzahlEcht, int AnzahlVirtuell) {
        QStringLiteral("%1 MiB at the start window, %2 MiB resident after")
            .arg(M(Virtuell, "kb_start") / 1024.0, 0, 'f', 1)
            .arg(M(Virtuell, "kb_jetzt") / 1024.0, 0, 'f', 1));
+  if (V0.Wert.contains(QStringLiteral("kb_datei")))
+    Zahl("open large project, virtual clock: resident after, of it mapped from files", M(Virtuell, "kb_datei") / 1024.0,
+         "MiB",
+         QStringLiteral("program, shared libraries, fonts; anonymous (heap, pictures, stacks) %1 MiB")
+             .arg(M(Virtuell, "kb_anonym") / 1024.0, 0, 'f', 1));
+  if (!V0.SpitzeSchritt.isEmpty()) {
+    QList<double> v;
+    for (const TErgebnis &r : Virtuell)
+      if (r.SpitzeSchritt == V0.SpitzeSchritt) v << r.SpitzeAnstieg;
+    Zahl(QStringLiteral("open large project, virtual clock: peak RSS reached in step = ") + V0.SpitzeSchritt, Median(v),
+         "MiB", QStringLiteral("peak rose by this in that step, in %1 of %2 processes").arg(v.size()).arg(Virtuell.size()));
+  }
   Zahl("start-up to the start window (in these runs)", M(Virtuell, "start_ms"), "ms", QStringLiteral("in-process"));
 
   // Each step net of its wait: medians per step over the virtual runs.

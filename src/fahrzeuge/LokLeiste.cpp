@@ -174,7 +174,7 @@ void TLokLeiste::LokTasteFuellen(TLokTaste *Taste) {
     const QImage b = r.read();
     if (!b.isNull()) Bild = QPixmap::fromImage(b);
   }
-  if (Bild.isNull()) Bild = AlsPixmap(LokBildStandard);
+  if (Bild.isNull()) Bild = LokBildStandardPixmap();
   Taste->LokBild->SetBild(Bild);
   Taste->LokLabel->setText(Zug->ZugName);
   Taste->LokStopBtn->setIcon(ZugGlyph(1));

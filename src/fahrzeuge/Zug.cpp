@@ -81,7 +81,30 @@ QImage AlsBild(const QPixmap &b) { return b.toImage(); }
 [[maybe_unused]] void BildSetzen(QImage &Ziel, const QImage &b) { Ziel = b; }
 void BildSetzen(QPixmap &Ziel, const QImage &b) { Ziel = QPixmap::fromImage(b); }
 
+// A thumbnail like the one before (every panel with the built-in picture has the same) is the same
+// pixmap in the list, not another copy.
+QPixmap VorschauPixmap(const QImage &Vorschau) {
+  static QImage Letzte;
+  static QPixmap LetztePixmap;
+  if (LetztePixmap.isNull() || Vorschau != Letzte) {
+    Letzte = Vorschau;
+    LetztePixmap = QPixmap::fromImage(Vorschau);
+  }
+  return LetztePixmap;
+}
+
 } // namespace
+
+QPixmap LokBildStandardPixmap() {
+  static QPixmap Pixmap;
+  static qint64 Schluessel = 0;
+  const QImage Standard = AlsBild(LokBildStandard);
+  if (Pixmap.isNull() || Schluessel != Standard.cacheKey()) {
+    Pixmap = QPixmap::fromImage(Standard);
+    Schluessel = Standard.cacheKey();
+  }
+  return Pixmap;
+}
 
 QPixmap ZugGlyph(int Index) {
   THauptfensterBilder *Bilder = HauptfensterBilder();
@@ -280,7 +303,7 @@ void TZug::Init(qint32 ZugNr_, qint32 Adresse_, qint32 Richtung_, qint32 MaxSpee
   }
   if (Quelle.isNull()) {
     Quelle = AlsBild(LokBildStandard);
-    ZugImage->SetBild(QPixmap::fromImage(Quelle));
+    ZugImage->SetBild(LokBildStandardPixmap());
   }
   // 6. The thumbnail: the source at half size into the top-left corner of LokBildKlein.
   if (LokBildKlein.isNull()) {
@@ -295,7 +318,7 @@ void TZug::Init(qint32 ZugNr_, qint32 Adresse_, qint32 Richtung_, qint32 MaxSpee
   }
   if (THauptfensterBilder *Bilder = HauptfensterBilder()) {
     TKalvatronBildListe &Liste = Bilder->LokbildImageList;
-    Liste.Hinzufuegen(QPixmap::fromImage(AlsBild(LokBildKlein).copy(0, 0, Liste.Breite(), Liste.Hoehe())));
+    Liste.Hinzufuegen(VorschauPixmap(AlsBild(LokBildKlein).copy(0, 0, Liste.Breite(), Liste.Hoehe())));
   }
   // 7. Every function off.
   Funktion.fill(false);

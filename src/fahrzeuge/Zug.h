@@ -49,6 +49,9 @@ using Dekoder_Funktionen_Namen = std::array<QString, 17>;
 // ZugIndex), registered as core/BildListen.h, and LokBildStandard / LokBildGrafik / LokBildKlein
 // (core/HauptfensterDaten.h). Without a main window the glyphs are blank.
 QPixmap ZugGlyph(int Index);
+// The built-in loco picture LokBildStandard as one pixmap shared by every panel and loco-bar button
+// that shows it (a pixmap made from an image copies its pixels); made again when it is replaced.
+QPixmap LokBildStandardPixmap();
 
 // The function-icon picture Index from FahrzeugDienst().LokFunktionenBild
 // (fahrzeuge/FahrzeugDienst.h); a blank 20 x 20 picture when it gives none.

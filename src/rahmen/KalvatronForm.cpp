@@ -48,10 +48,44 @@
 #include <QProgressBar>
 #include <QResizeEvent>
 #include <exception>
+#include <utility>
 
 TKalvatronForm *KalvatronForm = nullptr;
 
 namespace {
+// A label whose picture is drawn when it is first needed (shown or painted) and let go when the
+// label itself is hidden; drawn again should it be shown again.
+class TStartBild : public QLabel {
+public:
+  TStartBild(QWidget *Eltern, std::function<QPixmap()> Zeichnen) : QLabel(Eltern), FZeichnen(std::move(Zeichnen)) {}
+
+protected:
+  void showEvent(QShowEvent *e) override {
+    BildSicherstellen();
+    QLabel::showEvent(e);
+  }
+  void paintEvent(QPaintEvent *e) override {
+    BildSicherstellen();
+    QLabel::paintEvent(e);
+  }
+  void hideEvent(QHideEvent *e) override {
+    QLabel::hideEvent(e);
+    if (isHidden()) {
+      clear();
+      FGezeichnet = false;
+    }
+  }
+
+private:
+  void BildSicherstellen() {
+    if (FGezeichnet) return;
+    FGezeichnet = true;
+    setPixmap(FZeichnen());
+  }
+  std::function<QPixmap()> FZeichnen;
+  bool FGezeichnet = false;
+};
+
 // Sizes of the frame.
 constexpr int KnopfGroesse = 25;     // tool buttons
 constexpr int PanelHoehe = 29;       // tool-bar panels
@@ -232,11 +266,8 @@ TKalvatronForm::TKalvatronForm()
   LokLeisteErstellen();
 
   // 6. The start picture over the drawing area.
-  StartImage = new QLabel(this);
-  StartImage->setObjectName("StartImage");
-  StartImage->setGeometry(HintergrundPaintBox->geometry());
-  StartImage->setAlignment(Qt::AlignCenter);
-  {
+  // Drawn when first needed (TStartBild), with the window's font and the version as they are now.
+  StartImage = new TStartBild(this, [Schrift = font(), Version = DateiVersion] {
     QPixmap bild(ZeichenflaecheBreite, ZeichenflaecheHoehe);
     bild.fill(QColor(0xF4, 0xF1, 0xE8));
     QPainter p(&bild);
@@ -257,7 +288,7 @@ TKalvatronForm::TKalvatronForm()
     p.drawEllipse(QPoint(904, 236), 9, 9);
     p.setBrush(QColor(0x20, 0xB0, 0x40));
     p.drawEllipse(QPoint(904, 260), 9, 9);
-    QFont f = font();
+    QFont f = Schrift;
     f.setPointSize(40);
     f.setBold(true);
     p.setFont(f);
@@ -267,10 +298,13 @@ TKalvatronForm::TKalvatronForm()
     f.setBold(false);
     p.setFont(f);
     p.drawText(QRect(0, 200, ZeichenflaecheBreite, 40), Qt::AlignCenter,
-               "Modellbahnsteuerung v" + DateiVersion);
+               "Modellbahnsteuerung v" + Version);
     p.end();
-    StartImage->setPixmap(bild);
-  }
+    return bild;
+  });
+  StartImage->setObjectName("StartImage");
+  StartImage->setGeometry(HintergrundPaintBox->geometry());
+  StartImage->setAlignment(Qt::AlignCenter);
 
   // 7. The editor panels.
   EditorPanelsErstellen();
@@ -290,8 +324,9 @@ TKalvatronForm::TKalvatronForm()
   DrehscheibeVorhanden = false;
 
   // 10. The element-icon strip and the default loco picture. The strip's symbols are drawn when
-  // the first element is made or painted (IconsBitmapSicherstellen), not at start-up.
-  IconsBitmap = Icons20Image.copy();
+  // the first element is made or painted (IconsBitmapSicherstellen), not at start-up. The blank
+  // strip's pixels are handed on rather than copied: nothing reads the window's own afterwards.
+  IconsBitmap = std::exchange(Icons20Image, QImage());
   LokBildStandard = LokBildImage.toImage();
 
   // The dialogs of the window (icon set, switch picture choice, stops-editor progress) and the

@@ -448,7 +448,10 @@ public:
   TKalvatronBildListe &TastenImageList = FBilder.TastenImageList;
   TKalvatronBildListe &ZugImageList = FBilder.ZugImageList;
   TKalvatronBildListe &LokbildImageList = FBilder.LokbildImageList;
-  QImage Icons20Image; // the element-icon strip, 2217 x 193
+  // The element-icon strip, 2217 x 193, blank until the plan draws its symbols; made by
+  // BilderZeichnen and handed on to IconsBitmap when the window is made (empty afterwards: the
+  // plan draws into IconsBitmap and keeps no second strip).
+  QImage Icons20Image;
   QPixmap LokBildImage; // the built-in loco picture
 
   // The last modal answer of the end question (for the close path).

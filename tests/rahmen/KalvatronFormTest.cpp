@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -296,6 +297,32 @@ TEST_F(FrameTest, ImageListsHaveTheAddressedPictures) {
     ASSERT_NE(KalvatronForm->LokTaste[n], nullptr);
     EXPECT_EQ(KalvatronForm->LokTaste[n]->objectName(), QStringLiteral("LokTaste%1").arg(n));
   }
+}
+
+// The start picture over the drawing area: the track, the signal and the program's name on the
+// pale background, in the shown window, when the label is painted while hidden (as an opened
+// project hides it), and the same again when it is shown after having been hidden.
+TEST_F(FrameTest, StartPictureIsThereWheneverTheLabelIsShownOrPainted) {
+  QLabel *s = KalvatronForm->StartImage;
+  ASSERT_NE(s, nullptr);
+  const QColor Grund(0xF4, 0xF1, 0xE8);
+  const auto Pruefen = [&](const QImage &b, const char *Wann) {
+    ASSERT_EQ(b.size(), QSize(1261, 694)) << Wann;
+    EXPECT_EQ(b.pixelColor(5, 5), Grund) << Wann;
+    EXPECT_EQ(b.pixelColor(904, 236), QColor(0xD0, 0x20, 0x20)) << Wann; // the red lamp
+    EXPECT_EQ(b.pixelColor(600, 420), QColor(0x40, 0x40, 0x40)) << Wann;  // the track
+    int Schrift = 0; // the name's row holds pixels that are not background
+    for (int x = 0; x < b.width(); ++x) Schrift += b.pixelColor(x, 160) != Grund;
+    EXPECT_GT(Schrift, 20) << Wann;
+  };
+  KalvatronForm->show();
+  ASSERT_TRUE(s->isVisible());
+  const QImage Gezeigt = s->pixmap().toImage();
+  Pruefen(Gezeigt, "shown");
+  s->hide();
+  Pruefen(s->grab().toImage(), "painted while hidden");
+  s->show();
+  EXPECT_EQ(s->pixmap().toImage(), Gezeigt);
 }
 
 TEST_F(FrameTest, Screenshot) {

@@ -611,6 +611,35 @@ TEST_F(ZugProgrammTest, PicturesGiveOneThumbnailPerPanelInOrder) {
   EXPECT_EQ(Gross->BildDatei, VerzeichnisLokBilder + "/gross.JPG");
 }
 
+// Panels without a picture of their own show the built-in picture as it is when they are made:
+// one replaced in between shows in the panels and thumbnails made after it, not in those before.
+TEST_F(ZugProgrammTest, AReplacedBuiltInPictureShowsInThePanelsMadeAfterIt) {
+  const auto Rgb = [](const QImage &b) { return b.convertToFormat(QImage::Format_RGB32); };
+  const QImage Alt = AlsBild(LokBildStandard);
+  ASSERT_FALSE(Alt.isNull());
+  TZug *Vorher1 = Lok("Vorher1", 1, "");
+  TZug *Vorher2 = Lok("Vorher2", 2, "fehlt.jpg");
+  QImage Gruen(160, 40, QImage::Format_RGB32);
+  Gruen.fill(Qt::green);
+  LokBildStandard = Gruen;
+  TZug *Nachher = Lok("Nachher", 3, "");
+  LokBildStandard = Alt;
+  TZug *Wieder = Lok("Wieder", 4, "");
+
+  const struct {
+    TZug *Zug;
+    QImage Bild;
+  } Faelle[] = {{Vorher1, Alt}, {Vorher2, Alt}, {Nachher, Gruen}, {Wieder, Alt}};
+  for (const auto &f : Faelle) {
+    EXPECT_EQ(Rgb(f.Zug->ZugImage->Bild().toImage()), Rgb(f.Bild)) << f.Zug->ZugName.toStdString();
+    // The thumbnail is the picture at half size.
+    const QImage t = KalvatronForm->LokbildImageList.Bild(f.Zug->ZugIndex).toImage();
+    EXPECT_EQ(t.pixel(10, 10) == qRgb(0, 255, 0), f.Bild == Gruen) << f.Zug->ZugName.toStdString();
+  }
+  EXPECT_EQ(KalvatronForm->LokbildImageList.Bild(Vorher1->ZugIndex).toImage(),
+            KalvatronForm->LokbildImageList.Bild(Wieder->ZugIndex).toImage());
+}
+
 TEST_F(ZugProgrammTest, SearchAndFreeOnTheMainWindowsComponents) {
   TZug *a = Lok("A", 5, "");
   TZug *b = Lok("B", 6, "");
