@@ -17,6 +17,7 @@
 #include "plattform/Dialoge.h"
 #include "plattform/HauptThread.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSet>
@@ -34,20 +35,6 @@ QList<TGleisBildElement *> &Lebende() {
 QList<TGleisBildElement *> &Geparkte() {
   static QList<TGleisBildElement *> l;
   return l;
-}
-
-// Frees every parked element the accessory table no longer names, in parking order.
-void GeparkteFreigeben() {
-  if (Geparkte().isEmpty()) return;
-  QSet<TGleisBildElement *> tabelle;
-  for (int n = 1; n <= MagnetArtikelListe.Anzahl(); ++n)
-    if (TGleisBildElement *e = MagnetArtikelListe.Element(n)) tabelle.insert(e);
-  const QList<TGleisBildElement *> geparkt = Geparkte();
-  for (TGleisBildElement *x : geparkt) {
-    if (tabelle.contains(x)) continue;
-    Geparkte().removeAll(x);
-    x->deleteLater();
-  }
 }
 
 #ifndef QT_NO_DEBUG
@@ -85,8 +72,10 @@ TGleisBildElement::TGleisBildElement(QWidget *Eltern) : QWidget(Eltern) {
 }
 
 TGleisBildElement::~TGleisBildElement() {
-  Lebende().removeAll(this);
-  Geparkte().removeAll(this);
+  if (!FAusgetragen) {
+    Lebende().removeAll(this);
+    Geparkte().removeAll(this);
+  }
   // Nothing may keep a reference to a freed element. One that left the plan before took itself out
   // of the grid, the neighbour links and the contacts then, and none can reach it since: links are
   // made only from the grid, and only elements in the plan enter the grid.
@@ -288,6 +277,41 @@ void TGleisBildElement::AusDemPlanNehmen() {
   if (NeuesGleisBildElement == this) NeuesGleisBildElement = nullptr;
   GleisBildDienst().ElementEntfernt(this);
   if (AktGleisBildElement == this) AktGleisBildElement = nullptr;
+}
+
+// Frees every parked element the accessory table no longer names, in parking order, at the next
+// pass of the event loop (as deleteLater would). They go together: one pass over the lists of
+// elements for all of them, and with no size, so that none gives its place back to the main
+// window as it is deleted (each was hidden when it left the plan, which repainted its place;
+// the place of every deleted widget adds a rectangle to the window's dirty region).
+void TGleisBildElement::GeparkteFreigeben() {
+  if (Geparkte().isEmpty()) return;
+  QSet<TGleisBildElement *> tabelle;
+  for (int n = 1; n <= MagnetArtikelListe.Anzahl(); ++n)
+    if (TGleisBildElement *e = MagnetArtikelListe.Element(n)) tabelle.insert(e);
+  QList<QPointer<TGleisBildElement>> weg;
+  Geparkte().removeIf([&](TGleisBildElement *x) {
+    if (tabelle.contains(x)) return false;
+    weg.append(x);
+    return true;
+  });
+  if (weg.isEmpty()) return;
+  // owned by the application, so that it goes with it when no event loop runs any more
+  auto *stapel = new QObject(QCoreApplication::instance());
+  QObject::connect(stapel, &QObject::destroyed, [weg = std::move(weg)]() {
+    QSet<TGleisBildElement *> noch; // those not deleted by other means meanwhile
+    for (TGleisBildElement *x : weg)
+      if (x) noch.insert(x);
+    Lebende().removeIf([&](TGleisBildElement *x) { return noch.contains(x); });
+    Geparkte().removeIf([&](TGleisBildElement *x) { return noch.contains(x); });
+    for (TGleisBildElement *x : weg) {
+      if (!x) continue;
+      x->FAusgetragen = true;
+      x->resize(0, 0);
+      delete x;
+    }
+  });
+  stapel->deleteLater();
 }
 
 void TGleisBildElement::Freigeben(TGleisBildElement *e) {

@@ -183,7 +183,10 @@ private:
   void AusDemPlanNehmen();
   bool AufDemHauptfenster() const;
 
+  static void GeparkteFreigeben();
+
   bool FGeloescht = false;
+  bool FAusgetragen = false;     // taken out of the lists of elements before its deletion
   bool FZiehen = false;          // mode 3: the element follows the mouse
   QPoint FZiehenStart;           // global point of the press
   QPoint FZiehenOrt;             // place of the element at the press

@@ -16,7 +16,11 @@
 #include "plattform/TextDatei.h"
 #include "plattform/Zahlen.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
+#include <QPointer>
+#include <QWidget>
 
 // Program-wide load state (the project loading and the other readers share LadeFehlerElement).
 bool GleisplanLadeFehler = false;
@@ -49,6 +53,45 @@ QList<TSchalterElement *> PlanSchalter() {
   return r;
 }
 
+// While the plan is cleared and made anew the main window does not take up the place of each
+// element hidden or shown (every one adds a rectangle to the window's dirty region, and the
+// region grows with each); it repaints as a whole when the reading is done. A box that the
+// reading shows sees the window as it stands.
+//
+// Each element made, hidden or shown also asks the window for a new layout: a posted layout
+// request, of which the event queue keeps one per widget, found by walking the queue up to it.
+// The window's request is put at the head of the queue, so that the walk ends at once.
+class TPlanSammeln {
+public:
+  TPlanSammeln() : FFenster(Hauptfenster()) { Anhalten(); }
+  ~TPlanSammeln() { Fortsetzen(); }
+  TPlanSammeln(const TPlanSammeln &) = delete;
+  TPlanSammeln &operator=(const TPlanSammeln &) = delete;
+  void Anhalten() {
+    if (!FFenster) return;
+    if (FFenster->isVisible() && !FFenster->layout()) {
+      QCoreApplication::removePostedEvents(FFenster, QEvent::LayoutRequest);
+      QCoreApplication::postEvent(FFenster, new QEvent(QEvent::LayoutRequest), Qt::HighEventPriority);
+    }
+    if (!FFenster->updatesEnabled()) return;
+    FFenster->setUpdatesEnabled(false);
+    FAngehalten = true;
+  }
+  void Fortsetzen() {
+    if (FAngehalten && FFenster) FFenster->setUpdatesEnabled(true);
+    FAngehalten = false;
+  }
+  void Melden(const QString &Text) {
+    Fortsetzen();
+    ShowMessage(Text);
+    Anhalten();
+  }
+
+private:
+  QPointer<QWidget> FFenster;
+  bool FAngehalten = false;
+};
+
 // What the apply step leaves in the program-wide load state.
 struct TLadeStand {
   bool Fehler = false;
@@ -60,10 +103,10 @@ struct TLadeStand {
 // that order: each damaged element's box where the element would have been made, the dropped
 // labels in one box after the last label, each damaged switch's box in its place, and the box
 // for the end of the reading last.
-void PlanAnwenden(const TGleisplanInhalt &p, TLadeStand &S) {
-  auto Melden = [&S](const QString &Grund) {
+void PlanAnwenden(const TGleisplanInhalt &p, TLadeStand &S, TPlanSammeln &Sammeln) {
+  auto Melden = [&S, &Sammeln](const QString &Grund) {
     S.Fehler = true;
-    ShowMessage("Gleisplan kann nicht geladen werden. ! " + S.Element + CR + Grund + CR + FehlerEnde);
+    Sammeln.Melden("Gleisplan kann nicht geladen werden. ! " + S.Element + CR + Grund + CR + FehlerEnde);
   };
   const QString vorzeitig = QStringLiteral("Die Datei endet vorzeitig.");
   switch (p.Ende) {
@@ -81,7 +124,7 @@ void PlanAnwenden(const TGleisplanInhalt &p, TLadeStand &S) {
     S.Text = GleisplanElementFehlerText(e.Fehler);
     if (!e.Fehler.isEmpty()) {
       S.Fehler = true;
-      ShowMessage("Element kann nicht geladen werden. ! " + e.Name + CR + S.Text + CR + FehlerEnde);
+      Sammeln.Melden("Element kann nicht geladen werden. ! " + e.Name + CR + S.Text + CR + FehlerEnde);
       continue;
     }
     const qint32 kontakt = e.GleisKontaktNr < 0 || e.GleisKontaktNr > AnzahlKontakteMax ? 0 : e.GleisKontaktNr;
@@ -107,7 +150,7 @@ void PlanAnwenden(const TGleisplanInhalt &p, TLadeStand &S) {
   if (p.TexteAnzahlFehler.Zeile) {
     S.Text = GleisplanFehlerText(p.TexteAnzahlFehler);
     S.Fehler = true;
-    ShowMessage("TextElemente können nicht geladen werden. ! " + S.Element + CR + S.Text + CR + FehlerEnde);
+    Sammeln.Melden("TextElemente können nicht geladen werden. ! " + S.Element + CR + S.Text + CR + FehlerEnde);
   }
   QStringList fehler;
   for (const TGleisplanText &r : p.Texte) {
@@ -135,20 +178,20 @@ void PlanAnwenden(const TGleisplanInhalt &p, TLadeStand &S) {
   if (!fehler.isEmpty()) {
     // one box for the labels that were dropped
     S.Text = fehler.join(CR);
-    ShowMessage("TextElement kann nicht geladen werden. ! " + S.Element + CR + S.Text + CR + " Fehler im Gleisplan. ");
+    Sammeln.Melden("TextElement kann nicht geladen werden. ! " + S.Element + CR + S.Text + CR + " Fehler im Gleisplan. ");
   }
 
   S.Text.clear();
   if (p.SchalterAnzahlFehler.Zeile) {
     S.Text = GleisplanFehlerText(p.SchalterAnzahlFehler);
     S.Fehler = true;
-    ShowMessage("SchalterElemente können nicht geladen werden. ! " + S.Element + CR + FehlerEnde);
+    Sammeln.Melden("SchalterElemente können nicht geladen werden. ! " + S.Element + CR + FehlerEnde);
   }
   for (const TGleisplanSchalter &r : p.Schalter) {
     S.Text = GleisplanLetzterFehlerText(r.Fehler);
     if (!r.Fehler.isEmpty()) {
       S.Fehler = true;
-      ShowMessage("SchalterElement kann nicht geladen werden. ! " + S.Element + CR + FehlerEnde);
+      Sammeln.Melden("SchalterElement kann nicht geladen werden. ! " + S.Element + CR + FehlerEnde);
       continue;
     }
     auto *s = new TSchalterElement(Hauptfenster());
@@ -173,16 +216,16 @@ void PlanAnwenden(const TGleisplanInhalt &p, TLadeStand &S) {
 }
 
 // Reads the file into records and applies them.
-TLadeStand PlanLesen(const TDateiPfad &Datei) {
+TLadeStand PlanLesen(const TDateiPfad &Datei, TPlanSammeln &Sammeln) {
   TLadeStand S;
   QStringList zeilen;
   if (!TextDateiLesen(Datei, zeilen)) {
     S.Fehler = true;
-    ShowMessage("Gleisplan kann nicht geladen werden. ! " + CR + "Die Datei kann nicht gelesen werden: " +
+    Sammeln.Melden("Gleisplan kann nicht geladen werden. ! " + CR + "Die Datei kann nicht gelesen werden: " +
                 Datei.Aufgeloest() + CR + FehlerEnde);
     return S;
   }
-  PlanAnwenden(GleisplanLesen(zeilen, GleisBildSpalten, GleisBildZeilen), S);
+  PlanAnwenden(GleisplanLesen(zeilen, GleisBildSpalten, GleisBildZeilen), S, Sammeln);
   return S;
 }
 
@@ -196,11 +239,13 @@ QStringList GleisplanStandardZeilen() {
 bool GleisplanSicherGeladen() { return PlanGelesen && !GleisplanLadeFehler; }
 
 bool Open_Gleisplan(const QString &Datei) {
+  TPlanSammeln sammeln;
   GleisplanLoeschen();
   const TDateiPfad pfad(Datei);
   // a default file that cannot be written is reported by the reading below
   if (!QFileInfo::exists(pfad.Aufgeloest())) TextDateiSchreiben(pfad, GleisplanStandardZeilen());
-  const TLadeStand stand = PlanLesen(pfad);
+  const TLadeStand stand = PlanLesen(pfad, sammeln);
+  sammeln.Fortsetzen();
   // the program-wide load state, set once for the whole reading
   GleisplanLadeFehler = stand.Fehler;
   LadeFehlerText = stand.Text;

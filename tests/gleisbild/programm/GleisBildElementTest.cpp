@@ -423,6 +423,38 @@ TEST_F(GleisBildElementTest, LoeschenLaesstKeinenVerweisZurueck) {
   EXPECT_EQ(MagnetArtikelListe.Element(7), nullptr);
 }
 
+// Elements freed together are deleted together at the next pass of the event loop; one deleted
+// by other means before (as the main window deletes its children), or freed a second time, is
+// deleted once and leaves no entry in the list of live elements.
+TEST_F(GleisBildElementTest, GemeinsamFreigegebeneWerdenEinmalGeloescht) {
+  const qsizetype andere = TGleisBildElement::AlleElemente().size(); // the palette's samples
+  QList<QPointer<TGleisBildElement>> e = {Neu(21, 2, 2, 5), Neu(62, 3, 2, 5, 7), Neu(21, 4, 2), Anzeige(1, 6, 2)};
+  GleisBildVerknuepfen();
+  const QPointer<TGleisBildElement> bleibt = Neu(21, 2, 4);
+  GleisBildVerknuepfen();
+  TGleisBildElement::AlleFreigeben({e[0], e[1], e[2], e[3]});
+  for (const auto &x : e) {
+    ASSERT_FALSE(x.isNull());
+    EXPECT_TRUE(x->IstGeloescht());
+    EXPECT_FALSE(x->isVisible());
+    EXPECT_TRUE(TGleisBildElement::AlleElemente().contains(x.data()));
+  }
+  TGleisBildElement::Freigeben(e[2]); // once more, before the loop has run
+  delete e[1].data();
+  EXPECT_FALSE(TGleisBildElement::AlleElemente().contains(e[1].data()));
+  FreigabenAusfuehren();
+  for (const auto &x : e) EXPECT_TRUE(x.isNull());
+  EXPECT_EQ(TGleisBildElement::AlleElemente().count(bleibt.data()), 1);
+  EXPECT_EQ(TGleisBildElement::AlleElemente().size(), andere + 1);
+  // the places are free again and take new elements
+  TGleisBildElement *neu = Neu(62, 3, 2);
+  ASSERT_NE(neu, nullptr);
+  GleisBildVerknuepfen();
+  EXPECT_EQ(GleisBild[3][2], neu);
+  EXPECT_EQ(GleisBildElemente(), (QList<TGleisBildElement *>{bleibt.data(), neu}));
+  EXPECT_EQ(TGleisBildElement::AlleElemente().size(), andere + 2);
+}
+
 TEST_F(GleisBildElementTest, KontaktnummernMalenDurchZiehen) {
   GleisbildModus = 5;
   KontaktNrAuswahl = 7;

@@ -107,6 +107,18 @@ TEST_F(GleisBildRasterTest, EindeutigeNamen) {
   EXPECT_EQ(d2->Name(), "Element_LokAnz_101_0012_00081");
 }
 
+TEST_F(GleisBildRasterTest, KomponentenNamen) {
+  const struct { int Nr, Spalte, Zeile; const char *Name; } faelle[] = {
+      {1, 1, 1, "Element_Signal_001_0001_0001"},   {62, 60, 33, "Element_Weiche_062_0060_0033"},
+      {102, 0, 0, "Element_LokAnz_102_0000_0000"}, {13, 10, 999, "Bahnubergang_013_0010_0999"},
+      {21, 12345, 7, "Element_Gleis_021_12345_0007"}, {21, -3, 5, "Element_Gleis_021_000-3_0005"},
+      {16, 2, -12, "AblaufsteuerungTaste_016_0002_000-12"}, {15, 1, 1, ""},
+  };
+  for (const auto &f : faelle)
+    EXPECT_EQ(GleisBildKomponentenName(f.Nr, f.Spalte, f.Zeile), QString::fromUtf8(f.Name))
+        << f.Nr << " " << f.Spalte << " " << f.Zeile;
+}
+
 TEST_F(GleisBildRasterTest, NachbarnAmRand) {
   // the four corners of the grid, each with its 2 x 2 block
   const int ecken[4][2] = {{1, 1}, {59, 1}, {1, 32}, {59, 32}};

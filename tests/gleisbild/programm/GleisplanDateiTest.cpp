@@ -13,6 +13,7 @@
 #include "gleisbild/SchalterElement.h"
 #include "gleisbild/TextElement.h"
 #include "haltestellen/Haltestelle.h"
+#include "plattform/Dialoge.h"
 #include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
 
@@ -67,6 +68,21 @@ QStringList Vollstaendig() {
                    "0025000310", "202006000", "clLime", "010", "clNavy", "TFFF", "Arial", "S"};
   return z;
 }
+
+// Notes whether the main window draws while a box is shown, and answers as the script does.
+class TZeichnetBeiMeldung : public TDialogDienst {
+public:
+  TZeichnetBeiMeldung() : FWeiter(DialogDienstSetzen(this)) {}
+  ~TZeichnetBeiMeldung() override { DialogDienstSetzen(FWeiter); }
+  TDialogAntwort Zeigen(const TDialogAnfrage &Anfrage) override {
+    Zeichnet << KalvatronForm->updatesEnabled();
+    return FWeiter->Zeigen(Anfrage);
+  }
+  QList<bool> Zeichnet;
+
+private:
+  TDialogDienst *FWeiter;
+};
 
 class GleisplanDateiTest : public ::testing::Test {
 protected:
@@ -406,6 +422,62 @@ TEST_F(GleisplanDateiTest, ErsetzterPlanLaesstNichtsZurueck) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   for (const QPointer<TGleisBildElement> &e : alt) EXPECT_TRUE(e.isNull());
   for (TGleisBildElement *e : neu) EXPECT_FALSE(e->IstGeloescht());
+}
+
+// While a plan is read the main window may stop drawing, but every box of the reading sees it
+// drawing, and afterwards it draws the new elements; a window that did not draw before the
+// reading does not draw after it either.
+TEST_F(GleisplanDateiTest, HauptfensterZeichnetBeiMeldungenUndDanach) {
+  const QStringList schalter = {"0020000300", "201004012", "clBtnFace", "008", "clWindowText", "FFFF", "Arial", "A"};
+  QStringList schalterDefekt =
+      Plan({Satz("G", 21, 5, 5)}, {"Keine Drehscheibe", "100", "100", "000 Anzahl texte", "002 Anzahl Schalter"});
+  QStringList schalterKaputt = schalter;
+  schalterKaputt[3] = "x8";
+  schalterDefekt += schalterKaputt;
+  schalterDefekt += schalter;
+  auto Defekt = [](QStringList s) {
+    s[3] = "a4";
+    return s;
+  };
+  struct TFall {
+    const char *Name;
+    QStringList Zeilen; // empty: a folder in the file's place
+    int Meldungen;
+    int Elemente;
+  };
+  const TFall faelle[] = {
+      {"vollständig", Vollstaendig(), 0, 6},
+      {"Element in der Mitte defekt", Plan({Satz("A", 21, 2, 2), Defekt(Satz("B", 21, 3, 2)), Satz("C", 21, 4, 2)}), 1, 2},
+      {"Schalter defekt", schalterDefekt, 1, 1},
+      {"unlesbar", {}, 1, 0},
+  };
+  for (bool vorherAus : {false, true}) {
+    for (const TFall &f : faelle) {
+      SCOPED_TRACE(std::string(f.Name) + (vorherAus ? ", window not drawing before" : ""));
+      QDir().rmdir(Pfad()); // the plan of the case before is replaced below
+      if (f.Zeilen.isEmpty()) {
+        QFile::remove(Pfad());
+        QDir().mkpath(Pfad());
+      } else {
+        Schreiben(f.Zeilen);
+      }
+      P.Dialoge.AllesBeantworten(mrOk);
+      KalvatronForm->setUpdatesEnabled(!vorherAus);
+      {
+        TZeichnetBeiMeldung zeuge;
+        Open_Gleisplan(Pfad());
+        EXPECT_EQ(zeuge.Zeichnet, QList<bool>(f.Meldungen, !vorherAus));
+      }
+      EXPECT_EQ(KalvatronForm->updatesEnabled(), !vorherAus);
+      EXPECT_EQ(GleisBildElemente().size(), f.Elemente);
+      for (TGleisBildElement *e : GleisBildElemente()) {
+        EXPECT_TRUE(e->isVisible()) << e->Name().toStdString();
+        EXPECT_EQ(e->updatesEnabled(), !vorherAus) << e->Name().toStdString();
+      }
+      KalvatronForm->setUpdatesEnabled(true);
+    }
+  }
+  QDir().rmdir(Pfad());
 }
 
 TEST_F(GleisplanDateiTest, UnlesbareFarbeWirdZurStandardfarbe) {
