@@ -16,7 +16,8 @@ static_assert(requires(TGleisBildElement *e) {
 
 // ---------------------------------------------------------------- TZugDaten
 
-TZugDaten::TZugDaten(TFahrstrasse *Fahrstrasse) : QObject(Fahrstrasse) { ZugDatenVorgaben(); }
+// The members start at the defaults ZugDatenVorgaben gives.
+TZugDaten::TZugDaten(TFahrstrasse *Fahrstrasse) : QObject(Fahrstrasse) {}
 
 TFahrstrasse *TZugDaten::Fahrstrasse() const { return qobject_cast<TFahrstrasse *>(parent()); }
 

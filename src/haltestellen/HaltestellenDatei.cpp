@@ -190,8 +190,19 @@ void ZugDatenAnwenden(TZugDaten *d, const TZugDatenSatz &s) {
 }
 
 // Section 1: the routes of the stops that exist, each with one TZugDaten per train. A route whose
-// start or destination stop does not exist is added to OhneHaltestelle with its text.
-void Abschnitt1Anwenden(const TFahrstrassenDateiInhalt &I, QSet<TFahrstrasse *> &OhneHaltestelle) {
+// start or destination stop does not exist is added to OhneHaltestelle with its text. When the
+// trains' numbers all differ, so do the names of each new route's train data: those routes are
+// added to EindeutigBenannt.
+void Abschnitt1Anwenden(const TFahrstrassenDateiInhalt &I, QSet<TFahrstrasse *> &OhneHaltestelle,
+                        QSet<TFahrstrasse *> &EindeutigBenannt) {
+  qsizetype zuege = 0;
+  QSet<qint32> nummern;
+  for (TZug *z : ZugListe)
+    if (z) {
+      ++zuege;
+      nummern.insert(Anbindung::ZugNr(z));
+    }
+  const bool nummernEindeutig = nummern.size() == zuege;
   for (const TFahrstrassenHaltestelleSatz &hs : I.Abschnitt1) {
     THaltestelle *h = HaltestelleSuchen(hs.Name);
     if (!h) continue; // a stop that does not exist: its routes are skipped
@@ -221,8 +232,10 @@ void Abschnitt1Anwenden(const TFahrstrassenDateiInhalt &I, QSet<TFahrstrasse *> 
       f->KontaktListe = s.KontaktListe;
       if (I.Version >= 24) f->StartMagnetArtikel = s.StartMagnetArtikel;
       f->FahrstrassenFurAlleZugeStringlist = s.FahrstrassenFurAlleZugeStringlist;
+      f->ZugDatenListe.reserve(zuege);
       for (TZug *z : ZugListe)
         if (z) ZugDatenHinzufugen(f, z);
+      if (nummernEindeutig) EindeutigBenannt.insert(f);
     }
   }
 }
@@ -231,7 +244,8 @@ void Abschnitt1Anwenden(const TFahrstrassenDateiInhalt &I, QSet<TFahrstrasse *> 
 // when there is none of that name). Once a number has not read (FahrstrassenLadeFehler), nothing
 // more is taken.
 void Abschnitt2FahrstrasseAnwenden(THaltestelle *H, const TFahrstrassenZugDatenSatz &Fs,
-                                   const QSet<TFahrstrasse *> &OhneHaltestelle) {
+                                   const QSet<TFahrstrasse *> &OhneHaltestelle,
+                                   const QSet<TFahrstrasse *> &EindeutigBenannt) {
   TFahrstrasse *f = nullptr;
   if (H)
     for (TFahrstrasse *g : H->Fahrstrassen())
@@ -239,14 +253,29 @@ void Abschnitt2FahrstrasseAnwenden(THaltestelle *H, const TFahrstrassenZugDatenS
   if (f && !FahrstrassenLadeFehler && !OhneHaltestelle.contains(f)) f->FahrstrasseAusgeblendet = Fs.Ausgeblendet;
   if (!f || Fs.ZugDaten.isEmpty()) return;
   // The route's train data by name, the last of a name winning (as TFahrstrasse::ZugDatenSuchen
-  // finds them); applying them changes no name.
+  // finds them); applying them changes no name. Where the names are known to differ, the data at
+  // the record's own position is taken when its name matches (the file lists them in the order
+  // they were made), and the names are looked up only for a record that is not in its place.
+  const bool eindeutig = EindeutigBenannt.contains(f);
   QHash<QString, TZugDaten *> nachName;
-  nachName.reserve(f->ZugDatenListe.size());
-  for (TZugDaten *d : f->ZugDatenListe)
-    if (d) nachName.insert(d->objectName(), d);
-  for (const TZugDatenSatz &s : Fs.ZugDaten) {
+  bool nachNameGemacht = false;
+  for (qsizetype k = 0; k < Fs.ZugDaten.size(); ++k) {
+    const TZugDatenSatz &s = Fs.ZugDaten[k];
     if (FahrstrassenLadeFehler) continue;
-    TZugDaten *d = nachName.value(s.Name);
+    TZugDaten *d = nullptr;
+    if (eindeutig && k < f->ZugDatenListe.size()) {
+      TZugDaten *c = f->ZugDatenListe[k];
+      if (c && c->objectName() == s.Name) d = c;
+    }
+    if (!d) {
+      if (!nachNameGemacht) {
+        nachNameGemacht = true;
+        nachName.reserve(f->ZugDatenListe.size());
+        for (TZugDaten *e : f->ZugDatenListe)
+          if (e) nachName.insert(e->objectName(), e);
+      }
+      d = nachName.value(s.Name);
+    }
     if (!d) continue; // a train that is not in ZugListe: skipped
     ZugDatenAnwenden(d, s);
   }
@@ -439,10 +468,11 @@ bool FahrstrassenLaden(const QString &Pfad) {
   LadeFehlerElement.clear();
   FahrstrassenLadeFehler = false;
 
-  TTextZeilen zeilen;
+  TRohZeilen zeilen; // most of the file is numbers: only the texts kept are decoded
   QString fehler;
   TFahrstrassenDateiInhalt inhalt;
   QSet<TFahrstrasse *> ohneHaltestelle; // routes whose start or destination is unknown
+  QSet<TFahrstrasse *> eindeutigBenannt; // routes made here whose train data's names all differ
   bool abschnitt1Gelesen = false;
   if (!TextDateiLesen(datei, zeilen, &fehler)) {
     FahrstrassenFehlerText = fehler;
@@ -454,7 +484,7 @@ bool FahrstrassenLaden(const QString &Pfad) {
     auto abschnitt1 = [&](const TFahrstrassenDateiInhalt &I) {
       abschnitt1Angewandt = true;
       FahrstrassenDateiVersion = I.Version;
-      Abschnitt1Anwenden(I, ohneHaltestelle);
+      Abschnitt1Anwenden(I, ohneHaltestelle, eindeutigBenannt);
       HaltestellenDienst().MagnetArtikelListeFullen();
     };
     QString stopName;
@@ -466,10 +496,10 @@ bool FahrstrassenLaden(const QString &Pfad) {
         stopName = Haltestelle;
         stop = HaltestelleSuchen(Haltestelle);
       }
-      Abschnitt2FahrstrasseAnwenden(stop, Fs, ohneHaltestelle);
+      Abschnitt2FahrstrasseAnwenden(stop, Fs, ohneHaltestelle, eindeutigBenannt);
     };
     inhalt = FahrstrassenDateiLesenSchritte(zeilen, schritte);
-    zeilen = TTextZeilen();
+    zeilen = TRohZeilen();
     if (!abschnitt1Angewandt) abschnitt1(inhalt); // cut short: the routes read before the fault
     if (inhalt.Abschnitt1Abbruch) FahrstrassenFehlerText += inhalt.Abschnitt1Abbruch->Text;
     else abschnitt1Gelesen = true;

@@ -72,6 +72,42 @@ private:
   QList<QStringView> FZeilen;
 };
 
+// The lines of Windows-1252 bytes left as bytes, for a reader that takes most of a file as
+// numbers: a line (TRohZeile) is a view into the bytes the object holds (copies share them) and
+// is decoded only where a text is taken from it. The lines are those of Win1252Zeilen.
+class TRohZeile {
+public:
+  TRohZeile() = default; // a null line, as QStringView()
+  TRohZeile(const char *Daten, qsizetype Anzahl) : FDaten(Daten), FAnzahl(Anzahl) {}
+  qsizetype size() const { return FAnzahl; }
+  bool isNull() const { return !FDaten; }
+  const char *data() const { return FDaten; }
+  // The decoded character at i (0 <= i < size()).
+  QChar operator[](qsizetype i) const;
+  // As QStringView::mid: Pos and Anzahl are clamped to the line, past its end the line is null.
+  TRohZeile mid(qsizetype Pos, qsizetype Anzahl = -1) const;
+  // The decoded text; a null line gives a null string.
+  QString toString() const;
+
+private:
+  const char *FDaten = nullptr;
+  qsizetype FAnzahl = 0;
+};
+
+class TRohZeilen {
+public:
+  TRohZeilen() = default;
+  explicit TRohZeilen(const QByteArray &Bytes);
+  qsizetype size() const { return FAnfang.isEmpty() ? 0 : FAnfang.size() - 1; }
+  TRohZeile operator[](qsizetype i) const;
+
+private:
+  QByteArray FBytes;
+  // Where each line starts, and after the last line where a next one would start (one past its
+  // LF, or one past the end of the bytes for a last line without end).
+  QList<qsizetype> FAnfang;
+};
+
 // Each file function comes twice: the QString version resolves the path (case-insensitively),
 // the TDateiPfad version uses the path its caller resolved once.
 
@@ -79,6 +115,7 @@ private:
 bool TextDateiLesen(const QString &Datei, QStringList &Zeilen, QString *Fehler = nullptr);
 bool TextDateiLesen(const TDateiPfad &Datei, QStringList &Zeilen, QString *Fehler = nullptr);
 bool TextDateiLesen(const TDateiPfad &Datei, TTextZeilen &Zeilen, QString *Fehler = nullptr);
+bool TextDateiLesen(const TDateiPfad &Datei, TRohZeilen &Zeilen, QString *Fehler = nullptr);
 // Writes lines with CR LF atomically.
 bool TextDateiSchreiben(const QString &Datei, const QStringList &Zeilen, QString *Fehler = nullptr);
 bool TextDateiSchreiben(const TDateiPfad &Datei, const QStringList &Zeilen, QString *Fehler = nullptr);

@@ -338,3 +338,52 @@ TEST_F(TDateiWelt, FalschGeschriebenerPfadWirdEinmalAufgeloest) {
   }
   EXPECT_EQ(QDir(Pfad("Projekte/Test")).entryList(QDir::Files), QStringList({"test.fs4", "test.hs2"}));
 }
+
+// Each per-train record reaches the data of its train by name: in the order the data were made,
+// out of that order, and when two trains share a number and so a name (the last data of that name
+// get the record, as a look-up by name finds them; the first keep what a new one starts with).
+TEST_F(TDateiWelt, ZugDatenSatzFindetSeineZugDatenAuchAusserDerReihe) {
+  QStringList g;
+  ASSERT_TRUE(TextDateiLesen(GoldenOrdner() + "Fahrstrassen_027.Fs4", g));
+  const qsizetype d7 = g.indexOf("XZugdaten_Fahrstrasse_Nach_Bf_Nord_1_7");
+  const qsizetype d12 = g.indexOf("0Zugdaten_Fahrstrasse_Nach_Bf_Nord_1_12");
+  ASSERT_GT(d7, 0);
+  ASSERT_EQ(d12, d7 + 18) << "the set of train 7 holds two functions";
+  QStringList getauscht = g.mid(0, d7) + g.mid(d12, 16) + g.mid(d7, 18) + g.mid(d12 + 16);
+  ASSERT_EQ(getauscht.size(), g.size());
+  const struct {
+    const char *Fall;
+    QStringList Zeilen;
+    bool Zwilling; // a second train numbered 7, after the others
+  } faelle[] = {{"in order", g, false}, {"out of order", getauscht, false}, {"a shared number", g, true}};
+  TZug *zwilling = nullptr;
+  for (const auto &f : faelle) {
+    SCOPED_TRACE(f.Fall);
+    if (f.Zwilling) zwilling = Zug(7, 60, 0);
+    for (THaltestelle *h : HaltestelleListe) {
+      qDeleteAll(h->Fahrstrassen());
+      h->FahrstrasseListe.clear();
+    }
+    Schreiben("Projekte/Test/Test.Fs4", Datei(f.Zeilen));
+    ASSERT_TRUE(FahrstrassenLaden(FahrstrassenDateiPfad()));
+    TFahrstrasse *r = HaltestelleListe[0]->Fahrstrasse(0);
+    ASSERT_TRUE(r);
+    TZugDaten *sieben = r->ZugDatenVonZug(zwilling ? zwilling : Zug7);
+    TZugDaten *zwoelf = r->ZugDatenVonZug(Zug12);
+    ASSERT_TRUE(sieben && zwoelf);
+    EXPECT_EQ(sieben->ZugDatenStartdelay, 500);
+    EXPECT_EQ(sieben->ZugDatenBremskontakt1, 3);
+    EXPECT_EQ(sieben->ZugDatenFunktionen.size(), 2);
+    EXPECT_TRUE(sieben->ZugDatenAktiv);
+    EXPECT_EQ(zwoelf->ZugDatenBremsdelay3, 1500);
+    EXPECT_EQ(zwoelf->ZugDatenSoundDatei, QString::fromUtf8("Glocke_Bahnübergang.wav"));
+    EXPECT_FALSE(zwoelf->ZugDatenAktiv);
+    if (zwilling) {
+      TZugDaten *erste = r->ZugDatenVonZug(Zug7);
+      ASSERT_TRUE(erste);
+      EXPECT_EQ(erste->Name(), sieben->Name());
+      EXPECT_EQ(erste->ZugDatenStartdelay, 0);
+      EXPECT_TRUE(erste->ZugDatenFunktionen.isEmpty());
+    }
+  }
+}
