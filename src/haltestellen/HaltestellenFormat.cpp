@@ -12,14 +12,14 @@ QChar Zeichen(QStringView Zeile, int Pos) { return Pos <= Zeile.size() ? Zeile[P
 QChar Zeichen(TRohZeile Zeile, int Pos) { return Pos <= Zeile.size() ? Zeile[Pos - 1] : QChar(); }
 
 QStringView Spalten(QStringView Zeile, int Von, int Anzahl) { return SpaltenAnsicht(Zeile, Von, Anzahl); }
-TRohZeile Spalten(TRohZeile Zeile, int Von, int Anzahl) {
+inline TRohZeile Spalten(TRohZeile Zeile, int Von, int Anzahl) {
   if (Von < 1 || Von > Zeile.size()) return TRohZeile();
   return Zeile.mid(Von - 1, Anzahl);
 }
 
 // The plain case of a column, 1 to 9 decimal digits, read at once; anything else as TryStrToInt
 // reads it.
-template <class TZeichen> bool NurZiffern(const TZeichen *z, qsizetype n, qint32 &Wert) {
+template <class TZeichen> inline bool NurZiffern(const TZeichen *z, qsizetype n, qint32 &Wert) {
   if (n < 1 || n > 9) return false;
   qint32 w = 0;
   for (qsizetype i = 0; i < n; ++i) {
@@ -30,39 +30,45 @@ template <class TZeichen> bool NurZiffern(const TZeichen *z, qsizetype n, qint32
   Wert = w;
   return true;
 }
-bool Zahl(QStringView Text, qint32 &Wert) {
+inline bool Zahl(QStringView Text, qint32 &Wert) {
   return NurZiffern(Text.utf16(), Text.size(), Wert) || TryStrToInt(Text, Wert);
 }
-bool Zahl(TRohZeile Text, qint32 &Wert) {
-  if (NurZiffern(reinterpret_cast<const unsigned char *>(Text.data()), Text.size(), Wert)) return true;
-  return TryStrToInt(QStringView(Text.toString()), Wert);
+Q_NEVER_INLINE bool ZahlDekodiert(TRohZeile Text, qint32 &Wert) { return TryStrToInt(QStringView(Text.toString()), Wert); }
+inline bool Zahl(TRohZeile Text, qint32 &Wert) {
+  return NurZiffern(reinterpret_cast<const unsigned char *>(Text.data()), Text.size(), Wert) || ZahlDekodiert(Text, Wert);
 }
-
-template <class TQuelle> struct TZeilenArt;
-template <> struct TZeilenArt<TTextZeilen> {
-  using Zeile = QStringView;
-  static Zeile Leer() { return QStringView(u""); }
-};
-template <> struct TZeilenArt<TRohZeilen> {
-  using Zeile = TRohZeile;
-  static Zeile Leer() { return TRohZeile("", 0); }
-};
 
 // The lines in the manner of ReadLn: past the end every line is "". A line is a view into the
 // text; what a record keeps is copied out of it.
-template <class TQuelle> class TZeilen {
+template <class TQuelle> class TZeilen;
+template <> class TZeilen<TTextZeilen> {
 public:
-  using Zeile = typename TZeilenArt<TQuelle>::Zeile;
-  explicit TZeilen(const TQuelle &Zeilen) : FZeilen(Zeilen) {}
+  using Zeile = QStringView;
+  explicit TZeilen(const TTextZeilen &Zeilen) : FZeilen(Zeilen) {}
   Zeile ReadLn() {
     ++FNr;
-    return FNr <= FZeilen.size() ? FZeilen[FNr - 1] : TZeilenArt<TQuelle>::Leer();
+    return FNr <= FZeilen.size() ? FZeilen[FNr - 1] : QStringView(u"");
   }
   bool Eof() const { return FNr >= FZeilen.size(); }
   int Nr() const { return FNr; } // the line read last (1-based)
 
 private:
-  const TQuelle &FZeilen;
+  const TTextZeilen &FZeilen;
+  int FNr = 0;
+};
+template <> class TZeilen<TRohZeilen> {
+public:
+  using Zeile = TRohZeile;
+  explicit TZeilen(const TRohZeilen &Zeilen) : FLeser(Zeilen) {}
+  Zeile ReadLn() {
+    ++FNr;
+    return FLeser.Ende() ? TRohZeile("", 0) : FLeser.Naechste();
+  }
+  bool Eof() const { return FLeser.Ende(); }
+  int Nr() const { return FNr; }
+
+private:
+  TRohZeilen::TLeser FLeser;
   int FNr = 0;
 };
 
@@ -92,7 +98,8 @@ private:
   bool ZugDatenLesen(TZugDatenSatz &D, std::optional<THaltestellenLeseFehler> &Abbruch);
   // FeldName and Nr (when not 0, appended) name the field; the name is made only for an error.
   // Reads into Ziel, a field of a fresh record (no value, no error).
-  void Feld(TZugDatenZahl &Ziel, Zeile Z, int ZeilenNr, int Von, int Anzahl, const char *FeldName, int Nr = 0);
+  Q_ALWAYS_INLINE void Feld(TZugDatenZahl &Ziel, Zeile Z, int ZeilenNr, int Von, int Anzahl, const char *FeldName,
+                            int Nr = 0);
 
   // A route of section 2 read (or cut short): into its stop's list, or handed to S.
   void FahrstrasseFertig(TFahrstrassenDateiInhalt &I, TFahrstrassenZugDatenSatz &F);
@@ -194,12 +201,12 @@ template <class TQuelle> void TFahrstrassenLeser<TQuelle>::Abschnitt2(TFahrstras
       f.Ausgeblendet = Zeichen(zd, 14) == QLatin1Char('1');
       f.ZugDaten.reserve(nd > 0 ? qMin(nd, 1000) : 0);
       for (qint32 d = 0; d < nd; ++d) {
-        TZugDatenSatz s;
-        if (!ZugDatenLesen(s, I.Abschnitt2Abbruch)) {
+        // Read in its place; a set cut short is not kept.
+        if (!ZugDatenLesen(f.ZugDaten.emplace_back(), I.Abschnitt2Abbruch)) {
+          f.ZugDaten.removeLast();
           FahrstrasseFertig(I, f);
           return;
         }
-        f.ZugDaten.append(std::move(s));
       }
       FahrstrasseFertig(I, f);
     }
@@ -211,17 +218,20 @@ template <class TQuelle> void TFahrstrassenLeser<TQuelle>::FahrstrasseFertig(TFa
   else I.Abschnitt2.last().Fahrstrassen.append(std::move(F));
 }
 
+// The error of a field that did not read; FeldName and Nr (when not 0, appended) name it.
+template <class TZeile>
+Q_NEVER_INLINE void FeldFehler(TZugDatenZahl &Ziel, TZeile Z, int ZeilenNr, const char *FeldName, int Nr) {
+  QString name = QString::fromLatin1(FeldName);
+  if (Nr) name += QString::number(Nr);
+  Ziel.Fehler = {ZeilenNr, QStringLiteral("MyZugDaten.") + name + QStringLiteral(" ") + Z.toString()};
+}
+
 template <class TQuelle>
 void TFahrstrassenLeser<TQuelle>::Feld(TZugDatenZahl &Ziel, Zeile Z, int ZeilenNr, int Von, int Anzahl,
                                        const char *FeldName, int Nr) {
   qint32 w = 0;
-  if (Zahl(Spalten(Z, Von, Anzahl), w)) {
-    Ziel.Wert = w;
-  } else {
-    QString name = QString::fromLatin1(FeldName);
-    if (Nr) name += QString::number(Nr);
-    Ziel.Fehler = {ZeilenNr, QStringLiteral("MyZugDaten.") + name + QStringLiteral(" ") + Z.toString()};
-  }
+  if (Q_LIKELY(Zahl(Spalten(Z, Von, Anzahl), w))) Ziel.Wert = w;
+  else FeldFehler(Ziel, Z, ZeilenNr, FeldName, Nr);
 }
 
 template <class TQuelle> bool TFahrstrassenLeser<TQuelle>::ZugDatenLesen(TZugDatenSatz &D, std::optional<THaltestellenLeseFehler> &Abbruch) {

@@ -5,9 +5,6 @@
 #include <QSaveFile>
 
 #include <cstring>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 #include <string>
 
 namespace {
@@ -125,60 +122,10 @@ TTextZeilen::TTextZeilen(const QStringList &Zeilen) {
 
 QChar TRohZeile::operator[](qsizetype i) const { return QChar(Win1252.Zeichen[static_cast<unsigned char>(FDaten[i])]); }
 
-TRohZeile TRohZeile::mid(qsizetype Pos, qsizetype Anzahl) const {
-  if (Pos > FAnzahl) return TRohZeile();
-  if (Pos < 0) {
-    if (Anzahl < 0 || Anzahl + Pos >= FAnzahl) return *this;
-    if (Anzahl + Pos <= 0) return TRohZeile();
-    Anzahl += Pos;
-    Pos = 0;
-  } else if (Anzahl < 0 || Anzahl > FAnzahl - Pos) {
-    Anzahl = FAnzahl - Pos;
-  }
-  return TRohZeile(FDaten + Pos, Anzahl);
-}
-
 QString TRohZeile::toString() const {
   if (!FDaten) return QString();
   if (FAnzahl == 0) return QString(QLatin1StringView(""));
   return Dekodiert(FDaten, FAnzahl);
-}
-
-namespace {
-// Calls Tun(i) for the position i of each LF in the bytes, in order: 16 bytes compared at once.
-template <class F> void JedesLf(const char *Bytes, qsizetype Anzahl, F Tun) {
-  qsizetype i = 0;
-#ifdef __SSE2__
-  const __m128i lf = _mm_set1_epi8('\n');
-  for (; i + 16 <= Anzahl; i += 16) {
-    unsigned m = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(Bytes + i)), lf)));
-    for (; m; m &= m - 1) Tun(i + __builtin_ctz(m));
-  }
-#endif
-  for (; i < Anzahl; ++i)
-    if (Bytes[i] == '\n') Tun(i);
-}
-} // namespace
-
-TRohZeilen::TRohZeilen(const QByteArray &Bytes) : FBytes(Bytes) {
-  if (FBytes.isEmpty()) return;
-  const char *b = FBytes.constData();
-  const qsizetype n = FBytes.size();
-  qsizetype anzahl = 0;
-  JedesLf(b, n, [&](qsizetype) { ++anzahl; });
-  FAnfang.reserve(anzahl + 2);
-  FAnfang.append(0);
-  JedesLf(b, n, [&](qsizetype i) { FAnfang.append(i + 1); });
-  // A last line without end counts; after a last LF there is no further line.
-  if (FAnfang.last() < n) FAnfang.append(n + 1);
-}
-
-TRohZeile TRohZeilen::operator[](qsizetype i) const {
-  const qsizetype von = FAnfang[i];
-  qsizetype n = FAnfang[i + 1] - 1 - von;
-  const char *d = FBytes.constData() + von;
-  if (n > 0 && d[n - 1] == '\r') --n;
-  return TRohZeile(d, n);
 }
 
 bool DateiLesen(const QString &Datei, QByteArray &Bytes, QString *Fehler) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <cstring>
 
 // Windows-1252 both ways. Characters that the code page lacks are written as "?"; the five bytes
 // the code page leaves undefined (81 8D 8F 90 9D) read as the control characters of the same number.
@@ -73,8 +74,9 @@ private:
 };
 
 // The lines of Windows-1252 bytes left as bytes, for a reader that takes most of a file as
-// numbers: a line (TRohZeile) is a view into the bytes the object holds (copies share them) and
-// is decoded only where a text is taken from it. The lines are those of Win1252Zeilen.
+// numbers and reads it from the top: a line (TRohZeile) is a view into the bytes the object holds
+// (copies share them), found when it is read and decoded only where a text is taken from it. The
+// lines are those of Win1252Zeilen.
 class TRohZeile {
 public:
   TRohZeile() = default; // a null line, as QStringView()
@@ -85,7 +87,18 @@ public:
   // The decoded character at i (0 <= i < size()).
   QChar operator[](qsizetype i) const;
   // As QStringView::mid: Pos and Anzahl are clamped to the line, past its end the line is null.
-  TRohZeile mid(qsizetype Pos, qsizetype Anzahl = -1) const;
+  TRohZeile mid(qsizetype Pos, qsizetype Anzahl = -1) const {
+    if (Pos > FAnzahl) return TRohZeile();
+    if (Pos < 0) {
+      if (Anzahl < 0 || Anzahl + Pos >= FAnzahl) return *this;
+      if (Anzahl + Pos <= 0) return TRohZeile();
+      Anzahl += Pos;
+      Pos = 0;
+    } else if (Anzahl < 0 || Anzahl > FAnzahl - Pos) {
+      Anzahl = FAnzahl - Pos;
+    }
+    return TRohZeile(FDaten + Pos, Anzahl);
+  }
   // The decoded text; a null line gives a null string.
   QString toString() const;
 
@@ -97,15 +110,32 @@ private:
 class TRohZeilen {
 public:
   TRohZeilen() = default;
-  explicit TRohZeilen(const QByteArray &Bytes);
-  qsizetype size() const { return FAnfang.isEmpty() ? 0 : FAnfang.size() - 1; }
-  TRohZeile operator[](qsizetype i) const;
+  explicit TRohZeilen(const QByteArray &Bytes) : FBytes(Bytes) {}
+
+  // Reads the lines one after the other, from the first; the lines must outlive it.
+  class TLeser {
+  public:
+    explicit TLeser(const TRohZeilen &Zeilen)
+        : FPos(Zeilen.FBytes.constData()), FEnde(Zeilen.FBytes.constData() + Zeilen.FBytes.size()) {}
+    bool Ende() const { return FPos >= FEnde; } // no line left
+    // The next line (not at the end).
+    TRohZeile Naechste() {
+      const char *lf = static_cast<const char *>(std::memchr(FPos, '\n', size_t(FEnde - FPos)));
+      const char *zeilenEnde = lf ? lf : FEnde;
+      qsizetype n = zeilenEnde - FPos;
+      if (n > 0 && FPos[n - 1] == '\r') --n;
+      const TRohZeile z(FPos, n);
+      FPos = lf ? lf + 1 : FEnde;
+      return z;
+    }
+
+  private:
+    const char *FPos;
+    const char *FEnde;
+  };
 
 private:
   QByteArray FBytes;
-  // Where each line starts, and after the last line where a next one would start (one past its
-  // LF, or one past the end of the bytes for a last line without end).
-  QList<qsizetype> FAnfang;
 };
 
 // Each file function comes twice: the QString version resolves the path (case-insensitively),

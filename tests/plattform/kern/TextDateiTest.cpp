@@ -63,7 +63,7 @@ TEST(TextDatei, ZeilenTrennenUndDekodierenTabelle) {
       {"eins\r\nzwei\nletzte ohne Ende", {"eins", "zwei", "letzte ohne Ende"}},
       {QByteArray("\x80\x81\x8D\x9F\xE4\xFF\r\n", 8), {hoch}},
       {QByteArray("a\0b\r\n\0", 6), {QString("a") + QChar(0) + "b", QString(QChar(0))}},
-      // Line ends on both sides of the 16-byte steps in which the raw lines find them.
+      // Long lines, lines of 15 to 17 bytes and a run of empty lines.
       {QByteArray(15, 'x') + "\n" + QByteArray(15, 'y') + "\r\n" + QByteArray(17, 'z') + "\n\n" + QByteArray(31, 'w'),
        {QString(15, 'x'), QString(15, 'y'), QString(17, 'z'), "", QString(31, 'w')}},
       {QByteArray(16, '\n'), QStringList(16, "")},
@@ -85,12 +85,15 @@ TEST(TextDatei, ZeilenTrennenUndDekodierenTabelle) {
     EXPECT_EQ(gelesen, f.Zeilen) << name;
     TRohZeilen roh;
     ASSERT_TRUE(TextDateiLesen(TDateiPfad(datei), roh)) << name;
-    ASSERT_EQ(roh.size(), f.Zeilen.size()) << name;
-    for (qsizetype i = 0; i < roh.size(); ++i) {
-      EXPECT_EQ(roh[i].toString(), f.Zeilen[i]) << name << " line " << i;
-      ASSERT_EQ(roh[i].size(), f.Zeilen[i].size()) << name << " line " << i;
-      for (qsizetype k = 0; k < roh[i].size(); ++k) EXPECT_EQ(roh[i][k], f.Zeilen[i][k]) << name << " line " << i;
+    TRohZeilen::TLeser rohLeser(roh);
+    for (qsizetype i = 0; i < f.Zeilen.size(); ++i) {
+      ASSERT_FALSE(rohLeser.Ende()) << name << " line " << i;
+      const TRohZeile z = rohLeser.Naechste();
+      EXPECT_EQ(z.toString(), f.Zeilen[i]) << name << " line " << i;
+      ASSERT_EQ(z.size(), f.Zeilen[i].size()) << name << " line " << i;
+      for (qsizetype k = 0; k < z.size(); ++k) EXPECT_EQ(z[k], f.Zeilen[i][k]) << name << " line " << i;
     }
+    EXPECT_TRUE(rohLeser.Ende()) << name;
     TTextLeser l;
     ASSERT_TRUE(l.Oeffnen(datei)) << name;
     EXPECT_EQ(l.AnzahlZeilen(), f.Zeilen.size()) << name;
