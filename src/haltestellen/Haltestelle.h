@@ -213,6 +213,11 @@ TFahrstrasse *FahrstrasseHinzufugen(THaltestelle *Haltestelle, const QString &Na
 // train's MaxSpeed, start contact KontaktListe[1], target and release contact the last contact,
 // release when occupied, sound output that of the start stop. Returns the new data.
 TZugDaten *ZugDatenHinzufugen(TFahrstrasse *Fahrstrasse, TZug *Zug);
+// The same for each train of Zuege that is not nullptr, in that order.
+void ZugDatenHinzufugen(TFahrstrasse *Fahrstrasse, const QList<TZug *> &Zuege);
+// Whether Name is the name ZugDatenHinzufugen gives the data of the train numbered ZugNr on the
+// route named Route.
+bool IstZugDatenName(QStringView Name, QStringView Route, qint32 ZugNr);
 
 // Marks (true) or unmarks (false) the route on the track diagram: every piece whose grid cell
 // holds an element gives it its FahrstrasseStellung and, when Aktiv, the in-route mark. Pieces in

@@ -232,9 +232,7 @@ void Abschnitt1Anwenden(const TFahrstrassenDateiInhalt &I, QSet<TFahrstrasse *> 
       f->KontaktListe = s.KontaktListe;
       if (I.Version >= 24) f->StartMagnetArtikel = s.StartMagnetArtikel;
       f->FahrstrassenFurAlleZugeStringlist = s.FahrstrassenFurAlleZugeStringlist;
-      f->ZugDatenListe.reserve(zuege);
-      for (TZug *z : ZugListe)
-        if (z) ZugDatenHinzufugen(f, z);
+      ZugDatenHinzufugen(f, ZugListe);
       if (nummernEindeutig) EindeutigBenannt.insert(f);
     }
   }
@@ -253,10 +251,12 @@ void Abschnitt2FahrstrasseAnwenden(THaltestelle *H, const TFahrstrassenZugDatenS
   if (f && !FahrstrassenLadeFehler && !OhneHaltestelle.contains(f)) f->FahrstrasseAusgeblendet = Fs.Ausgeblendet;
   if (!f || Fs.ZugDaten.isEmpty()) return;
   // The route's train data by name, the last of a name winning (as TFahrstrasse::ZugDatenSuchen
-  // finds them); applying them changes no name. Where the names are known to differ, the data at
-  // the record's own position is taken when its name matches (the file lists them in the order
-  // they were made), and the names are looked up only for a record that is not in its place.
+  // finds them); applying them changes no name. Where the names are known to differ (the data were
+  // made by this read, each named after the route and its train's number), the data at the
+  // record's own position are taken when the record bears their name (the file lists them in the
+  // order they were made), and the names are looked up only for a record that is not in its place.
   const bool eindeutig = EindeutigBenannt.contains(f);
+  const QString route = f->objectName();
   QHash<QString, TZugDaten *> nachName;
   bool nachNameGemacht = false;
   for (qsizetype k = 0; k < Fs.ZugDaten.size(); ++k) {
@@ -265,7 +265,7 @@ void Abschnitt2FahrstrasseAnwenden(THaltestelle *H, const TFahrstrassenZugDatenS
     TZugDaten *d = nullptr;
     if (eindeutig && k < f->ZugDatenListe.size()) {
       TZugDaten *c = f->ZugDatenListe[k];
-      if (c && c->objectName() == s.Name) d = c;
+      if (c && IstZugDatenName(s.Name, route, c->ZugNr)) d = c;
     }
     if (!d) {
       if (!nachNameGemacht) {

@@ -387,3 +387,39 @@ TEST_F(TDateiWelt, ZugDatenSatzFindetSeineZugDatenAuchAusserDerReihe) {
     }
   }
 }
+
+// The name of a train's data on a route is recognised as that route's and that number's only.
+TEST_F(TDateiWelt, ZugDatenNameWirdErkannt) {
+  TFahrstrasse *r = FahrstrasseHinzufugen(HaltestelleListe[0], QString::fromUtf8("Weg_Süd_1"));
+  TZug *ohneNummer = Zug(0);
+  TZug *gross = Zug(123456);
+  TZug *negativ = Zug(-5);
+  ZugDatenHinzufugen(r, QList<TZug *>{Zug7, nullptr, ohneNummer, gross, negativ});
+  ASSERT_EQ(r->ZugDatenListe.size(), 4);
+  for (const QPointer<TZugDaten> &d : r->ZugDatenListe) {
+    SCOPED_TRACE(d->Name().toStdString());
+    EXPECT_TRUE(IstZugDatenName(d->Name(), r->Name(), d->ZugNr));
+    EXPECT_FALSE(IstZugDatenName(d->Name(), r->Name(), d->ZugNr + 1));
+    EXPECT_FALSE(IstZugDatenName(d->Name(), r->Name(), d->ZugNr * 10 + 1));
+    EXPECT_FALSE(IstZugDatenName(d->Name(), QString::fromUtf8("Weg_Süd"), d->ZugNr));
+    EXPECT_FALSE(IstZugDatenName(d->Name() + "0", r->Name(), d->ZugNr));
+    EXPECT_FALSE(IstZugDatenName(d->Name().mid(1), r->Name(), d->ZugNr));
+  }
+  EXPECT_EQ(r->ZugDatenListe[0]->Name(), QString::fromUtf8("Zugdaten_Weg_Süd_1_7"));
+  EXPECT_EQ(r->ZugDatenListe[3]->Name(), QString::fromUtf8("Zugdaten_Weg_Süd_1_-5"));
+  // Made for many trains at once, the data are those made one by one.
+  TFahrstrasse *einzeln = FahrstrasseHinzufugen(HaltestelleListe[0], QString::fromUtf8("Weg_Süd_1"));
+  for (TZug *z : {Zug7, ohneNummer, gross, negativ}) ZugDatenHinzufugen(einzeln, z);
+  ASSERT_EQ(einzeln->ZugDatenListe.size(), 4);
+  for (int i = 0; i < 4; ++i) {
+    const TZugDaten *a = r->ZugDatenListe[i], *b = einzeln->ZugDatenListe[i];
+    EXPECT_EQ(a->Name(), b->Name());
+    EXPECT_EQ(a->Zug, b->Zug);
+    EXPECT_EQ(a->ZugDatenStarttempo, b->ZugDatenStarttempo);
+    EXPECT_EQ(a->ZugDatenStartkontakt, b->ZugDatenStartkontakt);
+    EXPECT_EQ(a->ZugDatenZielkontakt, b->ZugDatenZielkontakt);
+    EXPECT_EQ(a->ZugDatenFreigabekontakt, b->ZugDatenFreigabekontakt);
+    EXPECT_EQ(a->ZugDatenFreigabeBesetzt, b->ZugDatenFreigabeBesetzt);
+    EXPECT_EQ(a->ZugDatenSoundOrt, b->ZugDatenSoundOrt);
+  }
+}
