@@ -51,19 +51,22 @@ QString Einzeilig(const QString &Text) {
 }
 
 // Zero-filled number in a column of Stellen digits; a value that does not fit is clamped and
-// logged.
-QString Spalte(qint32 Wert, int Stellen, const QString &Wo) {
+// logged, with the text Wo() names it by (made only then).
+template <class TWo> QString SpalteMit(qint32 Wert, int Stellen, const TWo &Wo) {
   const qint32 max = Stellen == 1 ? 9 : Stellen == 3 ? 999 : 99999;
   qint32 w = Wert;
   if (w < 0) w = 0;
   if (w > max) w = max;
   if (w != Wert)
-    LogBuchEintrag(Wo + QStringLiteral(" : Wert ") + QString::number(Wert) +
+    LogBuchEintrag(Wo() + QStringLiteral(" : Wert ") + QString::number(Wert) +
                        QStringLiteral(" passt nicht in die Datei, gespeichert als ") +
                        QString::number(w),
                    1);
   if (Stellen == 1) return QString::number(w);
   return Stellen == 3 ? IntToStr3Stellig(w) : IntToStr5Stellig(w);
+}
+QString Spalte(qint32 Wert, int Stellen, const QString &Wo) {
+  return SpalteMit(Wert, Stellen, [&] { return Wo; });
 }
 
 // Counts are never clamped.
@@ -421,9 +424,12 @@ QStringList FahrstrassenDateiZeilen() {
       z << Einzeilig(f->Name());
       z << Anzahl3(ds.size()) + (f->FahrstrasseAusgeblendet ? QStringLiteral(" ZugDaten 1") : QStringLiteral(" ZugDaten 0"));
       for (TZugDaten *d : ds) {
-        const QString wo = QStringLiteral("Fahrstrasse ") + f->Name() + QStringLiteral(" ") + d->Name();
-        auto n3 = [&](qint32 w, const char *feld) { return Spalte(w, 3, wo + QStringLiteral(" ") + QLatin1String(feld)); };
-        auto n5 = [&](qint32 w, const char *feld) { return Spalte(w, 5, wo + QStringLiteral(" ") + QLatin1String(feld)); };
+        // What a clamped value is logged as, made only for one (20,000 train data sets are written
+        // for a large project).
+        const auto wo = [&] { return QStringLiteral("Fahrstrasse ") + f->Name() + QStringLiteral(" ") + d->Name(); };
+        auto feldWo = [&](const char *feld) { return [&wo, feld] { return wo() + QStringLiteral(" ") + QLatin1String(feld); }; };
+        auto n3 = [&](qint32 w, const char *feld) { return SpalteMit(w, 3, feldWo(feld)); };
+        auto n5 = [&](qint32 w, const char *feld) { return SpalteMit(w, 5, feldWo(feld)); };
         const QString m = QStringLiteral("-");
         z << (d->ZugDatenAktiv ? QStringLiteral("X") : QStringLiteral("0")) + Einzeilig(d->Name());
         z << n3(d->ZugDatenStartkontakt, "ZugDatenStartkontakt") + m + n5(d->ZugDatenStartdelay, "ZugDatenStartdelay") +
@@ -437,13 +443,17 @@ QStringList FahrstrassenDateiZeilen() {
         z << n3(d->ZugDatenZielkontakt, "ZugDatenZielkontakt") + m + n5(d->ZugDatenZieldelay, "ZugDatenZieldelay") + m +
                  n3(d->ZugDatenFreigabekontakt, "ZugDatenFreigabekontakt") +
                  (d->ZugDatenFreigabeBesetzt ? QStringLiteral("-1") : QStringLiteral("-0")) + m +
-                 Spalte(d->ZugDatenWendenBeiAnkunft, 1, wo + QStringLiteral(" ZugDatenWendenBeiAnkunft")) +
+                 SpalteMit(d->ZugDatenWendenBeiAnkunft, 1, feldWo("ZugDatenWendenBeiAnkunft")) +
                  (d->ZugDatenGebrauchen ? QStringLiteral("1") : QStringLiteral("0")) +
                  (d->ZugDatenNachsteFahrstrasse ? QStringLiteral("1") : QStringLiteral("0"));
-        for (int n = 1; n <= 5; ++n)
-          z << Spalte(d->FolgeKontakt(n), 3, wo + QStringLiteral(" ZugDatenFolgeKontakt") + QString::number(n)) + m +
-                   Spalte(d->FolgeMagnetArt(n), 3, wo + QStringLiteral(" ZugDatenFolgeMagnetArt") + QString::number(n)) + m +
-                   Spalte(d->FolgeschaltungBild(n), 1, wo + QStringLiteral(" ZugDatenFolgeschaltungBild") + QString::number(n));
+        for (int n = 1; n <= 5; ++n) {
+          auto folgeWo = [&](const char *feld) {
+            return [&wo, feld, n] { return wo() + QStringLiteral(" ") + QLatin1String(feld) + QString::number(n); };
+          };
+          z << SpalteMit(d->FolgeKontakt(n), 3, folgeWo("ZugDatenFolgeKontakt")) + m +
+                   SpalteMit(d->FolgeMagnetArt(n), 3, folgeWo("ZugDatenFolgeMagnetArt")) + m +
+                   SpalteMit(d->FolgeschaltungBild(n), 1, folgeWo("ZugDatenFolgeschaltungBild"));
+        }
         z << n5(d->ZugDatenSoundDelay, "ZugDatenSoundDelay") + m + Einzeilig(d->ZugDatenSoundDatei);
         z << Anzahl3(d->ZugDatenFunktionen.size()) + QStringLiteral(" Anzahl ZugDatenFunktionen");
         for (const QString &s : d->ZugDatenFunktionen) z << Einzeilig(s);

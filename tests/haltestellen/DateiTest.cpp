@@ -423,3 +423,19 @@ TEST_F(TDateiWelt, ZugDatenNameWirdErkannt) {
     EXPECT_EQ(a->ZugDatenSoundOrt, b->ZugDatenSoundOrt);
   }
 }
+
+// A clamped value of a train data set is logged with its route, its data and its field.
+TEST_F(TDateiWelt, BegrenzterZugDatenWertNenntRouteDatenUndFeld) {
+  ASSERT_TRUE(RoutenLesen("Fahrstrassen_027.Fs4"));
+  TZugDaten *d = HaltestelleListe[0]->Fahrstrasse(0)->ZugDatenVonZug(Zug7);
+  ASSERT_TRUE(d);
+  d->FolgeMagnetArt(3) = 1234;
+  d->ZugDatenWendenBeiAnkunft = 12;
+  d->ZugDatenSoundDelay = -1;
+  FahrstrassenDateiZeilen();
+  const QString wo = QStringLiteral("Fahrstrasse Fahrstrasse_Nach_Bf_Nord_1 Zugdaten_Fahrstrasse_Nach_Bf_Nord_1_7 ");
+  for (const QString &text : {wo + "ZugDatenFolgeMagnetArt3 : Wert 1234 passt nicht in die Datei, gespeichert als 999",
+                              wo + "ZugDatenWendenBeiAnkunft : Wert 12 passt nicht in die Datei, gespeichert als 9",
+                              wo + "ZugDatenSoundDelay : Wert -1 passt nicht in die Datei, gespeichert als 0"})
+    EXPECT_TRUE(LogEnthaelt(text)) << text.toStdString();
+}
