@@ -4,6 +4,7 @@
 #include "haltestellen/HaltestellenAnbindung.h"
 
 #include <charconv>
+#include <optional>
 
 // Every field the accessors stand for is there: the accessors read the real fields, and a field
 // that goes away or is renamed stops the build here instead of reading a neutral value.
@@ -16,7 +17,8 @@ static_assert(requires(TGleisBildElement *e) {
 
 // ---------------------------------------------------------------- TZugDaten
 
-TZugDaten::TZugDaten(TFahrstrasse *Fahrstrasse) : QObject(Fahrstrasse) { ZugDatenVorgaben(); }
+// The members start at the defaults ZugDatenVorgaben gives.
+TZugDaten::TZugDaten(TFahrstrasse *Fahrstrasse) : QObject(Fahrstrasse) {}
 
 TFahrstrasse *TZugDaten::Fahrstrasse() const { return qobject_cast<TFahrstrasse *>(parent()); }
 
@@ -190,33 +192,72 @@ TFahrstrasse *FahrstrasseHinzufugen(THaltestelle *Haltestelle, const QString &Na
   return f;
 }
 
-TZugDaten *ZugDatenHinzufugen(TFahrstrasse *Fahrstrasse, TZug *Zug) {
-  if (!Fahrstrasse) return nullptr;
-  auto *d = new TZugDaten(Fahrstrasse);
+namespace {
+// What the data of every train on a route start with, found once per route.
+struct TZugDatenVorlage {
+  explicit TZugDatenVorlage(TFahrstrasse *F) : Fahrstrasse(F), Route(F->objectName()), Letzter(F->LetzterKontakt()) {
+    THaltestelle *start = F->Besitzer();
+    if (!start) start = HaltestelleNachNr(F->StartHaltestelleNr);
+    if (start) SoundOrt = start->HaltestelleSoundOrt;
+  }
+  TFahrstrasse *Fahrstrasse;
+  QString Route;
+  qint32 Letzter;
+  std::optional<qint32> SoundOrt;
+};
+
+constexpr QLatin1StringView ZugDatenVorne("Zugdaten_");
+
+TZugDaten *ZugDatenMachen(const TZugDatenVorlage &V, TZug *Zug) {
+  auto *d = new TZugDaten(V.Fahrstrasse);
   d->Zug = Zug;
   d->ZugNr = Anbindung::ZugNr(Zug);
   // "Zugdaten_<route>_<ZugNr>", made in one buffer (20,000 of these are made when a large
   // project opens).
-  const QString route = Fahrstrasse->objectName();
   char nr[12];
   const auto ende = std::to_chars(nr, nr + sizeof nr, d->ZugNr).ptr;
   QString name;
-  name.reserve(9 + route.size() + 1 + qsizetype(ende - nr));
-  name += QLatin1StringView("Zugdaten_");
-  name += route;
+  name.reserve(ZugDatenVorne.size() + V.Route.size() + 1 + qsizetype(ende - nr));
+  name += ZugDatenVorne;
+  name += V.Route;
   name += QLatin1Char('_');
   name += QLatin1StringView(nr, qsizetype(ende - nr));
   d->setObjectName(name);
   d->ZugDatenStarttempo = Anbindung::MaxSpeed(Zug);
-  d->ZugDatenStartkontakt = Fahrstrasse->KontaktListe[1];
-  d->ZugDatenZielkontakt = Fahrstrasse->LetzterKontakt();
+  d->ZugDatenStartkontakt = V.Fahrstrasse->KontaktListe[1];
+  d->ZugDatenZielkontakt = V.Letzter;
   d->ZugDatenFreigabekontakt = d->ZugDatenZielkontakt;
   d->ZugDatenFreigabeBesetzt = true;
-  THaltestelle *start = Fahrstrasse->Besitzer();
-  if (!start) start = HaltestelleNachNr(Fahrstrasse->StartHaltestelleNr);
-  if (start) d->ZugDatenSoundOrt = start->HaltestelleSoundOrt;
-  Fahrstrasse->ZugDatenListe.append(d);
+  if (V.SoundOrt) d->ZugDatenSoundOrt = *V.SoundOrt;
+  V.Fahrstrasse->ZugDatenListe.append(d);
   return d;
+}
+} // namespace
+
+TZugDaten *ZugDatenHinzufugen(TFahrstrasse *Fahrstrasse, TZug *Zug) {
+  if (!Fahrstrasse) return nullptr;
+  return ZugDatenMachen(TZugDatenVorlage(Fahrstrasse), Zug);
+}
+
+void ZugDatenHinzufugen(TFahrstrasse *Fahrstrasse, const QList<TZug *> &Zuege) {
+  if (!Fahrstrasse) return;
+  const TZugDatenVorlage v(Fahrstrasse);
+  qsizetype n = 0;
+  for (TZug *z : Zuege) n += z ? 1 : 0;
+  Fahrstrasse->ZugDatenListe.reserve(Fahrstrasse->ZugDatenListe.size() + n);
+  for (TZug *z : Zuege)
+    if (z) ZugDatenMachen(v, z);
+}
+
+bool IstZugDatenName(QStringView Name, QStringView Route, qint32 ZugNr) {
+  if (!Name.startsWith(ZugDatenVorne)) return false;
+  Name = Name.mid(ZugDatenVorne.size());
+  if (!Name.startsWith(Route)) return false;
+  Name = Name.mid(Route.size());
+  if (Name.isEmpty() || Name[0] != QLatin1Char('_')) return false;
+  char nr[12];
+  const auto ende = std::to_chars(nr, nr + sizeof nr, ZugNr).ptr;
+  return Name.mid(1) == QLatin1StringView(nr, qsizetype(ende - nr));
 }
 
 void FahrstrasseMarkieren(TFahrstrasse *Fahrstrasse, bool Markieren) {

@@ -81,9 +81,7 @@ public:
   qint32 ZugDatenZielkontakt = 0;
   qint32 ZugDatenZieldelay = 2000;    // ms
   qint32 ZugDatenFreigabekontakt = 0; // non-zero gives the route's release command
-  bool ZugDatenFreigabeBesetzt = false;
   qint32 ZugDatenWendenBeiAnkunft = 0; // 0 nothing, 1 turn, 2 turn with a coupling function
-  bool ZugDatenNachsteFahrstrasse = false;
   qint32 ZugDatenFolgeKontakt1 = 0, ZugDatenFolgeKontakt2 = 0, ZugDatenFolgeKontakt3 = 0,
          ZugDatenFolgeKontakt4 = 0, ZugDatenFolgeKontakt5 = 0;     // follow-up contacts, 0 none
   qint32 ZugDatenFolgeMagnetArt1 = 0, ZugDatenFolgeMagnetArt2 = 0, ZugDatenFolgeMagnetArt3 = 0,
@@ -95,6 +93,10 @@ public:
   qint32 ZugDatenSoundDelay = 3000;   // ms
   qint32 ZugDatenSoundOrt = 1;
   QStringList ZugDatenFunktionen;     // KKK-DDDDD-S-<function text>
+  // The flags together at the end, where they take no padding (20,000 of these are made when a
+  // large project opens).
+  bool ZugDatenFreigabeBesetzt = false;
+  bool ZugDatenNachsteFahrstrasse = false;
   bool ZugDatenGebrauchen = false;    // use the train's own start speed and command lists
   bool ZugDatenAktiv = true;          // the route is active for this train
 };
@@ -211,6 +213,11 @@ TFahrstrasse *FahrstrasseHinzufugen(THaltestelle *Haltestelle, const QString &Na
 // train's MaxSpeed, start contact KontaktListe[1], target and release contact the last contact,
 // release when occupied, sound output that of the start stop. Returns the new data.
 TZugDaten *ZugDatenHinzufugen(TFahrstrasse *Fahrstrasse, TZug *Zug);
+// The same for each train of Zuege that is not nullptr, in that order.
+void ZugDatenHinzufugen(TFahrstrasse *Fahrstrasse, const QList<TZug *> &Zuege);
+// Whether Name is the name ZugDatenHinzufugen gives the data of the train numbered ZugNr on the
+// route named Route.
+bool IstZugDatenName(QStringView Name, QStringView Route, qint32 ZugNr);
 
 // Marks (true) or unmarks (false) the route on the track diagram: every piece whose grid cell
 // holds an element gives it its FahrstrasseStellung and, when Aktiv, the in-route mark. Pieces in

@@ -51,19 +51,22 @@ QString Einzeilig(const QString &Text) {
 }
 
 // Zero-filled number in a column of Stellen digits; a value that does not fit is clamped and
-// logged.
-QString Spalte(qint32 Wert, int Stellen, const QString &Wo) {
+// logged, with the text Wo() names it by (made only then).
+template <class TWo> QString SpalteMit(qint32 Wert, int Stellen, const TWo &Wo) {
   const qint32 max = Stellen == 1 ? 9 : Stellen == 3 ? 999 : 99999;
   qint32 w = Wert;
   if (w < 0) w = 0;
   if (w > max) w = max;
   if (w != Wert)
-    LogBuchEintrag(Wo + QStringLiteral(" : Wert ") + QString::number(Wert) +
+    LogBuchEintrag(Wo() + QStringLiteral(" : Wert ") + QString::number(Wert) +
                        QStringLiteral(" passt nicht in die Datei, gespeichert als ") +
                        QString::number(w),
                    1);
   if (Stellen == 1) return QString::number(w);
   return Stellen == 3 ? IntToStr3Stellig(w) : IntToStr5Stellig(w);
+}
+QString Spalte(qint32 Wert, int Stellen, const QString &Wo) {
+  return SpalteMit(Wert, Stellen, [&] { return Wo; });
 }
 
 // Counts are never clamped.
@@ -190,8 +193,19 @@ void ZugDatenAnwenden(TZugDaten *d, const TZugDatenSatz &s) {
 }
 
 // Section 1: the routes of the stops that exist, each with one TZugDaten per train. A route whose
-// start or destination stop does not exist is added to OhneHaltestelle with its text.
-void Abschnitt1Anwenden(const TFahrstrassenDateiInhalt &I, QSet<TFahrstrasse *> &OhneHaltestelle) {
+// start or destination stop does not exist is added to OhneHaltestelle with its text. When the
+// trains' numbers all differ, so do the names of each new route's train data: those routes are
+// added to EindeutigBenannt.
+void Abschnitt1Anwenden(const TFahrstrassenDateiInhalt &I, QSet<TFahrstrasse *> &OhneHaltestelle,
+                        QSet<TFahrstrasse *> &EindeutigBenannt) {
+  qsizetype zuege = 0;
+  QSet<qint32> nummern;
+  for (TZug *z : ZugListe)
+    if (z) {
+      ++zuege;
+      nummern.insert(Anbindung::ZugNr(z));
+    }
+  const bool nummernEindeutig = nummern.size() == zuege;
   for (const TFahrstrassenHaltestelleSatz &hs : I.Abschnitt1) {
     THaltestelle *h = HaltestelleSuchen(hs.Name);
     if (!h) continue; // a stop that does not exist: its routes are skipped
@@ -221,8 +235,8 @@ void Abschnitt1Anwenden(const TFahrstrassenDateiInhalt &I, QSet<TFahrstrasse *> 
       f->KontaktListe = s.KontaktListe;
       if (I.Version >= 24) f->StartMagnetArtikel = s.StartMagnetArtikel;
       f->FahrstrassenFurAlleZugeStringlist = s.FahrstrassenFurAlleZugeStringlist;
-      for (TZug *z : ZugListe)
-        if (z) ZugDatenHinzufugen(f, z);
+      ZugDatenHinzufugen(f, ZugListe);
+      if (nummernEindeutig) EindeutigBenannt.insert(f);
     }
   }
 }
@@ -231,7 +245,8 @@ void Abschnitt1Anwenden(const TFahrstrassenDateiInhalt &I, QSet<TFahrstrasse *> 
 // when there is none of that name). Once a number has not read (FahrstrassenLadeFehler), nothing
 // more is taken.
 void Abschnitt2FahrstrasseAnwenden(THaltestelle *H, const TFahrstrassenZugDatenSatz &Fs,
-                                   const QSet<TFahrstrasse *> &OhneHaltestelle) {
+                                   const QSet<TFahrstrasse *> &OhneHaltestelle,
+                                   const QSet<TFahrstrasse *> &EindeutigBenannt) {
   TFahrstrasse *f = nullptr;
   if (H)
     for (TFahrstrasse *g : H->Fahrstrassen())
@@ -239,14 +254,31 @@ void Abschnitt2FahrstrasseAnwenden(THaltestelle *H, const TFahrstrassenZugDatenS
   if (f && !FahrstrassenLadeFehler && !OhneHaltestelle.contains(f)) f->FahrstrasseAusgeblendet = Fs.Ausgeblendet;
   if (!f || Fs.ZugDaten.isEmpty()) return;
   // The route's train data by name, the last of a name winning (as TFahrstrasse::ZugDatenSuchen
-  // finds them); applying them changes no name.
+  // finds them); applying them changes no name. Where the names are known to differ (the data were
+  // made by this read, each named after the route and its train's number), the data at the
+  // record's own position are taken when the record bears their name (the file lists them in the
+  // order they were made), and the names are looked up only for a record that is not in its place.
+  const bool eindeutig = EindeutigBenannt.contains(f);
+  const QString route = f->objectName();
   QHash<QString, TZugDaten *> nachName;
-  nachName.reserve(f->ZugDatenListe.size());
-  for (TZugDaten *d : f->ZugDatenListe)
-    if (d) nachName.insert(d->objectName(), d);
-  for (const TZugDatenSatz &s : Fs.ZugDaten) {
+  bool nachNameGemacht = false;
+  for (qsizetype k = 0; k < Fs.ZugDaten.size(); ++k) {
+    const TZugDatenSatz &s = Fs.ZugDaten[k];
     if (FahrstrassenLadeFehler) continue;
-    TZugDaten *d = nachName.value(s.Name);
+    TZugDaten *d = nullptr;
+    if (eindeutig && k < f->ZugDatenListe.size()) {
+      TZugDaten *c = f->ZugDatenListe[k];
+      if (c && IstZugDatenName(s.Name, route, c->ZugNr)) d = c;
+    }
+    if (!d) {
+      if (!nachNameGemacht) {
+        nachNameGemacht = true;
+        nachName.reserve(f->ZugDatenListe.size());
+        for (TZugDaten *e : f->ZugDatenListe)
+          if (e) nachName.insert(e->objectName(), e);
+      }
+      d = nachName.value(s.Name);
+    }
     if (!d) continue; // a train that is not in ZugListe: skipped
     ZugDatenAnwenden(d, s);
   }
@@ -392,9 +424,12 @@ QStringList FahrstrassenDateiZeilen() {
       z << Einzeilig(f->Name());
       z << Anzahl3(ds.size()) + (f->FahrstrasseAusgeblendet ? QStringLiteral(" ZugDaten 1") : QStringLiteral(" ZugDaten 0"));
       for (TZugDaten *d : ds) {
-        const QString wo = QStringLiteral("Fahrstrasse ") + f->Name() + QStringLiteral(" ") + d->Name();
-        auto n3 = [&](qint32 w, const char *feld) { return Spalte(w, 3, wo + QStringLiteral(" ") + QLatin1String(feld)); };
-        auto n5 = [&](qint32 w, const char *feld) { return Spalte(w, 5, wo + QStringLiteral(" ") + QLatin1String(feld)); };
+        // What a clamped value is logged as, made only for one (20,000 train data sets are written
+        // for a large project).
+        const auto wo = [&] { return QStringLiteral("Fahrstrasse ") + f->Name() + QStringLiteral(" ") + d->Name(); };
+        auto feldWo = [&](const char *feld) { return [&wo, feld] { return wo() + QStringLiteral(" ") + QLatin1String(feld); }; };
+        auto n3 = [&](qint32 w, const char *feld) { return SpalteMit(w, 3, feldWo(feld)); };
+        auto n5 = [&](qint32 w, const char *feld) { return SpalteMit(w, 5, feldWo(feld)); };
         const QString m = QStringLiteral("-");
         z << (d->ZugDatenAktiv ? QStringLiteral("X") : QStringLiteral("0")) + Einzeilig(d->Name());
         z << n3(d->ZugDatenStartkontakt, "ZugDatenStartkontakt") + m + n5(d->ZugDatenStartdelay, "ZugDatenStartdelay") +
@@ -408,13 +443,17 @@ QStringList FahrstrassenDateiZeilen() {
         z << n3(d->ZugDatenZielkontakt, "ZugDatenZielkontakt") + m + n5(d->ZugDatenZieldelay, "ZugDatenZieldelay") + m +
                  n3(d->ZugDatenFreigabekontakt, "ZugDatenFreigabekontakt") +
                  (d->ZugDatenFreigabeBesetzt ? QStringLiteral("-1") : QStringLiteral("-0")) + m +
-                 Spalte(d->ZugDatenWendenBeiAnkunft, 1, wo + QStringLiteral(" ZugDatenWendenBeiAnkunft")) +
+                 SpalteMit(d->ZugDatenWendenBeiAnkunft, 1, feldWo("ZugDatenWendenBeiAnkunft")) +
                  (d->ZugDatenGebrauchen ? QStringLiteral("1") : QStringLiteral("0")) +
                  (d->ZugDatenNachsteFahrstrasse ? QStringLiteral("1") : QStringLiteral("0"));
-        for (int n = 1; n <= 5; ++n)
-          z << Spalte(d->FolgeKontakt(n), 3, wo + QStringLiteral(" ZugDatenFolgeKontakt") + QString::number(n)) + m +
-                   Spalte(d->FolgeMagnetArt(n), 3, wo + QStringLiteral(" ZugDatenFolgeMagnetArt") + QString::number(n)) + m +
-                   Spalte(d->FolgeschaltungBild(n), 1, wo + QStringLiteral(" ZugDatenFolgeschaltungBild") + QString::number(n));
+        for (int n = 1; n <= 5; ++n) {
+          auto folgeWo = [&](const char *feld) {
+            return [&wo, feld, n] { return wo() + QStringLiteral(" ") + QLatin1String(feld) + QString::number(n); };
+          };
+          z << SpalteMit(d->FolgeKontakt(n), 3, folgeWo("ZugDatenFolgeKontakt")) + m +
+                   SpalteMit(d->FolgeMagnetArt(n), 3, folgeWo("ZugDatenFolgeMagnetArt")) + m +
+                   SpalteMit(d->FolgeschaltungBild(n), 1, folgeWo("ZugDatenFolgeschaltungBild"));
+        }
         z << n5(d->ZugDatenSoundDelay, "ZugDatenSoundDelay") + m + Einzeilig(d->ZugDatenSoundDatei);
         z << Anzahl3(d->ZugDatenFunktionen.size()) + QStringLiteral(" Anzahl ZugDatenFunktionen");
         for (const QString &s : d->ZugDatenFunktionen) z << Einzeilig(s);
@@ -439,10 +478,11 @@ bool FahrstrassenLaden(const QString &Pfad) {
   LadeFehlerElement.clear();
   FahrstrassenLadeFehler = false;
 
-  TTextZeilen zeilen;
+  TRohZeilen zeilen; // most of the file is numbers: only the texts kept are decoded
   QString fehler;
   TFahrstrassenDateiInhalt inhalt;
   QSet<TFahrstrasse *> ohneHaltestelle; // routes whose start or destination is unknown
+  QSet<TFahrstrasse *> eindeutigBenannt; // routes made here whose train data's names all differ
   bool abschnitt1Gelesen = false;
   if (!TextDateiLesen(datei, zeilen, &fehler)) {
     FahrstrassenFehlerText = fehler;
@@ -454,7 +494,7 @@ bool FahrstrassenLaden(const QString &Pfad) {
     auto abschnitt1 = [&](const TFahrstrassenDateiInhalt &I) {
       abschnitt1Angewandt = true;
       FahrstrassenDateiVersion = I.Version;
-      Abschnitt1Anwenden(I, ohneHaltestelle);
+      Abschnitt1Anwenden(I, ohneHaltestelle, eindeutigBenannt);
       HaltestellenDienst().MagnetArtikelListeFullen();
     };
     QString stopName;
@@ -466,10 +506,10 @@ bool FahrstrassenLaden(const QString &Pfad) {
         stopName = Haltestelle;
         stop = HaltestelleSuchen(Haltestelle);
       }
-      Abschnitt2FahrstrasseAnwenden(stop, Fs, ohneHaltestelle);
+      Abschnitt2FahrstrasseAnwenden(stop, Fs, ohneHaltestelle, eindeutigBenannt);
     };
     inhalt = FahrstrassenDateiLesenSchritte(zeilen, schritte);
-    zeilen = TTextZeilen();
+    zeilen = TRohZeilen();
     if (!abschnitt1Angewandt) abschnitt1(inhalt); // cut short: the routes read before the fault
     if (inhalt.Abschnitt1Abbruch) FahrstrassenFehlerText += inhalt.Abschnitt1Abbruch->Text;
     else abschnitt1Gelesen = true;

@@ -17,6 +17,7 @@
 #include <QStringList>
 
 class TTextZeilen;
+class TRohZeilen;
 #include <array>
 #include <functional>
 #include <optional>
@@ -145,8 +146,10 @@ struct TFahrstrassenDateiInhalt {
 };
 
 TFahrstrassenDateiInhalt FahrstrassenDateiLesen(const QStringList &Zeilen);
-// The same from the lines as views (as the file is read), without a string per line.
+// The same from the lines as views (as the file is read), without a string per line; from the
+// file's bytes, only the texts a record keeps are decoded.
 TFahrstrassenDateiInhalt FahrstrassenDateiLesenAnsicht(const TTextZeilen &Zeilen);
+TFahrstrassenDateiInhalt FahrstrassenDateiLesenAnsicht(const TRohZeilen &Zeilen);
 
 // What a routes file read hands on while it reads, for a caller that applies the records at once
 // and so never holds all the per-train records together.
@@ -161,3 +164,4 @@ struct TFahrstrassenLeseSchritte {
 // The same read handing section 1 and each route of section 2 to Schritte as it goes: the content
 // returned is that of FahrstrassenDateiLesenAnsicht, except that section 2's stops list no routes.
 TFahrstrassenDateiInhalt FahrstrassenDateiLesenSchritte(const TTextZeilen &Zeilen, const TFahrstrassenLeseSchritte &Schritte);
+TFahrstrassenDateiInhalt FahrstrassenDateiLesenSchritte(const TRohZeilen &Zeilen, const TFahrstrassenLeseSchritte &Schritte);

@@ -120,6 +120,14 @@ TTextZeilen::TTextZeilen(const QStringList &Zeilen) {
   for (const QString &z : Zeilen) FZeilen.append(QStringView(z));
 }
 
+QChar TRohZeile::operator[](qsizetype i) const { return QChar(Win1252.Zeichen[static_cast<unsigned char>(FDaten[i])]); }
+
+QString TRohZeile::toString() const {
+  if (!FDaten) return QString();
+  if (FAnzahl == 0) return QString(QLatin1StringView(""));
+  return Dekodiert(FDaten, FAnzahl);
+}
+
 bool DateiLesen(const QString &Datei, QByteArray &Bytes, QString *Fehler) {
   return DateiLesen(TDateiPfad(Datei), Bytes, Fehler);
 }
@@ -187,6 +195,13 @@ bool TextDateiLesen(const TDateiPfad &Datei, TTextZeilen &Zeilen, QString *Fehle
   QByteArray b;
   if (!DateiLesen(Datei, b, Fehler)) return false;
   Zeilen = TTextZeilen(b);
+  return true;
+}
+
+bool TextDateiLesen(const TDateiPfad &Datei, TRohZeilen &Zeilen, QString *Fehler) {
+  QByteArray b;
+  if (!DateiLesen(Datei, b, Fehler)) return false;
+  Zeilen = TRohZeilen(b);
   return true;
 }
 

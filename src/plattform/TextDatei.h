@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <cstring>
 
 // Windows-1252 both ways. Characters that the code page lacks are written as "?"; the five bytes
 // the code page leaves undefined (81 8D 8F 90 9D) read as the control characters of the same number.
@@ -72,6 +73,71 @@ private:
   QList<QStringView> FZeilen;
 };
 
+// The lines of Windows-1252 bytes left as bytes, for a reader that takes most of a file as
+// numbers and reads it from the top: a line (TRohZeile) is a view into the bytes the object holds
+// (copies share them), found when it is read and decoded only where a text is taken from it. The
+// lines are those of Win1252Zeilen.
+class TRohZeile {
+public:
+  TRohZeile() = default; // a null line, as QStringView()
+  TRohZeile(const char *Daten, qsizetype Anzahl) : FDaten(Daten), FAnzahl(Anzahl) {}
+  qsizetype size() const { return FAnzahl; }
+  bool isNull() const { return !FDaten; }
+  const char *data() const { return FDaten; }
+  // The decoded character at i (0 <= i < size()).
+  QChar operator[](qsizetype i) const;
+  // As QStringView::mid: Pos and Anzahl are clamped to the line, past its end the line is null.
+  TRohZeile mid(qsizetype Pos, qsizetype Anzahl = -1) const {
+    if (Pos > FAnzahl) return TRohZeile();
+    if (Pos < 0) {
+      if (Anzahl < 0 || Anzahl + Pos >= FAnzahl) return *this;
+      if (Anzahl + Pos <= 0) return TRohZeile();
+      Anzahl += Pos;
+      Pos = 0;
+    } else if (Anzahl < 0 || Anzahl > FAnzahl - Pos) {
+      Anzahl = FAnzahl - Pos;
+    }
+    return TRohZeile(FDaten + Pos, Anzahl);
+  }
+  // The decoded text; a null line gives a null string.
+  QString toString() const;
+
+private:
+  const char *FDaten = nullptr;
+  qsizetype FAnzahl = 0;
+};
+
+class TRohZeilen {
+public:
+  TRohZeilen() = default;
+  explicit TRohZeilen(const QByteArray &Bytes) : FBytes(Bytes) {}
+
+  // Reads the lines one after the other, from the first; the lines must outlive it.
+  class TLeser {
+  public:
+    explicit TLeser(const TRohZeilen &Zeilen)
+        : FPos(Zeilen.FBytes.constData()), FEnde(Zeilen.FBytes.constData() + Zeilen.FBytes.size()) {}
+    bool Ende() const { return FPos >= FEnde; } // no line left
+    // The next line (not at the end).
+    TRohZeile Naechste() {
+      const char *lf = static_cast<const char *>(std::memchr(FPos, '\n', size_t(FEnde - FPos)));
+      const char *zeilenEnde = lf ? lf : FEnde;
+      qsizetype n = zeilenEnde - FPos;
+      if (n > 0 && FPos[n - 1] == '\r') --n;
+      const TRohZeile z(FPos, n);
+      FPos = lf ? lf + 1 : FEnde;
+      return z;
+    }
+
+  private:
+    const char *FPos;
+    const char *FEnde;
+  };
+
+private:
+  QByteArray FBytes;
+};
+
 // Each file function comes twice: the QString version resolves the path (case-insensitively),
 // the TDateiPfad version uses the path its caller resolved once.
 
@@ -79,6 +145,7 @@ private:
 bool TextDateiLesen(const QString &Datei, QStringList &Zeilen, QString *Fehler = nullptr);
 bool TextDateiLesen(const TDateiPfad &Datei, QStringList &Zeilen, QString *Fehler = nullptr);
 bool TextDateiLesen(const TDateiPfad &Datei, TTextZeilen &Zeilen, QString *Fehler = nullptr);
+bool TextDateiLesen(const TDateiPfad &Datei, TRohZeilen &Zeilen, QString *Fehler = nullptr);
 // Writes lines with CR LF atomically.
 bool TextDateiSchreiben(const QString &Datei, const QStringList &Zeilen, QString *Fehler = nullptr);
 bool TextDateiSchreiben(const TDateiPfad &Datei, const QStringList &Zeilen, QString *Fehler = nullptr);

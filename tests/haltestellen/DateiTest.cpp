@@ -338,3 +338,104 @@ TEST_F(TDateiWelt, FalschGeschriebenerPfadWirdEinmalAufgeloest) {
   }
   EXPECT_EQ(QDir(Pfad("Projekte/Test")).entryList(QDir::Files), QStringList({"test.fs4", "test.hs2"}));
 }
+
+// Each per-train record reaches the data of its train by name: in the order the data were made,
+// out of that order, and when two trains share a number and so a name (the last data of that name
+// get the record, as a look-up by name finds them; the first keep what a new one starts with).
+TEST_F(TDateiWelt, ZugDatenSatzFindetSeineZugDatenAuchAusserDerReihe) {
+  QStringList g;
+  ASSERT_TRUE(TextDateiLesen(GoldenOrdner() + "Fahrstrassen_027.Fs4", g));
+  const qsizetype d7 = g.indexOf("XZugdaten_Fahrstrasse_Nach_Bf_Nord_1_7");
+  const qsizetype d12 = g.indexOf("0Zugdaten_Fahrstrasse_Nach_Bf_Nord_1_12");
+  ASSERT_GT(d7, 0);
+  ASSERT_EQ(d12, d7 + 18) << "the set of train 7 holds two functions";
+  QStringList getauscht = g.mid(0, d7) + g.mid(d12, 16) + g.mid(d7, 18) + g.mid(d12 + 16);
+  ASSERT_EQ(getauscht.size(), g.size());
+  const struct {
+    const char *Fall;
+    QStringList Zeilen;
+    bool Zwilling; // a second train numbered 7, after the others
+  } faelle[] = {{"in order", g, false}, {"out of order", getauscht, false}, {"a shared number", g, true}};
+  TZug *zwilling = nullptr;
+  for (const auto &f : faelle) {
+    SCOPED_TRACE(f.Fall);
+    if (f.Zwilling) zwilling = Zug(7, 60, 0);
+    for (THaltestelle *h : HaltestelleListe) {
+      qDeleteAll(h->Fahrstrassen());
+      h->FahrstrasseListe.clear();
+    }
+    Schreiben("Projekte/Test/Test.Fs4", Datei(f.Zeilen));
+    ASSERT_TRUE(FahrstrassenLaden(FahrstrassenDateiPfad()));
+    TFahrstrasse *r = HaltestelleListe[0]->Fahrstrasse(0);
+    ASSERT_TRUE(r);
+    TZugDaten *sieben = r->ZugDatenVonZug(zwilling ? zwilling : Zug7);
+    TZugDaten *zwoelf = r->ZugDatenVonZug(Zug12);
+    ASSERT_TRUE(sieben && zwoelf);
+    EXPECT_EQ(sieben->ZugDatenStartdelay, 500);
+    EXPECT_EQ(sieben->ZugDatenBremskontakt1, 3);
+    EXPECT_EQ(sieben->ZugDatenFunktionen.size(), 2);
+    EXPECT_TRUE(sieben->ZugDatenAktiv);
+    EXPECT_EQ(zwoelf->ZugDatenBremsdelay3, 1500);
+    EXPECT_EQ(zwoelf->ZugDatenSoundDatei, QString::fromUtf8("Glocke_Bahnübergang.wav"));
+    EXPECT_FALSE(zwoelf->ZugDatenAktiv);
+    if (zwilling) {
+      TZugDaten *erste = r->ZugDatenVonZug(Zug7);
+      ASSERT_TRUE(erste);
+      EXPECT_EQ(erste->Name(), sieben->Name());
+      EXPECT_EQ(erste->ZugDatenStartdelay, 0);
+      EXPECT_TRUE(erste->ZugDatenFunktionen.isEmpty());
+    }
+  }
+}
+
+// The name of a train's data on a route is recognised as that route's and that number's only.
+TEST_F(TDateiWelt, ZugDatenNameWirdErkannt) {
+  TFahrstrasse *r = FahrstrasseHinzufugen(HaltestelleListe[0], QString::fromUtf8("Weg_Süd_1"));
+  TZug *ohneNummer = Zug(0);
+  TZug *gross = Zug(123456);
+  TZug *negativ = Zug(-5);
+  ZugDatenHinzufugen(r, QList<TZug *>{Zug7, nullptr, ohneNummer, gross, negativ});
+  ASSERT_EQ(r->ZugDatenListe.size(), 4);
+  for (const QPointer<TZugDaten> &d : r->ZugDatenListe) {
+    SCOPED_TRACE(d->Name().toStdString());
+    EXPECT_TRUE(IstZugDatenName(d->Name(), r->Name(), d->ZugNr));
+    EXPECT_FALSE(IstZugDatenName(d->Name(), r->Name(), d->ZugNr + 1));
+    EXPECT_FALSE(IstZugDatenName(d->Name(), r->Name(), d->ZugNr * 10 + 1));
+    EXPECT_FALSE(IstZugDatenName(d->Name(), QString::fromUtf8("Weg_Süd"), d->ZugNr));
+    EXPECT_FALSE(IstZugDatenName(d->Name() + "0", r->Name(), d->ZugNr));
+    EXPECT_FALSE(IstZugDatenName(d->Name().mid(1), r->Name(), d->ZugNr));
+  }
+  EXPECT_EQ(r->ZugDatenListe[0]->Name(), QString::fromUtf8("Zugdaten_Weg_Süd_1_7"));
+  EXPECT_EQ(r->ZugDatenListe[3]->Name(), QString::fromUtf8("Zugdaten_Weg_Süd_1_-5"));
+  // Made for many trains at once, the data are those made one by one.
+  TFahrstrasse *einzeln = FahrstrasseHinzufugen(HaltestelleListe[0], QString::fromUtf8("Weg_Süd_1"));
+  for (TZug *z : {Zug7, ohneNummer, gross, negativ}) ZugDatenHinzufugen(einzeln, z);
+  ASSERT_EQ(einzeln->ZugDatenListe.size(), 4);
+  for (int i = 0; i < 4; ++i) {
+    const TZugDaten *a = r->ZugDatenListe[i], *b = einzeln->ZugDatenListe[i];
+    EXPECT_EQ(a->Name(), b->Name());
+    EXPECT_EQ(a->Zug, b->Zug);
+    EXPECT_EQ(a->ZugDatenStarttempo, b->ZugDatenStarttempo);
+    EXPECT_EQ(a->ZugDatenStartkontakt, b->ZugDatenStartkontakt);
+    EXPECT_EQ(a->ZugDatenZielkontakt, b->ZugDatenZielkontakt);
+    EXPECT_EQ(a->ZugDatenFreigabekontakt, b->ZugDatenFreigabekontakt);
+    EXPECT_EQ(a->ZugDatenFreigabeBesetzt, b->ZugDatenFreigabeBesetzt);
+    EXPECT_EQ(a->ZugDatenSoundOrt, b->ZugDatenSoundOrt);
+  }
+}
+
+// A clamped value of a train data set is logged with its route, its data and its field.
+TEST_F(TDateiWelt, BegrenzterZugDatenWertNenntRouteDatenUndFeld) {
+  ASSERT_TRUE(RoutenLesen("Fahrstrassen_027.Fs4"));
+  TZugDaten *d = HaltestelleListe[0]->Fahrstrasse(0)->ZugDatenVonZug(Zug7);
+  ASSERT_TRUE(d);
+  d->FolgeMagnetArt(3) = 1234;
+  d->ZugDatenWendenBeiAnkunft = 12;
+  d->ZugDatenSoundDelay = -1;
+  FahrstrassenDateiZeilen();
+  const QString wo = QStringLiteral("Fahrstrasse Fahrstrasse_Nach_Bf_Nord_1 Zugdaten_Fahrstrasse_Nach_Bf_Nord_1_7 ");
+  for (const QString &text : {wo + "ZugDatenFolgeMagnetArt3 : Wert 1234 passt nicht in die Datei, gespeichert als 999",
+                              wo + "ZugDatenWendenBeiAnkunft : Wert 12 passt nicht in die Datei, gespeichert als 9",
+                              wo + "ZugDatenSoundDelay : Wert -1 passt nicht in die Datei, gespeichert als 0"})
+    EXPECT_TRUE(LogEnthaelt(text)) << text.toStdString();
+}

@@ -268,6 +268,32 @@ QString Beschrieben(const QString &Haltestelle, const TFahrstrassenZugDatenSatz 
   return t;
 }
 
+// Section 1 and both ends as one text: every field of every route, and the aborts with their lines.
+QString Beschrieben(const TFahrstrassenDateiInhalt &I) {
+  QString t = QString::number(I.Version) + '\n';
+  auto abbruch = [&](const std::optional<THaltestellenLeseFehler> &a) {
+    t += a ? QString::number(a->Zeile) + ':' + a->Feld + ':' + a->Text : QStringLiteral("-");
+    t += '\n';
+  };
+  for (const TFahrstrassenHaltestelleSatz &h : I.Abschnitt1) {
+    t += "##" + h.Name + '\n';
+    for (const TFahrstrasseSatz &f : h.Fahrstrassen) {
+      t += f.Name + '|' + f.FahrstrasseName + '|' + f.StartHaltestelle + '|' + f.ZielHaltestelle + '|' +
+           QString::number(f.AbfahrtSeite) + QString::number(f.AnkunftSeite) + '|' + f.StartMagnetArtikel + '|' +
+           f.FahrstrassenFurAlleZugeStringlist.join('/') + '|';
+      for (const FahrstrasseElement &e : f.Stuecke)
+        t += e.Name + ':' + QString::number(e.PosX) + ',' + QString::number(e.PosY) + ',' + QString::number(e.Stellung) +
+             ',' + QString::number(e.Art) + ',' + QString::number(e.GleisBildNr) + ',' + QString::number(e.GleisKontaktNr) +
+             ',' + QString::number(e.LokAnzeigeArt) + ',' + QString::number(e.FahrstrasseStellung) + ';';
+      for (qint32 k : f.KontaktListe) t += QString::number(k) + ',';
+      t += '\n';
+    }
+  }
+  abbruch(I.Abschnitt1Abbruch);
+  abbruch(I.Abschnitt2Abbruch);
+  return t;
+}
+
 // Read step by step, the routes file gives what the whole read gives: section 1 once it is
 // complete (before any route of section 2), then each route of section 2 in file order, a route
 // cut short included, and the same ends.
@@ -333,6 +359,79 @@ TEST(HaltestellenFormat, TheStepwiseReadHandsOnWhatTheWholeReadHolds) {
       EXPECT_TRUE(s.Abschnitt2[i].Fahrstrassen.isEmpty());
     }
   }
+}
+
+} // namespace
+
+namespace {
+
+// Lines to bytes as a file may hold them: Windows-1252, each line ended by Ende, the last one
+// left without end when asked.
+QByteArray Bytes(const QStringList &Zeilen, const char *Ende, bool LetzteOhneEnde = false) {
+  QByteArray b;
+  for (qsizetype i = 0; i < Zeilen.size(); ++i) {
+    b += Win1252Kodieren(Zeilen[i]);
+    if (!LetzteOhneEnde || i + 1 < Zeilen.size()) b += Ende;
+  }
+  return b;
+}
+
+// Read from its bytes (where only the texts kept are decoded), the routes file gives what the
+// read of its decoded lines gives: every record, every error with its line and text, whatever the
+// line ends, the characters of the upper half of the code page (in texts and in number fields)
+// and where the file stops.
+TEST(HaltestellenFormat, TheRoutesFileReadFromItsBytesGivesWhatItsLinesGive) {
+  const QStringList g = Golden("Fahrstrassen_027.Fs4");
+  const int kopf = ZeileVon(g, "XZugdaten_Fahrstrasse_Nach_Bf_Nord_1_7");
+  ASSERT_GT(kopf, 0);
+  const QString hoch = QString(QChar(0x20AC)) + QChar(0x81) + QChar(0x178) + QString::fromUtf8("äß");
+  const QString hochZiffer = QString::fromUtf8("²"); // no digit to the reader
+  const struct {
+    const char *Fall;
+    QByteArray Bytes;
+  } faelle[] = {
+      {"as written", Bytes(g, "\r\n")},
+      {"LF, no end after the last line", Bytes(g, "\n", true)},
+      {"texts of the upper half", Bytes(Ersetzt(Ersetzt(Ersetzt(g, kopf, "X" + hoch), kopf + 11, "03000-" + hoch + ".wav"),
+                                                kopf + 13, hoch), "\r\n")},
+      {"a field error", Bytes(Ersetzt(g, kopf + 1, "001-0y500-100"), "\r\n")},
+      {"a field error by a character of the upper half", Bytes(Ersetzt(g, kopf + 1, "001-0" + hochZiffer + "500-100"), "\r\n")},
+      {"a number with blanks and a sign", Bytes(Ersetzt(g, kopf + 1, "001- +500-100"), "\r\n")},
+      {"a bad function count", Bytes(Ersetzt(g, kopf + 12, "0" + hoch + " Anzahl ZugDatenFunktionen"), "\r\n")},
+      {"a bad train data count", Bytes(Ersetzt(g, kopf - 1, "0y2 ZugDaten 0"), "\r\n")},
+      {"a bad piece in section 1", Bytes(Ersetzt(g, 11, "003005" + hoch + "002062000000001"), "\r\n")},
+      {"cut in a train data set", Bytes(g.mid(0, kopf + 5), "\r\n", true)},
+      {"cut after section 1", Bytes(g.mid(0, kopf - 6), "\r\n")},
+      {"empty", QByteArray()},
+  };
+  for (const auto &f : faelle) {
+    SCOPED_TRACE(f.Fall);
+    const TFahrstrassenDateiInhalt roh = FahrstrassenDateiLesenAnsicht(TRohZeilen(f.Bytes));
+    const TFahrstrassenDateiInhalt text = FahrstrassenDateiLesenAnsicht(TTextZeilen(f.Bytes));
+    EXPECT_EQ(Beschrieben(roh), Beschrieben(text));
+    QStringList a, b;
+    ASSERT_EQ(roh.Abschnitt2.size(), text.Abschnitt2.size());
+    for (qsizetype i = 0; i < roh.Abschnitt2.size(); ++i) {
+      for (const TFahrstrassenZugDatenSatz &r : roh.Abschnitt2[i].Fahrstrassen) a << Beschrieben(roh.Abschnitt2[i].Name, r);
+      for (const TFahrstrassenZugDatenSatz &r : text.Abschnitt2[i].Fahrstrassen) b << Beschrieben(text.Abschnitt2[i].Name, r);
+    }
+    EXPECT_EQ(a, b);
+  }
+  // The cases read what they are meant to: the upper half in the texts, the errors where made.
+  const TFahrstrassenDateiInhalt hochGelesen = FahrstrassenDateiLesenAnsicht(TRohZeilen(faelle[2].Bytes));
+  ASSERT_EQ(hochGelesen.Abschnitt2.size(), 2);
+  const TZugDatenSatz &d = hochGelesen.Abschnitt2[0].Fahrstrassen[0].ZugDaten[0];
+  EXPECT_EQ(d.Name, hoch);
+  EXPECT_EQ(d.SoundDatei, hoch + ".wav");
+  EXPECT_EQ(d.Funktionen.value(0), hoch);
+  const TFahrstrassenDateiInhalt ziffer = FahrstrassenDateiLesenAnsicht(TRohZeilen(faelle[4].Bytes));
+  EXPECT_EQ(ziffer.Abschnitt2[0].Fahrstrassen[0].ZugDaten[0].Startdelay.Fehler.Text,
+            "MyZugDaten.ZugDatenStartdelay 001-0" + hochZiffer + "500-100");
+  const TFahrstrassenDateiInhalt vorzeichen = FahrstrassenDateiLesenAnsicht(TRohZeilen(faelle[5].Bytes));
+  EXPECT_EQ(vorzeichen.Abschnitt2[0].Fahrstrassen[0].ZugDaten[0].Startdelay.Wert, 500);
+  const TFahrstrassenDateiInhalt stueck = FahrstrassenDateiLesenAnsicht(TRohZeilen(faelle[8].Bytes));
+  ASSERT_TRUE(stueck.Abschnitt1Abbruch);
+  EXPECT_EQ(stueck.Abschnitt1Abbruch->Text, "*1* FahrstrasseElement 003005" + hoch + "002062000000001");
 }
 
 } // namespace

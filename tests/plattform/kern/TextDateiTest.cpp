@@ -63,6 +63,11 @@ TEST(TextDatei, ZeilenTrennenUndDekodierenTabelle) {
       {"eins\r\nzwei\nletzte ohne Ende", {"eins", "zwei", "letzte ohne Ende"}},
       {QByteArray("\x80\x81\x8D\x9F\xE4\xFF\r\n", 8), {hoch}},
       {QByteArray("a\0b\r\n\0", 6), {QString("a") + QChar(0) + "b", QString(QChar(0))}},
+      // Long lines, lines of 15 to 17 bytes and a run of empty lines.
+      {QByteArray(15, 'x') + "\n" + QByteArray(15, 'y') + "\r\n" + QByteArray(17, 'z') + "\n\n" + QByteArray(31, 'w'),
+       {QString(15, 'x'), QString(15, 'y'), QString(17, 'z'), "", QString(31, 'w')}},
+      {QByteArray(16, '\n'), QStringList(16, "")},
+      {QByteArray(32, 'a') + "\r", {QString(32, 'a')}},
   };
   QTemporaryDir d;
   const QString datei = d.path() + "/zeilen.txt";
@@ -78,12 +83,42 @@ TEST(TextDatei, ZeilenTrennenUndDekodierenTabelle) {
     QStringList gelesen;
     ASSERT_TRUE(TextDateiLesen(datei, gelesen)) << name;
     EXPECT_EQ(gelesen, f.Zeilen) << name;
+    TRohZeilen roh;
+    ASSERT_TRUE(TextDateiLesen(TDateiPfad(datei), roh)) << name;
+    TRohZeilen::TLeser rohLeser(roh);
+    for (qsizetype i = 0; i < f.Zeilen.size(); ++i) {
+      ASSERT_FALSE(rohLeser.Ende()) << name << " line " << i;
+      const TRohZeile z = rohLeser.Naechste();
+      EXPECT_EQ(z.toString(), f.Zeilen[i]) << name << " line " << i;
+      ASSERT_EQ(z.size(), f.Zeilen[i].size()) << name << " line " << i;
+      for (qsizetype k = 0; k < z.size(); ++k) EXPECT_EQ(z[k], f.Zeilen[i][k]) << name << " line " << i;
+    }
+    EXPECT_TRUE(rohLeser.Ende()) << name;
     TTextLeser l;
     ASSERT_TRUE(l.Oeffnen(datei)) << name;
     EXPECT_EQ(l.AnzahlZeilen(), f.Zeilen.size()) << name;
     for (const QString &z : f.Zeilen) EXPECT_EQ(l.ReadLn(), z) << name;
     EXPECT_TRUE(l.Eof()) << name;
     EXPECT_EQ(l.ReadLn(), "") << name;
+  }
+}
+
+// A raw line's part is the part QStringView::mid gives of the decoded line: the same characters,
+// null where that is null (past the end, or wholly before the start), for every start and length
+// in and around the line, and for the empty line.
+TEST(TextDatei, RoheZeileTeiltWieDieTextansicht) {
+  for (const QByteArray &bytes : {QByteArray("ab\xE4\x80g"), QByteArray("")}) {
+    const QString text = Win1252Dekodieren(bytes);
+    const TRohZeile roh(bytes.constData(), bytes.size());
+    for (qsizetype von = -8; von <= 8; ++von)
+      for (qsizetype anzahl = -8; anzahl <= 8; ++anzahl) {
+        const QStringView soll = QStringView(text).mid(von, anzahl);
+        const TRohZeile ist = roh.mid(von, anzahl);
+        const std::string wo = bytes.toHex().toStdString() + " mid(" + std::to_string(von) + ", " + std::to_string(anzahl) + ")";
+        EXPECT_EQ(ist.isNull(), soll.isNull()) << wo;
+        EXPECT_EQ(ist.toString(), soll.toString()) << wo;
+        EXPECT_EQ(ist.toString().isNull(), soll.toString().isNull()) << wo;
+      }
   }
 }
 
