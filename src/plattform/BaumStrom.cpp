@@ -104,9 +104,8 @@ void TDatenSchreiber::U32(quint32 v) {
 }
 
 void TDatenSchreiber::Text8(const QString &t) {
-  const QByteArray b = Win1252Kodieren(t);
-  U32(quint32(b.size()));
-  FDaten.append(b);
+  U32(quint32(t.size())); // one byte per character
+  Win1252Anhaengen(FDaten, t);
 }
 
 void TDatenSchreiber::TextW(const QString &t) {
@@ -151,7 +150,10 @@ QByteArray TDatenLeser::Bytes(qint64 n) {
 QString TDatenLeser::Text8() {
   const quint32 n = U32();
   if (!Brauche(n)) return QString();
-  return Win1252Dekodieren(Bytes(n));
+  // Decoded straight from the record, without a copy of its bytes.
+  const QString t = Win1252Dekodieren(QByteArray::fromRawData(FDaten.constData() + FPos, qsizetype(n)));
+  FPos += n;
+  return t;
 }
 
 QString TDatenLeser::TextW() {
