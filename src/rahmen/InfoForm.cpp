@@ -18,9 +18,12 @@
 #include "plattform/System.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -170,10 +173,25 @@ const QStringList &ProgrammQuellDateien() {
 }
 
 qint32 ProgrammZeilenZaehlen() {
+  // Each name resolved as PfadAufloesen resolves it in the program folder, which is listed at
+  // most once for all of them: a name that is not there as written takes the first entry of the
+  // listing that matches it without regard to case.
+  const QString ordner = ProgrammPfad();
+  const bool vorhanden = QFileInfo(ordner).isDir();
+  bool gelistet = false;
+  QHash<QString, QString> eintraege; // case-folded name -> the first entry of that spelling
   qint32 n = 0;
   for (const QString &d : ProgrammQuellDateien()) {
-    const QString p = PfadAufloesen(d);
-    n += DateiZeilenZaehlen(p.isEmpty() ? ProgrammPfad() + d : p);
+    QString p = ordner + d;
+    if (vorhanden && !QFileInfo::exists(p)) {
+      if (!gelistet) {
+        gelistet = true;
+        for (const QString &e : QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+          if (const QString k = e.toCaseFolded(); !eintraege.contains(k)) eintraege.insert(k, e);
+      }
+      if (const auto it = eintraege.constFind(d.toCaseFolded()); it != eintraege.cend()) p = ordner + *it;
+    }
+    n += DateiZeilenZaehlen(p);
   }
   return n;
 }
