@@ -74,8 +74,11 @@ void TKomponentenListe::Entfernen(const QSet<QObject *> &Komponenten) {
 }
 
 QObject *TKomponentenListe::FindComponent(const QString &Name) const {
-  for (QObject *o : FKomponenten)
-    if (o->objectName().compare(Name, Qt::CaseInsensitive) == 0) return o;
+  // Names equal without regard to case have the same length: that is checked first.
+  for (QObject *o : FKomponenten) {
+    const QString n = o->objectName();
+    if (n.size() == Name.size() && n.compare(Name, Qt::CaseInsensitive) == 0) return o;
+  }
   return nullptr;
 }
 
