@@ -21,6 +21,7 @@ QString FahrzeugKnotenText(const TFahrzeugDaten &Daten, int Format) {
 
 QByteArray FahrzeugDatenSchreiben(const TFahrzeugDaten &d) {
   TDatenSchreiber s;
+  s.Reservieren(1024); // a record with its default texts takes about 700 bytes
   s.Text8(d.LokInfo);
   s.I32(d.Adresse);
   s.I32(d.Lokdatenformat);

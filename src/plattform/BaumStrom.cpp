@@ -104,7 +104,10 @@ void TDatenSchreiber::U32(quint32 v) {
 }
 
 void TDatenSchreiber::Text8(const QString &t) {
-  U32(quint32(t.size())); // one byte per character
+  // The count, then one byte per character.
+  const qsizetype alt = FDaten.size();
+  FDaten.resize(alt + 4);
+  qToLittleEndian(quint32(t.size()), FDaten.data() + alt);
   Win1252Anhaengen(FDaten, t);
 }
 

@@ -52,6 +52,8 @@ public:
   // UTF-16 text with its length in characters as u32 in front.
   void TextW(const QString &t);
   const QByteArray &Daten() const { return FDaten; }
+  // Room for n bytes in all, made at once.
+  void Reservieren(qsizetype n) { FDaten.reserve(n); }
 
 private:
   QByteArray FDaten;
