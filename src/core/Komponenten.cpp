@@ -89,4 +89,27 @@ QObject *TKomponentenListe::Steuerelement(const QString &Name) const {
   return FBesitzer ? FBesitzer->findChild<QObject *>(Name) : nullptr;
 }
 
+QList<QObject *> TKomponentenListe::Steuerelemente(const QStringList &Namen) const {
+  QList<QObject *> gefunden(Namen.size(), nullptr);
+  qsizetype offen = 0;
+  for (const QString &n : Namen) offen += n.isEmpty() ? 0 : 1;
+  // Each name takes the first component that carries it, as FindComponent finds it.
+  for (QObject *o : FKomponenten) {
+    if (offen == 0) break;
+    const QString name = o->objectName();
+    for (qsizetype i = 0; i < Namen.size(); ++i)
+      if (!gefunden[i] && !Namen[i].isEmpty() && name.size() == Namen[i].size() &&
+          name.compare(Namen[i], Qt::CaseInsensitive) == 0) {
+        gefunden[i] = o;
+        --offen;
+      }
+  }
+  for (qsizetype i = 0; i < Namen.size(); ++i) {
+    if (gefunden[i] || Namen[i].isEmpty()) continue;
+    if (FMenueLeiste && FMenueLeiste->objectName() == Namen[i]) gefunden[i] = FMenueLeiste;
+    else if (FBesitzer) gefunden[i] = FBesitzer->findChild<QObject *>(Namen[i]);
+  }
+  return gefunden;
+}
+
 int TKomponentenListe::ClientOben() const { return FMenueLeiste ? FMenueLeiste->height() : 0; }
