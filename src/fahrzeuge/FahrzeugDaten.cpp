@@ -102,7 +102,8 @@ class TFeldLeser {
 public:
   explicit TFeldLeser(const QByteArray &Satz) : L(Satz) {}
 
-  bool S(int Nr, const char *Feld, QString &Ziel) { Ziel = L.Text8(); return Pruefen(Nr, Feld); }
+  // A field that holds its default text keeps the default's string.
+  bool S(int Nr, const char *Feld, QString &Ziel) { L.Text8In(Ziel); return Pruefen(Nr, Feld); }
   bool W(int Nr, const char *Feld, QString &Ziel) { Ziel = L.TextW(); return Pruefen(Nr, Feld); }
   bool I(int Nr, const char *Feld, qint32 &Ziel) { Ziel = L.I32(); return Pruefen(Nr, Feld); }
   bool B(int Nr, const char *Feld, bool &Ziel) { Ziel = L.Bool(); return Pruefen(Nr, Feld); }

@@ -159,6 +159,18 @@ QString TDatenLeser::Text8() {
   return t;
 }
 
+void TDatenLeser::Text8In(QString &Ziel) {
+  const quint32 n = U32();
+  if (!Brauche(n)) {
+    Ziel = QString();
+    return;
+  }
+  const char *b = FDaten.constData() + FPos;
+  FPos += n;
+  if (n > 0 && Win1252Gleich(QByteArrayView(b, qsizetype(n)), Ziel)) return;
+  Ziel = Win1252Dekodieren(QByteArray::fromRawData(b, qsizetype(n)));
+}
+
 QString TDatenLeser::TextW() {
   const quint32 n = U32();
   if (!Brauche(qint64(n) * 2)) return QString();

@@ -65,6 +65,15 @@ QByteArray Win1252Kodieren(const QString &Text) {
   return b;
 }
 
+bool Win1252Gleich(QByteArrayView Bytes, QStringView Text) {
+  if (Bytes.size() != Text.size()) return false;
+  const unsigned char *b = reinterpret_cast<const unsigned char *>(Bytes.data());
+  const char16_t *t = Text.utf16();
+  for (qsizetype i = 0; i < Bytes.size(); ++i)
+    if (Win1252.Zeichen[b[i]] != t[i]) return false;
+  return true;
+}
+
 QString Win1252Dekodieren(const QByteArray &Bytes) {
   if (Bytes.isEmpty()) return QString("");
   return Dekodiert(Bytes.constData(), Bytes.size());

@@ -6,6 +6,7 @@
 #include "plattform/Pfade.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -15,6 +16,8 @@
 QByteArray Win1252Kodieren(const QString &Text);
 // The same bytes appended to Ziel (one byte per character).
 void Win1252Anhaengen(QByteArray &Ziel, QStringView Text);
+// True when the bytes decode to exactly this text (compared without decoding them).
+bool Win1252Gleich(QByteArrayView Bytes, QStringView Text);
 QString Win1252Dekodieren(const QByteArray &Bytes);
 
 // Reads a text file line by line, in the manner of Pascal's ReadLn: past the end every line is "".
