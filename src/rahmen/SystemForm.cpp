@@ -97,6 +97,10 @@ const QList<TFarbPanels> &FarbPanels() {
 void Einfaerben(QWidget *w, const QColor &Farbe) {
   QPalette pal = w->palette();
   pal.setColor(QPalette::Window, Farbe);
+  // A control that has this colour set already would get the palette it has: nothing to do.
+  if (w->testAttribute(Qt::WA_SetPalette) && w->autoFillBackground() && pal == w->palette() &&
+      pal.resolveMask() == w->palette().resolveMask())
+    return;
   w->setPalette(pal);
   w->setAutoFillBackground(true);
 }

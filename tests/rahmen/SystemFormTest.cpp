@@ -552,6 +552,16 @@ TEST_F(SystemFormTest, PanelFarbeTrifftJeNamenDasErsteSteuerelement) {
     if (f->objectName() == "ZugVerfolgungForm") verfolgung = f;
   ASSERT_TRUE(verfolgung);
   EXPECT_EQ(verfolgung->palette().color(QPalette::Window), lime);
+  // Painted again in the same colour and then in others, each control follows.
+  QWidget *info = InfoForm->findChild<QWidget *>("InfoPanel");
+  for (const auto &[farbe, rgb] : std::initializer_list<std::pair<const char *, QColor>>{
+           {"clLime", lime}, {"clRed", QColor(255, 0, 0)}, {"clLime", lime}}) {
+    PanelFarbe = farbe;
+    EinstellungenDienst().PanelFarbeMalen();
+    for (QWidget *w : {info, static_cast<QWidget *>(KalvatronForm->HaltestelleAuswahl), verfolgung})
+      for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        EXPECT_EQ(w->palette().color(g, QPalette::Window), rgb) << farbe << " " << w->objectName().toStdString();
+  }
 }
 
 TEST_F(SystemFormTest, DieZweiAufrufeDesLesersSchreibenNichts) {
