@@ -173,25 +173,21 @@ const QStringList &ProgrammQuellDateien() {
 }
 
 qint32 ProgrammZeilenZaehlen() {
-  // Each name resolved as PfadAufloesen resolves it in the program folder, which is listed at
-  // most once for all of them: a name that is not there as written takes the first entry of the
-  // listing that matches it without regard to case.
+  // The program folder is listed once for all the names: a name with no entry in any spelling
+  // has no file to count; one with an entry is resolved as PfadAufloesen resolves it (the name
+  // as written when that file is there, else the first entry of the listing that matches it
+  // without regard to case).
   const QString ordner = ProgrammPfad();
-  const bool vorhanden = QFileInfo(ordner).isDir();
-  bool gelistet = false;
+  if (!QFileInfo(ordner).isDir()) return 0;
   QHash<QString, QString> eintraege; // case-folded name -> the first entry of that spelling
+  for (const QString &e : QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+    if (const QString k = e.toCaseFolded(); !eintraege.contains(k)) eintraege.insert(k, e);
   qint32 n = 0;
   for (const QString &d : ProgrammQuellDateien()) {
-    QString p = ordner + d;
-    if (vorhanden && !QFileInfo::exists(p)) {
-      if (!gelistet) {
-        gelistet = true;
-        for (const QString &e : QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-          if (const QString k = e.toCaseFolded(); !eintraege.contains(k)) eintraege.insert(k, e);
-      }
-      if (const auto it = eintraege.constFind(d.toCaseFolded()); it != eintraege.cend()) p = ordner + *it;
-    }
-    n += DateiZeilenZaehlen(p);
+    const auto it = eintraege.constFind(d.toCaseFolded());
+    if (it == eintraege.cend()) continue;
+    const QString genau = ordner + d;
+    n += DateiZeilenZaehlen(*it == d || QFileInfo::exists(genau) ? genau : ordner + *it);
   }
   return n;
 }

@@ -207,6 +207,8 @@ TEST(InfoForm, QuellZeilenAuchInAndererSchreibweise) {
   Schreiben("Andere.cpp", "1\n2\n3\n");  // not a source file of the list
   ProgrammPfadSetzen(d.path());
   EXPECT_EQ(ProgrammZeilenZaehlen(), 7);
+  ProgrammPfadSetzen(d.path() + "/fehlt");
+  EXPECT_EQ(ProgrammZeilenZaehlen(), 0);
   ProgrammPfadSetzen(QString());
 }
 
