@@ -74,8 +74,11 @@ void TKomponentenListe::Entfernen(const QSet<QObject *> &Komponenten) {
 }
 
 QObject *TKomponentenListe::FindComponent(const QString &Name) const {
-  for (QObject *o : FKomponenten)
-    if (o->objectName().compare(Name, Qt::CaseInsensitive) == 0) return o;
+  // Names equal without regard to case have the same length: that is checked first.
+  for (QObject *o : FKomponenten) {
+    const QString n = o->objectName();
+    if (n.size() == Name.size() && n.compare(Name, Qt::CaseInsensitive) == 0) return o;
+  }
   return nullptr;
 }
 
@@ -84,6 +87,29 @@ QObject *TKomponentenListe::Steuerelement(const QString &Name) const {
   if (QObject *o = FindComponent(Name)) return o;
   if (FMenueLeiste && FMenueLeiste->objectName() == Name) return FMenueLeiste;
   return FBesitzer ? FBesitzer->findChild<QObject *>(Name) : nullptr;
+}
+
+QList<QObject *> TKomponentenListe::Steuerelemente(const QStringList &Namen) const {
+  QList<QObject *> gefunden(Namen.size(), nullptr);
+  qsizetype offen = 0;
+  for (const QString &n : Namen) offen += n.isEmpty() ? 0 : 1;
+  // Each name takes the first component that carries it, as FindComponent finds it.
+  for (QObject *o : FKomponenten) {
+    if (offen == 0) break;
+    const QString name = o->objectName();
+    for (qsizetype i = 0; i < Namen.size(); ++i)
+      if (!gefunden[i] && !Namen[i].isEmpty() && name.size() == Namen[i].size() &&
+          name.compare(Namen[i], Qt::CaseInsensitive) == 0) {
+        gefunden[i] = o;
+        --offen;
+      }
+  }
+  for (qsizetype i = 0; i < Namen.size(); ++i) {
+    if (gefunden[i] || Namen[i].isEmpty()) continue;
+    if (FMenueLeiste && FMenueLeiste->objectName() == Namen[i]) gefunden[i] = FMenueLeiste;
+    else if (FBesitzer) gefunden[i] = FBesitzer->findChild<QObject *>(Namen[i]);
+  }
+  return gefunden;
 }
 
 int TKomponentenListe::ClientOben() const { return FMenueLeiste ? FMenueLeiste->height() : 0; }

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 class QObject;
 class QWidget;
@@ -42,6 +43,8 @@ public:
   // Any control, menu or menu item of the owner by its name (the components first, then the menu
   // bar, then every child object of the owner), or nullptr.
   QObject *Steuerelement(const QString &Name) const;
+  // Steuerelement for each of the names, with one walk over the components for all of them.
+  QList<QObject *> Steuerelemente(const QStringList &Namen) const;
   // The owner's menu bar: the client area begins below it.
   void MenueLeisteSetzen(QWidget *MenueLeiste) { FMenueLeiste = MenueLeiste; }
   // Height of the menu bar, 0 without one.

@@ -11,6 +11,10 @@ TDienstPlatz<TLogBuchDienst> GPlatz;
 
 TLogBuchDienst &LogBuchDienst() { return GPlatz.Aktiv(); }
 
+TDebugZeilenSammeln::TDebugZeilenSammeln() : FDienst(LogBuchDienst()) { FDienst.DebugSammelnBeginnen(); }
+
+TDebugZeilenSammeln::~TDebugZeilenSammeln() { FDienst.DebugSammelnEnden(); }
+
 TLogBuchDienst *LogBuchDienstSetzen(TLogBuchDienst *Dienst) { return GPlatz.Setzen(Dienst); }
 
 void LogBuchEintrag(const QString &Text, quint32 Stil) { LogBuchDienst().Zeile(Text, Stil); }

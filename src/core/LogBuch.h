@@ -22,6 +22,11 @@ public:
   virtual void Zeile(const QString & /*Text*/, quint32 /*Stil*/) {}
   // One line of the debug list — debug window (now).
   virtual void DebugZeile(const QString & /*Text*/) {}
+  // Between these two (nested, counted) the debug lines may be held back and reach the debug
+  // window together at the end, in their order and as the same lines; nothing may look at the
+  // debug window in between. See TDebugZeilenSammeln.
+  virtual void DebugSammelnBeginnen() {}
+  virtual void DebugSammelnEnden() {}
   // Shows the log book (the error path of a position report) — log-book window (now).
   virtual void Zeigen() {}
   // Places the log book by a geometry text as LogBuchFensterPos holds it (settings line 35) —
@@ -31,6 +36,20 @@ public:
 
 // The installed service, or a default one that does nothing.
 TLogBuchDienst &LogBuchDienst();
+
+// For a stretch of code that writes many debug lines and shows nothing on the way (no box, no
+// event loop): the installed service may hold them until the end of the scope and append them in
+// one go, which costs one text layout instead of one per line.
+class TDebugZeilenSammeln {
+public:
+  TDebugZeilenSammeln();
+  ~TDebugZeilenSammeln();
+  TDebugZeilenSammeln(const TDebugZeilenSammeln &) = delete;
+  TDebugZeilenSammeln &operator=(const TDebugZeilenSammeln &) = delete;
+
+private:
+  TLogBuchDienst &FDienst; // the one that was installed at the start
+};
 // Installs a service; nullptr goes back to the default. Returns the one installed before (nullptr
 // for the default).
 TLogBuchDienst *LogBuchDienstSetzen(TLogBuchDienst *Dienst);

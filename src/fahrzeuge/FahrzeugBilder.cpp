@@ -121,41 +121,46 @@ void TFahrzeugForm::ImageListErstellen() {
   VST->setUpdatesEnabled(false);
   QHash<QString, QPixmap> platzhalterKlein; // the thumbnail of each kind's placeholder, made once
   TPfadAufloeser aufloeser; // the pictures of a kind lie in one folder: it is listed once
-  VSTModell->FuerAlle([&](TFahrzeugKnoten &k) {
-    if (k.Ebene() <= 1) return;
-    ++LetzterBildIndex;
-    const QString &art = k.Daten.Art;
-    // (The vehicle-database-only mode writes it for the kinds of the kind list only.)
-    if (!StartMitParameter || !LokWagenListBox->findItems(art, Qt::MatchExactly).isEmpty())
-      DebugAusgabe(QString::fromUtf8("ImageList_Erstellen - nicht löschen"));
-    QImage bild;
-    QString datei;
-    if (!k.Daten.Bild.isEmpty()) datei = aufloeser.Aufloesen(FahrzeugBildOrdner(art) + "/" + k.Daten.Bild);
-    if (!datei.isEmpty() && QFileInfo(datei).isFile()) {
-      // A damaged picture is shown as missing; the rebuild goes on.
-      QString fehler;
-      bild = BildLesen(datei, &fehler);
-      if (bild.isNull()) LogBuchEintrag("Bild " + datei + " kann nicht gelesen werden: " + fehler, 1);
-    }
-    if (!bild.isNull()) {
-      arbeit = QPixmap::fromImage(bild);
-      verkleinern();
-      imagelist20x80 << klein.copy();
-    } else if (const auto it = platzhalterKlein.constFind(art); it != platzhalterKlein.cend()) {
-      imagelist20x80 << *it;
-    } else {
-      if (arbeit.size() != QSize(160, 40)) arbeit = QPixmap(160, 40);
-      arbeit.fill(Qt::white);
-      {
-        QPainter m(&arbeit);
-        m.drawPixmap(0, 0, Platzhalter(art, !StartMitParameter), 0, 0, 160, 40);
+  {
+    // The loop shows nothing: its debug line per article reaches the debug window in one append
+    // at the end of the loop, before the save (whose error box could let the window be seen).
+    const TDebugZeilenSammeln debugZeilen;
+    VSTModell->FuerAlle([&](TFahrzeugKnoten &k) {
+      if (k.Ebene() <= 1) return;
+      ++LetzterBildIndex;
+      const QString &art = k.Daten.Art;
+      // (The vehicle-database-only mode writes it for the kinds of the kind list only.)
+      if (!StartMitParameter || !LokWagenListBox->findItems(art, Qt::MatchExactly).isEmpty())
+        DebugAusgabe(QString::fromUtf8("ImageList_Erstellen - nicht löschen"));
+      QImage bild;
+      QString datei;
+      if (!k.Daten.Bild.isEmpty()) datei = aufloeser.Aufloesen(FahrzeugBildOrdner(art) + "/" + k.Daten.Bild);
+      if (!datei.isEmpty() && QFileInfo(datei).isFile()) {
+        // A damaged picture is shown as missing; the rebuild goes on.
+        QString fehler;
+        bild = BildLesen(datei, &fehler);
+        if (bild.isNull()) LogBuchEintrag("Bild " + datei + " kann nicht gelesen werden: " + fehler, 1);
       }
-      verkleinern();
-      imagelist20x80 << klein.copy();
-      platzhalterKlein.insert(art, imagelist20x80.last());
-    }
-    k.Daten.BildIndex = LetzterBildIndex;
-  });
+      if (!bild.isNull()) {
+        arbeit = QPixmap::fromImage(bild);
+        verkleinern();
+        imagelist20x80 << klein.copy();
+      } else if (const auto it = platzhalterKlein.constFind(art); it != platzhalterKlein.cend()) {
+        imagelist20x80 << *it;
+      } else {
+        if (arbeit.size() != QSize(160, 40)) arbeit = QPixmap(160, 40);
+        arbeit.fill(Qt::white);
+        {
+          QPainter m(&arbeit);
+          m.drawPixmap(0, 0, Platzhalter(art, !StartMitParameter), 0, 0, 160, 40);
+        }
+        verkleinern();
+        imagelist20x80 << klein.copy();
+        platzhalterKlein.insert(art, imagelist20x80.last());
+      }
+      k.Daten.BildIndex = LetzterBildIndex;
+    });
+  }
   VST->setUpdatesEnabled(true);
   VSTModell->AllesNeuZeichnen();
   if (!StartMitParameter) DatenbankSpeichern(false);

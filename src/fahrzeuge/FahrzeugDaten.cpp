@@ -21,6 +21,7 @@ QString FahrzeugKnotenText(const TFahrzeugDaten &Daten, int Format) {
 
 QByteArray FahrzeugDatenSchreiben(const TFahrzeugDaten &d) {
   TDatenSchreiber s;
+  s.Reservieren(1024); // a record with its default texts takes about 700 bytes
   s.Text8(d.LokInfo);
   s.I32(d.Adresse);
   s.I32(d.Lokdatenformat);
@@ -101,7 +102,8 @@ class TFeldLeser {
 public:
   explicit TFeldLeser(const QByteArray &Satz) : L(Satz) {}
 
-  bool S(int Nr, const char *Feld, QString &Ziel) { Ziel = L.Text8(); return Pruefen(Nr, Feld); }
+  // A field that holds its default text keeps the default's string.
+  bool S(int Nr, const char *Feld, QString &Ziel) { L.Text8In(Ziel); return Pruefen(Nr, Feld); }
   bool W(int Nr, const char *Feld, QString &Ziel) { Ziel = L.TextW(); return Pruefen(Nr, Feld); }
   bool I(int Nr, const char *Feld, qint32 &Ziel) { Ziel = L.I32(); return Pruefen(Nr, Feld); }
   bool B(int Nr, const char *Feld, bool &Ziel) { Ziel = L.Bool(); return Pruefen(Nr, Feld); }

@@ -33,7 +33,7 @@ constexpr int AnzahlBelegbareAdressen = 200;
 struct TFunktionsBefehl {
   QString BefehlName;
   qint32 BefehlWert = 0;
-  QString BefehlSchalten = ".OFF..";
+  QString BefehlSchalten = QStringLiteral(".OFF..");
 
   bool operator==(const TFunktionsBefehl &) const = default;
 };
@@ -46,34 +46,34 @@ struct TFahrzeugDaten {
   qint32 Folgeadresse2 = 254;
   qint32 Folgeadresse3 = 253;
   QString Art;                       // "Lok", "Wagen", ...; "NodeLevel1" for folders
-  QString LokName = "Knoten0";       // wide text
+  QString LokName = QStringLiteral("Knoten0");  // wide text
   qint32 FahrzeugID = 0;             // unique article number
   qint32 BildIndex = 0;              // thumbnail index; -1 for folders
-  QString Bild = "KeinLokBild";      // picture file name (no folder)
+  QString Bild = QStringLiteral("KeinLokBild");  // picture file name (no folder)
   QString BildGross;                 // path of the large picture
   qint32 Richtung = 1;
   qint32 MaxSpeed = 0;
   bool ImSchrank = false;
   bool Verkauft = false;
-  QString DekoderName = "DekoderName";
-  QString DekoderInfo = "Info";
-  QString DekoderInfoDatei1 = "InfoFile1";
-  QString DekoderInfoDatei2 = "InfoFile2";
-  QString LokSoundStart = "LokSoundStart";
-  QString LokSoundZiel = "LokSoundZiel";
-  QString ReserveText2 = "00000000";
-  QString FunktionAktiv1_8 = "00000000";
-  QString FunktionName1_8 = "Func1/Func2/Func3/Func4/Func5/Func6/Func7/Func8";
-  QString FunktionIcon1_8 = QString(24, QChar('0'));
+  QString DekoderName = QStringLiteral("DekoderName");
+  QString DekoderInfo = QStringLiteral("Info");
+  QString DekoderInfoDatei1 = QStringLiteral("InfoFile1");
+  QString DekoderInfoDatei2 = QStringLiteral("InfoFile2");
+  QString LokSoundStart = QStringLiteral("LokSoundStart");
+  QString LokSoundZiel = QStringLiteral("LokSoundZiel");
+  QString ReserveText2 = QStringLiteral("00000000");
+  QString FunktionAktiv1_8 = QStringLiteral("00000000");
+  QString FunktionName1_8 = QStringLiteral("Func1/Func2/Func3/Func4/Func5/Func6/Func7/Func8");
+  QString FunktionIcon1_8 = QStringLiteral("000000000000000000000000");
   qint32 ReserveZahl1 = 1000;
   qint32 ReserveZahl2 = 1000;
   qint32 ReserveZahl3 = 2000;
-  std::array<TFunktionsBefehl, 6> FunktionsBefehl{{{"Abfahrt FunctionName 1"},
-                                                   {"Abfahrt FunctionName 2"},
-                                                   {"Abfahrt FunctionName 3"},
-                                                   {"Ziel FunctionName 1"},
-                                                   {"Ziel FunctionName 2"},
-                                                   {"Ziel FunctionName 3"}}};
+  std::array<TFunktionsBefehl, 6> FunktionsBefehl{{{QStringLiteral("Abfahrt FunctionName 1")},
+                                                   {QStringLiteral("Abfahrt FunctionName 2")},
+                                                   {QStringLiteral("Abfahrt FunctionName 3")},
+                                                   {QStringLiteral("Ziel FunctionName 1")},
+                                                   {QStringLiteral("Ziel FunctionName 2")},
+                                                   {QStringLiteral("Ziel FunctionName 3")}}};
   QString HtmlDatei;
   QString DatenbankLink1;
   QString DatenbankLink2;
@@ -84,15 +84,15 @@ struct TFahrzeugDaten {
   qint32 HtmlBildHoehe = 45;
   QString HtmlInfo;
   qint32 Preis = 0;
-  QString ZugArt = "Nicht festgelegt";
+  QString ZugArt = QStringLiteral("Nicht festgelegt");
   qint32 Epoche = 0;
   bool OVP = false;
   QString FahrzeugInfoDatei;
-  QString ReserveText1 = QString(18, QChar('0'));
-  QString ReserveText3 = "00000000";
-  QString FunktionAktiv9_16 = "00000000";
-  QString FunktionName9_16 = "Func9/Func10/Func11/Func12/Func13/Func14/Func15/Func16";
-  QString FunktionIcon9_16 = QString(24, QChar('0'));
+  QString ReserveText1 = QStringLiteral("000000000000000000");
+  QString ReserveText3 = QStringLiteral("00000000");
+  QString FunktionAktiv9_16 = QStringLiteral("00000000");
+  QString FunktionName9_16 = QStringLiteral("Func9/Func10/Func11/Func12/Func13/Func14/Func15/Func16");
+  QString FunktionIcon9_16 = QStringLiteral("000000000000000000000000");
   bool Funktionen9_16 = false;
   bool ZuVerkaufen = false;
   quint8 ReserveFlag = 0;            // reserved: kept as the file brings it
@@ -106,7 +106,7 @@ struct TFahrzeugDaten {
   qint32 ReserveZahl9 = 0;
   qint32 ReserveZahl10 = 0;
   QString Name;                      // node text in format 23
-  QString EcosID = "0000";           // station object id, "0000" = not linked
+  QString EcosID = QStringLiteral("0000");  // station object id, "0000" = not linked
   QString BilderName;
   QString ReserveText4;
   QString ReserveText5;

@@ -455,6 +455,15 @@ bool TFahrzeugBaum::Laden(const TDateiPfad &Datei, QString *Fehler) {
 bool TFahrzeugBaum::Speichern(const QString &Datei, QString *Fehler) { return Speichern(TDateiPfad(Datei), Fehler); }
 
 bool TFahrzeugBaum::Speichern(const TDateiPfad &Datei, QString *Fehler) {
+  QByteArray bytes;
+  return Speichern(Datei, bytes, Fehler);
+}
+
+bool TFahrzeugBaum::Speichern(const QString &Datei, QByteArray &Bytes, QString *Fehler) {
+  return Speichern(TDateiPfad(Datei), Bytes, Fehler);
+}
+
+bool TFahrzeugBaum::Speichern(const TDateiPfad &Datei, QByteArray &Bytes, QString *Fehler) {
   if (FLeerNachFehler) {
     if (Fehler) *Fehler = "Die Fahrzeugdatenbank konnte nicht geladen werden; es wird nichts gespeichert";
     return false;
@@ -463,7 +472,8 @@ bool TFahrzeugBaum::Speichern(const TDateiPfad &Datei, QString *Fehler) {
     if (Fehler) *Fehler = "Die Datei konnte nicht geladen werden und wird nicht überschrieben";
     return false;
   }
-  return DateiAtomarSchreiben(Datei, Strom(), Fehler);
+  if (Bytes.isEmpty()) Bytes = Strom();
+  return DateiAtomarSchreiben(Datei, Bytes, Fehler);
 }
 
 QByteArray VorlageDatenbank() {

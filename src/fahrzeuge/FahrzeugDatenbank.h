@@ -112,6 +112,10 @@ public:
   // and while the tree is empty after a failed load.
   bool Speichern(const QString &Datei, QString *Fehler = nullptr);
   bool Speichern(const TDateiPfad &Datei, QString *Fehler = nullptr);
+  // The same for a save of the unchanged tree to several files: Bytes, empty at the first file,
+  // takes Strom() when it is first needed and is written as it is to the next files.
+  bool Speichern(const QString &Datei, QByteArray &Bytes, QString *Fehler = nullptr);
+  bool Speichern(const TDateiPfad &Datei, QByteArray &Bytes, QString *Fehler = nullptr);
   // The file the tree's content was last loaded from (empty when none).
   const QString &Herkunft() const { return FHerkunft; }
   bool SpeichernGesperrt(const QString &Datei) const;

@@ -536,10 +536,11 @@ bool TFahrzeugForm::DatenbankSpeichern(bool Melden) {
     LogBuchEintrag("Fahrzeugdatenbank: keine Datei zum Speichern", 1);
     return false;
   }
+  QByteArray bytes; // the tree's bytes, made once for both files
   for (const QString &d : ziele) {
     QString fehler;
     const bool gesperrt = VSTModell->SpeichernGesperrt(d);
-    if (!VSTModell->Speichern(d, &fehler)) {
+    if (!VSTModell->Speichern(d, bytes, &fehler)) {
       // The second file is written only after the first.
       LogBuchEintrag("Fahrzeugdatenbank " + d + " wird nicht gespeichert: " + fehler, 1);
       // A save that follows a failed load (the thumbnails after loading) is only logged; the

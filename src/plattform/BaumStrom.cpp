@@ -104,9 +104,11 @@ void TDatenSchreiber::U32(quint32 v) {
 }
 
 void TDatenSchreiber::Text8(const QString &t) {
-  const QByteArray b = Win1252Kodieren(t);
-  U32(quint32(b.size()));
-  FDaten.append(b);
+  // The count, then one byte per character.
+  const qsizetype alt = FDaten.size();
+  FDaten.resize(alt + 4);
+  qToLittleEndian(quint32(t.size()), FDaten.data() + alt);
+  Win1252Anhaengen(FDaten, t);
 }
 
 void TDatenSchreiber::TextW(const QString &t) {
@@ -151,7 +153,22 @@ QByteArray TDatenLeser::Bytes(qint64 n) {
 QString TDatenLeser::Text8() {
   const quint32 n = U32();
   if (!Brauche(n)) return QString();
-  return Win1252Dekodieren(Bytes(n));
+  // Decoded straight from the record, without a copy of its bytes.
+  const QString t = Win1252Dekodieren(QByteArray::fromRawData(FDaten.constData() + FPos, qsizetype(n)));
+  FPos += n;
+  return t;
+}
+
+void TDatenLeser::Text8In(QString &Ziel) {
+  const quint32 n = U32();
+  if (!Brauche(n)) {
+    Ziel = QString();
+    return;
+  }
+  const char *b = FDaten.constData() + FPos;
+  FPos += n;
+  if (n > 0 && Win1252Gleich(QByteArrayView(b, qsizetype(n)), Ziel)) return;
+  Ziel = Win1252Dekodieren(QByteArray::fromRawData(b, qsizetype(n)));
 }
 
 QString TDatenLeser::TextW() {

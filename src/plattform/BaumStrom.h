@@ -52,6 +52,8 @@ public:
   // UTF-16 text with its length in characters as u32 in front.
   void TextW(const QString &t);
   const QByteArray &Daten() const { return FDaten; }
+  // Room for n bytes in all, made at once.
+  void Reservieren(qsizetype n) { FDaten.reserve(n); }
 
 private:
   QByteArray FDaten;
@@ -69,6 +71,8 @@ public:
   quint32 U32();
   QByteArray Bytes(qint64 n);
   QString Text8();
+  // Text8 into Ziel; a text that Ziel already holds leaves Ziel as it is (no new string).
+  void Text8In(QString &Ziel);
   QString TextW();
   bool Ok() const { return FOk; }
   qint64 Rest() const { return FDaten.size() - FPos; }

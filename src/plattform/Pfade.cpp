@@ -90,15 +90,22 @@ QString TPfadAufloeser::Aufloesen(const QString &Pfad) {
   }
   TOrdner &o = *it;
   const QString genau = o.Pfad + '/' + name;
-  if (!o.Vorhanden || QFileInfo::exists(genau)) return genau;
+  if (!o.Vorhanden) return genau;
+  bool fehlt = false; // known not to be there as written
   if (!o.Gelistet) {
+    if (QFileInfo::exists(genau)) return genau;
+    fehlt = true;
     o.Gelistet = true;
     for (const QString &e : QDir(o.Pfad).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
       if (const QString k = e.toCaseFolded(); !o.Namen.contains(k))
         o.Namen.insert(k, e); // the first of the listing wins, as in PfadAufloesen
   }
   const auto n = o.Namen.constFind(name.toCaseFolded());
-  return n == o.Namen.cend() ? genau : o.Pfad + '/' + *n;
+  // No entry of another spelling: the name as written is the answer whether or not the file is
+  // there, so the folder listed once answers without asking the file system again.
+  if (n == o.Namen.cend() || *n == name) return genau;
+  // Another spelling comes first in the listing: the name as written still wins when it is there.
+  return !fehlt && QFileInfo::exists(genau) ? genau : o.Pfad + '/' + *n;
 }
 
 bool IstEinfacherPfadteil(const QString &Name) {

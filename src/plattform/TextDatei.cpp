@@ -35,13 +35,16 @@ QString Dekodiert(const char *Bytes, qsizetype Anzahl) {
 }
 } // namespace
 
-QByteArray Win1252Kodieren(const QString &Text) {
-  QByteArray b;
-  b.reserve(Text.size());
-  for (QChar c : Text) {
-    const char16_t u = c.unicode();
+void Win1252Anhaengen(QByteArray &Ziel, QStringView Text) {
+  // One byte per character, written in place.
+  const qsizetype alt = Ziel.size();
+  Ziel.resize(alt + Text.size());
+  char *z = Ziel.data() + alt;
+  const char16_t *q = Text.utf16();
+  for (qsizetype n = 0; n < Text.size(); ++n) {
+    const char16_t u = q[n];
     if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-      b.append(char(u));
+      z[n] = char(u);
       continue;
     }
     char ziel = '?';
@@ -51,9 +54,24 @@ QByteArray Win1252Kodieren(const QString &Text) {
         break;
       }
     }
-    b.append(ziel);
+    z[n] = ziel;
   }
+}
+
+QByteArray Win1252Kodieren(const QString &Text) {
+  QByteArray b;
+  b.reserve(Text.size());
+  Win1252Anhaengen(b, Text);
   return b;
+}
+
+bool Win1252Gleich(QByteArrayView Bytes, QStringView Text) {
+  if (Bytes.size() != Text.size()) return false;
+  const unsigned char *b = reinterpret_cast<const unsigned char *>(Bytes.data());
+  const char16_t *t = Text.utf16();
+  for (qsizetype i = 0; i < Bytes.size(); ++i)
+    if (Win1252.Zeichen[b[i]] != t[i]) return false;
+  return true;
 }
 
 QString Win1252Dekodieren(const QByteArray &Bytes) {

@@ -6,6 +6,7 @@
 #include "plattform/Pfade.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -14,6 +15,10 @@
 // Windows-1252 both ways. Characters that the code page lacks are written as "?"; the five bytes
 // the code page leaves undefined (81 8D 8F 90 9D) read as the control characters of the same number.
 QByteArray Win1252Kodieren(const QString &Text);
+// The same bytes appended to Ziel (one byte per character).
+void Win1252Anhaengen(QByteArray &Ziel, QStringView Text);
+// True when the bytes decode to exactly this text (compared without decoding them).
+bool Win1252Gleich(QByteArrayView Bytes, QStringView Text);
 QString Win1252Dekodieren(const QByteArray &Bytes);
 
 // Reads a text file line by line, in the manner of Pascal's ReadLn: past the end every line is "".

@@ -18,9 +18,12 @@
 #include "plattform/System.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -170,10 +173,21 @@ const QStringList &ProgrammQuellDateien() {
 }
 
 qint32 ProgrammZeilenZaehlen() {
+  // The program folder is listed once for all the names: a name with no entry in any spelling
+  // has no file to count; one with an entry is resolved as PfadAufloesen resolves it (the name
+  // as written when that file is there, else the first entry of the listing that matches it
+  // without regard to case).
+  const QString ordner = ProgrammPfad();
+  if (!QFileInfo(ordner).isDir()) return 0;
+  QHash<QString, QString> eintraege; // case-folded name -> the first entry of that spelling
+  for (const QString &e : QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+    if (const QString k = e.toCaseFolded(); !eintraege.contains(k)) eintraege.insert(k, e);
   qint32 n = 0;
   for (const QString &d : ProgrammQuellDateien()) {
-    const QString p = PfadAufloesen(d);
-    n += DateiZeilenZaehlen(p.isEmpty() ? ProgrammPfad() + d : p);
+    const auto it = eintraege.constFind(d.toCaseFolded());
+    if (it == eintraege.cend()) continue;
+    const QString genau = ordner + d;
+    n += DateiZeilenZaehlen(*it == d || QFileInfo::exists(genau) ? genau : ordner + *it);
   }
   return n;
 }

@@ -144,6 +144,7 @@ public:
   // Any control, menu or menu item of the window by its name (menus, actions and tool-bar
   // buttons included), or nullptr.
   QObject *Steuerelement(const QString &Name) const { return FKomponenten.Steuerelement(Name); }
+  QList<QObject *> Steuerelemente(const QStringList &Namen) const { return FKomponenten.Steuerelemente(Namen); }
 
   // Height of the menu bar: the client area begins below it.
   int ClientOben() const { return FKomponenten.ClientOben(); }

@@ -17,7 +17,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QTextDocument>
 #include <QToolButton>
+
+#include <utility>
 
 namespace {
 TRahmenLogBuchDienst GLogBuch;
@@ -32,7 +35,40 @@ void TRahmenLogBuchDienst::Zeile(const QString &Text, quint32 Stil) {
 }
 
 void TRahmenLogBuchDienst::DebugZeile(const QString &Text) {
-  if (DebugForm) DebugForm->DebugMemo->appendPlainText(Text);
+  if (!DebugForm) return;
+  if (FSammeln > 0) FGesammelt << Text;
+  else DebugForm->DebugMemo->appendPlainText(Text);
+}
+
+void TRahmenLogBuchDienst::DebugSammelnBeginnen() { ++FSammeln; }
+
+void TRahmenLogBuchDienst::DebugSammelnEnden() {
+  if (FSammeln == 0 || --FSammeln > 0) return;
+  const QStringList zeilen = std::exchange(FGesammelt, {});
+  if (!DebugForm || zeilen.isEmpty()) return;
+  QPlainTextEdit *memo = DebugForm->DebugMemo;
+  // One append of the lines joined by line feeds gives the blocks that one append per line gives,
+  // except where a carriage return meets the joining line feed, and for an empty line while the
+  // list is empty (its own append leaves the list empty, a joined one starts a block). Those
+  // lines are appended on their own.
+  QString block;
+  bool imBlock = false;
+  auto blockAnhaengen = [&] {
+    if (imBlock) memo->appendPlainText(block);
+    block.clear();
+    imBlock = false;
+  };
+  for (const QString &z : zeilen) {
+    if (z.contains(QLatin1Char('\r')) || (z.isEmpty() && !imBlock && memo->document()->isEmpty())) {
+      blockAnhaengen();
+      memo->appendPlainText(z);
+      continue;
+    }
+    if (imBlock) block += QLatin1Char('\n');
+    block += z;
+    imBlock = true;
+  }
+  blockAnhaengen();
 }
 
 void TRahmenLogBuchDienst::Zeigen() {

@@ -13,13 +13,21 @@
 #include "haltestellen/HaltestellenDienst.h"
 #include "haltestellen/HaltestellenGleisBild.h"
 
+#include <QStringList>
+
 // Log book and debug list: LogBuchForm and DebugForm.
 class TRahmenLogBuchDienst : public TLogBuchDienst {
 public:
   void Zeile(const QString &Text, quint32 Stil) override;
   void DebugZeile(const QString &Text) override;
+  void DebugSammelnBeginnen() override;
+  void DebugSammelnEnden() override;
   void Zeigen() override;
   void FensterPosSetzen(const QString &Pos) override;
+
+private:
+  int FSammeln = 0;              // open TDebugZeilenSammeln scopes
+  QStringList FGesammelt;        // the lines held back meanwhile, in order
 };
 
 // Stops and routes files: the settings window rebuilds the accessory table; the main window shows

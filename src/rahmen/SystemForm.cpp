@@ -42,6 +42,7 @@
 #include <QTabWidget>
 #include <QTime>
 #include <QToolButton>
+#include <functional>
 
 TSystemForm *SystemForm = nullptr;
 
@@ -96,30 +97,52 @@ const QList<TFarbPanels> &FarbPanels() {
 void Einfaerben(QWidget *w, const QColor &Farbe) {
   QPalette pal = w->palette();
   pal.setColor(QPalette::Window, Farbe);
+  // A control that has this colour set already would get the palette it has: nothing to do.
+  if (w->testAttribute(Qt::WA_SetPalette) && w->autoFillBackground() && pal == w->palette() &&
+      pal.resolveMask() == w->palette().resolveMask())
+    return;
   w->setPalette(pal);
   w->setAutoFillBackground(true);
 }
 
-// A control of a window by its name, without regard to case; the main window's components and
-// controls through its component list.
-// The widgets under Fenster in the order findChildren gives them (depth first, each before its
-// children). Only widgets are walked into: a widget's parent is always a widget, so the plain
-// objects under a window (a stop's routes and their per-train data) hold none.
-void WidgetsSammeln(QWidget *Eltern, QList<QWidget *> &Widgets) {
-  for (QObject *o : Eltern->children())
-    if (o->isWidgetType()) {
-      auto *w = static_cast<QWidget *>(o);
-      Widgets.append(w);
-      WidgetsSammeln(w, Widgets);
-    }
-}
-
-QWidget *SteuerelementSuchen(QWidget *Fenster, const QString &Name, const QList<QWidget *> &Widgets) {
-  if (KalvatronForm && Fenster == KalvatronForm)
-    return qobject_cast<QWidget *>(KalvatronForm->Steuerelement(Name));
-  for (QWidget *w : Widgets)
-    if (w->objectName().compare(Name, Qt::CaseInsensitive) == 0) return w;
-  return nullptr;
+// The controls of a window by their names, without regard to case, in one walk for all names that
+// ends when each has been found (nullptr where a name is not there). Each name takes the first
+// control of the walk that carries it: the main window's component list, in its order (a name
+// that no component carries goes on to the menu bar and the other children, as Steuerelement
+// looks); in any other window its widgets depth first, each before its children, in the order
+// findChildren gives them. Only widgets are walked into: a widget's parent is always a widget, so
+// the plain objects under a window (a stop's routes and their per-train data) hold none.
+QList<QWidget *> SteuerelementeSuchen(QWidget *Fenster, const QList<const char *> &Namen) {
+  QStringList namen;
+  for (const char *n : Namen) namen << QString::fromLatin1(n);
+  QList<QObject *> gefunden(namen.size(), nullptr);
+  qsizetype offen = namen.size();
+  // True when every name has been found.
+  auto pruefen = [&](QObject *o) {
+    const QString n = o->objectName();
+    for (qsizetype i = 0; i < namen.size(); ++i)
+      if (!gefunden[i] && n.size() == namen[i].size() && n.compare(namen[i], Qt::CaseInsensitive) == 0) {
+        gefunden[i] = o;
+        --offen;
+      }
+    return offen == 0;
+  };
+  QList<QWidget *> ergebnis;
+  if (KalvatronForm && Fenster == KalvatronForm) {
+    for (QObject *o : KalvatronForm->Steuerelemente(namen)) ergebnis << qobject_cast<QWidget *>(o);
+    return ergebnis;
+  }
+  std::function<bool(QWidget *)> gehen = [&](QWidget *Eltern) {
+    for (QObject *o : Eltern->children())
+      if (o->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(o);
+        if (pruefen(w) || gehen(w)) return true;
+      }
+    return false;
+  };
+  if (offen > 0) gehen(Fenster);
+  for (QObject *o : gefunden) ergebnis << static_cast<QWidget *>(o);
+  return ergebnis;
 }
 
 // Text into an edit: only a change of the text runs its change handler.
@@ -818,10 +841,9 @@ void TSystemForm::PanelFarbeMalen() {
       if (f->objectName() == QLatin1String(p.Fenster)) fenster = f;
     if (!fenster) continue;
     if (p.Steuerelemente.isEmpty()) Einfaerben(fenster, farbe);
-    QList<QWidget *> widgets; // walked once per window (the main window's go by its component list)
-    if (!p.Steuerelemente.isEmpty() && fenster != KalvatronForm) WidgetsSammeln(fenster, widgets);
-    for (const char *name : p.Steuerelemente)
-      if (QWidget *w = SteuerelementSuchen(fenster, QString::fromLatin1(name), widgets)) Einfaerben(w, farbe);
+    if (p.Steuerelemente.isEmpty()) continue;
+    for (QWidget *w : SteuerelementeSuchen(fenster, p.Steuerelemente))
+      if (w) Einfaerben(w, farbe);
   }
 }
 

@@ -77,6 +77,36 @@ TEST(Komponenten, SucheNachNamenUndMenueLeiste) {
   EXPECT_EQ(Liste.Steuerelement("Weiche1"), Doppelt);
 }
 
+// Several names in one walk give what Steuerelement gives for each: the first component of a
+// spelling, then the menu bar and the other children, also for names repeated or in another case.
+TEST(Komponenten, MehrereNamenWieEinzeln) {
+  QWidget Fenster;
+  TKomponentenListe Liste(&Fenster);
+  auto *Menue = new QMenuBar(&Fenster);
+  Menue->setObjectName("MainMenu1");
+  Liste.MenueLeisteSetzen(Menue);
+  QWidget *Kein = Kind(&Fenster, "SpeedBtnPanel"); // a child before the component of its name
+  QWidget *Erst = Kind(&Fenster, "speedbtnpanel");
+  QWidget *Dann = Kind(&Fenster, "SpeedBtnPanel");
+  QWidget *Panel = Kind(&Fenster, "LokBtnPanel");
+  Kind(Panel, "Innen");
+  QWidget *Lang = Kind(&Fenster, "SpeedBtnPanel2");
+  for (QWidget *w : {Lang, Erst, Dann}) Liste.Hinzufuegen(w);
+  ASSERT_NE(Kein, nullptr);
+
+  const QStringList namen = {"SpeedBtnPanel", "SPEEDBTNPANEL2", "MainMenu1", "mainmenu1", "LokBtnPanel",
+                             "Innen", "Fehlt", "", "speedBTNpanel"};
+  const QList<QObject *> mehrere = Liste.Steuerelemente(namen);
+  ASSERT_EQ(mehrere.size(), namen.size());
+  for (qsizetype i = 0; i < namen.size(); ++i)
+    EXPECT_EQ(mehrere[i], Liste.Steuerelement(namen[i])) << namen[i].toStdString();
+  EXPECT_EQ(mehrere[0], Erst);
+  EXPECT_EQ(mehrere[1], Lang);
+  EXPECT_EQ(mehrere[2], Menue);
+  EXPECT_EQ(mehrere[3], nullptr); // the menu bar only by its exact name
+  EXPECT_EQ(Liste.Steuerelemente({}), QList<QObject *>());
+}
+
 // Whether a name is taken follows every way a component's name or membership changes: a rename,
 // two of one name, a component destroyed or taken out (alone or with others), a name given to an
 // object that is no component. The name is compared exactly, as new element names are made.

@@ -193,6 +193,30 @@ TEST_F(FahrzeugDatenbank, BeschaedigteDateien) {
   }
 }
 
+// One save to several files: the bytes are made at the first file and the next files get the
+// same; a refused save makes none and writes nothing.
+TEST_F(FahrzeugDatenbank, BytesEinmalGemachtFuerMehrereDateien) {
+  Beispiel b;
+  QByteArray bytes;
+  ASSERT_TRUE(b.Baum.Speichern(Pfad("a.lda"), bytes));
+  EXPECT_EQ(bytes, b.Baum.Strom());
+  ASSERT_TRUE(b.Baum.Speichern(Pfad("b.lda"), bytes));
+  for (const char *n : {"a.lda", "b.lda"}) {
+    QByteArray datei;
+    ASSERT_TRUE(DateiLesen(Pfad(n), datei)) << n;
+    EXPECT_EQ(datei, b.Baum.Strom()) << n;
+  }
+
+  TFahrzeugBaum kaputt;
+  EXPECT_FALSE(kaputt.AusStrom(QByteArray("kein Baum"), Pfad("kaputt.lda")));
+  QByteArray keine;
+  QString fehler;
+  EXPECT_FALSE(kaputt.Speichern(Pfad("c.lda"), keine, &fehler));
+  EXPECT_FALSE(fehler.isEmpty());
+  EXPECT_TRUE(keine.isEmpty());
+  EXPECT_FALSE(QFile::exists(Pfad("c.lda")));
+}
+
 TEST_F(FahrzeugDatenbank, FehlendeDateiAendertNichts) {
   Beispiel b;
   QString fehler;

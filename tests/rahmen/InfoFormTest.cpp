@@ -190,6 +190,28 @@ TEST(InfoForm, DateiZeilenZaehlen) {
   ProgrammPfadSetzen(QString());
 }
 
+// The source files are found in the program folder also in another spelling; a file spelled as
+// the list spells it wins over another spelling.
+TEST(InfoForm, QuellZeilenAuchInAndererSchreibweise) {
+  QTemporaryDir d;
+  ASSERT_TRUE(d.isValid());
+  auto Schreiben = [&](const QString &Name, const QByteArray &Inhalt) {
+    QFile f(d.path() + "/" + Name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Inhalt);
+  };
+  Schreiben("kalvatronform.CPP", "1\n2\n3\n4\n");  // 4 lines
+  Schreiben("Zug.cpp", "1\n");  // 1 line, as listed
+  Schreiben("ZUG.cpp", "1\n2\n3\n4\n5\n6\n7\n");  // not taken
+  Schreiben("uhrform.cpp", "1\n2");  // 2 lines
+  Schreiben("Andere.cpp", "1\n2\n3\n");  // not a source file of the list
+  ProgrammPfadSetzen(d.path());
+  EXPECT_EQ(ProgrammZeilenZaehlen(), 7);
+  ProgrammPfadSetzen(d.path() + "/fehlt");
+  EXPECT_EQ(ProgrammZeilenZaehlen(), 0);
+  ProgrammPfadSetzen(QString());
+}
+
 TEST(InfoForm, FensterPositionVierStelligOhneVorzeichen) {
   TTestProgramm p({"Kalvatron"}, false);
   p.Dialoge.AllesBeantworten(mrOk);

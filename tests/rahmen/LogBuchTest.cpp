@@ -106,3 +106,62 @@ TEST(LogBuch, ZeilenUndZeile35UeberDenDienst) {
   EXPECT_EQ(r.DebugZeilen(), QStringList{"eine Debugzeile"});
   EXPECT_EQ(DebugForm->DebugMemo->toPlainText(), "eine Debugzeile");
 }
+
+// Lines held back in a gathering scope reach the debug window at its end as the lines one append
+// each would have made: the same text and the same blocks, also for empty lines, carriage returns
+// and line feeds inside a line, and for a window that is empty or already holds text.
+TEST(DebugFenster, GesammelteZeilenWieEinzelnAngehaengt) {
+  TTestProgramm p;
+  struct Fall {
+    const char *Vorher; // nullptr: the window starts empty
+    QStringList Zeilen;
+  };
+  const Fall faelle[] = {
+      {nullptr, {"a", "b", "c"}},
+      {nullptr, {"", "", "x", ""}},
+      {"vorher", {"", "y"}},
+      {nullptr, {"a\r", "b", "\r\n", "c\nd", "e\r", "f"}},
+      {"vorher", {QString(QChar(0x2029)) + "z", "w\r", "\nv"}},
+      {"vorher", {}},
+      {nullptr, {""}},
+  };
+  for (const Fall &f : faelle) {
+    const std::string fall = (f.Vorher ? f.Vorher : "leer") + std::string(" | ") + f.Zeilen.join('|').toStdString();
+    QPlainTextEdit einzeln;
+    QPlainTextEdit *memo = DebugForm->DebugMemo;
+    memo->clear();
+    if (f.Vorher) {
+      einzeln.appendPlainText(f.Vorher);
+      memo->appendPlainText(f.Vorher);
+    }
+    for (const QString &z : f.Zeilen) einzeln.appendPlainText(z);
+    const QString vorher = memo->toPlainText();
+    {
+      const TDebugZeilenSammeln sammeln;
+      for (const QString &z : f.Zeilen) DebugAusgabe(z);
+      EXPECT_EQ(memo->toPlainText(), vorher) << fall; // held back until the scope ends
+    }
+    EXPECT_EQ(memo->toPlainText(), einzeln.toPlainText()) << fall;
+    EXPECT_EQ(memo->blockCount(), einzeln.blockCount()) << fall;
+  }
+}
+
+// Nested scopes: the lines wait for the outermost; lines after it go straight in again.
+TEST(DebugFenster, GeschachtelteSammlungWartetAufDieAeussere) {
+  TTestProgramm p;
+  QPlainTextEdit *memo = DebugForm->DebugMemo;
+  memo->clear();
+  {
+    const TDebugZeilenSammeln aussen;
+    DebugAusgabe("eins");
+    {
+      const TDebugZeilenSammeln innen;
+      DebugAusgabe("zwei");
+    }
+    DebugAusgabe("drei");
+    EXPECT_TRUE(memo->toPlainText().isEmpty());
+  }
+  EXPECT_EQ(memo->toPlainText(), "eins\nzwei\ndrei");
+  DebugAusgabe("vier");
+  EXPECT_EQ(memo->toPlainText(), "eins\nzwei\ndrei\nvier");
+}

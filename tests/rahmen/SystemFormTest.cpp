@@ -17,6 +17,7 @@
 #include "gleisbild/FormRuckmeldekontakte.h"
 #include "gleisbild/MagnetArtikelListe.h"
 #include "haltestellen/Haltestelle.h"
+#include "haltestellen/LokAnzeigeSettings.h"
 #include "plattform/Hilfe.h"
 #include "plattform/Pfade.h"
 #include "gleisbild/GleisKontaktListe.h"
@@ -525,6 +526,42 @@ TEST_F(SystemFormTest, PanelFarbeFaerbtDieBenanntenPanelsUndSchreibtDieDatei) {
   F->FarbenBitBtn->click();
   EXPECT_EQ(PanelFarbe, "clRed");
   EXPECT_TRUE(Nachbarn.Geschrieben.isEmpty());
+}
+
+// Each name takes the first control of its window that carries it, in any case: every panel of
+// the start window gets the colour, a later control of the same name in other letters does not;
+// a window without named panels is coloured itself.
+TEST_F(SystemFormTest, PanelFarbeTrifftJeNamenDasErsteSteuerelement) {
+  auto *spaeter = new QWidget(InfoForm);
+  spaeter->setObjectName("INFOPANEL");
+  PanelFarbe = "clLime";
+  EinstellungenDienst().PanelFarbeMalen();
+  const QColor lime(0, 255, 0);
+  for (const char *n : {"InfoPanel", "ProjektVerbindenPanel", "ProjektNichtVerbindenPanel", "FahrzeugPanel",
+                        "ProjektVerwaltenPanel", "ProjektWechseLabel", "ProjektNeuLabel", "ProjektLosschenLabel",
+                        "SicherungPanel", "PanelInfo", "PanelSystem"}) {
+    QWidget *w = InfoForm->findChild<QWidget *>(n);
+    ASSERT_TRUE(w) << n;
+    EXPECT_EQ(w->palette().color(QPalette::Window), lime) << n;
+  }
+  EXPECT_NE(spaeter->palette().color(QPalette::Window), lime);
+  ASSERT_TRUE(KalvatronForm->HaltestelleAuswahl);
+  EXPECT_EQ(KalvatronForm->HaltestelleAuswahl->palette().color(QPalette::Window), lime);
+  QWidget *verfolgung = nullptr;
+  for (TFenster *f : FensterListe())
+    if (f->objectName() == "ZugVerfolgungForm") verfolgung = f;
+  ASSERT_TRUE(verfolgung);
+  EXPECT_EQ(verfolgung->palette().color(QPalette::Window), lime);
+  // Painted again in the same colour and then in others, each control follows.
+  QWidget *info = InfoForm->findChild<QWidget *>("InfoPanel");
+  for (const auto &[farbe, rgb] : std::initializer_list<std::pair<const char *, QColor>>{
+           {"clLime", lime}, {"clRed", QColor(255, 0, 0)}, {"clLime", lime}}) {
+    PanelFarbe = farbe;
+    EinstellungenDienst().PanelFarbeMalen();
+    for (QWidget *w : {info, static_cast<QWidget *>(KalvatronForm->HaltestelleAuswahl), verfolgung})
+      for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        EXPECT_EQ(w->palette().color(g, QPalette::Window), rgb) << farbe << " " << w->objectName().toStdString();
+  }
 }
 
 TEST_F(SystemFormTest, DieZweiAufrufeDesLesersSchreibenNichts) {

@@ -90,3 +90,46 @@ TEST(BaumStrom, DatenLeserPrueftJedeLaenge) {
   EXPECT_FALSE(kurz.Ok());
   EXPECT_EQ(kurz.U32(), 0u);
 }
+
+// Reading a text into a string that already holds it keeps that string; any other text is read
+// as Text8 reads it, the empty text as a non-null empty string, a short record as a null string.
+TEST(BaumStrom, Text8InBehaeltGleichenText) {
+  struct Fall {
+    const char *Name;
+    QString Vorher, Text;
+    bool Behalten;
+  };
+  const QString euro = QString::fromUtf8("€ 5 Bär");
+  const Fall faelle[] = {
+      {"gleich", QStringLiteral("Func1/Func2"), QStringLiteral("Func1/Func2"), true},
+      {"gleich mit Zeichen der Zeile 0x80", euro, euro, true},
+      {"anders", QStringLiteral("Info"), QStringLiteral("Infx"), false},
+      {"kuerzer", QStringLiteral("Info"), QStringLiteral("Inf"), false},
+      {"gross und klein", QStringLiteral("info"), QStringLiteral("Info"), false},
+      {"leer in null", QString(), QString(""), false},
+      {"leer in Text", QStringLiteral("Info"), QString(""), false},
+      {"Text in null", QString(), QStringLiteral("neu"), false},
+  };
+  for (const Fall &f : faelle) {
+    TDatenSchreiber s;
+    s.Text8(f.Text);
+    s.I32(7);
+    TDatenLeser l(s.Daten());
+    QString ziel = f.Vorher;
+    const QChar *vorher = ziel.constData();
+    l.Text8In(ziel);
+    EXPECT_EQ(ziel, f.Text) << f.Name;
+    EXPECT_FALSE(ziel.isNull()) << f.Name;
+    if (f.Behalten) EXPECT_EQ(ziel.constData(), vorher) << f.Name;
+    EXPECT_EQ(l.I32(), 7) << f.Name; // the reader stands behind the text
+    EXPECT_TRUE(l.Ok()) << f.Name;
+  }
+  TDatenSchreiber b;
+  b.U32(1000);
+  b.Bytes("ab");
+  TDatenLeser kurz(b.Daten());
+  QString ziel = QStringLiteral("ab");
+  kurz.Text8In(ziel);
+  EXPECT_TRUE(ziel.isNull());
+  EXPECT_FALSE(kurz.Ok());
+}

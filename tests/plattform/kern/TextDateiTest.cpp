@@ -129,6 +129,31 @@ TEST(TextDatei, KodiererUndDekodiererSindUmkehrbar) {
   EXPECT_EQ(Win1252Kodieren(QString::fromUtf8("\u4E2D")), QByteArray("?"));
 }
 
+// Appending gives the encoder's bytes behind what the array held, one byte per character: the
+// code page's row 0x80..0x9F, its undefined bytes, Latin-1 and a character it lacks.
+TEST(TextDatei, AnhaengenGibtDieBytesDesKodierers) {
+  struct Fall {
+    QByteArray Vorher;
+    QString Text;
+    QByteArray Bytes;
+  };
+  const Fall faelle[] = {
+      {"", "", ""},
+      {"ab", "", "ab"},
+      {"", QString::fromUtf8("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ"),
+       "\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8E\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9A\x9B\x9C\x9E\x9F"},
+      {QByteArray("\0x", 2), QString(QChar(0x81)) + QChar(0x8D) + QChar(0x8F) + QChar(0x90) + QChar(0x9D),
+       QByteArray("\0x\x81\x8D\x8F\x90\x9D", 7)},
+      {"K ", QString::fromUtf8("äöüß ÿ\u00A0\u4E2D\U0001F600"), "K \xE4\xF6\xFC\xDF \xFF\xA0???"},
+  };
+  for (const Fall &f : faelle) {
+    QByteArray b = f.Vorher;
+    Win1252Anhaengen(b, f.Text);
+    EXPECT_EQ(b, f.Bytes) << f.Text.toStdString();
+    EXPECT_EQ(f.Vorher + Win1252Kodieren(f.Text), f.Bytes) << f.Text.toStdString();
+  }
+}
+
 TEST(TextDatei, MisslungenesSchreibenLaesstDieAlteDateiStehen) {
   QTemporaryDir d;
   const QString datei = d.path() + "/alt.txt";
