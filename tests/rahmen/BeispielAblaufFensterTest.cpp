@@ -145,9 +145,14 @@ TEST(BeispielAblaufFenster, RundfahrtAusDemFensterPauseWeiterEndeUndAbbruch) {
   EXPECT_TRUE(W->FehlerLokLoeschenBtn1->isVisibleTo(W));
   EXPECT_TRUE(PaneTexte(W->AblaufSteuerungAusfuhrenProgrammeRichEdit1).last().endsWith("- Fehler - andere Lok in Ziel Haltestelle"));
   EXPECT_FALSE(S.Timer.Enabled()) << "halted until answered";
+  const qsizetype VorLoeschen = F.Befehle().size();
   W->FehlerLokLoeschenBtn1->click();
   EXPECT_FALSE(W->FehlerGroupBox1->isVisibleTo(W));
   ASSERT_TRUE(Bis([&] { return !Waldheim->HaltestelleElement->ZugZeiger; }, 3000)) << "the train is taken off the destination";
+  // Waldheim's signals go to stop once the train is off; their commands reach the station a few
+  // link ticks later, and must be in before the count the abort is measured against is taken.
+  ASSERT_TRUE(Bis([&] { return F.Befehle().mid(VorLoeschen).contains("set(20012, state[0])"); }, 3000))
+      << F.Befehle().mid(VorLoeschen).join('\n').toStdString();
   EXPECT_FALSE(W->FehlerGroupBox1->isVisibleTo(W)) << "no second report";
 
   // halfway (the route waits for a train on its start stop): abort through the menu
