@@ -193,7 +193,7 @@ void PlanErzeugen() {
         if (!zug) continue;
         auto *d = new TZugDaten(f);
         // Named as the program names them, so the read finds each record's train data.
-        d->setObjectName(QStringLiteral("Zugdaten_") + f->objectName() + QLatin1Char('_') + QString::number(zug->ZugNr));
+        d->NameSetzen(QStringLiteral("Zugdaten_") + f->objectName() + QLatin1Char('_') + QString::number(zug->ZugNr));
         d->Zug = zug;
         d->ZugNr = zug->ZugNr;
         d->ZugDatenStartkontakt = 1 + (h + z) % AnzahlKontakteMax;

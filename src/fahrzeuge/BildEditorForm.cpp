@@ -44,7 +44,14 @@ TBildMalFlaeche::TBildMalFlaeche(TBildEditorForm *Editor, QWidget *Eltern) : QWi
   setMouseTracking(true);
 }
 
+void TBildMalFlaeche::LeinwandAnlegen() {
+  if (!Leinwand.isNull()) return;
+  Leinwand = QImage(609, 361, QImage::Format_RGB32);
+  Leinwand.fill(Grund);
+}
+
 void TBildMalFlaeche::paintEvent(QPaintEvent *) {
+  LeinwandAnlegen();
   QPainter m(this);
   if (!Leinwand.isNull()) m.drawImage(0, 0, Leinwand);
   const TBildEditorForm &e = *FEditor;
@@ -80,8 +87,7 @@ TBildEditorForm::TBildEditorForm() : TFenster("BildEditorForm", QString::fromUtf
   PaintBox1 = new TBildMalFlaeche(this, this);
   PaintBox1->setObjectName("PaintBox1");
   PaintBox1->setGeometry(8, 8, 609, 361);
-  PaintBox1->Leinwand = QImage(609, 361, QImage::Format_RGB32);
-  PaintBox1->Leinwand.fill(palette().color(QPalette::Window));
+  PaintBox1->Grund = palette().color(QPalette::Window);
   Image1 = new TBildFeld(this);
   Image1->setObjectName("Image1");
   Image1->setGeometry(8, 384, 160, 40);
@@ -113,6 +119,7 @@ TBildEditorForm::TBildEditorForm() : TFenster("BildEditorForm", QString::fromUtf
 }
 
 void TBildEditorForm::showEvent(QShowEvent *e) {
+  PaintBox1->LeinwandAnlegen();
   TFenster::showEvent(e);
   if (!e->spontaneous()) Sicher([this] { FormShow(); });
 }
@@ -143,6 +150,7 @@ void TBildEditorForm::BildAendernSpeedBtnClick() {
     return;
   }
   BildSpeichernBitBtn->hide();
+  PaintBox1->LeinwandAnlegen();
   QPainter m(&PaintBox1->Leinwand);
   m.setRenderHint(QPainter::SmoothPixmapTransform);
   m.drawImage(QRect(0, 0, PaintBox1->width(), PaintBox1->height()), bild);
@@ -158,6 +166,7 @@ void TBildEditorForm::ClipboardSpeedBtnClick() {
   }
   Image3->hide();
   Image3->BildSetzen(bild);
+  PaintBox1->LeinwandAnlegen();
   QPainter m(&PaintBox1->Leinwand);
   m.drawImage(0, 0, bild);
   m.end();
@@ -189,6 +198,7 @@ void TBildEditorForm::PaintBox1MouseUp(int X, int Y) {
   // before, from the new start); dragged to the left or upwards it is the same rectangle.
   const QRect r(std::min(x0, x0 + w), std::min(y0, y0 + h), std::abs(w), std::abs(h));
   if (r.width() == 0 || r.height() == 0) return; // no cut-out
+  PaintBox1->LeinwandAnlegen();
   const QImage roh = PaintBox1->Leinwand.copy(r);
   Image1->resize(r.size());
   Image1->BildSetzen(roh);

@@ -35,8 +35,11 @@ class TBildMalFlaeche : public QWidget {
   Q_OBJECT
 public:
   explicit TBildMalFlaeche(TBildEditorForm *Editor, QWidget *Eltern = nullptr);
-  // What the paint box shows without the rectangle.
+  // What the paint box shows without the rectangle: 609 x 361, filled with Grund, made when the
+  // editor is first shown or used (LeinwandAnlegen); a window nobody opens holds none.
   QImage Leinwand;
+  QColor Grund;
+  void LeinwandAnlegen();
 
 protected:
   void paintEvent(QPaintEvent *e) override;

@@ -564,9 +564,25 @@ void TDrehscheibeForm::EinstellungenAnzeigen() {
 }
 
 void TDrehscheibeForm::DrehscheibePaintBoxPaint() {
-  const QSize g = DrehscheibePaintBox->size();
-  QImage b(g, QImage::Format_RGB32);
-  b.fill(palette().color(QPalette::Window));
+  FBildGroesse = DrehscheibePaintBox->size();
+  FBildFarbe = palette().color(QPalette::Window);
+  FBildPosition = DrehscheibePosition;
+  FBildOffen = !isVisible();
+  FBild = FBildOffen ? QImage() : BildZeichnen(FBildGroesse, FBildFarbe, FBildPosition);
+  DrehscheibePaintBox->update();
+}
+
+const QImage &TDrehscheibeForm::Bild() const {
+  if (FBildOffen) {
+    FBild = BildZeichnen(FBildGroesse, FBildFarbe, FBildPosition);
+    FBildOffen = false;
+  }
+  return FBild;
+}
+
+QImage TDrehscheibeForm::BildZeichnen(QSize Groesse, const QColor &Grund, int Position) const {
+  QImage b(Groesse, QImage::Format_RGB32);
+  b.fill(Grund);
   QPainter p(&b);
   const QPoint c(Masse.C, Masse.C);
   // 1. The disc and the pit.
@@ -583,13 +599,12 @@ void TDrehscheibeForm::DrehscheibePaintBoxPaint() {
   p.setPen(Qt::red);
   for (int n = 1; n <= DrehscheibeAnschlussAnzahl; ++n) p.drawLine(DrehscheibeGeometrie[n][6], DrehscheibeGeometrie[n][7]);
   // 3.
-  BuhneZeichnen(p, DrehscheibePosition);
+  BuhneZeichnen(p, Position);
   p.end();
-  FBild = b;
-  DrehscheibePaintBox->update();
+  return b;
 }
 
-void TDrehscheibeForm::BuhneZeichnen(QPainter &P, int a) {
+void TDrehscheibeForm::BuhneZeichnen(QPainter &P, int a) const {
   a = qBound(1, a, 48);
   const TDrehscheibeGeometrie &g = DrehscheibeGeometrie;
   P.setPen(Qt::black);

@@ -156,8 +156,9 @@ public:
   // The window's points (computed once, at creation).
   TDrehscheibeMasse Masse;
   TDrehscheibeGeometrie DrehscheibeGeometrie{};
-  // The drawing the paint box shows.
-  const QImage &Bild() const { return FBild; }
+  // The drawing the paint box shows. A drawing asked for while the window is hidden is made here,
+  // when first needed, from what it was asked with.
+  const QImage &Bild() const;
 
   TAnschlussTaste *AnschlussTaste(int n) const;
   QLabel *EinstellungLabel(int n) const;
@@ -198,7 +199,7 @@ public:
   void AnschlussTastenAktualisieren();
   void EinstellungenAnzeigen();
   void NachbarnSuchen();
-  void BuhneZeichnen(QPainter &P, int a);
+  void BuhneZeichnen(QPainter &P, int a) const;
   void Signal1Stellen(int Wert);
   void Signal2Stellen(int Wert);
   void LichtSchalten(bool An);
@@ -224,7 +225,15 @@ private:
   QList<TAnschlussTaste *> FTasten;        // index n - 1
   QList<QLabel *> FEinstellungLabels;
   QList<QLineEdit *> FEinstellungAdressen, FEinstellungKontakte;
-  QImage FBild;
+  // The drawing at this size, filled with this colour, the bridge at this connection.
+  QImage BildZeichnen(QSize Groesse, const QColor &Grund, int Position) const;
+  mutable QImage FBild;
+  // A drawing asked for while the window was hidden, not made yet (1.3 MB that a window nobody
+  // opens need not hold), and what it was asked with.
+  mutable bool FBildOffen = false;
+  QSize FBildGroesse;
+  QColor FBildFarbe;
+  int FBildPosition = 1;
   int FOben = 0; // the menu bar's height: window coordinates below it
 };
 

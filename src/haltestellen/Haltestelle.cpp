@@ -144,7 +144,7 @@ TZugDaten *TFahrstrasse::ZugDatenVonZugIndex(int ZugListenIndex) const {
 TZugDaten *TFahrstrasse::ZugDatenSuchen(const QString &Name) const {
   for (int i = int(ZugDatenListe.size()) - 1; i >= 0; --i) {
     TZugDaten *d = ZugDatenListe[i];
-    if (d && d->objectName() == Name) return d;
+    if (d && d->Name() == Name) return d;
   }
   return nullptr;
 }
@@ -222,7 +222,7 @@ TZugDaten *ZugDatenMachen(const TZugDatenVorlage &V, TZug *Zug) {
   name += V.Route;
   name += QLatin1Char('_');
   name += QLatin1StringView(nr, qsizetype(ende - nr));
-  d->setObjectName(name);
+  d->NameSetzen(name);
   d->ZugDatenStarttempo = Anbindung::MaxSpeed(Zug);
   d->ZugDatenStartkontakt = V.Fahrstrasse->KontaktListe[1];
   d->ZugDatenZielkontakt = V.Letzter;

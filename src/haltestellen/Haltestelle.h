@@ -52,7 +52,10 @@ class TZugDaten : public QObject {
 public:
   explicit TZugDaten(TFahrstrasse *Fahrstrasse = nullptr);
 
-  QString Name() const { return objectName(); }
+  // "Zugdaten_<route>_<ZugNr>". Held here rather than as the object's name: a named QObject
+  // carries an extra block of its own, and 20,000 of these are made when a large project opens.
+  QString Name() const { return FName; }
+  void NameSetzen(const QString &Name) { FName = Name; }
   // The route that owns these data, nullptr when none.
   TFahrstrasse *Fahrstrasse() const;
   // Applies the defaults of a new TZugDaten (all fields below except Zug and ZugNr).
@@ -99,6 +102,12 @@ public:
   bool ZugDatenNachsteFahrstrasse = false;
   bool ZugDatenGebrauchen = false;    // use the train's own start speed and command lists
   bool ZugDatenAktiv = true;          // the route is active for this train
+
+private:
+  // The name is Name(); the object's own name stays empty.
+  using QObject::objectName;
+  using QObject::setObjectName;
+  QString FName;
 };
 
 // Position of a follow-up switching by its picture: 2, 4, 6, 8 give 1; every other value 0.

@@ -275,7 +275,7 @@ void Abschnitt2FahrstrasseAnwenden(THaltestelle *H, const TFahrstrassenZugDatenS
         nachNameGemacht = true;
         nachName.reserve(f->ZugDatenListe.size());
         for (TZugDaten *e : f->ZugDatenListe)
-          if (e) nachName.insert(e->objectName(), e);
+          if (e) nachName.insert(e->Name(), e);
       }
       d = nachName.value(s.Name);
     }

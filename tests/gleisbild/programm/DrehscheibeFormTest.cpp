@@ -553,4 +553,30 @@ TEST_F(DrehscheibeTest, ZielInDerWartezeitEntferntWirdNichtAngewaehlt) {
   EXPECT_EQ(Gesendet(), TPaare{});
 }
 
+// A picture asked for while the window is hidden shows what it was asked with, whatever changed
+// after the ask; shown, the window draws it, the same picture as one drawn while it is visible.
+TEST_F(DrehscheibeTest, ImVerborgenenGefragtesBildZeigtDenStandDerFrage) {
+  ASSERT_FALSE(F->isVisible());
+  DrehscheibePosition = 7;
+  F->DrehscheibePaintBoxPaint();
+  DrehscheibePosition = 20; // no picture asked for this one
+  const QImage verborgen = F->Bild();
+  F->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(F));
+  EXPECT_EQ(F->DrehscheibePaintBox->grab().toImage().convertToFormat(QImage::Format_RGB32), verborgen);
+  F->DrehscheibePaintBoxPaint();
+  const QImage zwanzig = F->Bild();
+  EXPECT_NE(zwanzig, verborgen);
+  DrehscheibePosition = 7;
+  F->DrehscheibePaintBoxPaint();
+  EXPECT_EQ(F->Bild(), verborgen);
+  // Hidden again, a turn to 20 shows on the next show.
+  F->hide();
+  DrehscheibePosition = 20;
+  F->DrehscheibePaintBoxPaint();
+  F->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(F));
+  EXPECT_EQ(F->DrehscheibePaintBox->grab().toImage().convertToFormat(QImage::Format_RGB32), zwanzig);
+}
+
 } // namespace
