@@ -73,20 +73,29 @@ void TKomponentenListe::Entfernen(const QSet<QObject *> &Komponenten) {
   }
 }
 
+namespace {
+// A component's name as FindComponent compares it: without regard to case. Names equal that way
+// have the same length, which is checked first.
+bool NameGleich(const QString &Komponente, const QString &Name) {
+  return Komponente.size() == Name.size() && Komponente.compare(Name, Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
 QObject *TKomponentenListe::FindComponent(const QString &Name) const {
-  // Names equal without regard to case have the same length: that is checked first.
-  for (QObject *o : FKomponenten) {
-    const QString n = o->objectName();
-    if (n.size() == Name.size() && n.compare(Name, Qt::CaseInsensitive) == 0) return o;
-  }
+  for (QObject *o : FKomponenten)
+    if (NameGleich(o->objectName(), Name)) return o;
   return nullptr;
+}
+
+QObject *TKomponentenListe::KeineKomponente(const QString &Name) const {
+  if (FMenueLeiste && FMenueLeiste->objectName() == Name) return FMenueLeiste;
+  return FBesitzer ? FBesitzer->findChild<QObject *>(Name) : nullptr;
 }
 
 QObject *TKomponentenListe::Steuerelement(const QString &Name) const {
   if (Name.isEmpty()) return nullptr;
   if (QObject *o = FindComponent(Name)) return o;
-  if (FMenueLeiste && FMenueLeiste->objectName() == Name) return FMenueLeiste;
-  return FBesitzer ? FBesitzer->findChild<QObject *>(Name) : nullptr;
+  return KeineKomponente(Name);
 }
 
 QList<QObject *> TKomponentenListe::Steuerelemente(const QStringList &Namen) const {
@@ -98,17 +107,13 @@ QList<QObject *> TKomponentenListe::Steuerelemente(const QStringList &Namen) con
     if (offen == 0) break;
     const QString name = o->objectName();
     for (qsizetype i = 0; i < Namen.size(); ++i)
-      if (!gefunden[i] && !Namen[i].isEmpty() && name.size() == Namen[i].size() &&
-          name.compare(Namen[i], Qt::CaseInsensitive) == 0) {
+      if (!gefunden[i] && !Namen[i].isEmpty() && NameGleich(name, Namen[i])) {
         gefunden[i] = o;
         --offen;
       }
   }
-  for (qsizetype i = 0; i < Namen.size(); ++i) {
-    if (gefunden[i] || Namen[i].isEmpty()) continue;
-    if (FMenueLeiste && FMenueLeiste->objectName() == Namen[i]) gefunden[i] = FMenueLeiste;
-    else if (FBesitzer) gefunden[i] = FBesitzer->findChild<QObject *>(Namen[i]);
-  }
+  for (qsizetype i = 0; i < Namen.size(); ++i)
+    if (!gefunden[i] && !Namen[i].isEmpty()) gefunden[i] = KeineKomponente(Namen[i]);
   return gefunden;
 }
 

@@ -51,6 +51,8 @@ public:
   int ClientOben() const;
 
 private:
+  // Steuerelement past the components: the menu bar, then every child object of the owner.
+  QObject *KeineKomponente(const QString &Name) const;
   QWidget *FBesitzer;
   QWidget *FMenueLeiste = nullptr;
   QList<QObject *> FKomponenten;
