@@ -2,6 +2,8 @@
 #include "haltestellen/HaltestellenDebug.h"
 #include "haltestellen/HaltestellenForm.h"
 
+#include <vector>
+
 using Modell = THaltestellenWelt;
 
 TEST_F(Modell, NeueObjekteHabenIhreVorgaben) {
@@ -33,6 +35,40 @@ TEST_F(Modell, NeueObjekteHabenIhreVorgaben) {
   EXPECT_EQ(b->ZugOderMag, 0);
   EXPECT_EQ(b->KontaktNr, 0);
   EXPECT_TRUE(b->BefehlText.isEmpty());
+}
+
+// A new TZugDaten starts at its members' initial values; ZugDatenVorgaben must give the same.
+TEST_F(Modell, ZugDatenVorgabenGebenDieWerteNeuerZugDaten) {
+  const std::vector<qint32 TZugDaten::*> zahlen{
+      &TZugDaten::ZugDatenStartkontakt,        &TZugDaten::ZugDatenStartdelay,
+      &TZugDaten::ZugDatenStarttempo,          &TZugDaten::ZugDatenBremskontakt1,
+      &TZugDaten::ZugDatenBremskontakt2,       &TZugDaten::ZugDatenBremskontakt3,
+      &TZugDaten::ZugDatenBremsdelay3,         &TZugDaten::ZugDatenBremstempo1,
+      &TZugDaten::ZugDatenBremstempo2,         &TZugDaten::ZugDatenBremstempo3,
+      &TZugDaten::ZugDatenZielkontakt,         &TZugDaten::ZugDatenZieldelay,
+      &TZugDaten::ZugDatenFreigabekontakt,     &TZugDaten::ZugDatenWendenBeiAnkunft,
+      &TZugDaten::ZugDatenFolgeKontakt1,       &TZugDaten::ZugDatenFolgeKontakt2,
+      &TZugDaten::ZugDatenFolgeKontakt3,       &TZugDaten::ZugDatenFolgeKontakt4,
+      &TZugDaten::ZugDatenFolgeKontakt5,       &TZugDaten::ZugDatenFolgeMagnetArt1,
+      &TZugDaten::ZugDatenFolgeMagnetArt2,     &TZugDaten::ZugDatenFolgeMagnetArt3,
+      &TZugDaten::ZugDatenFolgeMagnetArt4,     &TZugDaten::ZugDatenFolgeMagnetArt5,
+      &TZugDaten::ZugDatenFolgeschaltungBild1, &TZugDaten::ZugDatenFolgeschaltungBild2,
+      &TZugDaten::ZugDatenFolgeschaltungBild3, &TZugDaten::ZugDatenFolgeschaltungBild4,
+      &TZugDaten::ZugDatenFolgeschaltungBild5, &TZugDaten::ZugDatenSoundDelay,
+      &TZugDaten::ZugDatenSoundOrt};
+  const std::vector<bool TZugDaten::*> schalter{&TZugDaten::ZugDatenFreigabeBesetzt, &TZugDaten::ZugDatenNachsteFahrstrasse,
+                                                &TZugDaten::ZugDatenGebrauchen, &TZugDaten::ZugDatenAktiv};
+  const TZugDaten neu;
+  TZugDaten d;
+  for (auto z : zahlen) d.*z = 4711;
+  for (auto b : schalter) d.*b = !(neu.*b);
+  d.ZugDatenSoundDatei = "pfiff.wav";
+  d.ZugDatenFunktionen = {"001-00000-1-Licht"};
+  d.ZugDatenVorgaben();
+  for (std::size_t i = 0; i < zahlen.size(); ++i) EXPECT_EQ(d.*zahlen[i], neu.*zahlen[i]) << "number field " << i;
+  for (std::size_t i = 0; i < schalter.size(); ++i) EXPECT_EQ(d.*schalter[i], neu.*schalter[i]) << "flag " << i;
+  EXPECT_EQ(d.ZugDatenSoundDatei, neu.ZugDatenSoundDatei);
+  EXPECT_EQ(d.ZugDatenFunktionen, neu.ZugDatenFunktionen);
 }
 
 TEST_F(Modell, FahrstrassenWerdenDurchnummeriertUndGehoerenIhrerHaltestelle) {
