@@ -81,6 +81,20 @@ bool NameGleich(const QString &Komponente, const QString &Name) {
 }
 } // namespace
 
+TNamenSuche::TNamenSuche(const QStringList &Namen) : FNamen(Namen), FGefunden(Namen.size(), nullptr) {
+  for (const QString &n : FNamen) FOffen += n.isEmpty() ? 0 : 1;
+}
+
+bool TNamenSuche::Pruefen(QObject *O) {
+  const QString name = O->objectName();
+  for (qsizetype i = 0; i < FNamen.size(); ++i)
+    if (!FGefunden[i] && !FNamen[i].isEmpty() && NameGleich(name, FNamen[i])) {
+      FGefunden[i] = O;
+      --FOffen;
+    }
+  return FOffen == 0;
+}
+
 QObject *TKomponentenListe::FindComponent(const QString &Name) const {
   for (QObject *o : FKomponenten)
     if (NameGleich(o->objectName(), Name)) return o;
@@ -99,19 +113,10 @@ QObject *TKomponentenListe::Steuerelement(const QString &Name) const {
 }
 
 QList<QObject *> TKomponentenListe::Steuerelemente(const QStringList &Namen) const {
-  QList<QObject *> gefunden(Namen.size(), nullptr);
-  qsizetype offen = 0;
-  for (const QString &n : Namen) offen += n.isEmpty() ? 0 : 1;
-  // Each name takes the first component that carries it, as FindComponent finds it.
-  for (QObject *o : FKomponenten) {
-    if (offen == 0) break;
-    const QString name = o->objectName();
-    for (qsizetype i = 0; i < Namen.size(); ++i)
-      if (!gefunden[i] && !Namen[i].isEmpty() && NameGleich(name, Namen[i])) {
-        gefunden[i] = o;
-        --offen;
-      }
-  }
+  TNamenSuche suche(Namen);
+  for (QObject *o : FKomponenten)
+    if (suche.Fertig() || suche.Pruefen(o)) break;
+  QList<QObject *> &gefunden = suche.Gefunden();
   for (qsizetype i = 0; i < Namen.size(); ++i)
     if (!gefunden[i] && !Namen[i].isEmpty()) gefunden[i] = KeineKomponente(Namen[i]);
   return gefunden;

@@ -20,6 +20,24 @@
 class QObject;
 class QWidget;
 
+// Finds, for each of several names, the first object offered that carries it, without regard to
+// case (as FindComponent compares). An empty name is never found.
+class TNamenSuche {
+public:
+  explicit TNamenSuche(const QStringList &Namen);
+  // Takes O for each name still open that it carries; true once every name has been found.
+  bool Pruefen(QObject *O);
+  bool Fertig() const { return FOffen == 0; }
+  const QStringList &Namen() const { return FNamen; }
+  // Per name the object found, nullptr where none was.
+  QList<QObject *> &Gefunden() { return FGefunden; }
+
+private:
+  QStringList FNamen;
+  QList<QObject *> FGefunden;
+  qsizetype FOffen = 0;
+};
+
 class TKomponentenListe {
 public:
   explicit TKomponentenListe(QWidget *Besitzer);

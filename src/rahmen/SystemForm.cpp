@@ -115,33 +115,22 @@ void Einfaerben(QWidget *w, const QColor &Farbe) {
 QList<QWidget *> SteuerelementeSuchen(QWidget *Fenster, const QList<const char *> &Namen) {
   QStringList namen;
   for (const char *n : Namen) namen << QString::fromLatin1(n);
-  QList<QObject *> gefunden(namen.size(), nullptr);
-  qsizetype offen = namen.size();
-  // True when every name has been found.
-  auto pruefen = [&](QObject *o) {
-    const QString n = o->objectName();
-    for (qsizetype i = 0; i < namen.size(); ++i)
-      if (!gefunden[i] && n.size() == namen[i].size() && n.compare(namen[i], Qt::CaseInsensitive) == 0) {
-        gefunden[i] = o;
-        --offen;
-      }
-    return offen == 0;
-  };
   QList<QWidget *> ergebnis;
   if (KalvatronForm && Fenster == KalvatronForm) {
     for (QObject *o : KalvatronForm->Steuerelemente(namen)) ergebnis << qobject_cast<QWidget *>(o);
     return ergebnis;
   }
+  TNamenSuche suche(namen);
   std::function<bool(QWidget *)> gehen = [&](QWidget *Eltern) {
     for (QObject *o : Eltern->children())
       if (o->isWidgetType()) {
         auto *w = static_cast<QWidget *>(o);
-        if (pruefen(w) || gehen(w)) return true;
+        if (suche.Pruefen(w) || gehen(w)) return true;
       }
     return false;
   };
-  if (offen > 0) gehen(Fenster);
-  for (QObject *o : gefunden) ergebnis << static_cast<QWidget *>(o);
+  if (!suche.Fertig()) gehen(Fenster);
+  for (QObject *o : suche.Gefunden()) ergebnis << static_cast<QWidget *>(o);
   return ergebnis;
 }
 
