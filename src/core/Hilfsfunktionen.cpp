@@ -1,13 +1,22 @@
 #include "core/Hilfsfunktionen.h"
 
 #include <QStringList>
+#include <charconv>
+
+// A negative number counts as below 10 and gets the whole run of zeros before its sign.
+void GefuelltAnhaengen(QString &Ziel, qint32 n, int Stellen) {
+  char ziffern[12];
+  const qsizetype k = std::to_chars(ziffern, ziffern + sizeof ziffern, n).ptr - ziffern;
+  for (qsizetype i = n < 0 ? 1 : k; i < Stellen; ++i) Ziel += QLatin1Char('0');
+  Ziel += QLatin1StringView(ziffern, k);
+}
 
 namespace {
-// A negative number counts as below 10 and gets the whole run of zeros before its sign.
 QString Gefuellt(qint32 n, int Stellen) {
-  const QString d = QString::number(n);
-  if (n >= 0) return d.size() >= Stellen ? d : QString(Stellen - d.size(), '0') + d;
-  return QString(Stellen - 1, '0') + d;
+  QString s;
+  s.reserve(Stellen + 11);
+  GefuelltAnhaengen(s, n, Stellen);
+  return s;
 }
 } // namespace
 

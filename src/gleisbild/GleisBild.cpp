@@ -53,36 +53,18 @@ QString EindeutigerName(const QString &Name) {
   return n;
 }
 
-namespace {
-// Appends n (0 or more) with leading zeros to at least Stellen digits, as IntToStr3Stellig /
-// IntToStr4Stellig write it.
-void ZiffernAnhaengen(QString &s, int n, int Stellen) {
-  char ziffern[12];
-  int k = 0;
-  do {
-    ziffern[k++] = char('0' + n % 10);
-    n /= 10;
-  } while (n);
-  for (int i = k; i < Stellen; ++i) s += QLatin1Char('0');
-  while (k) s += QLatin1Char(ziffern[--k]);
-}
-} // namespace
-
 QString GleisBildKomponentenName(int GleisBildNr, int Spalte, int Zeile) {
   const QString prefix = GleisBildNamensPrefix(GleisBildNr);
   if (prefix.isEmpty()) return QString();
-  if (GleisBildNr < 0 || Spalte < 0 || Zeile < 0)
-    return prefix + IntToStr3Stellig(GleisBildNr) + "_" + IntToStr4Stellig(Spalte) + "_" +
-           IntToStr4Stellig(Zeile);
   // written in one piece: the plan's reading names every element
   QString name;
   name.reserve(prefix.size() + 3 + 1 + 4 + 1 + 4);
   name += prefix;
-  ZiffernAnhaengen(name, GleisBildNr, 3);
+  GefuelltAnhaengen(name, GleisBildNr, 3);
   name += QLatin1Char('_');
-  ZiffernAnhaengen(name, Spalte, 4);
+  GefuelltAnhaengen(name, Spalte, 4);
   name += QLatin1Char('_');
-  ZiffernAnhaengen(name, Zeile, 4);
+  GefuelltAnhaengen(name, Zeile, 4);
   return name;
 }
 
