@@ -1,91 +1,18 @@
 #pragma once
-// The message bus: numbered messages in the user range, broadcast to every window.
-//
-// NachrichtAnAlle delivers a message synchronously, in the main thread, to every window of the
-// window list in creation order (hidden ones included; the count is taken once at the start). A
-// handler may broadcast itself: the inner broadcast reaches every window before the outer one
-// moves on. Nothing is queued. A text parameter lives in TNachricht::Text for the duration of the
-// broadcast; a receiver that keeps it copies it (QString copies are cheap and safe).
-//
-// An exception out of one window's handler is caught at that window: it is logged (debug window
-// and a red log-book line) and the broadcast goes on to the next window.
+// The windows on the message bus (core/Bus.h): every one of the program's windows is a receiver
+// from its creation to its end, so the broadcast order is the windows' creation order.
 //
 // Threading: main thread only (asserted in debug builds).
 
+#include "core/Bus.h"
+
+#include <QList>
 #include <QString>
 #include <QWidget>
 
-constexpr int WM_USER = 1024;
-
-// Interface numbers (CentraleTyp of the project).
-constexpr int WM_IB1_PROTOKOL = 0;
-constexpr int WM_CS1_PROTOKOL = 1;
-constexpr int WM_ECOS1_PROTOKOL = 2;
-constexpr int WM_ECOS2_PROTOKOL = 3;
-constexpr int WM_CS2_PROTOKOL = 4;
-
-constexpr int WM_SHOWPROTOKOL = WM_USER + 1;
-constexpr int WM_VERBINDEN = WM_USER + 2;
-constexpr int WM_VERBUNDEN = WM_USER + 3;
-constexpr int WM_TRENNEN = WM_USER + 4;
-constexpr int WM_GETRENNT = WM_USER + 5;
-constexpr int WM_POWERON = WM_USER + 6;
-constexpr int WM_RECIEVE_POWERON = WM_USER + 7;
-constexpr int WM_POWEROFF = WM_USER + 8;
-constexpr int WM_RECIEVE_POWEROFF = WM_USER + 9;
-constexpr int WM_VERBINDENFERTIG = WM_USER + 10;
-constexpr int WM_LOKDATENBANK = WM_USER + 11;
-constexpr int WM_VERBINDENERROR = WM_USER + 12;
-constexpr int WM_POWERONSTART = WM_USER + 13;
-constexpr int WM_PROJEKTNAME = WM_USER + 15;
-constexpr int WM_LOKSPEED = WM_USER + 20;
-constexpr int WM_LOKDIR = WM_USER + 21;
-constexpr int WM_LOKFUNK = WM_USER + 24;
-constexpr int WM_LOKSPEED_CHANGE = WM_USER + 25;
-constexpr int WM_LOKDIR_CHANGE = WM_USER + 26;
-constexpr int WM_LOKFUNK_CHANGE = WM_USER + 28;
-constexpr int WM_LOK_DATEN_1 = WM_USER + 30;
-constexpr int WM_LOK_DATEN_CHANGE_1 = WM_USER + 31;
-constexpr int WM_LOK_DATEN_2 = WM_USER + 32;
-constexpr int WM_LOK_DATEN_CHANGE_2 = WM_USER + 33;
-constexpr int WM_LOKVERGLEICHEN = WM_USER + 37;
-constexpr int WM_LOKECOSID = WM_USER + 38;
-constexpr int WM_LOKECOSID_OK = WM_USER + 39;
-constexpr int WM_LOKECOSID_ZUGZUWEISEN = WM_USER + 40;
-constexpr int WM_LOCOADDR = WM_USER + 41;
-constexpr int WM_LOCONAME = WM_USER + 42;
-constexpr int WM_LOCOPROTOCOL = WM_USER + 43;
-constexpr int WM_LOCODESC = WM_USER + 44;
-constexpr int WM_LOCOFUNCDESC = WM_USER + 45;
-constexpr int WM_LOCOFUNCEXIST = WM_USER + 46;
-constexpr int WM_MAG = WM_USER + 50;
-constexpr int WM_MAG_CHANGE = WM_USER + 53;
-constexpr int WM_MAG_DATEN_OK = WM_USER + 54;
-constexpr int WM_MAGVERGLEICHEN = WM_USER + 55;
-constexpr int WM_MAGIDSENDEN = WM_USER + 56;
-constexpr int WM_MAGIDEMPFANG = WM_USER + 57;
-constexpr int WM_S88_MAX = WM_USER + 60;
-constexpr int WM_S88_CHANGE = WM_USER + 61;
-constexpr int WM_S88_ABFRAGE = WM_USER + 62;
-constexpr int WM_S88_DATEN_OK = WM_USER + 63;
-constexpr int WM_S88_CHANGE2 = WM_USER + 64;
-constexpr int WM_DEBUG = WM_USER + 70;
-
-// Name of a bus message ("WM_MAG"), empty for numbers the bus does not use.
-QString NachrichtName(int Msg);
-
-struct TNachricht {
-  int Msg = 0;
-  qint32 WParam = 0;
-  qint32 LParam = 0;
-  // The text of the text-carrying parameter (WM_PROJEKTNAME's wParam, the ECoS object id of the
-  // driving messages, WM_MAGIDSENDEN's and the ECoS parsers' lParam).
-  QString Text;
-};
-
 // Base of the program's 29 windows: a top-level window that takes part in the bus from its
 // creation to its end.
-class TFenster : public QWidget {
+class TFenster : public QWidget, public TNachrichtEmpfaenger {
   Q_OBJECT
 public:
   // Name: the instance name ("KalvatronForm"); Caption: the window caption.
@@ -94,14 +21,9 @@ public:
 
   // Receives a bus message; a window dispatches the numbers it handles to its Message<NAME> /
   // MessageRecieve<NAME> methods and ignores the rest.
-  virtual void NachrichtEmpfangen(const TNachricht &N);
+  void NachrichtEmpfangen(const TNachricht &N) override;
+  QString EmpfaengerName() const override;
 };
 
 // The screen's window list in creation order.
 const QList<TFenster *> &FensterListe();
-
-void NachrichtAnAlle(int Msg, qint32 WParam, qint32 LParam);
-void NachrichtAnAlle(int Msg, qint32 WParam, qint32 LParam, const QString &Text);
-void NachrichtAnAlle(const TNachricht &N);
-// Delivers to one window only, as the window system would.
-void NachrichtSenden(TFenster *Fenster, const TNachricht &N);
