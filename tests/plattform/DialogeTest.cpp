@@ -3,6 +3,7 @@
 // dialogs each driven once (mode, filter, preset and result), and the answer of a box closed
 // without a button.
 
+#include "QtDrucken.h"
 #include "plattform/Dialoge.h"
 
 #include <QApplication>

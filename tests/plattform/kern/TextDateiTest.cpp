@@ -191,10 +191,12 @@ TEST(TextDatei, LeserDerAlteDateiGeoeffnetHatLiestSieGanz) {
     ASSERT_EQ(leser.read(10), alt.left(10));
     QString fehler;
     ASSERT_TRUE(DateiAtomarSchreiben(datei, f.Neu, &fehler)) << fehler.toStdString();
-    EXPECT_EQ(alt.left(10) + leser.readAll(), alt);
+    const QByteArray gelesen = alt.left(10) + leser.readAll();
+    EXPECT_EQ(gelesen.size(), alt.size());
+    EXPECT_TRUE(gelesen == alt) << "the open reader met the new bytes";
     QByteArray jetzt;
     ASSERT_TRUE(DateiLesen(datei, jetzt));
-    EXPECT_EQ(jetzt, f.Neu);
+    EXPECT_TRUE(jetzt == f.Neu);
     EXPECT_EQ(QDir(d.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"anlage.txt"});
   }
 }
