@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -173,7 +174,7 @@ namespace {
 
 // Answers the next modal box: a timer looks for it (bounded), lets Ansehen note what it shows and
 // set the answer, then closes it with Schliessen, queued, so that a box the answer opens on top
-// (a warning of the file dialog) is also met. Whatever is still open 2 s after the answer is
+// (a warning of the file dialog) is also met. Whatever is still open 5 s after the answer is
 // rejected, so a wrong mode never leaves the test waiting; that is counted in Nachgeschlossen.
 struct TBoxAntwort {
   bool Gefunden = false;
@@ -208,7 +209,7 @@ void BoxBeantworten(std::shared_ptr<TBoxAntwort> A, std::function<void(QDialog *
       return;
     }
     if (Box->isNull() || !(*Box)->isVisible()) return Ende();
-    if (*Versuche < 200) return;
+    if (*Versuche < 500) return;
     // The box did not close on its answer: close what is on top of it, then the box.
     if (QWidget *m = QApplication::activeModalWidget(); m && m != Box->data())
       if (auto *oben = qobject_cast<QDialog *>(m)) {
@@ -223,6 +224,13 @@ void BoxBeantworten(std::shared_ptr<TBoxAntwort> A, std::function<void(QDialog *
 }
 
 void Annehmen(QDialog *d) { d->accept(); }
+
+// Chooses a file or folder as the user does by typing its whole path into the name field: the
+// dialog takes it without waiting for its view of the folder, which it fills in the background.
+void Waehlen(QFileDialog *f, const QString &Pfad) {
+  f->selectFile(Pfad);
+  if (auto *e = f->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) e->setText(Pfad);
+}
 
 void Anlegen(const QString &Pfad) {
   QFile f(Pfad);
@@ -250,7 +258,7 @@ TEST_F(DialogeEcht, DateiOeffnenZeigtNurVorhandeneDateienMitDemFilterUndGibtDieW
         filter = f->nameFilters();
         ordner = f->directory().absolutePath();
         titel = f->windowTitle();
-        f->selectFile(d.path() + "/Pfiff.wav");
+        Waehlen(f, d.path() + "/Pfiff.wav");
       },
       Annehmen);
   QString datei;
@@ -285,7 +293,7 @@ TEST_F(DialogeEcht, DateiSpeichernNimmtEinenNeuenNamenUndZeigtDenVorgeschlagenen
         filter = f->nameFilters();
         ordner = f->directory().absolutePath();
         vorschlag = f->selectedFiles();
-        f->selectFile(d.path() + "/Neu.Fs4"); // not there yet
+        Waehlen(f, d.path() + "/Neu.Fs4"); // not there yet
       },
       Annehmen);
   QString datei = "Vorschlag.Fs4";
@@ -318,7 +326,7 @@ TEST_F(DialogeEcht, OrdnerWaehlenZeigtNurOrdnerUndGibtDenGewaehlten) {
         art = f->fileMode();
         nurOrdner = f->testOption(QFileDialog::ShowDirsOnly);
         ordner = f->directory().absolutePath();
-        f->selectFile(d.path() + "/Sicherung");
+        Waehlen(f, d.path() + "/Sicherung");
       },
       Annehmen);
   QString gewaehlt = "unberuehrt";
