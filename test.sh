@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test with a per-test timeout; then
-# builds the same with clang under AddressSanitizer + UndefinedBehaviorSanitizer and runs the
-# whole suite again there, with a short run of every fuzz program (tests/fuzz) as tests.
+# Installs what is missing, builds everything and runs every test with a per-test timeout, then
+# every test program once with its tests in a shuffled order (seed printed); then builds the same
+# with clang under AddressSanitizer + UndefinedBehaviorSanitizer and runs the whole suite again
+# there, with a short run of every fuzz program (tests/fuzz) as tests.
 #   BUILD      folder of the normal build (default build-test)
 #   SAN_BUILD  folder of the sanitizer build (default build-san)
 #   KALVATRON_SAN=0         skips the sanitizer build
 #   KALVATRON_FUZZ_LAEUFE   inputs per fuzz program in the sanitizer run (default below)
+#   KALVATRON_SEED          the seed of the shuffled run (default: a random one, printed)
 set -euo pipefail
 cd "$(dirname "$0")"
 ./pakete.sh
@@ -21,6 +23,25 @@ cmake --build "$BUILD" -j"$JOBS"
 ctest --test-dir "$BUILD" --output-on-failure --timeout 120 -j"$JOBS"
 echo "normal build and suite: $((SECONDS - t0)) s"
 
+# ---- every test program once more as one process, its tests in a random order: a test that
+# leans on what an earlier test left behind fails here. The seed is printed; KALVATRON_SEED=<n>
+# repeats an order. The programs mostly wait on the clock and the event loop, so twice as many run
+# at once as there are cores; the largest first.
+t2=$SECONDS
+SEED=${KALVATRON_SEED:-$(( (RANDOM * 32768 + RANDOM) % 99999 + 1 ))}
+echo "shuffled run of every test program, seed $SEED (KALVATRON_SEED=$SEED ./test.sh repeats it)"
+GEMISCHT="$(cd "$BUILD" && pwd)/gemischt"
+rm -rf "$GEMISCHT"; mkdir -p "$GEMISCHT"
+export SEED GEMISCHT
+( cd "$BUILD" && find . -maxdepth 1 -type f -executable -name 'test_*' -printf '%s %f\n' | sort -rn | cut -d' ' -f2 |
+  xargs -P "$((JOBS * 2))" -I{} sh -c '
+    if ! timeout 1200 ./{} --gtest_shuffle --gtest_random_seed="$SEED" >"$GEMISCHT/{}.log" 2>&1; then
+      echo "{} failed in the shuffled run (seed $SEED), log: $GEMISCHT/{}.log"
+      grep -E "^\[  FAILED  \] [A-Za-z]" "$GEMISCHT/{}.log" | sort -u
+      exit 1
+    fi' ) || { echo "shuffled run failed (seed $SEED)"; exit 1; }
+echo "shuffled run: $((SECONDS - t2)) s"
+
 [ "${KALVATRON_SAN:-1}" = 0 ] && exit 0
 
 # ---- sanitizer build: one clang build serves the gtest programs and the fuzz programs (the library
@@ -31,7 +52,7 @@ CLANG=$(command -v clang-14 || command -v clang)
 CLANGXX=$(command -v clang++-14 || command -v clang++)
 # Line tables only (-g1): the sanitizers' reports still name file and line, and the build is quicker.
 CC=$CLANG CXX=$CLANGXX cmake -S . -B "$SAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKALVATRON_SANITIZE=ON -DKALVATRON_FUZZ=ON -DKALVATRON_FUZZ_LAEUFE="${KALVATRON_FUZZ_LAEUFE:-3000}" >/dev/null
+  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKALVATRON_SANITIZE=ON -DKALVATRON_FUZZ=ON -DKALVATRON_TEST_TIMEOUT=300 -DKALVATRON_FUZZ_LAEUFE="${KALVATRON_FUZZ_LAEUFE:-3000}" >/dev/null
 cmake --build "$SAN_BUILD" -j"$JOBS"
 
 # ==== sanitizer options and suppressions (kept by the sanitizer work) ===========================

@@ -193,6 +193,45 @@ TEST_F(FahrzeugDatenbank, BeschaedigteDateien) {
   }
 }
 
+// The lock on a damaged file lasts only until the file loads cleanly again: a repaired file that
+// was read without fault is saved again, whether the shown tree came from it or was emptied by
+// its failed load; the edit made after the reload is what the file then holds.
+TEST_F(FahrzeugDatenbank, ReparierteDateiWirdNachSauberemLadenWiederGespeichert) {
+  Beispiel b;
+  const QByteArray gut = b.Baum.Strom();
+  const QByteArray kaputt = gut.left(gut.size() / 2);
+  const QString db = Pfad("db.lda");
+  struct TFall {
+    const char *Name;
+    QString ErstGeladen; // where the shown tree came from before the damaged load
+  };
+  for (const TFall &f : {TFall{"Baum aus dieser Datei", db}, TFall{"Baum aus einer anderen Datei", Pfad("andere.lda")}}) {
+    SCOPED_TRACE(f.Name);
+    ASSERT_TRUE(DateiAtomarSchreiben(f.ErstGeladen, gut));
+    TFahrzeugBaum t;
+    ASSERT_TRUE(t.Laden(f.ErstGeladen));
+    ASSERT_TRUE(DateiAtomarSchreiben(db, kaputt));
+    ASSERT_FALSE(t.Laden(db));
+    ASSERT_TRUE(t.SpeichernGesperrt(db));
+    ASSERT_FALSE(t.Speichern(db));
+
+    // Repaired on disk and loaded again.
+    ASSERT_TRUE(DateiAtomarSchreiben(db, gut));
+    QString fehler;
+    ASSERT_TRUE(t.Laden(db, &fehler)) << fehler.toStdString();
+    EXPECT_EQ(t.Herkunft(), TFahrzeugBaum::DateiSchluessel(db));
+    EXPECT_FALSE(t.SpeichernGesperrt(db));
+    t.Wurzeln()[0]->Daten.Name = "Nach der Reparatur";
+    EXPECT_TRUE(t.Speichern(db, &fehler)) << fehler.toStdString();
+    QByteArray jetzt;
+    ASSERT_TRUE(DateiLesen(db, jetzt));
+    EXPECT_EQ(jetzt, t.Strom());
+    EXPECT_NE(jetzt, gut);
+    EXPECT_FALSE(t.SpeichernGesperrt(Pfad("andere.lda")));
+    EXPECT_TRUE(t.Speichern(Pfad("andere.lda")));
+  }
+}
+
 // One save to several files: the bytes are made at the first file and the next files get the
 // same; a refused save makes none and writes nothing.
 TEST_F(FahrzeugDatenbank, BytesEinmalGemachtFuerMehrereDateien) {

@@ -1,6 +1,7 @@
 // The drawn symbol sheet: addressing, every symbol distinct in every state row, and track lines
 // that leave each cell exactly where the track geometry says.
 
+#include "TestBilder.h"
 #include "gleisbild/GleisBildArten.h"
 #include "gleisbild/GleisBildSymbole.h"
 
@@ -57,10 +58,10 @@ TEST(GleisBildSymbole, BlattHatDieGroesseUndAdressierung) {
   EXPECT_EQ(blatt.pixel(SymbolSpalteX(21) + 20, 5), qRgb(255, 255, 255));
   EXPECT_NE(blatt.pixel(SymbolSpalteX(21) + 3, 1 + 147 + 3), qRgb(255, 255, 255));
 
-  // a picture of the whole sheet beside the tests' output, and one enlarged three times
-  blatt.save(QDir::current().filePath("GleisBildSymbole.png"));
+  // a picture of the whole sheet in the build folder, and one enlarged three times
+  blatt.save(TestBildPfad("GleisBildSymbole.png"));
   blatt.scaled(blatt.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-      .save(QDir::current().filePath("GleisBildSymbole_x3.png"));
+      .save(TestBildPfad("GleisBildSymbole_x3.png"));
 }
 
 TEST(GleisBildSymbole, JedesSymbolInJederZeileUnterscheidbar) {

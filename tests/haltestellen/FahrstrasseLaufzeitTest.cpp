@@ -439,6 +439,46 @@ TEST_F(FahrstrasseLaufzeitTest, ARunFromStopToStop) {
   EXPECT_EQ(Lok->NaechsteHaltestelleNr, 0);
 }
 
+// The arrival queues the route's arrival commands, then (only in a shadow station, and only with
+// the setting on) every function of the arriving train off, then the purge of A.
+TEST_F(FahrstrasseLaufzeitTest, ArrivalSwitchesTheFunctionsOffOnlyInAShadowStation) {
+  struct TFall {
+    const char *Art;
+    bool Einstellung;
+    bool AllesAus;
+  };
+  const TFall Faelle[] = {
+      {"Schattenbahnhof", true, true},
+      {"Schattenbahnhof", false, false},
+      {"Bahnhof", true, false},
+      {"Abstellgleis", true, false},
+      {"Bahnhof", false, false},
+  };
+  const bool vorher = AlleLokfunktionenAusschalten;
+  Lok->ZugIndex = 4;
+  R->AktuelleZugDaten = D;
+  TBefehlZeiger hupe = NeuerFahrstrassenBefehl();
+  hupe->ZugOderMag = BefehlZug;
+  hupe->BefehlAuswahl = ZugBefehlRichtung;
+  hupe->BefehlText = "Ankunft";
+  R->AnkunftBefehlListe = {hupe};
+  for (const TFall &f : Faelle) {
+    SCOPED_TRACE(testing::Message() << f.Art << " " << f.Einstellung);
+    Form->ZugsteuerungHiPriorityListe.clear();
+    Form->ZugsteuerungLoPriorityListe.clear();
+    B->HaltestelleArt = f.Art;
+    AlleLokfunktionenAusschalten = f.Einstellung;
+    ZugIstAngekommen(R);
+    QStringList soll{Kurz(hupe)};
+    if (f.AllesAus) soll << QStringLiteral("%1/%2/0/0/0/4/").arg(BefehlZug).arg(ZugBefehlAlleFunktionenAus);
+    soll << QStringLiteral("%1/0/0/0/0/0/%2").arg(BefehlRestLoeschen).arg(BefehlTextRestLoeschen);
+    EXPECT_EQ(Kurz(Form->ZugsteuerungLoPriorityListe), soll);
+    EXPECT_TRUE(Form->ZugsteuerungHiPriorityListe.isEmpty());
+    EXPECT_EQ(B->HaltestelleZustand, 3);
+  }
+  AlleLokfunktionenAusschalten = vorher;
+}
+
 TEST_F(FahrstrasseLaufzeitTest, ReleaseWithoutTheTrainOnAReleasesOnly) {
   THaltestellenDienstProtokoll<> Dienst;
   Dienst.BeiHaltestellenSicherGeladen = [] { return true; };

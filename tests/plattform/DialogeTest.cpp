@@ -1,12 +1,24 @@
 // The real boxes of the dialog service: which window they belong to and whether they stay on top,
-// so that no box opens hidden behind a window that stays on top.
+// so that no box opens hidden behind a window that stays on top; the file, folder, colour and font
+// dialogs each driven once (mode, filter, preset and result), and the answer of a box closed
+// without a button.
 
+#include "QtDrucken.h"
 #include "plattform/Dialoge.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -154,4 +166,258 @@ TEST(DateiFilter, WindowsFilterWirdZumDialogFilter) {
   };
   for (const auto &f : faelle)
     EXPECT_EQ(DateiFilterFuerDialog(QString::fromLatin1(f.Filter)), QString::fromLatin1(f.Erwartet)) << f.Filter;
+}
+
+// ---- the file, folder, colour and font dialogs, and how a box ends ----
+
+namespace {
+
+// Answers the next modal box: a timer looks for it (bounded), lets Ansehen note what it shows and
+// set the answer, then closes it with Schliessen, queued, so that a box the answer opens on top
+// (a warning of the file dialog) is also met. Whatever is still open 5 s after the answer is
+// rejected, so a wrong mode never leaves the test waiting; that is counted in Nachgeschlossen.
+struct TBoxAntwort {
+  bool Gefunden = false;
+  QString Klasse;
+  int Nachgeschlossen = 0;
+};
+
+void BoxBeantworten(std::shared_ptr<TBoxAntwort> A, std::function<void(QDialog *)> Ansehen,
+                    std::function<void(QDialog *)> Schliessen) {
+  auto *Uhr = new QTimer;
+  Uhr->setInterval(10);
+  auto Versuche = std::make_shared<int>(0);
+  auto Box = std::make_shared<QPointer<QDialog>>();
+  QObject::connect(Uhr, &QTimer::timeout, [=] {
+    ++*Versuche;
+    auto Ende = [&] {
+      Uhr->stop();
+      Uhr->deleteLater();
+    };
+    if (!A->Gefunden) {
+      auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+      if (d && d->isVisible()) {
+        A->Gefunden = true;
+        A->Klasse = QString::fromLatin1(d->metaObject()->className());
+        *Box = d;
+        *Versuche = 0;
+        Ansehen(d);
+        QMetaObject::invokeMethod(d, [d, Schliessen] { Schliessen(d); }, Qt::QueuedConnection);
+      } else if (*Versuche > 500) {
+        Ende();
+      }
+      return;
+    }
+    if (Box->isNull() || !(*Box)->isVisible()) return Ende();
+    if (*Versuche < 500) return;
+    // The box did not close on its answer: close what is on top of it, then the box.
+    if (QWidget *m = QApplication::activeModalWidget(); m && m != Box->data())
+      if (auto *oben = qobject_cast<QDialog *>(m)) {
+        ++A->Nachgeschlossen;
+        oben->reject();
+        return;
+      }
+    ++A->Nachgeschlossen;
+    (*Box)->reject();
+  });
+  Uhr->start();
+}
+
+void Annehmen(QDialog *d) { d->accept(); }
+
+// Chooses a file or folder as the user does by typing its whole path into the name field: the
+// dialog takes it without waiting for its view of the folder, which it fills in the background.
+void Waehlen(QFileDialog *f, const QString &Pfad) {
+  f->selectFile(Pfad);
+  if (auto *e = f->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) e->setText(Pfad);
+}
+
+void Anlegen(const QString &Pfad) {
+  QFile f(Pfad);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+}
+
+} // namespace
+
+TEST_F(DialogeEcht, DateiOeffnenZeigtNurVorhandeneDateienMitDemFilterUndGibtDieWahl) {
+  QTemporaryDir d;
+  Anlegen(d.path() + "/Pfiff.wav");
+  Anlegen(d.path() + "/Musik.mp3");
+  QFileDialog::AcceptMode modus = QFileDialog::AcceptSave;
+  QFileDialog::FileMode art = QFileDialog::AnyFile;
+  QStringList filter;
+  QString ordner, titel;
+  auto A = std::make_shared<TBoxAntwort>();
+  BoxBeantworten(
+      A,
+      [&](QDialog *b) {
+        auto *f = qobject_cast<QFileDialog *>(b);
+        ASSERT_NE(f, nullptr);
+        modus = f->acceptMode();
+        art = f->fileMode();
+        filter = f->nameFilters();
+        ordner = f->directory().absolutePath();
+        titel = f->windowTitle();
+        Waehlen(f, d.path() + "/Pfiff.wav");
+      },
+      Annehmen);
+  QString datei;
+  EXPECT_TRUE(DateiOeffnenDialog(QString::fromUtf8("Sound wählen"), d.path(),
+                                 "Sound Dateien (*.Wav)|*.Wav|MP3 Dateien (*.mp3)|*.mp3", datei));
+  ASSERT_TRUE(A->Gefunden);
+  EXPECT_EQ(A->Klasse, "QFileDialog");
+  EXPECT_EQ(A->Nachgeschlossen, 0);
+  EXPECT_EQ(modus, QFileDialog::AcceptOpen);
+  EXPECT_EQ(art, QFileDialog::ExistingFile);
+  EXPECT_EQ(filter, (QStringList{"Sound Dateien (*.Wav)", "MP3 Dateien (*.mp3)"}));
+  EXPECT_EQ(ordner, QDir(d.path()).absolutePath());
+  EXPECT_EQ(titel, QString::fromUtf8("Sound wählen"));
+  EXPECT_EQ(QFileInfo(datei).absoluteFilePath(), QFileInfo(d.path() + "/Pfiff.wav").absoluteFilePath());
+}
+
+TEST_F(DialogeEcht, DateiSpeichernNimmtEinenNeuenNamenUndZeigtDenVorgeschlagenen) {
+  QTemporaryDir d;
+  Anlegen(d.path() + "/Alt.Fs4");
+  QFileDialog::AcceptMode modus = QFileDialog::AcceptOpen;
+  QFileDialog::FileMode art = QFileDialog::ExistingFile;
+  QStringList filter, vorschlag;
+  QString ordner;
+  auto A = std::make_shared<TBoxAntwort>();
+  BoxBeantworten(
+      A,
+      [&](QDialog *b) {
+        auto *f = qobject_cast<QFileDialog *>(b);
+        ASSERT_NE(f, nullptr);
+        modus = f->acceptMode();
+        art = f->fileMode();
+        filter = f->nameFilters();
+        ordner = f->directory().absolutePath();
+        vorschlag = f->selectedFiles();
+        Waehlen(f, d.path() + "/Neu.Fs4"); // not there yet
+      },
+      Annehmen);
+  QString datei = "Vorschlag.Fs4";
+  EXPECT_TRUE(DateiSpeichernDialog("Fahrstrassen speichern", d.path(), "Fahrstrassen (*.Fs4)", datei));
+  ASSERT_TRUE(A->Gefunden);
+  EXPECT_EQ(A->Nachgeschlossen, 0) << "the new name was refused";
+  EXPECT_EQ(modus, QFileDialog::AcceptSave);
+  EXPECT_EQ(art, QFileDialog::AnyFile);
+  EXPECT_EQ(filter, QStringList{"Fahrstrassen (*.Fs4)"});
+  EXPECT_EQ(ordner, QDir(d.path()).absolutePath());
+  ASSERT_EQ(vorschlag.size(), 1);
+  EXPECT_EQ(QFileInfo(vorschlag[0]).fileName(), "Vorschlag.Fs4");
+  EXPECT_EQ(QFileInfo(datei).absoluteFilePath(), QFileInfo(d.path() + "/Neu.Fs4").absoluteFilePath());
+  EXPECT_FALSE(QFileInfo::exists(d.path() + "/Neu.Fs4")) << "the dialog only names the file";
+}
+
+TEST_F(DialogeEcht, OrdnerWaehlenZeigtNurOrdnerUndGibtDenGewaehlten) {
+  QTemporaryDir d;
+  ASSERT_TRUE(QDir(d.path()).mkdir("Sicherung"));
+  Anlegen(d.path() + "/Datei.txt");
+  QFileDialog::FileMode art = QFileDialog::AnyFile;
+  bool nurOrdner = false;
+  QString ordner;
+  auto A = std::make_shared<TBoxAntwort>();
+  BoxBeantworten(
+      A,
+      [&](QDialog *b) {
+        auto *f = qobject_cast<QFileDialog *>(b);
+        ASSERT_NE(f, nullptr);
+        art = f->fileMode();
+        nurOrdner = f->testOption(QFileDialog::ShowDirsOnly);
+        ordner = f->directory().absolutePath();
+        Waehlen(f, d.path() + "/Sicherung");
+      },
+      Annehmen);
+  QString gewaehlt = "unberuehrt";
+  EXPECT_TRUE(OrdnerWaehlenDialog("Ordner", d.path(), gewaehlt));
+  ASSERT_TRUE(A->Gefunden);
+  EXPECT_EQ(A->Nachgeschlossen, 0);
+  EXPECT_EQ(art, QFileDialog::Directory);
+  EXPECT_TRUE(nurOrdner);
+  EXPECT_EQ(ordner, QDir(d.path()).absolutePath());
+  EXPECT_EQ(QFileInfo(gewaehlt).absoluteFilePath(), QFileInfo(d.path() + "/Sicherung").absoluteFilePath());
+
+  // Cancelled: false, the caller's text unchanged.
+  auto B = std::make_shared<TBoxAntwort>();
+  BoxBeantworten(B, [](QDialog *) {}, [](QDialog *b) { b->reject(); });
+  QString bleibt = "bleibt";
+  EXPECT_FALSE(OrdnerWaehlenDialog("Ordner", d.path(), bleibt));
+  ASSERT_TRUE(B->Gefunden);
+  EXPECT_EQ(bleibt, "bleibt");
+}
+
+TEST_F(DialogeEcht, FarbDialogZeigtDieFarbeUndGibtDieGewaehlte) {
+  struct TFall {
+    const char *Name;
+    bool Ok;
+  };
+  for (const TFall &f : {TFall{"OK", true}, TFall{"Abbrechen", false}}) {
+    SCOPED_TRACE(f.Name);
+    QColor gezeigt;
+    auto A = std::make_shared<TBoxAntwort>();
+    BoxBeantworten(
+        A,
+        [&](QDialog *b) {
+          auto *c = qobject_cast<QColorDialog *>(b);
+          ASSERT_NE(c, nullptr);
+          gezeigt = c->currentColor();
+          c->setCurrentColor(QColor(200, 100, 50));
+        },
+        [ok = f.Ok](QDialog *b) { ok ? b->accept() : b->reject(); });
+    QColor farbe(10, 20, 30);
+    EXPECT_EQ(FarbDialog(farbe), f.Ok);
+    ASSERT_TRUE(A->Gefunden);
+    EXPECT_EQ(gezeigt, QColor(10, 20, 30));
+    EXPECT_EQ(farbe, f.Ok ? QColor(200, 100, 50) : QColor(10, 20, 30));
+  }
+}
+
+TEST_F(DialogeEcht, SchriftDialogZeigtDieSchriftUndGibtDieGewaehlte) {
+  struct TFall {
+    const char *Name;
+    bool Ok;
+  };
+  for (const TFall &f : {TFall{"OK", true}, TFall{"Abbrechen", false}}) {
+    SCOPED_TRACE(f.Name);
+    QFont gezeigt;
+    auto A = std::make_shared<TBoxAntwort>();
+    BoxBeantworten(
+        A,
+        [&](QDialog *b) {
+          auto *s = qobject_cast<QFontDialog *>(b);
+          ASSERT_NE(s, nullptr);
+          gezeigt = s->currentFont();
+          s->setCurrentFont(QFont("DejaVu Sans", 15));
+        },
+        [ok = f.Ok](QDialog *b) { ok ? b->accept() : b->reject(); });
+    QFont schrift("DejaVu Sans", 11);
+    EXPECT_EQ(SchriftDialog(schrift), f.Ok);
+    ASSERT_TRUE(A->Gefunden);
+    EXPECT_EQ(gezeigt.family(), "DejaVu Sans");
+    EXPECT_EQ(gezeigt.pointSize(), 11);
+    EXPECT_EQ(schrift.family(), "DejaVu Sans");
+    EXPECT_EQ(schrift.pointSize(), f.Ok ? 15 : 11);
+  }
+}
+
+// A box closed without pressing a button (its window closed, or ended by the program) gives the
+// answer that changes least: Cancel where there is one, else No, else OK.
+TEST_F(DialogeEcht, MeldungOhneKnopfGeschlossenGibtDieVorsichtigeAntwort) {
+  struct TFall {
+    int Knoepfe;
+    int Ergebnis;
+  };
+  const TFall Faelle[] = {
+      {mbYesNo, mrNo}, {mbYesNoCancel, mrCancel}, {mbOKCancel, mrCancel}, {mbOK, mrOk}};
+  for (const TFall &f : Faelle)
+    for (bool fenster : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "buttons " << f.Knoepfe << (fenster ? " window closed" : " rejected"));
+      auto A = std::make_shared<TBoxAntwort>();
+      BoxBeantworten(A, [](QDialog *) {}, [fenster](QDialog *b) { fenster ? void(b->close()) : b->reject(); });
+      EXPECT_EQ(MessageDlg("Wirklich?", mtConfirmation, f.Knoepfe), f.Ergebnis);
+      ASSERT_TRUE(A->Gefunden);
+      EXPECT_EQ(A->Klasse, "QMessageBox");
+      EXPECT_EQ(A->Nachgeschlossen, 0);
+    }
 }

@@ -7,6 +7,7 @@
 // Waldheim and started by a click on its signal. A bus recorder takes the virtual time of every
 // switching and driving message; the station records the order in which the commands arrive.
 
+#include "TestBilder.h"
 #include "BeispielAnlage.h"
 #include "BusRekorder.h"
 #include "FakeEcos.h"
@@ -62,7 +63,7 @@ TZug *ZugNamens(const QString &Name) {
 qint64 Jetzt() { return TZeitBasis::Instanz().Jetzt(); }
 
 void Bild(const QString &Name) {
-  KalvatronForm->grab().save(QDir::current().filePath(Name));
+  KalvatronForm->grab().save(TestBildPfad(Name));
 }
 
 class BeispielFahrt : public ::testing::TestWithParam<bool> {};

@@ -5,6 +5,7 @@
 // stops file that counts as not read safely a placement leaves the file as it is; the start button
 // gets its program again through the program box and starts it.
 
+#include "TestBilder.h"
 #include "BeispielAnlage.h"
 #include "BeispielProgramm.h"
 #include "FakeEcos.h"
@@ -66,7 +67,7 @@ void Bild(const QString &Name, QMenu *Menu, QList<QAction *> Pfad = {}) {
     p.drawPixmap(ort, Menu->grab());
   }
   p.end();
-  const QString ordner = qEnvironmentVariable("KALVATRON_BILDER", QDir::currentPath());
+  const QString ordner = qEnvironmentVariable("KALVATRON_BILDER", TestBildOrdner());
   bild.save(QDir(ordner).filePath(Name));
 }
 

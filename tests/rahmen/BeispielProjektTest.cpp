@@ -4,6 +4,7 @@
 // window closed by WM_VERBINDENFERTIG, the plan shown in operation with each train in its stop,
 // a turnout click reaching the station. A third test takes pictures of the screen.
 
+#include "TestBilder.h"
 #include "BeispielAnlage.h"
 #include "BeispielProgramm.h"
 #include "BusRekorder.h"
@@ -363,7 +364,7 @@ TEST(BeispielProjekt, Bildschirmfotos) {
   TBeispielProgramm b(Fake.Port());
   if (QGuiApplication::platformName() != "xcb") KalvatronForm->resize(1280, 900);
   // The start window over the main window.
-  const QImage start = Bildschirmfoto(QDir::current().filePath("BeispielStartfenster.png"));
+  const QImage start = Bildschirmfoto(TestBildPfad("BeispielStartfenster.png"));
   ASSERT_FALSE(start.isNull());
   const QRect info = InfoForm->frameGeometry().intersected(start.rect());
   ASSERT_FALSE(info.isEmpty());
@@ -372,7 +373,7 @@ TEST(BeispielProjekt, Bildschirmfotos) {
   InfoForm->ProjektVerbindenIB1SpeedBtn->click();
   ASSERT_TRUE(Bis(&Fake, [] { return !InfoForm->isVisible(); }));
   // The main window with the plan and the trains in their stops.
-  const QImage plan = Bildschirmfoto(QDir::current().filePath("BeispielGleisbild.png"));
+  const QImage plan = Bildschirmfoto(TestBildPfad("BeispielGleisbild.png"));
   ASSERT_FALSE(plan.isNull());
   for (const Beispiel::THalt &h : Beispiel::Haltestellen()) {
     TGleisBildElement *e = Halt(h.Name)->HaltestelleElement;

@@ -3,6 +3,7 @@
 // thumbnail and, after a fresh start, on the loco's panel. A second test takes pictures of the
 // tree with thumbnails and of the picture editor with a cut-out.
 
+#include "TestBilder.h"
 #include "BeispielAnlage.h"
 #include "BeispielFahrzeuge.h"
 #include "FakeEcos.h"
@@ -184,7 +185,7 @@ TEST(FahrzeugBildBeispiel, Bildschirmfotos) {
   FahrzeugForm->ImageListErstellen();
   FahrzeugForm->VST->expandAll();
   FahrzeugForm->FokusSetzen(Artikel(Beispiel::Loks()[2].Name));
-  EXPECT_TRUE(Foto(FahrzeugForm, QDir::current().filePath("FahrzeugBilderBaum.png")));
+  EXPECT_TRUE(Foto(FahrzeugForm, TestBildPfad("FahrzeugBilderBaum.png")));
 
   // The editor with a picture and a cut-out.
   QImage gross(900, 500, QImage::Format_RGB32);
@@ -217,7 +218,7 @@ TEST(FahrzeugBildBeispiel, Bildschirmfotos) {
   QTest::mouseMove(E->PaintBox1, QPoint(450, 280));
   QTest::mouseRelease(E->PaintBox1, Qt::LeftButton, {}, QPoint(450, 280));
   ASSERT_TRUE(E->BildSpeichernBitBtn->isVisible());
-  EXPECT_TRUE(Foto(E, QDir::current().filePath("BildEditor.png")));
+  EXPECT_TRUE(Foto(E, TestBildPfad("BildEditor.png")));
   E->hide();
   EXPECT_EQ(P.Dialoge.OffeneErwartungen(), 0);
   Trennen(Fake);

@@ -119,7 +119,10 @@ bool Foto(const QString &Datei) {
   return FahrzeugForm->grab().save(Datei);
 }
 
+// Written only when KALVATRON_BILDER names a folder.
 TEST(FahrzeugDatenbankBeispiel, Bildschirmfotos) {
+  const QString ordner = qEnvironmentVariable("KALVATRON_BILDER");
+  if (ordner.isEmpty()) GTEST_SKIP() << "KALVATRON_BILDER not set";
   {
     TFakeEcos Fake;
     ASSERT_TRUE(Fake.Starten());
@@ -132,7 +135,7 @@ TEST(FahrzeugDatenbankBeispiel, Bildschirmfotos) {
     FahrzeugForm->VST->expandAll();
     FahrzeugForm->FokusSetzen(Artikel(Koef().Name));
     ASSERT_TRUE(FahrzeugForm->FormZug->isVisibleTo(FahrzeugForm));
-    EXPECT_TRUE(Foto(QDir::current().filePath("FahrzeugDatenbankNormal.png")));
+    EXPECT_TRUE(Foto(QDir(ordner).filePath("FahrzeugDatenbankNormal.png")));
     NachrichtAnAlle(WM_TRENNEN, WM_ECOS2_PROTOKOL, 0);
     BisMitStation(&Fake, [&] { return !Fake.Verbunden(); }, 5000);
   }
@@ -144,7 +147,7 @@ TEST(FahrzeugDatenbankBeispiel, Bildschirmfotos) {
   FahrzeugForm->VST->expandAll();
   FahrzeugForm->FokusSetzen(Artikel(Beispiel::Loks()[1].Name));
   FahrzeugForm->PageControl1->setCurrentIndex(4);
-  EXPECT_TRUE(Foto(QDir::current().filePath("FahrzeugDatenbankNurDatenbank.png")));
+  EXPECT_TRUE(Foto(QDir(ordner).filePath("FahrzeugDatenbankNurDatenbank.png")));
 }
 
 } // namespace

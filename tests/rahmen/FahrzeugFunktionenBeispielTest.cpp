@@ -2,6 +2,7 @@
 // name and an icon given to a sample loco reaches its live panel. A second test takes pictures of
 // the decoder tab, the function tab with the chooser, the picture viewer and the PDF window.
 
+#include "TestBilder.h"
 #include "BeispielAnlage.h"
 #include "BeispielFahrzeuge.h"
 #include "FakeEcos.h"
@@ -144,22 +145,22 @@ TEST(FahrzeugFunktionenBeispiel, Bildschirmfotos) {
   k->Daten.DekoderInfoDatei2 = jpg;
   FahrzeugForm->FokusSetzen(k);
   FahrzeugForm->PageControl1->setCurrentIndex(1);
-  EXPECT_TRUE(Foto(FahrzeugForm, QDir::current().filePath("FahrzeugDekoder.png")));
+  EXPECT_TRUE(Foto(FahrzeugForm, TestBildPfad("FahrzeugDekoder.png")));
   LichtGeben();
   FahrzeugForm->FunktionsIconsAuswahlenMenu->trigger();
-  EXPECT_TRUE(Foto(FahrzeugForm, QDir::current().filePath("FahrzeugFunktionen.png")));
+  EXPECT_TRUE(Foto(FahrzeugForm, TestBildPfad("FahrzeugFunktionen.png")));
   FahrzeugForm->FunktionsIconsGroupBox->hide();
   FahrzeugForm->PageControl1->setCurrentIndex(1);
   FahrzeugForm->LokDecoderInfoDateiSehenSpeedB[2]->click();
   ASSERT_TRUE(BildForm->isVisible());
   BildForm->resize(600, 320);
-  EXPECT_TRUE(Foto(BildForm, QDir::current().filePath("BildForm.png")));
+  EXPECT_TRUE(Foto(BildForm, TestBildPfad("BildForm.png")));
   BildForm->close();
   EXPECT_TRUE(FahrzeugForm->isEnabled());
   FahrzeugForm->LokDecoderInfoDateiSehenSpeedB[1]->click();
   ASSERT_TRUE(WebForm->isVisible());
   WebForm->setGeometry(200, 100, 700, 800);
-  EXPECT_TRUE(Foto(WebForm, QDir::current().filePath("WebForm.png")));
+  EXPECT_TRUE(Foto(WebForm, TestBildPfad("WebForm.png")));
   WebForm->hide();
   // Nothing of it is to be saved: the program ends without asking.
   FahrzeugDatenGeaendert = false;

@@ -2,6 +2,7 @@
 // geometry, help, close, bus handlers, and its behaviour as an information window while a
 // project is open.
 
+#include "TestBilder.h"
 #include "BusRekorder.h"
 #include "TestProgramm.h"
 #include "core/Daten.h"
@@ -548,8 +549,8 @@ TEST(InfoForm, KnopfreiheUndFortschrittsbalkenFuellenDenUnterenRand) {
 } // namespace
 
 namespace {
-// Pictures of the start window and of the main window after an opening, saved beside the test
-// output (InfoForm.png, InfoFormHauptfenster.png) for looking at them.
+// Pictures of the start window and of the main window after an opening, saved in the build folder
+// (InfoForm.png, InfoFormHauptfenster.png) for looking at them.
 TEST(InfoForm, Bildschirmfotos) {
   TTestProgramm p({"Kalvatron"}, false);
   p.Dialoge.AllesBeantworten(mrOk);
@@ -559,11 +560,11 @@ TEST(InfoForm, Bildschirmfotos) {
   EXPECT_EQ(info.height(), 630 * info.devicePixelRatio());
   // The picture and the panel are drawn: the image is not one colour.
   EXPECT_NE(info.pixel(100, 100), info.pixel(info.width() - 100, 300));
-  EXPECT_TRUE(info.save(QDir::current().filePath("InfoForm.png")));
+  EXPECT_TRUE(info.save(TestBildPfad("InfoForm.png")));
   KalvatronForm->resize(1280, 900);
   InfoForm->ProjektNichtVerbindenSpeedBtnClick();
   const QImage haupt = KalvatronForm->grab().toImage();
   ASSERT_FALSE(haupt.isNull());
-  EXPECT_TRUE(haupt.save(QDir::current().filePath("InfoFormHauptfenster.png")));
+  EXPECT_TRUE(haupt.save(TestBildPfad("InfoFormHauptfenster.png")));
 }
 } // namespace

@@ -536,6 +536,8 @@ class StartTastenTest : public PopupTest {
 protected:
   void SetUp() override {
     PopupTest::SetUp();
+    // the program's sequence tree is the program's own: a test before may have filled it
+    AblaufSteuerungEditor.Baum.Leeren();
     Taste = GleisBildElementErzeugen(16, 10, 10, 0, 0, 0, 0, 0, 999, false, false, false, QString(), QString(), false,
                                      false);
     ASSERT_TRUE(Taste);

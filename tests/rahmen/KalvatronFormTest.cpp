@@ -2,6 +2,7 @@
 // the maximum of automatic trains, the icon set, the vehicle-database button, the layout of the
 // tool bars, and a screenshot of the window.
 
+#include "TestBilder.h"
 #include "KalvatronFormTestHilfe.h"
 #include "TestProgramm.h"
 
@@ -330,9 +331,23 @@ TEST_F(FrameTest, Screenshot) {
   KalvatronForm->resize(1600, 1000);
   CentraleTyp = 3;
   KalvatronForm->UpdateStatusbar(0, 0, "Nicht verbunden mit Ecos 2 ");
+  // The third panel of the status bar, in the picture: empty, then with its text.
+  QLabel *panel = KalvatronForm->StatusBar1->Panel(2);
+  ASSERT_TRUE(panel);
+  auto DunklePunkte = [&](const QImage &b) {
+    const QRect r(panel->mapTo(KalvatronForm, QPoint(0, 0)), panel->size());
+    int n = 0;
+    for (int y = r.top() + 2; y < r.bottom() - 1; ++y)
+      for (int x = r.left() + 2; x < r.right() - 1; ++x) n += qGray(b.pixel(x, y)) < 100;
+    return n;
+  };
+  KalvatronForm->UpdateStatusbar(2, 0, "");
+  const int leer = DunklePunkte(KalvatronForm->grab().toImage());
   KalvatronForm->UpdateStatusbar(2, 0, "Lokdatenbank geladen");
   const QPixmap bild = KalvatronForm->grab();
   EXPECT_EQ(bild.size(), QSize(1600, 1000));
-  const QString datei = QDir::currentPath() + "/KalvatronForm.png";
+  EXPECT_EQ(leer, 0);
+  EXPECT_GT(DunklePunkte(bild.toImage()), 40) << "the panel's text is drawn";
+  const QString datei = TestBildPfad("KalvatronForm.png");
   EXPECT_TRUE(bild.save(datei));
 }

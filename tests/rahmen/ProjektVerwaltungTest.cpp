@@ -4,6 +4,7 @@
 
 #include "BeispielAnlage.h"
 #include "BusRekorder.h"
+#include "DialogSkript.h"
 #include "FakeEcos.h"
 #include "TestProgramm.h"
 #include "core/Daten.h"
@@ -36,6 +37,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -228,6 +230,53 @@ TEST_F(ProjektVerwaltung, AktuellesProjektInAndererSchreibweiseWirdErkannt) {
   InfoForm->ProjektVerwaltenStringGridSelectCell(3);
   InfoForm->ProjektLosschenLabelClick();
   EXPECT_TRUE(P.Dialoge.Gezeigt().isEmpty());
+}
+
+// The current project and "Default" are never deleted, even when their row offers the deletion
+// (a row marked wrongly): the delete label asks nothing and every folder stays; every box would be
+// answered Yes. The last row, a project that may go, shows the label does delete through this way.
+TEST_F(ProjektVerwaltung, AktuellesProjektUndDefaultBleibenAuchWennIhreZeileLoeschenZeigt) {
+  struct TFall {
+    const char *Name;
+    QString Aktuell;
+    int Zeile;
+    bool Geloescht;
+  };
+  const TFall Faelle[] = {
+      {"das aktuelle Projekt", "Anlage", 1, false},
+      {"das aktuelle Projekt in anderer Schreibweise", "ANLAGE", 1, false},
+      {"die Kopie als aktuelles Projekt", "Anlage Kopie", 2, false},
+      {"Default", "Anlage", 3, false},
+      {"Default als aktuelles Projekt", "Default", 3, false},
+      {"ein anderes Projekt", "Anlage", 2, true},
+  };
+  const QStringList vorher = Baum(P.Pfad("Projekte"));
+  for (const TFall &f : Faelle) {
+    SCOPED_TRACE(f.Name);
+    ProjektName = f.Aktuell;
+    InfoForm->ProjektVerwaltenSpeedBtnClick();
+    ASSERT_EQ(InfoForm->ProjektAnzahl(), 3);
+    const QString ordner = InfoForm->ProjektOrdner(f.Zeile);
+    QTableWidget *g = InfoForm->ProjektVerwaltenStringGrid;
+    g->item(f.Zeile - 1, 4)->setText(QString::fromUtf8("Lösschen"));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(f.Zeile - 1, 1)).center());
+    ASSERT_EQ(InfoForm->AusgewaehlteZeile(), f.Zeile);
+    ASSERT_TRUE(InfoForm->ProjektLosschenLabel->isVisible());
+    const int zeilen = int(InfoForm->LogZeilen().size());
+    TDialogSkript d;
+    d.AllesBeantworten(mrYes);
+    QTest::mouseClick(InfoForm->ProjektLosschenLabel, Qt::LeftButton);
+    if (f.Geloescht) {
+      EXPECT_EQ(d.Gezeigt().size(), 2);
+      EXPECT_FALSE(QFileInfo::exists(P.Pfad("Projekte/" + ordner)));
+      EXPECT_GT(InfoForm->LogZeilen().size(), zeilen);
+    } else {
+      EXPECT_TRUE(d.Gezeigt().isEmpty()) << d.GezeigteTexte().join(" | ").toStdString();
+      EXPECT_EQ(Baum(P.Pfad("Projekte")), vorher);
+      EXPECT_EQ(InfoForm->LogZeilen().size(), zeilen);
+    }
+    InfoForm->ProjektVerwaltenExitSpeedBn->click();
+  }
 }
 
 TEST_F(ProjektVerwaltung, NamenspruefungDesNeuenProjekts) {

@@ -3,6 +3,7 @@
 // folder picker, alternative database, panel colour, icon set), showing and closing, the
 // settings reader's two calls, and a picture of every tab.
 
+#include "TestBilder.h"
 #include "KalvatronFormTestHilfe.h"
 #include "KlangProtokoll.h"
 #include "LogBuchRekorder.h"
@@ -128,7 +129,7 @@ TEST_P(SystemFormLautsprecher, GruppenTitelMenuUndAusgaben) {
   EXPECT_TRUE(p.Programm.Dialoge.StartGezeigt().isEmpty()) << p.Programm.Dialoge.GezeigteTexte().join('\n').toStdString();
   f->show();
   f->PageControl->setCurrentWidget(f->GroupBoxBoxen->parentWidget());
-  EXPECT_TRUE(f->grab().save(QDir::currentPath() + QStringLiteral("/SystemForm_Sound_%1.png").arg(n)));
+  EXPECT_TRUE(f->grab().save(TestBildPfad(QStringLiteral("SystemForm_Sound_%1.png").arg(n))));
 }
 
 INSTANTIATE_TEST_SUITE_P(SystemForm, SystemFormLautsprecher, ::testing::Values(1, 2, 4, 6),
@@ -637,7 +638,10 @@ TEST(SystemFormNachLesefehler, EineAenderungLaesstDieDateiUnberuehrt) {
 
 // ---- pictures of the tabs
 
+// Written only when KALVATRON_BILDER names a folder.
 TEST_F(SystemFormTest, BilderAllerReiter) {
+  const QString ordner = qEnvironmentVariable("KALVATRON_BILDER");
+  if (ordner.isEmpty()) GTEST_SKIP() << "KALVATRON_BILDER not set";
   SpeakersVolume[1] = 70;
   SpeakersVolume[2] = 40;
   Zeigen();
@@ -647,11 +651,11 @@ TEST_F(SystemFormTest, BilderAllerReiter) {
     F->PageControl->setCurrentIndex(i);
     const QPixmap bild = F->grab();
     EXPECT_EQ(bild.size(), F->size());
-    EXPECT_TRUE(bild.save(QDir::currentPath() + "/SystemForm_" + F->PageControl->tabText(i) + ".png"));
+    EXPECT_TRUE(bild.save(QDir(ordner).filePath("SystemForm_" + F->PageControl->tabText(i) + ".png")));
   }
   // The function-icon sheet, four times enlarged.
   const QImage sheet = FunktionsIconBitmap.scaled(FunktionsIconBitmap.size() * 4);
-  EXPECT_TRUE(sheet.save(QDir::currentPath() + "/FunktionsIcons.png"));
+  EXPECT_TRUE(sheet.save(QDir(ordner).filePath("FunktionsIcons.png")));
 }
 
 } // namespace

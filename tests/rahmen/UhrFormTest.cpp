@@ -5,6 +5,7 @@
 // the end and put there by the next opening. A last test takes a picture of the clock window over
 // the main window.
 
+#include "TestBilder.h"
 #include "BeispielAnlage.h"
 #include "FakeEcos.h"
 #include "TestProgramm.h"
@@ -296,7 +297,7 @@ TEST(UhrForm, BildschirmfotoUeberDemHauptfenster) {
   ASSERT_TRUE(AlsZeit(UhrForm->windowTitle()).isValid());
   ASSERT_TRUE(AlsZeit(KalvatronForm->StatusText(3)).isValid());
 
-  const QImage bild = Bildschirmfoto(QDir::current().filePath("UhrfensterUeberHauptfenster.png"));
+  const QImage bild = Bildschirmfoto(TestBildPfad("UhrfensterUeberHauptfenster.png"));
   ASSERT_FALSE(bild.isNull());
   // The dial stands in the picture: its centre black (the hands), its corner the face colour.
   const QPoint mitte = UhrForm->UhrFormUhr->mapToGlobal(QPoint(30, 30));

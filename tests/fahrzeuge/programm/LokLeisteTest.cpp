@@ -355,8 +355,11 @@ TEST(LokLeisteProgramm, YesToTheQuestionOpensTheVehicleDatabase) {
   ZugeFreigeben();
 }
 
-// Two panels and the loco bar, as the user sees them; the picture lands beside the test output.
+// Two panels and the loco bar, as the user sees them. Written only when KALVATRON_BILDER names a
+// folder.
 TEST(LokLeisteBild, TwoPanelsAndTheBar) {
+  const QString Ordner = qEnvironmentVariable("KALVATRON_BILDER");
+  if (Ordner.isEmpty()) GTEST_SKIP() << "KALVATRON_BILDER not set";
   TTestProgramm Programm;
   LeisteZuruecksetzen();
   QWidget Bild;
@@ -400,7 +403,7 @@ TEST(LokLeisteBild, TwoPanelsAndTheBar) {
   a->show();
   b->show();
   Bild.show();
-  const QString Datei = QDir::current().absoluteFilePath("LokPanelUndLeiste.png");
+  const QString Datei = QDir(Ordner).filePath("LokPanelUndLeiste.png");
   ASSERT_TRUE(Bild.grab().save(Datei));
   std::cout << "picture: " << Datei.toStdString() << std::endl;
   LokLeisteListe.clear();

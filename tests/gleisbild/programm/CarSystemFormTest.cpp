@@ -1,6 +1,7 @@
 // The car-system window in the whole program: loading and saving its file, the editor with
 // palette, rotation and settings boxes, and the operation clicks that switch accessories.
 
+#include "TestBilder.h"
 #include "gleisbild/CarSystemTestHilfe.h"
 #include "BusRekorder.h"
 #include "TestProgramm.h"
@@ -399,7 +400,7 @@ TEST_F(CarSystemFensterTest, BildschirmfotoMitKleinemLayout) {
   Klick(F->SpeedBCarSystemPanel);
   Klick(F->CarSystemElementpanel->Elemente()[64]); // 12/1 chosen
   const QImage Bild = F->grab().toImage();
-  const QString Pfad = QDir::currentPath() + "/CarSystemForm.png";
+  const QString Pfad = TestBildPfad("CarSystemForm.png");
   EXPECT_TRUE(Bild.save(Pfad, "PNG")) << Pfad.toStdString();
   // The tile at column 2, row 1 shows its picture, the grid is drawn.
   const QImage z = Bild.copy(42, 31, 20, 20);

@@ -7,8 +7,11 @@
 #include <QFileInfo>
 #include <QTimeZone>
 #include <QTemporaryDir>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 TEST(TextDatei, SchreibtUndLiestByteGenauMitUmlautenUndCrLf) {
   QTemporaryDir d;
@@ -164,6 +167,120 @@ TEST(TextDatei, MisslungenesSchreibenLaesstDieAlteDateiStehen) {
   QStringList z;
   ASSERT_TRUE(TextDateiLesen(datei, z));
   EXPECT_EQ(z, QStringList{"alt"});
+}
+
+// A save replaces the file as a whole: a reader that opened the old file before the save reads
+// the old bytes to the end, a reader that opens it afterwards the new ones, and no second file is
+// left in the folder.
+TEST(TextDatei, LeserDerAlteDateiGeoeffnetHatLiestSieGanz) {
+  QTemporaryDir d;
+  const QString datei = d.path() + "/anlage.txt";
+  QByteArray alt;
+  for (int i = 0; alt.size() < 100000; ++i) alt += "alte Zeile " + QByteArray::number(i) + "\r\n";
+  ASSERT_TRUE(DateiAtomarSchreiben(datei, alt));
+  struct TFall {
+    const char *Name;
+    QByteArray Neu;
+  };
+  for (const TFall &f : {TFall{"kuerzer", "neu\r\n"}, TFall{"gleich lang", QByteArray(alt.size(), 'n')},
+                         TFall{"laenger", alt + alt}}) {
+    SCOPED_TRACE(f.Name);
+    ASSERT_TRUE(DateiAtomarSchreiben(datei, alt));
+    QFile leser(datei);
+    ASSERT_TRUE(leser.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    ASSERT_EQ(leser.read(10), alt.left(10));
+    QString fehler;
+    ASSERT_TRUE(DateiAtomarSchreiben(datei, f.Neu, &fehler)) << fehler.toStdString();
+    const QByteArray gelesen = alt.left(10) + leser.readAll();
+    EXPECT_EQ(gelesen.size(), alt.size());
+    EXPECT_TRUE(gelesen == alt) << "the open reader met the new bytes";
+    QByteArray jetzt;
+    ASSERT_TRUE(DateiLesen(datei, jetzt));
+    EXPECT_TRUE(jetzt == f.Neu);
+    EXPECT_EQ(QDir(d.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"anlage.txt"});
+  }
+}
+
+namespace {
+// Lets every file write of this process fail beyond Grenze bytes (the file-size limit, with its
+// signal ignored, so the write gives an error) while the object lives.
+class TDateiGroessenGrenze {
+public:
+  explicit TDateiGroessenGrenze(rlim_t Grenze) {
+    FSignalVorher = std::signal(SIGXFSZ, SIG_IGN);
+    FOk = getrlimit(RLIMIT_FSIZE, &FVorher) == 0;
+    rlimit neu = FVorher;
+    neu.rlim_cur = Grenze;
+    FOk = FOk && setrlimit(RLIMIT_FSIZE, &neu) == 0;
+  }
+  ~TDateiGroessenGrenze() {
+    setrlimit(RLIMIT_FSIZE, &FVorher);
+    std::signal(SIGXFSZ, FSignalVorher);
+  }
+  bool Ok() const { return FOk; }
+
+private:
+  rlimit FVorher{};
+  void (*FSignalVorher)(int) = nullptr;
+  bool FOk = false;
+};
+} // namespace
+
+// A save that fails midway, after part of the new bytes was written (the disk full, a quota, a
+// size limit), leaves the old file byte for byte and no partial file beside it; the caller gets
+// false and a reason. Old files shorter and longer than the point of failure.
+TEST(TextDatei, SchreibfehlerMittendrinLaesstDieAlteDateiStehen) {
+  QTemporaryDir d;
+  const QString datei = d.path() + "/Fahrzeuge20.lda";
+  const rlim_t grenze = 64 * 1024;
+  QByteArray neu;
+  for (int i = 0; neu.size() < 3 * int(grenze); ++i) neu += "neuer Satz " + QByteArray::number(i) + "\r\n";
+  for (const QByteArray &alt : {QByteArray("alt\r\n"), QByteArray(int(grenze) - 10, 'a')}) {
+    SCOPED_TRACE(alt.size());
+    ASSERT_TRUE(DateiAtomarSchreiben(datei, alt));
+    QString fehler;
+    bool geschrieben = true;
+    {
+      TDateiGroessenGrenze g(grenze);
+      ASSERT_TRUE(g.Ok());
+      geschrieben = DateiAtomarSchreiben(datei, neu, &fehler);
+    }
+    EXPECT_FALSE(geschrieben);
+    EXPECT_FALSE(fehler.isEmpty());
+    QByteArray jetzt;
+    ASSERT_TRUE(DateiLesen(datei, jetzt));
+    EXPECT_EQ(jetzt.size(), alt.size());
+    EXPECT_TRUE(jetzt == alt) << "the old file was written over";
+    EXPECT_EQ(QDir(d.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Fahrzeuge20.lda"});
+    // Without the limit the same save goes through.
+    ASSERT_TRUE(DateiAtomarSchreiben(datei, neu, &fehler)) << fehler.toStdString();
+    ASSERT_TRUE(DateiLesen(datei, jetzt));
+    EXPECT_TRUE(jetzt == neu);
+  }
+}
+
+// A folder where the temporary file cannot be made (not writable) refuses the save even though
+// the file itself is writable: the old file stays as it was.
+TEST(TextDatei, OrdnerOhneSchreibrechtLaesstDieAlteDateiStehen) {
+  QTemporaryDir d;
+  const QString ordner = d.path() + "/nur_lesen";
+  ASSERT_TRUE(QDir().mkpath(ordner));
+  const QString datei = ordner + "/alt.txt";
+  ASSERT_TRUE(DateiAtomarSchreiben(datei, "alt\r\n"));
+  ASSERT_TRUE(QFile::setPermissions(datei, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  ASSERT_TRUE(QFile::setPermissions(ordner, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+  struct TZurueck {
+    QString Ordner;
+    ~TZurueck() { QFile::setPermissions(Ordner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner); }
+  } zurueck{ordner};
+  if (access(ordner.toLocal8Bit().constData(), W_OK) == 0)
+    GTEST_SKIP() << "this user may write into any folder (root): the folder's rights cannot be taken";
+  QString fehler;
+  EXPECT_FALSE(DateiAtomarSchreiben(datei, "neu\r\n", &fehler));
+  EXPECT_FALSE(fehler.isEmpty());
+  QByteArray jetzt;
+  ASSERT_TRUE(DateiLesen(datei, jetzt));
+  EXPECT_EQ(jetzt, "alt\r\n");
 }
 
 // An atomic write of the bytes a file already holds leaves the file as it is (its time included);

@@ -505,9 +505,18 @@ TEST_F(IbStation, ZehnFehlzyklenSindEineVerloreneVerbindung) {
   Box.StoerungSetzen(0xA2, TFakeIntelliboxModell::TStoerung::Stille, 9);
   for (int i = 0; i < 9; ++i) Vor(TIBStation::ErstesByteVerbundenMs + 50);
   EXPECT_TRUE(Station.IBVerbunden) << "nine failed cycles are not yet a lost link";
+  // From a clean cycle on, every status request unanswered: the link is lost with the tenth, and
+  // the box is asked no more after it.
+  Box.BefehleLeeren();
   Box.StoerungSetzen(0xA2, TFakeIntelliboxModell::TStoerung::Stille, 20);
-  for (int i = 0; i < 12 && Station.IBVerbunden; ++i) Vor(TIBStation::ErstesByteVerbundenMs + 50);
+  for (int t = 0; t < 60000 && Station.IBVerbunden; t += 10) {
+    Vor(10);
+    if (Station.IBVerbunden) ASSERT_LT(Mit(0xA2).size(), 10) << "ten failed cycles and still connected";
+  }
   EXPECT_FALSE(Station.IBVerbunden);
+  EXPECT_EQ(Mit(0xA2).size(), 10) << "the link is lost after the tenth failed cycle, not before";
+  Vor(2000);
+  EXPECT_EQ(Mit(0xA2).size(), 10);
   EXPECT_EQ(Ziel.Bus.last(), QStringLiteral("WM_GETRENNT"));
   EXPECT_FALSE(Station.ClientThread.Laeuft());
   EXPECT_TRUE(Station.BefehlsQueue.empty());
