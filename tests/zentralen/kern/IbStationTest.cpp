@@ -688,4 +688,110 @@ TEST_F(IbStation, AnmeldungOhneAntwortZeigtDenZustand) {
   EXPECT_EQ(Ziel.Panels.value(1), QStringLiteral("Port fehlt: ttyUSB7"));
 }
 
+// What the kernel reported in a run, for comparing two runs.
+struct TBericht {
+  QStringList Bus;
+  QList<bool> Power;
+  QList<int> KontaktFolge;
+  QMap<int, int> Kontakt;
+  QStringList Loks;
+  QMap<int, quint8> F9bis16;
+  QList<bool> Heiss;
+  QStringList Protokolle;
+};
+
+TBericht BerichtVon(const TZiel &Z, const TIBBusFenster &B) {
+  TBericht R{B.Texte, B.PowerMeldungen, Z.KontaktFolge, Z.Kontakt, {}, Z.F9bis16, Z.Heiss, Z.Protokolle};
+  for (const TLokDaten &L : Z.Lokdaten) {
+    QString T = QStringLiteral("%1 %2 %3 ").arg(L.Adresse).arg(L.Speed).arg(L.Richtung);
+    for (int i = 0; i <= 8; ++i) T += L.Funktion[size_t(i)] ? QLatin1Char('1') : QLatin1Char('0');
+    R.Loks << T;
+  }
+  return R;
+}
+
+void BerichteGleich(const TBericht &Soll, const TBericht &Ist) {
+  EXPECT_EQ(Ist.Bus, Soll.Bus);
+  EXPECT_EQ(Ist.Power, Soll.Power);
+  EXPECT_EQ(Ist.KontaktFolge, Soll.KontaktFolge);
+  EXPECT_EQ(Ist.Kontakt, Soll.Kontakt);
+  EXPECT_EQ(Ist.Loks, Soll.Loks);
+  EXPECT_EQ(Ist.F9bis16, Soll.F9bis16);
+  EXPECT_EQ(Ist.Heiss, Soll.Heiss);
+  EXPECT_EQ(Ist.Protokolle, Soll.Protokolle) << Ist.Protokolle.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(IbStation, MitschnittGanzInEinzelnenBytesUndMitRauschenGleicheMeldungen) {
+  // the recorded run: log-on with power on, then what others do on the layout
+  Box.SensorSetzen(2, 0x80, 0x01); // occupied before the log-on: reported after XSensOff
+  Station.IBPowerOnByStart = true;
+  Ziel.Zuege9_16[300] = {4};
+  Box.LokF9bisF16Setzen(300, 0x81);
+  Anmelden();
+  Box.SensorSetzen(1, 0x08, 0x00);
+  Vor(100);
+  Box.WeicheEreignis(261, 1);
+  Box.LokEreignis(300, 5, 0, true, 0x01);
+  Vor(100);
+  Box.HeissSetzen(true);
+  Vor(100);
+  Box.HeissSetzen(false);
+  Vor(100);
+  Box.PowerSetzen(false);
+  Vor(100);
+  Box.PowerSetzen(true);
+  Vor(100);
+  Box.WeicheEreignis(12, 0);
+  Box.SensorSetzen(1, 0x00, 0x00);
+  Vor(100);
+  const QList<TFakeIntelliboxModell::TBefehl> Mitschnitt = Box.Befehle();
+  const TBericht Soll = BerichtVon(Ziel, Bus);
+  ASSERT_EQ(Soll.Bus, (QStringList{QStringLiteral("WM_VERBUNDEN"), QStringLiteral("WM_VERBINDENFERTIG"),
+                                   QStringLiteral("WM_MAG_CHANGE 261 1"), QStringLiteral("WM_MAG_CHANGE 12 0")}));
+  ASSERT_EQ(Soll.Kontakt.value(17), 1) << "module 2 reported after XSensOff";
+  ASSERT_EQ(Soll.Loks.size(), 1);
+  ASSERT_TRUE(Soll.Heiss.contains(true));
+  ASSERT_FALSE(Soll.Heiss.last());
+  ASSERT_TRUE(Soll.Power.contains(false));
+  Station.Trennen();
+  Vor(TIBStation::TrennenWarteMs);
+
+  // Phantom events the line noise looks like: a turnout report, a hot box with its key pressed,
+  // a sensor list, a locomotive list.
+  const QByteArray Rauschen[] = {QByteArray::fromHex("2005c1"), QByteArray::fromHex("0f84"),
+                                 QByteArray::fromHex("040180ff00"), QByteArray::fromHex("01140003c100")};
+  enum class TArt { Ganz, Einzeln, Rauschen };
+  for (TArt Art : {TArt::Ganz, TArt::Einzeln, TArt::Rauschen}) {
+    SCOPED_TRACE(Art == TArt::Ganz ? "ganz" : Art == TArt::Einzeln ? "in einzelnen Bytes" : "mit Rauschen");
+    TFakeIntelliboxModell Leer;
+    TIBWiedergabePort Wiedergabe(Leer, Mitschnitt);
+    Wiedergabe.Einzeln = Art != TArt::Ganz;
+    TZiel Z;
+    Z.Zuege9_16[300] = {4};
+    TIBStation S(Wiedergabe, Z);
+    Z.Station = &S;
+    TIBBusFenster B(S);
+    S.IBPowerOnByStart = true;
+    const int LogVorher = int(LogBuch.Zeilen().size());
+    S.Verbinden();
+    int Eingespielt = 0;
+    for (int Ms = 0; Ms < 60000 && Wiedergabe.Rest() > 0; ++Ms) {
+      // noise while no command is on the line, after the log-on
+      if (Art == TArt::Rauschen && S.IBAnmeldeSchritt >= 5 && !S.Beschaeftigt() && Ms % 97 == 0)
+        Wiedergabe.Einspielen(Rauschen[Eingespielt++ % 4]);
+      Vor(1);
+    }
+    EXPECT_EQ(Wiedergabe.Rest(), 0);
+    EXPECT_TRUE(Wiedergabe.OhneAntwort.isEmpty()) << "every command as recorded, in the recorded order";
+    Vor(100); // the last answer's bytes are in
+    BerichteGleich(Soll, BerichtVon(Z, B));
+    if (Art == TArt::Rauschen) {
+      EXPECT_GE(Eingespielt, 3);
+      EXPECT_GE(int(LogBuch.Zeilen().size()) - LogVorher, Eingespielt) << "a log-book line per burst";
+    }
+    S.Trennen();
+    Vor(TIBStation::TrennenWarteMs);
+  }
+}
+
 } // namespace
