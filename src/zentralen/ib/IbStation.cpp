@@ -106,8 +106,7 @@ void TIBStation::NaechsterAustausch() {
 void TIBStation::DatenDa() {
   const QByteArray Bytes = FPort.Lesen();
   if (Bytes.isEmpty()) return;
-  if (FRuhe) {
-    FVerworfen += int(Bytes.size());
+  if (FRuhe) { // thrown away: the line is not yet quiet
     RuheNeuStarten();
     return;
   }
@@ -170,7 +169,6 @@ void TIBStation::AustauschEnde(bool Ok) {
 // (a line that never falls quiet must not stop the poll from counting its failures).
 void TIBStation::RuheAbwarten() {
   FPort.Verwerfen();
-  FVerworfen = 0;
   FRuheBis = TZeitBasis::Instanz().Jetzt() + ErstesByteAnmeldungMs;
   RuheNeuStarten();
 }

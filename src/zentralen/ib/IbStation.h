@@ -193,7 +193,6 @@ private:
   TZeitBasis::JobId FFrist = 0;
   TZeitBasis::JobId FRuhe = 0;
   qint64 FRuheBis = 0; // the quiet wait ends by then at the latest
-  int FVerworfen = 0; // bytes thrown away while the line falls quiet
   bool FZyklusLaeuft = false;
   bool FZyklusFehler = false;
   TZeitBasis::JobId FTrennenJob = 0;
