@@ -96,7 +96,10 @@ void TIBStation::NaechsterAustausch() {
   FEmpfangen.clear();
   FPort.Verwerfen(); // bytes left from an earlier answer are never read as this one
   if (!FPort.IstOffen() || !FPort.Schreiben(FLaufend->Befehl)) {
-    Misslungen(QStringLiteral("der Port schreibt nicht"));
+    if (!FZyklusFehler && FehlZyklen == 0)
+      LogBuchEintrag(QStringLiteral("Intellibox: %1 nicht gesendet, der Port schreibt nicht").arg(FLaufend->Name), 1);
+    RuheAbwarten();
+    AustauschEnde(false);
     return;
   }
   FFrist = TZeitBasis::Instanz().Einmal(IBVerbunden ? ErstesByteVerbundenMs : ErstesByteAnmeldungMs,
