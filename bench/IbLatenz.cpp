@@ -5,6 +5,9 @@
 //                           command has arrived at the box (sent at once, not by the poll)
 //   IbTempoBisXLok          a speed change on a locomotive panel (one step of its speed bar) until
 //                           its XLok command has arrived (queued, sent by the next 50 ms poll)
+//   IbStillstandStumm       the longest the main thread is kept from its events while the box
+//                           answers nothing, over 2 s of the poll (the link is not yet given up)
+//   IbStillstandSpaet400    the same while the box answers every command 400 ms late
 //
 // The log-on runs on the virtual clock, then the time base is switched to real mode. Each latency
 // is the manual time per event. Not a test: it prints figures and never judges.
@@ -27,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
@@ -45,6 +49,7 @@ bool BisVirtuell(const std::function<bool()> &Bedingung, qint64 MaxVirtuell) {
   Echt.start();
   for (qint64 t = 0; t <= MaxVirtuell && Echt.elapsed() < 30000; t += 10) {
     QCoreApplication::processEvents();
+    IBLeitungFrei(ProtokolIB1Form->Station);
     if (Bedingung()) return true;
     TZeitBasis::Instanz().Vorruecken(10);
   }
@@ -96,6 +101,43 @@ void BM_IbTempoBisXLok(benchmark::State &S) {
     S.SetIterationTime(Uhr.nsecsElapsed() / 1e9);
     Auf = !Auf;
   }
+}
+
+// The event loop runs for 2 s with a timer due every millisecond; the iteration time is the
+// longest gap between two of its ticks (the longest stall of the main thread).
+void Stillstand(benchmark::State &S, const std::function<void()> &Stoeren, const std::function<void()> &Heilen) {
+  for (auto _ : S) {
+    Stoeren();
+    QElapsedTimer Uhr;
+    Uhr.start();
+    qint64 Letzte = 0, Laengste = 0;
+    QTimer Takt;
+    Takt.setInterval(1);
+    QObject::connect(&Takt, &QTimer::timeout, [&] {
+      const qint64 Jetzt = Uhr.nsecsElapsed();
+      Laengste = qMax(Laengste, Jetzt - Letzte);
+      Letzte = Jetzt;
+    });
+    Takt.start();
+    while (Uhr.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    Takt.stop();
+    Heilen();
+    S.SetIterationTime(double(Laengste) / 1e9);
+    if (!BisEcht([] { return ProtokolIB1Form->Station.FehlZyklen == 0; }) || !ProtokolIB1Form->Station.IBVerbunden) {
+      S.SkipWithError("the link did not come back after the fault");
+      break;
+    }
+  }
+}
+
+void BM_IbStillstandStumm(benchmark::State &S) {
+  Stillstand(
+      S, [] { Fake->Box.StoerungSetzen(0, TFakeIntelliboxModell::TStoerung::Stille, 1000000); },
+      [] { Fake->Box.StoerungenLoeschen(); });
+}
+
+void BM_IbStillstandSpaet400(benchmark::State &S) {
+  Stillstand(S, [] { Fake->VerzoegerungMs = 400; }, [] { Fake->VerzoegerungMs = 0; });
 }
 
 int SymbolDerArt(int Art) {
@@ -164,6 +206,10 @@ int main(int argc, char **argv) {
       ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
   benchmark::RegisterBenchmark("IbTempoBisXLok", BM_IbTempoBisXLok)
       ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(100);
+  benchmark::RegisterBenchmark("IbStillstandStumm", BM_IbStillstandStumm)
+      ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+  benchmark::RegisterBenchmark("IbStillstandSpaet400", BM_IbStillstandSpaet400)
+      ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
   ::benchmark::RunSpecifiedBenchmarks();
   ::benchmark::Shutdown();
   std::fflush(stdout);

@@ -73,6 +73,8 @@ Cs2RueckmeldungBisBesetzt	feedback frame to element occupied
 BM_Cs2Dekodieren	frame decoder: 1000 frames reassembled and decoded (items = frames)
 IbWeicheKlickBisXTrnt	turnout click to XTrnt bytes at the fake Intellibox
 IbTempoBisXLok	panel speed step to XLok bytes at the fake Intellibox (paced by the 50 ms poll)
+IbStillstandStumm	longest main-thread stall, Intellibox silent for 2 s (goal under 20 ms)
+IbStillstandSpaet400	longest main-thread stall, Intellibox answering 400 ms late for 2 s (goal under 20 ms)
 EOF
 
 # Google Benchmark CSV to table rows. Counters ending in _us give a row in microseconds, _s a row

@@ -728,6 +728,13 @@ void TProtokolIB1Form::PowerAnzeigen(bool An) {
   Faerben(PowerOn, An ? QColor(Qt::green) : QColor());
 }
 
+void TProtokolIB1Form::PowerUnbekannt() {
+  Faerben(PowerOff, QColor());
+  Faerben(PowerOn, QColor());
+}
+
+void TProtokolIB1Form::VerbundenAnzeigen(bool Verbunden) { VerbindenButtonBeschriften(Verbunden); }
+
 void TProtokolIB1Form::HeissAnzeigen(bool Heiss) { Faerben(GroupBoxPower, Heiss ? QColor(Qt::red) : QColor()); }
 
 void TProtokolIB1Form::VersionAnzeigen() {
@@ -741,25 +748,6 @@ void TProtokolIB1Form::FensterZeigen() {
 }
 
 void TProtokolIB1Form::Meldung(const QString &Text) { MessageDlg(Text, mtConfirmation, mbOK, this); }
-
-// ---- what the kernel broadcasts
-
-void TProtokolIB1Form::StationVerbunden() {
-  VerbindenButtonBeschriften(true);
-  NachrichtAnAlle(WM_VERBUNDEN, 0, 0);
-}
-void TProtokolIB1Form::VerbindenFertig() { NachrichtAnAlle(WM_VERBINDENFERTIG, 0, 0); }
-void TProtokolIB1Form::VerbindenFehlgeschlagen() {
-  VerbindenButtonBeschriften(false);
-  NachrichtAnAlle(WM_VERBINDENERROR, 0, 0);
-}
-void TProtokolIB1Form::PowerGemeldet(bool An) { NachrichtAnAlle(An ? WM_RECIEVE_POWERON : WM_RECIEVE_POWEROFF, 0, 0); }
-void TProtokolIB1Form::PowerAusSenden() { NachrichtAnAlle(WM_POWEROFF, 0, 0); }
-void TProtokolIB1Form::StationGetrennt() {
-  VerbindenButtonBeschriften(false);
-  NachrichtAnAlle(WM_GETRENNT, 0, 0);
-}
-void TProtokolIB1Form::MagnetGemeldet(int Nummer, int Position) { NachrichtAnAlle(WM_MAG_CHANGE, Nummer, Position); }
 
 // ---- the program's state
 

@@ -1,8 +1,9 @@
 #pragma once
 // The Intellibox / Twin-Center interface window: the station kernel's view and bus adapter. It
 // holds the serial port and the kernel (TIBStation: log-on, poll, send queue, every P50X
-// exchange), shows what the kernel reports (the interface log, the status bar, the power labels,
-// the version panel), broadcasts what it asks, and hands the bus requests of interface 0 to it.
+// exchange, and the broadcasts of its reports), shows what the kernel reports (the interface log,
+// the status bar, the power labels, the version panel), and hands the bus requests of interface 0
+// to it.
 //
 // Threading: main thread only.
 
@@ -55,17 +56,12 @@ public:
   void Protokoll(const QString &Zeile) override;
   void StatusPanel(int Panel, const QString &Text) override;
   void PowerAnzeigen(bool An) override;
+  void PowerUnbekannt() override;
   void HeissAnzeigen(bool Heiss) override;
   void VersionAnzeigen() override;
+  void VerbundenAnzeigen(bool Verbunden) override;
   void FensterZeigen() override;
   void Meldung(const QString &Text) override;
-  void StationVerbunden() override;
-  void VerbindenFertig() override;
-  void VerbindenFehlgeschlagen() override;
-  void PowerGemeldet(bool An) override;
-  void PowerAusSenden() override;
-  void StationGetrennt() override;
-  void MagnetGemeldet(int Nummer, int Position) override;
   int AnzahlGleiskontakte() override;
   void SetKontakt(int Nr, int State) override;
   bool ZugdatenGeladen() override;

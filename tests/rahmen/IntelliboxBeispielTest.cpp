@@ -37,11 +37,18 @@
 
 namespace {
 
+// The exchanges on the line run out (the box answers in real time).
+void Frei() { EXPECT_TRUE(IBLeitungFrei(ProtokolIB1Form->Station)); }
+
+// Moves the virtual clock in poll steps until the condition holds; each step lets the exchanges
+// on the line run out first.
 bool Bis(const std::function<bool()> &Bedingung, qint64 MaxVirtuell = 20000) {
   for (qint64 t = 0; t < MaxVirtuell; t += 50) {
+    Frei();
     if (Bedingung()) return true;
     TZeitBasis::Instanz().Vorruecken(50);
   }
+  Frei();
   return Bedingung();
 }
 
@@ -86,9 +93,11 @@ TEST(IntelliboxBeispiel, AnlageMitIntelliboxVonDerEroeffnungBisZumAusstecken) {
   EXPECT_TRUE(Fake.Box.Power());
   ASSERT_TRUE(Bis([&] { return ProtokolIB1Form->Station.IBPowerAn; }, 1000));
   QTest::mousePress(KalvatronForm->PowerOff, Qt::LeftButton);
-  EXPECT_FALSE(Fake.Box.Power());
+  EXPECT_TRUE(BisMitStation([&] { return !Fake.Box.Power(); }));
+  Frei();
   QTest::mousePress(KalvatronForm->PowerOn, Qt::LeftButton);
-  ASSERT_TRUE(Fake.Box.Power());
+  ASSERT_TRUE(BisMitStation([&] { return Fake.Box.Power(); }));
+  Frei();
 
   // BR 01 driven from its panel's speed bar
   TZug *Br01 = ZugMitName(QStringLiteral("BR 01"));
@@ -103,7 +112,7 @@ TEST(IntelliboxBeispiel, AnlageMitIntelliboxVonDerEroeffnungBisZumAusstecken) {
   ASSERT_TRUE(Weiche);
   const int Vorher = int(Fake.Box.BefehleMit(0x90).size());
   QTest::mouseClick(Weiche, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
-  ASSERT_EQ(Fake.Box.BefehleMit(0x90).size(), Vorher + 1);
+  ASSERT_TRUE(BisMitStation([&] { return Fake.Box.BefehleMit(0x90).size() == Vorher + 1; }));
   EXPECT_EQ(Fake.Box.Weiche(Weiche->MagnetArtNr), Weiche->Stellung);
 
   // contact 5 (module 1, bit 3 of the first byte) lights its element
@@ -123,7 +132,9 @@ TEST(IntelliboxBeispiel, AnlageMitIntelliboxVonDerEroeffnungBisZumAusstecken) {
   Fake.Box.StoerungSetzen(0xCB, TFakeIntelliboxModell::TStoerung::Kurz);
   Fake.Box.SensorSetzen(1, 0x00, 0x00);
   TZeitBasis::Instanz().Vorruecken(50);
+  Frei(); // the cycle with the cut list runs out
   EXPECT_TRUE(GleisKontaktListe.Belegt(5)) << "nothing of the cut list is used";
+  EXPECT_EQ(ProtokolIB1Form->Station.FehlZyklen, 1);
   Fake.Box.SensorSetzen(1, 0x00, 0x00);
   ASSERT_TRUE(Bis([&] { return !GleisKontaktListe.Belegt(5); }, 1000));
   EXPECT_FALSE(Gleis->GetBesetzt());
@@ -192,9 +203,9 @@ TEST(IntelliboxBeispiel, FensterWaehltPortFaehrtSchaltetUndZeigtKontakte) {
   W.PageControl1->setCurrentIndex(2);
   W.MagnetArtAdresseEdit->setText(QStringLiteral("5"));
   QTest::mouseClick(W.MagnetArtPanel, Qt::LeftButton);
-  EXPECT_EQ(Fake.Box.Weiche(5), 0);
+  EXPECT_TRUE(BisMitStation([&] { return Fake.Box.Weiche(5) == 0; }));
   QTest::mouseClick(W.MagnetArtPanel, Qt::LeftButton);
-  EXPECT_EQ(Fake.Box.Weiche(5), 1);
+  EXPECT_TRUE(BisMitStation([&] { return Fake.Box.Weiche(5) == 1; }));
 
   // the lamps follow the box's sensors (contact 5: module 1, bit 3 of the first byte)
   W.PageControl1->setCurrentIndex(3);

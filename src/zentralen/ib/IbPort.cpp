@@ -3,7 +3,6 @@
 #include "plattform/TextDatei.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSerialPort>
 #include <QSettings>
@@ -86,7 +85,15 @@ QString IBGeraetePfad(const QString &Port) {
   return Port.contains(QLatin1Char('/')) ? Port : QStringLiteral("/dev/") + Port;
 }
 
-TIBSerialPort::TIBSerialPort() : FPort(new QSerialPort) {}
+TIBSerialPort::TIBSerialPort() : FPort(new QSerialPort) {
+  QObject::connect(FPort, &QSerialPort::readyRead, FPort, [this] {
+    if (BeiDaten) BeiDaten();
+  });
+  QObject::connect(FPort, &QSerialPort::errorOccurred, FPort, [this](QSerialPort::SerialPortError E) {
+    if (E == QSerialPort::ResourceError || E == QSerialPort::ReadError || E == QSerialPort::WriteError)
+      FAusgefallen = true;
+  });
+}
 
 TIBSerialPort::~TIBSerialPort() {
   if (FPort->isOpen()) FPort->close();
@@ -103,7 +110,6 @@ bool TIBSerialPort::ComPortVorhanden(const QString &Port) {
 
 bool TIBSerialPort::Oeffnen(const TIBPortEinstellungen &E, QString &Fehler, QStringList &Hinweise) {
   if (FPort->isOpen()) FPort->close();
-  FPuffer.clear();
   FAusgefallen = false;
   FPort->setPortName(IBGeraetePfad(E.Port));
   if (!FPort->open(QIODevice::ReadWrite)) {
@@ -156,40 +162,16 @@ bool TIBSerialPort::Schreiben(const QByteArray &Bytes) {
     FAusgefallen = true;
     return false;
   }
-  // A command is short; it leaves within the port's write time (10 ms per byte plus 1000 ms).
-  QElapsedTimer T;
-  T.start();
-  while (FPort->bytesToWrite() > 0 && T.elapsed() < 1000 + 10 * Bytes.size())
-    if (!FPort->waitForBytesWritten(50) && FPort->error() != QSerialPort::NoError &&
-        FPort->error() != QSerialPort::TimeoutError) {
-      FAusgefallen = true;
-      return false;
-    }
+  FPort->flush(); // starts the write at once; it never waits
   return true;
 }
 
-int TIBSerialPort::ByteLesen(int WarteMs) {
-  if (FPuffer.isEmpty() && FPort->isOpen() && !FAusgefallen) {
-    FPuffer += FPort->readAll();
-    QElapsedTimer T;
-    T.start();
-    while (FPuffer.isEmpty() && T.elapsed() < WarteMs) {
-      const int Rest = int(WarteMs - T.elapsed());
-      if (FPort->waitForReadyRead(qMax(1, Rest))) FPuffer += FPort->readAll();
-      else if (FPort->error() == QSerialPort::ReadError || FPort->error() == QSerialPort::ResourceError) {
-        FAusgefallen = true;
-        break;
-      }
-    }
-  }
-  if (FPuffer.isEmpty()) return -1;
-  const int B = quint8(FPuffer[0]);
-  FPuffer.remove(0, 1);
-  return B;
+QByteArray TIBSerialPort::Lesen() {
+  if (!FPort->isOpen()) return {};
+  return FPort->readAll();
 }
 
 void TIBSerialPort::Verwerfen() {
-  FPuffer.clear();
   if (FPort->isOpen()) {
     FPort->readAll();
     FPort->clear();
@@ -201,7 +183,6 @@ void TIBSerialPort::Leeren() {
 }
 
 bool TIBSerialPort::Schliessen() {
-  FPuffer.clear();
   if (FPort->isOpen()) FPort->close();
   return !FPort->isOpen();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The serial side of the Intellibox link: the port settings of one connect, the connection
-// settings file Data/Verbindung.ib1, and the port behind a small interface (open, write, a read of
-// one byte with a bound, purge, close). TIBSerialPort is the one over QSerialPort; tests put a
-// scripted port in its place.
+// settings file Data/Verbindung.ib1, and the link behind a small interface (open, write, read what
+// has come, purge, close, and a call when bytes arrive). Nothing of it waits: a write hands the
+// bytes to the port and returns, and the bytes of the box come by BeiDaten. TIBSerialPort is the
+// one over QSerialPort (its ready-read signal); tests put a scripted box or the replay of a
+// recorded exchange in its place.
 //
 // Port names are this system's: "/dev/ttyUSB0", or a name without "/" taken under /dev. A Windows
 // name such as "COM1" therefore names no device here and reads as a missing port.
@@ -12,6 +14,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QSerialPort;
 
@@ -49,18 +52,21 @@ public:
   // goes on; false (with Fehler) when the device does not open.
   virtual bool Oeffnen(const TIBPortEinstellungen &E, QString &Fehler, QStringList &Hinweise) = 0;
   virtual bool IstOffen() const = 0;
-  // Writes one command whole; false when the port fails.
+  // Hands one command whole to the port; it leaves in the background. False when the port fails.
   virtual bool Schreiben(const QByteArray &Bytes) = 0;
-  // The next answer byte, waiting at most WarteMs for it; -1 when none came (or the port failed).
-  virtual int ByteLesen(int WarteMs) = 0;
+  // Every byte received and not yet read (empty when none); never waits.
+  virtual QByteArray Lesen() = 0;
   // Throws away every byte received and not read, and anything not yet sent.
   virtual void Verwerfen() = 0;
-  // Waits for the written bytes to leave.
+  // Pushes the written bytes on towards the device without waiting for them.
   virtual void Leeren() = 0;
   // False when the port is still open afterwards.
   virtual bool Schliessen() = 0;
   // The device failed (unplugged) since it was opened.
   virtual bool Ausgefallen() const = 0;
+
+  // Called in the main thread whenever new bytes can be read (the user of the link sets it).
+  std::function<void()> BeiDaten;
 };
 
 class TIBSerialPort : public TIBPort {
@@ -71,7 +77,7 @@ public:
   bool Oeffnen(const TIBPortEinstellungen &E, QString &Fehler, QStringList &Hinweise) override;
   bool IstOffen() const override;
   bool Schreiben(const QByteArray &Bytes) override;
-  int ByteLesen(int WarteMs) override;
+  QByteArray Lesen() override;
   void Verwerfen() override;
   void Leeren() override;
   bool Schliessen() override;
@@ -79,6 +85,5 @@ public:
 
 private:
   QSerialPort *FPort;
-  QByteArray FPuffer;
   bool FAusgefallen = false;
 };

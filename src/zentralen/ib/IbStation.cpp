@@ -1,10 +1,12 @@
 #include "zentralen/ib/IbStation.h"
 
+#include "core/Bus.h"
 #include "core/LogBuch.h"
 #include "core/StartFensterDienst.h"
 #include "plattform/Pfade.h"
 
 #include <QTime>
+#include <vector>
 
 std::recursive_mutex ProtokolIBLock;
 
@@ -24,18 +26,37 @@ quint8 Bits(const std::array<bool, 17> &F, int Von) {
   return B;
 }
 
+// Steps run one after the other: each gets the continuation to call when it is over. The chain
+// stops early (and runs Dann) once Abbruch says so.
+using TSchritt = std::function<void(std::function<void()>)>;
+void Nacheinander(std::shared_ptr<std::vector<TSchritt>> S, size_t i, std::function<bool()> Abbruch,
+                  std::function<void()> Dann) {
+  if (i >= S->size() || (i > 0 && Abbruch())) {
+    if (Dann) Dann();
+    return;
+  }
+  (*S)[i]([S, i, Abbruch, Dann] { Nacheinander(S, i + 1, Abbruch, Dann); });
+}
+
+void Weiter(const std::function<void()> &Dann) {
+  if (Dann) Dann();
+}
+
 } // namespace
 
 TIBStation::TIBStation(TIBPort &Port, TIBStationsZiel &Ziel)
     : IB1AnmeldenTimer(3000), ClientThread([this] { AbfrageZyklus(); }), FPort(Port), FZiel(Ziel) {
   IB1AnmeldenTimer.OnTimer = [this] { IB1AnmeldenTimerTimer(); };
   ClientThread.SetInterval(PollMs);
+  FPort.BeiDaten = [this] { DatenDa(); };
   FFlush = TZeitBasis::Instanz().FlushRegistrieren([this] { FPort.Leeren(); });
 }
 
 TIBStation::~TIBStation() {
+  FPort.BeiDaten = nullptr;
   TZeitBasis::Instanz().FlushEntfernen(FFlush);
   if (FTrennenJob) TZeitBasis::Instanz().Abbrechen(FTrennenJob);
+  AlleAbbrechen();
   ClientThread.Beenden();
   IB1AnmeldenTimer.SetEnabled(false);
 }
@@ -48,39 +69,132 @@ QString TIBStation::VerbindungDatei() const {
 
 // ---- exchanges
 
-bool TIBStation::Austausch(const QByteArray &Befehl, P50x::TDecoder &Antwort, const QString &Name) {
-  if (FImAustausch || !FPort.IstOffen()) {
-    FZyklusFehler = true;
-    return false;
-  }
-  FImAustausch = true;
+QString TIBStation::Hex(const QByteArray &Bytes) {
+  constexpr int Zeigen = 16;
+  QString T = QString::fromLatin1(Bytes.left(Zeigen).toHex(' '));
+  if (Bytes.size() > Zeigen) T += QStringLiteral(" …");
+  return T;
+}
+
+void TIBStation::Austausch(const QByteArray &Befehl, std::shared_ptr<P50x::TDecoder> Antwort, const QString &Name,
+                           std::function<void(bool)> Fertig) {
+  FWarten.push_back({Befehl, std::move(Antwort), Name, std::move(Fertig)});
+  NaechsterAustausch();
+}
+
+void TIBStation::Ergebnis(const QByteArray &Befehl, const QString &Name, std::function<void(bool, quint8)> Fertig) {
+  auto E = std::make_shared<P50x::TErgebnis>();
+  Austausch(Befehl, E, Name, [E, Fertig](bool Ok) {
+    if (Fertig) Fertig(Ok, E->Code);
+  });
+}
+
+void TIBStation::NaechsterAustausch() {
+  if (FLaufend || FRuhe || FWarten.empty()) return;
+  FLaufend = std::move(FWarten.front());
+  FWarten.pop_front();
+  FEmpfangen.clear();
   FPort.Verwerfen(); // bytes left from an earlier answer are never read as this one
-  const bool Ok = FPort.Schreiben(Befehl) && AntwortLesen(Antwort);
-  FImAustausch = false;
-  if (Ok) return true;
-  FPort.Verwerfen();
-  if (!FZyklusFehler && FehlZyklen == 0)
-    LogBuchEintrag(QStringLiteral("Intellibox: keine gültige Antwort auf ") + Name, 1);
-  FZyklusFehler = true;
-  return false;
-}
-
-bool TIBStation::AntwortLesen(P50x::TDecoder &Antwort) {
-  int Warte = IBVerbunden ? ErstesByteVerbundenMs : ErstesByteAnmeldungMs;
-  while (Antwort.Stand() == P50x::TStand::Weiter) {
-    const int B = FPort.ByteLesen(Warte);
-    if (B < 0) return false;
-    Antwort.Byte(quint8(B));
-    Warte = NaechstesByteMs;
+  if (!FPort.IstOffen() || !FPort.Schreiben(FLaufend->Befehl)) {
+    if (!FZyklusFehler && FehlZyklen == 0)
+      LogBuchEintrag(QStringLiteral("Intellibox: %1 nicht gesendet, der Port schreibt nicht").arg(FLaufend->Name), 1);
+    RuheAbwarten();
+    AustauschEnde(false);
+    return;
   }
-  return Antwort.Stand() == P50x::TStand::Fertig;
+  FFrist = TZeitBasis::Instanz().Einmal(IBVerbunden ? ErstesByteVerbundenMs : ErstesByteAnmeldungMs,
+                                        [this] { FristAbgelaufen(); });
 }
 
-bool TIBStation::Ergebnis(const QByteArray &Befehl, quint8 &Code, const QString &Name) {
-  P50x::TErgebnis E;
-  if (!Austausch(Befehl, E, Name)) return false;
-  Code = E.Code;
-  return true;
+void TIBStation::DatenDa() {
+  const QByteArray Bytes = FPort.Lesen();
+  if (Bytes.isEmpty()) return;
+  if (FRuhe) { // thrown away: the line is not yet quiet
+    RuheNeuStarten();
+    return;
+  }
+  if (!FLaufend) {
+    LogBuchEintrag(QStringLiteral("Intellibox: %1 Bytes ohne Befehl verworfen (%2)").arg(Bytes.size()).arg(Hex(Bytes)), 1);
+    RuheAbwarten();
+    return;
+  }
+  for (int i = 0; i < Bytes.size(); ++i) {
+    if (FEmpfangen.size() < 64) FEmpfangen.append(Bytes[i]);
+    const P50x::TStand Stand = FLaufend->Antwort->Byte(quint8(Bytes[i]));
+    if (Stand == P50x::TStand::Kaputt) {
+      Misslungen(QStringLiteral("passt nicht zum Befehl"));
+      return;
+    }
+    if (Stand == P50x::TStand::Fertig) {
+      if (i + 1 < Bytes.size()) {
+        FEmpfangen += Bytes.mid(i + 1, 64 - FEmpfangen.size());
+        Misslungen(QStringLiteral("mit Bytes nach ihrem Ende"));
+        return;
+      }
+      AustauschEnde(true);
+      return;
+    }
+  }
+  TZeitBasis::Instanz().Abbrechen(FFrist);
+  FFrist = TZeitBasis::Instanz().Einmal(NaechstesByteMs, [this] { FristAbgelaufen(); });
+}
+
+void TIBStation::FristAbgelaufen() {
+  FFrist = 0;
+  if (!FLaufend) return;
+  if (!FZyklusFehler && FehlZyklen == 0)
+    LogBuchEintrag(QStringLiteral("Intellibox: keine gültige Antwort auf ") + FLaufend->Name, 1);
+  RuheAbwarten();
+  AustauschEnde(false);
+}
+
+void TIBStation::Misslungen(const QString &Grund) {
+  if (!FZyklusFehler)
+    LogBuchEintrag(QStringLiteral("Intellibox: Antwort auf %1 %2, verworfen (%3)")
+                       .arg(FLaufend->Name, Grund, FEmpfangen.isEmpty() ? QStringLiteral("-") : Hex(FEmpfangen)),
+                   1);
+  RuheAbwarten();
+  AustauschEnde(false);
+}
+
+void TIBStation::AustauschEnde(bool Ok) {
+  TZeitBasis::Instanz().Abbrechen(FFrist);
+  FFrist = 0;
+  if (!FLaufend) return;
+  TAustausch A = std::move(*FLaufend);
+  FLaufend.reset();
+  if (!Ok) FZyklusFehler = true;
+  if (A.Fertig) A.Fertig(Ok);
+  NaechsterAustausch();
+}
+
+// The input is thrown away until no byte has come for RuheMs, at most ErstesByteAnmeldungMs long
+// (a line that never falls quiet must not stop the poll from counting its failures).
+void TIBStation::RuheAbwarten() {
+  FPort.Verwerfen();
+  FRuheBis = TZeitBasis::Instanz().Jetzt() + ErstesByteAnmeldungMs;
+  RuheNeuStarten();
+}
+
+void TIBStation::RuheNeuStarten() {
+  TZeitBasis &Z = TZeitBasis::Instanz();
+  if (FRuhe) Z.Abbrechen(FRuhe);
+  const qint64 Rest = qBound(qint64(0), FRuheBis - Z.Jetzt(), qint64(RuheMs));
+  FRuhe = Z.Einmal(Rest, [this] {
+    FRuhe = 0;
+    FPort.Verwerfen();
+    NaechsterAustausch();
+  });
+}
+
+void TIBStation::AlleAbbrechen() {
+  TZeitBasis &Z = TZeitBasis::Instanz();
+  if (FFrist) Z.Abbrechen(FFrist);
+  if (FRuhe) Z.Abbrechen(FRuhe);
+  FFrist = FRuhe = 0;
+  FWarten.clear();
+  FLaufend.reset();
+  FZyklusLaeuft = false;
 }
 
 // ---- log-on
@@ -91,6 +205,7 @@ void TIBStation::Verbinden() {
     FTrennenJob = 0;
     PollBeenden();
   }
+  AlleAbbrechen();
   IBVerbunden = false;
   if (FPort.IstOffen()) FPort.Schliessen();
   QStringList Hinweise;
@@ -99,6 +214,7 @@ void TIBStation::Verbinden() {
   IBAnmeldeSchritt = 0;
   IBAnmeldeVersuche = 0;
   FehlZyklen = 0;
+  FZiel.StatusPanel(1, QStringLiteral("Connecting..."));
   IB1AnmeldenTimer.SetEnabled(true);
 }
 
@@ -121,10 +237,12 @@ void TIBStation::IB1AnmeldenTimerTimer() {
     const QString Text = Einstellungen.Port + QStringLiteral(" Existiert nicht !!") + QLatin1Char('\r') +
                          QStringLiteral(" Bitte Comport Auswählen");
     StartFensterLogZeile(Text);
+    FZiel.StatusPanel(1, QStringLiteral("Port fehlt: ") + Einstellungen.Port);
     FZiel.Meldung(Text);
     StartFensterVerbergen();
     FZiel.FensterZeigen();
-    FZiel.VerbindenFehlgeschlagen();
+    FZiel.VerbundenAnzeigen(false);
+    NachrichtAnAlle(WM_VERBINDENERROR, 0, 0);
     return;
   }
   case 1:
@@ -132,19 +250,28 @@ void TIBStation::IB1AnmeldenTimerTimer() {
     StartFensterLogStern();
     if (IBAnmeldeVersuche >= 3) {
       IB1AnmeldenTimer.SetEnabled(false);
-      FZiel.VerbindenFehlgeschlagen();
+      AlleAbbrechen();
+      if (FPort.IstOffen()) FPort.Schliessen();
+      FZiel.StatusPanel(1, QStringLiteral("Keine Antwort von ") + Einstellungen.Port);
+      FZiel.VerbundenAnzeigen(false);
+      NachrichtAnAlle(WM_VERBINDENERROR, 0, 0);
       return;
     }
-    if (FPort.IstOffen() && XVer()) {
-      ClientThread.Starten();
-      IBVerbunden = true;
-      FZiel.Protokoll(QStringLiteral("ItellyBox / Twin-Center ist verbunden"));
-      FZiel.StatusPanel(1, QStringLiteral("Connected to ") + Einstellungen.Port);
-      FZiel.StatusPanel(2, QStringLiteral("IB Serial - ") + VersionTexte[5]);
-      FZiel.StationVerbunden();
-      IBAnmeldeSchritt = 2;
-      IB1AnmeldenTimer.SetInterval(1000);
-    }
+    // A version question of the tick before that is still open is given up: one question per tick.
+    AlleAbbrechen();
+    if (FPort.IstOffen())
+      XVer([this](bool Ok) {
+        if (!Ok || IBAnmeldeSchritt != 1 || IBVerbunden) return;
+        ClientThread.Starten();
+        IBVerbunden = true;
+        FZiel.Protokoll(QStringLiteral("ItellyBox / Twin-Center ist verbunden"));
+        FZiel.StatusPanel(1, QStringLiteral("Connected to ") + Einstellungen.Port);
+        FZiel.StatusPanel(2, QStringLiteral("IB Serial - ") + VersionTexte[5]);
+        FZiel.VerbundenAnzeigen(true);
+        NachrichtAnAlle(WM_VERBUNDEN, 0, 0);
+        IBAnmeldeSchritt = 2;
+        IB1AnmeldenTimer.SetInterval(1000);
+      });
     return;
   case 2:
     if (IBPowerOnByStart) {
@@ -160,7 +287,7 @@ void TIBStation::IB1AnmeldenTimerTimer() {
     IBAnmeldeSchritt = 4;
     return;
   case 4:
-    FZiel.VerbindenFertig();
+    NachrichtAnAlle(WM_VERBINDENFERTIG, 0, 0);
     IBAnmeldeSchritt = 5;
     return;
   default:
@@ -170,15 +297,20 @@ void TIBStation::IB1AnmeldenTimerTimer() {
   }
 }
 
-bool TIBStation::XVer() {
-  P50x::TVersion V;
-  if (!Austausch(P50x::XVer(), V, QStringLiteral("XVer"))) return false;
-  const QString Texte[6] = {V.Spu(), V.Kpu(), V.Ppu(), V.Lipu(), V.Dnc(), V.Seriennummer()};
-  for (int i = 0; i < 6; ++i)
-    if (!Texte[i].isEmpty()) VersionTexte[size_t(i)] = Texte[i];
-  FZiel.VersionAnzeigen();
-  // This answer decides: it carried a serial number or the log-on goes on trying.
-  return !Texte[5].isEmpty();
+void TIBStation::XVer(std::function<void(bool)> Dann) {
+  auto V = std::make_shared<P50x::TVersion>();
+  Austausch(P50x::XVer(), V, QStringLiteral("XVer"), [this, V, Dann](bool Ok) {
+    if (!Ok) {
+      if (Dann) Dann(false);
+      return;
+    }
+    const QString Texte[6] = {V->Spu(), V->Kpu(), V->Ppu(), V->Lipu(), V->Dnc(), V->Seriennummer()};
+    for (int i = 0; i < 6; ++i)
+      if (!Texte[i].isEmpty()) VersionTexte[size_t(i)] = Texte[i];
+    FZiel.VersionAnzeigen();
+    // This answer decides: it carried a serial number or the log-on goes on trying.
+    if (Dann) Dann(!Texte[5].isEmpty());
+  });
 }
 
 // ---- disconnect
@@ -191,22 +323,32 @@ void TIBStation::PollBeenden() {
 void TIBStation::Trennen() {
   if (!IBVerbunden || FTrennenJob) return;
   FZiel.Protokoll(QStringLiteral("Zentrale Getrennt"));
-  FZiel.PowerAusSenden();
+  NachrichtAnAlle(WM_POWEROFF, 0, 0);
   FTrennenJob = TZeitBasis::Instanz().Einmal(TrennenWarteMs, [this] {
     FTrennenJob = 0;
-    TrennenAbschliessen();
+    TrennenAbschliessen(false);
   });
 }
 
-void TIBStation::TrennenAbschliessen() {
+void TIBStation::TrennenAbschliessen(bool Verloren) {
   PollBeenden();
   IB1AnmeldenTimer.SetEnabled(false);
+  AlleAbbrechen();
   FPort.Leeren();
   if (!FPort.Schliessen()) return;
   FZiel.Protokoll(QStringLiteral("Nicht verbunden"));
   StartFensterInfoZeile(QStringLiteral("Nicht verbunden"));
   FZiel.StatusPanel(0, QStringLiteral("Nicht verbunden"));
-  FZiel.StationGetrennt();
+  FZiel.StatusPanel(1, (Verloren ? QStringLiteral("Verbindung verloren: ") : QStringLiteral("Getrennt: ")) +
+                           Einstellungen.Port);
+  if (Verloren) {
+    // Nothing is known of the track power any more.
+    IBPowerAn = false;
+    FZiel.StatusPanel(3, QStringLiteral("Power - ?"));
+    FZiel.PowerUnbekannt();
+  }
+  FZiel.VerbundenAnzeigen(false);
+  NachrichtAnAlle(WM_GETRENNT, 0, 0);
   IBVerbunden = false;
 }
 
@@ -229,46 +371,60 @@ void TIBStation::PowerAus() {
   XPwrOff();
 }
 
-void TIBStation::XPwrOn() {
-  quint8 Code = 0;
-  if (!Ergebnis(P50x::XPwrOn(), Code, QStringLiteral("XPwrOn"))) return;
-  if (Code == 0) {
-    ZeigePower(1);
-    return;
-  }
-  FZiel.Meldung(Code == 6 ? QStringLiteral("IB Overheating Power Off") : FehlerText(QStringLiteral("Halt Error XPwrOn "), Code));
-  ZeigePower(0);
+void TIBStation::XPwrOn(TDann Dann) {
+  Ergebnis(P50x::XPwrOn(), QStringLiteral("XPwrOn"), [this, Dann](bool Ok, quint8 Code) {
+    if (Ok && Code == 0) ZeigePower(1);
+    else if (Ok) {
+      FZiel.Meldung(Code == 6 ? QStringLiteral("IB Overheating Power Off")
+                              : FehlerText(QStringLiteral("Halt Error XPwrOn "), Code));
+      ZeigePower(0);
+    }
+    Weiter(Dann);
+  });
 }
 
-void TIBStation::XPwrOff() {
-  quint8 Code = 0;
-  if (Ergebnis(P50x::XPwrOff(), Code, QStringLiteral("XPwrOff")) && Code == 0) ZeigePower(0);
+void TIBStation::XPwrOff(TDann Dann) {
+  Ergebnis(P50x::XPwrOff(), QStringLiteral("XPwrOff"), [this, Dann](bool Ok, quint8 Code) {
+    if (Ok && Code == 0) ZeigePower(0);
+    Weiter(Dann);
+  });
 }
 
-void TIBStation::XHalt() {
-  quint8 Code = 0;
-  if (Ergebnis(P50x::XHalt(), Code, QStringLiteral("XHalt")) && Code == 0) ZeigePower(0);
+void TIBStation::XHalt(TDann Dann) {
+  Ergebnis(P50x::XHalt(), QStringLiteral("XHalt"), [this, Dann](bool Ok, quint8 Code) {
+    if (Ok && Code == 0) ZeigePower(0);
+    Weiter(Dann);
+  });
 }
 
-void TIBStation::XSensOff() {
-  quint8 Code = 0;
-  Ergebnis(P50x::XSensOff(), Code, QStringLiteral("XSensOff"));
+void TIBStation::XSensOff(TDann Dann) {
+  Ergebnis(P50x::XSensOff(), QStringLiteral("XSensOff"), [Dann](bool, quint8) { Weiter(Dann); });
 }
 
 // ---- the poll
 
 void TIBStation::AbfrageZyklus() {
-  if (FImAustausch) return;
+  if (FZyklusLaeuft || FRuhe || !FPort.IstOffen()) return;
+  FZyklusLaeuft = true;
   FZyklusFehler = false;
-  XStatus();
-  if (!FZyklusFehler && IBPowerAn) {
-    XEvent();
-    if (!FZyklusFehler && !BefehlsQueue.empty()) {
+  XStatus([this] {
+    if (FZyklusFehler || !IBPowerAn) return ZyklusEnde();
+    XEvent([this] {
+      if (FZyklusFehler || BefehlsQueue.empty()) return ZyklusEnde();
       TSendenBefehl &Item = BefehlsQueue.front();
-      const bool Fertig = Item.Befehl == 1 ? XLok(Item) : XFunc(Item);
-      if (Fertig && !BefehlsQueue.empty()) BefehlsQueue.pop_front();
-    }
-  }
+      auto Danach = [this](bool Fertig) {
+        if (Fertig && !BefehlsQueue.empty()) BefehlsQueue.pop_front();
+        ZyklusEnde();
+      };
+      if (Item.Befehl == 1) XLok(Item, Danach);
+      else XFunc(Item, Danach);
+    });
+  });
+}
+
+void TIBStation::ZyklusEnde() {
+  if (!FZyklusLaeuft) return;
+  FZyklusLaeuft = false;
   if (!FZyklusFehler) {
     FehlZyklen = 0;
     return;
@@ -276,73 +432,94 @@ void TIBStation::AbfrageZyklus() {
   if (++FehlZyklen >= MaxFehlZyklen && IBVerbunden && !FTrennenJob) {
     LogBuchEintrag(QStringLiteral("Intellibox antwortet nicht mehr: Verbindung verloren"), 1);
     FZiel.Protokoll(QStringLiteral("Intellibox antwortet nicht mehr"));
-    TrennenAbschliessen();
+    TrennenAbschliessen(true);
   }
 }
 
-void TIBStation::XStatus() {
-  P50x::TStatus S;
-  if (!Austausch(P50x::XStatus(), S, QStringLiteral("XStatus"))) return;
-  if (S.StopTaste()) FZiel.Protokoll(QStringLiteral("IB/Twin-Center rote Taste wurde gedrückt!"));
-  if (S.GoTaste()) FZiel.Protokoll(QStringLiteral("IB/Twin-Center grüne Taste wurde gedrückt!"));
-  if (S.Heiss()) {
-    if (!IBHeiss) FZiel.Protokoll(QStringLiteral("IB/Twin-Center zu HEIS !!!"));
-    FZiel.HeissAnzeigen(true);
-    IBHeiss = true;
-  } else if (IBHeiss) {
-    FZiel.HeissAnzeigen(false);
-    FZiel.Protokoll(QStringLiteral("Twin-Center wieder OK"));
-    IBHeiss = false;
-  }
-  IBPowerAn = S.PowerAn();
-  FZiel.PowerGemeldet(IBPowerAn);
-  FZiel.PowerGemeldet(IBPowerAn);
+void TIBStation::XStatus(TDann Dann) {
+  auto S = std::make_shared<P50x::TStatus>();
+  Austausch(P50x::XStatus(), S, QStringLiteral("XStatus"), [this, S, Dann](bool Ok) {
+    if (!Ok) return Weiter(Dann);
+    if (S->StopTaste()) FZiel.Protokoll(QStringLiteral("IB/Twin-Center rote Taste wurde gedrückt!"));
+    if (S->GoTaste()) FZiel.Protokoll(QStringLiteral("IB/Twin-Center grüne Taste wurde gedrückt!"));
+    if (S->Heiss()) {
+      if (!IBHeiss) FZiel.Protokoll(QStringLiteral("IB/Twin-Center zu HEIS !!!"));
+      FZiel.HeissAnzeigen(true);
+      IBHeiss = true;
+    } else if (IBHeiss) {
+      FZiel.HeissAnzeigen(false);
+      FZiel.Protokoll(QStringLiteral("Twin-Center wieder OK"));
+      IBHeiss = false;
+    }
+    IBPowerAn = S->PowerAn();
+    NachrichtAnAlle(IBPowerAn ? WM_RECIEVE_POWERON : WM_RECIEVE_POWEROFF, 0, 0);
+    NachrichtAnAlle(IBPowerAn ? WM_RECIEVE_POWERON : WM_RECIEVE_POWEROFF, 0, 0);
+    Weiter(Dann);
+  });
 }
 
-void TIBStation::XEvent() {
-  P50x::TEvent E;
-  if (!Austausch(P50x::XEvent(), E, QStringLiteral("XEvent"))) return;
-  const quint8 B1 = E.Bytes[0], B2 = E.Bytes[1], B3 = E.Bytes[2];
-  auto P = [this](const char *Text) { FZiel.Protokoll(QString::fromUtf8(Text)); };
-  if (B1 & 0x01) XEvtLok();
-  if (FZyklusFehler) return;
-  if (B1 & 0x02) FZiel.Protokoll(QStringLiteral("Lok Daten ") + QString::number(B1));
-  if (B1 & 0x04) XEvtSen();
-  if (FZyklusFehler) return;
-  if (B1 & 0x08) {
-    P("IB/Twin-Center grüne Taste wurde gedrückt!");
-    XStatus();
-  }
-  if (B1 & 0x10) P("there has been at least one non-PC attempt at changing the status of a reserved Turnout");
-  if (B1 & 0x20) XEvtTrn();
-  if (FZyklusFehler) return;
-  if (B1 & 0x40) {
-    P("LSY   1: da war ein Lissy Event");
-    XStatus();
-  }
-  static const char *const Texte2[6] = {"Short on an external Booster!", "Short on Lokmaus bus!",
-                                        "Short from IB (internal) booster!",
-                                        "Overload or short on PT, C/D or Rail Sync +/- lines!",
-                                        "Illegal electrical contact btw PT, C/D or Rail Sync +/- and Poweron tracks!",
-                                        "IB overheated!"};
-  for (int i = 0; i < 6; ++i)
-    if (B2 & (1 << i)) P(Texte2[i]);
-  if (B2 & 0x40) XStatus();
-  static const char *const Texte3[7] = {"Programming Track Event!",
-                                        "RS232 Overflow!",
-                                        "Memory Event!",
-                                        "Uebernahme einer Lok durch andere Controller!",
-                                        "Fremdspannung vorhanden!",
-                                        "CV-Meldung eingetroffen, Abfrage mit XEvtPT!",
-                                        "Orts- oder Geschwindigkeitsrückmeldung eingetroffen"};
-  for (int i = 0; i < 7; ++i)
-    if (B3 & (1 << i)) P(Texte3[i]);
+void TIBStation::XEvent(TDann Dann) {
+  auto E = std::make_shared<P50x::TEvent>();
+  Austausch(P50x::XEvent(), E, QStringLiteral("XEvent"), [this, E, Dann](bool Ok) {
+    if (!Ok) return Weiter(Dann);
+    const quint8 B1 = E->Bytes[0], B2 = E->Bytes[1], B3 = E->Bytes[2];
+    auto Schritte = std::make_shared<std::vector<TSchritt>>();
+    auto Text = [this, Schritte](const char *T) {
+      const QString Zeile = QString::fromUtf8(T);
+      Schritte->push_back([this, Zeile](std::function<void()> W) {
+        FZiel.Protokoll(Zeile);
+        W();
+      });
+    };
+    auto Frage = [Schritte](TSchritt S) { Schritte->push_back(std::move(S)); };
+    auto Status = [this](std::function<void()> W) { XStatus(W); };
+    if (B1 & 0x01) Frage([this](std::function<void()> W) { XEvtLok(W); });
+    if (B1 & 0x02) {
+      const QString Zeile = QStringLiteral("Lok Daten ") + QString::number(B1);
+      Frage([this, Zeile](std::function<void()> W) {
+        FZiel.Protokoll(Zeile);
+        W();
+      });
+    }
+    if (B1 & 0x04) Frage([this](std::function<void()> W) { XEvtSen(W); });
+    if (B1 & 0x08) {
+      Text("IB/Twin-Center grüne Taste wurde gedrückt!");
+      Frage(Status);
+    }
+    if (B1 & 0x10) Text("there has been at least one non-PC attempt at changing the status of a reserved Turnout");
+    if (B1 & 0x20) Frage([this](std::function<void()> W) { XEvtTrn(W); });
+    if (B1 & 0x40) {
+      Text("LSY   1: da war ein Lissy Event");
+      Frage(Status);
+    }
+    static const char *const Texte2[6] = {"Short on an external Booster!", "Short on Lokmaus bus!",
+                                          "Short from IB (internal) booster!",
+                                          "Overload or short on PT, C/D or Rail Sync +/- lines!",
+                                          "Illegal electrical contact btw PT, C/D or Rail Sync +/- and Poweron tracks!",
+                                          "IB overheated!"};
+    for (int i = 0; i < 6; ++i)
+      if (B2 & (1 << i)) Text(Texte2[i]);
+    if (B2 & 0x40) Frage(Status);
+    static const char *const Texte3[7] = {"Programming Track Event!",
+                                          "RS232 Overflow!",
+                                          "Memory Event!",
+                                          "Uebernahme einer Lok durch andere Controller!",
+                                          "Fremdspannung vorhanden!",
+                                          "CV-Meldung eingetroffen, Abfrage mit XEvtPT!",
+                                          "Orts- oder Geschwindigkeitsrückmeldung eingetroffen"};
+    for (int i = 0; i < 7; ++i)
+      if (B3 & (1 << i)) Text(Texte3[i]);
+    Nacheinander(Schritte, 0, [this] { return FZyklusFehler; }, Dann);
+  });
 }
 
-void TIBStation::XEvtSen() {
-  P50x::TEvtSen S;
-  if (!Austausch(P50x::XEvtSen(), S, QStringLiteral("XEvtSen"))) return;
-  for (const auto &M : S.Module) RMModulSetzen(M.Modul, M.Byte1, M.Byte2);
+void TIBStation::XEvtSen(TDann Dann) {
+  auto S = std::make_shared<P50x::TEvtSen>();
+  Austausch(P50x::XEvtSen(), S, QStringLiteral("XEvtSen"), [this, S, Dann](bool Ok) {
+    if (Ok)
+      for (const auto &M : S->Module) RMModulSetzen(M.Modul, M.Byte1, M.Byte2);
+    Weiter(Dann);
+  });
 }
 
 void TIBStation::RMModulSetzen(int Modul, quint8 Byte1, quint8 Byte2) {
@@ -355,52 +532,75 @@ void TIBStation::RMModulSetzen(int Modul, quint8 Byte1, quint8 Byte2) {
   }
 }
 
-void TIBStation::XEvtTrn() {
-  P50x::TEvtTrn T;
-  if (!Austausch(P50x::XEvtTrn(), T, QStringLiteral("XEvtTrn"))) return;
-  for (const auto &W : T.Weichen)
-    if (W.Position >= 0) FZiel.MagnetGemeldet(W.Nummer, W.Position);
+void TIBStation::XEvtTrn(TDann Dann) {
+  auto T = std::make_shared<P50x::TEvtTrn>();
+  Austausch(P50x::XEvtTrn(), T, QStringLiteral("XEvtTrn"), [T, Dann](bool Ok) {
+    if (Ok)
+      for (const auto &W : T->Weichen)
+        if (W.Position >= 0) NachrichtAnAlle(WM_MAG_CHANGE, W.Nummer, W.Position);
+    Weiter(Dann);
+  });
 }
 
-void TIBStation::XEvtLok() {
-  P50x::TEvtLok L;
-  if (!Austausch(P50x::XEvtLok(), L, QStringLiteral("XEvtLok"))) return;
-  for (const auto &E : L.Loks) {
-    TLokDaten D;
-    D.Befehl = 1;
-    D.Adresse = E.Adresse;
-    D.Speed = E.Speed;
-    D.Richtung = E.Richtung;
-    D.Funktion[0] = E.Licht;
-    for (int i = 0; i < 8; ++i) D.Funktion[size_t(i + 1)] = (E.F1bisF8 >> i) & 1;
-    if (FZiel.ZugdatenGeladen()) {
-      std::lock_guard<std::recursive_mutex> Sperre(ProtokolIBLock);
-      FZiel.LokDatenGeaendert(D);
+void TIBStation::XEvtLok(TDann Dann) {
+  auto L = std::make_shared<P50x::TEvtLok>();
+  Austausch(P50x::XEvtLok(), L, QStringLiteral("XEvtLok"), [this, L, Dann](bool Ok) {
+    if (!Ok) return Weiter(Dann);
+    for (const auto &E : L->Loks) {
+      TLokDaten D;
+      D.Befehl = 1;
+      D.Adresse = E.Adresse;
+      D.Speed = E.Speed;
+      D.Richtung = E.Richtung;
+      D.Funktion[0] = E.Licht;
+      for (int i = 0; i < 8; ++i) D.Funktion[size_t(i + 1)] = (E.F1bisF8 >> i) & 1;
+      if (FZiel.ZugdatenGeladen()) {
+        std::lock_guard<std::recursive_mutex> Sperre(ProtokolIBLock);
+        FZiel.LokDatenGeaendert(D);
+      }
     }
-  }
-  if (L.Loks.isEmpty()) return;
-  const int Adresse = L.Loks.last().Adresse;
-  FZiel.Protokoll(QStringLiteral("XEvtLok ") + QString::number(Adresse));
-  for (int Zug : FZiel.ZuegeMitFunktionen9_16(Adresse)) XFunc2Sts(Zug, Adresse);
+    if (L->Loks.isEmpty()) return Weiter(Dann);
+    const int Adresse = L->Loks.last().Adresse;
+    FZiel.Protokoll(QStringLiteral("XEvtLok ") + QString::number(Adresse));
+    auto Schritte = std::make_shared<std::vector<TSchritt>>();
+    for (int Zug : FZiel.ZuegeMitFunktionen9_16(Adresse))
+      Schritte->push_back([this, Zug, Adresse](std::function<void()> W) { XFunc2Sts(Zug, Adresse, W); });
+    Nacheinander(Schritte, 0, [this] { return FZyklusFehler; }, Dann);
+  });
 }
 
-void TIBStation::XFunc2Sts(int ZugIndex, int Adresse) {
-  if (!IBPowerAn) return;
-  P50x::TFunc2Sts F;
-  if (!Austausch(P50x::XFunc2Sts(Adresse), F, QStringLiteral("XFunc2Sts"))) return;
-  if (F.Code == 0) FZiel.Funktionen9_16Setzen(ZugIndex, F.F9bisF16);
+void TIBStation::XFunc2Sts(int ZugIndex, int Adresse, TDann Dann) {
+  if (!IBPowerAn) return Weiter(Dann);
+  auto F = std::make_shared<P50x::TFunc2Sts>();
+  Austausch(P50x::XFunc2Sts(Adresse), F, QStringLiteral("XFunc2Sts"), [this, F, ZugIndex, Dann](bool Ok) {
+    if (Ok && F->Code == 0) FZiel.Funktionen9_16Setzen(ZugIndex, F->F9bisF16);
+    Weiter(Dann);
+  });
 }
 
 // ---- turnouts
 
-void TIBStation::XTrnt(int Nummer, int Position) {
+void TIBStation::XTrnt(int Nummer, int Position, TDann Dann) {
   LogBuchEintrag(QStringLiteral("XTrnt %1 %2").arg(Nummer).arg(Position), 5);
-  if (Nummer == 0 || !IBPowerAn) return;
-  quint8 Code = 0;
-  if (!Ergebnis(P50x::XTrnt(Nummer, Position), Code, QStringLiteral("XTrnt"))) return;
-  if (Code == 2) FZiel.Meldung(FehlerText(QStringLiteral("Halt Error Weichenadresse außerhalb des Bereichs (1 .. 4095)"), Code));
-  else if (Code == 6) FZiel.Meldung(FehlerText(QStringLiteral("Halt Error abgeschaltet!"), Code));
-  else if (Code == 64) FZiel.Meldung(FehlerText(QStringLiteral("Halt Error Die Queue ist fast voll"), Code));
+  if (Nummer < 0 || Nummer > P50x::MaxWeiche) {
+    // The address has 11 bits: a larger number would switch another turnout.
+    FZiel.Meldung(QStringLiteral("Weiche %1 nicht geschaltet: die Intellibox kennt nur die Weichen 1 .. %2")
+                      .arg(Nummer)
+                      .arg(P50x::MaxWeiche));
+    return Weiter(Dann);
+  }
+  if (Nummer == 0 || !IBPowerAn) return Weiter(Dann);
+  Ergebnis(P50x::XTrnt(Nummer, Position), QStringLiteral("XTrnt"), [this, Dann](bool Ok, quint8 Code) {
+    if (Ok) {
+      if (Code == 2)
+        FZiel.Meldung(FehlerText(QStringLiteral("Halt Error Weichenadresse außerhalb des Bereichs (1 .. 4095)"), Code));
+      else if (Code == 6) FZiel.Meldung(FehlerText(QStringLiteral("Halt Error abgeschaltet!"), Code));
+      else if (Code == 0x0E)
+        FZiel.Meldung(FehlerText(QStringLiteral("Halt Error Weichenadresse von der Zentrale abgelehnt "), Code));
+      else if (Code == 64) FZiel.Meldung(FehlerText(QStringLiteral("Halt Error Die Queue ist fast voll"), Code));
+    }
+    Weiter(Dann);
+  });
 }
 
 // ---- the send queue
@@ -441,40 +641,39 @@ void TIBStation::Abgelehnt(const TSendenBefehl &Item, const QString &Befehl, qui
                  1);
 }
 
-bool TIBStation::XLok(TSendenBefehl &Item) {
-  if (Item.Adresse == 0) return true;
+void TIBStation::XLok(TSendenBefehl &Item, std::function<void(bool)> Dann) {
+  if (Item.Adresse == 0) return Dann(true);
   LogBuchEintrag(QStringLiteral("XLOK ") + QString::number(Item.Adresse), 5);
-  if (!IBPowerAn) return true;
-  quint8 Code = 0;
+  if (!IBPowerAn) return Dann(true);
   const std::array<bool, 4> F{Item.Funktion[1], Item.Funktion[2], Item.Funktion[3], Item.Funktion[4]};
-  if (!Ergebnis(P50x::XLok(Item.Adresse, Item.Speed, Item.Richtung, Item.Funktion[0], F), Code, QStringLiteral("XLok")))
-    return true;
-  if (Angenommen(Code)) {
-    XFunc(Item);
-    return true;
-  }
-  if (Code == 11 && ++Item.Wiederholungen <= MaxWiederholungen) return false;
-  Abgelehnt(Item, QStringLiteral("XLok"), Code);
-  return true;
+  Ergebnis(P50x::XLok(Item.Adresse, Item.Speed, Item.Richtung, Item.Funktion[0], F), QStringLiteral("XLok"),
+           [this, &Item, Dann](bool Ok, quint8 Code) {
+             if (!Ok) return Dann(true);
+             if (Angenommen(Code)) return XFunc(Item, [Dann](bool) { Dann(true); });
+             if (Code == 11 && ++Item.Wiederholungen <= MaxWiederholungen) return Dann(false);
+             Abgelehnt(Item, QStringLiteral("XLok"), Code);
+             Dann(true);
+           });
 }
 
-bool TIBStation::XFunc(TSendenBefehl &Item) {
-  if (Item.Adresse == 0) return true;
-  if (!IBPowerAn) return false;
-  quint8 Code = 0;
-  if (!Ergebnis(P50x::XFunc(Item.Adresse, Bits(Item.Funktion, 1)), Code, QStringLiteral("XFunc")))
-    return ++Item.Wiederholungen > MaxWiederholungen;
-  if (Angenommen(Code)) {
-    XFunc2(Item);
-    return true;
-  }
-  if (Code != 2 && ++Item.Wiederholungen <= MaxWiederholungen) return false;
-  Abgelehnt(Item, QStringLiteral("XFunc"), Code);
-  return true;
+void TIBStation::XFunc(TSendenBefehl &Item, std::function<void(bool)> Dann) {
+  if (Item.Adresse == 0) return Dann(true);
+  if (!IBPowerAn) return Dann(false);
+  Ergebnis(P50x::XFunc(Item.Adresse, Bits(Item.Funktion, 1)), QStringLiteral("XFunc"),
+           [this, &Item, Dann](bool Ok, quint8 Code) {
+             if (!Ok) return Dann(++Item.Wiederholungen > MaxWiederholungen);
+             if (Angenommen(Code)) return XFunc2(Item, [Dann] { Dann(true); });
+             if (Code != 2 && ++Item.Wiederholungen <= MaxWiederholungen) return Dann(false);
+             Abgelehnt(Item, QStringLiteral("XFunc"), Code);
+             Dann(true);
+           });
 }
 
-void TIBStation::XFunc2(const TSendenBefehl &Item) {
-  quint8 Code = 0;
-  if (!Ergebnis(P50x::XFunc2(Item.Adresse, Bits(Item.Funktion, 9)), Code, QStringLiteral("XFunc2"))) return;
-  if (Code == 2 || Code == 11) Abgelehnt(Item, QStringLiteral("XFunc2"), Code);
+void TIBStation::XFunc2(const TSendenBefehl &Item, TDann Dann) {
+  const TSendenBefehl Kopie = Item;
+  Ergebnis(P50x::XFunc2(Item.Adresse, Bits(Item.Funktion, 9)), QStringLiteral("XFunc2"),
+           [this, Kopie, Dann](bool Ok, quint8 Code) {
+             if (Ok && (Code == 2 || Code == 11)) Abgelehnt(Kopie, QStringLiteral("XFunc2"), Code);
+             Weiter(Dann);
+           });
 }

@@ -4,15 +4,19 @@
 // IB1AnmeldenTimer), the 50 ms poll (TIBClientThread, a periodic job of the time base), the send
 // queue of driving commands (BefehlsQueue) and every P50X exchange.
 //
-// Every exchange is synchronous in the main thread: the command is written, then its answer is
-// read byte by byte with bounded waits (1000 ms for the first byte before the link is up, 300 ms
-// after; 150 ms after each further byte) into the command's decoder. A missing, short or broken
-// answer fails that exchange: the port is purged, the poll cycle ends there, nothing of that
-// answer is used. Ten failed cycles in a row while connected count as a lost link.
+// No exchange waits: a command is written and its answer comes by the link's BeiDaten call, byte
+// by byte or in pieces, into the command's decoder; the waits are one-shot jobs of the time base
+// (1000 ms for the first byte before the link is up, 300 ms after; 150 ms after each further
+// byte). One command is on the line at a time: commands asked for meanwhile (a turnout, power)
+// wait in order behind it. An answer fails when it is missing, late, short, or does not fit the
+// shape of its command (a decoder says broken, or bytes follow its end, or bytes come with no
+// command on the line); then a log-book line, the input is thrown away until the line has been
+// quiet for 150 ms, the poll cycle ends there and nothing of that answer is used. MaxFehlZyklen
+// failed cycles in a row while connected count as a lost link.
 //
-// The kernel reports to its window through TIBStationsZiel (what to show, what to broadcast, the
-// contacts and the tracking table); the start window's log goes through core/StartFensterDienst.
-// Links Qt6::Core and Qt6::SerialPort only.
+// The kernel broadcasts its reports on the bus itself (core/Bus.h) and tells its window through
+// TIBStationsZiel what to show, the contacts and the tracking table; the start window's log goes
+// through core/StartFensterDienst. Links Qt6::Core and Qt6::SerialPort only.
 //
 // Threading: main thread only; ProtokolIBLock is held around one module's contacts and one
 // locomotive report (then GleisKontaktLock inside, taken by SetKontakt).
@@ -25,7 +29,10 @@
 
 #include <array>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 
 extern std::recursive_mutex ProtokolIBLock;
 
@@ -61,19 +68,13 @@ public:
   virtual void Protokoll(const QString &Zeile) = 0; // the interface log
   virtual void StatusPanel(int Panel, const QString &Text) = 0;
   virtual void PowerAnzeigen(bool An) = 0;  // the Go / Stop labels
+  virtual void PowerUnbekannt() = 0;        // neither label lit: the link is gone
   virtual void HeissAnzeigen(bool Heiss) = 0; // the power group's colour
   virtual void VersionAnzeigen() = 0;        // the version labels (VersionTexte) are new
+  virtual void VerbundenAnzeigen(bool Verbunden) = 0; // the connect button's caption
   virtual void FensterZeigen() = 0;
   // A message box with OK (through the dialog service); returns when it is closed.
   virtual void Meldung(const QString &Text) = 0;
-  // ---- what to broadcast on the bus (wParam 0 where none is named)
-  virtual void StationVerbunden() = 0;        // WM_VERBUNDEN
-  virtual void VerbindenFertig() = 0;         // WM_VERBINDENFERTIG
-  virtual void VerbindenFehlgeschlagen() = 0; // WM_VERBINDENERROR
-  virtual void PowerGemeldet(bool An) = 0;    // WM_RECIEVE_POWERON / WM_RECIEVE_POWEROFF
-  virtual void PowerAusSenden() = 0;          // WM_POWEROFF of the disconnect
-  virtual void StationGetrennt() = 0;         // WM_GETRENNT
-  virtual void MagnetGemeldet(int Nummer, int Position) = 0; // WM_MAG_CHANGE
   // ---- the program's state the poll writes and reads
   virtual int AnzahlGleiskontakte() = 0;
   virtual void SetKontakt(int Nr, int State) = 0;
@@ -90,6 +91,7 @@ public:
   static constexpr int ErstesByteAnmeldungMs = 1000;
   static constexpr int ErstesByteVerbundenMs = 300;
   static constexpr int NaechstesByteMs = 150;
+  static constexpr int RuheMs = 150; // the line is quiet after this long without a byte
   static constexpr int MaxFehlZyklen = 10;
   static constexpr int MaxWiederholungen = 3;
   static constexpr int TrennenWarteMs = 1000;
@@ -124,45 +126,74 @@ public:
   void LokFunk(const TIBZug &Zug);  // WM_LOKFUNK
   void ZeigePower(int State);
 
-  // ---- the steps
+  // ---- the steps. Each sends its command and returns; Dann runs when the step (with the queries
+  // it leads to) is over, answered or failed.
+  using TDann = std::function<void()>;
   void IB1AnmeldenTimerTimer();
   void AbfrageZyklus();
-  bool XVer();
-  void XPwrOn();
-  void XPwrOff();
-  void XHalt();
-  void XStatus();
-  void XEvent();
-  void XEvtSen();
-  void XSensOff();
-  void XEvtTrn();
-  void XEvtLok();
-  void XFunc2Sts(int ZugIndex, int Adresse);
-  void XTrnt(int Nummer, int Position);
-  bool XLok(TSendenBefehl &Item);
-  bool XFunc(TSendenBefehl &Item);
-  void XFunc2(const TSendenBefehl &Item);
+  void XVer(std::function<void(bool)> Dann);
+  void XPwrOn(TDann Dann = {});
+  void XPwrOff(TDann Dann = {});
+  void XHalt(TDann Dann = {});
+  void XStatus(TDann Dann = {});
+  void XEvent(TDann Dann = {});
+  void XEvtSen(TDann Dann = {});
+  void XSensOff(TDann Dann = {});
+  void XEvtTrn(TDann Dann = {});
+  void XEvtLok(TDann Dann = {});
+  void XFunc2Sts(int ZugIndex, int Adresse, TDann Dann = {});
+  // Numbers above P50x::MaxWeiche are refused with a message; nothing is sent.
+  void XTrnt(int Nummer, int Position, TDann Dann = {});
+  // Dann gets true when the item is done and may leave the queue.
+  void XLok(TSendenBefehl &Item, std::function<void(bool)> Dann);
+  void XFunc(TSendenBefehl &Item, std::function<void(bool)> Dann);
+  void XFunc2(const TSendenBefehl &Item, TDann Dann = {});
   void RMModulSetzen(int Modul, quint8 Byte1, quint8 Byte2);
+
+  // A command is on the line, waiting, or the line is being let fall quiet.
+  bool Beschaeftigt() const { return FLaufend.has_value() || !FWarten.empty() || FRuhe != 0; }
+  // A command is on the line and its answer is awaited.
+  bool WartetAufAntwort() const { return FLaufend.has_value(); }
 
   TTimer IB1AnmeldenTimer;
   TIBClientThread ClientThread;
-  bool TrennenLaeuft() const { return FTrennenJob != 0; }
 
 private:
-  // Writes one command and reads its answer; false (port purged, the cycle marked failed) when the
-  // answer is missing, short or broken.
-  bool Austausch(const QByteArray &Befehl, P50x::TDecoder &Antwort, const QString &Name);
-  // Reads the answer byte by byte into its decoder with the bounded waits; true when complete.
-  bool AntwortLesen(P50x::TDecoder &Antwort);
-  bool Ergebnis(const QByteArray &Befehl, quint8 &Code, const QString &Name);
+  struct TAustausch {
+    QByteArray Befehl;
+    std::shared_ptr<P50x::TDecoder> Antwort;
+    QString Name;
+    std::function<void(bool)> Fertig;
+  };
+  // Puts one command in line; Fertig(true) when its answer came whole and fits, Fertig(false)
+  // (the cycle marked failed) otherwise.
+  void Austausch(const QByteArray &Befehl, std::shared_ptr<P50x::TDecoder> Antwort, const QString &Name,
+                 std::function<void(bool)> Fertig);
+  void Ergebnis(const QByteArray &Befehl, const QString &Name, std::function<void(bool, quint8)> Fertig);
+  void NaechsterAustausch();
+  void DatenDa();
+  void FristAbgelaufen();
+  void Misslungen(const QString &Grund);
+  void AustauschEnde(bool Ok);
+  void RuheAbwarten();
+  void RuheNeuStarten();
+  void AlleAbbrechen();
+  void ZyklusEnde();
   void Anstellen(const TIBZug &Zug, bool Funk);
   void PollBeenden();
-  void TrennenAbschliessen();
+  void TrennenAbschliessen(bool Verloren);
   void Abgelehnt(const TSendenBefehl &Item, const QString &Befehl, quint8 Code);
+  static QString Hex(const QByteArray &Bytes);
 
   TIBPort &FPort;
   TIBStationsZiel &FZiel;
-  bool FImAustausch = false;
+  std::deque<TAustausch> FWarten;
+  std::optional<TAustausch> FLaufend;
+  QByteArray FEmpfangen; // the bytes of the answer on the line so far
+  TZeitBasis::JobId FFrist = 0;
+  TZeitBasis::JobId FRuhe = 0;
+  qint64 FRuheBis = 0; // the quiet wait ends by then at the latest
+  bool FZyklusLaeuft = false;
   bool FZyklusFehler = false;
   TZeitBasis::JobId FTrennenJob = 0;
   int FFlush = 0;

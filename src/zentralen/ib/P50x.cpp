@@ -124,7 +124,9 @@ TStand TEvtSen::Nimm(quint8 B) {
   switch (FTeil) {
   case 0:
     if (B == 0) return TStand::Fertig;
-    if (Module.size() >= MaxModule) return TStand::Kaputt;
+    if (B > MaxModule || Module.size() >= MaxModule) return TStand::Kaputt;
+    for (const TModul &M : Module)
+      if (M.Modul == B) return TStand::Kaputt;
     FNeu.Modul = B;
     FTeil = 1;
     return TStand::Weiter;
@@ -143,6 +145,7 @@ TStand TEvtSen::Nimm(quint8 B) {
 TStand TEvtTrn::Nimm(quint8 B) {
   if (FAnzahl < 0) {
     FAnzahl = B;
+    if (FAnzahl > MaxEintraege) return TStand::Kaputt;
     return FAnzahl == 0 ? TStand::Fertig : TStand::Weiter;
   }
   if (FTeil == 0) {
@@ -151,8 +154,10 @@ TStand TEvtTrn::Nimm(quint8 B) {
     return TStand::Weiter;
   }
   FTeil = 0;
+  const int Nummer = (B & 0x07) * 256 + FLow;
+  if ((B & 0x38) || Nummer == 0) return TStand::Kaputt;
   const int Position = (B & 0x80) ? 1 : (B & 0x40) ? 0 : -1;
-  Weichen.append({(B & 0x07) * 256 + FLow, Position});
+  Weichen.append({Nummer, Position});
   return Weichen.size() >= FAnzahl ? TStand::Fertig : TStand::Weiter;
 }
 
@@ -165,7 +170,9 @@ TStand TEvtLok::Nimm(quint8 B) {
   FNeu[size_t(FTeil++)] = B;
   if (FTeil < 5) return TStand::Weiter;
   FTeil = 0;
-  Loks.append({FNeu[0], (FNeu[3] & 0x3F) * 256 + FNeu[2], (FNeu[3] & 0x80) ? 1 : 0, (FNeu[3] & 0x40) != 0, FNeu[1]});
+  const int Adresse = (FNeu[3] & 0x3F) * 256 + FNeu[2];
+  if (Adresse < 1 || Adresse > 10239) return TStand::Kaputt;
+  Loks.append({FNeu[0], Adresse, (FNeu[3] & 0x80) ? 1 : 0, (FNeu[3] & 0x40) != 0, FNeu[1]});
   return TStand::Weiter;
 }
 

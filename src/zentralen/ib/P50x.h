@@ -30,8 +30,10 @@ QByteArray XEvtTrn();
 QByteArray XEvtLok();
 QByteArray XFunc2Sts(int Adresse);
 // The high byte is number / 256 plus 0xC0 for position 1 (bit 7 green / straight, bit 6 output
-// on) or 0x40 for position 0, kept to 8 bits: a number above 2047 is not folded onto another
-// turnout, the box answers it with its range error.
+// on) or 0x40 for position 0, kept to 8 bits. The turnout address has 11 bits: only 1..MaxWeiche
+// may be sent; the caller refuses larger numbers (the box reads bits 0..2 of the high byte only, so
+// a larger number would switch another turnout).
+constexpr int MaxWeiche = 2047;
 QByteArray XTrnt(int Nummer, int Position);
 // The speed byte is kept in the box's range: 0..127, and 1 (the box's emergency stop) goes as 2.
 quint8 SpeedByte(int Speed);
@@ -123,8 +125,9 @@ private:
   int FAnzahl = 0;
 };
 
-// XEvtSen: entries of a module byte (1 = the first) and two state bytes, ended by module 0; more
-// than 31 modules are a broken answer.
+// XEvtSen: entries of a module byte (1 = the first) and two state bytes, ended by module 0. A
+// module above 31 (the box has no more), a module twice, or more than 31 entries are a broken
+// answer.
 class TEvtSen : public TDecoder {
 public:
   static constexpr int MaxModule = 31;
@@ -142,9 +145,11 @@ private:
   TModul FNeu{};
 };
 
-// XEvtTrn: a count, then that many pairs of low and high byte.
+// XEvtTrn: a count, then that many pairs of low and high byte. A count above 128, turnout 0, or a
+// high byte with any of its bits 3 to 5 set (no turnout address has them) is a broken answer.
 class TEvtTrn : public TDecoder {
 public:
+  static constexpr int MaxEintraege = 128;
   struct TWeiche {
     int Nummer;   // (high & 7) * 256 + low
     int Position; // 1 (high bit 7), 0 (bit 6 only), -1 (neither: no report)
@@ -162,7 +167,7 @@ private:
 
 // XEvtLok: entries of a speed byte below 0x80 and four bytes (F1..F8, address low, direction /
 // light / address high, unused), ended by a first byte 0x80; a first byte above 0x80 carries no
-// entry. More than 128 entries are a broken answer.
+// entry. More than 128 entries, or an address outside 1..10239, are a broken answer.
 class TEvtLok : public TDecoder {
 public:
   static constexpr int MaxEintraege = 128;

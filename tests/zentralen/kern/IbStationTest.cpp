@@ -1,6 +1,7 @@
 // The Intellibox station kernel on its own, on the scripted port and the virtual clock: the log-on
 // steps and their timing, the port settings of a connect, the poll cycle and its reports, the send
-// queue and the box's result codes, failed exchanges, a lost link and the disconnect.
+// queue and the box's result codes, failed, late and noisy exchanges, a lost link, the disconnect,
+// and the replay of a recorded exchange.
 
 #include "FakeIntellibox.h"
 #include "LogBuchRekorder.h"
@@ -37,14 +38,14 @@ private:
   TStartFensterDienst *FVorher;
 };
 
-// Records what the kernel shows and broadcasts; answers WM_POWEROFF and the power reports as the
-// window does.
+// Records what the kernel shows (its broadcasts go to the bus).
 class TZiel : public TIBStationsZiel {
 public:
   TIBStation *Station = nullptr;
   QStringList Protokolle;
-  QStringList Bus; // broadcasts in order
   QStringList Meldungen;
+  int Unbekannt = 0;     // power shown as unknown
+  QList<bool> Verbunden; // the connect button's state, in order
   QMap<int, QString> Panels;
   QList<bool> PowerAnzeige;
   QList<bool> Heiss;
@@ -64,18 +65,8 @@ public:
   void VersionAnzeigen() override {}
   void FensterZeigen() override { ++Gezeigt; }
   void Meldung(const QString &Text) override { Meldungen << Text; }
-  void StationVerbunden() override { Bus << QStringLiteral("WM_VERBUNDEN"); }
-  void VerbindenFertig() override { Bus << QStringLiteral("WM_VERBINDENFERTIG"); }
-  void VerbindenFehlgeschlagen() override { Bus << QStringLiteral("WM_VERBINDENERROR"); }
-  void PowerGemeldet(bool An) override { Station->ZeigePower(An ? 1 : 0); }
-  void PowerAusSenden() override {
-    Bus << QStringLiteral("WM_POWEROFF");
-    Station->PowerAus();
-  }
-  void StationGetrennt() override { Bus << QStringLiteral("WM_GETRENNT"); }
-  void MagnetGemeldet(int Nummer, int Position) override {
-    Bus << QStringLiteral("WM_MAG_CHANGE %1 %2").arg(Nummer).arg(Position);
-  }
+  void PowerUnbekannt() override { ++Unbekannt; }
+  void VerbundenAnzeigen(bool V) override { Verbunden << V; }
   int AnzahlGleiskontakte() override { return Kontakte; }
   void SetKontakt(int Nr, int State) override {
     Kontakt[Nr] = State;
@@ -124,6 +115,7 @@ protected:
   TIBSkriptPort Port{Box};
   TZiel Ziel;
   TIBStation Station{Port, Ziel};
+  TIBBusFenster Bus{Station};
   QString FAlterPfad;
 };
 
@@ -139,7 +131,7 @@ TEST_F(IbStation, AnmeldungSchritteUndTakt) {
   EXPECT_EQ(Mit(0xA0).size(), 1) << "step 1 asks the version at 6 s";
   EXPECT_TRUE(Station.IBVerbunden);
   EXPECT_TRUE(Station.ClientThread.Laeuft());
-  EXPECT_EQ(Ziel.Bus, QStringList{QStringLiteral("WM_VERBUNDEN")});
+  EXPECT_EQ(Bus.Texte, QStringList{QStringLiteral("WM_VERBUNDEN")});
   EXPECT_TRUE(Ziel.Protokolle.contains(QStringLiteral("ItellyBox / Twin-Center ist verbunden")));
   EXPECT_EQ(Ziel.Panels.value(1), QStringLiteral("Connected to /dev/ttyIB0"));
   EXPECT_EQ(Ziel.Panels.value(2), QStringLiteral("IB Serial - 0102030405"));
@@ -152,9 +144,9 @@ TEST_F(IbStation, AnmeldungSchritteUndTakt) {
   EXPECT_TRUE(Station.IBPowerAn);
   Vor(1000);
   EXPECT_EQ(Mit(0x99).size(), 1) << "step 3: XSensOff";
-  EXPECT_FALSE(Ziel.Bus.contains(QStringLiteral("WM_VERBINDENFERTIG")));
+  EXPECT_FALSE(Bus.Texte.contains(QStringLiteral("WM_VERBINDENFERTIG")));
   Vor(1000);
-  EXPECT_EQ(Ziel.Bus.last(), QStringLiteral("WM_VERBINDENFERTIG"));
+  EXPECT_EQ(Bus.Texte.last(), QStringLiteral("WM_VERBINDENFERTIG"));
   EXPECT_EQ(Start.Verborgen, 0);
   Vor(1000);
   EXPECT_EQ(Start.Verborgen, 1);
@@ -172,7 +164,7 @@ TEST_F(IbStation, FehlenderPortMeldetUndGibtAuf) {
   EXPECT_EQ(Ziel.Meldungen, QStringList{Text});
   EXPECT_EQ(Start.Verborgen, 1);
   EXPECT_EQ(Ziel.Gezeigt, 1);
-  EXPECT_EQ(Ziel.Bus, QStringList{QStringLiteral("WM_VERBINDENERROR")});
+  EXPECT_EQ(Bus.Texte, QStringList{QStringLiteral("WM_VERBINDENERROR")});
   EXPECT_FALSE(Station.IB1AnmeldenTimer.Enabled());
 }
 
@@ -184,20 +176,20 @@ TEST_F(IbStation, OhneVersionsantwortDreimalDannFehlerAuchNachFrueherErfolg) {
       Station.Trennen();
       Vor(1000);
       ASSERT_FALSE(Station.IBVerbunden);
-      Ziel.Bus.clear();
+      Bus.Texte.clear();
     }
     Box.StoerungSetzen(0xA0, TFakeIntelliboxModell::TStoerung::Stille, 2);
     Box.BefehleLeeren();
     Station.Verbinden();
     const int Takt = Station.IB1AnmeldenTimer.Interval();
     int Ticks = 0;
-    while (Ziel.Bus.isEmpty() && Ticks < 10) {
+    while (Bus.Texte.isEmpty() && Ticks < 10) {
       Vor(Takt);
       ++Ticks;
     }
     EXPECT_EQ(Mit(0xA0).size(), 2) << "the version is asked twice";
     EXPECT_EQ(Station.IBAnmeldeVersuche, 3) << "the third tick of step 1 gives up";
-    EXPECT_EQ(Ziel.Bus, QStringList{QStringLiteral("WM_VERBINDENERROR")});
+    EXPECT_EQ(Bus.Texte, QStringList{QStringLiteral("WM_VERBINDENERROR")});
     EXPECT_FALSE(Station.IBVerbunden);
     EXPECT_FALSE(Station.ClientThread.Laeuft());
     EXPECT_FALSE(Station.IB1AnmeldenTimer.Enabled());
@@ -294,11 +286,11 @@ TEST_F(IbStation, RueckmeldungenWeichenUndStatus) {
   Vor(50);
   EXPECT_TRUE(Ziel.KontaktFolge.isEmpty());
   // turnouts: 0xC1 0x05 -> 261 position 1, 0x41 -> position 0, 0x01 nothing
-  Ziel.Bus.clear();
+  Bus.Texte.clear();
   Box.WeicheEreignis(261, 1);
   Box.WeicheEreignis(261, 0);
   Vor(50);
-  EXPECT_EQ(Ziel.Bus, (QStringList{QStringLiteral("WM_MAG_CHANGE 261 1"), QStringLiteral("WM_MAG_CHANGE 261 0")}));
+  EXPECT_EQ(Bus.Texte, (QStringList{QStringLiteral("WM_MAG_CHANGE 261 1"), QStringLiteral("WM_MAG_CHANGE 261 0")}));
   // hot in one cycle, clear in the next: red, then back, "wieder OK" once
   Box.HeissSetzen(true);
   Vor(50);
@@ -474,28 +466,101 @@ TEST_F(IbStation, FehlendeKurzeUndKaputteAntwortenBeendenNurIhrenZyklus) {
   const TFall Faelle[] = {{"Stille in der Kontaktliste", 0xCB, S::Stille},
                           {"kurze Kontaktliste", 0xCB, S::Kurz},
                           {"Muell als Kontaktliste", 0xCB, S::Muell},
+                          {"Rauschen hinter der Kontaktliste", 0xCB, S::Rauschen},
                           {"Stille im Status", 0xA2, S::Stille},
-                          {"Muell als Lokliste", 0xC9, S::Muell}};
+                          {"Muell als Lokliste", 0xC9, S::Muell},
+                          {"Rauschen hinter der Weichenliste", 0xCA, S::Rauschen}};
   Anmelden();
   for (const auto &F : Faelle) {
     SCOPED_TRACE(F.Name);
+    Bus.Texte.clear();
     Ziel.KontaktFolge.clear();
     Ziel.Lokdaten.clear();
     Box.StoerungSetzen(F.Opcode, F.Art);
     Box.SensorSetzen(1, 0xFF, 0x00);
     Box.LokEreignis(3, 1, 1, false, 0);
-    Vor(50);
-    const int NachStoerung = Ziel.KontaktFolge.size();
+    Box.WeicheEreignis(5, 1);
+    const int LogVorher = int(LogBuch.Zeilen().size());
+    for (int Ms = 0; Ms < 1000 && Station.FehlZyklen == 0; Ms += 10) Vor(10);
     EXPECT_EQ(Station.FehlZyklen, 1);
-    // the next cycle reads clean answers again; nothing of the broken one is decoded
+    EXPECT_GT(LogBuch.Zeilen().size(), LogVorher) << "a log-book line for the dropped answer";
+    const int NachStoerung = Ziel.KontaktFolge.size();
+    // the line falls quiet, then the next cycle reads clean answers again; nothing of the broken
+    // one is decoded
     Box.SensorSetzen(1, 0xFF, 0x00);
     Box.LokEreignis(3, 1, 1, false, 0);
-    Vor(TIBStation::ErstesByteVerbundenMs + 50);
+    Box.WeicheEreignis(5, 1);
+    Vor(TIBStation::ErstesByteVerbundenMs + TIBStation::RuheMs + 50);
     EXPECT_EQ(Station.FehlZyklen, 0);
     EXPECT_EQ(Ziel.KontaktFolge.size() - NachStoerung, 16);
     for (int k = 1; k <= 16; ++k) EXPECT_EQ(Ziel.Kontakt.value(k), k <= 8 ? 1 : 0);
     for (const auto &L : Ziel.Lokdaten) EXPECT_EQ(L.Adresse, 3);
+    for (const QString &T : Bus.Texte)
+      EXPECT_EQ(T, QStringLiteral("WM_MAG_CHANGE 5 1")) << "a report the box never made";
     EXPECT_TRUE(Station.IBVerbunden);
+  }
+}
+
+TEST_F(IbStation, RauschenZwischenDenZyklenIstKeinEreignis) {
+  Anmelden();
+  Bus.Texte.clear();
+  Ziel.Protokolle.clear();
+  const int LogVorher = int(LogBuch.Zeilen().size());
+  // between two cycles: bytes that read as a turnout event, a hot box, a red key
+  Port.Einspielen(QByteArray::fromHex("2001c105"), 20);
+  Port.Einspielen(QByteArray::fromHex("0f8020"), 520);
+  Vor(1200);
+  EXPECT_TRUE(Bus.Texte.isEmpty()) << Bus.Texte.join(QLatin1Char(',')).toStdString();
+  EXPECT_TRUE(Ziel.Heiss.isEmpty());
+  EXPECT_TRUE(Ziel.Protokolle.isEmpty()) << Ziel.Protokolle.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(Station.IBPowerAn);
+  EXPECT_GE(LogBuch.Zeilen().size() - LogVorher, 2) << "each burst gives a log-book line";
+  EXPECT_TRUE(Station.IBVerbunden);
+  // the poll goes on after the line fell quiet
+  Box.WeicheEreignis(7, 0);
+  Vor(100);
+  EXPECT_EQ(Bus.Texte, QStringList{QStringLiteral("WM_MAG_CHANGE 7 0")});
+}
+
+struct TSpaetFall {
+  const char *Name;
+  int VerzoegerungMs; // -1: silent
+};
+
+TEST_F(IbStation, StummeUndSpaeteBoxNachZehnFehlzyklenVerloren) {
+  // A box that answers every command 400 ms late is given up just as a silent one; every cycle
+  // counts, none in between resets the count.
+  const TSpaetFall Faelle[] = {{"stumm", -1}, {"400 ms spaet", 400}};
+  for (const auto &F : Faelle) {
+    SCOPED_TRACE(F.Name);
+    Port.VerzoegerungMs = 0;
+    Anmelden();
+    Ziel.Panels.clear();
+    Ziel.Verbunden.clear();
+    Bus.Texte.clear();
+    Box.BefehleLeeren();
+    if (F.VerzoegerungMs < 0) Box.StoerungSetzen(0, TFakeIntelliboxModell::TStoerung::Stille, 1000);
+    else Port.VerzoegerungMs = F.VerzoegerungMs;
+    int Hoechster = 0;
+    bool Rueckgesetzt = false;
+    for (int Ms = 0; Ms < 20000 && Station.IBVerbunden; Ms += 10) {
+      Vor(10);
+      if (Station.FehlZyklen < Hoechster) Rueckgesetzt = true;
+      Hoechster = qMax(Hoechster, Station.FehlZyklen);
+    }
+    EXPECT_FALSE(Station.IBVerbunden);
+    EXPECT_FALSE(Rueckgesetzt) << "a late answer is no answer";
+    EXPECT_EQ(Station.FehlZyklen, TIBStation::MaxFehlZyklen);
+    EXPECT_EQ(Mit(0xA2).size(), TIBStation::MaxFehlZyklen) << "one status question per failed cycle";
+    EXPECT_EQ(Bus.Texte, QStringList{QStringLiteral("WM_GETRENNT")});
+    // the window shows the lost link, not the last state the box reported
+    EXPECT_EQ(Ziel.Panels.value(1), QStringLiteral("Verbindung verloren: /dev/ttyIB0"));
+    EXPECT_EQ(Ziel.Panels.value(3), QStringLiteral("Power - ?"));
+    EXPECT_GE(Ziel.Unbekannt, 1);
+    EXPECT_FALSE(Station.IBPowerAn);
+    EXPECT_EQ(Ziel.Verbunden, QList<bool>{false});
+    Box.StoerungenLoeschen();
+    Vor(2000);
   }
 }
 
@@ -503,21 +568,19 @@ TEST_F(IbStation, ZehnFehlzyklenSindEineVerloreneVerbindung) {
   Anmelden();
   Station.LokSpeed(Motorola());
   Box.StoerungSetzen(0xA2, TFakeIntelliboxModell::TStoerung::Stille, 9);
-  for (int i = 0; i < 9; ++i) Vor(TIBStation::ErstesByteVerbundenMs + 50);
+  for (int i = 0; i < 2000 && Station.FehlZyklen < 9; ++i) Vor(10);
+  ASSERT_EQ(Station.FehlZyklen, 9);
   EXPECT_TRUE(Station.IBVerbunden) << "nine failed cycles are not yet a lost link";
-  // From a clean cycle on, every status request unanswered: the link is lost with the tenth, and
-  // the box is asked no more after it.
+  // The tenth unanswered status request in a row loses the link, and the box is asked no more.
   Box.BefehleLeeren();
   Box.StoerungSetzen(0xA2, TFakeIntelliboxModell::TStoerung::Stille, 20);
-  for (int t = 0; t < 60000 && Station.IBVerbunden; t += 10) {
-    Vor(10);
-    if (Station.IBVerbunden) ASSERT_LT(Mit(0xA2).size(), 10) << "ten failed cycles and still connected";
-  }
+  for (int i = 0; i < 200 && Station.IBVerbunden; ++i) Vor(10);
   EXPECT_FALSE(Station.IBVerbunden);
-  EXPECT_EQ(Mit(0xA2).size(), 10) << "the link is lost after the tenth failed cycle, not before";
+  EXPECT_EQ(Station.FehlZyklen, 10);
+  EXPECT_EQ(Mit(0xA2).size(), 1) << "the tenth failed cycle in a row ends the link, not a later one";
   Vor(2000);
-  EXPECT_EQ(Mit(0xA2).size(), 10);
-  EXPECT_EQ(Ziel.Bus.last(), QStringLiteral("WM_GETRENNT"));
+  EXPECT_EQ(Mit(0xA2).size(), 1) << "the box is asked no more after the link is lost";
+  EXPECT_EQ(Bus.Texte.last(), QStringLiteral("WM_GETRENNT"));
   EXPECT_FALSE(Station.ClientThread.Laeuft());
   EXPECT_TRUE(Station.BefehlsQueue.empty());
   EXPECT_FALSE(Port.IstOffen());
@@ -529,9 +592,10 @@ TEST_F(IbStation, TrennenSchaltetAusWartetUndLeertDieWarteschlange) {
   Vor(50);
   Station.LokSpeed(Motorola());
   Box.BefehleLeeren();
-  Ziel.Bus.clear();
+  Bus.Texte.clear();
   Station.Trennen();
-  EXPECT_EQ(Ziel.Bus, QStringList{QStringLiteral("WM_POWEROFF")});
+  EXPECT_EQ(Bus.Texte, QStringList{QStringLiteral("WM_POWEROFF")});
+  Vor(0); // XPwrOff follows the answer to XHalt
   const auto Befehle = Box.Befehle();
   ASSERT_GE(Befehle.size(), 2);
   EXPECT_EQ(Befehle[0].Bytes.toHex(), QByteArray("78a5"));
@@ -541,18 +605,20 @@ TEST_F(IbStation, TrennenSchaltetAusWartetUndLeertDieWarteschlange) {
   Vor(1);
   EXPECT_FALSE(Station.IBVerbunden);
   EXPECT_TRUE(Station.BefehlsQueue.empty());
-  EXPECT_EQ(Ziel.Bus.last(), QStringLiteral("WM_GETRENNT"));
+  EXPECT_EQ(Bus.Texte.last(), QStringLiteral("WM_GETRENNT"));
   EXPECT_EQ(Ziel.Protokolle.last(), QStringLiteral("Nicht verbunden"));
   EXPECT_EQ(Start.Info, QStringList{QStringLiteral("Nicht verbunden")});
   EXPECT_EQ(Ziel.Panels.value(0), QStringLiteral("Nicht verbunden"));
+  EXPECT_EQ(Ziel.Panels.value(1), QStringLiteral("Getrennt: /dev/ttyIB0"));
+  EXPECT_EQ(Ziel.Panels.value(3), QStringLiteral("Power - OFF"));
   // a port that does not close: no WM_GETRENNT, still connected
   Anmelden();
   Port.SchliessenScheitert = true;
-  Ziel.Bus.clear();
+  Bus.Texte.clear();
   Station.Trennen();
   Vor(1000);
   EXPECT_TRUE(Station.IBVerbunden);
-  EXPECT_FALSE(Ziel.Bus.contains(QStringLiteral("WM_GETRENNT")));
+  EXPECT_FALSE(Bus.Texte.contains(QStringLiteral("WM_GETRENNT")));
   Port.SchliessenScheitert = false;
 }
 
@@ -579,14 +645,158 @@ TEST_F(IbStation, WeicheUndPowerBefehleMitIhrenMeldungen) {
   Station.XTrnt(261, 1);
   EXPECT_EQ(Box.Weiche(261), 1);
   EXPECT_TRUE(LogBuch.Zeilen().contains(QStringLiteral("XTrnt 261 1")));
+  Vor(0);
   Station.XTrnt(0, 1);
   EXPECT_EQ(Mit(0x90).size(), 1) << "turnout 0 is not sent";
-  Station.XTrnt(3000, 0);
-  EXPECT_EQ(Ziel.Meldungen, QStringList{QStringLiteral("Halt Error Weichenadresse außerhalb des Bereichs (1 .. 4095)2")});
+  struct TFall {
+    int Nummer;
+    bool Gesendet;
+    const char *Meldung;
+  };
+  const TFall Faelle[] = {
+      {2047, true, "Halt Error Weichenadresse von der Zentrale abgelehnt 14"}, // the box's 0x0E
+      {2048, false, "Weiche 2048 nicht geschaltet: die Intellibox kennt nur die Weichen 1 .. 2047"},
+      {2100, false, "Weiche 2100 nicht geschaltet: die Intellibox kennt nur die Weichen 1 .. 2047"},
+      {4095, false, "Weiche 4095 nicht geschaltet: die Intellibox kennt nur die Weichen 1 .. 2047"},
+  };
+  for (const auto &F : Faelle) {
+    SCOPED_TRACE(F.Nummer);
+    Box.BefehleLeeren();
+    Ziel.Meldungen.clear();
+    Station.XTrnt(F.Nummer, 1);
+    Vor(0);
+    EXPECT_EQ(Mit(0x90).size(), F.Gesendet ? 1 : 0);
+    EXPECT_EQ(Ziel.Meldungen, QStringList{QString::fromUtf8(F.Meldung)});
+    EXPECT_EQ(Box.Weiche(F.Nummer & 0x7FF), -1) << "no other turnout switched";
+  }
+  Ziel.Meldungen.clear();
   Box.HeissSetzen(true);
   Station.PowerEin();
-  EXPECT_EQ(Ziel.Meldungen.last(), QStringLiteral("IB Overheating Power Off"));
+  Vor(0);
+  EXPECT_EQ(Ziel.Meldungen.value(0), QStringLiteral("IB Overheating Power Off"));
   EXPECT_FALSE(Station.IBPowerAn);
+}
+
+TEST_F(IbStation, AnmeldungOhneAntwortZeigtDenZustand) {
+  Box.StoerungSetzen(0xA0, TFakeIntelliboxModell::TStoerung::Stille, 5);
+  Station.Verbinden();
+  EXPECT_EQ(Ziel.Panels.value(1), QStringLiteral("Connecting..."));
+  for (int i = 0; i < 5 && Bus.Texte.isEmpty(); ++i) Vor(3000);
+  EXPECT_EQ(Bus.Texte, QStringList{QStringLiteral("WM_VERBINDENERROR")});
+  EXPECT_EQ(Ziel.Panels.value(1), QStringLiteral("Keine Antwort von /dev/ttyIB0"));
+  EXPECT_EQ(Ziel.Verbunden, QList<bool>{false});
+  EXPECT_FALSE(Port.IstOffen());
+  // a missing port
+  DateiSchreiben(QStringLiteral("ttyUSB7"), QStringLiteral("19200"));
+  Station.Verbinden();
+  Vor(3000);
+  EXPECT_EQ(Ziel.Panels.value(1), QStringLiteral("Port fehlt: ttyUSB7"));
+}
+
+// What the kernel reported in a run, for comparing two runs.
+struct TBericht {
+  QStringList Bus;
+  QList<bool> Power;
+  QList<int> KontaktFolge;
+  QMap<int, int> Kontakt;
+  QStringList Loks;
+  QMap<int, quint8> F9bis16;
+  QList<bool> Heiss;
+  QStringList Protokolle;
+};
+
+TBericht BerichtVon(const TZiel &Z, const TIBBusFenster &B) {
+  TBericht R{B.Texte, B.PowerMeldungen, Z.KontaktFolge, Z.Kontakt, {}, Z.F9bis16, Z.Heiss, Z.Protokolle};
+  for (const TLokDaten &L : Z.Lokdaten) {
+    QString T = QStringLiteral("%1 %2 %3 ").arg(L.Adresse).arg(L.Speed).arg(L.Richtung);
+    for (int i = 0; i <= 8; ++i) T += L.Funktion[size_t(i)] ? QLatin1Char('1') : QLatin1Char('0');
+    R.Loks << T;
+  }
+  return R;
+}
+
+void BerichteGleich(const TBericht &Soll, const TBericht &Ist) {
+  EXPECT_EQ(Ist.Bus, Soll.Bus);
+  EXPECT_EQ(Ist.Power, Soll.Power);
+  EXPECT_EQ(Ist.KontaktFolge, Soll.KontaktFolge);
+  EXPECT_EQ(Ist.Kontakt, Soll.Kontakt);
+  EXPECT_EQ(Ist.Loks, Soll.Loks);
+  EXPECT_EQ(Ist.F9bis16, Soll.F9bis16);
+  EXPECT_EQ(Ist.Heiss, Soll.Heiss);
+  EXPECT_EQ(Ist.Protokolle, Soll.Protokolle) << Ist.Protokolle.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(IbStation, MitschnittGanzInEinzelnenBytesUndMitRauschenGleicheMeldungen) {
+  // the recorded run: log-on with power on, then what others do on the layout
+  Box.SensorSetzen(2, 0x80, 0x01); // occupied before the log-on: reported after XSensOff
+  Station.IBPowerOnByStart = true;
+  Ziel.Zuege9_16[300] = {4};
+  Box.LokF9bisF16Setzen(300, 0x81);
+  Anmelden();
+  Box.SensorSetzen(1, 0x08, 0x00);
+  Vor(100);
+  Box.WeicheEreignis(261, 1);
+  Box.LokEreignis(300, 5, 0, true, 0x01);
+  Vor(100);
+  Box.HeissSetzen(true);
+  Vor(100);
+  Box.HeissSetzen(false);
+  Vor(100);
+  Box.PowerSetzen(false);
+  Vor(100);
+  Box.PowerSetzen(true);
+  Vor(100);
+  Box.WeicheEreignis(12, 0);
+  Box.SensorSetzen(1, 0x00, 0x00);
+  Vor(100);
+  const QList<TFakeIntelliboxModell::TBefehl> Mitschnitt = Box.Befehle();
+  const TBericht Soll = BerichtVon(Ziel, Bus);
+  ASSERT_EQ(Soll.Bus, (QStringList{QStringLiteral("WM_VERBUNDEN"), QStringLiteral("WM_VERBINDENFERTIG"),
+                                   QStringLiteral("WM_MAG_CHANGE 261 1"), QStringLiteral("WM_MAG_CHANGE 12 0")}));
+  ASSERT_EQ(Soll.Kontakt.value(17), 1) << "module 2 reported after XSensOff";
+  ASSERT_EQ(Soll.Loks.size(), 1);
+  ASSERT_TRUE(Soll.Heiss.contains(true));
+  ASSERT_FALSE(Soll.Heiss.last());
+  ASSERT_TRUE(Soll.Power.contains(false));
+  Station.Trennen();
+  Vor(TIBStation::TrennenWarteMs);
+
+  // Phantom events the line noise looks like: a turnout report, a hot box with its key pressed,
+  // a sensor list, a locomotive list.
+  const QByteArray Rauschen[] = {QByteArray::fromHex("2005c1"), QByteArray::fromHex("0f84"),
+                                 QByteArray::fromHex("040180ff00"), QByteArray::fromHex("01140003c100")};
+  enum class TArt { Ganz, Einzeln, Rauschen };
+  for (TArt Art : {TArt::Ganz, TArt::Einzeln, TArt::Rauschen}) {
+    SCOPED_TRACE(Art == TArt::Ganz ? "ganz" : Art == TArt::Einzeln ? "in einzelnen Bytes" : "mit Rauschen");
+    TFakeIntelliboxModell Leer;
+    TIBWiedergabePort Wiedergabe(Leer, Mitschnitt);
+    Wiedergabe.Einzeln = Art != TArt::Ganz;
+    TZiel Z;
+    Z.Zuege9_16[300] = {4};
+    TIBStation S(Wiedergabe, Z);
+    Z.Station = &S;
+    TIBBusFenster B(S);
+    S.IBPowerOnByStart = true;
+    const int LogVorher = int(LogBuch.Zeilen().size());
+    S.Verbinden();
+    int Eingespielt = 0;
+    for (int Ms = 0; Ms < 60000 && Wiedergabe.Rest() > 0; ++Ms) {
+      // noise while no command is on the line, after the log-on
+      if (Art == TArt::Rauschen && S.IBAnmeldeSchritt >= 5 && !S.Beschaeftigt() && Ms % 97 == 0)
+        Wiedergabe.Einspielen(Rauschen[Eingespielt++ % 4]);
+      Vor(1);
+    }
+    EXPECT_EQ(Wiedergabe.Rest(), 0);
+    EXPECT_TRUE(Wiedergabe.OhneAntwort.isEmpty()) << "every command as recorded, in the recorded order";
+    Vor(100); // the last answer's bytes are in
+    BerichteGleich(Soll, BerichtVon(Z, B));
+    if (Art == TArt::Rauschen) {
+      EXPECT_GE(Eingespielt, 3);
+      EXPECT_GE(int(LogBuch.Zeilen().size()) - LogVorher, Eingespielt) << "a log-book line per burst";
+    }
+    S.Trennen();
+    Vor(TIBStation::TrennenWarteMs);
+  }
 }
 
 } // namespace

@@ -135,6 +135,9 @@ TEST(P50xAntworten, JederDecoderSagtWannDieAntwortGanzOderKaputtIst) {
       {"XEvtSen leer", Neu<P50x::TEvtSen>(), H("00"), TStand::Fertig, 1, nullptr},
       {"XEvtSen ohne Ende", Neu<P50x::TEvtSen>(), H("068001"), TStand::Weiter, 3, nullptr},
       {"XEvtSen 32 Module", Neu<P50x::TEvtSen>(), ZuVieleModule, TStand::Kaputt, 31 * 3 + 1, nullptr},
+      // shapes no box sends: a module it does not have, a module twice
+      {"XEvtSen Modul 40", Neu<P50x::TEvtSen>(), H("28ffff00"), TStand::Kaputt, 1, nullptr},
+      {"XEvtSen Modul doppelt", Neu<P50x::TEvtSen>(), H("018000" "010100" "00"), TStand::Kaputt, 4, nullptr},
       {"XEvtTrn drei Eintraege", Neu<P50x::TEvtTrn>(), H("03" "05c1" "0541" "0501" "99"), TStand::Fertig, 7,
        [](const auto &D) {
          const auto &T = Als<P50x::TEvtTrn>(D);
@@ -147,6 +150,10 @@ TEST(P50xAntworten, JederDecoderSagtWannDieAntwortGanzOderKaputtIst) {
        }},
       {"XEvtTrn keiner", Neu<P50x::TEvtTrn>(), H("00"), TStand::Fertig, 1, nullptr},
       {"XEvtTrn kurz", Neu<P50x::TEvtTrn>(), H("0205c105"), TStand::Weiter, 4, nullptr},
+      // bits 3..5 of the high byte belong to no turnout address; turnout 0 does not exist
+      {"XEvtTrn Bit 3 gesetzt", Neu<P50x::TEvtTrn>(), H("01" "05c9"), TStand::Kaputt, 3, nullptr},
+      {"XEvtTrn Weiche 0", Neu<P50x::TEvtTrn>(), H("01" "00c0"), TStand::Kaputt, 3, nullptr},
+      {"XEvtTrn 200 Eintraege", Neu<P50x::TEvtTrn>(), H("c805c1"), TStand::Kaputt, 1, nullptr},
       // r0 0x80 (F8 only) is no end: the list ends only at a first byte 0x80; 0x90 carries no entry
       {"XEvtLok F8 und weitere", Neu<P50x::TEvtLok>(), H("14" "80" "2c" "c1" "00" "90" "00" "01" "03" "00" "00" "80"),
        TStand::Fertig, 12,
@@ -163,6 +170,10 @@ TEST(P50xAntworten, JederDecoderSagtWannDieAntwortGanzOderKaputtIst) {
          EXPECT_EQ(L.Loks[1].F1bisF8, 0x01);
        }},
       {"XEvtLok ohne Ende", Neu<P50x::TEvtLok>(), H("148003"), TStand::Weiter, 3, nullptr},
+      {"XEvtLok Adresse 0", Neu<P50x::TEvtLok>(), H("05" "00" "00" "00" "00" "80"), TStand::Kaputt, 5, nullptr},
+      {"XEvtLok Adresse 10240", Neu<P50x::TEvtLok>(), H("05" "00" "00" "28" "00" "80"), TStand::Kaputt, 5, nullptr},
+      {"XEvtLok Adresse 10239", Neu<P50x::TEvtLok>(), H("05" "00" "ff" "27" "00" "80"), TStand::Fertig, 6,
+       [](const auto &D) { EXPECT_EQ(Als<P50x::TEvtLok>(D).Loks.value(0).Adresse, 10239); }},
       {"XEvtLok 129 Eintraege", Neu<P50x::TEvtLok>(), ZuVieleLoks, TStand::Kaputt, 128 * 5 + 1, nullptr},
       {"XFunc2Sts", Neu<P50x::TFunc2Sts>(), H("0081"), TStand::Fertig, 2,
        [](const auto &D) { EXPECT_EQ(Als<P50x::TFunc2Sts>(D).F9bisF16, 0x81); }},

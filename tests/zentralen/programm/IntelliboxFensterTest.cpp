@@ -15,17 +15,24 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSettings>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Moves the virtual clock in poll steps until the condition holds (at most MaxVirtuell ms).
+// The exchanges on the line run out (the box answers in real time).
+void Frei() { EXPECT_TRUE(IBLeitungFrei(ProtokolIB1Form->Station)); }
+
+// Moves the virtual clock in poll steps until the condition holds (at most MaxVirtuell ms); each
+// step lets the exchanges on the line run out first.
 bool Bis(const std::function<bool()> &Bedingung, qint64 MaxVirtuell = 20000) {
   for (qint64 t = 0; t < MaxVirtuell; t += 50) {
+    Frei();
     if (Bedingung()) return true;
     TZeitBasis::Instanz().Vorruecken(50);
   }
+  Frei();
   return Bedingung();
 }
 
@@ -70,17 +77,20 @@ TEST(IntelliboxFenster, AnmeldenFahrenSchaltenMeldenUndAusstecken) {
   EXPECT_EQ(W.IB1StatusBar[3]->text(), QStringLiteral("Power - ON"));
 
   // power off and on from the bus
+  // (the answers come in real time, the virtual clock stands: no poll cycle is involved)
   NachrichtAnAlle(WM_POWEROFF, 0, 0);
-  EXPECT_FALSE(A.Fake.Box.Power());
-  EXPECT_EQ(W.IB1StatusBar[3]->text(), QStringLiteral("Power - OFF"));
+  EXPECT_TRUE(BisMitStation([&] { return !A.Fake.Box.Power(); }));
+  EXPECT_TRUE(BisMitStation([&] { return W.IB1StatusBar[3]->text() == QStringLiteral("Power - OFF"); }));
   NachrichtAnAlle(WM_POWERON, 0, 0);
-  EXPECT_TRUE(A.Fake.Box.Power());
+  EXPECT_TRUE(BisMitStation([&] { return A.Fake.Box.Power(); }));
 
   // the window's own Go and Stop labels
   QTest::mouseClick(W.PowerOff, Qt::LeftButton);
-  EXPECT_FALSE(A.Fake.Box.Power());
+  EXPECT_TRUE(BisMitStation([&] { return !A.Fake.Box.Power(); }));
+  Frei();
   QTest::mouseClick(W.PowerOn, Qt::LeftButton);
-  EXPECT_TRUE(A.Fake.Box.Power());
+  EXPECT_TRUE(BisMitStation([&] { return A.Fake.Box.Power(); }));
+  Frei();
   EXPECT_EQ(W.PowerOn->palette().color(QPalette::Window), QColor(Qt::green));
 
   // driving: the train's state goes out with the next cycle
@@ -94,7 +104,7 @@ TEST(IntelliboxFenster, AnmeldenFahrenSchaltenMeldenUndAusstecken) {
 
   // a turnout request goes out at once
   NachrichtAnAlle(WM_MAG, 261, 1);
-  EXPECT_EQ(A.Fake.Box.Weiche(261), 1);
+  EXPECT_TRUE(BisMitStation([&] { return A.Fake.Box.Weiche(261) == 1; }));
 
   // reports: a contact, a turnout changed by hand
   A.Fake.Box.SensorSetzen(1, 0x80, 0x00);
@@ -125,7 +135,7 @@ TEST(IntelliboxFenster, TrennenSchaltetAusUndMeldetGetrennt) {
   A.Fake.Box.PowerSetzen(true);
   ASSERT_TRUE(Bis([&] { return ProtokolIB1Form->Station.IBPowerAn; }, 1000));
   NachrichtAnAlle(WM_TRENNEN, 0, 0);
-  EXPECT_FALSE(A.Fake.Box.Power()) << "the disconnect's WM_POWEROFF switches off";
+  EXPECT_TRUE(BisMitStation([&] { return !A.Fake.Box.Power(); })) << "the disconnect's WM_POWEROFF switches off";
   ASSERT_TRUE(Bis([&] { return !Bus.Von(WM_GETRENNT).isEmpty(); }, 2000));
   EXPECT_EQ(ProtokolIB1Form->IB1StatusBar[0]->text(), QStringLiteral("Nicht verbunden"));
   EXPECT_TRUE(ProtokolIB1Form->ProtokolIBMemo->toPlainText().endsWith(QStringLiteral("Nicht verbunden")));
@@ -140,10 +150,25 @@ TEST(IntelliboxFenster, FehlenderPortZeigtDieMeldungUndDasFenster) {
   // the main window's own message on WM_VERBINDENERROR
   A.P.Dialoge.Erwarte(QStringLiteral("Zentrale könnte nich verbunden werden!!"));
   NachrichtAnAlle(WM_VERBINDEN, 0, 0);
+  EXPECT_EQ(ProtokolIB1Form->IB1StatusBar[1]->text(), QStringLiteral("Connecting..."));
   TZeitBasis::Instanz().Vorruecken(3000);
   EXPECT_EQ(A.P.Dialoge.OffeneErwartungen(), 0);
+  EXPECT_EQ(ProtokolIB1Form->IB1StatusBar[1]->text(), QStringLiteral("Port fehlt: ttyKeinPort"));
   EXPECT_EQ(A.P.Dialoge.GezeigteTexte().value(0), Text);
   EXPECT_EQ(Bus.Von(WM_VERBINDENERROR).size(), 1);
   EXPECT_TRUE(ProtokolIB1Form->isVisible());
   EXPECT_FALSE(ProtokolIB1Form->Station.IB1AnmeldenTimer.Enabled());
+}
+
+TEST(IntelliboxFenster, StummeBoxBeimAnmeldenZeigtKeineVerbindung) {
+  TAufbau A;
+  TBusRekorder Bus;
+  A.Fake.Box.StoerungSetzen(0xA0, TFakeIntelliboxModell::TStoerung::Stille, 5);
+  A.P.Dialoge.Erwarte(QStringLiteral("Zentrale könnte nich verbunden werden!!"));
+  NachrichtAnAlle(WM_VERBINDEN, 0, 0);
+  ASSERT_TRUE(Bis([&] { return !Bus.Von(WM_VERBINDENERROR).isEmpty(); }, 15000));
+  EXPECT_EQ((*ProtokolIB1Form).IB1StatusBar[1]->text(), QStringLiteral("Keine Antwort von ") + A.Fake.Port());
+  EXPECT_EQ((*ProtokolIB1Form).VerbindenButton->text(), QStringLiteral("&Mit Zentrale verbinden"));
+  EXPECT_EQ(A.Fake.Box.BefehleMit(0xA0).size(), 2) << "the version is asked twice";
+  EXPECT_EQ(A.P.Dialoge.OffeneErwartungen(), 0);
 }

@@ -29,11 +29,18 @@
 
 namespace {
 
+// The exchanges on the line run out (the box answers in real time).
+void Frei() { EXPECT_TRUE(IBLeitungFrei(ProtokolIB1Form->Station)); }
+
+// Moves the virtual clock in poll steps until the condition holds; each step lets the exchanges
+// on the line run out first.
 bool Bis(const std::function<bool()> &Bedingung, qint64 MaxVirtuell = 20000) {
   for (qint64 t = 0; t < MaxVirtuell; t += 50) {
+    Frei();
     if (Bedingung()) return true;
     TZeitBasis::Instanz().Vorruecken(50);
   }
+  Frei();
   return Bedingung();
 }
 
@@ -238,12 +245,21 @@ TEST(IntelliboxSeiten, VerbindenKnopfFolgtDemVerlustUndGoStopNurVerbunden) {
   EXPECT_TRUE(Bus.Von(WM_POWERON).isEmpty());
   EXPECT_TRUE(Bus.Von(WM_POWEROFF).isEmpty());
   ASSERT_TRUE(A.Verbinden(Bus));
+  A.Fake.Box.PowerSetzen(false); // a handheld's stop
+  ASSERT_TRUE(Bis([&] { return !W.Station.IBPowerAn; }, 1000));
   QTest::mouseClick(W.PowerOn, Qt::LeftButton);
   EXPECT_EQ(Bus.Von(WM_POWERON).size(), 1);
-  EXPECT_TRUE(A.Fake.Box.Power());
+  EXPECT_TRUE(BisMitStation([&] { return A.Fake.Box.Power(); }));
+  ASSERT_TRUE(Bis([&] { return W.IB1StatusBar[3]->text() == QStringLiteral("Power - ON"); }, 1000));
   A.Fake.Ausstecken();
-  ASSERT_TRUE(Bis([&] { return !Bus.Von(WM_GETRENNT).isEmpty(); }, 5000));
+  ASSERT_TRUE(Bis([&] { return !Bus.Von(WM_GETRENNT).isEmpty(); }, 8000));
   EXPECT_EQ(W.VerbindenButton->text(), QStringLiteral("&Mit Zentrale verbinden"));
+  // the panels show the lost link, not the last state the box reported
+  EXPECT_EQ(W.IB1StatusBar[0]->text(), QStringLiteral("Nicht verbunden"));
+  EXPECT_EQ(W.IB1StatusBar[1]->text(), QStringLiteral("Verbindung verloren: ") + A.Fake.Port());
+  EXPECT_EQ(W.IB1StatusBar[3]->text(), QStringLiteral("Power - ?"));
+  EXPECT_EQ(Farbe(W.PowerOn), Knopf());
+  EXPECT_EQ(Farbe(W.PowerOff), Knopf());
 
   // help and the help context
   QTest::mouseClick(W.SpeedBHilfe, Qt::LeftButton);
@@ -433,9 +449,9 @@ TEST(IntelliboxSeiten, TestMessageSetztKontakteUndSchaltetMitXTrnt) {
   ASSERT_TRUE(W.Station.IBPowerAn);
   W.MagnetArtEdit->setText(QStringLiteral("5"));
   QTest::mouseClick(W.MagnetArtBtn, Qt::LeftButton);
-  EXPECT_EQ(A.Fake.Box.Weiche(5), 1) << "switched at once, not by the poll";
+  EXPECT_TRUE(BisMitStation([&] { return A.Fake.Box.Weiche(5) == 1; })) << "switched at once, not by the poll";
   QTest::mouseClick(W.MagnetArtBesetztCheckbox, Qt::LeftButton, {}, QPoint(8, W.MagnetArtBesetztCheckbox->height() / 2));
   EXPECT_EQ(W.MagnetArtBesetztCheckbox->text(), QStringLiteral("Rot"));
   QTest::mouseClick(W.MagnetArtBtn, Qt::LeftButton);
-  EXPECT_EQ(A.Fake.Box.Weiche(5), 0);
+  EXPECT_TRUE(BisMitStation([&] { return A.Fake.Box.Weiche(5) == 0; }));
 }
