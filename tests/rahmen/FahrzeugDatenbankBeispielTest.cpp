@@ -135,7 +135,8 @@ TEST(FahrzeugDatenbankBeispiel, MittigUeberDemHauptfensterMitDerIdDesArtikels) {
   EXPECT_EQ(FahrzeugForm->EditEcosID->text(), Koef2.Id);
   EXPECT_EQ(FahrzeugForm->FormZug->ECOSIDLabel->text(), "Ecos 2 ID(" + Koef2.Id + ")");
 
-  P.Dialoge.Erwarte(QStringLiteral("Quendrix beenden ? \rZurück nach Kalvatron "), mrYes);
+  P.Dialoge.Erwarte(QStringLiteral("Quendrix beenden ? \rZurück nach Kalvatron "), mrYes)
+      .Erwarte("LokDaten wurden geaenderet. Speichern ?", mrNo);
   FahrzeugForm->CloseSpeedBtn->click();
   NachrichtAnAlle(WM_TRENNEN, WM_ECOS2_PROTOKOL, 0);
   BisMitStation(&Fake, [&] { return !Fake.Verbunden(); }, 5000);
