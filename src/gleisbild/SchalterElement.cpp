@@ -257,6 +257,11 @@ void TSchalterElement::DialogOeffnen() {
     b->setPixmap(HauptfensterBilder() ? HauptfensterBilder()->TastenImageList.Bild(BildNr + 1) : QPixmap());
   auto *an = qobject_cast<QWidget *>(Steuerelement("SchalterTextAendernPanelAN"));
   auto *aus = qobject_cast<QWidget *>(Steuerelement("SchalterTextAendernPanelAUS"));
+  if (an) { // the caption's colour, which the font choice starts with
+    QPalette pal = an->palette();
+    pal.setColor(QPalette::WindowText, TColorZuQColor(SchriftFarbe));
+    an->setPalette(pal);
+  }
   if (TasterSchalter == 201) {
     if (auto *r = qobject_cast<QAbstractButton *>(Steuerelement("SchalterAuswahlRadioButtonTaster")))
       r->setChecked(true);

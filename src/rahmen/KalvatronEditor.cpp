@@ -821,8 +821,15 @@ void TKalvatronForm::TextAendernEditChange() {
 
 void TKalvatronForm::TextAendernFarbeSpeedBClick() {
   QFont f = TextAendernFontLabel->font();
-  if (!SchriftDialog(f, this)) return;
+  QColor c = TextAendernFontLabel->palette().color(QPalette::WindowText);
+  if (!SchriftDialog(f, this, &c)) return;
   TextAendernFontLabel->setFont(f);
+  for (QLabel *w : {TextAendernFontLabel, TextAendernFontPanel}) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::ButtonText, c);
+    w->setPalette(p);
+  }
   TextAendernFontLabel->setText(TextAendernEdit->text().left(3) + "...");
   TextAendernFontLabel->adjustSize();
   TextAendernFontPanel->setFont(f);
@@ -908,9 +915,13 @@ void TKalvatronForm::SchalterEditChange() {
 
 void TKalvatronForm::SchalterTextAendernFarbeSpeedBClick() {
   QFont f = SchalterTextAendernPanelAN->font();
-  if (!SchriftDialog(f, this)) return;
+  QColor c = SchalterTextAendernPanelAN->palette().color(QPalette::WindowText);
+  if (!SchriftDialog(f, this, &c)) return;
   QLabel *an = SchalterTextAendernPanelAN;
   an->setFont(f);
+  QPalette p = an->palette();
+  p.setColor(QPalette::WindowText, c);
+  an->setPalette(p);
   const QString text = SchalterEdit->text().left(3) + "...";
   an->setText(text);
   const QFontMetrics m(f);
@@ -959,6 +970,7 @@ void TKalvatronForm::SchalterOKButtonClick() {
     s->Beschriftung = SchalterEdit->text();
     s->TasterSchalter = SchalterArt;
     s->ANTaste->setFont(SchalterTextAendernPanelAN->font());
+    s->SchriftFarbe = QColorZuTColor(SchalterTextAendernPanelAN->palette().color(QPalette::WindowText));
     const QColor c = Hintergrund(SchalterTextAendernPanel);
     s->Farbe = QColorZuTColor(c);
     s->AussehenAnwenden();
