@@ -373,7 +373,7 @@ QString TAblaufSlot::StatusText(const TAblaufSteuerungAufgabe &T) const {
   case AufgabeFahrstrasse: {
     TFahrstrasse *f = AblaufFahrstrasse(T);
     if (!f) return QString();
-    return Zaehler + " Fahrstrasse : " + f->FahrstrasseName + (RestDelay == 0 ? QStringLiteral(" gesetzt") : QString());
+    return Zaehler + " Fahrstrasse : " + f->FahrstrasseName; // " gesetzt" follows once it is set
   }
   case AufgabeLokFunktion: {
     if (!Zug) return QString();
@@ -749,12 +749,22 @@ bool TAblaufSlot::FahrstrasseAusfuehren(TAblaufSteuerungAufgabe &T, const QStrin
   }
 
   // the train standing on the start stop's display, when it has the task's address
+  // Until then the task waits, and its line says for what.
   TGleisBildElement *dA = Anzeige(A);
   TZug *Zug = dA ? dA->ZugZeiger.data() : nullptr;
-  if (!Zug || Zug->Adresse != T.LokAdresse) return false;
+  if (!Zug || Zug->Adresse != T.LokAdresse) {
+    const TZug *Erwartet = AblaufZug(T.LokAdresse);
+    StatusZeile(Status + " wartet auf " + (Erwartet ? Erwartet->ZugName : "Lok " + QString::number(T.LokAdresse)),
+                AblaufFarbeBlau);
+    return false;
+  }
   const QPointer<TZug> Z = Zug;
-  if (!FahrstrasseMitZugStarten(f, Zug)) return false; // no active data for this train: nothing reserved
-  if (B) GleisBildStatus(Status);
+  if (!FahrstrasseMitZugStarten(f, Zug)) { // no active data for this train: nothing reserved
+    StatusZeile(Status + " wartet, " + Zug->ZugName + " hier nicht freigegeben", AblaufFarbeBlau);
+    return false;
+  }
+  StatusZeile(Status + " gesetzt", AblaufFarbeBlau);
+  if (B) GleisBildStatus(Status + " gesetzt");
   FehlerZustand = 0;
   if (T.Weiter) {
     T.Info.clear();

@@ -35,7 +35,11 @@ constexpr int ListeHoehe = 160;
 QLabel *BoxLabel(QWidget *Box, const char *Name, const QString &Text, int Breite) {
   auto *l = new QLabel(Text, Box);
   l->setObjectName(QString::fromLatin1(Name));
-  l->setGeometry(0, 0, Breite, 16);
+  // At least as wide as its text in the font in use (wider faces than the one the sizes were made
+  // for cut it otherwise); the box grows with it.
+  const int b = qMax(Breite, l->sizeHint().width());
+  l->setGeometry(0, 0, b, 16);
+  if (Box->width() < b) Box->resize(b, Box->height());
   return l;
 }
 QListWidget *Liste(QWidget *Box, const char *Name, int X, int Y, int B, int H) {

@@ -418,6 +418,7 @@ void TFahrzeugForm::FahrzeugAnzeigen(TFahrzeugDaten *Satz) {
       z->Folgeadresse1 = d.Folgeadresse1;
       z->Folgeadresse2 = d.Folgeadresse2;
       z->Folgeadresse3 = d.Folgeadresse3;
+      z->EcosID = d.EcosID; // the station id label shows the article's own id
       z->ZugNameLabel->setToolTip(NamenHinweis(d));
       z->FahrzeugInfoDatei = d.FahrzeugInfoDatei;
       z->DekoderName = d.DekoderName;

@@ -2,6 +2,7 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "core/Komponenten.h"
 #include "core/LogBuch.h"
 #include "fahrzeuge/FahrzeugDienst.h"
 #include "fahrzeuge/Zug.h"
@@ -329,6 +330,9 @@ void TFahrzeugForm::FormResize() {
 void TFahrzeugForm::showEvent(QShowEvent *e) {
   TFenster::showEvent(e);
   if (e->spontaneous()) return; // restored from the task bar: not a new show
+  // Centred on the main window (when there is one: the vehicle-database-only mode has none).
+  if (const QWidget *h = Hauptfenster(); h && h != this && h->isVisible())
+    move(pos() + h->frameGeometry().center() - frameGeometry().center());
   Sicher([this] { FormShow(); });
 }
 

@@ -33,6 +33,18 @@ void NummerZeichnen(QPainter &p, int x, int y, const QString &Text) {
 
 } // namespace
 
+TBlockAnzeigeText BlockAnzeigeTextEinpassen(const QString &Text, int GroessePx) {
+  TBlockAnzeigeText t{AnzeigeSchrift(false), Text};
+  // Arial is not everywhere: a wider face in its place would run a long name under the signal
+  // buttons, so such a name gets a smaller size, and is cut only when even that is too wide.
+  for (int px = GroessePx; px >= BlockAnzeigeKleinsteSchrift; --px) {
+    t.Schrift.setPixelSize(px);
+    if (QFontMetrics(t.Schrift).horizontalAdvance(Text) <= BlockAnzeigeTextBreite) return t;
+  }
+  t.Text = QFontMetrics(t.Schrift).elidedText(Text, Qt::ElideRight, BlockAnzeigeTextBreite);
+  return t;
+}
+
 int BlockAnzeigeMittigX(int x0, int TextBreite, int ElementBreite) {
   return TextBreite < ElementBreite ? x0 + (80 - TextBreite) / 2 : x0 + 2;
 }
@@ -59,11 +71,16 @@ void BlockAnzeigeZeichnen(QPainter &p, TGleisBildElement &e) {
   const QFont f = AnzeigeSchrift(false);
   p.setFont(f);
   p.setPen(Qt::black);
-  const QFontMetrics m(f);
   auto TextBei = [&](int x, const QString &t) {
-    p.drawText(QRect(x, 2, W, H), Qt::AlignLeft | Qt::AlignTop, t);
+    const TBlockAnzeigeText Passend = BlockAnzeigeTextEinpassen(t);
+    p.setFont(Passend.Schrift);
+    p.drawText(QRect(x, 2, W, H), Qt::AlignLeft | Qt::AlignTop, Passend.Text);
+    p.setFont(f);
   };
-  auto Mittig = [&](const QString &t) { TextBei(BlockAnzeigeMittigX(x0, m.horizontalAdvance(t), W), t); };
+  auto Mittig = [&](const QString &t) {
+    const TBlockAnzeigeText Passend = BlockAnzeigeTextEinpassen(t);
+    TextBei(BlockAnzeigeMittigX(x0, QFontMetrics(Passend.Schrift).horizontalAdvance(Passend.Text), W), t);
+  };
 
   const THaltestellenAngaben h =
       e.HaltestelleNr != 999 ? GleisBildDienst().HaltestellenAngaben(e.HaltestelleNr) : THaltestellenAngaben();

@@ -8,8 +8,22 @@
 //
 // Threading: main thread only.
 
+#include <QFont>
+#include <QString>
+
 class QPainter;
 class TGleisBildElement;
+
+// The texts of a display (train or stop name) stand in the 80 pixels between its signal buttons,
+// at most BlockAnzeigeTextBreite wide: Arial 11 px (or GroessePx), a smaller size down to
+// BlockAnzeigeKleinsteSchrift where the name needs it, and cut with an ellipsis past that.
+constexpr int BlockAnzeigeTextBreite = 78;
+constexpr int BlockAnzeigeKleinsteSchrift = 7;
+struct TBlockAnzeigeText {
+  QFont Schrift;
+  QString Text;
+};
+TBlockAnzeigeText BlockAnzeigeTextEinpassen(const QString &Text, int GroessePx = 11);
 
 // x of a centred text of width TextBreite on a display whose text base is x0 and whose width is
 // ElementBreite: x0 + (80 - w) div 2 when w < ElementBreite, else x0 + 2.

@@ -176,8 +176,15 @@ void TTextAendernDialog::TextAendernEditChange() {
 
 void TTextAendernDialog::TextAendernFarbeSpeedBClick() {
   QFont f = TextAendernFontLabel->font();
-  if (!SchriftDialog(f, parentWidget())) return;
+  QColor c = TextAendernFontLabel->palette().color(QPalette::WindowText);
+  if (!SchriftDialog(f, parentWidget(), &c)) return;
   TextAendernFontLabel->setFont(f);
+  for (QLabel *w : {TextAendernFontLabel, TextAendernFontPanel}) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::ButtonText, c);
+    w->setPalette(p);
+  }
   TextAendernFontLabel->setText(TextAendernEdit->text().left(3) + "...");
   TextAendernFontLabel->adjustSize();
   TextAendernFontPanel->setFont(f);
@@ -336,6 +343,10 @@ void TSchalterDialog::Oeffnen(TSchalterElement &Schalter) {
   SchalterTextAendernImage->setPixmap(FBilder.Bild(Schalter.BildNr + 1));
   QLabel *an = SchalterTextAendernPanelAN;
   const TSchalterTaste *taste = Schalter.ANTaste;
+  // the caption's colour, which the font choice starts with
+  QPalette pal = an->palette();
+  pal.setColor(QPalette::WindowText, TColorZuQColor(Schalter.SchriftFarbe));
+  an->setPalette(pal);
   if (Schalter.TasterSchalter == 201) {
     SchalterAuswahlRadioButtonTaster->setChecked(true);
     an->resize(taste->width(), an->height());
@@ -388,9 +399,13 @@ void TSchalterDialog::SchalterEditChange() {
 
 void TSchalterDialog::SchalterTextAendernFarbeSpeedBClick() {
   QFont f = SchalterTextAendernPanelAN->font();
-  if (!SchriftDialog(f, parentWidget())) return;
+  QColor c = SchalterTextAendernPanelAN->palette().color(QPalette::WindowText);
+  if (!SchriftDialog(f, parentWidget(), &c)) return;
   QLabel *an = SchalterTextAendernPanelAN;
   an->setFont(f);
+  QPalette p = an->palette();
+  p.setColor(QPalette::WindowText, c);
+  an->setPalette(p);
   const QString text = SchalterEdit->text().left(3) + "...";
   an->setText(text);
   const QFontMetrics m(f);
@@ -439,6 +454,7 @@ void TSchalterDialog::SchalterOKButtonClick() {
     s->Beschriftung = SchalterEdit->text();
     s->TasterSchalter = SchalterArt;
     s->ANTaste->setFont(SchalterTextAendernPanelAN->font());
+    s->SchriftFarbe = QColorZuTColor(SchalterTextAendernPanelAN->palette().color(QPalette::WindowText));
     s->Farbe = QColorZuTColor(Hintergrund(SchalterTextAendernPanel));
     s->AussehenAnwenden();
     s->BildNr = SchalterBildNr;

@@ -2,6 +2,7 @@
 
 #include "core/BildListen.h"
 #include "core/Daten.h"
+#include "gleisbild/BlockAnzeige.h"
 #include "gleisbild/GleisBildElement.h"
 #include "core/Einstellungen.h"
 #include "haltestellen/Haltestelle.h"
@@ -53,12 +54,12 @@ void THaltestelleEditorElement::paintEvent(QPaintEvent *) {
   p.fillRect(rect(), Qt::black);
   p.fillRect(rect().adjusted(1, 1, -1, -1), Qt::white);
   if (Art == 21) return;
-  QFont f(QStringLiteral("Arial"));
-  f.setPixelSize(12);
-  p.setFont(f);
+  // as on the block display: a long name in a smaller size between the signals
+  const TBlockAnzeigeText t = BlockAnzeigeTextEinpassen(HaltestelleName, 12);
+  p.setFont(t.Schrift);
   p.setPen(Qt::black);
-  const QFontMetrics m(f);
-  p.drawText(TextLinks(Art, m.horizontalAdvance(HaltestelleName)), 2 + m.ascent(), HaltestelleName);
+  const QFontMetrics m(t.Schrift);
+  p.drawText(TextLinks(Art, m.horizontalAdvance(t.Text)), 2 + m.ascent(), t.Text);
 }
 
 QWidget *FahrstrassenElementAnzeigen(QWidget *Panel, qint32 Art, qint32 Symbol, const QString &Text, int Top,
@@ -192,9 +193,9 @@ TFahrstrassenReihe FahrstrassenReiheZeichnen(QWidget *p, const TFahrstrasse *f, 
   return r;
 }
 
-void FahrstrassenSchaltReiheZeichnen(QWidget *p, const TFahrstrasse *f, int KastenTop, int IconTop) {
+void FahrstrassenSchaltReiheZeichnen(QWidget *p, const TFahrstrasse *f, int KastenTop, int IconTop, int Links) {
   if (!f) return;
-  int links = 150;
+  int links = Links;
   for (const FahrstrasseElement &e : f->FahrstrasseElementListe) {
     TGleisBildElement *g = ImRaster(e);
     if (!g || !SchaltStueck(g->GleisBildNr)) continue;

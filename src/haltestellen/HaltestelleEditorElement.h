@@ -80,7 +80,8 @@ struct TFahrstrassenReihe {
 TFahrstrassenReihe FahrstrassenReiheZeichnen(QWidget *Panel, const TFahrstrasse *Fahrstrasse,
                                              const TFahrstrassenReiheArt &Art);
 
-// The switch row: from left 150, for every piece whose grid cell holds a signal (1..12) or a
-// piece of 49..82, a 20 x 15 box at KastenTop with the element's accessory number and the
+// The switch row: from left Links (150), for every piece whose grid cell holds a signal (1..12)
+// or a piece of 49..82, a 20 x 15 box at KastenTop with the element's accessory number and the
 // element's icon at IconTop showing the piece's FahrstrasseStellung; the position moves by 30.
-void FahrstrassenSchaltReiheZeichnen(QWidget *Panel, const TFahrstrasse *Fahrstrasse, int KastenTop, int IconTop);
+void FahrstrassenSchaltReiheZeichnen(QWidget *Panel, const TFahrstrasse *Fahrstrasse, int KastenTop, int IconTop,
+                                     int Links = 150);

@@ -26,6 +26,7 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -40,6 +41,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 THaltestellenForm *HaltestellenForm = nullptr;
 bool HaltestellenEditorGefuellt = false;
@@ -401,15 +404,24 @@ THaltestellenForm::THaltestellenForm() : TFenster("HaltestellenForm", QString::f
   HaltestelleNeuPanel = new QFrame(flaeche);
   HaltestelleNeuPanel->setObjectName("HaltestelleNeuPanel");
   HaltestelleNeuPanel->setFrameShape(QFrame::Panel);
-  HaltestelleNeuPanel->setGeometry(24, 40, 145, 97);
+  HaltestelleNeuPanel->setAutoFillBackground(true); // stands over the tree
   (new QLabel(QStringLiteral("Neue Haltestelle"), HaltestelleNeuPanel))->setGeometry(8, 4, 130, 15);
   HaltestelleNameEdit = new QLineEdit(NameVorgabe, HaltestelleNeuPanel);
   HaltestelleNameEdit->setObjectName("HaltestelleNameEdit");
-  HaltestelleNameEdit->setGeometry(8, 24, 129, 21);
   EinfuegenButton = new QPushButton(QString::fromUtf8("Einfügen"), HaltestelleNeuPanel);
-  EinfuegenButton->setGeometry(8, 56, 62, 25);
   NeuAbbrechenButton = new QPushButton(QStringLiteral("Abbrechen"), HaltestelleNeuPanel);
-  NeuAbbrechenButton->setGeometry(75, 56, 62, 25);
+  {
+    // 145 x 97 with a 129 wide edit and two 62 wide buttons, wider where the font in use needs
+    // room for the preset name and the captions
+    const QFontMetrics m(HaltestelleNameEdit->font());
+    const int knopf = std::max({62, m.horizontalAdvance(EinfuegenButton->text()) + 16,
+                            m.horizontalAdvance(NeuAbbrechenButton->text()) + 16});
+    const int edit = std::max({129, m.horizontalAdvance(NameVorgabe) + 12, 2 * knopf + 5});
+    HaltestelleNameEdit->setGeometry(8, 24, edit, 21);
+    EinfuegenButton->setGeometry(8, 56, knopf, 25);
+    NeuAbbrechenButton->setGeometry(8 + edit - knopf, 56, knopf, 25);
+    HaltestelleNeuPanel->setGeometry(24, 40, edit + 16, 97);
+  }
   connect(HaltestelleNameEdit, &QLineEdit::textEdited, this,
           [this](const QString &t) { EinfuegenButton->setEnabled(t != NameVorgabe); });
   connect(EinfuegenButton, &QPushButton::clicked, this, &THaltestellenForm::EinfuegenClick);
@@ -1056,14 +1068,19 @@ void THaltestellenForm::FahrstrasseAnzeigen() {
   const int zielStueckLinks = reihe.ZielLeft;
 
   // Switches and signals.
-  FettLabel(p, QStringLiteral("Weichen und Signale"), 10, 85)->show();
-  FahrstrassenSchaltReiheZeichnen(p, f, 85, 105);
+  QLabel *weichen = FettLabel(p, QStringLiteral("Weichen und Signale"), 10, 85);
+  weichen->show();
+  // from 150, or right of the title where the font in use makes it longer
+  FahrstrassenSchaltReiheZeichnen(p, f, 85, 105, qMax(150, weichen->geometry().right() + 8));
 
   // Accessory commands for all trains (edited in the group box).
-  FettLabel(p, QString::fromUtf8("Magnetartikel stellen für alle Zuge"), 10, 130)->show();
+  QLabel *furAlle = FettLabel(p, QString::fromUtf8("Magnetartikel stellen für alle Zuge"), 10, 130);
+  furAlle->setObjectName("FurAlleZugeLabel");
+  furAlle->show();
   auto *aendern = new QPushButton(QString::fromUtf8("Ändern"), p);
   aendern->setObjectName("FurAlleZugeAendernButton");
-  aendern->setGeometry(230, 125, 80, 20);
+  // at 230, or right of the title where the font in use makes it longer
+  aendern->setGeometry(qMax(230, furAlle->geometry().right() + 10), 125, 80, 20);
   connect(aendern, &QPushButton::clicked, this, &THaltestellenForm::FurAlleZugeOeffnen);
   aendern->show();
   auto *legende = new QLabel(QStringLiteral("An Kontakt :\nMagnetArt :\nNach MSec :"), p);

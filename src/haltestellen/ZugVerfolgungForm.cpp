@@ -64,9 +64,11 @@ TZugVerfolgungForm::TZugVerfolgungForm() : TFenster("ZugVerfolgungForm", QString
   ZugStringGrid->setSelectionMode(QAbstractItemView::NoSelection);
   ZugStringGrid->setFocusPolicy(Qt::NoFocus);
   ZugStringGrid->setItemDelegateForColumn(0, new TLokbildZelle(ZugStringGrid));
+  // A column is at least as wide as the view needs for its title in the font in use.
+  QAbstractItemView *Ansicht = ZugStringGrid;
   for (int c = 0; c < 7; ++c) {
-    ZugStringGrid->setColumnWidth(c, Spaltenbreiten[c]);
     ZugStringGrid->setItem(0, c, new QTableWidgetItem(QString::fromUtf8(Titel[c])));
+    ZugStringGrid->setColumnWidth(c, qMax(Spaltenbreiten[c], Ansicht->sizeHintForColumn(c)));
   }
   SpeedBnZugverfolgungAus = new QToolButton(this);
   SpeedBnZugverfolgungAus->setObjectName(QStringLiteral("SpeedBnZugverfolgungAus"));

@@ -2,11 +2,17 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QHBoxLayout>
+#include <QIcon>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -20,6 +26,59 @@ void BoxPlatzieren(QDialog &Box) {
   for (QWidget *w : QApplication::topLevelWidgets())
     if (w != &Box && w->isVisible() && BleibtOben(w)) oben = true;
   if (oben) Box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+// The font dialog takes the first style of a family for a font that names none, and for some
+// families (DejaVu) that is an oblique one, so OK alone would slant the text: the preset names the
+// style it really has. The answer names none: its weight and slant say it.
+QFont SchriftMitStil(QFont Schrift) {
+  if (Schrift.styleName().isEmpty()) Schrift.setStyleName(QFontInfo(Schrift).styleName());
+  return Schrift;
+}
+QFont SchriftOhneStil(QFont Schrift) {
+  Schrift.setStyleName(QString());
+  return Schrift;
+}
+
+// The font choice with a colour: the platform's font dialog has none, so it is embedded in a box
+// with a colour button below it. The choice is taken only on OK.
+void SchriftMitFarbeWaehlen(const TDialogAnfrage &A, TDialogAntwort &Antwort) {
+  QDialog Box(DialogEltern(A.Eltern));
+  BoxPlatzieren(Box);
+  Box.setWindowTitle(A.Titel.isEmpty() ? QStringLiteral("Schrift") : A.Titel);
+  auto *Schrift = new QFontDialog(SchriftMitStil(A.Schrift), &Box);
+  Schrift->setWindowFlags(Qt::Widget);
+  Schrift->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+  QColor Farbe = A.Farbe;
+  auto *FarbKnopf = new QPushButton(QStringLiteral("Farbe ..."), &Box);
+  const auto FarbeZeigen = [&] {
+    QPixmap Muster(24, 16);
+    Muster.fill(Farbe);
+    FarbKnopf->setIcon(QIcon(Muster));
+    FarbKnopf->setIconSize(Muster.size());
+  };
+  FarbeZeigen();
+  QObject::connect(FarbKnopf, &QPushButton::clicked, &Box, [&] {
+    QColorDialog Wahl(Farbe, &Box);
+    if (Wahl.exec() == QDialog::Accepted && Wahl.selectedColor().isValid()) {
+      Farbe = Wahl.selectedColor();
+      FarbeZeigen();
+    }
+  });
+  auto *Knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &Box);
+  QObject::connect(Knoepfe, &QDialogButtonBox::accepted, &Box, &QDialog::accept);
+  QObject::connect(Knoepfe, &QDialogButtonBox::rejected, &Box, &QDialog::reject);
+  auto *Unten = new QHBoxLayout;
+  Unten->addWidget(FarbKnopf);
+  Unten->addStretch();
+  Unten->addWidget(Knoepfe);
+  auto *Spalte = new QVBoxLayout(&Box);
+  Spalte->addWidget(Schrift);
+  Spalte->addLayout(Unten);
+  const bool ok = Box.exec() == QDialog::Accepted;
+  Antwort.Ergebnis = ok ? mrOk : mrCancel;
+  Antwort.Schrift = ok ? SchriftOhneStil(Schrift->currentFont()) : A.Schrift;
+  Antwort.Farbe = ok ? Farbe : A.Farbe;
 }
 
 } // namespace
@@ -115,11 +174,15 @@ public:
       return Antwort;
     }
     case TDialogTyp::Schrift: {
-      QFontDialog Box(A.Schrift, DialogEltern(A.Eltern));
+      if (A.Farbe.isValid()) {
+        SchriftMitFarbeWaehlen(A, Antwort);
+        return Antwort;
+      }
+      QFontDialog Box(SchriftMitStil(A.Schrift), DialogEltern(A.Eltern));
       BoxPlatzieren(Box);
       if (!A.Titel.isEmpty()) Box.setWindowTitle(A.Titel);
       bool ok = Box.exec() == QDialog::Accepted;
-      QFont f = ok ? Box.selectedFont() : A.Schrift;
+      QFont f = ok ? SchriftOhneStil(Box.selectedFont()) : A.Schrift;
       Antwort.Ergebnis = ok ? mrOk : mrCancel;
       Antwort.Schrift = ok ? f : A.Schrift;
       return Antwort;
@@ -286,13 +349,15 @@ bool FarbDialog(QColor &Farbe, QWidget *Eltern) {
   return true;
 }
 
-bool SchriftDialog(QFont &Schrift, QWidget *Eltern) {
+bool SchriftDialog(QFont &Schrift, QWidget *Eltern, QColor *Farbe) {
   TDialogAnfrage A;
   A.Typ = TDialogTyp::Schrift;
   A.Schrift = Schrift;
+  if (Farbe) A.Farbe = Farbe->isValid() ? *Farbe : QColor(Qt::black);
   A.Eltern = Eltern;
   TDialogAntwort r = Fragen(A);
   if (r.Ergebnis != mrOk) return false;
   Schrift = r.Schrift;
+  if (Farbe && r.Farbe.isValid()) *Farbe = r.Farbe;
   return true;
 }

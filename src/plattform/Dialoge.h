@@ -57,7 +57,7 @@ struct TDialogAnfrage {
   QString Ordner;            // files and folders: the start folder
   QString Filter;            // files: the filter text ("Bilder (*.jpg);;Alle (*)")
   QColor Farbe;              // colour: the preset colour
-  QFont Schrift;             // font: the preset font
+  QFont Schrift;             // font: the preset font (a valid Farbe: the choice has a colour too)
   QWidget *Eltern = nullptr; // owner window, may be null
 };
 
@@ -111,4 +111,6 @@ bool DateiSpeichernDialog(const QString &Titel, const QString &StartOrdner, cons
 bool OrdnerWaehlenDialog(const QString &Titel, const QString &StartOrdner, QString &Ordner,
                          QWidget *Eltern = nullptr);
 bool FarbDialog(QColor &Farbe, QWidget *Eltern = nullptr);
-bool SchriftDialog(QFont &Schrift, QWidget *Eltern = nullptr);
+// Font choice; with Farbe the choice also has a colour (the font's colour), preset from and
+// given back in *Farbe.
+bool SchriftDialog(QFont &Schrift, QWidget *Eltern = nullptr, QColor *Farbe = nullptr);

@@ -10,6 +10,7 @@
 #include "gleisbild/GleisBild.h"
 #include "gleisbild/GleisBildElement.h"
 #include "haltestellen/Haltestelle.h"
+#include "haltestellen/ZugsteuerungForm.h"
 #include "plattform/Dialoge.h"
 
 #include <QToolButton>
@@ -48,9 +49,12 @@ void TKalvatronForm::SpeedBAlleFahrstrassenLoesschenClick() {
         FahrzeugDienst().ZugZeileAktualisieren(zug);
       }
     }
-    // Every route of the stop: free, its pieces cleared, unmarked.
+    // Every route of the stop: free, its pieces cleared, unmarked, and its commands that still
+    // wait for a contact dropped, as a route's own cancel does; otherwise the next brake contact
+    // would start a stopped train again over turnouts no longer locked.
     for (TFahrstrasse *fahrstrasse : halt->Fahrstrassen()) {
       fahrstrasse->FahrstrasseZustand = 0;
+      if (ZugsteuerungForm) ZugsteuerungForm->DeleteFahrstrasse(halt->HaltestelleNr, fahrstrasse->FahrstrasseNr);
       for (const FahrstrasseElement &stueck : fahrstrasse->FahrstrasseElementListe) {
         if (!ImRaster(stueck.PosX, stueck.PosY)) continue;
         TGleisBildElement *e = GleisBild[stueck.PosX][stueck.PosY];

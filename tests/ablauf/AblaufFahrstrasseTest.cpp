@@ -2,6 +2,7 @@
 // answers, the start through the route run-time, the wait for the train, and the route watcher.
 
 #include "AblaufTestHilfe.h"
+#include "BusRekorder.h"
 #include "ablauf/AblaufSlot.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
@@ -215,7 +216,7 @@ TEST_F(AblaufFahrstrasseTest, BefundeMitUndOhneWartenBeiFehler) {
   TZug *Andere = nullptr;
   const QList<Fall> Faelle = {
       {"1", [](auto &) { GleisKontaktListe.SetBelegt(1, false); }, [](auto &) { GleisKontaktListe.SetBelegt(1, true); },
-       "000 Fahrstrasse : A nach B gesetztStartgleis nicht besetzt", "Fehler - Startgleis nicht besetzt", false},
+       "000 Fahrstrasse : A nach BStartgleis nicht besetzt", "Fehler - Startgleis nicht besetzt", false},
       {"Kontakt", [](auto &) { GleisKontaktListe.SetBelegt(3, true); }, [](auto &) { GleisKontaktListe.SetBelegt(3, false); },
        "000A nach B- Fehler - Kontakt 3 besetzt", "Fehler - Kontakt 3 besetzt", false},
       {"2", [&](auto &t) { t.dB->ZugZeiger = Andere; }, [](auto &t) { t.dB->ZugZeiger = nullptr; },
@@ -250,9 +251,9 @@ TEST_F(AblaufFahrstrasseTest, BefundeMitUndOhneWartenBeiFehler) {
       Tick();
       EXPECT_FALSE(Gestartet());
       EXPECT_EQ(s.Logbuch.size(), 2);
-      // a retry reports nothing new: the line is the blue status line again
+      // a retry reports nothing new: the line is the blue status line again, not yet "gesetzt"
       if (!Box) {
-        EXPECT_EQ(s.Logbuch.value(1), (TAblaufZeile{"000 Fahrstrasse : A nach B gesetzt", AblaufFarbeBlau}));
+        EXPECT_EQ(s.Logbuch.value(1), (TAblaufZeile{"000 Fahrstrasse : A nach B", AblaufFarbeBlau}));
       }
       if (Box) {
         s.FehlerWarten();
@@ -309,28 +310,51 @@ TEST_F(AblaufFahrstrasseTest, FehlerAbbrechenUndLokLoeschen) {
   }
 }
 
-// A train not on the start stop, or one without active data for the route, waits silently with
-// nothing reserved; the train placed there starts on the next tick.
+// A train not on the start stop, another train standing there, or the task's train without active
+// data for the route: the task waits silently with nothing reserved and nothing switched or
+// driven, and its line says that it waits, never "gesetzt"; once the task's train can go, the
+// route starts on the next tick and the line says "gesetzt".
 TEST_F(AblaufFahrstrasseTest, OhneZugAufDemStartgleisWartetStill) {
-  for (const bool OhneDaten : {false, true}) {
-    SCOPED_TRACE(OhneDaten ? "ohne aktive Daten" : "Zug nicht in A");
+  enum TStoerung { NichtInA, AndereLokInA, OhneDaten };
+  struct Fall {
+    const char *Name;
+    TStoerung Stoerung;
+    QString Zeile;
+  };
+  const QList<Fall> Faelle = {
+      {"Zug nicht in A", NichtInA, "000 Fahrstrasse : A nach B wartet auf BR 01"},
+      {"andere Lok in A", AndereLokInA, "000 Fahrstrasse : A nach B wartet auf BR 01"},
+      {"ohne aktive Daten", OhneDaten, "000 Fahrstrasse : A nach B wartet, BR 01 hier nicht freigegeben"},
+  };
+  for (const Fall &f : Faelle) {
+    SCOPED_TRACE(f.Name);
     Neu();
-    if (OhneDaten) D->ZugDatenAktiv = false;
-    else dA->ZugZeiger = nullptr;
+    TZug *Andere = Zug(8, "Andere");
+    switch (f.Stoerung) {
+    case NichtInA: dA->ZugZeiger = nullptr; break;
+    case AndereLokInA: dA->ZugZeiger = Andere; break;
+    case OhneDaten: D->ZugDatenAktiv = false; break;
+    }
+    TBusRekorder Bus("Bus", QList<int>{WM_MAG, WM_LOKSPEED});
     TAblaufSlot &s = Slot();
     ASSERT_TRUE(s.Starten());
     Tick();
     Tick();
-    EXPECT_EQ(s.Logbuch.value(1), (TAblaufZeile{"000 Fahrstrasse : A nach B gesetzt", AblaufFarbeBlau}));
+    EXPECT_EQ(s.Logbuch.value(1), (TAblaufZeile{f.Zeile, AblaufFarbeBlau}));
     EXPECT_EQ(s.Logbuch.size(), 2);
+    for (const TAblaufZeile &z : s.Logbuch) EXPECT_FALSE(z.Text.contains("gesetzt")) << z.Text.toStdString();
     EXPECT_FALSE(s.FehlerBox.Sichtbar);
     EXPECT_EQ(A->ReservierteFahrstrasse, nullptr);
     EXPECT_NE(R->FahrstrasseZustand, 1);
     EXPECT_FALSE(Gestartet());
-    if (OhneDaten) D->ZugDatenAktiv = true;
+    EXPECT_TRUE(Bus.Liste.isEmpty()) << ::testing::PrintToString(Bus.Liste);
+    EXPECT_EQ(Andere->Speed, 0);
+    if (f.Stoerung == OhneDaten) D->ZugDatenAktiv = true;
     else dA->ZugZeiger = Lok;
     Tick();
     EXPECT_TRUE(Gestartet());
+    EXPECT_EQ(s.Logbuch.value(1), (TAblaufZeile{"000 Fahrstrasse : A nach B gesetzt", AblaufFarbeBlau}));
+    EXPECT_GT(Bus.Anzahl(WM_LOKSPEED), 0);
   }
 }
 

@@ -355,6 +355,9 @@ bool Erzeugen(QString *Fehler) {
     d.LokInfo = l.Name + QStringLiteral(" der Beispielanlage");
     HoechsteFahrzeugID = qMax(HoechsteFahrzeugID, l.FahrzeugID);
   }
+  // The thumbnail indexes as the program gives them at every start (its thumbnail list rebuilt),
+  // so a fresh copy of the sample is not rewritten by its first start.
+  FahrzeugForm->ImageListErstellen();
   if (!FahrzeugForm->DatenbankSpeichern(false)) {
     *Fehler = QStringLiteral("Fahrzeugdatenbank speichern");
     return false;

@@ -6,13 +6,17 @@
 #include "BeispielAnlage.h"
 #include "TestProgramm.h"
 
+#include "core/Einstellungen.h"
 #include "core/ProjektDatei.h"
 #include "plattform/TextDatei.h"
+#include "rahmen/InfoForm.h"
+#include "rahmen/KalvatronForm.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,6 +55,39 @@ TEST(BeispielAnlage, ErzeugteDateienGleichDenEingecheckten) {
   while (it.hasNext()) {
     const QString rel = "Projekte/" + Beispiel::Projekt + "/" + QFileInfo(it.next()).fileName();
     EXPECT_TRUE(Beispiel::Dateien().contains(rel)) << rel.toStdString();
+  }
+}
+
+// A fresh copy of the sample, opened without a station and closed again, holds the same bytes:
+// nothing the program computes at its start is missing from the sample. (The project settings
+// file carries the day it was written: the sample's day is taken for it.)
+TEST(BeispielAnlage, FrischeKopieBleibtBeimOeffnenUndSchliessenGleich) {
+  ProjektDateiDatumFestlegen(QStringLiteral("01.06.2026"));
+  struct TDatumZurueck {
+    ~TDatumZurueck() { ProjektDateiDatumFestlegen(QString()); }
+  } datumZurueck;
+  TTestProgramm p({"Kalvatron"}, false);
+  QString fehler;
+  ASSERT_TRUE(Beispiel::Kopieren(p.Pfad(QString()), &fehler)) << fehler.toStdString();
+  p.Start();
+  InfoForm->ProjektNichtVerbindenSpeedBtn->click();
+  ASSERT_TRUE(ProjektAktiv);
+  p.Dialoge.Erwarte("Kalvatron Beenden ?", mrYes);
+  KalvatronForm->SpeedBKalvatronBeenden->click();
+  EXPECT_EQ(p.Dialoge.OffeneErwartungen(), 0);
+  ASSERT_TRUE(KalvatronForm->Beendet());
+  for (const QString &d : Beispiel::Dateien()) {
+    SCOPED_TRACE(d.toStdString());
+    QByteArray nachher, eingecheckt;
+    ASSERT_TRUE(DateiLesen(p.Pfad(d), nachher, &fehler)) << fehler.toStdString();
+    ASSERT_TRUE(DateiLesen(Beispiel::Ordner() + "/" + d, eingecheckt, &fehler)) << fehler.toStdString();
+    if (nachher == eingecheckt) continue;
+    // the first line that differs, for the failure's message
+    const QList<QByteArray> a = eingecheckt.split('\n'), b = nachher.split('\n');
+    qsizetype i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    ADD_FAILURE() << "the program rewrote the sample's file, line " << i + 1 << ": \""
+                  << a.value(i).left(80).toStdString() << "\" became \"" << b.value(i).left(80).toStdString() << "\"";
   }
 }
 

@@ -1,6 +1,7 @@
 // The sample layout in operation with the fake ECoS 2: the feedback-contact display follows the
 // station's reports, clearing all routes stops a moving train and sets the signals red at the
-// station, a right click on a turnout opens the direction swap.
+// station, a right click on a turnout opens the direction swap; a route under way that is cleared
+// leaves no command behind for its brake and target contacts.
 
 #include "BeispielAnlage.h"
 #include "FakeEcos.h"
@@ -13,6 +14,10 @@
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisKontaktListe.h"
 #include "gleisbild/UmkehrPanel.h"
+#include "haltestellen/FahrstrasseLaufzeit.h"
+#include "haltestellen/Haltestelle.h"
+#include "haltestellen/HaltestellenDatei.h"
+#include "haltestellen/ZugsteuerungForm.h"
 #include "rahmen/InfoForm.h"
 #include "rahmen/KalvatronForm.h"
 #include "zentralen/ProtokolEC2Form.h"
@@ -108,6 +113,92 @@ TEST(BeispielBetrieb, RueckmelderAlleFahrstrassenLoeschenUndRichtungTauschen) {
   EXPECT_EQ(KalvatronForm->UmkehrPanel->Element, weiche);
   EXPECT_EQ(KalvatronForm->UmkehrPanel->pos(), QPoint(weiche->x() + 20, weiche->y()));
   EXPECT_EQ(KalvatronForm->UmkehrPanel->CheckboxRichtungtauschen->isChecked(), weiche->StellungDrehen);
+
+  NachrichtAnAlle(WM_TRENNEN, WM_ECOS2_PROTOKOL, 0);
+  BisMitStation(&Fake, [&] { return !Fake.Verbunden(); }, 5000);
+}
+
+// Contacts 1..16 of module 100 as the station reports them.
+bool Kontakte(TFakeEcos &Fake, std::initializer_list<int> Belegt) {
+  quint32 z = 0;
+  for (int k : Belegt) z |= 1u << (k - 1);
+  return Fake.ModulMeldung(100, z) &&
+         BisMitStation(&Fake, [&] {
+           for (int k = 1; k <= 16; ++k)
+             if (GleisKontaktListe.Belegt(k) != bool((z >> (k - 1)) & 1)) return false;
+           return true;
+         }, 2000);
+}
+
+qsizetype BefehleDerHaltestelle(qint32 HaltestelleNr) {
+  qsizetype n = 0;
+  for (const TBefehlListe *l : {&ZugsteuerungForm->ZugsteuerungHiPriorityListe, &ZugsteuerungForm->ZugsteuerungLoPriorityListe})
+    for (const TBefehlZeiger &b : *l)
+      if (b && b->HaltestelleNr == HaltestelleNr) ++n;
+  return n;
+}
+
+TEST(BeispielBetrieb, AlleFahrstrassenLoeschenLaesstKeinenBefehlDerFahrtZurueck) {
+  TFakeEcos Fake;
+  ASSERT_TRUE(Fake.Starten());
+  Beispiel::ZentraleSkripten(Fake);
+  TTestProgramm P{{"Kalvatron"}, false};
+  QString fehler;
+  ASSERT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &fehler)) << fehler.toStdString();
+  TEcosVerbindungsDaten D;
+  D.LoksImmerEinlesen = true;
+  D.MagnetArtImmerEinlesen = true;
+  D.Ip = QStringLiteral("127.0.0.1");
+  D.Port = Fake.Port();
+  ASSERT_TRUE(EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
+  P.Start();
+  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
+  ASSERT_TRUE(BisMitStation(&Fake, [] { return !InfoForm->isVisible(); }));
+  ASSERT_TRUE(Verbunden);
+  ASSERT_TRUE(ZugsteuerungForm);
+
+  THaltestelle *Gleis1 = HaltestelleSuchen("Hauptbahnhof Gleis 1");
+  ASSERT_TRUE(Gleis1);
+  TFahrstrasse *R = Gleis1->Fahrstrasse(0);
+  ASSERT_TRUE(R);
+  ASSERT_EQ(R->Name(), "Gleis 1 nach Waldheim");
+  TZug *Br01 = nullptr;
+  for (TZug *z : ZugListe)
+    if (z && z->EcosID == "1000") Br01 = z;
+  ASSERT_TRUE(Br01);
+  ASSERT_EQ(Gleis1->HaltestelleElement->ZugZeiger.data(), Br01);
+
+  // BR 01 leaves track 1: the route is set, the train runs, the start contact is left behind
+  ASSERT_TRUE(Kontakte(Fake, {1, 2, 3}));
+  ASSERT_TRUE(FahrstrasseMitZugStarten(R, Br01));
+  ASSERT_GT(Br01->Speed, 0);
+  ASSERT_TRUE(BisMitStation(&Fake, [&] { return Fake.Lok("1000") && Fake.Lok("1000")->Speed == Br01->Speed; }, 2000));
+  ASSERT_TRUE(Kontakte(Fake, {2, 3, 9}));
+  ASSERT_TRUE(BisMitStation(&Fake, [&] { return Gleis1->HaltestelleElement->Stellung1 == 0; }, 2000));
+  ASSERT_GT(BefehleDerHaltestelle(Gleis1->HaltestelleNr), 0) << "brake and target wait for their contacts";
+
+  // cleared on the way: the train stops where it is
+  P.Dialoge.Erwarte(QString::fromUtf8("Alle Züge anhalten und\ralle Fahrstrassen lösschen ?"), mrYes);
+  KalvatronForm->SpeedBAlleFahrstrassenLoesschen->click();
+  EXPECT_EQ(P.Dialoge.OffeneErwartungen(), 0);
+  EXPECT_EQ(Br01->Speed, 0);
+  ASSERT_TRUE(BisMitStation(&Fake, [&] { return Fake.Lok("1000")->Speed == 0; }, 2000));
+  EXPECT_EQ(BefehleDerHaltestelle(Gleis1->HaltestelleNr), 0);
+  EXPECT_EQ(R->FahrstrasseZustand, 0);
+  StationArbeitenLassen(&Fake);
+  Fake.AufzeichnungLeeren();
+
+  // pushed on by hand past the brake contact and onto the target: nothing leaves for the station
+  ASSERT_TRUE(Kontakte(Fake, {2, 3, 7}));
+  BisMitStation(&Fake, [] { return false; }, 1000);
+  ASSERT_TRUE(Kontakte(Fake, {2, 3, 4}));
+  TZugDaten *Daten = R->ZugDatenVonZug(Br01);
+  ASSERT_TRUE(Daten);
+  BisMitStation(&Fake, [] { return false; }, 1000 + Daten->ZugDatenZieldelay);
+  EXPECT_TRUE(Fake.Befehle().filter("set(").isEmpty()) << Fake.Befehle().join('\n').toStdString();
+  EXPECT_EQ(Br01->Speed, 0);
+  EXPECT_EQ(Fake.Lok("1000")->Speed, 0);
+  EXPECT_EQ(R->FahrstrasseZustand, 0);
 
   NachrichtAnAlle(WM_TRENNEN, WM_ECOS2_PROTOKOL, 0);
   BisMitStation(&Fake, [&] { return !Fake.Verbunden(); }, 5000);

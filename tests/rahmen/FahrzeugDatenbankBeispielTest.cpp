@@ -103,6 +103,45 @@ TEST(FahrzeugDatenbankBeispiel, UmbenennenErreichtDasPanelUndDenNaechstenStart) 
   BisMitStation(&Fake, [&] { return !Fake.Verbunden(); }, 5000);
 }
 
+// Opened from the main window, the vehicle window stands centred on it; the preview of an article
+// shows the article's own station id, as its id field does.
+TEST(FahrzeugDatenbankBeispiel, MittigUeberDemHauptfensterMitDerIdDesArtikels) {
+  TFakeEcos Fake;
+  ASSERT_TRUE(Fake.Starten());
+  Beispiel::ZentraleSkripten(Fake);
+  TTestProgramm P{{"Kalvatron"}, false};
+  FahrzeugeEinrichten(P, Fake.Port());
+  P.Start();
+  ASSERT_TRUE(MitStationOeffnen(Fake)) << InfoForm->LogZeilen().join('\n').toStdString();
+  // moved off its first place, so a centre that holds is not the one it happened to start with
+  KalvatronForm->setGeometry(40, 30, 1100, 800);
+  KalvatronForm->SpeedBFahrzeugDatenbank->click();
+  ASSERT_TRUE(FahrzeugForm->isVisible());
+  EXPECT_EQ(FahrzeugForm->frameGeometry().center(), KalvatronForm->frameGeometry().center());
+  EXPECT_EQ(FahrzeugForm->size(), QSize(1300, 965));
+
+  const Beispiel::TLok &Br01 = Beispiel::Loks()[0];
+  ASSERT_EQ(Br01.Name, "BR 01");
+  TFahrzeugKnoten *k = Artikel(Br01.Name);
+  ASSERT_TRUE(k);
+  FahrzeugForm->FokusSetzen(k);
+  EXPECT_EQ(FahrzeugForm->EditEcosID->text(), "1000");
+  ASSERT_TRUE(FahrzeugForm->FormZug->isVisibleTo(FahrzeugForm));
+  EXPECT_EQ(FahrzeugForm->FormZug->ECOSIDLabel->text(), "Ecos 2 ID(1000)");
+  // another article: its id, not the one shown before
+  const Beispiel::TLok &Koef2 = Koef();
+  FahrzeugForm->FokusSetzen(Artikel(Koef2.Name));
+  ASSERT_NE(Koef2.Id, "1000");
+  EXPECT_EQ(FahrzeugForm->EditEcosID->text(), Koef2.Id);
+  EXPECT_EQ(FahrzeugForm->FormZug->ECOSIDLabel->text(), "Ecos 2 ID(" + Koef2.Id + ")");
+
+  P.Dialoge.Erwarte(QStringLiteral("Quendrix beenden ? \rZurück nach Kalvatron "), mrYes)
+      .Erwarte("LokDaten wurden geaenderet. Speichern ?", mrNo);
+  FahrzeugForm->CloseSpeedBtn->click();
+  NachrichtAnAlle(WM_TRENNEN, WM_ECOS2_PROTOKOL, 0);
+  BisMitStation(&Fake, [&] { return !Fake.Verbunden(); }, 5000);
+}
+
 // The window's picture: the whole screen under X (the window manager's frame included), else the
 // window itself.
 bool Foto(const QString &Datei) {

@@ -31,6 +31,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -851,6 +852,63 @@ TEST_F(EditorTest, OneTextOrSwitchIsEditedAtATime) {
   EXPECT_TRUE(TSchalterElement::AlleSchalter().contains(s1));
   EXPECT_FALSE(TSchalterElement::AlleSchalter().contains(s2));
   EXPECT_FALSE(Sichtbar(F->SchalterGroupBox));
+}
+
+// The font choice of the text and the switch dialog starts with the caption's colour and gives
+// the colour chosen there to the text and to the switch's caption on OK; Cancel in the font
+// choice keeps the old colour.
+TEST_F(EditorTest, TheFontChoiceColoursTheTextAndTheSwitchCaption) {
+  Betreten();
+  const QColor Blau(0, 0, 255), Gruen(0, 128, 0);
+  for (const bool Ok : {true, false}) {
+    SCOPED_TRACE(Ok ? "OK" : "Cancel");
+    TDialogAntwort schrift;
+    schrift.Ergebnis = Ok ? mrOk : mrCancel;
+    schrift.Schrift = QFont("DejaVu Serif", 12);
+    schrift.Farbe = Gruen;
+
+    auto *t = new TTextElement(F);
+    t->SetCaption("Nord");
+    t->SchriftFarbe = QColorZuTColor(Blau);
+    t->AussehenAnwenden();
+    t->setGeometry(200, 200, 80, 20);
+    t->show();
+    QTest::mouseClick(t, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(t->InBearbeitung);
+    Programm.Dialoge.ErwarteDialog(TDialogTyp::Schrift, schrift);
+    F->TextAendernGroupBox->TextAendernFarbeSpeedB->click();
+    ASSERT_FALSE(Programm.Dialoge.Gezeigt().isEmpty());
+    EXPECT_EQ(Programm.Dialoge.Gezeigt().last().Farbe, Blau);
+    F->TextAendernGroupBox->TextAendernOkButton->click();
+    EXPECT_EQ(TColorZuQColor(t->SchriftFarbe), Ok ? Gruen : Blau);
+    // and the label is drawn in it
+    const QImage bild = t->grab().toImage();
+    int neu = 0, alt = 0;
+    for (int y = 0; y < bild.height(); ++y)
+      for (int x = 0; x < bild.width(); ++x) {
+        neu += QColor(bild.pixel(x, y)) == (Ok ? Gruen : Blau);
+        alt += QColor(bild.pixel(x, y)) == (Ok ? Blau : Gruen);
+      }
+    EXPECT_GT(neu, 0);
+    EXPECT_EQ(alt, 0);
+
+    auto *s = new TSchalterElement(F);
+    s->TasterSchalter = 201;
+    s->SchriftFarbe = QColorZuTColor(Blau);
+    s->AussehenAnwenden();
+    s->move(400, 300);
+    s->SetText("S");
+    s->show();
+    QTest::mouseClick(s->ANTaste, Qt::LeftButton, {}, QPoint(3, 3));
+    ASSERT_TRUE(s->InBearbeitung);
+    Programm.Dialoge.ErwarteDialog(TDialogTyp::Schrift, schrift);
+    F->SchalterGroupBox->SchalterTextAendernFarbeSpeedB->click();
+    EXPECT_EQ(Programm.Dialoge.Gezeigt().last().Farbe, Blau);
+    F->SchalterGroupBox->SchalterOKButton->click();
+    EXPECT_EQ(TColorZuQColor(s->SchriftFarbe), Ok ? Gruen : Blau);
+    EXPECT_EQ(s->ANTaste->palette().color(QPalette::WindowText), Ok ? Gruen : Blau);
+    EXPECT_EQ(Programm.Dialoge.OffeneErwartungen(), 0);
+  }
 }
 
 TEST_F(EditorTest, ATurnoutNumberedInTheEditorAnswersItsAccessoryAfterLeavingWithoutSaving) {
