@@ -60,6 +60,7 @@ void SchriftMitFarbeWaehlen(const TDialogAnfrage &A, TDialogAntwort &Antwort) {
   FarbeZeigen();
   QObject::connect(FarbKnopf, &QPushButton::clicked, &Box, [&] {
     QColorDialog Wahl(Farbe, &Box);
+    BoxPlatzieren(Wahl);
     if (Wahl.exec() == QDialog::Accepted && Wahl.selectedColor().isValid()) {
       Farbe = Wahl.selectedColor();
       FarbeZeigen();

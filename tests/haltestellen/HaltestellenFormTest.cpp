@@ -655,7 +655,14 @@ TEST_F(FahrstrassenAnsichtTest, RouteViewTable) {
         Stueck(3, 2, 99, 10, 9, 0)},
        {"10:A@120", "21:@250", "3:C@275", "10:B@405"},
        {"120/83:1", "250/20:5", "275/125:6", "405/83:9"},
-       {"150/20:7", "180/20:8"}},
+       {"%1/20:7", "%2/20:8"}},
+  };
+  // The switch row starts at 150, or right of its title where the font in use makes that longer.
+  auto SchaltLinks = [&] {
+    for (auto *l : Form->FahrstrassePanel->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+      if (l->text() == "Weichen und Signale") return qMax(150, l->geometry().right() + 8);
+    ADD_FAILURE() << "no switch row title";
+    return 150;
   };
   Fuellen();
   for (const Fall &f : Faelle) {
@@ -665,12 +672,16 @@ TEST_F(FahrstrassenAnsichtTest, RouteViewTable) {
     Klick(Form->HaltestellenKnotenVon(0)->child(0));
     EXPECT_EQ(Streifen(), f.Streifen);
     EXPECT_EQ(Kaesten(40), f.Kontakte);
-    EXPECT_EQ(Kaesten(85), f.Schalter);
+    QStringList schalter;
+    for (int i = 0; i < f.Schalter.size(); ++i) schalter << f.Schalter[i].arg(SchaltLinks() + 30 * i);
+    EXPECT_EQ(Kaesten(85), schalter);
   }
-  auto *weiche = Form->FahrstrassePanel->findChild<TGleisBildElement *>("Weiche_063_0150_0105");
+  const int x = SchaltLinks();
+  auto *weiche = Form->FahrstrassePanel->findChild<TGleisBildElement *>(QStringLiteral("Weiche_063_%1_0105").arg(x, 4, 10, QLatin1Char('0')));
   ASSERT_TRUE(weiche);
   EXPECT_EQ(weiche->findChild<QLabel *>("Nummer")->text(), "7");
-  EXPECT_TRUE(Form->FahrstrassePanel->findChild<TGleisBildElement *>("Signal003_0180_0105"));
+  EXPECT_TRUE(Form->FahrstrassePanel->findChild<TGleisBildElement *>(
+      QStringLiteral("Signal003_%1_0105").arg(x + 30, 4, 10, QLatin1Char('0'))));
 }
 
 TEST_F(FahrstrassenAnsichtTest, AccessoryLinesWrapAndTrainRowsCarryTheirSpeeds) {
