@@ -330,7 +330,8 @@ void TSettingsPanel::ZifferVorher() {
 
 void TSettingsPanel::GroesseSetzen() {
   TGleisBildElement *el = Element;
-  const bool gross = CentraleTyp == 3 && el && (SignalModus || (el->Art >= ArtWeiche && el->Art <= ArtKreuzungsweiche));
+  const bool gross =
+      CentraleTyp == 3 && el && (SignalModus || (el->Art >= ArtWeiche && el->Art <= ArtKreuzungsweiche));
   resize(gross ? QSize(500, 500) : QSize(170, 90));
   MagnetArtVSTListeLabel->setVisible(gross);
   MagnetArtVSTOKBtn->setVisible(gross);
@@ -361,7 +362,8 @@ void TSettingsPanel::Anzeigen() {
   KontaktNr_Label->show();
   KontaktNrEdit->setText(QString::number(el->GleisKontaktNr));
   KontaktNrEdit->show();
-  const bool ohneMagnet = el->Art == ArtGleis || el->Art == ArtBahnuebergangZweite || el->Art == ArtLokAnzeige || el->Art == ArtStarttaste;
+  const bool ohneMagnet = el->Art == ArtGleis || el->Art == ArtBahnuebergangZweite || el->Art == ArtLokAnzeige ||
+                          el->Art == ArtStarttaste;
   MagnetArtikelNr_Label->setVisible(!ohneMagnet);
   MagnetArtikelNrEdit->setVisible(!ohneMagnet);
   CheckboxRichtungtauschen->setVisible(!ohneMagnet);
