@@ -1,5 +1,6 @@
-# Checks that every include in src/ reaches only its own floor or a floor below it, and that no
-# include climbs out of its folder with "../". Run: cmake -DQUELLEN=<src> -P tests/Schichten.cmake
+# Checks that every include in src/ reaches only its own floor or a floor below it, that no
+# include climbs out of its folder with "../", and that no floor below the frame looks up a
+# control by a written-out name. Run: cmake -DQUELLEN=<src> -P tests/Schichten.cmake
 # The build holds the floors for every file it compiles; this check also covers headers that no
 # source of their own floor includes.
 set(SCHICHTEN plattform core fahrzeuge gleisbild haltestellen ablauf zentralen rahmen)
@@ -35,3 +36,32 @@ if(fehler GREATER 0)
   message(FATAL_ERROR "${fehler} include(s) against the floors")
 endif()
 message(STATUS "every include stays on its floor or below")
+
+# Below the frame no control is looked up by a written-out name: a renamed control would switch a
+# feature off without an error. The floors reach what others build through their services; only
+# the components the main window's own list is known to hold by name may be asked for so.
+set(KOMPONENTEN_NAMEN Drehscheibe1)
+set(suche "(Steuerelemente?|FindComponent)[ \t]*\\([ \t]*(QStringList[ \t]*)?{?[ \t]*(QStringLiteral\\(|QString::fromLatin1\\(|QString::fromUtf8\\(|QLatin1String\\()?[ \t]*\"([^\"]*)\"")
+set(namensfehler 0)
+foreach(datei ${dateien})
+  file(RELATIVE_PATH rel ${QUELLEN} ${datei})
+  if(rel MATCHES "^rahmen/" OR NOT rel MATCHES "/")
+    continue() # the frame and the main block build the controls they look up
+  endif()
+  file(STRINGS ${datei} zeilen REGEX "${suche}")
+  foreach(zeile ${zeilen})
+    string(REGEX MATCHALL "${suche}" treffer "${zeile}")
+    foreach(t ${treffer})
+      string(REGEX REPLACE "${suche}" "\\4" name "${t}")
+      list(FIND KOMPONENTEN_NAMEN "${name}" bekannt)
+      if(bekannt LESS 0)
+        message(SEND_ERROR "${rel}: looks up the control \"${name}\" by its name")
+        math(EXPR namensfehler "${namensfehler} + 1")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(namensfehler GREATER 0)
+  message(FATAL_ERROR "${namensfehler} look-up(s) by name below the frame")
+endif()
+message(STATUS "no control is looked up by its name below the frame")

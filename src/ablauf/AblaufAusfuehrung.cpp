@@ -3,18 +3,17 @@
 #include "ablauf/AblaufPruefung.h"
 #include "core/Daten.h"
 #include "gleisbild/GleisBild.h"
+#include "gleisbild/GleisBildArten.h"
 #include "gleisbild/GleisBildElement.h"
 #include "plattform/Dialoge.h"
 
 namespace {
 TAblaufAusfuehrung *GAusfuehrung = nullptr;
 
-constexpr qint32 StartTasteArt = 6;
-
 QList<TGleisBildElement *> StartTasten() {
   QList<TGleisBildElement *> l;
   for (TGleisBildElement *e : GleisBildElemente())
-    if (e->Art == StartTasteArt) l << e;
+    if (e->Art == ArtStarttaste) l << e;
   return l;
 }
 

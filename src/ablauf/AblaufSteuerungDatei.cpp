@@ -175,8 +175,6 @@ TDateiPfad AblaufSteuerungDatei() {
 }
 } // namespace
 
-QString AblaufSteuerungDateiPfad() { return AblaufSteuerungDatei().Aufgeloest(); }
-
 namespace {
 QString LeseFehlerText(const QString &Datei, const QString &Grund) {
   return QString::fromUtf8("Fehler beim Lesen der Datei %1: %2").arg(Datei, Grund);

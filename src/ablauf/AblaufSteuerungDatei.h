@@ -56,9 +56,6 @@ bool AblaufBaumSchreiben(const TAblaufBaum &Baum, const TDateiPfad &Datei, QStri
 bool AblaufBaumLesen(const QString &Datei, TAblaufBaum &Baum, QString *Fehler = nullptr);
 bool AblaufBaumLesen(const TDateiPfad &Datei, TAblaufBaum &Baum, QString *Fehler = nullptr);
 
-// ProgrammPfad + "Projekte/<p>/<p>.Ab3" of the current project (found without regard to case).
-QString AblaufSteuerungDateiPfad();
-
 // Fills the editor's tree (AblaufSteuerungEditor) from the project's file, creating the file with
 // one program "Programm 1" when it is missing; clears DatenGeaendert, gives every task its
 // program's number and raises HoechsteProgrammNr to the highest program number. Does not rebuild

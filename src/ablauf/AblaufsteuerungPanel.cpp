@@ -32,10 +32,6 @@ TAblaufsteuerungPanel::TAblaufsteuerungPanel(QWidget *Eltern, TSettingsPanel *Se
   hide();
 }
 
-QObject *TAblaufsteuerungPanel::ElementObjekt() const { return Element.data(); }
-
-void TAblaufsteuerungPanel::ElementSetzen(QObject *Objekt) { Element = qobject_cast<TGleisBildElement *>(Objekt); }
-
 void TAblaufsteuerungPanel::ListeFuellen() {
   AblaufsteuerungListBox->clear();
   for (const TAblaufKnoten *k : AblaufSteuerungEditor.Baum.AlleKnoten())

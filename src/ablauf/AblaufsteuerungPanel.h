@@ -1,8 +1,8 @@
 #pragma once
 // The program list of the plan editor (AblaufsteuerungPanel): picks the sequence program a start
-// button runs. The element settings panel finds it by its name, gives it its element through the
-// property "Element", places and shows it and calls its slot ListeFuellen; "Ok" hands the chosen
-// name back to that panel (TSettingsPanel::AblaufProgrammSetzen), whose own OK then gives it to
+// button runs. The element settings panel asks the frame for it (TGleisBildDienst::
+// AblaufListeZeigen), which gives it its element, places and shows it and fills it; "Ok" hands
+// the chosen name back to that panel (TSettingsPanel::AblaufProgrammSetzen), whose own OK then gives it to
 // the start button. The names are the programs of the sequence editor's tree
 // (AblaufSteuerungEditor.Baum), read from the model, not from a widget.
 //
@@ -20,7 +20,6 @@ class TSettingsPanel;
 
 class TAblaufsteuerungPanel : public QFrame {
   Q_OBJECT
-  Q_PROPERTY(QObject *Element READ ElementObjekt WRITE ElementSetzen)
 public:
   // A hidden child of Eltern (the main window) that writes into Settings.
   TAblaufsteuerungPanel(QWidget *Eltern, TSettingsPanel *Settings);
@@ -29,14 +28,10 @@ public:
   QListWidget *AblaufsteuerungListBox;
   QPushButton *AblaufsteuerungOkButton;
 
-  QObject *ElementObjekt() const;
-  void ElementSetzen(QObject *Objekt);
-
   // The selected name into the settings panel's program edit (nothing without a selection); the
   // panel hides either way.
   void AblaufsteuerungOkButtonClick();
 
-public slots:
   // The name of every top-level node (program) of the sequence tree, in tree order.
   void ListeFuellen();
 

@@ -3,6 +3,7 @@
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "core/FunktionsIcons.h"
+#include "core/LogBuch.h"
 #include "fahrzeuge/FahrzeugDatenbank.h"
 #include "fahrzeuge/FahrzeugForm.h"
 #include "fahrzeuge/LokLeiste.h"
@@ -69,6 +70,15 @@ bool TFahrzeugDienst::ZugdateiSicherGeladen(const QString &Datei) {
 }
 
 bool TFahrzeugDienst::ZugdateiSpeichern(const QString &Datei) { return Save_Zugdaten(Datei); }
+
+bool TFahrzeugDienst::ZugdateiGeschuetztSpeichern(const QString &Datei) {
+  if (ZugdateiSicherGeladen(Datei)) return ZugdateiSpeichern(Datei);
+  LogBuchEintrag(ProjektAktiv ? QString::fromUtf8("Zugdatei nicht gespeichert: die Datei wurde nicht fehlerfrei "
+                                                  "gelesen und bleibt wie sie ist")
+                              : QString::fromUtf8("Zugdatei nicht gespeichert: kein Projekt geöffnet"),
+                 1);
+  return false;
+}
 
 void TFahrzeugDienst::LokLeisteAufbauen() { ::LokLeisteAufbauen(); }
 

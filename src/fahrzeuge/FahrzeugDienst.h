@@ -41,6 +41,11 @@ public:
   virtual bool ZugdateiSicherGeladen(const QString &Datei);
   // Writes the trains file; false when it could not be written — real: Save_Zugdaten.
   virtual bool ZugdateiSpeichern(const QString &Datei);
+  // The trains file follows a change made outside save-all, but only over a file read without
+  // error in an open project (ZugdateiSicherGeladen, then ZugdateiSpeichern); otherwise a red
+  // log-book line says why it stays as it is, and false. Anything else would replace the user's
+  // file with what this run happens to hold.
+  bool ZugdateiGeschuetztSpeichern(const QString &Datei);
   // The loco bar is built again from LokLeisteListe — real: LokLeisteAufbauen (fahrzeuge/LokLeiste.h).
   virtual void LokLeisteAufbauen();
   // The loco panels are shown again (leaving the plan editor) — real: ZugeAnzeigen.

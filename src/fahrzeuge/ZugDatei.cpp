@@ -35,10 +35,10 @@ QString Schluessel(const QString &Datei) { return Schluessel(TDateiPfad(Datei));
 // ---------------------------------------------------------------------------------------------
 // Panels
 
-// The main window's loco-bar panel, nullptr without a main window.
+// The main window's loco-bar panel, nullptr without a bound loco bar.
 QWidget *LokBtnPanel() {
-  TKomponentenListe *k = HauptKomponenten();
-  return k ? qobject_cast<QWidget *>(k->Steuerelement(QStringLiteral("LokBtnPanel"))) : nullptr;
+  TLokLeiste *l = TLokLeiste::Aktuell();
+  return l ? l->LokBtnPanel() : nullptr;
 }
 
 void ZugAusSatz(const TFahrzeugDaten &d) {

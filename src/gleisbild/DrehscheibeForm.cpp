@@ -6,6 +6,7 @@
 #include "core/Hilfsfunktionen.h"
 #include "core/Komponenten.h"
 #include "gleisbild/EditorPanels.h"
+#include "gleisbild/GleisBildDienst.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "gleisbild/GleisKontaktListe.h"
 #include "plattform/Farben.h"
@@ -939,17 +940,11 @@ void TDrehscheibeElement::mousePressEvent(QMouseEvent *e) {
 void TDrehscheibeElement::MouseDown() {
   if (GleisbildModus != 1) return;
   // the main window's menu item, whatever it shows
-  if (TKomponentenListe *k = HauptKomponenten())
-    if (auto *a = qobject_cast<QAction *>(k->Steuerelement(QStringLiteral("DrehscheibeOffnenMenu")))) a->trigger();
+  GleisBildDienst().DrehscheibeFensterOeffnen();
 }
 
 void TDrehscheibeElement::DrehscheibeLoschen() {
-  TKomponentenListe *k = HauptKomponenten();
-  auto *panel = k ? qobject_cast<QWidget *>(k->Steuerelement(QStringLiteral("DrehscheibeloschenPanel"))) : nullptr;
-  if (!panel) return;
-  panel->move(x() + 80, y() + 80);
-  panel->show();
-  panel->raise();
+  GleisBildDienst().DrehscheibeLoeschenFragen(pos() + QPoint(80, 80));
 }
 
 TDrehscheibeElement *DrehscheibeErzeugen(QWidget *Besitzer, int ClientOben, int Left, int Top) {

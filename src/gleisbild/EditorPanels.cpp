@@ -1,8 +1,8 @@
 #include "gleisbild/EditorPanels.h"
 
 #include "core/Einstellungen.h"
-#include "core/Komponenten.h"
 #include "gleisbild/GleisBildArten.h"
+#include "gleisbild/GleisBildDienst.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "gleisbild/SchalterElement.h"
@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeView>
-#include <QVariant>
 
 namespace {
 
@@ -331,7 +330,8 @@ void TSettingsPanel::ZifferVorher() {
 
 void TSettingsPanel::GroesseSetzen() {
   TGleisBildElement *el = Element;
-  const bool gross = CentraleTyp == 3 && el && (SignalModus || (el->Art >= 2 && el->Art <= 4));
+  const bool gross =
+      CentraleTyp == 3 && el && (SignalModus || (el->Art >= ArtWeiche && el->Art <= ArtKreuzungsweiche));
   resize(gross ? QSize(500, 500) : QSize(170, 90));
   MagnetArtVSTListeLabel->setVisible(gross);
   MagnetArtVSTOKBtn->setVisible(gross);
@@ -362,7 +362,8 @@ void TSettingsPanel::Anzeigen() {
   KontaktNr_Label->show();
   KontaktNrEdit->setText(QString::number(el->GleisKontaktNr));
   KontaktNrEdit->show();
-  const bool ohneMagnet = el->Art == 1 || el->Art == 8 || el->Art == 10 || el->Art == 6;
+  const bool ohneMagnet = el->Art == ArtGleis || el->Art == ArtBahnuebergangZweite || el->Art == ArtLokAnzeige ||
+                          el->Art == ArtStarttaste;
   MagnetArtikelNr_Label->setVisible(!ohneMagnet);
   MagnetArtikelNrEdit->setVisible(!ohneMagnet);
   CheckboxRichtungtauschen->setVisible(!ohneMagnet);
@@ -374,7 +375,7 @@ void TSettingsPanel::Anzeigen() {
   }
   LoesschenSpeedBtn->show();
   LoesschenBtn->show();
-  const bool programm = el->Art == 6;
+  const bool programm = el->Art == ArtStarttaste;
   Ablaufsteuerung_Label->setVisible(programm);
   AblaufsteuerungEdit->setVisible(programm);
   AblaufsteuerungOKBtn->setVisible(programm);
@@ -478,7 +479,7 @@ void TSettingsPanel::LoesschenClick() {
   TGleisBildElement *el = Element;
   if (el && MessageDlg("Element " + el->Name() + " Loesschen ?", mtConfirmation, mbYesNo) == mrYes) {
     el->Loeschen();
-    if (el->Art == 10) TGleisBildElement::Freigeben(el);
+    if (el->Art == ArtLokAnzeige) TGleisBildElement::Freigeben(el);
     GleisplanGeaendert = true;
     Element = nullptr; // leaving an edit as the panel hides stores nothing into it
   }
@@ -486,18 +487,8 @@ void TSettingsPanel::LoesschenClick() {
 }
 
 void TSettingsPanel::AblaufsteuerungEditClick() {
-  // The program list is a panel of the main window found by its name.
-  TKomponentenListe *k = HauptKomponenten();
-  auto *liste = k ? qobject_cast<QWidget *>(k->Steuerelement(QStringLiteral("AblaufsteuerungPanel"))) : nullptr;
-  if (!liste) return;
-  liste->setProperty("Element", QVariant::fromValue<QObject *>(Element.data()));
-  liste->move(x() + 20, y() + 10);
-  liste->show();
-  liste->raise();
-  QPalette p = liste->palette();
-  p.setColor(QPalette::Window, PanelFarbeAlsQColor());
-  liste->setPalette(p);
-  QMetaObject::invokeMethod(liste, "ListeFuellen");
+  // The program list belongs to the sequence programs, a floor above.
+  GleisBildDienst().AblaufListeZeigen(Element.data(), pos() + QPoint(20, 10));
 }
 
 void TSettingsPanel::AblaufProgrammSetzen(const QString &Name) { AblaufsteuerungEdit->setText(Name); }

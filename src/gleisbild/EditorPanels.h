@@ -81,9 +81,8 @@ public:
   void MagnetArtikelNrEditExit();
   void RichtungtauschenClick();
   void LoesschenClick();
-  // The program list (the panel AblaufsteuerungPanel of the main window, found by its name) gets
-  // Element as its property "Element", is placed beside this panel, shown and refilled through its
-  // slot ListeFuellen; nothing opens while the main window has no such panel.
+  // The program list (AblaufsteuerungPanel, through TGleisBildDienst::AblaufListeZeigen) for
+  // Element, placed beside this panel; nothing opens without a frame to show it.
   void AblaufsteuerungEditClick();
   void AblaufsteuerungOKBtnClick();
   void MagnetArtVSTOKBtnClick();

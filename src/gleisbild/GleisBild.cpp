@@ -106,7 +106,7 @@ void EigeneNachbarnSetzen(TGleisBildElement *e) {
     if (n && n != e) e->Nachbar(d) = n;
   };
   if (i > 1) Setzen(7, Zelle(i - 1, j));
-  if (e->Art == 10) {
+  if (e->Art == ArtLokAnzeige) {
     Setzen(3, Zelle(i + e->Zellen(), j));
     return;
   }
@@ -129,7 +129,7 @@ void GleisBildVerknuepfen() {
   }
   for (TGleisBildElement *e : elemente) EigeneNachbarnSetzen(e);
   for (TGleisBildElement *e : elemente) {
-    if (e->Art != 10 || e->HaltestelleNr == 999) continue;
+    if (e->Art != ArtLokAnzeige || e->HaltestelleNr == 999) continue;
     GleisBildDienst().HaltestelleAnzeigeSetzen(e->HaltestelleNr, e);
   }
   // elements that left the plan wait only for the accessory table
@@ -214,7 +214,7 @@ TGleisBildElement *GleisBildElementErzeugen(qint32 GleisBildNr, qint32 PosX, qin
     return nullptr;
   }
   auto *e = new TGleisBildElement(host);
-  e->Art = 10;
+  e->Art = ArtLokAnzeige;
   e->setObjectName(EindeutigerName(GleisBildKomponentenName(GleisBildNr, PosX, PosY)));
   e->move(RasterPos[PosX][PosY]);
   e->PosX = PosX;

@@ -7,14 +7,27 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QtGlobal>
 
 // Directions of travel: 1 north, 2 north-east, 3 east, 4 south-east, 5 south, 6 south-west,
 // 7 west, 8 north-west. The reverse of d is d + 4 (1..8).
 int RichtungUmkehren(int Richtung);
 
-// Element class: 1 track, 2 turnout or level crossing, 3 signal, 4 double slip, 5 overpass or
-// crossing, 6 sequence start button, 7/8 the first/second half of a two-track level crossing,
-// 10 block display (99..102); 0 for every other number.
+// Element classes (TGleisBildElement::Art, the plan file's Art).
+enum TGleisBildArt : qint32 {
+  ArtKeine = 0,                // a number without an element class
+  ArtGleis = 1,                // track
+  ArtWeiche = 2,               // turnout or level crossing
+  ArtSignal = 3,               // signal
+  ArtKreuzungsweiche = 4,      // double slip
+  ArtKreuzung = 5,             // overpass or crossing
+  ArtStarttaste = 6,           // sequence start button
+  ArtBahnuebergangErste = 7,   // first half of a two-track level crossing
+  ArtBahnuebergangZweite = 8,  // second half of a two-track level crossing
+  ArtLokAnzeige = 10           // block display (99..102)
+};
+
+// Element class of a symbol number: ArtKeine for every number without one.
 int GleisBildArt(int GleisBildNr);
 // Component-name prefix ("Element_Weiche_"), empty for class 0.
 QString GleisBildNamensPrefix(int GleisBildNr);

@@ -81,6 +81,19 @@ public:
   // A block display's signal button (Tag 0 or 1) was clicked in mode 2: the settings panel edits
   // that signal — plan editor (now).
   virtual void SignalTasteBearbeiten(TGleisBildElement *Element, int Tag) { (void)Element, (void)Tag; }
+  // The stop picker (HaltestelleAuswahl) hides, as a text or switch dialog opens — plan editor
+  // (now).
+  virtual void HaltestelleAuswahlVerbergen() {}
+  // The program list of a start button's settings (AblaufsteuerungPanel) for Element: placed at
+  // Ort, shown on top in the panel colour and filled with the sequence programs; "Ok" hands the
+  // chosen name to the element settings panel — plan editor (now).
+  virtual void AblaufListeZeigen(TGleisBildElement *Element, QPoint Ort) { (void)Element, (void)Ort; }
+  // In operation a press on the turntable opens its window as the main window's menu item
+  // DrehscheibeOffnenMenu does (nothing while the item is disabled) — main window (now).
+  virtual void DrehscheibeFensterOeffnen() {}
+  // The turntable's delete key: the question "Drehscheibe löschen ?" (DrehscheibeloschenPanel)
+  // shown on top at Ort — plan editor (now).
+  virtual void DrehscheibeLoeschenFragen(QPoint Ort) { (void)Ort; }
   // Insert mode: the palette's selection is cleared (TElementpanel.AuswahlAufheben) — element
   // palette (now).
   virtual void ElementpanelAuswahlAufheben() {}

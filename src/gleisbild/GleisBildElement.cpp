@@ -137,7 +137,7 @@ TGleisBildElement *TGleisBildElement::BahnuebergangPartner() const {
 }
 
 int TGleisBildElement::Zellen() const {
-  if (Art != 10) return 1;
+  if (Art != ArtLokAnzeige) return 1;
   return LokAnzeigeArt == 0 ? 4 : 6;
 }
 
@@ -209,7 +209,7 @@ void TGleisBildElement::MessageStellung(TGleisBildElement *e, qint32 MagnetArt, 
   HauptThreadPruefen();
   if (!e || e->FGeloescht) return;
   try {
-    if (e->Art == 10) {
+    if (e->Art == ArtLokAnzeige) {
       if (MagnetArt == e->MagnetArtNr0)
         e->SetSignalLinksOhneSenden(Invertiert(Position, e->StellungDrehen0));
       if (MagnetArt == e->MagnetArtNr1)
@@ -370,7 +370,7 @@ void TGleisBildElement::AlleFreigeben(const QList<TGleisBildElement *> &Elemente
 
 void TGleisBildElement::Loeschen() {
   if (GleisplanWirdGeloescht || FGeloescht) return;
-  if (Art == 10) {
+  if (Art == ArtLokAnzeige) {
     // its links and cells; the caller frees the display (Freigeben)
     AusDemPlanNehmen();
     FGeloescht = true;
@@ -457,7 +457,7 @@ void TGleisBildElement::LokAnzeigeZeichnen(QPainter &p) { BlockAnzeigeZeichnen(p
 void TGleisBildElement::paintEvent(QPaintEvent *) {
   QPainter p(this);
   const int W = width(), H = height();
-  if (Art < 10) {
+  if (Art < ArtLokAnzeige) {
     IconsBitmapSicherstellen();
     int r = 0;
     const int n = GleisBildNr;
@@ -492,7 +492,7 @@ void TGleisBildElement::paintEvent(QPaintEvent *) {
     }
     p.drawImage(QRect(0, 0, 20, 20), IconsBitmap, QRect(BildX, BildY + r, 20, 20));
     if (GleisKontaktNrAnzeigen) NummerZeichnen(p, 5, 4, QString::number(GleisKontaktNr));
-    if (MagnetArtikelNrAnzeigen && Art > 1) NummerZeichnen(p, 2, 4, QString::number(MagnetArtNr));
+    if (MagnetArtikelNrAnzeigen && Art > ArtGleis) NummerZeichnen(p, 2, 4, QString::number(MagnetArtNr));
     if (WeicheGesperrt) {
       p.setPen(QPen(Qt::red, 1));
       p.drawLine(5, 5, W - 5, H - 5);
@@ -549,16 +549,16 @@ void TGleisBildElement::KontaktSimulation() {
 void TGleisBildElement::MouseDownBetrieb(Qt::MouseButton Taste) {
   const QPoint popupOrt(x() + 50, y() + 50);
   switch (Art) {
-  case 2:
-  case 3:
-  case 4:
+  case ArtWeiche:
+  case ArtSignal:
+  case ArtKreuzungsweiche:
     if (Taste == Qt::LeftButton) {
       Stellen(Stellung == 1 ? 0 : 1);
     } else if (Taste == Qt::RightButton) {
       GleisBildDienst().UmkehrPanelZeigen(this, QPoint(x() + 20, y()));
     }
     break;
-  case 6: {
+  case ArtStarttaste: {
     TAblaufPopupAuswahl a;
     const bool programm = !AblaufProgrammName.isEmpty();
     if (Taste == Qt::LeftButton) {
@@ -578,11 +578,11 @@ void TGleisBildElement::MouseDownBetrieb(Qt::MouseButton Taste) {
     }
     break;
   }
-  case 7:
-  case 8:
+  case ArtBahnuebergangErste:
+  case ArtBahnuebergangZweite:
     if (Taste == Qt::LeftButton) BahnuebergangSchalten(0, false);
     break;
-  case 10:
+  case ArtLokAnzeige:
     if (Taste == Qt::LeftButton) {
       if (HaltestelleNr != 999) {
         AktGleisBildElement = this;
@@ -608,7 +608,7 @@ void TGleisBildElement::MouseDownEntwurf() {
   if (QWidget *host = parentWidget(); host && links > host->width() - 250)
     links = host->width() - 250;
   const QPoint ort(links, y() + 10);
-  if (Art == 10) {
+  if (Art == ArtLokAnzeige) {
     GleisBildDienst().LokAnzeigeSettingsZeigen(this, ort);
   } else {
     GleisBildDienst().SettingsPanelZeigen(this, ort);
@@ -732,7 +732,7 @@ void TGleisBildElement::VerschiebenBeenden() {
   const int spalte = RasterIndex(x(), GleisBildSpalten, true);
   const int zeile = RasterIndex(y(), GleisBildZeilen, false);
   bool frei = spalte != 0 && zeile != 0;
-  if (frei && Art == 10) frei = spalte <= 55 && ZellenFrei(spalte, zeile, Zellen());
+  if (frei && Art == ArtLokAnzeige) frei = spalte <= 55 && ZellenFrei(spalte, zeile, Zellen());
   else if (frei) frei = GleisBild[spalte][zeile] == nullptr;
   if (!frei) {
     MessageDlg("An dieser Stelle befindet sich schon ein Gleiselement !", mtInformation, mbOK);

@@ -110,11 +110,6 @@ public:
   void SetStellungDrehen1(bool b) { StellungDrehen1 = b; }
   virtual void SetBesetzt(bool b);
   void SetFahrstrasseGesetzt(bool b);
-  qint32 GetGleisBildNr() const { return GleisBildNr; }
-  qint32 GetGleisKontaktNr() const { return GleisKontaktNr; }
-  qint32 GetMagnetArtNr() const { return MagnetArtNr; }
-  qint32 GetStellung() const { return Stellung; }
-  bool GetStellungDrehen() const { return StellungDrehen; }
   bool GetBesetzt() const { return Besetzt; }
 
   // ---- switching and reports ----

@@ -6,6 +6,7 @@
 #include "core/Hilfsfunktionen.h"
 #include "core/Komponenten.h"
 #include "gleisbild/GleisBild.h"
+#include "gleisbild/GleisBildArten.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "gleisbild/GleisplanFormat.h"
@@ -33,9 +34,6 @@ const QString CR = QStringLiteral("\r");
 const QString FehlerEnde = QStringLiteral(" Fehler im Gleisplan.  ");
 bool PlanGelesen = false;
 
-QString KopfZeile() {
-  return "023" + QString(18, '*') + " Gleisplan " + QString(20, '*');
-}
 
 QList<TTextElement *> PlanTexte() {
   QList<TTextElement *> r;
@@ -232,8 +230,8 @@ TLadeStand PlanLesen(const TDateiPfad &Datei, TPlanSammeln &Sammeln) {
 } // namespace
 
 QStringList GleisplanStandardZeilen() {
-  return {KopfZeile(),        "Anzahl elemente : 000", "Keine Drehscheibe",  "000", "000",
-          "000 Anzahl Texte", "000 Anzahl Schalter"};
+  return {GleisplanKopfZeile(), "Anzahl elemente : 000", "Keine Drehscheibe", "000", "000", "000 Anzahl Texte",
+          "000 Anzahl Schalter"};
 }
 
 bool GleisplanSicherGeladen() { return PlanGelesen && !GleisplanLadeFehler; }
@@ -271,58 +269,67 @@ bool Save_Gleisplan(const QString &Datei, QString *Fehler) {
     ShowMessage(f);
     return false;
   }
-  auto Eins = [](bool b) { return QString(b ? "1" : "0"); };
-  TTextSchreiber s;
-  s.WriteLn(KopfZeile());
-  s.WriteLn("Anzahl elemente : " + IntToStr3Stellig(qint32(elemente.size())));
+  // The records, as the reader gives them.
+  TGleisplanInhalt inhalt;
   for (TGleisBildElement *e : elemente) {
     if (e->GleisKontaktNr > AnzahlKontakteMax) e->SetGleisKontaktNr(0);
-    s.WriteLn(e->Name());
-    s.WriteLn(e->ReserveText);
-    s.WriteLn(e->AblaufProgrammName);
-    s.WriteLn(QString::number(e->Art == 10 ? e->GleisBildNr + e->LokAnzeigeArt : e->GleisBildNr));
-    s.WriteLn(QString::number(e->GleisKontaktNr));
-    s.WriteLn(QString::number(e->MagnetArtNr));
-    s.WriteLn(QString::number(e->Stellung));
-    s.WriteLn(Eins(e->StellungDrehen) + Eins(e->NichtRelevant1) + Eins(e->NichtRelevant2) +
-              "StellungDrehen/NichtRelevant");
-    s.WriteLn(QString::number(e->HaltestelleNr));
-    s.WriteLn(Eins(e->StellungDrehen0));
-    s.WriteLn(QString::number(e->MagnetArtNr0));
-    s.WriteLn(Eins(e->StellungDrehen1));
-    s.WriteLn(QString::number(e->MagnetArtNr1));
-    s.WriteLn(QString::number(e->PosX));
-    s.WriteLn(QString::number(e->PosY));
+    TGleisplanElement r;
+    r.Name = e->Name();
+    r.Reserve = e->ReserveText;
+    r.Programm = e->AblaufProgrammName;
+    r.GleisBildNr = e->Art == ArtLokAnzeige ? e->GleisBildNr + e->LokAnzeigeArt : e->GleisBildNr;
+    r.GleisKontaktNr = e->GleisKontaktNr;
+    r.MagnetArtNr = e->MagnetArtNr;
+    r.Stellung = e->Stellung;
+    r.StellungDrehen = e->StellungDrehen;
+    r.NichtRelevant1 = e->NichtRelevant1;
+    r.NichtRelevant2 = e->NichtRelevant2;
+    r.HaltestelleNr = e->HaltestelleNr;
+    r.StellungDrehen0 = e->StellungDrehen0;
+    r.MagnetArtNr0 = e->MagnetArtNr0;
+    r.StellungDrehen1 = e->StellungDrehen1;
+    r.MagnetArtNr1 = e->MagnetArtNr1;
+    r.PosX = e->PosX;
+    r.PosY = e->PosY;
+    inhalt.Elemente << r;
   }
-  s.WriteLn(DrehscheibeVorhanden ? "Drehscheibe" : "Keine Drehscheibe");
+  inhalt.DrehscheibeVorhanden = DrehscheibeVorhanden;
   TKomponentenListe *k = HauptKomponenten();
-  QWidget *dreh = k ? qobject_cast<QWidget *>(k->FindComponent("Drehscheibe1")) : nullptr;
-  s.WriteLn(IntToStr3Stellig(dreh ? dreh->x() : 100));
-  s.WriteLn(IntToStr3Stellig(dreh ? dreh->y() - PlanOben() : 100));
-  // places are kept at 0 or more: "0000-12" could not be read back
-  auto Ort = [](int x) { return IntToStr5Stellig(qMax(0, x)); };
-  s.WriteLn(IntToStr3Stellig(qint32(texte.size())) + " Anzahl texte");
+  if (QWidget *dreh = k ? qobject_cast<QWidget *>(k->FindComponent("Drehscheibe1")) : nullptr) {
+    inhalt.DrehscheibeLinks = dreh->x();
+    inhalt.DrehscheibeOben = dreh->y() - PlanOben();
+  }
   for (TTextElement *t : texte) {
-    s.WriteLn(Ort(t->x()) + Ort(t->y() - PlanOben()) + Ort(t->width()) + Ort(t->height()));
-    s.WriteLn(t->Caption);
-    s.WriteLn(t->SchriftName);
-    s.WriteLn(IntToStr3Stellig(t->SchriftGroesse));
-    s.WriteLn(ColorToString(t->SchriftFarbe));
-    s.WriteLn(FlagsToTFStr(t->SchriftStil));
-    s.WriteLn(ColorToString(t->Farbe));
+    TGleisplanText r;
+    r.Links = t->x();
+    r.Oben = t->y() - PlanOben();
+    r.Breite = t->width();
+    r.Hoehe = t->height();
+    r.Text = t->Caption;
+    r.SchriftName = t->SchriftName;
+    r.SchriftGroesse = t->SchriftGroesse;
+    r.SchriftFarbe = t->SchriftFarbe;
+    r.SchriftStil = t->SchriftStil;
+    r.Farbe = t->Farbe;
+    inhalt.Texte << r;
   }
-  s.WriteLn(IntToStr3Stellig(qint32(schalter.size())) + " Anzahl Schalter");
   for (TSchalterElement *k : schalter) {
-    s.WriteLn(Ort(k->x()) + Ort(k->y() - PlanOben()));
-    s.WriteLn(IntToStr3Stellig(k->TasterSchalter) + IntToStr3Stellig(k->BildNr) +
-              IntToStr3Stellig(k->MagnetArtNummer));
-    s.WriteLn(ColorToString(k->Farbe));
-    s.WriteLn(IntToStr3Stellig(k->SchriftGroesse));
-    s.WriteLn(ColorToString(k->SchriftFarbe));
-    s.WriteLn(FlagsToTFStr(k->SchriftStil));
-    s.WriteLn(k->SchriftName);
-    s.WriteLn(k->Beschriftung);
+    TGleisplanSchalter r;
+    r.Links = k->x();
+    r.Oben = k->y() - PlanOben();
+    r.TasterSchalter = k->TasterSchalter;
+    r.BildNr = k->BildNr;
+    r.MagnetArtNummer = k->MagnetArtNummer;
+    r.Farbe = k->Farbe;
+    r.SchriftGroesse = k->SchriftGroesse;
+    r.SchriftFarbe = k->SchriftFarbe;
+    r.SchriftStil = k->SchriftStil;
+    r.SchriftName = k->SchriftName;
+    r.Beschriftung = k->Beschriftung;
+    inhalt.Schalter << r;
   }
+  TTextSchreiber s;
+  for (const QString &z : GleisplanZeilen(inhalt)) s.WriteLn(z);
   QString fehler;
   if (!s.Speichern(Datei, &fehler)) {
     if (Fehler) *Fehler = fehler;

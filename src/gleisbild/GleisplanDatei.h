@@ -11,7 +11,8 @@
 //
 // The lines are read into records first (gleisbild/GleisplanFormat.h, QtCore only); one apply
 // step here makes the elements, labels and switches in file order, shows the boxes in that order
-// and sets GleisplanLadeFehler, LadeFehlerText and LadeFehlerElement once, at the end.
+// and sets GleisplanLadeFehler, LadeFehlerText and LadeFehlerElement once, at the end. Saving
+// gathers the same records from the plan and has the format write their lines.
 //
 // Threading: main thread only.
 

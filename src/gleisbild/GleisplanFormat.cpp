@@ -164,14 +164,15 @@ TGleisplanInhalt GleisplanLesen(const QStringList &Zeilen, qint32 Spalten, qint3
     }
     p.Elemente << e;
   }
-  L.Zeile();
-  L.Zeile();
-  L.Zeile();
+  const QString dreh = L.Zeile(), drehLinks = L.Zeile(), drehOben = L.Zeile();
   if (L.Ende()) {
     p.Ende = TGleisplanEnde::VorzeitigDrehscheibe;
     return p;
   }
   p.DrehscheibeGelesen = true;
+  p.DrehscheibeVorhanden = dreh == "Drehscheibe";
+  if (qint32 n = 0; TryStrToInt(drehLinks, n)) p.DrehscheibeLinks = n;
+  if (qint32 n = 0; TryStrToInt(drehOben, n)) p.DrehscheibeOben = n;
 
   const QString texte = L.Zeile();
   if (L.Ende()) {
@@ -205,6 +206,40 @@ TGleisplanInhalt GleisplanLesen(const QStringList &Zeilen, qint32 Spalten, qint3
     p.Schalter << s;
   }
   return p;
+}
+
+QString GleisplanKopfZeile() { return "023" + QString(18, '*') + " Gleisplan " + QString(20, '*'); }
+
+QStringList GleisplanZeilen(const TGleisplanInhalt &Inhalt) {
+  auto Eins = [](bool b) { return QString(b ? "1" : "0"); };
+  auto Ort = [](qint32 x) { return IntToStr5Stellig(qMax(0, x)); };
+  QStringList z;
+  z << GleisplanKopfZeile();
+  z << "Anzahl elemente : " + IntToStr3Stellig(qint32(Inhalt.Elemente.size()));
+  for (const TGleisplanElement &e : Inhalt.Elemente) {
+    z << e.Name << e.Reserve << e.Programm << QString::number(e.GleisBildNr) << QString::number(e.GleisKontaktNr)
+      << QString::number(e.MagnetArtNr) << QString::number(e.Stellung)
+      << Eins(e.StellungDrehen) + Eins(e.NichtRelevant1) + Eins(e.NichtRelevant2) + "StellungDrehen/NichtRelevant"
+      << QString::number(e.HaltestelleNr) << Eins(e.StellungDrehen0) << QString::number(e.MagnetArtNr0)
+      << Eins(e.StellungDrehen1) << QString::number(e.MagnetArtNr1) << QString::number(e.PosX)
+      << QString::number(e.PosY);
+  }
+  z << (Inhalt.DrehscheibeVorhanden ? "Drehscheibe" : "Keine Drehscheibe");
+  z << IntToStr3Stellig(Inhalt.DrehscheibeLinks) << IntToStr3Stellig(Inhalt.DrehscheibeOben);
+  z << IntToStr3Stellig(qint32(Inhalt.Texte.size())) + " Anzahl texte";
+  for (const TGleisplanText &t : Inhalt.Texte) {
+    z << Ort(t.Links) + Ort(t.Oben) + Ort(t.Breite) + Ort(t.Hoehe) << t.Text << t.SchriftName
+      << IntToStr3Stellig(t.SchriftGroesse) << ColorToString(t.SchriftFarbe) << FlagsToTFStr(t.SchriftStil)
+      << ColorToString(t.Farbe);
+  }
+  z << IntToStr3Stellig(qint32(Inhalt.Schalter.size())) + " Anzahl Schalter";
+  for (const TGleisplanSchalter &s : Inhalt.Schalter) {
+    z << Ort(s.Links) + Ort(s.Oben)
+      << IntToStr3Stellig(s.TasterSchalter) + IntToStr3Stellig(s.BildNr) + IntToStr3Stellig(s.MagnetArtNummer)
+      << ColorToString(s.Farbe) << IntToStr3Stellig(s.SchriftGroesse) << ColorToString(s.SchriftFarbe)
+      << FlagsToTFStr(s.SchriftStil) << s.SchriftName << s.Beschriftung;
+  }
+  return z;
 }
 
 QString GleisplanElementFehlerText(const QList<TGleisplanFehler> &Fehler) {

@@ -1,7 +1,8 @@
 #pragma once
-// The record reader of the plan file Projekte\<p>\<p>.da2 (its layout: gleisbild/GleisplanDatei.h):
-// lines in, records and errors out. Plain data and a pure function (QtCore only); the track
-// elements, labels and switches are made, and the boxes shown, in gleisbild/GleisplanDatei.
+// The record reader and writer of the plan file Projekte\<p>\<p>.da2 (its layout:
+// gleisbild/GleisplanDatei.h): lines in, records and errors out, and records in, lines out. Plain
+// data and pure functions (QtCore only); the track elements, labels and switches are made, and
+// the boxes shown, in gleisbild/GleisplanDatei, which also gathers the records for writing.
 //
 // The reader takes the records in file order. A record with a field that does not read keeps its
 // errors (in the order the fields stand) and is not to be made; a count line that does not read
@@ -96,6 +97,10 @@ struct TGleisplanInhalt {
   QString AbgeschnittenName;
   QList<TGleisplanFehler> AbgeschnittenFehler;
   bool DrehscheibeGelesen = false;  // the three turntable lines were there
+  // The turntable lines: "Drehscheibe" or "Keine Drehscheibe", then its place relative to the
+  // top of the plan (the reader keeps what reads; the turntable itself is the project's).
+  bool DrehscheibeVorhanden = false;
+  qint32 DrehscheibeLinks = 100, DrehscheibeOben = 100;
   bool TexteAnzahlGelesen = false;
   QList<TGleisplanText> Texte;
   bool SchalterAnzahlGelesen = false;
@@ -111,6 +116,14 @@ struct TGleisplanInhalt {
 
 // Reads the plan's lines for a grid of Spalten x Zeilen cells.
 TGleisplanInhalt GleisplanLesen(const QStringList &Zeilen, qint32 Spalten, qint32 RasterZeilen);
+
+// The first line this program writes: version 023.
+QString GleisplanKopfZeile();
+// The lines of a plan, written as GleisplanLesen reads them back (version 023): every record in
+// its order, an element's GleisBildNr as it stands in the file (a block display's with its kind
+// added), labels' and switches' places and sizes kept at 0 or more ("0000-12" could not be read
+// back). The counts are written with three digits: the caller keeps each section at 999 or fewer.
+QStringList GleisplanZeilen(const TGleisplanInhalt &Inhalt);
 
 // The texts the plan's boxes give for a record's errors: an element names every field, the last
 // first, followed by their texts in file order ("*8* MagnetArtNr *6* GleisBildNr a4b6"); a label

@@ -2,6 +2,7 @@
 
 #include "core/Einstellungen.h"
 #include "core/Komponenten.h"
+#include "gleisbild/GleisBildArten.h"
 #include "gleisbild/GleisBildElement.h"
 
 TMagnetArtikelListe MagnetArtikelListe;
@@ -29,9 +30,9 @@ void TMagnetArtikelListe::Fuellen(const QList<QObject *> &Komponenten, int Anzah
   for (QObject *o : Komponenten) {
     auto *el = qobject_cast<TGleisBildElement *>(o);
     if (!el) continue;
-    if (el->Art < 10) {
+    if (el->Art < ArtLokAnzeige) {
       Eintragen(el->MagnetArtNr, el);
-    } else if (el->Art == 10) {
+    } else if (el->Art == ArtLokAnzeige) {
       Eintragen(el->MagnetArtNr0, el);
       Eintragen(el->MagnetArtNr1, el);
     }

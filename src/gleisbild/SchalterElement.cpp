@@ -4,19 +4,16 @@
 #include "core/Einstellungen.h"
 #include "core/Komponenten.h"
 #include "core/Nachrichten.h"
+#include "gleisbild/ElementDialoge.h"
 #include "gleisbild/GleisBildDienst.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "gleisbild/TextElement.h"
 #include "plattform/Farben.h"
 
-#include <QAbstractButton>
 #include <QFontMetrics>
-#include <QGroupBox>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QVariant>
 
 qint32 SchalterZaehler = 0;
 qint32 SchalterArt = 0;
@@ -42,15 +39,6 @@ void BevelZeichnen(QPainter &p, const QRect &r, TBevel b) {
   p.setPen(unten);
   p.drawLine(r.bottomLeft(), r.bottomRight());
   p.drawLine(r.topRight(), r.bottomRight());
-}
-
-QObject *Steuerelement(const char *Name) {
-  TKomponentenListe *k = HauptKomponenten();
-  return k ? k->Steuerelement(QString::fromLatin1(Name)) : nullptr;
-}
-
-void Verbergen(const char *Name) {
-  if (auto *w = qobject_cast<QWidget *>(Steuerelement(Name))) w->hide();
 }
 
 } // namespace
@@ -226,61 +214,12 @@ void TSchalterElement::EinfuegenAuswaehlen() {
 
 void TSchalterElement::DialogOeffnen() {
   GleisBildDienst().EditorPanelsVerbergen();
-  for (const char *n : {"SettingsPanel", "LokAnzeigeAuswahlPanel", "LokAnzeigeSettings",
-                        "HaltestelleAuswahl", "TextAendernGroupBox"})
-    Verbergen(n);
+  GleisBildDienst().HaltestelleAuswahlVerbergen();
+  if (TTextAendernDialog *t = TTextAendernDialog::Aktuell()) t->hide();
   InBearbeitung = true;
   SchalterArt = TasterSchalter;
   SchalterBildNr = BildNr;
-  if (!HauptKomponenten()) return;
-  if (auto *g = qobject_cast<QGroupBox *>(Steuerelement("SchalterGroupBox"))) {
-    g->move(x() + 40, y() + 10);
-    g->show();
-    g->raise();
-  }
-  if (auto *p = qobject_cast<QWidget *>(Steuerelement("SchalterTextAendernPanel"))) {
-    p->resize(width(), p->height());
-    QPalette pal = p->palette();
-    pal.setColor(QPalette::Window, TColorZuQColor(Farbe));
-    p->setPalette(pal);
-    p->setAutoFillBackground(true);
-  }
-  if (auto *ed = qobject_cast<QWidget *>(Steuerelement("SchalterEdit"))) {
-    ed->setProperty("text", Beschriftung);
-    ed->setVisible(TasterSchalter == 201);
-  }
-  if (auto *l = qobject_cast<QListWidget *>(Steuerelement("SchalterMagnetArtListBox"))) {
-    const QString nr = QString::number(MagnetArtNummer);
-    for (int i = 0; i < l->count(); ++i) l->item(i)->setSelected(l->item(i)->text() == nr);
-  }
-  if (auto *b = qobject_cast<QLabel *>(Steuerelement("SchalterTextAendernImage")))
-    b->setPixmap(HauptfensterBilder() ? HauptfensterBilder()->TastenImageList.Bild(BildNr + 1) : QPixmap());
-  auto *an = qobject_cast<QWidget *>(Steuerelement("SchalterTextAendernPanelAN"));
-  auto *aus = qobject_cast<QWidget *>(Steuerelement("SchalterTextAendernPanelAUS"));
-  if (an) { // the caption's colour, which the font choice starts with
-    QPalette pal = an->palette();
-    pal.setColor(QPalette::WindowText, TColorZuQColor(SchriftFarbe));
-    an->setPalette(pal);
-  }
-  if (TasterSchalter == 201) {
-    if (auto *r = qobject_cast<QAbstractButton *>(Steuerelement("SchalterAuswahlRadioButtonTaster")))
-      r->setChecked(true);
-    if (an) {
-      an->resize(ANTaste->width(), an->height());
-      an->setProperty("text", Beschriftung);
-      an->setFont(ANTaste->font());
-    }
-    if (aus) aus->hide();
-    SetText(Beschriftung);
-  } else {
-    if (auto *r = qobject_cast<QAbstractButton *>(Steuerelement("SchalterAuswahlRadioButtonANAUS")))
-      r->setChecked(true);
-    if (an) {
-      an->resize(ANTaste->width(), an->height());
-      an->setProperty("text", QString());
-    }
-    if (aus) aus->show();
-  }
+  if (TSchalterDialog *d = TSchalterDialog::Aktuell()) d->Oeffnen(*this);
 }
 
 void TSchalterElement::Image1MouseDown() {

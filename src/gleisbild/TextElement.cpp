@@ -2,6 +2,7 @@
 
 #include "core/Einstellungen.h"
 #include "core/Komponenten.h"
+#include "gleisbild/ElementDialoge.h"
 #include "gleisbild/GleisBildDienst.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
@@ -10,30 +11,11 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QVariant>
 
 namespace {
 QList<TTextElement *> &Lebende() {
   static QList<TTextElement *> l;
   return l;
-}
-
-QObject *Steuerelement(const char *Name) {
-  TKomponentenListe *k = HauptKomponenten();
-  return k ? k->Steuerelement(QString::fromLatin1(Name)) : nullptr;
-}
-
-// Font and colours of a dialog control from a label.
-void SchriftUebernehmen(QWidget *w, const TTextElement &t, bool MitFarbe) {
-  w->setFont(PlanSchrift(t.SchriftName, t.SchriftGroesse, t.SchriftStil));
-  QPalette pal = w->palette();
-  pal.setColor(QPalette::WindowText, TColorZuQColor(t.SchriftFarbe));
-  pal.setColor(QPalette::ButtonText, TColorZuQColor(t.SchriftFarbe));
-  if (MitFarbe) {
-    pal.setColor(QPalette::Window, TColorZuQColor(t.Farbe));
-    w->setAutoFillBackground(true);
-  }
-  w->setPalette(pal);
 }
 } // namespace
 
@@ -75,25 +57,10 @@ void TTextElement::paintEvent(QPaintEvent *) {
 
 void TTextElement::DialogOeffnen() {
   GleisBildDienst().EditorPanelsVerbergen();
-  for (const char *n : {"SettingsPanel", "LokAnzeigeAuswahlPanel", "LokAnzeigeSettings",
-                        "HaltestelleAuswahl", "SchalterGroupBox"})
-    if (auto *w = qobject_cast<QWidget *>(Steuerelement(n))) w->hide();
+  GleisBildDienst().HaltestelleAuswahlVerbergen();
+  if (TSchalterDialog *d = TSchalterDialog::Aktuell()) d->hide();
   InBearbeitung = true;
-  auto *g = qobject_cast<QWidget *>(Steuerelement("TextAendernGroupBox"));
-  if (g) {
-    g->move(x() + 20, y() + 10);
-    g->show();
-  }
-  if (QObject *ed = Steuerelement("TextAendernEdit")) ed->setProperty("text", Caption);
-  if (auto *fp = qobject_cast<QWidget *>(Steuerelement("TextAendernFontPanel"))) {
-    fp->setProperty("text", Caption.left(3) + "...");
-    SchriftUebernehmen(fp, *this, true);
-  }
-  if (auto *fl = qobject_cast<QWidget *>(Steuerelement("TextAendernFontLabel"))) {
-    fl->setProperty("text", Caption);
-    SchriftUebernehmen(fl, *this, false);
-  }
-  if (g) g->raise();
+  if (TTextAendernDialog *t = TTextAendernDialog::Aktuell()) t->Oeffnen(*this);
 }
 
 void TTextElement::mousePressEvent(QMouseEvent *e) {

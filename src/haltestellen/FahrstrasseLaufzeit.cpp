@@ -134,7 +134,7 @@ void FahrstrasseMoeglich(TFahrstrasse *f, QStringList &Gruende) {
     if (f->KontaktListe[i] != 0 && KontaktBelegt(f->KontaktListe[i]))
       Gruende << "Kontakt " + QString::number(f->KontaktListe[i]) + " Besetzt";
   for (const FahrstrasseElement &s : f->FahrstrasseElementListe) {
-    if (s.Art == 7 || s.Art == 8) continue;
+    if (s.Art == ArtBahnuebergangErste || s.Art == ArtBahnuebergangZweite) continue;
     if (TGleisBildElement *e = ElementVon(s); e && e->FahrstrasseGesetzt)
       Gruende << "Min 1 Element in andere Fahrstrasse " + e->objectName();
   }
@@ -394,7 +394,7 @@ void FahrstrasseStarten(TFahrstrasse *f, bool OhneSound) {
     const qint32 K = FolgenderKontakt(f, s.GleisKontaktNr);
     if (e->GleisBildNr >= 1 && e->GleisBildNr <= 12)
       Einreihen(Befehl(f, BefehlMagnetArtikel, 3, 0, 0, K, e->MagnetArtNr, QString()));
-    else if (GleisBildArt(e->GleisBildNr) == 10 && s.LokAnzeigeArt == 1)
+    else if (GleisBildArt(e->GleisBildNr) == ArtLokAnzeige && s.LokAnzeigeArt == 1)
       Einreihen(Befehl(f, BefehlHaltestelleFreigeben, e->HaltestelleNr, 0, 0, K, 0, QString()));
   }
 }

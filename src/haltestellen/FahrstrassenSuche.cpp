@@ -239,7 +239,7 @@ void FahrstrasseVerfolgen(TGleisBildElement *E, int D) {
 
     // 2. The way out.
     int L = 0, F = 0;
-    if (E->Art == 10 || E->GleisBildNr >= 99) {
+    if (E->Art == ArtLokAnzeige || E->GleisBildNr >= 99) {
       if (SuchSchritte == 1) {
         // the start display: its stop, and a side its layout lets the train leave
         if (!ZeigtHaltestelle(E)) {
@@ -286,7 +286,7 @@ void FahrstrasseVerfolgen(TGleisBildElement *E, int D) {
     }
     // 3. The piece's position in the route; 4. turnouts and double slips are switched pieces.
     stueck.FahrstrasseStellung = F;
-    if ((E->Art == 2 && E->GleisBildNr != 13 && E->GleisBildNr != 14) || E->Art == 4)
+    if ((E->Art == ArtWeiche && E->GleisBildNr != 13 && E->GleisBildNr != 14) || E->Art == ArtKreuzungsweiche)
       f->FahrstrasseWeichenListe.append(WeichenStueck(E, F));
     // 5. On to the neighbour.
     E = weiter;

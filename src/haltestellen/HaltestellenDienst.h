@@ -63,6 +63,9 @@ public:
   // The loco bar is shown (the tracking window's height follows it); default: hidden — main
   // window (now).
   virtual bool LokBtnPanelSichtbar() { return false; }
+  // The stop picker linked a display: the element settings panel (SettingsPanel) hides — plan
+  // editor (now).
+  virtual void SettingsPanelVerbergen() {}
   // The stops editor's tree is emptied before the stops are read — stops editor (now).
   virtual void HaltestellenBaumLeeren();
   // While the stops editor's tree is filled: the start window's ProgressBar1 and the main

@@ -153,18 +153,7 @@ void FahrstrassenDateiSchreiben() {
                  FahrstrassenDateiPfad(), QStringLiteral("Fahrstrassendatei"));
 }
 
-void ZugDateiSchreiben() {
-  const QString datei = ZugDateiPfad();
-  TFahrzeugDienst &f = FahrzeugDienst();
-  if (f.ZugdateiSicherGeladen(datei)) {
-    f.ZugdateiSpeichern(datei);
-    return;
-  }
-  LogBuchEintrag(ProjektAktiv ? QString::fromUtf8("Zugdatei nicht gespeichert: die Datei wurde nicht fehlerfrei "
-                                                  "gelesen und bleibt wie sie ist")
-                              : QString::fromUtf8("Zugdatei nicht gespeichert: kein Projekt geöffnet"),
-                 1);
-}
+void ZugDateiSchreiben() { FahrzeugDienst().ZugdateiGeschuetztSpeichern(ZugDateiPfad()); }
 
 THaltestelle *HaltestelleAn(qint32 i) { return i >= 0 && i < HaltestelleListe.size() ? HaltestelleListe[i] : nullptr; }
 

@@ -3,8 +3,6 @@
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "core/HauptfensterDaten.h"
-#include "core/Komponenten.h"
-#include "core/LogBuch.h"
 #include "fahrzeuge/FahrzeugDienst.h"
 #include "fahrzeuge/Zug.h"
 #include "fahrzeuge/ZugDatei.h"
@@ -12,6 +10,7 @@
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "haltestellen/Haltestelle.h"
+#include "haltestellen/HaltestellenDienst.h"
 #include "haltestellen/HaltestellenForm.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Farben.h"
@@ -80,19 +79,8 @@ void Farbe(QWidget *w, const QColor &c) {
 }
 
 // A tick was set or cleared: the trains file follows, but only over a file read safely in an open
-// project; anything else would replace the user's file with what this run happens to hold.
-void ZugdateiNachHaken() {
-  const QString datei = ZugDateiPfad();
-  TFahrzeugDienst &f = FahrzeugDienst();
-  if (f.ZugdateiSicherGeladen(datei)) {
-    f.ZugdateiSpeichern(datei);
-    return;
-  }
-  LogBuchEintrag(ProjektAktiv ? QString::fromUtf8("Zugdatei nicht gespeichert: die Datei wurde nicht fehlerfrei "
-                                                  "gelesen und bleibt wie sie ist")
-                              : QString::fromUtf8("Zugdatei nicht gespeichert: kein Projekt geöffnet"),
-                 1);
-}
+// project.
+void ZugdateiNachHaken() { FahrzeugDienst().ZugdateiGeschuetztSpeichern(ZugDateiPfad()); }
 
 TGleisBildElement *ImPlan(TGleisBildElement *e) { return e && !e->IstGeloescht() ? e : nullptr; }
 
@@ -401,8 +389,7 @@ void THaltestelleAuswahl::OkButtonClick() {
   hide();
   el->update();
   GleisplanGeaendert = true;
-  if (TKomponentenListe *k = HauptKomponenten())
-    if (auto *s = qobject_cast<QWidget *>(k->Steuerelement(QStringLiteral("SettingsPanel")))) s->hide();
+  HaltestellenDienst().SettingsPanelVerbergen();
   if (TLokAnzeigeSettings *s = FSettings) {
     s->Element = el;
     s->Anzeigen();

@@ -172,7 +172,7 @@ bool TZugsteuerungForm::ExeFahrstrassenBefehl(const TFahrstrassenBefehl &b) {
     TGleisBildElement *e = n <= AnzahlMagnetArtikel ? MagnetArtikelListe.Element(n) : nullptr;
     if (e) {
       const int Art = GleisBildArt(e->GleisBildNr);
-      if (Art == 7 || Art == 8) {
+      if (Art == ArtBahnuebergangErste || Art == ArtBahnuebergangZweite) {
         e->BahnuebergangSchalten(b.BefehlAuswahl, true);
         return true;
       }
@@ -277,12 +277,12 @@ void TZugsteuerungForm::ZugSteuerungLoPriorityTimerTimer() {
       }
       if (TGleisBildElement *e = MagnetArtikelListe.Element(n)) {
         const int Art = GleisBildArt(e->GleisBildNr);
-        if (Art == 10) {
+        if (Art == ArtLokAnzeige) {
           Gefeuert = true;
           break;
         }
         if (b.KontaktNr != 0 && !KontaktGekommen(b.KontaktNr)) break;
-        if (Art == 7 || Art == 8) {
+        if (Art == ArtBahnuebergangErste || Art == ArtBahnuebergangZweite) {
           e->BahnuebergangSchalten(b.BefehlAuswahl, true);
         } else if (b.WarteZeit > 0) {
           auto *t = new TThreatZugsteuerung;

@@ -1,7 +1,8 @@
 // The plan editor of the main window: entering it, the background paint box with the grid and
 // its clicks on empty cells, inserting elements, the block-display choice, the design popup, the
-// editor's tool buttons and number displays, saving the plan, the editor's panels and the text
-// and switch dialogs. Leaving the editor is the end button's (KalvatronEnde.cpp).
+// editor's tool buttons and number displays, saving the plan, the editor's panels; the text
+// dialog is created here (gleisbild/ElementDialoge.h). Leaving the editor is the end button's
+// (KalvatronEnde.cpp).
 
 #include "rahmen/KalvatronForm.h"
 
@@ -10,6 +11,7 @@
 #include "core/LogBuch.h"
 #include "fahrzeuge/LokLeiste.h"
 #include "gleisbild/EditorPanels.h"
+#include "gleisbild/ElementDialoge.h"
 #include "gleisbild/GleisBild.h"
 #include "gleisbild/GleisBildDienst.h"
 #include "gleisbild/GleisBildElement.h"
@@ -66,37 +68,12 @@ private:
   std::function<void()> FKlick;
 };
 
-// A label that reports a left click (the switch dialog's AN and AUS previews).
-class TKlickFeld : public QLabel {
-public:
-  TKlickFeld(QWidget *Eltern, std::function<void()> Klick) : QLabel(Eltern), FKlick(std::move(Klick)) {}
-
-protected:
-  void mousePressEvent(QMouseEvent *e) override {
-    if (e->button() == Qt::LeftButton && FKlick) Sicher(FKlick);
-  }
-
-private:
-  std::function<void()> FKlick;
-};
-
 void Farbe(QWidget *w, const QColor &c) {
   QPalette p = w->palette();
   p.setColor(QPalette::Window, c);
   w->setPalette(p);
   w->setAutoFillBackground(true);
 }
-
-QColor Hintergrund(const QWidget *w) { return w->palette().color(QPalette::Window); }
-
-// The preview key of the switch dialog: raised and red, or lowered and green.
-void TasteSetzen(QLabel *l, bool Erhaben, const QColor *c = nullptr) {
-  l->setFrameShadow(Erhaben ? QFrame::Raised : QFrame::Sunken);
-  if (c) Farbe(l, *c);
-}
-
-const QColor Rot(255, 0, 0);
-const QColor Gruen(0, 128, 0);
 
 QWidget *Gefunden(TKalvatronForm *F, const char *Name) {
   return qobject_cast<QWidget *>(F->Steuerelement(QString::fromLatin1(Name)));
@@ -198,116 +175,7 @@ void TKalvatronForm::EditorPanelsErstellen() {
   GleisBildPopupMenu->setObjectName("GleisBildPopupMenu");
 }
 
-void TKalvatronForm::EditorDialogeErstellen() {
-  auto Knopf = [](QWidget *Eltern, const char *Name, const QString &Text, QRect Ort) {
-    auto *k = new QPushButton(Text, Eltern);
-    k->setObjectName(QString::fromLatin1(Name));
-    k->setGeometry(Ort);
-    return k;
-  };
-  auto Werkzeug = [](QWidget *Eltern, const char *Name, const QString &Hinweis, QRect Ort) {
-    auto *k = new QToolButton(Eltern);
-    k->setObjectName(QString::fromLatin1(Name));
-    k->setToolTip(Hinweis);
-    k->setGeometry(Ort);
-    return k;
-  };
-  auto Klick = [this](QAbstractButton *k, void (TKalvatronForm::*Handler)()) {
-    connect(k, &QAbstractButton::clicked, this, [this, Handler] { Sicher([&] { (this->*Handler)(); }); });
-  };
-
-  // The text dialog.
-  TextAendernGroupBox = new QGroupBox(QString::fromUtf8("Text ändern"), this);
-  TextAendernGroupBox->setObjectName("TextAendernGroupBox");
-  TextAendernGroupBox->setAutoFillBackground(true);
-  TextAendernGroupBox->setGeometry(300, ClientOben() + 100, 250, 110);
-  TextAendernEdit = new QLineEdit(TextAendernGroupBox);
-  TextAendernEdit->setObjectName("TextAendernEdit");
-  TextAendernEdit->setGeometry(8, 20, 160, 21);
-  TextAendernFontLabel = new QLabel(TextAendernGroupBox);
-  TextAendernFontLabel->setObjectName("TextAendernFontLabel");
-  TextAendernFontLabel->move(8, 48);
-  TextAendernFontLabel->hide();
-  TextAendernFontPanel = new QLabel(TextAendernGroupBox);
-  TextAendernFontPanel->setObjectName("TextAendernFontPanel");
-  TextAendernFontPanel->setAlignment(Qt::AlignCenter);
-  TextAendernFontPanel->setFrameShape(QFrame::Panel);
-  TextAendernFontPanel->setGeometry(8, 48, 63, 20);
-  TextAendernFontPanel->setAutoFillBackground(true);
-  TextAendernFarbeSpeedB = Werkzeug(TextAendernGroupBox, "TextAendernFarbeSpeedB", "Schrift", {176, 20, 25, 21});
-  TextAendernFarbeSpeedB->setText("F");
-  TextAendernFarbeButonSpeedB = Werkzeug(TextAendernGroupBox, "TextAendernFarbeButonSpeedB", "Farbe", {206, 20, 25, 21});
-  TextAendernFarbeButonSpeedB->setText("C");
-  TextAendernOkButton = Knopf(TextAendernGroupBox, "TextAendernOkButton", "Ok", {8, 80, 70, 22});
-  TextAendernabbrechenButton = Knopf(TextAendernGroupBox, "TextAendernabbrechenButton", "Abbrechen", {84, 80, 75, 22});
-  TextAendernLoeschenButton = Knopf(TextAendernGroupBox, "TextAendernLoeschenButton", QString::fromUtf8("Löschen"),
-                                    {165, 80, 75, 22});
-  connect(TextAendernEdit, &QLineEdit::textChanged, this, [this] { Sicher([&] { TextAendernEditChange(); }); });
-  Klick(TextAendernFarbeSpeedB, &TKalvatronForm::TextAendernFarbeSpeedBClick);
-  Klick(TextAendernFarbeButonSpeedB, &TKalvatronForm::TextAendernFarbeButonSpeedBClick);
-  Klick(TextAendernOkButton, &TKalvatronForm::TextAendernOkButtonClick);
-  Klick(TextAendernabbrechenButton, &TKalvatronForm::TextAendernabbrechenButtonClick);
-  Klick(TextAendernLoeschenButton, &TKalvatronForm::TextAendernLoeschenButtonClick);
-  PanelZiehbar(TextAendernGroupBox);
-  TextAendernGroupBox->hide();
-
-  // The rest of the switch dialog.
-  SchalterAuswahlRadioButtonTaster = new QRadioButton("Taster", SchalterGroupBox);
-  SchalterAuswahlRadioButtonTaster->setObjectName("SchalterAuswahlRadioButtonTaster");
-  SchalterAuswahlRadioButtonTaster->setGeometry(80, 18, 70, 18);
-  SchalterAuswahlRadioButtonANAUS = new QRadioButton("AN/AUS", SchalterGroupBox);
-  SchalterAuswahlRadioButtonANAUS->setObjectName("SchalterAuswahlRadioButtonANAUS");
-  SchalterAuswahlRadioButtonANAUS->setGeometry(160, 18, 80, 18);
-  SchalterEdit = new QLineEdit(SchalterGroupBox);
-  SchalterEdit->setObjectName("SchalterEdit");
-  SchalterEdit->setGeometry(80, 42, 150, 21);
-  SchalterTextAendernPanel = new QFrame(SchalterGroupBox);
-  SchalterTextAendernPanel->setObjectName("SchalterTextAendernPanel");
-  SchalterTextAendernPanel->setGeometry(80, 70, 63, 20);
-  SchalterTextAendernPanel->setAutoFillBackground(true);
-  SchalterTextAendernImage = new QLabel(SchalterTextAendernPanel);
-  SchalterTextAendernImage->setObjectName("SchalterTextAendernImage");
-  SchalterTextAendernImage->setGeometry(2, 0, 20, 20);
-  SchalterTextAendernPanelAN = new TKlickFeld(SchalterTextAendernPanel, [this] { SchalterTextAendernPanelANClick(); });
-  SchalterTextAendernPanelAN->setObjectName("SchalterTextAendernPanelAN");
-  SchalterTextAendernPanelAN->setGeometry(23, 1, 16, 18);
-  SchalterTextAendernPanelAN->setFrameShape(QFrame::Panel);
-  SchalterTextAendernPanelAN->setAlignment(Qt::AlignCenter);
-  TasteSetzen(SchalterTextAendernPanelAN, true, &Rot);
-  SchalterTextAendernPanelAUS = new TKlickFeld(SchalterTextAendernPanel, [this] { SchalterTextAendernPanelAUSClick(); });
-  SchalterTextAendernPanelAUS->setObjectName("SchalterTextAendernPanelAUS");
-  SchalterTextAendernPanelAUS->setGeometry(40, 1, 16, 18);
-  SchalterTextAendernPanelAUS->setFrameShape(QFrame::Panel);
-  TasteSetzen(SchalterTextAendernPanelAUS, false, &Gruen);
-  SchalterTextAendernFarbeSpeedB = Werkzeug(SchalterGroupBox, "SchalterTextAendernFarbeSpeedB", "Schrift", {80, 98, 25, 21});
-  SchalterTextAendernFarbeSpeedB->setText("F");
-  SchalterTextAendernFarbeButonSpeedB =
-      Werkzeug(SchalterGroupBox, "SchalterTextAendernFarbeButonSpeedB", "Farbe", {110, 98, 25, 21});
-  SchalterTextAendernFarbeButonSpeedB->setText("C");
-  SchalterTextAendernPictureButonSpeedB =
-      Werkzeug(SchalterGroupBox, "SchalterTextAendernPictureButonSpeedB", "Bild", {140, 98, 25, 21});
-  SchalterTextAendernPictureButonSpeedB->setText("B");
-  SchalterOKButton = Knopf(SchalterGroupBox, "SchalterOKButton", "Ok", {80, 166, 65, 22});
-  SchalterAbbrechenButton = Knopf(SchalterGroupBox, "SchalterAbbrechenButton", "Abbrechen", {150, 166, 70, 22});
-  SchalterLoeschenButton = Knopf(SchalterGroupBox, "SchalterLoeschenButton", QString::fromUtf8("Löschen"),
-                                 {225, 166, 65, 22});
-  Klick(SchalterAuswahlRadioButtonTaster, &TKalvatronForm::SchalterAuswahlRadioButtonTasterClick);
-  Klick(SchalterAuswahlRadioButtonANAUS, &TKalvatronForm::SchalterAuswahlRadioButtonANAUSClick);
-  connect(SchalterEdit, &QLineEdit::textChanged, this, [this] { Sicher([&] { SchalterEditChange(); }); });
-  Klick(SchalterTextAendernFarbeSpeedB, &TKalvatronForm::SchalterTextAendernFarbeSpeedBClick);
-  Klick(SchalterTextAendernFarbeButonSpeedB, &TKalvatronForm::SchalterTextAendernFarbeButonSpeedBClick);
-  Klick(SchalterTextAendernPictureButonSpeedB, &TKalvatronForm::SchalterTextAendernPictureButonSpeedBClick);
-  Klick(SchalterOKButton, &TKalvatronForm::SchalterOKButtonClick);
-  Klick(SchalterAbbrechenButton, &TKalvatronForm::SchalterAbbrechenButtonClick);
-  Klick(SchalterLoeschenButton, &TKalvatronForm::SchalterLoeschenButtonClick);
-  PanelZiehbar(SchalterGroupBox);
-  SchalterGroupBox->setAutoFillBackground(true);
-
-  for (QToolButton *k : PicturePanelKnopf) {
-    const int tag = k->property("Tag").toInt();
-    connect(k, &QToolButton::clicked, this, [this, tag] { Sicher([&] { SchalterBildAuswahlClick(tag); }); });
-  }
-}
+void TKalvatronForm::EditorDialogeErstellen() { TextAendernGroupBox = new TTextAendernDialog(this, ClientOben()); }
 
 void TKalvatronForm::MagnetListenAnbinden() {
   if (FMagnetListenGebunden || !ProtokolEC2Form) return;
@@ -762,8 +630,7 @@ void TKalvatronForm::EditorPanelsVerbergen() {
                         "LokAnzeigeSettings", "LokAnzeigeAuswahlPanel"})
     if (QWidget *w = Gefunden(this, n)) w->hide();
   // one element is edited at a time: no mark outlives its dialog
-  for (TTextElement *t : TTextElement::AlleTexte()) t->InBearbeitung = false;
-  for (TSchalterElement *s : TSchalterElement::AlleSchalter()) s->InBearbeitung = false;
+  ElementMarkenLoeschen();
 }
 
 void TKalvatronForm::SettingsPanelZeigen(TGleisBildElement *Element, QPoint Ort) {
@@ -792,218 +659,3 @@ void TKalvatronForm::SignalTasteBearbeiten(TGleisBildElement *Element, int Tag) 
 }
 
 void TKalvatronForm::ElementpanelAuswahlAufheben() { Elementpanel->AuswahlAufheben(); }
-
-// ---------------------------------------------------------------------------------------------
-// The text dialog
-
-namespace {
-TTextElement *MarkierterText() {
-  for (TTextElement *t : TTextElement::AlleTexte())
-    if (t->InBearbeitung) return t;
-  return nullptr;
-}
-
-TSchalterElement *MarkierterSchalter() {
-  for (TSchalterElement *s : TSchalterElement::AlleSchalter())
-    if (s->InBearbeitung) return s;
-  return nullptr;
-}
-
-void MarkenLoeschen() {
-  for (TTextElement *t : TTextElement::AlleTexte()) t->InBearbeitung = false;
-  for (TSchalterElement *s : TSchalterElement::AlleSchalter()) s->InBearbeitung = false;
-}
-} // namespace
-
-void TKalvatronForm::TextAendernEditChange() {
-  TextAendernFontPanel->setText(TextAendernEdit->text().left(3) + "...");
-}
-
-void TKalvatronForm::TextAendernFarbeSpeedBClick() {
-  QFont f = TextAendernFontLabel->font();
-  QColor c = TextAendernFontLabel->palette().color(QPalette::WindowText);
-  if (!SchriftDialog(f, this, &c)) return;
-  TextAendernFontLabel->setFont(f);
-  for (QLabel *w : {TextAendernFontLabel, TextAendernFontPanel}) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, c);
-    p.setColor(QPalette::ButtonText, c);
-    w->setPalette(p);
-  }
-  TextAendernFontLabel->setText(TextAendernEdit->text().left(3) + "...");
-  TextAendernFontLabel->adjustSize();
-  TextAendernFontPanel->setFont(f);
-  TextAendernFontPanel->resize(TextAendernFontLabel->width() + 10, TextAendernFontLabel->height());
-}
-
-void TKalvatronForm::TextAendernFarbeButonSpeedBClick() {
-  QColor c = Hintergrund(TextAendernFontPanel);
-  if (FarbDialog(c, this)) Farbe(TextAendernFontPanel, c);
-}
-
-void TKalvatronForm::TextAendernOkButtonClick() {
-  if (TTextElement *t = MarkierterText()) {
-    const QFont f = TextAendernFontLabel->font();
-    t->SchriftName = f.family();
-    t->SchriftGroesse = f.pointSize() > 0 ? f.pointSize() : t->SchriftGroesse;
-    t->SchriftStil = quint8((f.bold() ? 1 : 0) | (f.italic() ? 2 : 0) | (f.underline() ? 4 : 0) |
-                            (f.strikeOut() ? 8 : 0));
-    t->SchriftFarbe = QColorZuTColor(TextAendernFontLabel->palette().color(QPalette::WindowText));
-    t->Farbe = QColorZuTColor(Hintergrund(TextAendernFontPanel));
-    t->AussehenAnwenden();
-    t->SetCaption(TextAendernEdit->text());
-    t->resize(QFontMetrics(t->font()).horizontalAdvance(t->Caption) + 20, t->height());
-    GleisplanGeaendert = true;
-  }
-  MarkenLoeschen();
-  TextAendernGroupBox->hide();
-}
-
-void TKalvatronForm::TextAendernabbrechenButtonClick() {
-  MarkenLoeschen();
-  TextAendernGroupBox->hide();
-}
-
-void TKalvatronForm::TextAendernLoeschenButtonClick() {
-  if (TTextElement *t = MarkierterText();
-      t && MessageDlg(QString::fromUtf8("Textelement Löschen ?"), mtConfirmation, mbYesNo) == mrYes) {
-    t->hide();
-    t->deleteLater();
-    GleisplanGeaendert = true;
-  }
-  MarkenLoeschen();
-  TextAendernGroupBox->hide();
-}
-
-// ---------------------------------------------------------------------------------------------
-// The switch dialog
-
-void TKalvatronForm::SchalterAuswahlRadioButtonTasterClick() {
-  if (!SchalterAuswahlRadioButtonTaster->isChecked()) return;
-  SchalterArt = 201;
-  SchalterTextAendernPanelAN->resize(16, SchalterTextAendernPanelAN->height());
-  SchalterTextAendernPanelAUS->hide();
-  SchalterEdit->show();
-  SchalterEditChange();
-}
-
-void TKalvatronForm::SchalterAuswahlRadioButtonANAUSClick() {
-  if (!SchalterAuswahlRadioButtonANAUS->isChecked()) return;
-  SchalterArt = 202;
-  SchalterEditChange();
-  SchalterTextAendernPanelAUS->show();
-  SchalterEdit->hide();
-}
-
-void TKalvatronForm::SchalterEditChange() {
-  QLabel *an = SchalterTextAendernPanelAN;
-  if (SchalterArt != 201) {
-    SchalterTextAendernPanel->resize(62, SchalterTextAendernPanel->height());
-    an->resize(16, an->height());
-    an->setText(QString());
-    return;
-  }
-  const QString text = SchalterEdit->text();
-  const int w = QFontMetrics(an->font()).horizontalAdvance(text);
-  if (w < 16) SchalterTextAendernPanel->resize(46, SchalterTextAendernPanel->height());
-  else if (w < 100) SchalterTextAendernPanel->resize(w + 34, SchalterTextAendernPanel->height());
-  if (w < 16) an->resize(20, an->height());
-  else if (w < 100) an->resize(w + 6, an->height());
-  an->setText(text);
-  Farbe(an, Rot);
-}
-
-void TKalvatronForm::SchalterTextAendernFarbeSpeedBClick() {
-  QFont f = SchalterTextAendernPanelAN->font();
-  QColor c = SchalterTextAendernPanelAN->palette().color(QPalette::WindowText);
-  if (!SchriftDialog(f, this, &c)) return;
-  QLabel *an = SchalterTextAendernPanelAN;
-  an->setFont(f);
-  QPalette p = an->palette();
-  p.setColor(QPalette::WindowText, c);
-  an->setPalette(p);
-  const QString text = SchalterEdit->text().left(3) + "...";
-  an->setText(text);
-  const QFontMetrics m(f);
-  an->resize(m.horizontalAdvance(text) + 10, m.height());
-}
-
-void TKalvatronForm::SchalterTextAendernFarbeButonSpeedBClick() {
-  QColor c = Hintergrund(SchalterTextAendernPanel);
-  if (FarbDialog(c, this)) Farbe(SchalterTextAendernPanel, c);
-}
-
-void TKalvatronForm::SchalterTextAendernPictureButonSpeedBClick() {
-  const QToolButton *k = SchalterTextAendernPictureButonSpeedB;
-  PicturePanel->move(k->x() + SchalterGroupBox->x() + 10, k->y() + SchalterGroupBox->y() + 10);
-  PicturePanel->show();
-  PicturePanel->raise();
-}
-
-void TKalvatronForm::SchalterBildAuswahlClick(int Tag) {
-  SchalterTextAendernImage->clear();
-  SchalterTextAendernImage->setPixmap(TastenImageList.Bild(Tag));
-  PicturePanel->hide();
-  SchalterBildNr = Tag;
-}
-
-void TKalvatronForm::SchalterTextAendernPanelANClick() {
-  QLabel *an = SchalterTextAendernPanelAN, *aus = SchalterTextAendernPanelAUS;
-  if (SchalterArt == 201) {
-    const bool erhaben = an->frameShadow() == QFrame::Raised;
-    TasteSetzen(an, !erhaben, erhaben ? &Gruen : &Rot);
-  } else if (SchalterArt == 202) {
-    TasteSetzen(an, false);
-    TasteSetzen(aus, true);
-  }
-}
-
-void TKalvatronForm::SchalterTextAendernPanelAUSClick() {
-  TasteSetzen(SchalterTextAendernPanelAN, true);
-  TasteSetzen(SchalterTextAendernPanelAUS, false);
-}
-
-void TKalvatronForm::SchalterOKButtonClick() {
-  if (TSchalterElement *s = MarkierterSchalter()) {
-    const QList<QListWidgetItem *> gewaehlt = SchalterMagnetArtListBox->selectedItems();
-    if (!gewaehlt.isEmpty()) s->MagnetArtNummer = gewaehlt.first()->text().toInt();
-    s->Beschriftung = SchalterEdit->text();
-    s->TasterSchalter = SchalterArt;
-    s->ANTaste->setFont(SchalterTextAendernPanelAN->font());
-    s->SchriftFarbe = QColorZuTColor(SchalterTextAendernPanelAN->palette().color(QPalette::WindowText));
-    const QColor c = Hintergrund(SchalterTextAendernPanel);
-    s->Farbe = QColorZuTColor(c);
-    s->AussehenAnwenden();
-    s->BildNr = SchalterBildNr;
-    // the keys take the look of the chosen kind
-    if (s->TasterSchalter == 201) {
-      s->TasterAussehen();
-    } else {
-      s->ANTaste->Tag = 1;
-      s->ANTaste->BevelOuter = bvNone;
-    }
-    s->SetText(s->Beschriftung);
-    GleisplanGeaendert = true;
-  }
-  MarkenLoeschen();
-  SchalterGroupBox->hide();
-  PicturePanel->hide();
-}
-
-void TKalvatronForm::SchalterAbbrechenButtonClick() {
-  MarkenLoeschen();
-  SchalterGroupBox->hide();
-  PicturePanel->hide();
-}
-
-void TKalvatronForm::SchalterLoeschenButtonClick() {
-  if (TSchalterElement *s = MarkierterSchalter();
-      s && MessageDlg(QString::fromUtf8("Schalter Löschen ?"), mtConfirmation, mbYesNo) == mrYes) {
-    s->hide();
-    s->deleteLater();
-    GleisplanGeaendert = true;
-  }
-  MarkenLoeschen();
-  SchalterGroupBox->hide();
-  PicturePanel->hide();
-}

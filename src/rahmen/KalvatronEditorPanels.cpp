@@ -110,6 +110,17 @@ void TKalvatronForm::LokAnzeigeSettingsZeigen(TGleisBildElement *Element, QPoint
 
 void TKalvatronForm::HaltestelleAuswahlFuellen() { HaltestelleAuswahl->ListeFuellen(); }
 
+void TKalvatronForm::AblaufListeZeigen(TGleisBildElement *Element, QPoint Ort) {
+  TAblaufsteuerungPanel *liste = AblaufsteuerungPanel;
+  if (!liste) return;
+  liste->Element = Element;
+  liste->move(Ort);
+  liste->show();
+  liste->raise();
+  Farbe(liste, PanelFarbeAlsQColor());
+  liste->ListeFuellen();
+}
+
 void TKalvatronForm::KontaktNrAnpassenAnzeigen(bool Sichtbar) {
   QLabel *p = GleisKontaktNrAnpassenPanel;
   if (!Sichtbar) {

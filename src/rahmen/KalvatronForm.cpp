@@ -29,6 +29,7 @@
 #include "fahrzeuge/Zug.h"
 #include "gleisbild/CarSystemForm.h"
 #include "gleisbild/DrehscheibeForm.h"
+#include "gleisbild/ElementDialoge.h"
 #include "gleisbild/FormRuckmeldekontakte.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildSymbole.h"
@@ -709,35 +710,9 @@ void TKalvatronForm::DialogeErstellen() {
   FahrstrasseninHaltestellenEditorLabel->setGeometry(300, ClientOben() + 276, 400, 20);
   FahrstrasseninHaltestellenEditorLabel->hide();
 
-  // The switch dialog; the plan editor adds its other controls and handlers.
-  SchalterGroupBox = new QGroupBox("Schalter/Taster Einstellung", this);
-  SchalterGroupBox->setObjectName("SchalterGroupBox");
-  SchalterGroupBox->setGeometry(300, ClientOben() + 100, 300, 200);
-  auto *l = new QLabel("Magnetartikel Nr", SchalterGroupBox);
-  l->setGeometry(8, 18, 100, 16);
-  SchalterMagnetArtListBox = new QListWidget(SchalterGroupBox);
-  SchalterMagnetArtListBox->setObjectName("SchalterMagnetArtListBox");
-  SchalterMagnetArtListBox->setGeometry(8, 36, 60, 150);
-  SchalterGroupBox->hide();
-
-  // 11. The picture choice of the switch dialog.
-  PicturePanel = new QFrame(this);
-  PicturePanel->setObjectName("PicturePanel");
-  PicturePanel->setFrameShape(QFrame::StyledPanel);
-  PicturePanel->setAutoFillBackground(true);
-  PicturePanel->setGeometry(0, 0, 4 * 20 + 6, 2 * 22 + 6);
-  for (int i = 0; i < 4; ++i)
-    for (int r = 0; r < 2; ++r) {
-      auto *k = new QToolButton(PicturePanel);
-      k->setObjectName(QStringLiteral("PicturePanelKnopf%1").arg(2 * i + r));
-      k->setGeometry(3 + 20 * i, r == 0 ? 3 : 25, 20, 20);
-      k->setIcon(TastenImageList.Symbol(2 * i + r));
-      k->setIconSize(QSize(18, 18));
-      k->setAutoRaise(true);
-      k->setProperty("Tag", 2 * i);
-      PicturePanelKnopf[2 * i + r] = k;
-    }
-  PicturePanel->hide();
+  // The switch dialog, and (11.) its picture choice right after it.
+  SchalterGroupBox = new TSchalterDialog(this, ClientOben(), TastenImageList);
+  PicturePanel = SchalterGroupBox->PicturePanel;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -784,11 +759,7 @@ void TKalvatronForm::paintEvent(QPaintEvent *e) {
 void TKalvatronForm::showEvent(QShowEvent *e) {
   TFenster::showEvent(e);
   // The switch dialog's accessory list: "0" and 1..AnzahlMagnetArtikel.
-  if (SchalterMagnetArtListBox) {
-    SchalterMagnetArtListBox->clear();
-    SchalterMagnetArtListBox->addItem("0");
-    for (int n = 1; n <= AnzahlMagnetArtikel; ++n) SchalterMagnetArtListBox->addItem(QString::number(n));
-  }
+  if (SchalterGroupBox) SchalterGroupBox->MagnetArtListeFuellen(AnzahlMagnetArtikel);
   FahrzeugDienst().FahrzeugHilfeKontextSetzen(4080);
   TitelAktualisieren();
 }

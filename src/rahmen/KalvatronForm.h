@@ -49,7 +49,10 @@ class TGleisBildElement;
 class TKontaktNrAuswahlGroupBox;
 class TLokLeiste;
 class TMagnetArtNrAuswahlGroupBox;
+class TSchalterBildPanel;
+class TSchalterDialog;
 class TSettingsPanel;
+class TTextAendernDialog;
 class TUmkehrPanel;
 class TZug;
 
@@ -138,7 +141,6 @@ public:
   const QList<QObject *> &Komponenten() const { return FKomponenten.Komponenten(); }
   // Appends a component (its owner is the main window); a destroyed component leaves the list.
   void KomponenteHinzufuegen(QObject *Komponente) { FKomponenten.Hinzufuegen(Komponente); }
-  void KomponenteEntfernen(QObject *Komponente) { FKomponenten.Entfernen(Komponente); }
   // The component of that name (case-insensitive, as the window system compares), or nullptr.
   QObject *FindComponent(const QString &Name) const { return FKomponenten.FindComponent(Name); }
   // Any control, menu or menu item of the window by its name (menus, actions and tool-bar
@@ -213,6 +215,8 @@ public:
   void LokAnzeigeSettingsZeigen(TGleisBildElement *Element, QPoint Ort);
   // The stop picker refills its list (the stops editor made a stop in design mode).
   void HaltestelleAuswahlFuellen();
+  // The program list AblaufsteuerungPanel for a start button, at Ort of the main window.
+  void AblaufListeZeigen(TGleisBildElement *Element, QPoint Ort);
   // The renumbering notice shown (painted at once) or hidden.
   void KontaktNrAnpassenAnzeigen(bool Sichtbar);
   // The turntable-removal panel and the new-project box.
@@ -220,25 +224,6 @@ public:
   void DrehscheibeLoschenCanselButtonClick();
   void NeuesProjektGleisplanBitBtnClick();
   void NeuesProjektOhneGleisplanBitBtnClick();
-  // The text dialog and the switch dialog.
-  void TextAendernEditChange();
-  void TextAendernFarbeSpeedBClick();
-  void TextAendernFarbeButonSpeedBClick();
-  void TextAendernOkButtonClick();
-  void TextAendernabbrechenButtonClick();
-  void TextAendernLoeschenButtonClick();
-  void SchalterAuswahlRadioButtonTasterClick();
-  void SchalterAuswahlRadioButtonANAUSClick();
-  void SchalterEditChange();
-  void SchalterTextAendernFarbeSpeedBClick();
-  void SchalterTextAendernFarbeButonSpeedBClick();
-  void SchalterTextAendernPictureButonSpeedBClick();
-  void SchalterBildAuswahlClick(int Tag);
-  void SchalterTextAendernPanelANClick();
-  void SchalterTextAendernPanelAUSClick();
-  void SchalterOKButtonClick();
-  void SchalterAbbrechenButtonClick();
-  void SchalterLoeschenButtonClick();
 
   // ---- The operation popups (rahmen/KalvatronPopup.cpp) ----
   // The stop popup of a block display: the items are built (the display's offered routes are
@@ -402,11 +387,9 @@ public:
   QToolButton *IconFunktionsSpeedB[3] = {};
   QProgressBar *HaltestellenEintragenProgressBar = nullptr;
   QLabel *FahrstrasseninHaltestellenEditorLabel = nullptr;
-  // The switch dialog's accessory list and its picture choice (the dialog belongs to the editor).
-  QGroupBox *SchalterGroupBox = nullptr;
-  QListWidget *SchalterMagnetArtListBox = nullptr;
-  QFrame *PicturePanel = nullptr;
-  QToolButton *PicturePanelKnopf[8] = {};
+  // The switch dialog and its picture choice (gleisbild/ElementDialoge.h).
+  TSchalterDialog *SchalterGroupBox = nullptr;
+  TSchalterBildPanel *PicturePanel = nullptr;
   // The plan editor's panels and dialogs.
   TElementpanel *Elementpanel = nullptr;
   TSettingsPanel *SettingsPanel = nullptr;
@@ -415,20 +398,8 @@ public:
   QFrame *LokAnzeigeAuswahlPanel = nullptr;
   QLabel *LokanzeigerLabel = nullptr;
   QFrame *LokanzeigeAuswahlPanel[4] = {};
-  QGroupBox *TextAendernGroupBox = nullptr;
-  QLineEdit *TextAendernEdit = nullptr;
-  QLabel *TextAendernFontPanel = nullptr, *TextAendernFontLabel = nullptr;
-  QToolButton *TextAendernFarbeSpeedB = nullptr, *TextAendernFarbeButonSpeedB = nullptr;
-  QPushButton *TextAendernOkButton = nullptr, *TextAendernabbrechenButton = nullptr,
-              *TextAendernLoeschenButton = nullptr;
-  QLineEdit *SchalterEdit = nullptr;
-  QRadioButton *SchalterAuswahlRadioButtonTaster = nullptr, *SchalterAuswahlRadioButtonANAUS = nullptr;
-  QFrame *SchalterTextAendernPanel = nullptr;
-  QLabel *SchalterTextAendernImage = nullptr, *SchalterTextAendernPanelAN = nullptr,
-         *SchalterTextAendernPanelAUS = nullptr;
-  QToolButton *SchalterTextAendernFarbeSpeedB = nullptr, *SchalterTextAendernFarbeButonSpeedB = nullptr,
-              *SchalterTextAendernPictureButonSpeedB = nullptr;
-  QPushButton *SchalterOKButton = nullptr, *SchalterAbbrechenButton = nullptr, *SchalterLoeschenButton = nullptr;
+  // The text dialog (gleisbild/ElementDialoge.h).
+  TTextAendernDialog *TextAendernGroupBox = nullptr;
   // The block-display settings, the stop picker, the program list, the turntable-removal panel,
   // the new-project box and the renumbering notice.
   TLokAnzeigeSettings *LokAnzeigeSettings = nullptr;

@@ -4,15 +4,18 @@
 #include "fahrzeuge/ZugDateiFormat.h"
 #include "haltestellen/FahrstrasseLaufzeit.h"
 #include "haltestellen/HaltestellenZuge.h"
+#include "haltestellen/LokAnzeigeSettings.h"
 #include "haltestellen/ZugVerfolgungForm.h"
 #include "haltestellen/ZugsteuerungForm.h"
 #include "rahmen/DebugForm.h"
 #include "rahmen/InfoForm.h"
+#include "gleisbild/EditorPanels.h"
 #include "gleisbild/UmkehrPanel.h"
 #include "rahmen/KalvatronForm.h"
 #include "rahmen/LogBuchForm.h"
 #include "rahmen/SystemForm.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -85,6 +88,10 @@ void TRahmenHaltestellenDienst::MagnetArtikelListeFullen() {
 
 void TRahmenHaltestellenDienst::KontaktNrAnpassenAnzeigen(bool Sichtbar) {
   if (KalvatronForm) KalvatronForm->KontaktNrAnpassenAnzeigen(Sichtbar);
+}
+
+void TRahmenHaltestellenDienst::SettingsPanelVerbergen() {
+  if (KalvatronForm && KalvatronForm->SettingsPanel) KalvatronForm->SettingsPanel->hide();
 }
 
 void TRahmenHaltestellenDienst::HaltestelleAuswahlFuellen() {
@@ -311,6 +318,26 @@ void TRahmenGleisBildDienst::SignalTasteBearbeiten(TGleisBildElement *Element, i
 
 void TRahmenGleisBildDienst::ElementpanelAuswahlAufheben() {
   if (KalvatronForm) KalvatronForm->ElementpanelAuswahlAufheben();
+}
+
+void TRahmenGleisBildDienst::HaltestelleAuswahlVerbergen() {
+  if (KalvatronForm && KalvatronForm->HaltestelleAuswahl) KalvatronForm->HaltestelleAuswahl->hide();
+}
+
+void TRahmenGleisBildDienst::AblaufListeZeigen(TGleisBildElement *Element, QPoint Ort) {
+  if (KalvatronForm) KalvatronForm->AblaufListeZeigen(Element, Ort);
+}
+
+void TRahmenGleisBildDienst::DrehscheibeFensterOeffnen() {
+  if (KalvatronForm && KalvatronForm->DrehscheibeOffnenMenu) KalvatronForm->DrehscheibeOffnenMenu->trigger();
+}
+
+void TRahmenGleisBildDienst::DrehscheibeLoeschenFragen(QPoint Ort) {
+  if (!KalvatronForm || !KalvatronForm->DrehscheibeloschenPanel) return;
+  QFrame *panel = KalvatronForm->DrehscheibeloschenPanel;
+  panel->move(Ort);
+  panel->show();
+  panel->raise();
 }
 
 void TRahmenGleisBildDienst::GleisBildPopup(TGleisBildElement *Element, QPoint Ort) {

@@ -37,6 +37,7 @@ public:
   void MagnetArtikelListeFullen() override;
   void KontaktNrAnpassenAnzeigen(bool Sichtbar) override;
   void HaltestelleAuswahlFuellen() override;
+  void SettingsPanelVerbergen() override;
   void ZugeInAutomaticAktivAnzeigen(qint32 Anzahl) override;
   void ZugverfolgungHinweisSetzen(const QString &Hinweis) override;
   QRect LokBtnPanelRechteck() override;
@@ -103,6 +104,10 @@ public:
   void LokAnzeigeSettingsZeigen(TGleisBildElement *Element, QPoint Ort) override;
   void SignalTasteBearbeiten(TGleisBildElement *Element, int Tag) override;
   void ElementpanelAuswahlAufheben() override;
+  void HaltestelleAuswahlVerbergen() override;
+  void AblaufListeZeigen(TGleisBildElement *Element, QPoint Ort) override;
+  void DrehscheibeFensterOeffnen() override;
+  void DrehscheibeLoeschenFragen(QPoint Ort) override;
   // The main window's UmkehrPanel and its button SpeedBRMKontakte.
   void UmkehrPanelZeigen(TGleisBildElement *Element, QPoint Ort) override;
   void UmkehrPanelVerbergen() override;

@@ -6,6 +6,7 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "gleisbild/ElementDialoge.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "gleisbild/GleisplanDatei.h"
 #include "haltestellen/FahrstrasseCheckForm.h"

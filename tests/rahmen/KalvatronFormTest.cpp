@@ -11,6 +11,7 @@
 #include "core/Einstellungen.h"
 #include "rahmen/LogBuchForm.h"
 #include "fahrzeuge/FahrzeugForm.h"
+#include "gleisbild/ElementDialoge.h"
 #include "gleisbild/GleisBildSymbole.h"
 #include "plattform/Hilfe.h"
 
@@ -226,8 +227,8 @@ TEST_F(FrameTest, ShowingTheWindowFillsTheSwitchAccessoryList) {
   KalvatronForm->hide();
   KalvatronForm->show();
   QStringList eintraege;
-  for (int i = 0; i < KalvatronForm->SchalterMagnetArtListBox->count(); ++i)
-    eintraege << KalvatronForm->SchalterMagnetArtListBox->item(i)->text();
+  for (int i = 0; i < KalvatronForm->SchalterGroupBox->SchalterMagnetArtListBox->count(); ++i)
+    eintraege << KalvatronForm->SchalterGroupBox->SchalterMagnetArtListBox->item(i)->text();
   EXPECT_EQ(eintraege, (QStringList{"0", "1", "2", "3"}));
   EXPECT_EQ(Nachbarn.HilfeKontext, 4080);
 }
@@ -286,8 +287,8 @@ TEST_F(FrameTest, ImageListsHaveTheAddressedPictures) {
   EXPECT_FALSE(LokBildStandard.isNull());
   // The picture choice of the switch dialog: column i has pictures 2i and 2i+1, both with Tag 2i.
   for (int i = 0; i < 4; ++i) {
-    QToolButton *o = KalvatronForm->PicturePanelKnopf[2 * i];
-    QToolButton *u = KalvatronForm->PicturePanelKnopf[2 * i + 1];
+    QToolButton *o = KalvatronForm->PicturePanel->PicturePanelKnopf[2 * i];
+    QToolButton *u = KalvatronForm->PicturePanel->PicturePanelKnopf[2 * i + 1];
     EXPECT_EQ(o->geometry(), QRect(3 + 20 * i, 3, 20, 20));
     EXPECT_EQ(u->geometry(), QRect(3 + 20 * i, 25, 20, 20));
     EXPECT_EQ(o->property("Tag").toInt(), 2 * i);

@@ -11,6 +11,7 @@
 #include "core/Einstellungen.h"
 #include "core/HauptfensterDaten.h"
 #include "gleisbild/EditorPanels.h"
+#include "gleisbild/ElementDialoge.h"
 #include "gleisbild/GleisBild.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
@@ -792,20 +793,20 @@ TEST_F(EditorTest, OneTextOrSwitchIsEditedAtATime) {
   const QFont schriftA = a->font();
   QTest::mouseClick(a, Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_TRUE(a->InBearbeitung && Sichtbar(F->TextAendernGroupBox));
-  EXPECT_EQ(F->TextAendernEdit->text(), "Nord");
+  EXPECT_EQ(F->TextAendernGroupBox->TextAendernEdit->text(), "Nord");
   // dismissed by a click on the empty plan: no mark stays
   Zelle(40, 25);
   EXPECT_FALSE(a->InBearbeitung || Sichtbar(F->TextAendernGroupBox));
   // the other label edited with a new font and text: the first keeps its own
   QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5));
-  F->TextAendernEdit->setText("Sueden");
-  EXPECT_EQ(F->TextAendernFontPanel->text(), "Sue...");
+  F->TextAendernGroupBox->TextAendernEdit->setText("Sueden");
+  EXPECT_EQ(F->TextAendernGroupBox->TextAendernFontPanel->text(), "Sue...");
   TDialogAntwort schrift;
   schrift.Ergebnis = mrOk;
   schrift.Schrift = QFont("DejaVu Serif", 14);
   Programm.Dialoge.ErwarteDialog(TDialogTyp::Schrift, schrift);
-  F->TextAendernFarbeSpeedB->click();
-  F->TextAendernOkButton->click();
+  F->TextAendernGroupBox->TextAendernFarbeSpeedB->click();
+  F->TextAendernGroupBox->TextAendernOkButton->click();
   EXPECT_EQ(b->Caption, "Sueden");
   EXPECT_EQ(b->SchriftGroesse, 14);
   EXPECT_EQ(a->Caption, "Nord");
@@ -816,7 +817,7 @@ TEST_F(EditorTest, OneTextOrSwitchIsEditedAtATime) {
   QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_FALSE(a->InBearbeitung);
   Programm.Dialoge.Erwarte("Textelement Löschen ?", mrYes);
-  F->TextAendernLoeschenButton->click();
+  F->TextAendernGroupBox->TextAendernLoeschenButton->click();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(TTextElement::AlleTexte().contains(a));
   EXPECT_FALSE(TTextElement::AlleTexte().contains(b));
@@ -837,16 +838,16 @@ TEST_F(EditorTest, OneTextOrSwitchIsEditedAtATime) {
   EXPECT_FALSE(s1->InBearbeitung);
   EXPECT_TRUE(s2->InBearbeitung);
   // OK with an entry chosen gives only the opened switch the number
-  F->SchalterMagnetArtListBox->clear();
-  F->SchalterMagnetArtListBox->addItems({"0", "1", "2", "3", "4", "5", "6", "7", "8"});
-  F->SchalterMagnetArtListBox->item(8)->setSelected(true);
-  F->SchalterOKButton->click();
+  F->SchalterGroupBox->SchalterMagnetArtListBox->clear();
+  F->SchalterGroupBox->SchalterMagnetArtListBox->addItems({"0", "1", "2", "3", "4", "5", "6", "7", "8"});
+  F->SchalterGroupBox->SchalterMagnetArtListBox->item(8)->setSelected(true);
+  F->SchalterGroupBox->SchalterOKButton->click();
   EXPECT_EQ(s2->MagnetArtNummer, 8);
   EXPECT_EQ(s1->MagnetArtNummer, 3);
   QTest::mouseClick(s1->ANTaste, Qt::LeftButton, {}, QPoint(3, 3));
   QTest::mouseClick(s2->ANTaste, Qt::LeftButton, {}, QPoint(3, 3));
   Programm.Dialoge.Erwarte("Schalter Löschen ?", mrYes);
-  F->SchalterLoeschenButton->click();
+  F->SchalterGroupBox->SchalterLoeschenButton->click();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(TSchalterElement::AlleSchalter().contains(s1));
   EXPECT_FALSE(TSchalterElement::AlleSchalter().contains(s2));
@@ -875,10 +876,10 @@ TEST_F(EditorTest, TheFontChoiceColoursTheTextAndTheSwitchCaption) {
     QTest::mouseClick(t, Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_TRUE(t->InBearbeitung);
     Programm.Dialoge.ErwarteDialog(TDialogTyp::Schrift, schrift);
-    F->TextAendernFarbeSpeedB->click();
+    F->TextAendernGroupBox->TextAendernFarbeSpeedB->click();
     ASSERT_FALSE(Programm.Dialoge.Gezeigt().isEmpty());
     EXPECT_EQ(Programm.Dialoge.Gezeigt().last().Farbe, Blau);
-    F->TextAendernOkButton->click();
+    F->TextAendernGroupBox->TextAendernOkButton->click();
     EXPECT_EQ(TColorZuQColor(t->SchriftFarbe), Ok ? Gruen : Blau);
     // and the label is drawn in it
     const QImage bild = t->grab().toImage();
@@ -901,9 +902,9 @@ TEST_F(EditorTest, TheFontChoiceColoursTheTextAndTheSwitchCaption) {
     QTest::mouseClick(s->ANTaste, Qt::LeftButton, {}, QPoint(3, 3));
     ASSERT_TRUE(s->InBearbeitung);
     Programm.Dialoge.ErwarteDialog(TDialogTyp::Schrift, schrift);
-    F->SchalterTextAendernFarbeSpeedB->click();
+    F->SchalterGroupBox->SchalterTextAendernFarbeSpeedB->click();
     EXPECT_EQ(Programm.Dialoge.Gezeigt().last().Farbe, Blau);
-    F->SchalterOKButton->click();
+    F->SchalterGroupBox->SchalterOKButton->click();
     EXPECT_EQ(TColorZuQColor(s->SchriftFarbe), Ok ? Gruen : Blau);
     EXPECT_EQ(s->ANTaste->palette().color(QPalette::WindowText), Ok ? Gruen : Blau);
     EXPECT_EQ(Programm.Dialoge.OffeneErwartungen(), 0);
@@ -1052,31 +1053,31 @@ TEST_F(EditorTest, SwitchDialogChangesKindTextPictureAndColourOfTheOpenedSwitchO
   s->show();
   QTest::mouseClick(s->ANTaste, Qt::LeftButton, {}, QPoint(3, 3));
   ASSERT_TRUE(s->InBearbeitung && Sichtbar(F->SchalterGroupBox));
-  EXPECT_TRUE(F->SchalterAuswahlRadioButtonANAUS->isChecked());
-  EXPECT_FALSE(Sichtbar(F->SchalterEdit));
+  EXPECT_TRUE(F->SchalterGroupBox->SchalterAuswahlRadioButtonANAUS->isChecked());
+  EXPECT_FALSE(Sichtbar(F->SchalterGroupBox->SchalterEdit));
   // "Taster": one key whose width follows the text
-  F->SchalterAuswahlRadioButtonTaster->click();
+  F->SchalterGroupBox->SchalterAuswahlRadioButtonTaster->click();
   EXPECT_EQ(SchalterArt, 201);
-  EXPECT_TRUE(Sichtbar(F->SchalterEdit));
-  EXPECT_FALSE(Sichtbar(F->SchalterTextAendernPanelAUS));
+  EXPECT_TRUE(Sichtbar(F->SchalterGroupBox->SchalterEdit));
+  EXPECT_FALSE(Sichtbar(F->SchalterGroupBox->SchalterTextAendernPanelAUS));
   for (const QString &t : {QString("L"), QString("Licht Halle"), QString(60, QChar('W'))}) {
-    const int vorher = F->SchalterTextAendernPanel->width(), vorherAn = F->SchalterTextAendernPanelAN->width();
-    F->SchalterEdit->setText(t);
-    const int w = QFontMetrics(F->SchalterTextAendernPanelAN->font()).horizontalAdvance(t);
-    EXPECT_EQ(F->SchalterTextAendernPanel->width(), w < 16 ? 46 : w < 100 ? w + 34 : vorher) << t.toStdString();
-    EXPECT_EQ(F->SchalterTextAendernPanelAN->width(), w < 16 ? 20 : w < 100 ? w + 6 : vorherAn) << t.toStdString();
-    EXPECT_EQ(F->SchalterTextAendernPanelAN->text(), t);
+    const int vorher = F->SchalterGroupBox->SchalterTextAendernPanel->width(), vorherAn = F->SchalterGroupBox->SchalterTextAendernPanelAN->width();
+    F->SchalterGroupBox->SchalterEdit->setText(t);
+    const int w = QFontMetrics(F->SchalterGroupBox->SchalterTextAendernPanelAN->font()).horizontalAdvance(t);
+    EXPECT_EQ(F->SchalterGroupBox->SchalterTextAendernPanel->width(), w < 16 ? 46 : w < 100 ? w + 34 : vorher) << t.toStdString();
+    EXPECT_EQ(F->SchalterGroupBox->SchalterTextAendernPanelAN->width(), w < 16 ? 20 : w < 100 ? w + 6 : vorherAn) << t.toStdString();
+    EXPECT_EQ(F->SchalterGroupBox->SchalterTextAendernPanelAN->text(), t);
   }
-  F->SchalterEdit->setText("Licht");
+  F->SchalterGroupBox->SchalterEdit->setText("Licht");
   // the key preview toggles raised and red / lowered and green
-  EXPECT_EQ(F->SchalterTextAendernPanelAN->frameShadow(), QFrame::Raised);
-  QTest::mouseClick(F->SchalterTextAendernPanelAN, Qt::LeftButton, {}, QPoint(3, 3));
-  EXPECT_EQ(F->SchalterTextAendernPanelAN->frameShadow(), QFrame::Sunken);
-  EXPECT_EQ(F->SchalterTextAendernPanelAN->palette().color(QPalette::Window), QColor(0, 128, 0));
+  EXPECT_EQ(F->SchalterGroupBox->SchalterTextAendernPanelAN->frameShadow(), QFrame::Raised);
+  QTest::mouseClick(F->SchalterGroupBox->SchalterTextAendernPanelAN, Qt::LeftButton, {}, QPoint(3, 3));
+  EXPECT_EQ(F->SchalterGroupBox->SchalterTextAendernPanelAN->frameShadow(), QFrame::Sunken);
+  EXPECT_EQ(F->SchalterGroupBox->SchalterTextAendernPanelAN->palette().color(QPalette::Window), QColor(0, 128, 0));
   // the picture choice: shown beside its button, a button takes its Tag
-  F->SchalterTextAendernPictureButonSpeedB->click();
+  F->SchalterGroupBox->SchalterTextAendernPictureButonSpeedB->click();
   ASSERT_TRUE(Sichtbar(F->PicturePanel));
-  F->PicturePanelKnopf[5]->click(); // the second row of the third column: Tag 4
+  F->PicturePanel->PicturePanelKnopf[5]->click(); // the second row of the third column: Tag 4
   EXPECT_FALSE(Sichtbar(F->PicturePanel));
   EXPECT_EQ(SchalterBildNr, 4);
   // colour
@@ -1084,10 +1085,10 @@ TEST_F(EditorTest, SwitchDialogChangesKindTextPictureAndColourOfTheOpenedSwitchO
   farbe.Ergebnis = mrOk;
   farbe.Farbe = QColor(0, 0, 255);
   Programm.Dialoge.ErwarteDialog(TDialogTyp::Farbe, farbe);
-  F->SchalterTextAendernFarbeButonSpeedB->click();
+  F->SchalterGroupBox->SchalterTextAendernFarbeButonSpeedB->click();
   // OK without a chosen number keeps the element's number
-  F->SchalterMagnetArtListBox->clearSelection();
-  F->SchalterOKButton->click();
+  F->SchalterGroupBox->SchalterMagnetArtListBox->clearSelection();
+  F->SchalterGroupBox->SchalterOKButton->click();
   EXPECT_EQ(s->TasterSchalter, 201);
   EXPECT_EQ(s->Beschriftung, "Licht");
   EXPECT_EQ(s->BildNr, 4);
@@ -1098,8 +1099,8 @@ TEST_F(EditorTest, SwitchDialogChangesKindTextPictureAndColourOfTheOpenedSwitchO
   EXPECT_TRUE(GleisplanGeaendert);
   // Abbrechen changes nothing
   QTest::mouseClick(s->ANTaste, Qt::LeftButton, {}, QPoint(3, 3));
-  F->SchalterEdit->setText("Anders");
-  F->SchalterAbbrechenButton->click();
+  F->SchalterGroupBox->SchalterEdit->setText("Anders");
+  F->SchalterGroupBox->SchalterAbbrechenButton->click();
   EXPECT_EQ(s->Beschriftung, "Licht");
   EXPECT_FALSE(Sichtbar(F->SchalterGroupBox));
 }

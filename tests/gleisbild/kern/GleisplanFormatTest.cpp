@@ -191,3 +191,124 @@ TEST(GleisplanFormat, AbgeschnittenAnJederZeile) {
     }
   }
 }
+
+TEST(GleisplanFormat, SchreibtDieZeilenDieEsGelesenHat) {
+  // A plan in the form this program writes it: read and written again, line for line. Every kind
+  // of record, both inversion flags, a program name, a turntable and labels and switches with
+  // named and numbered colours.
+  const QStringList label2 = {"00300001000006000022", "", "MS Sans Serif", "008", "$00123456", "FFFF", "clBtnFace"};
+  QStringList z = Plan({Satz("Element_Gleis_021_0002_0003", 21, 2, 3, 5),
+                        Satz("Element_Weiche_062_0003_0003", 62, 60, 33, 96, 12, "110", QString(), "Prog Süd"),
+                        Satz("Element_LokAnz_099_0010_0004", 101, 10, 4)},
+                       {Label, label2}, {Taster, Schalter});
+  z[2 + 45] = "Drehscheibe";
+  z[2 + 46] = "120";
+  z[2 + 47] = "045";
+  const TGleisplanInhalt p = GleisplanLesen(z, Spalten, RasterZeilen);
+  ASSERT_TRUE(p.Fehlerfrei());
+  EXPECT_TRUE(p.DrehscheibeVorhanden);
+  EXPECT_EQ(p.DrehscheibeLinks, 120);
+  EXPECT_EQ(p.DrehscheibeOben, 45);
+  EXPECT_EQ(GleisplanZeilen(p), z);
+}
+
+TEST(GleisplanFormat, GeschriebeneSaetzeLiestDerLeserGleich) {
+  // Records as the plan gathers them, written and read back: the same values, field by field, for
+  // each section; and an empty plan gives the seven lines of a new plan.
+  TGleisplanInhalt a;
+  TGleisplanElement e;
+  e.Name = "Element_Signal_003_0004_0005";
+  e.GleisBildNr = 3;
+  e.GleisKontaktNr = 17;
+  e.MagnetArtNr = 250;
+  e.Stellung = 1;
+  e.StellungDrehen = true;
+  e.NichtRelevant2 = true;
+  e.HaltestelleNr = 4;
+  e.StellungDrehen1 = true;
+  e.MagnetArtNr0 = 8;
+  e.MagnetArtNr1 = 9;
+  e.PosX = 4;
+  e.PosY = 5;
+  a.Elemente << e;
+  TGleisplanText t;
+  t.Links = 640, t.Oben = 12, t.Breite = 95, t.Hoehe = 20;
+  t.Text = "Gleis 1 – Nord";
+  t.SchriftName = "Arial";
+  t.SchriftGroesse = 12;
+  t.SchriftFarbe = clRed;
+  t.SchriftStil = 5;
+  t.Farbe = TColor(0x00ABCDEF);
+  a.Texte << t;
+  TGleisplanSchalter s;
+  s.Links = 7, s.Oben = 480;
+  s.TasterSchalter = 202;
+  s.BildNr = 6;
+  s.MagnetArtNummer = 123;
+  s.Farbe = clLime;
+  s.SchriftGroesse = 9;
+  s.SchriftFarbe = clNavy;
+  s.SchriftStil = 8;
+  s.SchriftName = "Courier New";
+  s.Beschriftung = "AN";
+  a.Schalter << s;
+  a.DrehscheibeLinks = 300;
+  a.DrehscheibeOben = 7;
+
+  const TGleisplanInhalt b = GleisplanLesen(GleisplanZeilen(a), Spalten, RasterZeilen);
+  ASSERT_TRUE(b.Fehlerfrei());
+  EXPECT_EQ(b.Version, 23);
+  ASSERT_EQ(b.Elemente.size(), 1);
+  const TGleisplanElement &e2 = b.Elemente[0];
+  EXPECT_EQ(e2.Name, e.Name);
+  EXPECT_EQ((QList<qint32>{e2.GleisBildNr, e2.GleisKontaktNr, e2.MagnetArtNr, e2.Stellung, e2.HaltestelleNr,
+                           e2.MagnetArtNr0, e2.MagnetArtNr1, e2.PosX, e2.PosY}),
+            (QList<qint32>{3, 17, 250, 1, 4, 8, 9, 4, 5}));
+  EXPECT_EQ((QList<bool>{e2.StellungDrehen, e2.NichtRelevant1, e2.NichtRelevant2, e2.StellungDrehen0,
+                         e2.StellungDrehen1}),
+            (QList<bool>{true, false, true, false, true}));
+  ASSERT_EQ(b.Texte.size(), 1);
+  const TGleisplanText &t2 = b.Texte[0];
+  EXPECT_EQ((QList<qint32>{t2.Links, t2.Oben, t2.Breite, t2.Hoehe, t2.SchriftGroesse}),
+            (QList<qint32>{640, 12, 95, 20, 12}));
+  EXPECT_EQ(t2.Text, t.Text);
+  EXPECT_EQ(t2.SchriftName, "Arial");
+  EXPECT_EQ(t2.SchriftFarbe, clRed);
+  EXPECT_EQ(t2.SchriftStil, 5);
+  EXPECT_EQ(t2.Farbe, TColor(0x00ABCDEF));
+  ASSERT_EQ(b.Schalter.size(), 1);
+  const TGleisplanSchalter &s2 = b.Schalter[0];
+  EXPECT_EQ((QList<qint32>{s2.Links, s2.Oben, s2.TasterSchalter, s2.BildNr, s2.MagnetArtNummer, s2.SchriftGroesse}),
+            (QList<qint32>{7, 480, 202, 6, 123, 9}));
+  EXPECT_EQ(s2.Farbe, clLime);
+  EXPECT_EQ(s2.SchriftFarbe, clNavy);
+  EXPECT_EQ(s2.SchriftStil, 8);
+  EXPECT_EQ(s2.SchriftName, "Courier New");
+  EXPECT_EQ(s2.Beschriftung, "AN");
+  EXPECT_FALSE(b.DrehscheibeVorhanden);
+  EXPECT_EQ(b.DrehscheibeLinks, 300);
+  EXPECT_EQ(b.DrehscheibeOben, 7);
+
+  EXPECT_EQ(GleisplanZeilen(TGleisplanInhalt{}),
+            (QStringList{Kopf, "Anzahl elemente : 000", "Keine Drehscheibe", "100", "100", "000 Anzahl texte",
+                         "000 Anzahl Schalter"}));
+}
+
+TEST(GleisplanFormat, NegativeOrteWerdenAlsNullGeschrieben) {
+  // A label or switch dragged past the top or left edge: "0000-12" could not be read back, so
+  // places and sizes below 0 are written as 0 and the plan reads without an error.
+  TGleisplanInhalt a;
+  TGleisplanText t;
+  t.Links = -5, t.Oben = -12, t.Breite = 40, t.Hoehe = -1;
+  a.Texte << t;
+  TGleisplanSchalter s;
+  s.Links = -1, s.Oben = 30;
+  a.Schalter << s;
+  const QStringList z = GleisplanZeilen(a);
+  EXPECT_EQ(z[6], "00000000000004000000");
+  EXPECT_EQ(z[14], "0000000030");
+  const TGleisplanInhalt b = GleisplanLesen(z, Spalten, RasterZeilen);
+  EXPECT_TRUE(b.Fehlerfrei());
+  ASSERT_EQ(b.Texte.size(), 1);
+  EXPECT_EQ((QList<qint32>{b.Texte[0].Links, b.Texte[0].Oben, b.Texte[0].Hoehe}), (QList<qint32>{0, 0, 0}));
+}

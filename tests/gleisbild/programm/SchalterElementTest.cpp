@@ -5,6 +5,7 @@
 #include "core/Einstellungen.h"
 #include "rahmen/KalvatronForm.h"
 #include "core/Nachrichten.h"
+#include "gleisbild/ElementDialoge.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "gleisbild/SchalterElement.h"
 #include "gleisbild/TextElement.h"
@@ -122,9 +123,8 @@ TEST_F(SchalterElementTest, NamenBleibenEindeutig) {
 }
 
 TEST_F(SchalterElementTest, EntwurfOeffnetDenDialogMitDenPassendenZeilen) {
-  if (!KalvatronForm->SchalterMagnetArtListBox)
-    KalvatronForm->SchalterMagnetArtListBox = new QListWidget(KalvatronForm);
-  QListWidget *l = KalvatronForm->SchalterMagnetArtListBox;
+  ASSERT_NE(KalvatronForm->SchalterGroupBox, nullptr);
+  QListWidget *l = KalvatronForm->SchalterGroupBox->SchalterMagnetArtListBox;
   l->setSelectionMode(QAbstractItemView::MultiSelection);
   l->clear();
   l->addItems({"0", "12", "3", "12"});
