@@ -271,6 +271,7 @@ public:
   void ListeAngehaengt(TEcosListe Liste, const QString &Zeile) override;
   void ListeGeleert(TEcosListe Liste) override;
   void CentraleUnbekannt() override;
+  void VerbindungVerloren() override;
   void StationVerbunden() override;
   void StationGetrennt() override;
   void VerbindenFehlgeschlagen() override;

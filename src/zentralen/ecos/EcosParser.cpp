@@ -583,6 +583,11 @@ bool TEcosParser::GetAntwort(int Ende) {
       int Richtung = 0;
       if (!EcosZahl(KlammerWert(L).trimmed(), Richtung)) return false;
       Z.LokDir_Setzen(Spalten(L, 1, 4), Richtung);
+    } else if (Erfolg && !Protokoll && Spalten(L, 6, 6) == QLatin1String("speed[")) {
+      // get(<id>, dir, speed) of the log-on: the speed the station has.
+      int Speed = 0;
+      if (!EcosZahl(KlammerWert(L).trimmed(), Speed)) return false;
+      Z.LokSpeed_Setzen(Spalten(L, 1, 4), Speed);
     }
     Anhaengen(TEcosListe::LokMemo, L);
     return true;

@@ -21,7 +21,7 @@
 //   "<EVENT 1..." block (feedback modules, locos) ObjektEvent: S88Gemeldet, speed and direction
 //   "IP <address> verbunden" (the window's own)  InfoMemo
 //   "<REPLY set(1, stop)>", "<REPLY set(1, go)>" InfoMemo "STOP"/"GO", PowerGemeldet
-//   "<REPLY get(1, info)>", get protocol / dir   GetAntwort
+//   "<REPLY get(1, info)>", get protocol / dir   GetAntwort (a dir reply's speed lines too)
 //   "<REPLY get(1, status)>"                     GetAntwort: as the station's power event
 //   "<REPLY get(<module>, state)>"               GetAntwort: as the module's state event
 //   the five bulk reply headers                  ErfassungStarten: capture into its list

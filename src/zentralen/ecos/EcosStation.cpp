@@ -86,13 +86,18 @@ void TEcosStation::VerbundenGemeldet() {
 }
 
 void TEcosStation::ClientSocketDisconnect() {
-  // A lost or closed connection: the worker, the log-on and the capture state stop here.
+  // A lost or closed connection: the worker, the log-on and the capture state stop here. The
+  // disconnect clears EC2Verbunden before the socket closes: still set, the connection was lost.
+  const bool Verloren = EC2Verbunden;
+  if (FLokEinlesenLaeuft)
+    LokEinlesenVerwerfen(QStringLiteral("Verbindung beim Einlesen der Loks getrennt"));
   ClientThread.Beenden();
   EC2RegistrierenTimer.SetEnabled(false);
   Parser.ZustandZuruecksetzen();
   AnmeldungZuruecksetzen();
   Parser.EigeneZeile(QStringLiteral("Nicht verbunden"));
   EC2Verbunden = false;
+  if (Verloren) FZiel.VerbindungVerloren();
   FZiel.StationGetrennt();
 }
 
@@ -127,6 +132,8 @@ void TEcosStation::AlleLoksAnmelden() {
     if (!E.InDatenbank) continue;
     E.Angemeldet = true;
     Senden(QStringLiteral("request(") + E.ID + QStringLiteral(", view)"));
+    // Direction first: a reported change of direction stops the train in the program.
+    Senden(QStringLiteral("get(") + E.ID + QStringLiteral(", dir, speed)"));
   }
   if (LokListe.isEmpty()) return;
   LetzteLokID = LokListe.last().ID;
@@ -313,11 +320,12 @@ void TEcosStation::LoksEinlesenID_Adresse_Name(const TEcosEnde &Ende) {
     if (Neu.isEmpty() && !Zeilen.isEmpty()) {
       LogBuchEintrag(Station + QStringLiteral(" : keine Lok der Antwort lesbar, Lokliste bleibt"), 1);
     } else {
+      // The file is written once the protocols are in as well.
+      LokEinlesenBeginnen();
       LokListe = Neu;
       LokListeUnsicher = false;
       LokModell.Geaendert();
       FZiel.LokAnzahlZeigen(QStringLiteral("Loks eingelesen : %1").arg(LokListe.size()));
-      Save_LokListe();
     }
   }
   LokAdressenEingelesen = true;
@@ -328,6 +336,7 @@ void TEcosStation::LoksEinlesenID_Protocol(const TEcosEnde &Ende) {
     LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Lok-Protokolle nicht eingelesen (") +
                        Ende.Zeile + QLatin1Char(')'),
                    1);
+    if (FLokEinlesenLaeuft) LokEinlesenVerwerfen(QStringLiteral("Lok-Protokolle nicht eingelesen"));
   } else if (!LokListe.isEmpty()) {
     // Each line names its locomotive: the station's lists are not sorted.
     for (const QString &Z : Parser.ProtocolMemo()) {
@@ -339,8 +348,33 @@ void TEcosStation::LoksEinlesenID_Protocol(const TEcosEnde &Ende) {
     }
   }
   LokProtokolleEingelesen = true;
+  if (!Ende.Fehler()) LokEinlesenBeenden();
   FZiel.LokDatenGeaendert();
   if (!Ende.Fehler()) Save_LokListe();
+}
+
+void TEcosStation::LokEinlesenBeginnen() {
+  if (FLokEinlesenLaeuft) return; // the list from before the first part stays the one to put back
+  FLokEinlesenLaeuft = true;
+  FLokListeVorher = LokListe;
+  FLokListeUnsicherVorher = LokListeUnsicher;
+}
+
+void TEcosStation::LokEinlesenBeenden() {
+  FLokEinlesenLaeuft = false;
+  FLokListeVorher.clear();
+}
+
+void TEcosStation::LokEinlesenVerwerfen(const QString &Grund) {
+  FLokEinlesenLaeuft = false;
+  LokListe = FLokListeVorher;
+  LokListeUnsicher = FLokListeUnsicherVorher;
+  FLokListeVorher.clear();
+  LokModell.Geaendert();
+  LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Grund +
+                     QStringLiteral(", Lokliste und Datei bleiben wie vorher"),
+                 1);
+  FZiel.LokEinlesenFertig(true); // the menu is usable again, the waiting note goes
 }
 
 void TEcosStation::LokProtokol_Einfugen(const QString &Id, const QString &Protokoll) {

@@ -80,6 +80,8 @@ void TEcosStation::S88Einlesen() {
 // ------------------------------------------------------------------ imports the user starts
 
 void TEcosStation::AlleLokDatenAbfragen() {
+  if (!EC2Verbunden || LokListe.isEmpty()) return;
+  LokEinlesenBeginnen();
   const QString Beschreibung = QString::fromLatin1(FV.LokBeschreibungWort);
   for (const TZentraleLokEintrag &E : LokListe) {
     Senden(QStringLiteral("get(") + E.ID + QStringLiteral(", addr)"));
@@ -206,6 +208,7 @@ void TEcosStation::LokBeschreibungGemeldet(const QString &Zeile) {
   LokModell.Geaendert();
   if (LokListe.isEmpty() || Id != LetzteLokID) return;
   // The description of the last locomotive ends the whole-list import.
+  LokEinlesenBeenden();
   Save_LokListe();
   FZiel.ZeileGenommen(QStringLiteral("MessageRecieve_LOCODESC ") + QString::fromLatin1(FV.Kennung) +
                       QStringLiteral("LOKSLetztelocodesc ") + Id);

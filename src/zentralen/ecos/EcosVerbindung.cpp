@@ -98,7 +98,9 @@ void TEcosVerbindung::Pumpen() {
     SchliessenWennLeer();
     return;
   }
-  if (FUnbeantwortet > 0) return; // the station has not answered the previous chunk yet
+  // The station has not answered the previous chunk yet. A disconnect after the station left a
+  // chunk unanswered sends the rest without waiting.
+  if (FUnbeantwortet > 0 && !(FSchliessen && FStill)) return;
   BlockSchreiben();
 }
 
@@ -118,17 +120,16 @@ void TEcosVerbindung::BlockSchreiben() {
 
 void TEcosVerbindung::Leeren() {
   bool Still = false; // the station left a chunk unanswered: the rest goes without waiting
-  QElapsedTimer Uhr;
-  Uhr.start();
   while (IstVerbunden()) {
     if (FSocket->bytesToWrite() > 0) {
       if (!FSocket->waitForBytesWritten(1000)) break;
-      Uhr.restart();
+      FAntwortUhr.start();
       continue;
     }
     if (FAusgang.empty()) break;
     if (FUnbeantwortet > 0 && !Still) {
-      const qint64 Rest = AntwortFristMs - Uhr.elapsed();
+      // As without the wait: counted from the chunk's write or the last line of a reply.
+      const qint64 Rest = AntwortFristMs - FAntwortUhr.elapsed();
       // The read event counts the replies (and may send the next chunk itself).
       if (Rest > 0 && AufAntwortWarten(*FSocket, int(Rest))) continue;
       if (FUnbeantwortet == 0 || !IstVerbunden()) continue;
@@ -138,7 +139,6 @@ void TEcosVerbindung::Leeren() {
     }
     FUnbeantwortet = 0;
     BlockSchreiben();
-    Uhr.restart();
   }
 }
 
@@ -173,6 +173,9 @@ void TEcosVerbindung::AntwortenZaehlen(const QStringList &Zeilen) {
   const auto Beantwortet = [this] {
     if (FUnbeantwortet > 0) --FUnbeantwortet;
   };
+  // Whether a line of a reply came: its header, a line of its body or its end line. Events and
+  // lines outside every block say nothing about the commands.
+  bool Antwortet = false;
   for (const QString &Z : Zeilen) {
     if (Z.startsWith(QLatin1String("<REPLY"))) {
       // A reply never holds another reply: one whose end line got lost is over.
@@ -182,6 +185,7 @@ void TEcosVerbindung::AntwortenZaehlen(const QStringList &Zeilen) {
       }
       if (FBloecke.size() >= MaxBlockTiefe) FBloecke.clear();
       FBloecke.push_back(true);
+      Antwortet = true;
     } else if (Z.startsWith(QLatin1String("<EVENT"))) {
       if (FBloecke.size() >= MaxBlockTiefe) FBloecke.clear();
       FBloecke.push_back(false);
@@ -189,16 +193,27 @@ void TEcosVerbindung::AntwortenZaehlen(const QStringList &Zeilen) {
       if (FBloecke.empty()) continue; // an end line without its header answers nothing
       const bool Antwort = FBloecke.back();
       FBloecke.pop_back();
-      if (Antwort) Beantwortet();
+      if (Antwort) {
+        Beantwortet();
+        Antwortet = true;
+      }
+    } else if (!FBloecke.empty() && FBloecke.back()) {
+      Antwortet = true;
     }
   }
-  // The station is talking: the time limit counts from its last line.
-  if (FUnbeantwortet > 0) FristSetzen();
-  else FristAufheben();
+  if (Antwortet) FStill = false;
+  if (FUnbeantwortet == 0) {
+    FristAufheben();
+    return;
+  }
+  // The station is answering: the time limit counts from the last line of a reply, so a long reply
+  // still on its way does not run out, and a station that only sends events does.
+  if (Antwortet) FristSetzen();
 }
 
 void TEcosVerbindung::FristSetzen() {
   FristAufheben();
+  FAntwortUhr.start();
   FFrist = TZeitBasis::Instanz().Einmal(AntwortFristMs, [this] {
     FFrist = 0;
     FristAbgelaufen();
@@ -216,11 +231,13 @@ void TEcosVerbindung::FristAbgelaufen() {
   if (FUnbeantwortet == 0) return;
   const int Offen = FUnbeantwortet;
   FUnbeantwortet = 0;
+  FStill = true;
   emit KeineAntwort(Offen);
 }
 
 void TEcosVerbindung::AntwortZaehlerLeeren() {
   FristAufheben();
   FUnbeantwortet = 0;
+  FStill = false;
   FBloecke.clear();
 }
