@@ -153,6 +153,40 @@ TEST(ProjektOeffnenEcos, VerbindungInDerAnmeldungVerlorenUndNeuVerbunden) {
   Bis(Fake, [&] { return !Fake.Verbunden(); }, 5000);
 }
 
+// The station lost right after its whole reply to get(1, info), at each millisecond of the reader's
+// 30 ms tick: every time the start window ends on the line that the log-on lost the station.
+TEST(ProjektOeffnenEcos, VerlustNachDerInfoAntwortInJederPhaseDesLeseTakts) {
+  TFakeEcos Fake;
+  ASSERT_TRUE(Fake.Starten());
+  Fake.Loks = {{"1000", 3, "BR 01", "DCC28"}};
+  Fake.NichtAntworten("get(1, info)");
+  TTestProgramm p({"Kalvatron"}, false);
+  EcosProjekt(p, Fake);
+  const QByteArray Antwort =
+      "<REPLY get(1, info)>\n1 ECoS2\n1 ProtocolVersion[0.5]\n1 ApplicationVersion[4.2.9]\n"
+      "1 HardwareVersion[2.0]\n<END 0 (OK)>\n";
+  for (int Phase = 0; Phase < 30; ++Phase) {
+    Fake.AufzeichnungLeeren();
+    InfoForm->ProjektVerbindenIB1SpeedBtn->click();
+    ASSERT_TRUE(Bis(Fake, [&] { return Fake.Befehle().contains("get(1, info)"); }, 20000)) << Phase;
+    // The reply and the loss Phase ms after the command arrived, one millisecond at a time.
+    for (int t = 0; t < Phase; ++t) {
+      StationArbeitenLassen(&Fake);
+      TZeitBasis::Instanz().Vorruecken(1);
+    }
+    Fake.Roh(Antwort);
+    Fake.Trennen();
+    ASSERT_TRUE(Bis(Fake, [] { return InfoForm->StationsZustand() == TStationsZustand::Getrennt; }, 5000))
+        << Phase << InfoForm->LogZeilen().join('\n').toStdString();
+    const QStringList l = OhneZeit(InfoForm->LogZeilen());
+    ASSERT_GE(l.size(), 2);
+    EXPECT_EQ(l.mid(l.size() - 2),
+              (QStringList{"*** Verbunden mit Ecos 2", "*** Verbindung mit Ecos 2 bei der Anmeldung verloren"}))
+        << Phase;
+    EXPECT_FALSE(ProtokolEC2Form->EC2Verbunden) << Phase;
+  }
+}
+
 TEST(ProjektOeffnenEcos, StummeZentraleWartetUndDerStationsknopfGibtDieAnmeldungAuf) {
   TFakeEcos Fake;
   ASSERT_TRUE(Fake.Starten());
