@@ -37,7 +37,10 @@ TEcosVerbindung::TEcosVerbindung(QObject *Eltern) : QObject(Eltern), FSocket(new
     emit Getrennt();
   });
   connect(FSocket, &QTcpSocket::readyRead, this, &TEcosVerbindung::Gelesen);
-  connect(FSocket, &QTcpSocket::bytesWritten, this, [this](qint64) { Pumpen(); });
+  connect(FSocket, &QTcpSocket::bytesWritten, this, [this](qint64) {
+    FOffenerBlock = 0;
+    Pumpen();
+  });
   connect(FSocket, &QTcpSocket::errorOccurred, this,
           [this](QAbstractSocket::SocketError E) { emit Fehler(E, FSocket->errorString()); });
   FFlushNr = TZeitBasis::Instanz().FlushRegistrieren([this] { Leeren(); });
@@ -86,7 +89,18 @@ QString TEcosVerbindung::PeerAdresse() const {
 
 bool TEcosVerbindung::Senden(const QString &Befehl) {
   if (!IstVerbunden() || FSchliessen) return false;
-  FAusgang.push_back(Befehl.toUtf8() + '\n');
+  const QByteArray Zeile = Befehl.toUtf8() + '\n';
+  // The chunk written last has not left the socket's buffer yet (the commands of one action, the
+  // control request and its set): the command joins it while the chunk stays whole and within
+  // MaxBlock, so the action's commands leave together instead of waiting for each other's reply.
+  if (FAusgang.empty() && FOffenerBlock > 0 && FSocket->bytesToWrite() == FOffenerBlock &&
+      FOffenerBlock + Zeile.size() <= MaxBlock) {
+    FSocket->write(Zeile);
+    FOffenerBlock += Zeile.size();
+    ++FUnbeantwortet;
+    return true;
+  }
+  FAusgang.push_back(Zeile);
   Pumpen();
   return true;
 }
@@ -115,6 +129,7 @@ void TEcosVerbindung::BlockSchreiben() {
   }
   FUnbeantwortet = Befehle;
   FristSetzen();
+  FOffenerBlock = Block.size();
   FSocket->write(Block);
 }
 
@@ -237,6 +252,7 @@ void TEcosVerbindung::FristAbgelaufen() {
 
 void TEcosVerbindung::AntwortZaehlerLeeren() {
   FristAufheben();
+  FOffenerBlock = 0;
   FUnbeantwortet = 0;
   FStill = false;
   FBloecke.clear();

@@ -10,7 +10,9 @@
 // events and noise do not count, a long reply still arriving does). A disconnect after such a
 // silence sends the rest of its commands without waiting.
 // The order of the commands is kept. Commands are sent only while the socket is connected; the
-// socket has the low-delay option, so a chunk is not held back waiting for more.
+// socket has the low-delay option, so a chunk is not held back waiting for more. A command queued
+// while the chunk written last is still in the socket's buffer joins that chunk (within MaxBlock):
+// the commands of one action (a control request and its set) leave in one piece at once.
 // Receiving: bytes become whole lines (TEcosZeilenSammler); the pending tail is dropped at connect.
 // Closing flushes: the socket closes only after the last queued command has left.
 // A blocking wait of the main thread (Leeren) reads the replies itself while it sends the queue.
@@ -96,4 +98,6 @@ private:
   QElapsedTimer FAntwortUhr;
   // The station left a chunk unanswered and has sent no line of a reply since.
   bool FStill = false;
+  // Bytes of the chunk written last while it is still in the socket's buffer (0 once it left).
+  qint64 FOffenerBlock = 0;
 };

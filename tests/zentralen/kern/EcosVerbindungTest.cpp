@@ -32,7 +32,8 @@ qint64 Jetzt() { return TZeitBasis::Instanz().Jetzt(); }
 } // namespace
 
 // While the first command waits for its reply, the station sends what the case says every 300 ms;
-// the second command leaves once the first is answered or the deadline has run out.
+// the second command, queued once the first has left, goes when the first is answered or the
+// deadline has run out.
 TEST(EcosVerbindung, AntwortFristZaehltNurZeilenEinerAntwort) {
   struct TFall {
     const char *Was;
@@ -71,8 +72,8 @@ TEST(EcosVerbindung, AntwortFristZaehltNurZeilenEinerAntwort) {
     L.Fake.NichtAntworten(QStringLiteral("get(1010, addr)"));
     ASSERT_TRUE(L.Verbindung.Senden(QStringLiteral("get(1010, addr)")));
     const qint64 T0 = Jetzt();
-    ASSERT_TRUE(L.Verbindung.Senden(QStringLiteral("get(1011, addr)")));
     ASSERT_TRUE(L.Bis([&] { return L.Angekommen("get(1010, addr)"); }, 200)) << F.Was;
+    ASSERT_TRUE(L.Verbindung.Senden(QStringLiteral("get(1011, addr)")));
     qint64 Ankunft = -1;
     for (int n = 1; n <= 40 && Ankunft < 0; ++n) {
       const qint64 Takt = T0 + 300 * n;
@@ -88,4 +89,34 @@ TEST(EcosVerbindung, AntwortFristZaehltNurZeilenEinerAntwort) {
     EXPECT_LE(Ankunft, F.SpaetestensMs) << F.Was;
     EXPECT_EQ(L.KeineAntwort, F.KeineAntwort) << F.Was;
   }
+}
+
+// The commands of one action (a control request and its set) leave in one piece at once: the set
+// does not wait for the request's reply, however long the station takes. A burst still goes in
+// chunks of whole commands of at most 1024 bytes, one unanswered at a time.
+TEST(EcosVerbindung, BefehleEinerAktionGehenZusammen) {
+  TLink L;
+  L.Fake.WieStationLesen = true;
+  ASSERT_TRUE(L.Verbinden());
+  L.Fake.NichtAntworten(QStringLiteral("request(20000, control)"));
+  ASSERT_TRUE(L.Verbindung.Senden(QStringLiteral("request(20000, control)")));
+  ASSERT_TRUE(L.Verbindung.Senden(QStringLiteral("set(20000, state[1])")));
+  EXPECT_EQ(L.Verbindung.Unbeantwortet(), 2);
+  EXPECT_EQ(L.Verbindung.Ausstehend(), 0);
+  ASSERT_TRUE(L.Bis([&] { return L.Fake.Befehle().size() == 2; }, 50));
+  EXPECT_EQ(L.Fake.Lesungen(), QList<QByteArray>{"request(20000, control)\nset(20000, state[1])\n"});
+
+  // A burst behind an unanswered chunk: whole commands, chunks within the station's buffer.
+  L.Fake.AufzeichnungLeeren();
+  QStringList Gesendet;
+  for (int i = 0; i < 150; ++i) Gesendet << QStringLiteral("get(%1, addr)").arg(1000 + i);
+  for (const QString &B : Gesendet) ASSERT_TRUE(L.Verbindung.Senden(B));
+  ASSERT_TRUE(L.Bis([&] { return L.Fake.Befehle().size() == 150; }, 10000));
+  EXPECT_EQ(L.Fake.Befehle(), Gesendet);
+  EXPECT_GE(L.Fake.Lesungen().size(), 3);
+  for (const QByteArray &B : L.Fake.Lesungen()) {
+    EXPECT_LE(B.size(), TFakeEcos::StationsPuffer);
+    EXPECT_TRUE(B.endsWith('\n'));
+  }
+  EXPECT_TRUE(L.Fake.Verworfen().isEmpty());
 }
