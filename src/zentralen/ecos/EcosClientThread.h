@@ -1,5 +1,5 @@
 #pragma once
-// The reader worker of an ECoS-family window. It only waits and then hands one parser step to the
+// The reader worker of an ECoS-family station kernel (the Intellibox kernel uses it too). It only waits and then hands one parser step to the
 // main thread, so it runs as a periodic job of the program's time base: one step every Interval
 // milliseconds (30, or 2000 after "S88 Einlesen"). A step that throws is logged and the loop goes
 // on. At most one job runs per worker: starting a running worker restarts it.

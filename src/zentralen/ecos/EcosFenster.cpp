@@ -688,8 +688,6 @@ void TEcosFenster::ClientSocketError(QAbstractSocket::SocketError Fehler, const 
             QString::fromUtf8("Bitte Netzwerkverbinden Prüfen"));
 }
 
-void TEcosFenster::ClientSocketRead(const QStringList &Zeilen) { Parser.StationsZeilen(Zeilen); }
-
 void TEcosFenster::Senden(const QString &Befehl) { Station.Senden(Befehl); }
 
 // ------------------------------------------------------------------ log-on
