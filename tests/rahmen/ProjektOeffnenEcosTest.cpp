@@ -178,11 +178,11 @@ TEST(ProjektOeffnenEcos, VerlustNachDerInfoAntwortInJederPhaseDesLeseTakts) {
     Fake.Trennen();
     ASSERT_TRUE(Bis(Fake, [] { return InfoForm->StationsZustand() == TStationsZustand::Getrennt; }, 5000))
         << Phase << InfoForm->LogZeilen().join('\n').toStdString();
+    // (The reply to set(1, stop), sent with get(1, info), may come before the loss.)
     const QStringList l = OhneZeit(InfoForm->LogZeilen());
-    ASSERT_GE(l.size(), 2);
-    EXPECT_EQ(l.mid(l.size() - 2),
-              (QStringList{"*** Verbunden mit Ecos 2", "*** Verbindung mit Ecos 2 bei der Anmeldung verloren"}))
-        << Phase;
+    EXPECT_EQ(l.last(), "*** Verbindung mit Ecos 2 bei der Anmeldung verloren") << Phase;
+    EXPECT_EQ(l.count("*** Verbindung mit Ecos 2 bei der Anmeldung verloren"), Phase + 1) << Phase;
+    EXPECT_EQ(l.count("*** Verbunden mit Ecos 2"), Phase + 1) << Phase;
     EXPECT_FALSE(ProtokolEC2Form->EC2Verbunden) << Phase;
   }
 }
