@@ -177,7 +177,7 @@ void TEcosStation::EC2RegistrierenTimerTimer() {
   case 3: // view the loco manager; ask the locos' addresses and names, or skip both loco imports
     Senden(QStringLiteral("request(10, view)"));
     if (LoksImmerEinlesen) {
-      Senden(QStringLiteral("queryObjects(10, addr, name)"));
+      Senden(EcosSammelBefehl(TEcosErfassung::LokNamen));
       SchrittWeiter(4);
     } else {
       LokAdressenEingelesen = true;
@@ -190,7 +190,7 @@ void TEcosStation::EC2RegistrierenTimerTimer() {
       Warten(QStringLiteral("Lok Adressen und Namen"));
       return;
     }
-    Senden(QStringLiteral("queryObjects(10, protocol)"));
+    Senden(EcosSammelBefehl(TEcosErfassung::LokProtokolle));
     SchrittWeiter(5);
     break;
   case 5: // save the loco list (as the variant says), view the accessory manager; once the
@@ -202,7 +202,7 @@ void TEcosStation::EC2RegistrierenTimerTimer() {
       return;
     }
     if (MagnetArtImmerEinlesen) {
-      Senden(QStringLiteral("queryObjects(11, addr)"));
+      Senden(EcosSammelBefehl(TEcosErfassung::MagAdressen));
       SchrittWeiter(6);
     } else {
       MagAdressenEingelesen = true;
@@ -216,7 +216,7 @@ void TEcosStation::EC2RegistrierenTimerTimer() {
       return;
     }
     if (FV.MagListeBeiSchritt6) Save_MagnetArtListe();
-    Senden(QStringLiteral("queryObjects(11, name1)"));
+    Senden(EcosSammelBefehl(TEcosErfassung::MagNamen));
     SchrittWeiter(7);
     break;
   case 7: // once the names are in: save the accessory list (as the variant says), ask the feedback modules
@@ -226,7 +226,7 @@ void TEcosStation::EC2RegistrierenTimerTimer() {
     }
     if (FV.ListenImAnmelden && !FV.MagListeBeiSchritt6) Save_MagnetArtListe();
     Senden(QStringLiteral("request(26, view)"));
-    Senden(QStringLiteral("queryObjects(26,ports)"));
+    Senden(EcosSammelBefehl(TEcosErfassung::S88));
     SchrittWeiter(8);
     break;
   case 8: // once the modules are in: power on when the start asked for it

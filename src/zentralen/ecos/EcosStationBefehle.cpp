@@ -67,14 +67,14 @@ void TEcosStation::MagnetSchalten(int Nr, int Zustand) {
 
 void TEcosStation::MagnetArtikelEinlesen() {
   Senden(QStringLiteral("request(11, view)"));
-  Senden(QStringLiteral("queryObjects(11, addr)"));
-  Senden(QStringLiteral("queryObjects(11, name1)"));
+  Senden(EcosSammelBefehl(TEcosErfassung::MagAdressen));
+  Senden(EcosSammelBefehl(TEcosErfassung::MagNamen));
 }
 
 void TEcosStation::S88Einlesen() {
   // the reader keeps its 30 ms: a step takes every queued line, so the bulk reply needs no slower pace
   Senden(QStringLiteral("request(26, view)"));
-  Senden(QStringLiteral("queryObjects(26,ports)"));
+  Senden(EcosSammelBefehl(TEcosErfassung::S88));
 }
 
 // ------------------------------------------------------------------ imports the user starts
