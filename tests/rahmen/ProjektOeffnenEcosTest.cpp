@@ -14,7 +14,7 @@
 #include "LogBuchRekorder.h"
 #include "plattform/Zeitbasis.h"
 #include "zentralen/ProtokolEC2Form.h"
-#include "zentralen/ecos/EcosEinstellungen.h"
+#include "zentralen/StationsEinstellungen.h"
 
 #include <QElapsedTimer>
 #include <QMenu>
@@ -56,7 +56,7 @@ TEST(ProjektOeffnenEcos, MitZentraleBisVerbindenFertig) {
   D.MagnetArtImmerEinlesen = true;
   D.Ip = "127.0.0.1";
   D.Port = Fake.Port();
-  EcosVerbindungSchreiben("Data/Verbindung.ec2", QString::fromUtf8("Verbindung mit ECOS 2  erstellt "), D);
+  VerbindungsDateiSchreiben("Data/Verbindung.ec2", QString::fromUtf8("Verbindung mit ECOS 2  erstellt "), D);
   ASSERT_TRUE(ProtokolEC2Form);
   ProtokolEC2Form->EC2Ip = "127.0.0.1";
   ProtokolEC2Form->EC2Port = Fake.Port();
@@ -96,7 +96,7 @@ void EcosProjekt(TTestProgramm &p, TFakeEcos &Fake) {
   D.LoksImmerEinlesen = true;
   D.Ip = "127.0.0.1";
   D.Port = Fake.Port();
-  EcosVerbindungSchreiben("Data/Verbindung.ec2", QString::fromUtf8("Verbindung mit ECOS 2  erstellt "), D);
+  VerbindungsDateiSchreiben("Data/Verbindung.ec2", QString::fromUtf8("Verbindung mit ECOS 2  erstellt "), D);
   ASSERT_TRUE(ProtokolEC2Form);
   ProtokolEC2Form->EC2Ip = "127.0.0.1";
   ProtokolEC2Form->EC2Port = Fake.Port();

@@ -21,7 +21,7 @@
 #include "core/Nachrichten.h"
 #include "plattform/Zeitbasis.h"
 #include "fahrzeuge/StationsLokDienst.h"
-#include "zentralen/ecos/EcosClientThread.h"
+#include "zentralen/StationsLeser.h"
 #include "zentralen/ecos/EcosListen.h"
 #include "zentralen/ecos/EcosLokListe.h"
 #include "zentralen/ecos/EcosParser.h"

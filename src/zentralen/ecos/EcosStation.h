@@ -22,7 +22,7 @@
 //
 // Threading: main thread only.
 
-#include "zentralen/ecos/EcosClientThread.h"
+#include "zentralen/StationsLeser.h"
 #include "zentralen/ecos/EcosListen.h"
 #include "zentralen/ecos/EcosLokListe.h"
 #include "zentralen/ecos/EcosLokModell.h"
