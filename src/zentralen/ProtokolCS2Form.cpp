@@ -7,7 +7,7 @@
 #include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
 #include "plattform/Zahlen.h"
-#include "zentralen/ecos/EcosEinstellungen.h"
+#include "zentralen/StationsEinstellungen.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -620,7 +620,7 @@ void TProtokolCS2Form::EinstellungGeaendert(QLineEdit *E) {
 void TProtokolCS2Form::SpeichernButtonClick() {
   int Port = Station.CS2Port;
   QString Fehler;
-  if (!EcosPortLesen(TCPPortEdit->text(), Port, Fehler)) {
+  if (!StationsPortLesen(TCPPortEdit->text(), Port, Fehler)) {
     ShowMessage(Fehler); // nothing is taken
     return;
   }

@@ -31,7 +31,7 @@
 #include "zentralen/ProtokolCS2Form.h"
 #include "zentralen/cs2/Cs2Frame.h"
 #include "zentralen/cs2/Cs2Konfiguration.h"
-#include "zentralen/ecos/EcosEinstellungen.h"
+#include "zentralen/StationsEinstellungen.h"
 #include "zentralen/ecos/EcosLokListe.h"
 #include "zentralen/ecos/EcosMagnetListe.h"
 #include "zentralen/ecos/EcosVariante.h"
@@ -346,7 +346,7 @@ void EcosVerbindung(const QByteArray &b) {
   Schreiben(p, b);
   TEcosVerbindungsDaten d;
   QString portFehler, fehler;
-  const bool ok = EcosVerbindungLesen(p, QStringLiteral("Verbindung mit ECOS 2  erstellt "), d, portFehler, &fehler);
+  const bool ok = VerbindungsDateiLesen(p, QStringLiteral("Verbindung mit ECOS 2  erstellt "), d, portFehler, &fehler);
   if (Lesen(p) != b) FuzzBefund("reading the connection settings changed the file");
   if (ok && (d.Port < 1 || d.Port > 65535)) FuzzBefund("port outside 1..65535");
 }

@@ -24,7 +24,7 @@
 #include "haltestellen/HaltestellenDatei.h"
 #include "plattform/Pfade.h"
 #include "zentralen/ProtokolEC2Form.h"
-#include "zentralen/ecos/EcosEinstellungen.h"
+#include "zentralen/StationsEinstellungen.h"
 #include "zentralen/ecos/EcosLokListe.h"
 #include "zentralen/ecos/EcosMagnetListe.h"
 
@@ -321,7 +321,7 @@ bool Erzeugen(QString *Fehler) {
   v.MagnetArtImmerEinlesen = true;
   v.Ip = QStringLiteral("127.0.0.1");
   v.Port = EcosStandardPort;
-  if (!EcosVerbindungSchreiben(QStringLiteral("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), v)) {
+  if (!VerbindungsDateiSchreiben(QStringLiteral("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), v)) {
     *Fehler = QStringLiteral("Verbindung.ec2");
     return false;
   }

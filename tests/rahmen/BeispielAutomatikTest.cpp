@@ -24,7 +24,7 @@
 #include "rahmen/Fenster.h"
 #include "rahmen/InfoForm.h"
 #include "rahmen/KalvatronForm.h"
-#include "zentralen/ecos/EcosEinstellungen.h"
+#include "zentralen/StationsEinstellungen.h"
 #include "zentralen/ecos/EcosVariante.h"
 
 #include <QDir>
@@ -89,7 +89,7 @@ TEST(BeispielAutomatik, Br01FaehrtVonSelbstNachWaldheimUndBleibtDort) {
   D.Ip = QStringLiteral("127.0.0.1");
   D.Port = F.Port();
   ASSERT_TRUE(
-      EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
+      VerbindungsDateiSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
   P.Start();
   InfoForm->ProjektVerbindenIB1SpeedBtn->click();
   ASSERT_TRUE(Bis([] { return !InfoForm->isVisible(); }));

@@ -21,7 +21,7 @@
 #include "rahmen/InfoForm.h"
 #include "rahmen/KalvatronForm.h"
 #include "zentralen/ProtokolEC2Form.h"
-#include "zentralen/ecos/EcosEinstellungen.h"
+#include "zentralen/StationsEinstellungen.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -46,7 +46,7 @@ TEST(BeispielBetrieb, RueckmelderAlleFahrstrassenLoeschenUndRichtungTauschen) {
   D.LoksImmerEinlesen = true;
   D.Ip = QStringLiteral("127.0.0.1");
   D.Port = Fake.Port();
-  ASSERT_TRUE(EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
+  ASSERT_TRUE(VerbindungsDateiSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
   P.Start();
   InfoForm->ProjektVerbindenIB1SpeedBtn->click();
   ASSERT_TRUE(BisMitStation(&Fake, [] { return !InfoForm->isVisible(); }));

@@ -28,7 +28,7 @@
 #include "rahmen/InfoForm.h"
 #include "rahmen/KalvatronForm.h"
 #include "zentralen/ProtokolEC2Form.h"
-#include "zentralen/ecos/EcosEinstellungen.h"
+#include "zentralen/StationsEinstellungen.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -86,7 +86,7 @@ TEST_P(BeispielFahrt, Br01VonGleis1NachWaldheimUndWeiterNachBergdorf) {
     D.Ip = QStringLiteral("127.0.0.1");
     D.Port = F.Port();
     ASSERT_TRUE(
-        EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
+        VerbindungsDateiSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
   }
   P.Start();
   if (MitZentrale) InfoForm->ProjektVerbindenIB1SpeedBtn->click();

@@ -9,7 +9,7 @@
 #include "fahrzeuge/FahrzeugForm.h"
 #include "fahrzeuge/Zug.h"
 #include "rahmen/InfoForm.h"
-#include "zentralen/ecos/EcosEinstellungen.h"
+#include "zentralen/StationsEinstellungen.h"
 #include "zentralen/ecos/EcosVariante.h"
 
 #include <QToolButton>
@@ -26,7 +26,7 @@ inline void FahrzeugeEinrichten(TTestProgramm &P, quint16 Port) {
   D.MagnetArtImmerEinlesen = true;
   D.Ip = QStringLiteral("127.0.0.1");
   D.Port = Port;
-  ASSERT_TRUE(EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.ec2"),
+  ASSERT_TRUE(VerbindungsDateiSchreiben(P.Pfad("Data/Verbindung.ec2"),
                                       QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
 }
 

@@ -9,7 +9,7 @@
 #include "FakeEcos.h"
 #include "TestProgramm.h"
 #include "rahmen/InfoForm.h"
-#include "zentralen/ecos/EcosEinstellungen.h"
+#include "zentralen/StationsEinstellungen.h"
 #include "zentralen/ecos/EcosVariante.h"
 
 #include <QDir>
@@ -31,7 +31,7 @@ inline bool EcosVerbindungEinrichten(TTestProgramm &P, quint16 Port) {
   D.MagnetArtImmerEinlesen = true;
   D.Ip = QStringLiteral("127.0.0.1");
   D.Port = Port;
-  return EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D);
+  return VerbindungsDateiSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D);
 }
 
 // The fake ECoS 2 started with the sample's scripts, the sample copied into P's folder and pointed

@@ -20,7 +20,7 @@
 #include "rahmen/InfoForm.h"
 #include "rahmen/KalvatronForm.h"
 #include "zentralen/ProtokolCS2Form.h"
-#include "zentralen/ecos/EcosEinstellungen.h"
+#include "zentralen/StationsEinstellungen.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,7 +47,7 @@ public:
     TEcosVerbindungsDaten D;
     D.Ip = QStringLiteral("127.0.0.1");
     D.Port = Port;
-    EXPECT_TRUE(EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.cs2"), QString::fromUtf8(TCs2Station::Titelzeile), D));
+    EXPECT_TRUE(VerbindungsDateiSchreiben(P.Pfad("Data/Verbindung.cs2"), QString::fromUtf8(TCs2Station::Titelzeile), D));
     P.Dialoge.AllesBeantworten(mrOk);
     P.Start();
     CentraleTyp = WM_CS2_PROTOKOL;

@@ -28,7 +28,7 @@
 #include "plattform/TextDatei.h"
 #include "plattform/Zeitbasis.h"
 #include "zentralen/ProtokolEC2Form.h"
-#include "zentralen/ecos/EcosEinstellungen.h"
+#include "zentralen/StationsEinstellungen.h"
 
 #include <QDir>
 #include <algorithm>

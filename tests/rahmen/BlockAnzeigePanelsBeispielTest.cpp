@@ -28,7 +28,7 @@
 #include "rahmen/KalvatronForm.h"
 #include "rahmen/RahmenDienste.h"
 #include "zentralen/ProtokolEC2Form.h"
-#include "zentralen/ecos/EcosEinstellungen.h"
+#include "zentralen/StationsEinstellungen.h"
 #include "zentralen/ecos/EcosVariante.h"
 
 #include <QCheckBox>

@@ -12,7 +12,7 @@
 #include "plattform/TextDatei.h"
 #include "rahmen/InfoForm.h"
 #include "rahmen/KalvatronForm.h"
-#include "zentralen/ecos/EcosEinstellungen.h"
+#include "zentralen/StationsEinstellungen.h"
 #include "zentralen/ecos/EcosVariante.h"
 
 #include <QMenuBar>
@@ -35,7 +35,7 @@ TEST(DrehscheibeBeispiel, DrehtMitDerStationVonEinsNachSiebenundvierzigUndDerPla
   D.MagnetArtImmerEinlesen = true;
   D.Ip = QStringLiteral("127.0.0.1");
   D.Port = Fake.Port();
-  ASSERT_TRUE(EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
+  ASSERT_TRUE(VerbindungsDateiSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
   P.Start();
   InfoForm->ProjektVerbindenIB1SpeedBtn->click();
   ASSERT_TRUE(BisMitStation(&Fake, [] { return !InfoForm->isVisible(); })) << InfoForm->LogZeilen().join('\n').toStdString();

@@ -20,7 +20,7 @@
 #include "rahmen/InfoForm.h"
 #include "rahmen/KalvatronForm.h"
 #include "rahmen/SystemForm.h"
-#include "zentralen/ecos/EcosEinstellungen.h"
+#include "zentralen/StationsEinstellungen.h"
 #include "zentralen/ecos/EcosVariante.h"
 
 #include <QDir>
@@ -63,7 +63,7 @@ TEST(FahrplanEditorBeispiel, RouteProgrammUndSoundGruenUebernommen) {
   D.LoksImmerEinlesen = true;
   D.Ip = QStringLiteral("127.0.0.1");
   D.Port = Fake.Port();
-  ASSERT_TRUE(EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
+  ASSERT_TRUE(VerbindungsDateiSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
   P.DateiSchreiben("Sound/Abfahrt.wav", QByteArray("RIFF"));
   P.Start();
   InfoForm->ProjektVerbindenIB1SpeedBtn->click();

@@ -18,7 +18,7 @@
 #include "haltestellen/HaltestellenDatei.h"
 #include "rahmen/InfoForm.h"
 #include "rahmen/KalvatronForm.h"
-#include "zentralen/ecos/EcosEinstellungen.h"
+#include "zentralen/StationsEinstellungen.h"
 #include "zentralen/ecos/EcosVariante.h"
 
 #include <QAction>

@@ -17,7 +17,7 @@
 #include "plattform/Pfade.h"
 #include "rahmen/InfoForm.h"
 #include "rahmen/KalvatronForm.h"
-#include "zentralen/ecos/EcosEinstellungen.h"
+#include "zentralen/StationsEinstellungen.h"
 #include "zentralen/ecos/EcosVariante.h"
 
 #include <QDir>

@@ -8,10 +8,13 @@
 #include "rahmen/Fenster.h"
 #include "rahmen/InfoForm.h"
 #include "rahmen/KalvatronForm.h"
+#include "core/Daten.h"
 #include "core/ProjektDatei.h"
+#include "fahrzeuge/Zug.h"
+#include "LogBuchRekorder.h"
 #include "plattform/Zeitbasis.h"
 #include "zentralen/ProtokolEC2Form.h"
-#include "zentralen/ecos/EcosEinstellungen.h"
+#include "zentralen/StationsEinstellungen.h"
 
 #include <QElapsedTimer>
 #include <QMenu>
@@ -53,7 +56,7 @@ TEST(ProjektOeffnenEcos, MitZentraleBisVerbindenFertig) {
   D.MagnetArtImmerEinlesen = true;
   D.Ip = "127.0.0.1";
   D.Port = Fake.Port();
-  EcosVerbindungSchreiben("Data/Verbindung.ec2", QString::fromUtf8("Verbindung mit ECOS 2  erstellt "), D);
+  VerbindungsDateiSchreiben("Data/Verbindung.ec2", QString::fromUtf8("Verbindung mit ECOS 2  erstellt "), D);
   ASSERT_TRUE(ProtokolEC2Form);
   ProtokolEC2Form->EC2Ip = "127.0.0.1";
   ProtokolEC2Form->EC2Port = Fake.Port();
@@ -93,7 +96,7 @@ void EcosProjekt(TTestProgramm &p, TFakeEcos &Fake) {
   D.LoksImmerEinlesen = true;
   D.Ip = "127.0.0.1";
   D.Port = Fake.Port();
-  EcosVerbindungSchreiben("Data/Verbindung.ec2", QString::fromUtf8("Verbindung mit ECOS 2  erstellt "), D);
+  VerbindungsDateiSchreiben("Data/Verbindung.ec2", QString::fromUtf8("Verbindung mit ECOS 2  erstellt "), D);
   ASSERT_TRUE(ProtokolEC2Form);
   ProtokolEC2Form->EC2Ip = "127.0.0.1";
   ProtokolEC2Form->EC2Port = Fake.Port();
@@ -150,6 +153,40 @@ TEST(ProjektOeffnenEcos, VerbindungInDerAnmeldungVerlorenUndNeuVerbunden) {
   Bis(Fake, [&] { return !Fake.Verbunden(); }, 5000);
 }
 
+// The station lost right after its whole reply to get(1, info), at each millisecond of the reader's
+// 30 ms tick: every time the start window ends on the line that the log-on lost the station.
+TEST(ProjektOeffnenEcos, VerlustNachDerInfoAntwortInJederPhaseDesLeseTakts) {
+  TFakeEcos Fake;
+  ASSERT_TRUE(Fake.Starten());
+  Fake.Loks = {{"1000", 3, "BR 01", "DCC28"}};
+  Fake.NichtAntworten("get(1, info)");
+  TTestProgramm p({"Kalvatron"}, false);
+  EcosProjekt(p, Fake);
+  const QByteArray Antwort =
+      "<REPLY get(1, info)>\n1 ECoS2\n1 ProtocolVersion[0.5]\n1 ApplicationVersion[4.2.9]\n"
+      "1 HardwareVersion[2.0]\n<END 0 (OK)>\n";
+  for (int Phase = 0; Phase < 30; ++Phase) {
+    Fake.AufzeichnungLeeren();
+    InfoForm->ProjektVerbindenIB1SpeedBtn->click();
+    ASSERT_TRUE(Bis(Fake, [&] { return Fake.Befehle().contains("get(1, info)"); }, 20000)) << Phase;
+    // The reply and the loss Phase ms after the command arrived, one millisecond at a time.
+    for (int t = 0; t < Phase; ++t) {
+      StationArbeitenLassen(&Fake);
+      TZeitBasis::Instanz().Vorruecken(1);
+    }
+    Fake.Roh(Antwort);
+    Fake.Trennen();
+    ASSERT_TRUE(Bis(Fake, [] { return InfoForm->StationsZustand() == TStationsZustand::Getrennt; }, 5000))
+        << Phase << InfoForm->LogZeilen().join('\n').toStdString();
+    // (The reply to set(1, stop), sent with get(1, info), may come before the loss.)
+    const QStringList l = OhneZeit(InfoForm->LogZeilen());
+    EXPECT_EQ(l.last(), "*** Verbindung mit Ecos 2 bei der Anmeldung verloren") << Phase;
+    EXPECT_EQ(l.count("*** Verbindung mit Ecos 2 bei der Anmeldung verloren"), Phase + 1) << Phase;
+    EXPECT_EQ(l.count("*** Verbunden mit Ecos 2"), Phase + 1) << Phase;
+    EXPECT_FALSE(ProtokolEC2Form->EC2Verbunden) << Phase;
+  }
+}
+
 TEST(ProjektOeffnenEcos, StummeZentraleWartetUndDerStationsknopfGibtDieAnmeldungAuf) {
   TFakeEcos Fake;
   ASSERT_TRUE(Fake.Starten());
@@ -190,6 +227,69 @@ TEST(ProjektOeffnenEcos, StummeZentraleWartetUndDerStationsknopfGibtDieAnmeldung
   EXPECT_EQ(OhneZeit(InfoForm->LogZeilen()).last(), "*** Anmeldung bei Ecos 2 abgebrochen");
   KnoepfeNachDerAnmeldung("Verbinden mit Zentrale");
   EXPECT_EQ(KalvatronForm->StatusText(0), "Nicht verbunden mit Ecos 2 ");
+}
+
+// A train under way when the station is lost; the station comes back with the locomotive standing
+// and the user connects again: after the log-on the program's train drives as the station has it,
+// and the log book and the start window's log named the train that was under way.
+TEST(ProjektOeffnenEcos, NachVerlorenerZentraleStimmenZugUndZentraleWiederUeberein) {
+  TFakeEcos Fake;
+  ASSERT_TRUE(Fake.Starten());
+  Fake.Loks = {{"1000", 3, "BR 01", "DCC28"}, {"1001", 20, "V 200", "MM14"}};
+  Fake.Module = {{100, 16}};
+  TTestProgramm p({"Kalvatron"}, false);
+  EcosProjekt(p, Fake);
+  TLogBuchRekorder LogBuch;
+  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
+  ASSERT_TRUE(Bis(Fake, [] { return ProtokolEC2Form->RegistrierSchritt == 11; })) << InfoForm->LogZeilen().join('\n').toStdString();
+
+  // Two trains of the opened project on the station's locomotives; one runs at 60, the station
+  // with it, the other stands.
+  auto *Zug = new TZug;
+  Zug->EcosID = "1000";
+  Zug->Adresse = 3;
+  Zug->ZugName = "Personenzug";
+  Zug->Richtung = 1;
+  Zug->Speed = 60;
+  ZugListe.append(Zug);
+  auto *Steht = new TZug;
+  Steht->EcosID = "1001";
+  Steht->Adresse = 20;
+  Steht->ZugName = "Rangierlok";
+  ZugListe.append(Steht);
+  Fake.Loks[0].Speed = 60;
+
+  // Lost: the log book and the start window's log name the train under way.
+  Fake.Trennen();
+  ASSERT_TRUE(Bis(Fake, [] { return !ProtokolEC2Form->EC2Verbunden; }, 5000));
+  const QString Zeile = "Verbindung verloren, unterwegs waren : Personenzug (Speed 60)";
+  EXPECT_EQ(LogBuch.Zeilen().filter("unterwegs"), QStringList{"ECOS 2 : " + Zeile});
+  EXPECT_TRUE(EnthaeltZeile("*** ECOS 2 : " + Zeile)) << InfoForm->LogZeilen().join('\n').toStdString();
+  EXPECT_EQ(Zug->Speed, 60); // the program does not know better until the station answers
+
+  // The station comes back with the locomotive standing, reversed; the user connects again.
+  Fake.Loks[0].Speed = 0;
+  Fake.Loks[0].Richtung = 1;
+  Fake.AufzeichnungLeeren();
+  KalvatronForm->VerbindenMenu->trigger();
+  ASSERT_TRUE(Bis(Fake, [&] { return Fake.Verbindungen() == 2 && Fake.Befehle().contains("get(1001, dir, speed)"); }))
+      << InfoForm->LogZeilen().join('\n').toStdString();
+  ASSERT_TRUE(Bis(Fake, [&] { return Zug->Speed == 0; }, 5000)) << Fake.Befehle().join('|').toStdString();
+  Bis(Fake, [] { return false; }, 500);
+  // Program and station agree: speed 0, and the program's direction 0 is the station's dir[1].
+  EXPECT_EQ(Zug->Speed, Fake.Lok("1000")->Speed);
+  EXPECT_EQ(Zug->Richtung, 0);
+  EXPECT_EQ(Steht->Speed, 0);
+  EXPECT_EQ(Fake.Befehle().count("get(1000, dir, speed)"), 1);
+  EXPECT_EQ(Fake.Befehle().count("get(1001, dir, speed)"), 1);
+  EXPECT_EQ(LogBuch.Zeilen().filter("unterwegs").size(), 1);
+
+  NachrichtAnAlle(WM_TRENNEN, WM_ECOS2_PROTOKOL, 0);
+  Bis(Fake, [&] { return !Fake.Verbunden(); }, 5000);
+  ZugListe.removeAll(Zug);
+  ZugListe.removeAll(Steht);
+  delete Zug;
+  delete Steht;
 }
 
 } // namespace

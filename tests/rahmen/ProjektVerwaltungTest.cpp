@@ -17,7 +17,7 @@
 #include "rahmen/Fenster.h"
 #include "rahmen/InfoForm.h"
 #include "rahmen/KalvatronForm.h"
-#include "zentralen/ecos/EcosEinstellungen.h"
+#include "zentralen/StationsEinstellungen.h"
 #include "zentralen/ecos/EcosVariante.h"
 
 #include <QDir>
@@ -706,7 +706,7 @@ TEST(ProjektVerwaltungBeispiel, AnlegenZurueckwechselnMitZentraleOeffnenUndSiche
   D.MagnetArtImmerEinlesen = true;
   D.Ip = QStringLiteral("127.0.0.1");
   D.Port = Fake.Port();
-  ASSERT_TRUE(EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
+  ASSERT_TRUE(VerbindungsDateiSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
   ProjektDateiDatumFestlegen("14.12.2026");
   P.Start();
   const QString bsp = Beispiel::Projekt;

@@ -18,7 +18,7 @@
 #include "plattform/Zeitbasis.h"
 #include "rahmen/InfoForm.h"
 #include "rahmen/KalvatronForm.h"
-#include "zentralen/ecos/EcosEinstellungen.h"
+#include "zentralen/StationsEinstellungen.h"
 #include "zentralen/ecos/EcosVariante.h"
 
 #include <QDir>
@@ -200,7 +200,7 @@ void BeispielStarten(TTestProgramm &P, quint16 Port, const QByteArray &Pro = {})
     D.MagnetArtImmerEinlesen = true;
     D.Ip = QStringLiteral("127.0.0.1");
     D.Port = Port;
-    ASSERT_TRUE(EcosVerbindungSchreiben(P.Pfad("Data/Verbindung.ec2"),
+    ASSERT_TRUE(VerbindungsDateiSchreiben(P.Pfad("Data/Verbindung.ec2"),
                                         QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
   }
   P.Start();

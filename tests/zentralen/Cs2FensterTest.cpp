@@ -11,7 +11,7 @@
 #include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
 #include "zentralen/ProtokolCS2Form.h"
-#include "zentralen/ecos/EcosEinstellungen.h"
+#include "zentralen/StationsEinstellungen.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "EcosStillesZiel.h"
 #include "plattform/FuzzMutationen.h"
 #include "plattform/TextDatei.h"
-#include "zentralen/ecos/EcosEinstellungen.h"
+#include "zentralen/StationsEinstellungen.h"
 #include "zentralen/ecos/EcosParser.h"
 #include "zentralen/ecos/EcosZeilen.h"
 
@@ -105,7 +105,7 @@ TEST(FuzzEcos, VerbindungsdateiWirdNurGelesen) {
     f.close();
     TEcosVerbindungsDaten d;
     QString portFehler, fehler;
-    const bool ok = EcosVerbindungLesen(p, "Verbindung mit ECOS 2  erstellt ", d, portFehler, &fehler);
+    const bool ok = VerbindungsDateiLesen(p, "Verbindung mit ECOS 2  erstellt ", d, portFehler, &fehler);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), m.Bytes) << m.Name.toStdString();
     f.close();

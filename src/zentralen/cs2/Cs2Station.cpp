@@ -1,7 +1,7 @@
 #include "zentralen/cs2/Cs2Station.h"
 
 #include "core/LogBuch.h"
-#include "zentralen/ecos/EcosEinstellungen.h"
+#include "zentralen/StationsEinstellungen.h"
 
 #include <QTcpSocket>
 
@@ -44,7 +44,7 @@ const char *const TCs2Station::Titelzeile = "Verbindung mit Central Station 2  e
 bool TCs2Station::Verbindung_Einlesen(QString &PortFehler) {
   TEcosVerbindungsDaten D{LoksImmerEinlesen, MagnetArtImmerEinlesen, CS2Ip, CS2Port};
   QString Fehler;
-  if (!EcosVerbindungLesen(QString::fromLatin1(VerbindungsDatei), QString::fromUtf8(Titelzeile), D, PortFehler,
+  if (!VerbindungsDateiLesen(QString::fromLatin1(VerbindungsDatei), QString::fromUtf8(Titelzeile), D, PortFehler,
                            &Fehler, CS2StandardPort)) {
     LogBuchEintrag(QString::fromLatin1(VerbindungsDatei) + QStringLiteral(" : ") + Fehler, 1);
     return false;
@@ -59,7 +59,7 @@ bool TCs2Station::Verbindung_Einlesen(QString &PortFehler) {
 bool TCs2Station::Verbindung_Speichern() {
   const TEcosVerbindungsDaten D{LoksImmerEinlesen, MagnetArtImmerEinlesen, CS2Ip, CS2Port};
   QString Fehler;
-  if (EcosVerbindungSchreiben(QString::fromLatin1(VerbindungsDatei), QString::fromUtf8(Titelzeile), D, &Fehler))
+  if (VerbindungsDateiSchreiben(QString::fromLatin1(VerbindungsDatei), QString::fromUtf8(Titelzeile), D, &Fehler))
     return true;
   LogBuchEintrag(QString::fromLatin1(VerbindungsDatei) + QStringLiteral(" : ") + Fehler, 1);
   return false;

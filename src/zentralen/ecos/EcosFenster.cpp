@@ -8,7 +8,7 @@
 #include "plattform/Hilfe.h"
 #include "plattform/Pfade.h"
 #include "plattform/Zahlen.h"
-#include "zentralen/ecos/EcosEinstellungen.h"
+#include "zentralen/StationsEinstellungen.h"
 #include "zentralen/ecos/EcosFelder.h"
 #include "zentralen/ecos/EcosMagnetModell.h"
 #include "zentralen/ecos/EcosVerbindung.h"
@@ -509,7 +509,7 @@ void TEcosFenster::FehlerBox(const QString &Text) { ShowMessage(Text); }
 void TEcosFenster::Verbindung_Einlesen() {
   TEcosVerbindungsDaten D{LoksImmerEinlesen, MagnetArtImmerEinlesen, EC2Ip, EC2Port};
   QString PortFehler, Fehler;
-  if (!EcosVerbindungLesen(QString::fromLatin1(FV.VerbindungsDatei), QString::fromUtf8(FV.Titelzeile), D,
+  if (!VerbindungsDateiLesen(QString::fromLatin1(FV.VerbindungsDatei), QString::fromUtf8(FV.Titelzeile), D,
                            PortFehler, &Fehler)) {
     LogBuchEintrag(QString::fromLatin1(FV.VerbindungsDatei) + QStringLiteral(" : ") + Fehler, 1);
     return;
@@ -530,7 +530,7 @@ void TEcosFenster::Verbindung_Einlesen() {
 void TEcosFenster::Verbindung_Speichern() {
   const TEcosVerbindungsDaten D{LoksImmerEinlesen, MagnetArtImmerEinlesen, EC2Ip, EC2Port};
   QString Fehler;
-  if (!EcosVerbindungSchreiben(QString::fromLatin1(FV.VerbindungsDatei), QString::fromUtf8(FV.Titelzeile), D,
+  if (!VerbindungsDateiSchreiben(QString::fromLatin1(FV.VerbindungsDatei), QString::fromUtf8(FV.Titelzeile), D,
                                &Fehler))
     LogBuchEintrag(QString::fromLatin1(FV.VerbindungsDatei) + QStringLiteral(" : ") + Fehler, 1);
 }
@@ -539,7 +539,7 @@ void TEcosFenster::SpeichernButtonClick() {
   EC2Ip = IPEdit->text();
   int Port = EC2Port;
   QString Fehler;
-  if (!EcosPortLesen(TCPPortEdit->text(), Port, Fehler)) {
+  if (!StationsPortLesen(TCPPortEdit->text(), Port, Fehler)) {
     FehlerBox(Fehler); // the address is taken already; the port keeps its value
     return;
   }
@@ -687,8 +687,6 @@ void TEcosFenster::ClientSocketError(QAbstractSocket::SocketError Fehler, const 
   FehlerBox(QStringLiteral("Die Centrale (IP : ") + EC2Ip + QStringLiteral(") wurde nicht gefunden \r") +
             QString::fromUtf8("Bitte Netzwerkverbinden Prüfen"));
 }
-
-void TEcosFenster::ClientSocketRead(const QStringList &Zeilen) { Parser.StationsZeilen(Zeilen); }
 
 void TEcosFenster::Senden(const QString &Befehl) { Station.Senden(Befehl); }
 

@@ -21,7 +21,7 @@
 #include "core/Nachrichten.h"
 #include "plattform/Zeitbasis.h"
 #include "fahrzeuge/StationsLokDienst.h"
-#include "zentralen/ecos/EcosClientThread.h"
+#include "zentralen/StationsLeser.h"
 #include "zentralen/ecos/EcosListen.h"
 #include "zentralen/ecos/EcosLokListe.h"
 #include "zentralen/ecos/EcosParser.h"
@@ -160,7 +160,6 @@ public:
   void Verbindung_Einlesen();
   void Verbindung_Speichern();
   void ZeigePower(int Zustand);
-  void EC2MeldungenMemoDelete(int Index) { Parser.MeldungenMemoDelete(Index); }
   void MeldungenAuswerten() { Parser.MeldungenAuswerten(); }
   void Senden(const QString &Befehl);
   // The accessory tree the plan editor borrowed goes back to the window when the editor is left —
@@ -203,7 +202,6 @@ public:
   void EC2RegistrierenTimerTimer();
   void EC2_RM_TimerTimer();
   void ClientSocketError(QAbstractSocket::SocketError Fehler, const QString &Text);
-  void ClientSocketRead(const QStringList &Zeilen);
   // The disconnect sequence (the kernel's).
   void Trennen();
 
@@ -271,6 +269,7 @@ public:
   void ListeAngehaengt(TEcosListe Liste, const QString &Zeile) override;
   void ListeGeleert(TEcosListe Liste) override;
   void CentraleUnbekannt() override;
+  void VerbindungVerloren() override;
   void StationVerbunden() override;
   void StationGetrennt() override;
   void VerbindenFehlgeschlagen() override;

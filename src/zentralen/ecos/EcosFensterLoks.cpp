@@ -12,6 +12,7 @@
 
 #include "core/Daten.h"
 #include "core/LogBuch.h"
+#include "core/StartFensterDienst.h"
 #include "core/Hilfsfunktionen.h"
 #include "fahrzeuge/Zug.h"
 #include "plattform/Dialoge.h"
@@ -301,6 +302,25 @@ void TEcosFenster::LokSpeedGemeldet(const TZentraleLokEintrag &E, int Speed) {
 
 void TEcosFenster::LokDirGemeldet(const TZentraleLokEintrag &E, int Richtung) {
   NachrichtAnAlle(WM_LOKDIR_CHANGE, LokMeldeAdresse(E), Richtung);
+}
+
+void TEcosFenster::VerbindungVerloren() {
+  // The trains of the station's locomotives that were driving: after the next log-on they drive
+  // as the station has them, which may be standing.
+  QStringList Unterwegs;
+  for (const TZug *Zug : ZugListe) {
+    if (!Zug || Zug->Speed == 0 || Zug->EcosID == QLatin1String("0000")) continue;
+    for (const TZentraleLokEintrag &E : LokListe)
+      if (E.ID == Zug->EcosID) {
+        Unterwegs << Zug->ZugName + QStringLiteral(" (Speed %1)").arg(Zug->Speed);
+        break;
+      }
+  }
+  if (Unterwegs.isEmpty()) return;
+  const QString Zeile = QStringLiteral("Verbindung verloren, unterwegs waren : ") + Unterwegs.join(QStringLiteral(", "));
+  InfoMemo->Add(Zeile);
+  LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Zeile, 1);
+  StartFensterMeldung(QStringLiteral("** ") + QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Zeile);
 }
 
 void TEcosFenster::LokFuncGemeldet(const TZentraleLokEintrag &E, int Funktion, int Wert) {

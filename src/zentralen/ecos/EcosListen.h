@@ -1,10 +1,10 @@
 #pragma once
-// The records of an ECoS-family window's station lists: locomotives, accessories, feedback modules.
+// The records of an ECoS-family station kernel's lists: locomotives, accessories, feedback modules.
 
 #include <QString>
 #include <array>
 
-// One station locomotive (a node of the window's locomotive list).
+// One station locomotive (a node of the kernel's locomotive list).
 struct TZentraleLokEintrag {
   static constexpr int MaxFunktionen = 28;
   QString ID;          // station object id, 4 characters ("1000" and up)

@@ -1,7 +1,7 @@
 #pragma once
-// The station locomotive list of an ECoS-family window as plain code: reading the station's
+// The station locomotive list of an ECoS-family station kernel as plain code: reading the station's
 // locomotive lines, the protocol table, the function symbol table, the list file, sorting, the
-// example list and the texts of the driving commands. QtCore only; the window calls these.
+// example list and the texts of the driving commands. QtCore only; the kernel calls these.
 //
 // Direction: the station's dir[0] is forward and dir[1] reverse, while the program's Richtung 1 is
 // forward; the conversion happens here (EcosDirBefehl, EcosRichtungGemeldet) and nowhere else.

@@ -1,5 +1,5 @@
 #pragma once
-// The accessory list of an ECoS-family window as plain data: its list file, the table from the
+// The accessory list of an ECoS-family station kernel as plain data: its list file, the table from the
 // accessory number of the track plan to the station's object id, and the reading of the station's
 // address and name lines. QtCore only.
 //

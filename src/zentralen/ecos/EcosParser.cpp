@@ -13,18 +13,16 @@ bool IstEnde(const QString &Z) { return Z.startsWith(QLatin1String("<END")); }
 bool IstEvent(const QString &Z) { return Z.startsWith(QLatin1String("<EVENT")); }
 bool IstReply(const QString &Z) { return Z.startsWith(QLatin1String("<REPLY")); }
 
+constexpr TEcosSammelAbfrage SammelAbfragen[] = {
+    {TEcosErfassung::LokNamen, "queryObjects(10, addr, name)", "LOK Adressen und Namen einlesen"},
+    {TEcosErfassung::LokProtokolle, "queryObjects(10, protocol)", "LOK Protokolle einlesen"},
+    {TEcosErfassung::MagAdressen, "queryObjects(11, addr)", "MagnetArtikel Adressen einlesen"},
+    {TEcosErfassung::MagNamen, "queryObjects(11, name1)", "MagnetArtikel Namen einlesen"},
+    {TEcosErfassung::S88, "queryObjects(26,ports)", "S88 einlesen"},
+};
+
 // The command text of each capture, for messages.
-QString ErfassungsBefehl(TEcosErfassung Art) {
-  switch (Art) {
-  case TEcosErfassung::LokNamen: return QStringLiteral("queryObjects(10, addr, name)");
-  case TEcosErfassung::LokProtokolle: return QStringLiteral("queryObjects(10, protocol)");
-  case TEcosErfassung::MagAdressen: return QStringLiteral("queryObjects(11, addr)");
-  case TEcosErfassung::MagNamen: return QStringLiteral("queryObjects(11, name1)");
-  case TEcosErfassung::S88: return QStringLiteral("queryObjects(26,ports)");
-  case TEcosErfassung::Keine: break;
-  }
-  return QString();
-}
+QString ErfassungsBefehl(TEcosErfassung Art) { return EcosSammelBefehl(Art); }
 
 QString ErfassungsEndeText(TEcosErfassung Art) {
   switch (Art) {
@@ -51,6 +49,17 @@ TEcosListe ErfassungsListe(TEcosErfassung Art) {
 }
 
 } // namespace
+
+const TEcosSammelAbfrage *EcosSammelAbfrage(TEcosErfassung Art) {
+  for (const TEcosSammelAbfrage &A : SammelAbfragen)
+    if (A.Art == Art) return &A;
+  return nullptr;
+}
+
+QString EcosSammelBefehl(TEcosErfassung Art) {
+  const TEcosSammelAbfrage *A = EcosSammelAbfrage(Art);
+  return A ? QString::fromLatin1(A->Befehl) : QString();
+}
 
 TEcosEnde EcosEndeLesen(const QString &Zeile) {
   TEcosEnde E;
@@ -272,27 +281,14 @@ TEcosParser::TErgebnis TEcosParser::ZeileRouten() {
 }
 
 bool TEcosParser::ErfassungStarten(const QString &L) {
-  TEcosErfassung Art = TEcosErfassung::Keine;
-  QString Text;
-  if (L == QLatin1String("<REPLY queryObjects(10, addr, name)>")) {
-    Art = TEcosErfassung::LokNamen;
-    Text = QStringLiteral("LOK Adressen und Namen einlesen");
-  } else if (L == QLatin1String("<REPLY queryObjects(10, protocol)>")) {
-    Art = TEcosErfassung::LokProtokolle;
-    Text = QStringLiteral("LOK Protokolle einlesen");
-  } else if (L == QLatin1String("<REPLY queryObjects(11, addr)>")) {
-    Art = TEcosErfassung::MagAdressen;
-    Text = QStringLiteral("MagnetArtikel Adressen einlesen");
-  } else if (L == QLatin1String("<REPLY queryObjects(11, name1)>")) {
-    Art = TEcosErfassung::MagNamen;
-    Text = QStringLiteral("MagnetArtikel Namen einlesen");
-  } else if (L == QLatin1String("<REPLY queryObjects(26,ports)>")) {
-    Art = TEcosErfassung::S88;
-    Text = QStringLiteral("S88 einlesen");
-  } else {
-    return false;
-  }
-  Z.Info(Text);
+  if (!L.startsWith(QLatin1String("<REPLY queryObjects(")) || !L.endsWith(QLatin1Char('>'))) return false;
+  const QStringView Befehl = QStringView(L).mid(7, L.size() - 8);
+  const TEcosSammelAbfrage *Abfrage = nullptr;
+  for (const TEcosSammelAbfrage &A : SammelAbfragen)
+    if (Befehl == QLatin1String(A.Befehl)) Abfrage = &A;
+  if (!Abfrage) return false;
+  const TEcosErfassung Art = Abfrage->Art;
+  Z.Info(QString::fromLatin1(Abfrage->Info));
   Nehmen();
   ListeLeeren(ErfassungsListe(Art));
   FErfassung = Art;
@@ -583,6 +579,11 @@ bool TEcosParser::GetAntwort(int Ende) {
       int Richtung = 0;
       if (!EcosZahl(KlammerWert(L).trimmed(), Richtung)) return false;
       Z.LokDir_Setzen(Spalten(L, 1, 4), Richtung);
+    } else if (Erfolg && !Protokoll && Spalten(L, 6, 6) == QLatin1String("speed[")) {
+      // get(<id>, dir, speed) of the log-on: the speed the station has.
+      int Speed = 0;
+      if (!EcosZahl(KlammerWert(L).trimmed(), Speed)) return false;
+      Z.LokSpeed_Setzen(Spalten(L, 1, 4), Speed);
     }
     Anhaengen(TEcosListe::LokMemo, L);
     return true;

@@ -4,7 +4,7 @@
 // event line to the operation, list or bus report that deals with it (MeldungenAuswerten).
 //
 // The parser knows no widget and no socket: it reads whole lines from its queue and reports through
-// TEcosParserZiel, which the interface window implements (tests implement it with a recorder).
+// TEcosParserZiel, which the station kernel implements (tests implement it with a recorder).
 //
 // Blocks. A reply is "<REPLY <command>>", data lines, "<END <code> (<text>)>"; an event is
 // "<EVENT <id>>", lines, "<END ...>". The end code is read as a number: 0 is success whatever the
@@ -19,9 +19,9 @@
 //   recognises                                   routes to
 //   "<EVENT 1>" block (the station itself)       StationsEvent: power state, a loco taken over
 //   "<EVENT 1..." block (feedback modules, locos) ObjektEvent: S88Gemeldet, speed and direction
-//   "IP <address> verbunden" (the window's own)  InfoMemo
+//   "IP <address> verbunden" (the kernel's own)  InfoMemo
 //   "<REPLY set(1, stop)>", "<REPLY set(1, go)>" InfoMemo "STOP"/"GO", PowerGemeldet
-//   "<REPLY get(1, info)>", get protocol / dir   GetAntwort
+//   "<REPLY get(1, info)>", get protocol / dir   GetAntwort (a dir reply's speed lines too)
 //   "<REPLY get(1, status)>"                     GetAntwort: as the station's power event
 //   "<REPLY get(<module>, state)>"               GetAntwort: as the module's state event
 //   the five bulk reply headers                  ErfassungStarten: capture into its list
@@ -46,7 +46,19 @@
 // The five bulk imports, in the order in which their flags are tested.
 enum class TEcosErfassung { Keine = -1, LokNamen = 0, LokProtokolle, MagAdressen, MagNamen, S88 };
 
-// The lists the parser keeps; the window shows them.
+// The five bulk queries as the kernel sends them and the parser knows their replies by: the command
+// (asking manager 10, the locomotives, 11, the accessories, or 26, the feedback modules); the reply
+// header is "<REPLY " + command + ">".
+struct TEcosSammelAbfrage {
+  TEcosErfassung Art;
+  const char *Befehl;  // "queryObjects(10, addr, name)" ...
+  const char *Info;    // the line for the information log when its reply begins
+};
+// The table, in the order of the captures; a query of another kind gives null.
+const TEcosSammelAbfrage *EcosSammelAbfrage(TEcosErfassung Art);
+QString EcosSammelBefehl(TEcosErfassung Art);
+
+// The lists the parser keeps; the kernel's window shows them.
 enum class TEcosListe {
   LokMemo, ProtocolMemo, MagnetArtAdresseMemo, MagnetArtNameMemo, S88ModuleMemo, S88Memo,
   FunktionenMemo, FunktionenExistMemo
@@ -115,7 +127,7 @@ public:
   // ---- the receive queue
   // Complete station lines, in order.
   void StationsZeilen(const QStringList &Zeilen);
-  // A line of the window itself ("IP ... verbunden", "Nicht verbunden" ...), always a whole line.
+  // A line of the kernel itself ("IP ... verbunden", "Nicht verbunden" ...), always a whole line.
   void EigeneZeile(const QString &Zeile);
   void WarteschlangeLeeren();
   int AnzahlZeilen() const { return int(FQueue.size()); }
@@ -128,10 +140,6 @@ public:
   void MeldungenMemoDelete(int Index);
 
   // ---- capture state
-  bool LokNamenErfassen() const { return FErfassung == TEcosErfassung::LokNamen; }
-  bool LokProtokolleErfassen() const { return FErfassung == TEcosErfassung::LokProtokolle; }
-  bool MagAdressenErfassen() const { return FErfassung == TEcosErfassung::MagAdressen; }
-  bool MagNamenErfassen() const { return FErfassung == TEcosErfassung::MagNamen; }
   bool S88Erfassen() const { return FErfassung == TEcosErfassung::S88; }
   TEcosErfassung Erfassung() const { return FErfassung; }
   // Clears the capture flags and the hold of an incomplete block (at connect and on loss).

@@ -86,13 +86,18 @@ void TEcosStation::VerbundenGemeldet() {
 }
 
 void TEcosStation::ClientSocketDisconnect() {
-  // A lost or closed connection: the worker, the log-on and the capture state stop here.
+  // A lost or closed connection: the worker, the log-on and the capture state stop here. The
+  // disconnect clears EC2Verbunden before the socket closes: still set, the connection was lost.
+  const bool Verloren = EC2Verbunden;
+  if (FLokEinlesenLaeuft)
+    LokEinlesenVerwerfen(QStringLiteral("Verbindung beim Einlesen der Loks getrennt"));
   ClientThread.Beenden();
   EC2RegistrierenTimer.SetEnabled(false);
   Parser.ZustandZuruecksetzen();
   AnmeldungZuruecksetzen();
   Parser.EigeneZeile(QStringLiteral("Nicht verbunden"));
   EC2Verbunden = false;
+  if (Verloren) FZiel.VerbindungVerloren();
   FZiel.StationGetrennt();
 }
 
@@ -127,6 +132,8 @@ void TEcosStation::AlleLoksAnmelden() {
     if (!E.InDatenbank) continue;
     E.Angemeldet = true;
     Senden(QStringLiteral("request(") + E.ID + QStringLiteral(", view)"));
+    // Direction first: a reported change of direction stops the train in the program.
+    Senden(QStringLiteral("get(") + E.ID + QStringLiteral(", dir, speed)"));
   }
   if (LokListe.isEmpty()) return;
   LetzteLokID = LokListe.last().ID;
@@ -170,7 +177,7 @@ void TEcosStation::EC2RegistrierenTimerTimer() {
   case 3: // view the loco manager; ask the locos' addresses and names, or skip both loco imports
     Senden(QStringLiteral("request(10, view)"));
     if (LoksImmerEinlesen) {
-      Senden(QStringLiteral("queryObjects(10, addr, name)"));
+      Senden(EcosSammelBefehl(TEcosErfassung::LokNamen));
       SchrittWeiter(4);
     } else {
       LokAdressenEingelesen = true;
@@ -183,7 +190,7 @@ void TEcosStation::EC2RegistrierenTimerTimer() {
       Warten(QStringLiteral("Lok Adressen und Namen"));
       return;
     }
-    Senden(QStringLiteral("queryObjects(10, protocol)"));
+    Senden(EcosSammelBefehl(TEcosErfassung::LokProtokolle));
     SchrittWeiter(5);
     break;
   case 5: // save the loco list (as the variant says), view the accessory manager; once the
@@ -195,7 +202,7 @@ void TEcosStation::EC2RegistrierenTimerTimer() {
       return;
     }
     if (MagnetArtImmerEinlesen) {
-      Senden(QStringLiteral("queryObjects(11, addr)"));
+      Senden(EcosSammelBefehl(TEcosErfassung::MagAdressen));
       SchrittWeiter(6);
     } else {
       MagAdressenEingelesen = true;
@@ -209,7 +216,7 @@ void TEcosStation::EC2RegistrierenTimerTimer() {
       return;
     }
     if (FV.MagListeBeiSchritt6) Save_MagnetArtListe();
-    Senden(QStringLiteral("queryObjects(11, name1)"));
+    Senden(EcosSammelBefehl(TEcosErfassung::MagNamen));
     SchrittWeiter(7);
     break;
   case 7: // once the names are in: save the accessory list (as the variant says), ask the feedback modules
@@ -219,7 +226,7 @@ void TEcosStation::EC2RegistrierenTimerTimer() {
     }
     if (FV.ListenImAnmelden && !FV.MagListeBeiSchritt6) Save_MagnetArtListe();
     Senden(QStringLiteral("request(26, view)"));
-    Senden(QStringLiteral("queryObjects(26,ports)"));
+    Senden(EcosSammelBefehl(TEcosErfassung::S88));
     SchrittWeiter(8);
     break;
   case 8: // once the modules are in: power on when the start asked for it
@@ -313,11 +320,12 @@ void TEcosStation::LoksEinlesenID_Adresse_Name(const TEcosEnde &Ende) {
     if (Neu.isEmpty() && !Zeilen.isEmpty()) {
       LogBuchEintrag(Station + QStringLiteral(" : keine Lok der Antwort lesbar, Lokliste bleibt"), 1);
     } else {
+      // The file is written once the protocols are in as well.
+      LokEinlesenBeginnen();
       LokListe = Neu;
       LokListeUnsicher = false;
       LokModell.Geaendert();
       FZiel.LokAnzahlZeigen(QStringLiteral("Loks eingelesen : %1").arg(LokListe.size()));
-      Save_LokListe();
     }
   }
   LokAdressenEingelesen = true;
@@ -328,6 +336,7 @@ void TEcosStation::LoksEinlesenID_Protocol(const TEcosEnde &Ende) {
     LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Lok-Protokolle nicht eingelesen (") +
                        Ende.Zeile + QLatin1Char(')'),
                    1);
+    if (FLokEinlesenLaeuft) LokEinlesenVerwerfen(QStringLiteral("Lok-Protokolle nicht eingelesen"));
   } else if (!LokListe.isEmpty()) {
     // Each line names its locomotive: the station's lists are not sorted.
     for (const QString &Z : Parser.ProtocolMemo()) {
@@ -339,8 +348,33 @@ void TEcosStation::LoksEinlesenID_Protocol(const TEcosEnde &Ende) {
     }
   }
   LokProtokolleEingelesen = true;
+  if (!Ende.Fehler()) LokEinlesenBeenden();
   FZiel.LokDatenGeaendert();
   if (!Ende.Fehler()) Save_LokListe();
+}
+
+void TEcosStation::LokEinlesenBeginnen() {
+  if (FLokEinlesenLaeuft) return; // the list from before the first part stays the one to put back
+  FLokEinlesenLaeuft = true;
+  FLokListeVorher = LokListe;
+  FLokListeUnsicherVorher = LokListeUnsicher;
+}
+
+void TEcosStation::LokEinlesenBeenden() {
+  FLokEinlesenLaeuft = false;
+  FLokListeVorher.clear();
+}
+
+void TEcosStation::LokEinlesenVerwerfen(const QString &Grund) {
+  FLokEinlesenLaeuft = false;
+  LokListe = FLokListeVorher;
+  LokListeUnsicher = FLokListeUnsicherVorher;
+  FLokListeVorher.clear();
+  LokModell.Geaendert();
+  LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Grund +
+                     QStringLiteral(", Lokliste und Datei bleiben wie vorher"),
+                 1);
+  FZiel.LokEinlesenFertig(true); // the menu is usable again, the waiting note goes
 }
 
 void TEcosStation::LokProtokol_Einfugen(const QString &Id, const QString &Protokoll) {

@@ -22,7 +22,7 @@
 //
 // Threading: main thread only.
 
-#include "zentralen/ecos/EcosClientThread.h"
+#include "zentralen/StationsLeser.h"
 #include "zentralen/ecos/EcosListen.h"
 #include "zentralen/ecos/EcosLokListe.h"
 #include "zentralen/ecos/EcosLokModell.h"
@@ -66,6 +66,9 @@ public:
 
   // The connection attempts start afresh: the station's name and versions are not known.
   virtual void CentraleUnbekannt() = 0;
+  // The connection was lost (not closed by the disconnect), before StationGetrennt: the window
+  // names the trains that were under way.
+  virtual void VerbindungVerloren() {}
 
   // ---- what to broadcast
   // The link is up (WM_VERBUNDEN, interface number), and what the window shows of it.
@@ -156,7 +159,9 @@ public:
   // (its waiting time from now), the step timer restarted, the worker started.
   void AnmeldungStarten();
   void EC2RegistrierenTimerTimer();
-  // Views every locomotive that a train of the program is linked with.
+  // Views every locomotive that a train of the program is linked with and asks its direction and
+  // speed, whose replies come back as the station's reports: after a log-on the program's trains
+  // drive as the station has them (a station that was lost and came back may have stopped them).
   void AlleLoksAnmelden();
 
   // ---- the imports: the end of a bulk capture turns the parser's list into the kernel's list or
@@ -269,8 +274,16 @@ public:
   TEcosMagnetModell MagnetModell;
   bool LokListeUnsicher = false; // the loco list file could not be read: not saved over
   bool MagDateiDefekt = false;   // the accessory list file did not read: not overwritten until an import
+  // A locomotive import is under way: the log-on's, from its addresses and names until its
+  // protocols are in, or the whole-list import, until the last locomotive's description. The list
+  // file is not written meanwhile; an import that breaks off (the connection lost or closed, the
+  // protocols refused) puts back the list it replaced, so list and file stay as they were.
+  bool LokEinlesenLaeuft() const { return FLokEinlesenLaeuft; }
 
 private:
+  void LokEinlesenBeginnen();
+  void LokEinlesenBeenden();
+  void LokEinlesenVerwerfen(const QString &Grund);
   void SchrittWeiter(int Schritt);
   void Warten(const QString &Worauf);
 
@@ -278,4 +291,7 @@ private:
   TEcosStationsZiel &FZiel;
   qint64 FSchrittSeit = 0;
   bool FSchrittGewarnt = false;
+  bool FLokEinlesenLaeuft = false;
+  QList<TZentraleLokEintrag> FLokListeVorher; // the list before the import under way
+  bool FLokListeUnsicherVorher = false;
 };

@@ -67,19 +67,21 @@ void TEcosStation::MagnetSchalten(int Nr, int Zustand) {
 
 void TEcosStation::MagnetArtikelEinlesen() {
   Senden(QStringLiteral("request(11, view)"));
-  Senden(QStringLiteral("queryObjects(11, addr)"));
-  Senden(QStringLiteral("queryObjects(11, name1)"));
+  Senden(EcosSammelBefehl(TEcosErfassung::MagAdressen));
+  Senden(EcosSammelBefehl(TEcosErfassung::MagNamen));
 }
 
 void TEcosStation::S88Einlesen() {
   // the reader keeps its 30 ms: a step takes every queued line, so the bulk reply needs no slower pace
   Senden(QStringLiteral("request(26, view)"));
-  Senden(QStringLiteral("queryObjects(26,ports)"));
+  Senden(EcosSammelBefehl(TEcosErfassung::S88));
 }
 
 // ------------------------------------------------------------------ imports the user starts
 
 void TEcosStation::AlleLokDatenAbfragen() {
+  if (!EC2Verbunden || LokListe.isEmpty()) return;
+  LokEinlesenBeginnen();
   const QString Beschreibung = QString::fromLatin1(FV.LokBeschreibungWort);
   for (const TZentraleLokEintrag &E : LokListe) {
     Senden(QStringLiteral("get(") + E.ID + QStringLiteral(", addr)"));
@@ -206,6 +208,7 @@ void TEcosStation::LokBeschreibungGemeldet(const QString &Zeile) {
   LokModell.Geaendert();
   if (LokListe.isEmpty() || Id != LetzteLokID) return;
   // The description of the last locomotive ends the whole-list import.
+  LokEinlesenBeenden();
   Save_LokListe();
   FZiel.ZeileGenommen(QStringLiteral("MessageRecieve_LOCODESC ") + QString::fromLatin1(FV.Kennung) +
                       QStringLiteral("LOKSLetztelocodesc ") + Id);

@@ -33,6 +33,7 @@ void TEcosStation::Open_LokListe() {
     return;
   }
   if (FV.LokDateiImProtokoll) FZiel.ZeileGenommen(Datei);
+  LokEinlesenBeenden(); // the file's list replaces whatever an import had
   if (QFileInfo::exists(Datei)) {
     QByteArray Bytes;
     QString Fehler;
@@ -61,6 +62,8 @@ void TEcosStation::Save_LokListe() {
   const QString Datei = LokListeDatei();
   if (Datei.isEmpty()) return;
   const QString Station = QString::fromUtf8(FV.Anzeigename);
+  // Written when the import under way has finished (or put back what it replaced).
+  if (FLokEinlesenLaeuft) return;
   if (LokListeUnsicher) {
     LogBuchEintrag(Station + QStringLiteral(" : Lokliste ") + Datei +
                        QStringLiteral(" war nicht lesbar und wird nicht überschrieben"),

@@ -37,7 +37,10 @@ TEcosVerbindung::TEcosVerbindung(QObject *Eltern) : QObject(Eltern), FSocket(new
     emit Getrennt();
   });
   connect(FSocket, &QTcpSocket::readyRead, this, &TEcosVerbindung::Gelesen);
-  connect(FSocket, &QTcpSocket::bytesWritten, this, [this](qint64) { Pumpen(); });
+  connect(FSocket, &QTcpSocket::bytesWritten, this, [this](qint64) {
+    FOffenerBlock = 0;
+    Pumpen();
+  });
   connect(FSocket, &QTcpSocket::errorOccurred, this,
           [this](QAbstractSocket::SocketError E) { emit Fehler(E, FSocket->errorString()); });
   FFlushNr = TZeitBasis::Instanz().FlushRegistrieren([this] { Leeren(); });
@@ -86,7 +89,18 @@ QString TEcosVerbindung::PeerAdresse() const {
 
 bool TEcosVerbindung::Senden(const QString &Befehl) {
   if (!IstVerbunden() || FSchliessen) return false;
-  FAusgang.push_back(Befehl.toUtf8() + '\n');
+  const QByteArray Zeile = Befehl.toUtf8() + '\n';
+  // The chunk written last has not left the socket's buffer yet (the commands of one action, the
+  // control request and its set): the command joins it while the chunk stays whole and within
+  // MaxBlock, so the action's commands leave together instead of waiting for each other's reply.
+  if (FAusgang.empty() && FOffenerBlock > 0 && FSocket->bytesToWrite() == FOffenerBlock &&
+      FOffenerBlock + Zeile.size() <= MaxBlock) {
+    FSocket->write(Zeile);
+    FOffenerBlock += Zeile.size();
+    ++FUnbeantwortet;
+    return true;
+  }
+  FAusgang.push_back(Zeile);
   Pumpen();
   return true;
 }
@@ -98,7 +112,9 @@ void TEcosVerbindung::Pumpen() {
     SchliessenWennLeer();
     return;
   }
-  if (FUnbeantwortet > 0) return; // the station has not answered the previous chunk yet
+  // The station has not answered the previous chunk yet. A disconnect after the station left a
+  // chunk unanswered sends the rest without waiting.
+  if (FUnbeantwortet > 0 && !(FSchliessen && FStill)) return;
   BlockSchreiben();
 }
 
@@ -113,22 +129,22 @@ void TEcosVerbindung::BlockSchreiben() {
   }
   FUnbeantwortet = Befehle;
   FristSetzen();
+  FOffenerBlock = Block.size();
   FSocket->write(Block);
 }
 
 void TEcosVerbindung::Leeren() {
   bool Still = false; // the station left a chunk unanswered: the rest goes without waiting
-  QElapsedTimer Uhr;
-  Uhr.start();
   while (IstVerbunden()) {
     if (FSocket->bytesToWrite() > 0) {
       if (!FSocket->waitForBytesWritten(1000)) break;
-      Uhr.restart();
+      FAntwortUhr.start();
       continue;
     }
     if (FAusgang.empty()) break;
     if (FUnbeantwortet > 0 && !Still) {
-      const qint64 Rest = AntwortFristMs - Uhr.elapsed();
+      // As without the wait: counted from the chunk's write or the last line of a reply.
+      const qint64 Rest = AntwortFristMs - FAntwortUhr.elapsed();
       // The read event counts the replies (and may send the next chunk itself).
       if (Rest > 0 && AufAntwortWarten(*FSocket, int(Rest))) continue;
       if (FUnbeantwortet == 0 || !IstVerbunden()) continue;
@@ -138,7 +154,6 @@ void TEcosVerbindung::Leeren() {
     }
     FUnbeantwortet = 0;
     BlockSchreiben();
-    Uhr.restart();
   }
 }
 
@@ -173,6 +188,9 @@ void TEcosVerbindung::AntwortenZaehlen(const QStringList &Zeilen) {
   const auto Beantwortet = [this] {
     if (FUnbeantwortet > 0) --FUnbeantwortet;
   };
+  // Whether a line of a reply came: its header, a line of its body or its end line. Events and
+  // lines outside every block say nothing about the commands.
+  bool Antwortet = false;
   for (const QString &Z : Zeilen) {
     if (Z.startsWith(QLatin1String("<REPLY"))) {
       // A reply never holds another reply: one whose end line got lost is over.
@@ -182,6 +200,7 @@ void TEcosVerbindung::AntwortenZaehlen(const QStringList &Zeilen) {
       }
       if (FBloecke.size() >= MaxBlockTiefe) FBloecke.clear();
       FBloecke.push_back(true);
+      Antwortet = true;
     } else if (Z.startsWith(QLatin1String("<EVENT"))) {
       if (FBloecke.size() >= MaxBlockTiefe) FBloecke.clear();
       FBloecke.push_back(false);
@@ -189,16 +208,27 @@ void TEcosVerbindung::AntwortenZaehlen(const QStringList &Zeilen) {
       if (FBloecke.empty()) continue; // an end line without its header answers nothing
       const bool Antwort = FBloecke.back();
       FBloecke.pop_back();
-      if (Antwort) Beantwortet();
+      if (Antwort) {
+        Beantwortet();
+        Antwortet = true;
+      }
+    } else if (!FBloecke.empty() && FBloecke.back()) {
+      Antwortet = true;
     }
   }
-  // The station is talking: the time limit counts from its last line.
-  if (FUnbeantwortet > 0) FristSetzen();
-  else FristAufheben();
+  if (Antwortet) FStill = false;
+  if (FUnbeantwortet == 0) {
+    FristAufheben();
+    return;
+  }
+  // The station is answering: the time limit counts from the last line of a reply, so a long reply
+  // still on its way does not run out, and a station that only sends events does.
+  if (Antwortet) FristSetzen();
 }
 
 void TEcosVerbindung::FristSetzen() {
   FristAufheben();
+  FAntwortUhr.start();
   FFrist = TZeitBasis::Instanz().Einmal(AntwortFristMs, [this] {
     FFrist = 0;
     FristAbgelaufen();
@@ -216,11 +246,14 @@ void TEcosVerbindung::FristAbgelaufen() {
   if (FUnbeantwortet == 0) return;
   const int Offen = FUnbeantwortet;
   FUnbeantwortet = 0;
+  FStill = true;
   emit KeineAntwort(Offen);
 }
 
 void TEcosVerbindung::AntwortZaehlerLeeren() {
   FristAufheben();
+  FOffenerBlock = 0;
   FUnbeantwortet = 0;
+  FStill = false;
   FBloecke.clear();
 }

@@ -5,10 +5,14 @@
 // into a 1024-byte buffer and throws away a command that is cut across two reads, so the link
 // writes chunks of whole commands of at most 1024 bytes and keeps at most one chunk unanswered:
 // the next chunk goes out when every command of the previous one has its reply (the "<END" line
-// closing its "<REPLY" block, counted here as the lines arrive), or when the station has sent
-// nothing for AntwortFristMs (reported by KeineAntwort, so a silent station cannot stall the queue).
+// closing its "<REPLY" block, counted here as the lines arrive), or when no line of a reply has
+// come for AntwortFristMs (reported by KeineAntwort, so a silent station cannot stall the queue;
+// events and noise do not count, a long reply still arriving does). A disconnect after such a
+// silence sends the rest of its commands without waiting.
 // The order of the commands is kept. Commands are sent only while the socket is connected; the
-// socket has the low-delay option, so a chunk is not held back waiting for more.
+// socket has the low-delay option, so a chunk is not held back waiting for more. A command queued
+// while the chunk written last is still in the socket's buffer joins that chunk (within MaxBlock):
+// the commands of one action (a control request and its set) leave in one piece at once.
 // Receiving: bytes become whole lines (TEcosZeilenSammler); the pending tail is dropped at connect.
 // Closing flushes: the socket closes only after the last queued command has left.
 // A blocking wait of the main thread (Leeren) reads the replies itself while it sends the queue.
@@ -18,6 +22,7 @@
 #include "zentralen/ecos/EcosZeilen.h"
 
 #include <QAbstractSocket>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
 #include <deque>
@@ -89,4 +94,10 @@ private:
   // inside a reply).
   std::vector<bool> FBloecke;
   quint64 FFrist = 0;
+  // Since the last chunk left or the last line of a reply came (the blocking wait's time limit).
+  QElapsedTimer FAntwortUhr;
+  // The station left a chunk unanswered and has sent no line of a reply since.
+  bool FStill = false;
+  // Bytes of the chunk written last while it is still in the socket's buffer (0 once it left).
+  qint64 FOffenerBlock = 0;
 };

@@ -23,7 +23,7 @@
 
 #include "core/LokDaten.h"
 #include "plattform/Zeitbasis.h"
-#include "zentralen/ecos/EcosClientThread.h"
+#include "zentralen/StationsLeser.h"
 #include "zentralen/ib/IbPort.h"
 #include "zentralen/ib/P50x.h"
 
@@ -37,7 +37,7 @@
 extern std::recursive_mutex ProtokolIBLock;
 
 // The poll worker: it only waits and hands one cycle to the main thread (a periodic job).
-using TIBClientThread = TEC2ClientThread;
+using TIBClientThread = TStationsLeser;
 
 // One queued locomotive command.
 struct TSendenBefehl {

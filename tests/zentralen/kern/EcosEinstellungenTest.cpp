@@ -3,7 +3,7 @@
 
 #include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
-#include "zentralen/ecos/EcosEinstellungen.h"
+#include "zentralen/StationsEinstellungen.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,20 +31,20 @@ TEST(EcosEinstellungen, FalschGeschriebenerNameWirdEinmalAufgeloest) {
   d.LoksImmerEinlesen = true;
   QString portFehler;
   quint64 n = PfadAufloesungen();
-  ASSERT_TRUE(EcosVerbindungLesen("Data\\Verbindung.ec2", Titel, d, portFehler));
+  ASSERT_TRUE(VerbindungsDateiLesen("Data\\Verbindung.ec2", Titel, d, portFehler));
   EXPECT_EQ(PfadAufloesungen() - n, 1u);
   EXPECT_EQ(Inhalt(echt), QByteArray("10Verbindung mit ECOS 2  erstellt \r\n192.168.1.100\r\n15471\r\n"));
 
   d.Ip = "10.0.0.7";
   d.Port = 15472;
   n = PfadAufloesungen();
-  ASSERT_TRUE(EcosVerbindungSchreiben("DATA/verbindung.EC2", Titel, d));
+  ASSERT_TRUE(VerbindungsDateiSchreiben("DATA/verbindung.EC2", Titel, d));
   EXPECT_EQ(PfadAufloesungen() - n, 1u);
   EXPECT_EQ(Inhalt(echt), QByteArray("10Verbindung mit ECOS 2  erstellt \r\n10.0.0.7\r\n15472\r\n"));
 
   TEcosVerbindungsDaten g;
   n = PfadAufloesungen();
-  ASSERT_TRUE(EcosVerbindungLesen("data/VERBINDUNG.ec2", Titel, g, portFehler));
+  ASSERT_TRUE(VerbindungsDateiLesen("data/VERBINDUNG.ec2", Titel, g, portFehler));
   EXPECT_EQ(PfadAufloesungen() - n, 1u);
   EXPECT_TRUE(g.LoksImmerEinlesen);
   EXPECT_EQ(g.Ip, "10.0.0.7");

@@ -42,7 +42,18 @@ public:
     Ereignisse << (An ? QStringLiteral("Power an") : QStringLiteral("Power aus"));
   }
   void S88Gemeldet(int, quint32) override {}
-  void LokZeile(TEcosLokMeldung, const QString &) override {}
+  // The window takes the single locomotive data lines back from the bus into the kernel's list.
+  bool LokZeilenAnwenden = false;
+  void LokZeile(TEcosLokMeldung Art, const QString &Zeile) override {
+    if (!LokZeilenAnwenden) return;
+    switch (Art) {
+    case TEcosLokMeldung::Addr: Station->LokAdresseGemeldet(Zeile); break;
+    case TEcosLokMeldung::Name: Station->LokNameGemeldet(Zeile); break;
+    case TEcosLokMeldung::Protocol: Station->LokProtokollGemeldet(Zeile); break;
+    case TEcosLokMeldung::Desc: Station->LokBeschreibungGemeldet(Zeile); break;
+    default: break;
+    }
+  }
   void FunktionenBatchFertig() override {}
   void CentraleInfo(const QString &Name, const QString &Pv, const QString &Av, const QString &Hv) override {
     Centrale = Name + QLatin1Char('/') + Pv + QLatin1Char('/') + Av + QLatin1Char('/') + Hv;
@@ -57,6 +68,7 @@ public:
     Ereignisse << (HinweisAus ? QStringLiteral("Einlesen fertig, Hinweis aus") : QStringLiteral("Einlesen fertig"));
   }
   void StationGetrennt() override { Verbindung << QStringLiteral("getrennt"); }
+  void VerbindungVerloren() override { Verbindung << QStringLiteral("verloren"); }
   void VerbindenFehlgeschlagen() override { Verbindung << QStringLiteral("fehlgeschlagen"); }
   void LokSpeedGemeldet(const TZentraleLokEintrag &Lok, int Speed) override {
     Fahrt << QStringLiteral("speed %1 %2").arg(Lok.ID).arg(Speed);
@@ -151,7 +163,7 @@ TEST(EcosStation, GanzeAnmeldungUndTrennenOhneFenster) {
                   "request(20000, control, force)", "request(20001, control, force)", "queryObjects(11, name1)",
                   "request(26, view)", "queryObjects(26,ports)", "request(100, view)", "set(100, ports[16])",
                   "request(101, view)", "set(101, ports[16])", "get(1, status)", "get(100, state)",
-                  "get(101, state)", "set(1, go)", "request(1000, view)"}));
+                  "get(101, state)", "set(1, go)", "request(1000, view)", "get(1000, dir, speed)"}));
   // What the window hears, in order: power off after step 2; the reports of the protocol, the
   // accessory name and the module imports; power off as the status question's reply says; power
   // on after step 8; then the lamps start.
@@ -223,17 +235,22 @@ TEST(EcosStation, GanzeAnmeldungUndTrennenOhneFenster) {
   EXPECT_FALSE(S.LokListe[1].Angemeldet);
   EXPECT_EQ(S.LetzteLokID, "1001");
   EXPECT_EQ(A.Ziel.Genommen.filter("AlleLoksAnmelden").value(0), "AlleLoksAnmelden EC2LOKSLetztelocodesc 1001");
-  // The captured lines of the locomotives, accessories and modules reached the parser's lists.
-  EXPECT_EQ(A.Ziel.Listen.value(int(TEcosListe::LokMemo)).size(), 2);
+  // The captured lines of the locomotives, accessories and modules reached the parser's lists (the
+  // locomotives' list also keeps the two lines of the linked locomotive's direction and speed).
+  EXPECT_EQ(A.Ziel.Listen.value(int(TEcosListe::LokMemo)).size(), 4);
   EXPECT_EQ(A.Ziel.Listen.value(int(TEcosListe::MagnetArtAdresseMemo)).size(), 2);
   EXPECT_EQ(A.Ziel.Listen.value(int(TEcosListe::MagnetArtNameMemo)).size(), 2);
   EXPECT_FALSE(A.Ziel.Listen.value(int(TEcosListe::S88ModuleMemo)).isEmpty());
   EXPECT_TRUE(A.Ziel.Infos.filter("Anmeldung wartet").isEmpty());
 
+  // The linked locomotive's direction and speed as the station has them (dir[0] is the program's 1).
+  EXPECT_EQ(Text(A.Ziel.Fahrt), Text({"dir 1000 1", "speed 1000 0"}));
+
   // The kernel keeps the station's view mark of the locomotive it asked for, and hands the
   // station's driving events of a listed locomotive to the window (dir[1] is the program's 0).
   EXPECT_TRUE(S.LokListe[0].View);
   EXPECT_FALSE(S.LokListe[1].View);
+  A.Ziel.Fahrt.clear();
   A.Fake.Event("1000", {"1000 speed[40]", "1000 dir[1]"});
   A.Fake.Event("1002", {"1002 speed[10]"});
   ASSERT_TRUE(A.Bis([&] { return A.Ziel.Fahrt.size() >= 2; }, 4000));
@@ -332,7 +349,8 @@ TEST(EcosStation, VerbindungsVersucheUndVerloreneVerbindung) {
   EXPECT_TRUE(S.ClientThread.Laeuft());
   A.Fake.Trennen();
   ASSERT_TRUE(A.Bis([&] { return !S.EC2Verbunden; }, 4000));
-  EXPECT_EQ(Text(A.Ziel.Verbindung), "verbunden | getrennt");
+  // Lost, not closed: the window hears that before the disconnect report.
+  EXPECT_EQ(Text(A.Ziel.Verbindung), "verbunden | verloren | getrennt");
   EXPECT_FALSE(S.ClientThread.Laeuft());
   EXPECT_FALSE(S.EC2RegistrierenTimer.Enabled());
   EXPECT_FALSE(S.LokAdressenEingelesen || S.LokProtokolleEingelesen || S.MagAdressenEingelesen ||
@@ -380,5 +398,93 @@ TEST(EcosStation, BefehleDerBusAnfragen) {
     A.Bis([&] { return S.Verbindung.Unbeantwortet() == 0 && S.Verbindung.Ausstehend() == 0; }, 2000);
     A.Bis([] { return false; }, 50);
     EXPECT_EQ(Text(A.Fake.Befehle()), Text(F.Befehle)) << F.Was;
+  }
+}
+
+// A station whose command handling hangs while its events go on: a click and the disconnect behind
+// it wait for the answer deadline once per chunk, not for ever; the link closes.
+TEST(EcosStation, StationMitEventsOhneAntwortenHaeltDasTrennenNichtAuf) {
+  TAufbau A(EcosVarianteEC2());
+  TEcosStation &S = A.Station;
+  S.MagnetArtImmerEinlesen = true;
+  ASSERT_TRUE(A.Verbinden());
+  ASSERT_TRUE(A.Angemeldet());
+  ASSERT_TRUE(A.Bis([&] { return S.Verbindung.Unbeantwortet() == 0 && S.Verbindung.Ausstehend() == 0; }, 4000));
+  A.Fake.Stumm = true;
+  A.Fake.AufzeichnungLeeren();
+  S.MagnetSchalten(5, 1);
+  S.Trennen();
+  const qint64 T0 = TZeitBasis::Instanz().Jetzt();
+  // Feedback events every 300 ms while the disconnect's commands wait.
+  qint64 Takt = T0;
+  ASSERT_TRUE(A.Bis([&] {
+    if (TZeitBasis::Instanz().Jetzt() >= Takt + 300 && A.Fake.Verbunden()) {
+      Takt = TZeitBasis::Instanz().Jetzt();
+      A.Fake.ModulMeldung(100, quint32(Takt / 300) & 1);
+    }
+    return !A.Fake.Verbunden() && A.Ziel.Verbindung.contains("getrennt");
+  }, 20000)) << Text(A.Fake.Befehle());
+  // The click's first command waited for nothing; the rest went after one deadline, as the
+  // station had left a chunk unanswered.
+  EXPECT_LE(TZeitBasis::Instanz().Jetzt() - T0, 2 * TEcosVerbindung::AntwortFristMs);
+  const QStringList B = A.Fake.Befehle();
+  ASSERT_GE(B.size(), 3);
+  EXPECT_EQ(Text(B.mid(0, 2)), Text({"request(20000, control)", "set(20000, state[1])"}));
+  EXPECT_EQ(B.last(), "release(1, view)");
+  EXPECT_FALSE(A.Ziel.Verbindung.contains("verloren"));
+}
+
+// A connection that breaks off in a locomotive import leaves the list and its file as they were:
+// the log-on's (cut in its protocol reply) and the whole-list import (cut after half the locos).
+TEST(EcosStation, AbgebrochenesLokEinlesenLaesstListeUndDateiStehen) {
+  struct TFall {
+    const char *Was;
+    bool LogOnImport;     // the log-on imports the locomotives
+    const char *Trennen;  // the reply the station breaks off in, after its first data line
+  };
+  const TFall Faelle[] = {
+      {"Anmeldung, Protokolle", true, "queryObjects(10, protocol)"},
+      {"Alle Loks einlesen", false, "get(1001, name)"},
+  };
+  for (const TFall &F : Faelle) {
+    TAufbau A(EcosVarianteEC2());
+    TEcosStation &S = A.Station;
+    A.Ziel.LokZeilenAnwenden = true;
+    // The project's list as the station had it before, with protocols and steps.
+    TZentraleLokEintrag L0, L1;
+    L0.ID = "1000", L0.Adresse = 3, L0.Name = "Alte 01", L0.Protokoll = "DCC", L0.Fahrstufen = 28;
+    L1.ID = "1001", L1.Adresse = 20, L1.Name = "Alte 200", L1.Protokoll = "MOTOROLA", L1.Fahrstufen = 14;
+    S.LokListe = {L0, L1};
+    S.Save_LokListe();
+    const QByteArray Vorher = A.Datei("ECOS2Loks.lda");
+    ASSERT_FALSE(Vorher.isEmpty()) << F.Was;
+    A.Fake.Loks = {{"1000", 4, "BR 01", "DCC128"}, {"1001", 21, "V 200", "MM27"}};
+    A.Fake.TrennenInAntwort(QString::fromLatin1(F.Trennen), 1);
+    S.LoksImmerEinlesen = F.LogOnImport;
+    ASSERT_TRUE(A.Verbinden()) << F.Was;
+    if (!F.LogOnImport) {
+      ASSERT_TRUE(A.Angemeldet()) << F.Was;
+      S.AlleLokDatenAbfragen();
+      S.LetzteLokMerken();
+    }
+    ASSERT_TRUE(A.Bis([&] { return !S.EC2Verbunden; }, 20000)) << F.Was;
+    EXPECT_TRUE(A.Fake.Befehle().contains(QString::fromLatin1(F.Trennen))) << F.Was;
+    EXPECT_EQ(A.Datei("ECOS2Loks.lda"), Vorher) << F.Was;
+    EXPECT_EQ(EcosLokListeSchreiben(S.LokListe, 28), Vorher) << F.Was;
+    EXPECT_FALSE(S.LokEinlesenLaeuft()) << F.Was;
+    // A log-on without the import saves the list at step 5: still the list from before.
+    A.Fake.SkriptLeeren();
+    S.LoksImmerEinlesen = false;
+    ASSERT_TRUE(A.Verbinden()) << F.Was;
+    ASSERT_TRUE(A.Angemeldet()) << F.Was;
+    EXPECT_EQ(A.Datei("ECOS2Loks.lda"), Vorher) << F.Was;
+    // The import run to its end writes the station's data.
+    S.AlleLokDatenAbfragen();
+    S.LetzteLokMerken();
+    ASSERT_TRUE(A.Bis([&] { return !S.LokEinlesenLaeuft(); }, 20000)) << F.Was;
+    EXPECT_NE(A.Datei("ECOS2Loks.lda"), Vorher) << F.Was;
+    ASSERT_EQ(S.LokListe.size(), 2) << F.Was;
+    EXPECT_EQ(S.LokListe[1].Name, "V 200") << F.Was;
+    EXPECT_EQ(S.LokListe[1].Adresse, 21) << F.Was;
   }
 }

@@ -158,6 +158,11 @@ TEST(EcosLokFenster, FahrenUndMeldungenDerStation) {
   NachrichtAnAlle(WM_PROJEKTNAME, 0, 3, QStringLiteral("Anlage"));
   ASSERT_TRUE(Anmelden(W, A.Fake));
   const int Vorher = int(A.Fake.Befehle().size());
+  // The log-on's reports of the linked locomotives' direction and speed are in, and go.
+  ASSERT_TRUE(Bis([&] {
+    return W.Verbindung()->Unbeantwortet() == 0 && W.Verbindung()->Ausstehend() == 0 && W.Parser.AnzahlZeilen() == 0;
+  }, 2000));
+  Bus.Liste.clear();
 
   NachrichtAnAlle(WM_LOKSPEED, 0, 1, QStringLiteral("1011"));
   NachrichtAnAlle(WM_LOKSPEED, 0, 200, QStringLiteral("1011"));

@@ -1,31 +1,31 @@
-#include "zentralen/ecos/EcosClientThread.h"
+#include "zentralen/StationsLeser.h"
 
 #include "core/LogBuch.h"
 
 #include <exception>
 
-TEC2ClientThread::TEC2ClientThread(std::function<void()> Schritt) : FSchritt(std::move(Schritt)) {}
+TStationsLeser::TStationsLeser(std::function<void()> Schritt) : FSchritt(std::move(Schritt)) {}
 
-TEC2ClientThread::~TEC2ClientThread() { Beenden(); }
+TStationsLeser::~TStationsLeser() { Beenden(); }
 
-void TEC2ClientThread::Starten() {
+void TStationsLeser::Starten() {
   Beenden();
   FJob = TZeitBasis::Instanz().Periodisch(FInterval, [this] { Tick(); });
 }
 
-void TEC2ClientThread::Beenden() {
+void TStationsLeser::Beenden() {
   if (FJob) TZeitBasis::Instanz().Abbrechen(FJob);
   FJob = 0;
 }
 
-bool TEC2ClientThread::Laeuft() const { return FJob != 0 && TZeitBasis::Instanz().Aktiv(FJob); }
+bool TStationsLeser::Laeuft() const { return FJob != 0 && TZeitBasis::Instanz().Aktiv(FJob); }
 
-void TEC2ClientThread::SetInterval(int Ms) {
+void TStationsLeser::SetInterval(int Ms) {
   FInterval = qMax(1, Ms);
   if (FJob) Starten();
 }
 
-void TEC2ClientThread::Tick() {
+void TStationsLeser::Tick() {
   try {
     if (FSchritt) FSchritt();
   } catch (const std::exception &E) {

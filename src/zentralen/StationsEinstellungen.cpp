@@ -1,4 +1,4 @@
-#include "zentralen/ecos/EcosEinstellungen.h"
+#include "zentralen/StationsEinstellungen.h"
 
 #include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
@@ -9,7 +9,7 @@
 
 const QString EcosStandardAdresse = QStringLiteral("192.168.1.100");
 
-bool EcosPortLesen(const QString &Text, int &Port, QString &Fehler) {
+bool StationsPortLesen(const QString &Text, int &Port, QString &Fehler) {
   try {
     const qint32 Wert = StrToInt(Text);
     if (Wert < 1 || Wert > 65535) {
@@ -25,7 +25,7 @@ bool EcosPortLesen(const QString &Text, int &Port, QString &Fehler) {
 }
 
 namespace {
-bool Schreiben(const TDateiPfad &Pfad, const QString &Titel, const TEcosVerbindungsDaten &Daten, QString *Fehler) {
+bool Schreiben(const TDateiPfad &Pfad, const QString &Titel, const TStationsVerbindungsDaten &Daten, QString *Fehler) {
   // the folder of a resolved path needs no resolving again
   const QString Ordner = QFileInfo(Pfad.Aufgeloest()).absolutePath();
   if (!QDir().mkpath(Ordner)) {
@@ -41,12 +41,12 @@ bool Schreiben(const TDateiPfad &Pfad, const QString &Titel, const TEcosVerbindu
 }
 } // namespace
 
-bool EcosVerbindungSchreiben(const QString &Datei, const QString &Titel,
-                             const TEcosVerbindungsDaten &Daten, QString *Fehler) {
+bool VerbindungsDateiSchreiben(const QString &Datei, const QString &Titel,
+                             const TStationsVerbindungsDaten &Daten, QString *Fehler) {
   return Schreiben(TDateiPfad(Datei), Titel, Daten, Fehler);
 }
 
-bool EcosVerbindungLesen(const QString &Datei, const QString &Titel, TEcosVerbindungsDaten &Daten,
+bool VerbindungsDateiLesen(const QString &Datei, const QString &Titel, TStationsVerbindungsDaten &Daten,
                          QString &PortFehler, QString *Fehler, int StandardPort) {
   PortFehler.clear();
   const TDateiPfad Pfad(Datei);
@@ -68,6 +68,6 @@ bool EcosVerbindungLesen(const QString &Datei, const QString &Titel, TEcosVerbin
   Daten.MagnetArtImmerEinlesen = Zeile1.mid(1, 1) == QLatin1String("1");
   Daten.Ip = Zeile2;
   int Port = Daten.Port;
-  if (EcosPortLesen(Zeile3, Port, PortFehler)) Daten.Port = Port;
+  if (StationsPortLesen(Zeile3, Port, PortFehler)) Daten.Port = Port;
   return true;
 }
