@@ -297,6 +297,7 @@ void TProtokolCS2Form::NachrichtEmpfangen(const TNachricht &N) {
   case WM_PROJEKTNAME:
     if (N.LParam == Nummer) {
       Station.CS2ProjektName = N.Text;
+      MagnetartikelEinlesen();
       setWindowTitle(QStringLiteral("Projekt : ") + N.Text +
                      QString::fromUtf8(" --  Protokol : Märklin Central Station 2"));
     }
@@ -398,12 +399,14 @@ void TProtokolCS2Form::KontaktSeiteBauen(int Module) {
 
 void TProtokolCS2Form::StationVerbunden(const QString &Adresse) {
   VerbindenButton->setText(QStringLiteral("&Zentrale trennen"));
+  CentraleLabel->setText(QStringLiteral("Central Station 2 verbunden (IP ") + Adresse + QLatin1Char(')'));
   NachrichtAnAlle(WM_VERBUNDEN, Nummer, 0);
   StatusPanel[0]->setText(QStringLiteral("Verbunden"));
   StatusPanel[1]->setText(QStringLiteral("IP ") + Adresse);
 }
 
 void TProtokolCS2Form::StationGetrennt() {
+  CentraleLabel->setText(QStringLiteral("Nicht verbunden"));
   StatusPanel[0]->setText(QStringLiteral("Nicht verbunden"));
   StatusPanel[1]->setText(QStringLiteral(" "));
   VerbindenButton->setText(QStringLiteral("&Mit Zentrale verbinden"));
@@ -689,7 +692,8 @@ void TProtokolCS2Form::RichtungClick(int Tag) {
   if (!Zahl(AdressEdit, Adresse)) return;
   CS2TestRichtung = Tag;
   RichtungLabel->setText(Tag == 1 ? QStringLiteral("<--") : QStringLiteral("-->"));
-  NachrichtAnAlle(WM_LOKDIR, Adresse, CS2TestRichtung);
+  // On the bus 1 is forward: the left arrow drives backward.
+  NachrichtAnAlle(WM_LOKDIR, Adresse, Tag == 1 ? 0 : 1);
 }
 
 void TProtokolCS2Form::FunktionPanelClick(int Tag) {
@@ -786,6 +790,7 @@ bool TProtokolCS2Form::DatenVonCS2Laden(const QString &Name) {
 void TProtokolCS2Form::GeladenAuswerten(int Ergebnis, const QString &Url, const QString &Datei, const QString &Fehler) {
   if (!Ergebnis) LogBuchEintrag(QStringLiteral("Central Station 2 : ") + Url + QStringLiteral(" nicht geladen : ") + Fehler, 1);
   const QString Name = FLaufendeNamen.take(Datei);
+  if (Ergebnis && Name == QLatin1String("magnetartikel.cs2")) MagnetartikelEinlesen();
   emit DatenVonCS2Geladen(Name, Ergebnis);
   LokdatenAuslocomotive();
 }
@@ -798,5 +803,15 @@ void TProtokolCS2Form::LokdatenAuslocomotive() {
     URLLabel->setText(QStringLiteral("Existiert nicht"));
     return;
   }
-  for (const QString &Z : Cs2KonfigurationsZeilen(Bytes)) LokLadenMemo->appendPlainText(Z);
+  // In one step: line by line a large file would hold the thread the link is served by.
+  const QStringList Zeilen = Cs2KonfigurationsZeilen(Bytes);
+  if (!Zeilen.isEmpty()) LokLadenMemo->appendPlainText(Zeilen.join(QLatin1Char('\n')));
+}
+
+void TProtokolCS2Form::MagnetartikelEinlesen() {
+  QByteArray Bytes;
+  const QString Datei = LokalerPfad(QStringLiteral("magnetartikel.cs2"));
+  if (!IstEinfacherPfadteil(Station.CS2ProjektName) || !QFileInfo(Datei).isFile() || !DateiLesen(Datei, Bytes))
+    Bytes.clear();
+  Station.ZubehoerTypenSetzen(Cs2Dekodertypen(Bytes));
 }

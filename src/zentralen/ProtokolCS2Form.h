@@ -70,6 +70,9 @@ public:
   // project folder that does not exist.
   bool DatenVonCS2Laden(const QString &Name);
   void LokdatenAuslocomotive();
+  // The decoder types of the project's stored magnetartikel.cs2 for the accessory frames (none
+  // without the file: every accessory in the DCC range).
+  void MagnetartikelEinlesen();
   QString LokalerPfad(const QString &Name) const;
 
   // ---- controls the link writes

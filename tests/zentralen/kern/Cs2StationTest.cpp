@@ -94,9 +94,9 @@ struct TAufbau {
   TCs2Station Station;
 };
 
-QStringList Abfragen() {
+QStringList Abfragen(int Anzahl) {
   QStringList L;
-  for (int k = 1; k <= 16; ++k) L << Cs2Hex(Cs2RueckmeldungAbfrage(k));
+  for (int k = 1; k <= Anzahl; ++k) L << Cs2Hex(Cs2RueckmeldungAbfrage(k));
   return L;
 }
 
@@ -134,17 +134,18 @@ TEST(Cs2Station, AnmeldungMitLokdatenUndKontakten) {
   ASSERT_TRUE(A.Verbinden());
   EXPECT_EQ(A.Station.CS2Versuche, 1);
   EXPECT_FALSE(A.Station.CS2AnmeldenTimer.Enabled());
-  ASSERT_TRUE(A.FramesBis(17));
+  ASSERT_TRUE(A.FramesBis(21));
 
-  // The whole exchange ran inside the connect report; the 16 queries and then "go" reached the station.
+  // The whole exchange ran inside the connect report; a query for each of the project's 20
+  // contacts and then "go" reached the station.
   EXPECT_EQ(Text(A.Ziel.Bus), "WM_VERBUNDEN | WM_LOK_DATEN_CHANGE_1 | WM_LOK_DATEN_CHANGE_2 | WM_S88_ABFRAGE");
-  EXPECT_EQ(Text(A.Fake.Frames()), Text(Abfragen() << Cs2Hex(Cs2PowerFrame(true))));
+  EXPECT_EQ(Text(A.Fake.Frames()), Text(Abfragen(20) << Cs2Hex(Cs2PowerFrame(true))));
   EXPECT_TRUE(A.Fake.PowerAn);
   EXPECT_EQ(A.Ziel.KontaktSeiten, QList<int>{1});
-  // The answers: the queried contacts, 17 is not asked; then the go's echo.
-  ASSERT_TRUE(A.Bis([&] { return A.Ziel.Berichte.size() >= 17; }, 2000));
+  // The answers: every contact of the project, 17 beyond the first 16 too; then the go's echo.
+  ASSERT_TRUE(A.Bis([&] { return A.Ziel.Berichte.size() >= 21; }, 2000));
   QStringList Erwartet;
-  for (int k = 1; k <= 16; ++k) Erwartet << QStringLiteral("s88 %1 %2").arg(k).arg(k == 2 || k == 16 ? 1 : 0);
+  for (int k = 1; k <= 20; ++k) Erwartet << QStringLiteral("s88 %1 %2").arg(k).arg(k == 2 || k == 16 || k == 17 ? 1 : 0);
   Erwartet << "power an";
   EXPECT_EQ(Text(A.Ziel.Berichte), Text(Erwartet));
   EXPECT_EQ(A.Ziel.Meldungen.first(), QStringLiteral("MessageVERBINDEN WM_CS2_PROTOKOL"));
@@ -175,11 +176,11 @@ TEST(Cs2Station, AnmeldungMitLokdatenUndKontakten) {
   EXPECT_EQ(A.Fake.Verbindungen(), 1);
   EXPECT_TRUE(A.Station.CS2Verbunden);
 
-  // A second WM_S88_MAX builds nothing more but asks again; no second "go".
+  // A second WM_S88_MAX builds nothing more but asks again, all 96; no second "go".
   A.Fake.AufzeichnungLeeren();
   A.Station.S88Max(4, 96);
-  ASSERT_TRUE(A.FramesBis(16));
-  EXPECT_EQ(Text(A.Fake.Frames()), Text(Abfragen()));
+  ASSERT_TRUE(A.FramesBis(96));
+  EXPECT_EQ(Text(A.Fake.Frames()), Text(Abfragen(96)));
   EXPECT_EQ(A.Ziel.KontaktSeiten, QList<int>{1});
 }
 
