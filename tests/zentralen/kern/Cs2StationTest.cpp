@@ -8,6 +8,8 @@
 #include "zentralen/cs2/Cs2Station.h"
 
 #include <QFile>
+#include <QTcpSocket>
+#include <QTest>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -348,4 +350,70 @@ TEST(Cs2Station, VerbindungsdateiMitStandardwerten) {
     EXPECT_EQ(S2.CS2Port, 1234);
   }
   ProgrammPfadSetzen(QString());
+}
+
+// The fake as the public document describes the station: two clients at once, each seeing the
+// other's frames and every answer; station-side driving, functions and power reach both; the
+// answers carry the values; an unknown command gets none; an accessory is switched off again.
+TEST(Cs2Station, ZweiClientsUndWasDieZentraleSelbstMeldet) {
+  TAufbau A;
+  TZiel Ziel2;
+  TCs2Station Zweite(Ziel2);
+  Ziel2.Station = &Zweite;
+  Zweite.CS2Ip = QStringLiteral("127.0.0.1");
+  Zweite.CS2Port = A.Fake.Port();
+  ASSERT_TRUE(A.Verbinden());
+  Zweite.Verbinden();
+  ASSERT_TRUE(A.Bis([&] { return Zweite.CS2Verbunden && A.Fake.Clients() == 2; }, 4000));
+  EXPECT_TRUE(A.Station.CS2Verbunden); // the first is not dropped
+
+  // The first drives: the second sees the direction command and both see the function answer.
+  A.Station.LokDir(3, 0);
+  A.Station.LokFunk(3, 2 * 65536 + 1);
+  ASSERT_TRUE(A.Bis([&] { return Ziel2.Berichte.size() >= 2 && A.Ziel.Berichte.size() >= 1; }, 2000));
+  EXPECT_EQ(Text(Ziel2.Berichte), "dir 3 0 | funk 3 131073");
+  EXPECT_EQ(Text(A.Ziel.Berichte), "funk 3 131073");
+  EXPECT_EQ(A.Fake.Richtungen.value(0xC003), 2);
+  EXPECT_EQ(A.Fake.Funktionen.value(quint64(0xC003) << 8 | 2), 1);
+
+  // At the station itself: speed, direction, a function and power reach both.
+  A.Ziel.Berichte.clear();
+  Ziel2.Berichte.clear();
+  A.Fake.StationSpeed(0xC004, 450);
+  A.Fake.StationRichtung(0xC004, 1);
+  A.Fake.StationFunktion(0xC004, 0, 1);
+  A.Fake.StationPower(true);
+  const char *Erwartet = "speed 4 50 | dir 4 1 | funk 4 1 | power an";
+  ASSERT_TRUE(A.Bis([&] { return A.Ziel.Berichte.size() >= 4 && Ziel2.Berichte.size() >= 4; }, 2000));
+  EXPECT_EQ(Text(A.Ziel.Berichte), Erwartet);
+  EXPECT_EQ(Text(Ziel2.Berichte), Erwartet);
+  EXPECT_TRUE(A.Fake.PowerAn);
+
+  // Queries are answered with the values the station keeps; an unknown command gets no answer.
+  QTcpSocket Roh;
+  Roh.connectToHost(QStringLiteral("127.0.0.1"), A.Fake.Port());
+  ASSERT_TRUE(A.Bis([&] { return A.Fake.Clients() == 3 && Roh.state() == QAbstractSocket::ConnectedState; }, 2000));
+  QByteArray Gelesen;
+  QObject::connect(&Roh, &QTcpSocket::readyRead, [&] { Gelesen += Roh.readAll(); });
+  auto Frage = [&](const char *Hex) {
+    Gelesen.clear();
+    EXPECT_EQ(QByteArray::fromHex(Hex).size(), CS2FrameLaenge);
+    Roh.write(QByteArray::fromHex(Hex));
+    A.Bis([&] { return Gelesen.size() >= CS2FrameLaenge; }, 300);
+    return Gelesen.toHex(' ').toUpper().toStdString();
+  };
+  EXPECT_EQ(Frage("000A7B1104 0000C004 00000000"), "00 0B 47 11 05 00 00 C0 04 01 00 00 00");
+  EXPECT_EQ(Frage("000C7B1105 0000C004 00000000"), "00 0D 47 11 06 00 00 C0 04 00 01 00 00");
+  // (the change of direction at the station stopped the locomotive)
+  EXPECT_EQ(Frage("00087B1104 0000C004 00000000"), "00 09 47 11 06 00 00 C0 04 00 00 00 00");
+  EXPECT_EQ(Frage("00267B1104 00000001 00000000"), ""); // command 0x13
+
+  // An accessory with current on: the answer, then the switch-off.
+  A.Fake.SchaltzeitMs = 50;
+  Gelesen.clear();
+  A.Station.Magnet(12, 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Gelesen.size() >= 3 * CS2FrameLaenge; }, 3000));
+  EXPECT_EQ(Gelesen.toHex(' ').toUpper().toStdString(),
+            "00 16 03 00 06 00 00 38 0B 01 01 00 00 00 17 47 11 06 00 00 38 0B 01 01 00 00 "
+            "00 17 47 11 06 00 00 38 0B 01 00 00 00");
 }
