@@ -48,13 +48,14 @@ TErgebnis Lesen(const QByteArray &Strom, int Stueck, int &GroessterRest) {
 
 TEST(Cs2Beschaedigt, SaatenAusDerFalschenZentrale) {
   const QList<QByteArray> S = Saaten();
-  ASSERT_EQ(S.size(), 3);
+  ASSERT_EQ(S.size(), 5);
   // The recorded log-on: 16 feedback answers and the go's echo, then what the station sent unasked.
   int Rest = 0;
   const TErgebnis E = Lesen(S[0], 13, Rest);
   EXPECT_GE(E.Berichte, 17);
   EXPECT_EQ(E.Rest, 0);
-  for (const QByteArray &Saat : S) EXPECT_EQ(Saat.size() % CS2FrameLaenge, 0);
+  // Every seed is read to its last byte (the one with a stray byte too).
+  for (const QByteArray &Saat : S) EXPECT_EQ(Lesen(Saat, 13, Rest).Rest, 0);
 }
 
 TEST(Cs2Beschaedigt, JedeStoerungJederSchnitt) {
