@@ -799,7 +799,18 @@ void TProtokolCS2Form::LokdatenAuslocomotive() {
   const QString Datei = LokalerPfad(QStringLiteral("lokomotive.cs2"));
   URLLabel->setText(Datei);
   QByteArray Bytes;
-  if (!IstEinfacherPfadteil(Station.CS2ProjektName) || !QFileInfo(Datei).isFile() || !DateiLesen(Datei, Bytes)) {
+  if (!IstEinfacherPfadteil(Station.CS2ProjektName) || !QFileInfo(Datei).isFile()) {
+    URLLabel->setText(QStringLiteral("Existiert nicht"));
+    return;
+  }
+  if (QFileInfo(Datei).size() > TCs2Konfiguration::MaxBytes) {
+    // Not a station's file: showing it would hold the thread the link is served by.
+    LogBuchEintrag(QStringLiteral("Central Station 2 : ") + Datei +
+                       QStringLiteral(" nicht gezeigt, größer als %1 Bytes").arg(TCs2Konfiguration::MaxBytes),
+                   1);
+    return;
+  }
+  if (!DateiLesen(Datei, Bytes)) {
     URLLabel->setText(QStringLiteral("Existiert nicht"));
     return;
   }
@@ -811,7 +822,8 @@ void TProtokolCS2Form::LokdatenAuslocomotive() {
 void TProtokolCS2Form::MagnetartikelEinlesen() {
   QByteArray Bytes;
   const QString Datei = LokalerPfad(QStringLiteral("magnetartikel.cs2"));
-  if (!IstEinfacherPfadteil(Station.CS2ProjektName) || !QFileInfo(Datei).isFile() || !DateiLesen(Datei, Bytes))
+  if (!IstEinfacherPfadteil(Station.CS2ProjektName) || !QFileInfo(Datei).isFile() ||
+      QFileInfo(Datei).size() > TCs2Konfiguration::MaxBytes || !DateiLesen(Datei, Bytes))
     Bytes.clear();
   Station.ZubehoerTypenSetzen(Cs2Dekodertypen(Bytes));
 }

@@ -463,6 +463,18 @@ TEST_F(Cs2FensterLaden, EineGrosseLokListeInEinemSchritt) {
   W.Button1->click();
   EXPECT_EQ(Memo(), QStringList{QStringLiteral("vorher")} + Cs2KonfigurationsZeilen(Liste));
   EXPECT_EQ(W.LokLadenMemo->blockCount(), 1 + 3 + 6 * 1000);
+
+  // A stored file above the download's cap is no station's: not shown, and the log book says so.
+  QByteArray Riesig = "[lokomotive]\n";
+  Riesig += QByteArray(int(TCs2Konfiguration::MaxBytes), 'x');
+  ASSERT_TRUE(DateiAtomarSchreiben(Projekt + QStringLiteral("/lokomotive.cs2"), Riesig));
+  W.LokLadenMemo->clear();
+  Log.Zeilen.clear();
+  W.Button1->click();
+  EXPECT_TRUE(W.LokLadenMemo->toPlainText().isEmpty());
+  ASSERT_EQ(Log.Zeilen.size(), 1);
+  EXPECT_TRUE(Log.Zeilen[0].endsWith(QStringLiteral("lokomotive.cs2 nicht gezeigt, größer als 8388608 Bytes")))
+      << Log.Zeilen[0].toStdString();
 }
 
 TEST_F(Cs2FensterLaden, OhneEinfachenProjektnamenOderOrdnerNichts) {

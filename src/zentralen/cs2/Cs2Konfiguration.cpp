@@ -70,6 +70,7 @@ bool Cs2DateiForm(const QString &Name, const QByteArray &Bytes, QString *Fehler)
   const QByteArray Kopf = "[" + Abschnitt.toUtf8() + "]";
   qsizetype Ende = Bytes.indexOf('\n');
   QByteArray Erste = Bytes.left(Ende < 0 ? Bytes.size() : Ende);
+  if (Erste.startsWith("\xEF\xBB\xBF")) Erste.remove(0, 3); // a byte order mark
   if (Erste.endsWith('\r')) Erste.chop(1);
   if (Erste.trimmed() != Kopf) return Nein(QStringLiteral("keine Datei der Zentrale (erste Zeile nicht ") + QString::fromUtf8(Kopf) + QLatin1Char(')'));
   for (const char C : Bytes) {
