@@ -651,9 +651,16 @@ void Cs2Http(const QByteArray &b) {
   const QString datei = Pfad("Projekte/" + Projekt + "/lokomotive.cs2");
   const QByteArray vorher = "[lokomotive]\nlokomotive\n .name=vorher\n";
   Schreiben(datei, vorher);
-  TCs2Konfiguration k;
-  int enden = 0, ergebnis = -1;
-  QObject::connect(&k, &TCs2Konfiguration::Fertig, [&](int e, auto &&...) { ++enden, ergebnis = e; });
+  // One downloader for every input (its network manager is dear to make).
+  static TCs2Konfiguration k;
+  static int enden = 0, ergebnis = -1;
+  static const bool verbunden = [] {
+    QObject::connect(&k, &TCs2Konfiguration::Fertig, [](int e, auto &&...) { ++enden, ergebnis = e; });
+    return true;
+  }();
+  (void)verbunden;
+  enden = 0;
+  ergebnis = -1;
   k.Laden(QStringLiteral("127.0.0.1"), QStringLiteral("lokomotive.cs2"), datei, server->serverPort(), 2000, 3000);
   QElapsedTimer uhr;
   uhr.start();
