@@ -397,36 +397,19 @@ void TProtokolCS2Form::KontaktSeiteBauen(int Module) {
     }
 }
 
-void TProtokolCS2Form::StationVerbunden(const QString &Adresse) {
+void TProtokolCS2Form::VerbundenZeigen(const QString &Adresse) {
   VerbindenButton->setText(QStringLiteral("&Zentrale trennen"));
   CentraleLabel->setText(QStringLiteral("Central Station 2 verbunden (IP ") + Adresse + QLatin1Char(')'));
-  NachrichtAnAlle(WM_VERBUNDEN, Nummer, 0);
   StatusPanel[0]->setText(QStringLiteral("Verbunden"));
   StatusPanel[1]->setText(QStringLiteral("IP ") + Adresse);
 }
 
-void TProtokolCS2Form::StationGetrennt() {
+void TProtokolCS2Form::GetrenntZeigen() {
   CentraleLabel->setText(QStringLiteral("Nicht verbunden"));
   StatusPanel[0]->setText(QStringLiteral("Nicht verbunden"));
   StatusPanel[1]->setText(QStringLiteral(" "));
   VerbindenButton->setText(QStringLiteral("&Mit Zentrale verbinden"));
-  NachrichtAnAlle(WM_GETRENNT, Nummer, 0);
 }
-
-void TProtokolCS2Form::VerbindenFehlgeschlagen() { NachrichtAnAlle(WM_VERBINDENERROR, 0, 0); }
-void TProtokolCS2Form::SocketFehlerGemeldet() { NachrichtAnAlle(WM_VERBINDENERROR, Nummer, 0); }
-void TProtokolCS2Form::PowerAusVorTrennen() { NachrichtAnAlle(WM_POWEROFF, Nummer, 0); }
-void TProtokolCS2Form::LokDatenEnde1() { NachrichtAnAlle(WM_LOK_DATEN_CHANGE_1, 0, 0); }
-void TProtokolCS2Form::LokDatenEnde2() { NachrichtAnAlle(WM_LOK_DATEN_CHANGE_2, 0, 0); }
-void TProtokolCS2Form::S88AbfrageRundruf() { NachrichtAnAlle(WM_S88_ABFRAGE, Nummer, 0); }
-void TProtokolCS2Form::PowerGemeldet(bool An) {
-  NachrichtAnAlle(An ? WM_RECIEVE_POWERON : WM_RECIEVE_POWEROFF, Nummer, 0);
-}
-void TProtokolCS2Form::LokSpeedGemeldet(int Adresse, int Speed) { NachrichtAnAlle(WM_LOKSPEED_CHANGE, Adresse, Speed); }
-void TProtokolCS2Form::LokDirGemeldet(int Adresse, int Richtung) { NachrichtAnAlle(WM_LOKDIR_CHANGE, Adresse, Richtung); }
-void TProtokolCS2Form::LokFunkGemeldet(int Adresse, qint32 LParam) { NachrichtAnAlle(WM_LOKFUNK_CHANGE, Adresse, LParam); }
-void TProtokolCS2Form::MagnetGemeldet(int Nummer_, int Stellung) { NachrichtAnAlle(WM_MAG_CHANGE, Nummer_, Stellung); }
-void TProtokolCS2Form::S88Gemeldet(int Kontakt, int Zustand) { NachrichtAnAlle(WM_S88_CHANGE, Kontakt, Zustand); }
 
 void TProtokolCS2Form::GeraetGemeldet(const TCs2Geraet &G) {
   // One row per device: the station pings on its own too, and its devices answer every ping.

@@ -1,5 +1,6 @@
 #include "zentralen/cs2/Cs2Station.h"
 
+#include "core/Bus.h"
 #include "core/LogBuch.h"
 #include "zentralen/ecos/EcosEinstellungen.h"
 
@@ -90,7 +91,7 @@ void TCs2Station::CS2AnmeldenTimerTimer() {
     FVerbindung->Verbinden(CS2Ip, quint16(CS2Port)); // a given-up attempt reports nothing
   } else {
     CS2AnmeldenTimer.SetEnabled(false);
-    FZiel.VerbindenFehlgeschlagen();
+    NachrichtAnAlle(WM_VERBINDENERROR, 0, 0);
   }
 }
 
@@ -109,7 +110,8 @@ void TCs2Station::SocketConnect() {
   FWache = TZeitBasis::Instanz().Periodisch(500, [this] { StilleWache(); });
   const QString Adresse = FVerbindung->PeerAdresse();
   FZiel.Meldung(QStringLiteral("IP ") + Adresse + QStringLiteral(" verbunden"));
-  FZiel.StationVerbunden(Adresse);
+  FZiel.VerbundenZeigen(Adresse);
+  NachrichtAnAlle(WM_VERBUNDEN, WM_CS2_PROTOKOL, 0);
 }
 
 void TCs2Station::WacheBeenden() {
@@ -141,19 +143,20 @@ void TCs2Station::SocketDisconnect() {
   FAnmeldungLaeuft = false;
   FZiel.Meldung(QStringLiteral("Nicht verbunden"));
   CS2Verbunden = false;
-  FZiel.StationGetrennt();
+  FZiel.GetrenntZeigen();
+  NachrichtAnAlle(WM_GETRENNT, WM_CS2_PROTOKOL, 0);
 }
 
 void TCs2Station::SocketError(QAbstractSocket::SocketError Fehler) {
   // Closing the connection from the far side is reported by the disconnect event alone.
   if (Fehler == QAbstractSocket::RemoteHostClosedError && CS2Verbunden) return;
-  FZiel.SocketFehlerGemeldet();
+  NachrichtAnAlle(WM_VERBINDENERROR, WM_CS2_PROTOKOL, 0);
   FZiel.Info(QStringLiteral("CS2ClientSocketError!! ") + QString::number(CS2Versuche));
   if (Fehler != QAbstractSocket::SocketTimeoutError) FZiel.Info(FVerbindung->FehlerText());
 }
 
 void TCs2Station::Trennen() {
-  FZiel.PowerAusVorTrennen();
+  NachrichtAnAlle(WM_POWEROFF, WM_CS2_PROTOKOL, 0);
   Leeren(); // the power-off frame leaves before the socket closes
   if (FTrennJob) TZeitBasis::Instanz().Abbrechen(FTrennJob);
   FTrennJob = TZeitBasis::Instanz().Einmal(TrennenNachMs, [this] {
@@ -176,7 +179,7 @@ int TCs2Station::Schrittweite(int Fahrstufen) {
 
 void TCs2Station::LokDaten1(int Adresse, qint32 Protokoll) {
   if (Adresse == 999) {
-    FZiel.LokDatenEnde1();
+    NachrichtAnAlle(WM_LOK_DATEN_CHANGE_1, 0, 0);
     return;
   }
   FZiel.Meldung(QStringLiteral("MessageRecieveLOK_DATEN_1"));
@@ -198,7 +201,7 @@ void TCs2Station::LokDaten1(int Adresse, qint32 Protokoll) {
 
 void TCs2Station::LokDaten2(int Adresse, qint32 Fahrstufen) {
   if (Adresse == 999) {
-    FZiel.LokDatenEnde2();
+    NachrichtAnAlle(WM_LOK_DATEN_CHANGE_2, 0, 0);
     return;
   }
   FZiel.Meldung(QStringLiteral("MessageRecieveLOK_DATEN_2"));
@@ -230,7 +233,7 @@ void TCs2Station::S88Max(int CentraleTyp, int Gleiskontakte) {
     FZiel.KontaktSeiteBauen(qMax(0, Gleiskontakte) / 16);
     S88PanelAufgebaut = true;
   }
-  FZiel.S88AbfrageRundruf();
+  NachrichtAnAlle(WM_S88_ABFRAGE, WM_CS2_PROTOKOL, 0);
 }
 
 int TCs2Station::AbfrageAnzahl() const { return std::clamp(FGleiskontakte, AbfrageKontakte, MaxAbfrageKontakte); }
@@ -340,21 +343,21 @@ void TCs2Station::FrameAuswerten(const CS2Frame &F) {
   const TCs2Meldung M = Cs2Dekodieren(F);
   switch (M.Art) {
   case TCs2Meldung::Nichts: break;
-  case TCs2Meldung::PowerAn: FZiel.PowerGemeldet(true); break;
-  case TCs2Meldung::PowerAus: FZiel.PowerGemeldet(false); break;
+  case TCs2Meldung::PowerAn: NachrichtAnAlle(WM_RECIEVE_POWERON, WM_CS2_PROTOKOL, 0); break;
+  case TCs2Meldung::PowerAus: NachrichtAnAlle(WM_RECIEVE_POWEROFF, WM_CS2_PROTOKOL, 0); break;
   case TCs2Meldung::SpeedAntwort:
     if (LokSpeedAntwortIgnorieren) {
       LokSpeedAntwortIgnorieren = false;
       break;
     }
-    FZiel.LokSpeedGemeldet(M.Adresse, M.Wert);
+    NachrichtAnAlle(WM_LOKSPEED_CHANGE, M.Adresse, M.Wert);
     break;
-  case TCs2Meldung::Richtung: FZiel.LokDirGemeldet(M.Adresse, M.Wert); break;
-  case TCs2Meldung::FunktionAntwort: FZiel.LokFunkGemeldet(M.Adresse, M.Wert); break;
-  case TCs2Meldung::Zubehoer: FZiel.MagnetGemeldet(M.Adresse, M.Wert); break;
+  case TCs2Meldung::Richtung: NachrichtAnAlle(WM_LOKDIR_CHANGE, M.Adresse, M.Wert); break;
+  case TCs2Meldung::FunktionAntwort: NachrichtAnAlle(WM_LOKFUNK_CHANGE, M.Adresse, M.Wert); break;
+  case TCs2Meldung::Zubehoer: NachrichtAnAlle(WM_MAG_CHANGE, M.Adresse, M.Wert); break;
   case TCs2Meldung::Rueckmeldung:
     FZiel.Info(QStringLiteral("Rückmeldung Gerät %1 Kontakt %2 : %3").arg(M.Geraet).arg(M.Adresse).arg(M.Wert));
-    FZiel.S88Gemeldet(M.Adresse, M.Wert);
+    NachrichtAnAlle(WM_S88_CHANGE, M.Adresse, M.Wert);
     break;
   case TCs2Meldung::PingAntwort: FZiel.GeraetGemeldet({M.Id, M.Version, M.GeraetText}); break;
   }

@@ -6,8 +6,9 @@
 // given up at 9 s), the window's side of the log-on exchange with the main window, every frame the
 // program sends, and the decoding of received frames into reports.
 //
-// The kernel reports to its window through TCs2StationsZiel: what to show and what to broadcast.
-// The window's bus handlers call the kernel's operations. Driving and power frames leave only while
+// The kernel broadcasts its reports on the bus itself (core/Bus.h) at the moments the window did,
+// and tells its window through TCs2StationsZiel what to show. The window's bus handlers call the
+// kernel's operations. Driving and power frames leave only while
 // connected; accessory frames are handed to the socket always (which drops them while closed).
 // A station that sends nothing for PingNachMs is pinged (every device answers a ping); one that
 // stays silent for StilleGrenzeMs is taken as a lost link: the connection is ended and reported as
@@ -61,22 +62,9 @@ public:
   // Every frame the program builds, before it is handed to the socket (the Debug page; optional).
   virtual void FrameGebaut(const CS2Frame &) {}
 
-  // ---- what to broadcast
-  // The socket connected (the window shows it, then WM_VERBUNDEN 4) / disconnected (WM_GETRENNT 4).
-  virtual void StationVerbunden(const QString &Adresse) = 0;
-  virtual void StationGetrennt() = 0;
-  virtual void VerbindenFehlgeschlagen() = 0;    // WM_VERBINDENERROR (0, 0)
-  virtual void SocketFehlerGemeldet() = 0;       // WM_VERBINDENERROR (4, 0)
-  virtual void PowerAusVorTrennen() = 0;         // WM_POWEROFF (4, 0)
-  virtual void LokDatenEnde1() = 0;              // WM_LOK_DATEN_CHANGE_1
-  virtual void LokDatenEnde2() = 0;              // WM_LOK_DATEN_CHANGE_2
-  virtual void S88AbfrageRundruf() = 0;          // WM_S88_ABFRAGE (4, 0)
-  virtual void PowerGemeldet(bool An) = 0;       // WM_RECIEVE_POWERON / _POWEROFF (4, 0)
-  virtual void LokSpeedGemeldet(int Adresse, int Speed) = 0;     // WM_LOKSPEED_CHANGE
-  virtual void LokDirGemeldet(int Adresse, int Richtung) = 0;    // WM_LOKDIR_CHANGE
-  virtual void LokFunkGemeldet(int Adresse, qint32 LParam) = 0;  // WM_LOKFUNK_CHANGE
-  virtual void MagnetGemeldet(int Nummer, int Stellung) = 0;     // WM_MAG_CHANGE
-  virtual void S88Gemeldet(int Kontakt, int Zustand) = 0;        // WM_S88_CHANGE
+  // The socket connected (shown, then WM_VERBUNDEN 4) / disconnected (shown, then WM_GETRENNT 4).
+  virtual void VerbundenZeigen(const QString &Adresse) = 0;
+  virtual void GetrenntZeigen() = 0;
 };
 
 class TCs2Station : public QObject {

@@ -2,6 +2,7 @@
 // the connect attempts, the window's side of the log-on exchange (the target plays the main window's
 // part of it), the requests on the wire, the station's frames as reports, and the disconnect.
 
+#include "BusMitschrift.h"
 #include "FakeCs2.h"
 #include "plattform/Pfade.h"
 #include "plattform/Zeitbasis.h"
@@ -34,7 +35,48 @@ public:
   // The main window's part of the exchange; without locomotives it broadcasts nothing.
   QList<TDatenbankLok> Datenbank;
   int Gleiskontakte = 20;
+  // The kernel's broadcasts; the recorder answers them as the main window and the kernel's own
+  // window would.
+  TBusKernRekorder Rekorder{QStringLiteral("Cs2StationTest")};
 
+  TZiel() {
+    Rekorder.BeiEmpfang = [this](const TNachricht &N) {
+      switch (N.Msg) {
+      case WM_VERBUNDEN:
+        Bus << QStringLiteral("WM_VERBUNDEN");
+        for (const TDatenbankLok &L : Datenbank) Station->LokDaten1(L.Adresse, L.Lokdatenformat);
+        if (!Datenbank.isEmpty()) Station->LokDaten1(999, 0);
+        break;
+      case WM_GETRENNT: Bus << QStringLiteral("WM_GETRENNT"); break;
+      case WM_VERBINDENERROR: Bus << QStringLiteral("WM_VERBINDENERROR %1").arg(N.WParam); break;
+      case WM_POWEROFF:
+        Bus << QStringLiteral("WM_POWEROFF");
+        Station->PowerSetzen(false);
+        break;
+      case WM_LOK_DATEN_CHANGE_1:
+        Bus << QStringLiteral("WM_LOK_DATEN_CHANGE_1");
+        for (const TDatenbankLok &L : Datenbank) Station->LokDaten2(L.Adresse, L.Fahrstufen);
+        Station->LokDaten2(999, 0);
+        break;
+      case WM_LOK_DATEN_CHANGE_2:
+        Bus << QStringLiteral("WM_LOK_DATEN_CHANGE_2");
+        Station->S88Max(4, Gleiskontakte);
+        break;
+      case WM_S88_ABFRAGE:
+        Bus << QStringLiteral("WM_S88_ABFRAGE");
+        Station->S88Abfragen();
+        break;
+      case WM_RECIEVE_POWERON: Berichte << QStringLiteral("power an"); break;
+      case WM_RECIEVE_POWEROFF: Berichte << QStringLiteral("power aus"); break;
+      case WM_LOKSPEED_CHANGE: Berichte << QStringLiteral("speed %1 %2").arg(N.WParam).arg(N.LParam); break;
+      case WM_LOKDIR_CHANGE: Berichte << QStringLiteral("dir %1 %2").arg(N.WParam).arg(N.LParam); break;
+      case WM_LOKFUNK_CHANGE: Berichte << QStringLiteral("funk %1 %2").arg(N.WParam).arg(N.LParam); break;
+      case WM_MAG_CHANGE: Berichte << QStringLiteral("mag %1 %2").arg(N.WParam).arg(N.LParam); break;
+      case WM_S88_CHANGE: Berichte << QStringLiteral("s88 %1 %2").arg(N.WParam).arg(N.LParam); break;
+      default: break;
+      }
+    };
+  }
   void Meldung(const QString &T) override { Meldungen << T; }
   void MeldungenLeeren() override { Meldungen.clear(); }
   void Info(const QString &T) override { Infos << T; }
@@ -42,37 +84,8 @@ public:
   void CentraleUnbekannt() override { ++Unbekannt; }
   void KontaktSeiteBauen(int Module) override { KontaktSeiten << Module; }
   void GeraetGemeldet(const TCs2Geraet &G) override { Geraete << G; }
-  void StationVerbunden(const QString &) override {
-    Bus << QStringLiteral("WM_VERBUNDEN");
-    for (const TDatenbankLok &L : Datenbank) Station->LokDaten1(L.Adresse, L.Lokdatenformat);
-    if (!Datenbank.isEmpty()) Station->LokDaten1(999, 0);
-  }
-  void StationGetrennt() override { Bus << QStringLiteral("WM_GETRENNT"); }
-  void VerbindenFehlgeschlagen() override { Bus << QStringLiteral("WM_VERBINDENERROR 0"); }
-  void SocketFehlerGemeldet() override { Bus << QStringLiteral("WM_VERBINDENERROR 4"); }
-  void PowerAusVorTrennen() override {
-    Bus << QStringLiteral("WM_POWEROFF");
-    Station->PowerSetzen(false);
-  }
-  void LokDatenEnde1() override {
-    Bus << QStringLiteral("WM_LOK_DATEN_CHANGE_1");
-    for (const TDatenbankLok &L : Datenbank) Station->LokDaten2(L.Adresse, L.Fahrstufen);
-    Station->LokDaten2(999, 0);
-  }
-  void LokDatenEnde2() override {
-    Bus << QStringLiteral("WM_LOK_DATEN_CHANGE_2");
-    Station->S88Max(4, Gleiskontakte);
-  }
-  void S88AbfrageRundruf() override {
-    Bus << QStringLiteral("WM_S88_ABFRAGE");
-    Station->S88Abfragen();
-  }
-  void PowerGemeldet(bool An) override { Berichte << (An ? QStringLiteral("power an") : QStringLiteral("power aus")); }
-  void LokSpeedGemeldet(int A, int S) override { Berichte << QStringLiteral("speed %1 %2").arg(A).arg(S); }
-  void LokDirGemeldet(int A, int R) override { Berichte << QStringLiteral("dir %1 %2").arg(A).arg(R); }
-  void LokFunkGemeldet(int A, qint32 L) override { Berichte << QStringLiteral("funk %1 %2").arg(A).arg(L); }
-  void MagnetGemeldet(int N, int S) override { Berichte << QStringLiteral("mag %1 %2").arg(N).arg(S); }
-  void S88Gemeldet(int K, int Z) override { Berichte << QStringLiteral("s88 %1 %2").arg(K).arg(Z); }
+  void VerbundenZeigen(const QString &) override {}
+  void GetrenntZeigen() override {}
 };
 
 struct TAufbau {
@@ -352,49 +365,55 @@ TEST(Cs2Station, VerbindungsdateiMitStandardwerten) {
   ProgrammPfadSetzen(QString());
 }
 
-// The fake as the public document describes the station: two clients at once, each seeing the
-// other's frames and every answer; station-side driving, functions and power reach both; the
-// answers carry the values; an unknown command gets none; an accessory is switched off again.
+// The fake as the public document describes the station: a second client beside the program, each
+// seeing the other's frames and every answer; station-side driving, functions and power reach
+// both; the answers carry the values; an unknown command gets none; an accessory is switched off
+// again. (Kernels broadcast on the one bus, so the second client is a plain socket.)
 TEST(Cs2Station, ZweiClientsUndWasDieZentraleSelbstMeldet) {
   TAufbau A;
-  TZiel Ziel2;
-  TCs2Station Zweite(Ziel2);
-  Ziel2.Station = &Zweite;
-  Zweite.CS2Ip = QStringLiteral("127.0.0.1");
-  Zweite.CS2Port = A.Fake.Port();
   ASSERT_TRUE(A.Verbinden());
-  Zweite.Verbinden();
-  ASSERT_TRUE(A.Bis([&] { return Zweite.CS2Verbunden && A.Fake.Clients() == 2; }, 4000));
+  QTcpSocket Roh;
+  QByteArray Gelesen;
+  QObject::connect(&Roh, &QTcpSocket::readyRead, [&] { Gelesen += Roh.readAll(); });
+  Roh.connectToHost(QStringLiteral("127.0.0.1"), A.Fake.Port());
+  ASSERT_TRUE(A.Bis([&] { return A.Fake.Clients() == 2 && Roh.state() == QAbstractSocket::ConnectedState; }, 2000));
   EXPECT_TRUE(A.Station.CS2Verbunden); // the first is not dropped
+  auto Frames = [&] {
+    QStringList L;
+    for (qsizetype i = 0; i + CS2FrameLaenge <= Gelesen.size(); i += CS2FrameLaenge)
+      L << QString::fromLatin1(Gelesen.mid(i, CS2FrameLaenge).toHex(' ').toUpper());
+    return L;
+  };
 
-  // The first drives: the second sees the direction command and both see the function answer.
+  // The program drives: the other client sees its frames and the station's answers.
   A.Station.LokDir(3, 0);
   A.Station.LokFunk(3, 2 * 65536 + 1);
-  ASSERT_TRUE(A.Bis([&] { return Ziel2.Berichte.size() >= 2 && A.Ziel.Berichte.size() >= 1; }, 2000));
-  EXPECT_EQ(Text(Ziel2.Berichte), "dir 3 0 | funk 3 131073");
+  ASSERT_TRUE(A.Bis([&] { return Gelesen.size() >= 4 * CS2FrameLaenge && A.Ziel.Berichte.size() >= 1; }, 2000));
+  EXPECT_EQ(Text(Frames()), "00 0A 03 00 05 00 00 C0 03 02 00 00 00 | 00 0B 47 11 05 00 00 C0 03 02 00 00 00 | "
+                            "00 0C 03 00 06 00 00 C0 03 02 01 00 00 | 00 0D 47 11 06 00 00 C0 03 02 01 00 00");
   EXPECT_EQ(Text(A.Ziel.Berichte), "funk 3 131073");
   EXPECT_EQ(A.Fake.Richtungen.value(0xC003), 2);
   EXPECT_EQ(A.Fake.Funktionen.value(quint64(0xC003) << 8 | 2), 1);
 
+  // The other client's command reaches the program.
+  A.Ziel.Berichte.clear();
+  Roh.write(QByteArray::fromHex("000A7B1105 0000C007 01000000"));
+  ASSERT_TRUE(A.Bis([&] { return !A.Ziel.Berichte.isEmpty(); }, 2000));
+  EXPECT_EQ(Text(A.Ziel.Berichte), "dir 7 1");
+
   // At the station itself: speed, direction, a function and power reach both.
   A.Ziel.Berichte.clear();
-  Ziel2.Berichte.clear();
+  Gelesen.clear();
   A.Fake.StationSpeed(0xC004, 450);
   A.Fake.StationRichtung(0xC004, 1);
   A.Fake.StationFunktion(0xC004, 0, 1);
   A.Fake.StationPower(true);
-  const char *Erwartet = "speed 4 50 | dir 4 1 | funk 4 1 | power an";
-  ASSERT_TRUE(A.Bis([&] { return A.Ziel.Berichte.size() >= 4 && Ziel2.Berichte.size() >= 4; }, 2000));
-  EXPECT_EQ(Text(A.Ziel.Berichte), Erwartet);
-  EXPECT_EQ(Text(Ziel2.Berichte), Erwartet);
+  ASSERT_TRUE(A.Bis([&] { return A.Ziel.Berichte.size() >= 4 && Gelesen.size() >= 8 * CS2FrameLaenge; }, 2000));
+  EXPECT_EQ(Text(A.Ziel.Berichte), "speed 4 50 | dir 4 1 | funk 4 1 | power an");
+  EXPECT_EQ(Frames().size(), 8);
   EXPECT_TRUE(A.Fake.PowerAn);
 
   // Queries are answered with the values the station keeps; an unknown command gets no answer.
-  QTcpSocket Roh;
-  Roh.connectToHost(QStringLiteral("127.0.0.1"), A.Fake.Port());
-  ASSERT_TRUE(A.Bis([&] { return A.Fake.Clients() == 3 && Roh.state() == QAbstractSocket::ConnectedState; }, 2000));
-  QByteArray Gelesen;
-  QObject::connect(&Roh, &QTcpSocket::readyRead, [&] { Gelesen += Roh.readAll(); });
   auto Frage = [&](const char *Hex) {
     Gelesen.clear();
     EXPECT_EQ(QByteArray::fromHex(Hex).size(), CS2FrameLaenge);

@@ -4,6 +4,7 @@
 // every byte, and with one stray byte between two frames. Also the silent station on the virtual
 // clock.
 
+#include "BusMitschrift.h"
 #include "Cs2Wiedergabe.h"
 #include "LogBuchRekorder.h"
 #include "plattform/Zeitbasis.h"
@@ -19,6 +20,25 @@ std::string Text(const QStringList &L) { return L.join(QStringLiteral(" | ")).to
 class TZiel : public TCs2StationsZiel {
 public:
   QStringList Meldungen, Infos, Bus, Berichte;
+  // The kernel's broadcasts, as the windows on the bus get them.
+  TBusKernRekorder Rekorder{QStringLiteral("Cs2Wiedergabe")};
+  TZiel() {
+    Rekorder.BeiEmpfang = [this](const TNachricht &N) {
+      switch (N.Msg) {
+      case WM_VERBUNDEN: Bus << QStringLiteral("WM_VERBUNDEN"); break;
+      case WM_GETRENNT: Bus << QStringLiteral("WM_GETRENNT"); break;
+      case WM_VERBINDENERROR: Bus << QStringLiteral("WM_VERBINDENERROR %1").arg(N.WParam); break;
+      case WM_RECIEVE_POWERON: Berichte << QStringLiteral("power an"); break;
+      case WM_RECIEVE_POWEROFF: Berichte << QStringLiteral("power aus"); break;
+      case WM_LOKSPEED_CHANGE: Berichte << QStringLiteral("speed %1 %2").arg(N.WParam).arg(N.LParam); break;
+      case WM_LOKDIR_CHANGE: Berichte << QStringLiteral("dir %1 %2").arg(N.WParam).arg(N.LParam); break;
+      case WM_LOKFUNK_CHANGE: Berichte << QStringLiteral("funk %1 %2").arg(N.WParam).arg(N.LParam); break;
+      case WM_MAG_CHANGE: Berichte << QStringLiteral("mag %1 %2").arg(N.WParam).arg(N.LParam); break;
+      case WM_S88_CHANGE: Berichte << QStringLiteral("s88 %1 %2").arg(N.WParam).arg(N.LParam); break;
+      default: break;
+      }
+    };
+  }
   void Meldung(const QString &T) override { Meldungen << T; }
   void MeldungenLeeren() override { Meldungen.clear(); }
   void Info(const QString &T) override { Infos << T; }
@@ -26,20 +46,8 @@ public:
   void CentraleUnbekannt() override {}
   void KontaktSeiteBauen(int) override {}
   void GeraetGemeldet(const TCs2Geraet &G) override { Berichte << QStringLiteral("ping %1 %2").arg(G.ID).arg(G.Version); }
-  void StationVerbunden(const QString &) override { Bus << QStringLiteral("WM_VERBUNDEN"); }
-  void StationGetrennt() override { Bus << QStringLiteral("WM_GETRENNT"); }
-  void VerbindenFehlgeschlagen() override { Bus << QStringLiteral("WM_VERBINDENERROR 0"); }
-  void SocketFehlerGemeldet() override { Bus << QStringLiteral("WM_VERBINDENERROR 4"); }
-  void PowerAusVorTrennen() override {}
-  void LokDatenEnde1() override {}
-  void LokDatenEnde2() override {}
-  void S88AbfrageRundruf() override {}
-  void PowerGemeldet(bool An) override { Berichte << (An ? QStringLiteral("power an") : QStringLiteral("power aus")); }
-  void LokSpeedGemeldet(int A, int S) override { Berichte << QStringLiteral("speed %1 %2").arg(A).arg(S); }
-  void LokDirGemeldet(int A, int R) override { Berichte << QStringLiteral("dir %1 %2").arg(A).arg(R); }
-  void LokFunkGemeldet(int A, qint32 L) override { Berichte << QStringLiteral("funk %1 %2").arg(A).arg(L); }
-  void MagnetGemeldet(int N, int S) override { Berichte << QStringLiteral("mag %1 %2").arg(N).arg(S); }
-  void S88Gemeldet(int K, int Z) override { Berichte << QStringLiteral("s88 %1 %2").arg(K).arg(Z); }
+  void VerbundenZeigen(const QString &) override {}
+  void GetrenntZeigen() override {}
 };
 
 // What a station sent, frame by frame, in the kinds and forms a real one sends them.
