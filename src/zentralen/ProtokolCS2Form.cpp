@@ -297,6 +297,7 @@ void TProtokolCS2Form::NachrichtEmpfangen(const TNachricht &N) {
   case WM_PROJEKTNAME:
     if (N.LParam == Nummer) {
       Station.CS2ProjektName = N.Text;
+      MagnetartikelEinlesen();
       setWindowTitle(QStringLiteral("Projekt : ") + N.Text +
                      QString::fromUtf8(" --  Protokol : Märklin Central Station 2"));
     }
@@ -396,34 +397,19 @@ void TProtokolCS2Form::KontaktSeiteBauen(int Module) {
     }
 }
 
-void TProtokolCS2Form::StationVerbunden(const QString &Adresse) {
+void TProtokolCS2Form::VerbundenZeigen(const QString &Adresse) {
   VerbindenButton->setText(QStringLiteral("&Zentrale trennen"));
-  NachrichtAnAlle(WM_VERBUNDEN, Nummer, 0);
+  CentraleLabel->setText(QStringLiteral("Central Station 2 verbunden (IP ") + Adresse + QLatin1Char(')'));
   StatusPanel[0]->setText(QStringLiteral("Verbunden"));
   StatusPanel[1]->setText(QStringLiteral("IP ") + Adresse);
 }
 
-void TProtokolCS2Form::StationGetrennt() {
+void TProtokolCS2Form::GetrenntZeigen() {
+  CentraleLabel->setText(QStringLiteral("Nicht verbunden"));
   StatusPanel[0]->setText(QStringLiteral("Nicht verbunden"));
   StatusPanel[1]->setText(QStringLiteral(" "));
   VerbindenButton->setText(QStringLiteral("&Mit Zentrale verbinden"));
-  NachrichtAnAlle(WM_GETRENNT, Nummer, 0);
 }
-
-void TProtokolCS2Form::VerbindenFehlgeschlagen() { NachrichtAnAlle(WM_VERBINDENERROR, 0, 0); }
-void TProtokolCS2Form::SocketFehlerGemeldet() { NachrichtAnAlle(WM_VERBINDENERROR, Nummer, 0); }
-void TProtokolCS2Form::PowerAusVorTrennen() { NachrichtAnAlle(WM_POWEROFF, Nummer, 0); }
-void TProtokolCS2Form::LokDatenEnde1() { NachrichtAnAlle(WM_LOK_DATEN_CHANGE_1, 0, 0); }
-void TProtokolCS2Form::LokDatenEnde2() { NachrichtAnAlle(WM_LOK_DATEN_CHANGE_2, 0, 0); }
-void TProtokolCS2Form::S88AbfrageRundruf() { NachrichtAnAlle(WM_S88_ABFRAGE, Nummer, 0); }
-void TProtokolCS2Form::PowerGemeldet(bool An) {
-  NachrichtAnAlle(An ? WM_RECIEVE_POWERON : WM_RECIEVE_POWEROFF, Nummer, 0);
-}
-void TProtokolCS2Form::LokSpeedGemeldet(int Adresse, int Speed) { NachrichtAnAlle(WM_LOKSPEED_CHANGE, Adresse, Speed); }
-void TProtokolCS2Form::LokDirGemeldet(int Adresse, int Richtung) { NachrichtAnAlle(WM_LOKDIR_CHANGE, Adresse, Richtung); }
-void TProtokolCS2Form::LokFunkGemeldet(int Adresse, qint32 LParam) { NachrichtAnAlle(WM_LOKFUNK_CHANGE, Adresse, LParam); }
-void TProtokolCS2Form::MagnetGemeldet(int Nummer_, int Stellung) { NachrichtAnAlle(WM_MAG_CHANGE, Nummer_, Stellung); }
-void TProtokolCS2Form::S88Gemeldet(int Kontakt, int Zustand) { NachrichtAnAlle(WM_S88_CHANGE, Kontakt, Zustand); }
 
 void TProtokolCS2Form::GeraetGemeldet(const TCs2Geraet &G) {
   // One row per device: the station pings on its own too, and its devices answer every ping.
@@ -689,7 +675,8 @@ void TProtokolCS2Form::RichtungClick(int Tag) {
   if (!Zahl(AdressEdit, Adresse)) return;
   CS2TestRichtung = Tag;
   RichtungLabel->setText(Tag == 1 ? QStringLiteral("<--") : QStringLiteral("-->"));
-  NachrichtAnAlle(WM_LOKDIR, Adresse, CS2TestRichtung);
+  // On the bus 1 is forward: the left arrow drives backward.
+  NachrichtAnAlle(WM_LOKDIR, Adresse, Tag == 1 ? 0 : 1);
 }
 
 void TProtokolCS2Form::FunktionPanelClick(int Tag) {
@@ -786,6 +773,7 @@ bool TProtokolCS2Form::DatenVonCS2Laden(const QString &Name) {
 void TProtokolCS2Form::GeladenAuswerten(int Ergebnis, const QString &Url, const QString &Datei, const QString &Fehler) {
   if (!Ergebnis) LogBuchEintrag(QStringLiteral("Central Station 2 : ") + Url + QStringLiteral(" nicht geladen : ") + Fehler, 1);
   const QString Name = FLaufendeNamen.take(Datei);
+  if (Ergebnis && Name == QLatin1String("magnetartikel.cs2")) MagnetartikelEinlesen();
   emit DatenVonCS2Geladen(Name, Ergebnis);
   LokdatenAuslocomotive();
 }
@@ -794,9 +782,31 @@ void TProtokolCS2Form::LokdatenAuslocomotive() {
   const QString Datei = LokalerPfad(QStringLiteral("lokomotive.cs2"));
   URLLabel->setText(Datei);
   QByteArray Bytes;
-  if (!IstEinfacherPfadteil(Station.CS2ProjektName) || !QFileInfo(Datei).isFile() || !DateiLesen(Datei, Bytes)) {
+  if (!IstEinfacherPfadteil(Station.CS2ProjektName) || !QFileInfo(Datei).isFile()) {
     URLLabel->setText(QStringLiteral("Existiert nicht"));
     return;
   }
-  for (const QString &Z : Cs2KonfigurationsZeilen(Bytes)) LokLadenMemo->appendPlainText(Z);
+  if (QFileInfo(Datei).size() > TCs2Konfiguration::MaxBytes) {
+    // Not a station's file: showing it would hold the thread the link is served by.
+    LogBuchEintrag(QStringLiteral("Central Station 2 : ") + Datei +
+                       QStringLiteral(" nicht gezeigt, größer als %1 Bytes").arg(TCs2Konfiguration::MaxBytes),
+                   1);
+    return;
+  }
+  if (!DateiLesen(Datei, Bytes)) {
+    URLLabel->setText(QStringLiteral("Existiert nicht"));
+    return;
+  }
+  // In one step: line by line a large file would hold the thread the link is served by.
+  const QStringList Zeilen = Cs2KonfigurationsZeilen(Bytes);
+  if (!Zeilen.isEmpty()) LokLadenMemo->appendPlainText(Zeilen.join(QLatin1Char('\n')));
+}
+
+void TProtokolCS2Form::MagnetartikelEinlesen() {
+  QByteArray Bytes;
+  const QString Datei = LokalerPfad(QStringLiteral("magnetartikel.cs2"));
+  if (!IstEinfacherPfadteil(Station.CS2ProjektName) || !QFileInfo(Datei).isFile() ||
+      QFileInfo(Datei).size() > TCs2Konfiguration::MaxBytes || !DateiLesen(Datei, Bytes))
+    Bytes.clear();
+  Station.ZubehoerTypenSetzen(Cs2Dekodertypen(Bytes));
 }

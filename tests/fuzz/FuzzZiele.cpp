@@ -40,6 +40,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QPlainTextEdit>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -577,14 +580,19 @@ void Cs2Konfig(const QByteArray &b) {
 
 void Cs2Frames(const QByteArray &b) {
   // The station's byte stream, cut into reads of the first byte's length (0: one read): the same
-  // frames as from one read, every rest shorter than a frame, every report in its range.
+  // frames as from one read, every byte a frame's, dropped or waiting, less than two frames
+  // waiting, every frame one the bus can carry, every report in its range.
   if (b.isEmpty()) return;
   const int stueck = quint8(b[0]);
   const QByteArray strom = b.mid(1);
   TCs2Sammler ganz;
   const std::vector<CS2Frame> soll = ganz.Anhaengen(strom);
-  if (int(soll.size()) != strom.size() / CS2FrameLaenge || ganz.Rest() != strom.size() % CS2FrameLaenge)
+  if (qint64(soll.size()) * CS2FrameLaenge + ganz.Verworfen() + ganz.Rest() != strom.size())
     FuzzBefund("assembler lost or invented bytes");
+  if (ganz.Rest() >= 2 * CS2FrameLaenge || (ganz.ImTakt() && ganz.Rest() >= CS2FrameLaenge))
+    FuzzBefund("assembler keeps a frame it could give");
+  for (const CS2Frame &f : soll)
+    if (!Cs2FrameMoeglich(f.data())) FuzzBefund("assembler gave a frame that cannot be one");
   TCs2StillesZiel ziel;
   TCs2Station station(ziel);
   TCs2Sammler geteilt;
@@ -593,7 +601,7 @@ void Cs2Frames(const QByteArray &b) {
     const QByteArray teil = strom.mid(i, stueck ? stueck : strom.size());
     for (const CS2Frame &f : geteilt.Anhaengen(teil)) ist.push_back(f);
     station.Empfangen(teil);
-    if (station.Rest() >= CS2FrameLaenge) FuzzBefund("kernel keeps a whole frame unread");
+    if (station.Rest() >= 2 * CS2FrameLaenge) FuzzBefund("kernel keeps two whole frames unread");
   }
   if (ist != soll) FuzzBefund("reads cut differently gave other frames");
   for (const CS2Frame &f : soll) {
@@ -614,6 +622,61 @@ void Cs2Frames(const QByteArray &b) {
       break;
     default: break;
     }
+  }
+}
+
+// A configuration download whose HTTP answer is the input, from a server on this machine: it ends
+// once, within its deadline; a stored file is one the station could have written, never larger than
+// the cap, and any other end leaves the file that was there.
+void Cs2Http(const QByteArray &b) {
+  static QTcpServer *server = nullptr;
+  static QByteArray antwort;
+  if (!server) {
+    server = new QTcpServer;
+    if (!server->listen(QHostAddress::LocalHost, 0)) FuzzBefund("no port for the HTTP server");
+    QObject::connect(server, &QTcpServer::newConnection, [] {
+      while (QTcpSocket *s = server->nextPendingConnection()) {
+        QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
+          s->setProperty("kopf", s->property("kopf").toByteArray() + s->readAll());
+          if (!s->property("kopf").toByteArray().contains("\r\n\r\n") || s->property("fertig").toBool()) return;
+          s->setProperty("fertig", true);
+          s->write(antwort);
+          s->disconnectFromHost();
+        });
+      }
+    });
+  }
+  antwort = b;
+  const QString datei = Pfad("Projekte/" + Projekt + "/lokomotive.cs2");
+  const QByteArray vorher = "[lokomotive]\nlokomotive\n .name=vorher\n";
+  Schreiben(datei, vorher);
+  // One downloader for every input (its network manager is dear to make).
+  static TCs2Konfiguration k;
+  static int enden = 0, ergebnis = -1;
+  static const bool verbunden = [] {
+    QObject::connect(&k, &TCs2Konfiguration::Fertig, [](int e, auto &&...) { ++enden, ergebnis = e; });
+    return true;
+  }();
+  (void)verbunden;
+  enden = 0;
+  ergebnis = -1;
+  k.Laden(QStringLiteral("127.0.0.1"), QStringLiteral("lokomotive.cs2"), datei, server->serverPort(), 2000, 3000);
+  QElapsedTimer uhr;
+  uhr.start();
+  while (enden == 0 && uhr.elapsed() < 8000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    TZeitBasis::Instanz().Vorruecken(5);
+  }
+  QCoreApplication::processEvents();
+  if (enden != 1) FuzzBefund("the download did not end exactly once");
+  const QByteArray jetzt = Lesen(datei);
+  if (ergebnis == 1) {
+    if (!Cs2DateiForm(QStringLiteral("lokomotive.cs2"), jetzt)) FuzzBefund("a stored file without the file's shape");
+    if (jetzt.size() > TCs2Konfiguration::MaxBytes || jetzt.size() > b.size()) FuzzBefund("stored more than was sent");
+    if (!b.startsWith("HTTP/")) FuzzBefund("stored an answer that is no HTTP answer");
+  } else if (jetzt != vorher) {
+    FuzzBefund("a failed download changed the stored file");
   }
 }
 
@@ -704,6 +767,7 @@ const TZiel Ziele[] = {
     {"cs2frames", Cs2Frames},
     {"p50x", P50xAntworten},
     {"cs2konfig", Cs2Konfig},
+    {"cs2http", Cs2Http},
 };
 
 } // namespace
