@@ -133,7 +133,8 @@ TKlangDekodiert DekodierenAus(SNDFILE *Datei, const SF_INFO &Info, int Zielrate,
   const size_t kanaele = size_t(Info.channels);
   const double schritt = double(Info.samplerate) / Zielrate;
   std::vector<float> &aus = r.Stereo;
-  aus.reserve(2 * (size_t(double(Info.frames) / schritt) + 1));
+  // The header's length, as far as it is believed before a frame is read (the vector grows on).
+  aus.reserve(2 * std::min<size_t>(size_t(double(Info.frames) / schritt) + 1, size_t(1) << 20));
   std::vector<float> block(size_t(BlockFrames) * kanaele);
   // Resampled while reading: output frame i lies at x = i * schritt in the file's frames and is
   // mixed from the frames a = floor(x) and a + 1. The last frame of the block before stays at hand.

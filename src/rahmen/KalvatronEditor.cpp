@@ -22,6 +22,7 @@
 #include "haltestellen/ZugVerfolgungForm.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Farben.h"
+#include "plattform/Klartext.h"
 #include "plattform/Sicher.h"
 #include "plattform/Zeitbasis.h"
 #include "rahmen/InfoForm.h"
@@ -150,7 +151,7 @@ void TKalvatronForm::EditorPanelsErstellen() {
   LokAnzeigeAuswahlPanel->setFrameShadow(QFrame::Raised);
   LokAnzeigeAuswahlPanel->setAutoFillBackground(true);
   LokAnzeigeAuswahlPanel->resize(180, 140);
-  LokanzeigerLabel = new QLabel(LokAnzeigeAuswahlPanel);
+  LokanzeigerLabel = KlartextLabel(LokAnzeigeAuswahlPanel);
   LokanzeigerLabel->setObjectName("LokanzeigerLabel");
   LokanzeigerLabel->setGeometry(5, 3, 170, 16);
   struct TWahl {
@@ -171,13 +172,13 @@ void TKalvatronForm::EditorPanelsErstellen() {
     p->setFrameShape(QFrame::Box);
     p->setGeometry(5, 22 + 28 * t, wahl[t].Breite, 24);
     Farbe(p, QColor(Qt::white));
-    auto *l = new QLabel("Haltestelle", p);
+    auto *l = KlartextLabel("Haltestelle", p);
     l->setAlignment(Qt::AlignCenter);
     l->setGeometry(0, 0, wahl[t].Breite, 24);
     for (int seite = 0; seite < 2; ++seite) {
       const int bild = seite == 0 ? wahl[t].BildLinks : wahl[t].BildRechts;
       if (bild < 0) continue;
-      auto *b = new QLabel(p);
+      auto *b = KlartextLabel(p);
       b->setGeometry(seite == 0 ? 2 : wahl[t].Breite - 22, 2, 20, 20);
       b->setPixmap(SpeedBtnPanelImageList.Bild(bild));
       if (seite == 0 && wahl[t].HinweisLinks) b->setToolTip(QString::fromUtf8(wahl[t].HinweisLinks));
@@ -224,11 +225,11 @@ void TKalvatronForm::EditorDialogeErstellen() {
   TextAendernEdit = new QLineEdit(TextAendernGroupBox);
   TextAendernEdit->setObjectName("TextAendernEdit");
   TextAendernEdit->setGeometry(8, 20, 160, 21);
-  TextAendernFontLabel = new QLabel(TextAendernGroupBox);
+  TextAendernFontLabel = KlartextLabel(TextAendernGroupBox);
   TextAendernFontLabel->setObjectName("TextAendernFontLabel");
   TextAendernFontLabel->move(8, 48);
   TextAendernFontLabel->hide();
-  TextAendernFontPanel = new QLabel(TextAendernGroupBox);
+  TextAendernFontPanel = KlartextLabel(TextAendernGroupBox);
   TextAendernFontPanel->setObjectName("TextAendernFontPanel");
   TextAendernFontPanel->setAlignment(Qt::AlignCenter);
   TextAendernFontPanel->setFrameShape(QFrame::Panel);
@@ -265,7 +266,7 @@ void TKalvatronForm::EditorDialogeErstellen() {
   SchalterTextAendernPanel->setObjectName("SchalterTextAendernPanel");
   SchalterTextAendernPanel->setGeometry(80, 70, 63, 20);
   SchalterTextAendernPanel->setAutoFillBackground(true);
-  SchalterTextAendernImage = new QLabel(SchalterTextAendernPanel);
+  SchalterTextAendernImage = KlartextLabel(SchalterTextAendernPanel);
   SchalterTextAendernImage->setObjectName("SchalterTextAendernImage");
   SchalterTextAendernImage->setGeometry(2, 0, 20, 20);
   SchalterTextAendernPanelAN = new TKlickFeld(SchalterTextAendernPanel, [this] { SchalterTextAendernPanelANClick(); });

@@ -517,6 +517,7 @@ void TProtokolCS2Form::SeitenAufbauen() {
   connect(Button1, &QPushButton::clicked, this, [this] { LokdatenAuslocomotive(); });
   URLLabel = new QLabel(TabSheetLoks);
   URLLabel->setObjectName(QStringLiteral("URLLabel"));
+  URLLabel->setTextFormat(Qt::PlainText);
   URLLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
   Laden->addWidget(LoksLadenSpeedBn);
   Laden->addWidget(MagnetArtLadenSpeedBn);

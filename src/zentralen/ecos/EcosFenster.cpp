@@ -300,8 +300,10 @@ void TEcosFenster::Aufbauen() {
   EC2PortInfoLabel = new QLabel(InfoC);
   EC2PortInfoLabel->setObjectName(Kennung("PortInfoLabel"));
   EC2PortInfoLabel->setVisible(FV.Ec2Ablauf);
-  for (QLabel *L : {CentraleLabel, ProtocolLabel, ApplicationLabel, HardwareVersionLabel, EC2PortInfoLabel})
+  for (QLabel *L : {CentraleLabel, ProtocolLabel, ApplicationLabel, HardwareVersionLabel, EC2PortInfoLabel}) {
+    L->setTextFormat(Qt::PlainText); // the station's version texts (plattform/Klartext.h)
     InfoCL->addWidget(L);
+  }
   InfoCL->addStretch(1);
   If->addWidget(InfoC, 1, 2);
 
