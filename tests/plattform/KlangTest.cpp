@@ -5,6 +5,7 @@
 #include "MeldungRekorder.h"
 #include "plattform/Klang.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -170,7 +171,7 @@ TEST_F(KlangGeraetTest, EinNeuerKlangErsetztDenNochNichtDekodierten) {
   EXPECT_TRUE(Klang.Spielt(3));
   // 0.1 s of sound on the dummy driver, which plays in real time.
   EXPECT_TRUE(QTest::qWaitFor([&] { return !Klang.Spielt(3); }, 5000));
-  QTest::qWait(0);
+  QCoreApplication::processEvents();
   EXPECT_TRUE(Log.Zeilen.isEmpty()) << Log.Zeilen.join('|').toStdString();
   // Closing the device drops a decoding under way too.
   EXPECT_TRUE(Klang.Abspielen(1, Abgewiesen, TLautsprecherPaar::Vorne, 1, 0));
