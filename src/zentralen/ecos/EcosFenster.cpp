@@ -369,6 +369,7 @@ void TEcosFenster::Aufbauen() {
   for (int i = 0; i < 3; ++i) {
     StatusPanel[i] = new QLabel(EC2StatusBar);
     StatusPanel[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+    StatusPanel[i]->setTextFormat(Qt::PlainText); // the station's texts (plattform/Klartext.h)
     StatusPanel[i]->setFixedWidth(Breiten[i]);
     EC2StatusBar->addWidget(StatusPanel[i]);
   }
