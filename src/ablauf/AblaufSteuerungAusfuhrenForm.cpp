@@ -8,6 +8,7 @@
 #include "gleisbild/GleisBildDienst.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Hilfe.h"
+#include "plattform/Klartext.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -248,7 +249,7 @@ TAblaufSteuerungAusfuhrenForm::TAblaufSteuerungAusfuhrenForm()
   connect(AblaufSteuerungAusfuhrenHilfeSpeedB, &QToolButton::clicked, this, &F::AblaufSteuerungAusfuhrenHilfeSpeedBClick);
 
   // ---- Program list, labels, panes
-  AblaufSteuerungAusfuhrenProgrammeListBoxLabel = new QLabel(QStringLiteral("Programme"), this);
+  AblaufSteuerungAusfuhrenProgrammeListBoxLabel = KlartextLabel(QStringLiteral("Programme"), this);
   AblaufSteuerungAusfuhrenProgrammeListBoxLabel->setObjectName(QStringLiteral("AblaufSteuerungAusfuhrenProgrammeListBoxLabel"));
   AblaufSteuerungAusfuhrenProgrammeListBoxLabel->setGeometry(ListeLinks, KopfTop, ListeBreite, 18);
   AblaufSteuerungAusfuhrenProgrammeListBox = new QListWidget(this);
@@ -258,7 +259,7 @@ TAblaufSteuerungAusfuhrenForm::TAblaufSteuerungAusfuhrenForm()
           [this](QListWidgetItem *) { AblaufSteuerungAusfuhrenProgrammeListBoxClick(); });
 
   auto Programmlabel = [this](const char *Name, int Top) {
-    auto *l = new QLabel(this);
+    auto *l = KlartextLabel(this);
     l->setObjectName(QString::fromLatin1(Name));
     l->setGeometry(AufgabeLinks, Top, AufgabeBreite, 18);
     l->setAutoFillBackground(true);
@@ -267,7 +268,7 @@ TAblaufSteuerungAusfuhrenForm::TAblaufSteuerungAusfuhrenForm()
   };
   AblaufSteuerungAusfuhrenProgrammeLabel1 = Programmlabel("AblaufSteuerungAusfuhrenProgrammeLabel1", KopfTop);
   AblaufSteuerungAusfuhrenProgrammeLabel2 = Programmlabel("AblaufSteuerungAusfuhrenProgrammeLabel2", Kopf2Top);
-  AblaufSteuerungAusfuhrenLogbuchLabel = new QLabel(QStringLiteral("Logbuch"), this);
+  AblaufSteuerungAusfuhrenLogbuchLabel = KlartextLabel(QStringLiteral("Logbuch"), this);
   AblaufSteuerungAusfuhrenLogbuchLabel->setObjectName(QStringLiteral("AblaufSteuerungAusfuhrenLogbuchLabel"));
 
   AufgabeRichEdit1 = Pane(this, "AufgabeRichEdit1", QRect(AufgabeLinks, Pane1Top, AufgabeBreite, PaneHoehe));

@@ -7,6 +7,7 @@
 #include "plattform/Dialoge.h"
 #include "plattform/HauptThread.h"
 #include "plattform/Hilfe.h"
+#include "plattform/Klartext.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -129,7 +130,7 @@ QToolButton *Knopf(QWidget *Eltern, const char *Name, const QString &Text, const
   return k;
 }
 QLabel *Label(QWidget *Eltern, const char *Name, int X, int Y, int B, int H = 18) {
-  auto *l = new QLabel(Eltern);
+  auto *l = KlartextLabel(Eltern);
   l->setObjectName(QString::fromLatin1(Name));
   l->setGeometry(X, Y, B, H);
   return l;

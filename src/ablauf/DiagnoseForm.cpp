@@ -10,6 +10,7 @@
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/HaltestellenDatei.h"
 #include "plattform/Dialoge.h"
+#include "plattform/Klartext.h"
 #include "plattform/Sicher.h"
 #include "plattform/Zahlen.h"
 
@@ -77,7 +78,7 @@ public:
 };
 
 QLabel *Meldung(QWidget *Eltern, const char *Name, int x, int y, int Breite = 560, int Hoehe = 20) {
-  auto *l = new QLabel(Eltern);
+  auto *l = KlartextLabel(Eltern);
   l->setObjectName(Name);
   l->setGeometry(x, y, Breite, Hoehe);
   return l;

@@ -12,6 +12,7 @@
 #include "fahrzeuge/FahrzeugDienst.h"
 #include "fahrzeuge/Zug.h"
 #include "plattform/Dialoge.h"
+#include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
 #include "plattform/Sicher.h"
 #include "plattform/Zahlen.h"
@@ -38,7 +39,7 @@ const QStringList ZugArten = {"Nicht festgelegt", "PersonenZug", "GuterZug"};
 const QColor Geldgruen(0xC0, 0xDC, 0xC0); // $00C0DCC0
 
 QLabel *Beschriftung(QWidget *Eltern, const QString &Text, int x, int y, int b = 120) {
-  auto *l = new QLabel(Text, Eltern);
+  auto *l = KlartextLabel(Text, Eltern);
   l->setGeometry(x, y, b, 18);
   return l;
 }
@@ -162,7 +163,7 @@ void TFahrzeugForm::ArtikelSeitenErstellen() {
   LokDatenbankLokImage = new TLokBildAnzeige(a);
   LokDatenbankLokImage->setObjectName("LokDatenbankLokImage");
   LokDatenbankLokImage->setGeometry(75, 94, 160, 40);
-  LokBildExistLabel = new QLabel(a);
+  LokBildExistLabel = KlartextLabel(a);
   LokBildExistLabel->setObjectName("LokBildExistLabel");
   LokBildExistLabel->setGeometry(10, 214, 830, 18);
   LokBildExistLabel->hide();

@@ -12,6 +12,7 @@
 #include "fahrzeuge/WebForm.h"
 #include "fahrzeuge/Zug.h"
 #include "plattform/Dialoge.h"
+#include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
 #include "plattform/Sicher.h"
 #include "plattform/Zahlen.h"
@@ -35,7 +36,7 @@ namespace {
 const QStringList Datenformate = {"DCC", "MOTOROLA", "MFX", "CX1"};
 
 QLabel *Text(QWidget *Eltern, const QString &Inhalt, int x, int y, int b = 120) {
-  auto *l = new QLabel(Inhalt, Eltern);
+  auto *l = KlartextLabel(Inhalt, Eltern);
   l->setGeometry(x, y, b, 18);
   return l;
 }

@@ -6,6 +6,7 @@
 #include "fahrzeuge/FahrzeugDienst.h"
 #include "plattform/Dialoge.h"
 #include "plattform/HauptThread.h"
+#include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
 #include "plattform/Sicher.h"
 #include "plattform/Farben.h"
@@ -29,7 +30,7 @@ void Farbe(QWidget *w, TColor c) {
 }
 
 QLabel *Beschriftung(QWidget *Eltern, const QString &Name, const QRect &Ort, const QString &Text) {
-  auto *l = new QLabel(Text, Eltern);
+  auto *l = KlartextLabel(Text, Eltern);
   l->setObjectName(Name);
   l->setGeometry(Ort);
   l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);

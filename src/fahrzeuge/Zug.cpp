@@ -10,6 +10,7 @@
 #include "fahrzeuge/FahrzeugDienst.h"
 #include "plattform/Dialoge.h"
 #include "plattform/HauptThread.h"
+#include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
 #include "plattform/Sicher.h"
 #include "plattform/Farben.h"
@@ -45,7 +46,7 @@ QToolButton *SpeedButton(QWidget *Eltern, const QString &Name, int x, int y, con
 }
 
 QLabel *Beschriftung(QWidget *Eltern, const QString &Name, const QRect &Ort, const QString &Text) {
-  auto *l = new QLabel(Text, Eltern);
+  auto *l = KlartextLabel(Text, Eltern);
   l->setObjectName(Name);
   l->setGeometry(Ort);
   l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);

@@ -6,6 +6,7 @@
 #include "fahrzeuge/FahrzeugForm.h"
 #include "fahrzeuge/WebForm.h"
 #include "fahrzeuge/Zug.h"
+#include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
 
 #include <QEvent>
@@ -58,7 +59,7 @@ QLineEdit *NurLesen(QWidget *Eltern, const QString &Name, const QRect &Ort) {
 }
 
 QLabel *Beschriftung(QWidget *Eltern, const QString &Text, const QRect &Ort) {
-  auto *l = new QLabel(Text, Eltern);
+  auto *l = KlartextLabel(Text, Eltern);
   l->setGeometry(Ort);
   return l;
 }
@@ -89,7 +90,7 @@ TZugEditForm::TZugEditForm() : TFenster("ZugEditForm", QString::fromUtf8("Info z
   AdresseEdit->setObjectName("AdresseEdit");
   AdresseEdit->setGeometry(180, 24, 60, 24);
   AdresseEdit->setEnabled(false);
-  ZugArtLabel = new QLabel(this);
+  ZugArtLabel = KlartextLabel(this);
   ZugArtLabel->setObjectName("ZugArtLabel");
   ZugArtLabel->setGeometry(252, 24, 120, 24);
   SpeedBZugEditBeenden = new QToolButton(this);
@@ -163,7 +164,7 @@ QWidget *TZugEditForm::SeiteErstellen(bool Abfahrt) {
   Beschriftung(s, "Function", QRect(140, 30, 100, 20));
   auto *name = NurLesen(s, p + "FunktionsNameEdit", QRect(140, 52, 150, 24));
   auto *onoff = NurLesen(s, p + "OnOffEdit", QRect(296, 52, 74, 24));
-  auto *vorschau = new QLabel(s);
+  auto *vorschau = KlartextLabel(s);
   vorschau->setObjectName(p + "String");
   vorschau->setGeometry(8, 84, 280, 24);
   auto *uebernehmen = new QPushButton(QString::fromUtf8("Übernemen"), s);

@@ -10,6 +10,7 @@
 #include "plattform/Dialoge.h"
 #include "plattform/Farben.h"
 #include "plattform/HauptThread.h"
+#include "plattform/Klartext.h"
 #include "plattform/Zahlen.h"
 
 #include <QCheckBox>
@@ -92,7 +93,7 @@ namespace {
 bool Ganzzahl(const QLineEdit *Edit, qint32 &n) { return TryStrToInt(Edit->text(), n); }
 
 QLabel *Beschriftung(QWidget *Eltern, const QString &Name, const QString &Text, QRect Ort) {
-  auto *l = new QLabel(Text, Eltern);
+  auto *l = KlartextLabel(Text, Eltern);
   l->setObjectName(Name);
   l->setGeometry(Ort);
   return l;
@@ -496,7 +497,7 @@ void TSettingsPanel::AblaufProgrammSetzen(const QString &Name) { Ablaufsteuerung
 void TSettingsPanel::AblaufsteuerungOKBtnClick() {
   if (TGleisBildElement *el = Element) {
     el->AblaufProgrammName = AblaufsteuerungEdit->text();
-    el->setToolTip(el->AblaufProgrammName);
+    KlartextHinweis(el, el->AblaufProgrammName);
     el->update();
   }
   GleisplanGeaendert = true;
@@ -587,7 +588,7 @@ TMagnetArtNrAuswahlGroupBox::TMagnetArtNrAuswahlGroupBox(QWidget *Eltern)
   QPalette p = palette();
   p.setColor(QPalette::Window, PanelFarbeAlsQColor());
   setPalette(p);
-  AuswahlListe = new QLabel(QString::fromUtf8("Magnetartikel_Nr auswählen oder aus Liste wählen"), this);
+  AuswahlListe = KlartextLabel(QString::fromUtf8("Magnetartikel_Nr auswählen oder aus Liste wählen"), this);
   AuswahlListe->setObjectName(QStringLiteral("AuswahlListe"));
   AuswahlListe->move(100, 10);
   AuswahlListe->adjustSize();

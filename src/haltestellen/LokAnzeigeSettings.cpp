@@ -14,6 +14,7 @@
 #include "haltestellen/HaltestellenForm.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Farben.h"
+#include "plattform/Klartext.h"
 #include "plattform/Sicher.h"
 #include "plattform/Zahlen.h"
 
@@ -54,7 +55,7 @@ protected:
 
 // A label at its fixed place; its font shrinks (down to 6 points) until the text fits the width.
 QLabel *Beschriftung(QWidget *Eltern, const char *Name, const QString &Text, QRect Ort) {
-  auto *l = new QLabel(Text, Eltern);
+  auto *l = KlartextLabel(Text, Eltern);
   l->setObjectName(QString::fromLatin1(Name));
   l->setGeometry(Ort);
   QFont f = l->font();

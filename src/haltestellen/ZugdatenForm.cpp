@@ -18,6 +18,7 @@
 #include "haltestellen/ZugdatenZeilen.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Hilfe.h"
+#include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
 
 #include <QButtonGroup>
@@ -79,7 +80,7 @@ QToolButton *Knopf(QWidget *Eltern, const char *Name, const QString &Text, const
 }
 
 QLabel *Beschriftung(QWidget *Eltern, const QString &Text, const QRect &Ort) {
-  auto *l = new QLabel(Text, Eltern);
+  auto *l = KlartextLabel(Text, Eltern);
   l->setGeometry(Ort);
   return l;
 }
@@ -405,7 +406,7 @@ void TZugdatenForm::SeiteFolgeBauen(QWidget *S) {
     Beschriftung(S, QStringLiteral("K%1").arg(r), QRect(4, y + 3, 20, 15));
     ZugFolgeKontaktEdit[r - 1] = Ziffernfeld(S, "", 3, r, QRect(30, y, 40, 21));
     ZugFolgeKontaktEdit[r - 1]->setObjectName(QStringLiteral("ZugFolgeKontaktEdit%1").arg(r));
-    FolgeschaltungImage[r - 1] = new QLabel(S);
+    FolgeschaltungImage[r - 1] = KlartextLabel(S);
     FolgeschaltungImage[r - 1]->setObjectName(QStringLiteral("FolgeschaltungImage%1").arg(r));
     FolgeschaltungImage[r - 1]->setProperty(TagEigenschaft, r);
     FolgeschaltungImage[r - 1]->setGeometry(76, y - 2, 25, 25);
@@ -481,7 +482,7 @@ void TZugdatenForm::SeiteFunktionenBauen(QWidget *S) {
   FunktionNameEdit->setObjectName("FunktionNameEdit");
   FunktionNameEdit->setGeometry(152, 22, 130, 21);
   FunktionNameEdit->setReadOnly(true);
-  FunktionImage = new QLabel(S);
+  FunktionImage = KlartextLabel(S);
   FunktionImage->setObjectName("FunktionImage");
   FunktionImage->setGeometry(286, 20, 25, 25);
   FunktionImage->setAlignment(Qt::AlignCenter);

@@ -17,6 +17,7 @@
 #include "plattform/Dialoge.h"
 #include "plattform/Farben.h"
 #include "plattform/Hilfe.h"
+#include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
 #include "plattform/Zahlen.h"
 #include "rahmen/KalvatronForm.h"
@@ -145,7 +146,7 @@ QValidator *ZiffernValidator(QObject *Eltern) {
 }
 
 QLabel *Beschriftung(QWidget *Eltern, const QString &Text, int x, int y, int b = 200, int h = 18) {
-  auto *l = new QLabel(Text, Eltern);
+  auto *l = KlartextLabel(Text, Eltern);
   l->setGeometry(x, y, b, h);
   return l;
 }
@@ -399,7 +400,7 @@ void TSystemForm::Aufbauen() {
   SpeedBSystemBeenden->setText(QStringLiteral("X"));
   SpeedBSystemBeenden->setToolTip(QStringLiteral("Beenden"));
 
-  FunktionsImage = new QLabel(this);
+  FunktionsImage = KlartextLabel(this);
   FunktionsImage->setObjectName("FunktionsImage");
   FunktionsImage->hide();
 

@@ -2,6 +2,7 @@
 #include "zentralen/KlickLabel.h"
 
 #include "core/LogBuch.h"
+#include "plattform/Klartext.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Hilfe.h"
 #include "plattform/Pfade.h"
@@ -190,13 +191,13 @@ void TProtokolCS2Form::Aufbauen() {
   auto *If = new QGridLayout(TabSheetInterface);
   auto *Centrale = new QGroupBox(QStringLiteral("Centrale :"), TabSheetInterface);
   auto *CentraleL = new QVBoxLayout(Centrale);
-  CentraleLabel = new QLabel(Centrale);
+  CentraleLabel = KlartextLabel(Centrale);
   CentraleLabel->setObjectName(QStringLiteral("CentraleLabel"));
-  ProtocolLabel = new QLabel(Centrale);
+  ProtocolLabel = KlartextLabel(Centrale);
   ProtocolLabel->setObjectName(QStringLiteral("ProtocolLabel"));
-  ApplicationLabel = new QLabel(Centrale);
+  ApplicationLabel = KlartextLabel(Centrale);
   ApplicationLabel->setObjectName(QStringLiteral("ApplicationLabel"));
-  HardwareVersionLabel = new QLabel(Centrale);
+  HardwareVersionLabel = KlartextLabel(Centrale);
   HardwareVersionLabel->setObjectName(QStringLiteral("HardwareVersionLabel"));
   for (QLabel *L : {CentraleLabel, ProtocolLabel, ApplicationLabel, HardwareVersionLabel}) CentraleL->addWidget(L);
   VerbindenButton = new QPushButton(QStringLiteral("&Mit Zentrale verbinden"), TabSheetInterface);
@@ -223,12 +224,12 @@ void TProtokolCS2Form::Aufbauen() {
   MagnetArtImmerEinlesenCheckBox->setObjectName(QStringLiteral("MagnetArtImmerEinlesenCheckBox"));
   connect(MagnetArtImmerEinlesenCheckBox, &QCheckBox::clicked, this,
           [this] { MagnetArtImmerEinlesenCheckBoxClick(); });
-  CS2PortInfoLabel = new QLabel(Einst);
+  CS2PortInfoLabel = KlartextLabel(Einst);
   CS2PortInfoLabel->setObjectName(QStringLiteral("CS2PortInfoLabel"));
   CS2PortInfoLabel->setWordWrap(true);
-  EinstL->addWidget(new QLabel(QStringLiteral("IP Adresse"), Einst), 0, 0);
+  EinstL->addWidget(KlartextLabel(QStringLiteral("IP Adresse"), Einst), 0, 0);
   EinstL->addWidget(IPEdit, 0, 1);
-  EinstL->addWidget(new QLabel(QStringLiteral("TCP-Port"), Einst), 1, 0);
+  EinstL->addWidget(KlartextLabel(QStringLiteral("TCP-Port"), Einst), 1, 0);
   EinstL->addWidget(TCPPortEdit, 1, 1);
   EinstL->addWidget(SpeichernButton, 2, 0);
   EinstL->addWidget(ZuruckSetzenButton, 2, 1);
@@ -261,7 +262,7 @@ void TProtokolCS2Form::Aufbauen() {
   CS2StatusBar->setSizeGripEnabled(false);
   const char *Texte[4] = {"Kalvatron System", "Nicht verbunden", "", ""};
   for (int i = 0; i < 4; ++i) {
-    StatusPanel[i] = new QLabel(QString::fromLatin1(Texte[i]), CS2StatusBar);
+    StatusPanel[i] = KlartextLabel(QString::fromLatin1(Texte[i]), CS2StatusBar);
     StatusPanel[i]->setObjectName(QStringLiteral("CS2StatusPanel%1").arg(i));
     StatusPanel[i]->setMinimumWidth(160);
     CS2StatusBar->addWidget(StatusPanel[i], i == 3 ? 1 : 0);
@@ -458,12 +459,12 @@ void TProtokolCS2Form::SeitenAufbauen() {
   RechtsSpeedButton = Schalter(QStringLiteral("RechtsSpeedButton"), QStringLiteral("-->"), Test);
   RechtsSpeedButton->setProperty("Tag", 0);
   connect(RechtsSpeedButton, &QPushButton::clicked, this, [this] { RichtungClick(0); });
-  RichtungLabel = new QLabel(QStringLiteral("-->"), Test);
+  RichtungLabel = KlartextLabel(QStringLiteral("-->"), Test);
   RichtungLabel->setObjectName(QStringLiteral("RichtungLabel"));
   TestL->addWidget(ProtocolListBox, 0, 0, 3, 1);
-  TestL->addWidget(new QLabel(QStringLiteral("Adresse"), Test), 0, 1);
+  TestL->addWidget(KlartextLabel(QStringLiteral("Adresse"), Test), 0, 1);
   TestL->addWidget(AdressEdit, 0, 2);
-  TestL->addWidget(new QLabel(QStringLiteral("Speed"), Test), 1, 1);
+  TestL->addWidget(KlartextLabel(QStringLiteral("Speed"), Test), 1, 1);
   TestL->addWidget(SpeedEdit, 1, 2);
   TestL->addWidget(SpeedButton, 1, 3);
   TestL->addWidget(StopSpeedButton, 1, 4);
@@ -474,7 +475,7 @@ void TProtokolCS2Form::SeitenAufbauen() {
   LichtPanel = new TKlickLabel(QStringLiteral("LichtPanel"), QString(), Test, [this] { FunktionPanelClick(0); });
   Hintergrund(LichtPanel, Knopf);
   FunkL->addWidget(LichtPanel, 0, 0);
-  FunkL->addWidget(new QLabel(QStringLiteral("F0 Licht"), Test), 0, 1, 1, 3);
+  FunkL->addWidget(KlartextLabel(QStringLiteral("F0 Licht"), Test), 0, 1, 1, 3);
   for (int n = 1; n <= 16; ++n) {
     Panel[n] = new TKlickLabel(QStringLiteral("Panel%1").arg(n), QStringLiteral("F%1").arg(n), Test,
                                [this, n] { FunktionPanelClick(n); });
@@ -501,8 +502,9 @@ void TProtokolCS2Form::SeitenAufbauen() {
           [this] { DatenVonCS2Laden(QStringLiteral("magnetartikel.cs2")); });
   Button1 = Schalter(QStringLiteral("Button1"), QStringLiteral("Button1"), TabSheetLoks);
   connect(Button1, &QPushButton::clicked, this, [this] { LokdatenAuslocomotive(); });
-  URLLabel = new QLabel(TabSheetLoks);
+  URLLabel = KlartextLabel(TabSheetLoks);
   URLLabel->setObjectName(QStringLiteral("URLLabel"));
+  URLLabel->setTextFormat(Qt::PlainText);
   URLLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
   Laden->addWidget(LoksLadenSpeedBn);
   Laden->addWidget(MagnetArtLadenSpeedBn);
@@ -533,7 +535,7 @@ void TProtokolCS2Form::SeitenAufbauen() {
   MagnetArtOnOffPanel->setMinimumSize(80, 30);
   Hintergrund(MagnetArtOnOffPanel, Qt::red);
   MagL->addWidget(MagnetArtProtocolListBox, 0, 0, 2, 1);
-  MagL->addWidget(new QLabel(QStringLiteral("Adresse"), TabSheetMagnetArt), 0, 1);
+  MagL->addWidget(KlartextLabel(QStringLiteral("Adresse"), TabSheetMagnetArt), 0, 1);
   MagL->addWidget(MagnetArtAdresseEdit, 0, 2);
   MagL->addWidget(MagnetArtOnOffPanel, 1, 2);
   MagL->setRowStretch(2, 1);

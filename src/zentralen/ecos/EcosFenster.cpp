@@ -300,8 +300,10 @@ void TEcosFenster::Aufbauen() {
   EC2PortInfoLabel = new QLabel(InfoC);
   EC2PortInfoLabel->setObjectName(Kennung("PortInfoLabel"));
   EC2PortInfoLabel->setVisible(FV.Ec2Ablauf);
-  for (QLabel *L : {CentraleLabel, ProtocolLabel, ApplicationLabel, HardwareVersionLabel, EC2PortInfoLabel})
+  for (QLabel *L : {CentraleLabel, ProtocolLabel, ApplicationLabel, HardwareVersionLabel, EC2PortInfoLabel}) {
+    L->setTextFormat(Qt::PlainText); // the station's version texts (plattform/Klartext.h)
     InfoCL->addWidget(L);
+  }
   InfoCL->addStretch(1);
   If->addWidget(InfoC, 1, 2);
 
@@ -367,6 +369,7 @@ void TEcosFenster::Aufbauen() {
   for (int i = 0; i < 3; ++i) {
     StatusPanel[i] = new QLabel(EC2StatusBar);
     StatusPanel[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+    StatusPanel[i]->setTextFormat(Qt::PlainText); // the station's texts (plattform/Klartext.h)
     StatusPanel[i]->setFixedWidth(Breiten[i]);
     EC2StatusBar->addWidget(StatusPanel[i]);
   }

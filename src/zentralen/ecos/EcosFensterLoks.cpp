@@ -99,6 +99,7 @@ void TEcosFenster::LokSeiteAufbauen(QVBoxLayout *Seite) {
   auto *ZL = new QHBoxLayout(ZugPanel);
   ZugLabel = new QLabel(ZugPanel);
   ZugLabel->setObjectName(QStringLiteral("ZugLabel"));
+  ZugLabel->setTextFormat(Qt::PlainText); // the station's locomotive name (plattform/Klartext.h)
   ZugStopSpeedButton = new QToolButton(ZugPanel);
   ZugStopSpeedButton->setObjectName(QStringLiteral("ZugStopSpeedButton"));
   ZugStopSpeedButton->setText(QStringLiteral("Stop"));

@@ -9,6 +9,7 @@
 #include "core/LogBuch.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "gleisbild/GleisKontaktListe.h"
+#include "plattform/Klartext.h"
 #include "zentralen/ecos/EcosFarbModell.h"
 #include "zentralen/ecos/EcosFelder.h"
 #include "zentralen/ecos/EcosMagnetModell.h"
@@ -83,7 +84,7 @@ void TEcosFenster::MagnetSeiteAufbauen() {
   PanelMagnetArt->setGeometry(340, 110, 300, 170);
   PanelMagnetArt->setVisible(false);
   auto Label = [this](const char *Name, int Top) {
-    auto *L = new QLabel(PanelMagnetArt);
+    auto *L = KlartextLabel(PanelMagnetArt);
     L->setObjectName(QString::fromLatin1(Name));
     L->setGeometry(10, Top, 280, 18);
     return L;
