@@ -69,7 +69,7 @@ private:
 
 // Closes the next modal box once it is shown and painted (bounded: 2 s).
 void NaechsteBoxMalenUndSchliessen(bool &Gesehen) {
-  auto *uhr = new QTimer;
+  auto *uhr = new QTimer(qApp); // freed with the application if a test ends before it stops
   uhr->setInterval(5);
   auto versuche = std::make_shared<int>(0);
   QObject::connect(uhr, &QTimer::timeout, [uhr, versuche, &Gesehen] {
