@@ -157,7 +157,7 @@ void TCs2Station::SocketError(QAbstractSocket::SocketError Fehler) {
 
 void TCs2Station::Trennen() {
   NachrichtAnAlle(WM_POWEROFF, WM_CS2_PROTOKOL, 0);
-  Leeren(); // the power-off frame leaves before the socket closes
+  FVerbindung->VorDemSchliessenLeeren(); // the power-off frame leaves before the socket closes
   if (FTrennJob) TZeitBasis::Instanz().Abbrechen(FTrennJob);
   FTrennJob = TZeitBasis::Instanz().Einmal(TrennenNachMs, [this] {
     FTrennJob = 0;

@@ -53,6 +53,10 @@ void TCs2TcpVerbindung::Schreiben(const QByteArray &Bytes) {
 }
 
 void TCs2TcpVerbindung::Leeren() {
+  if (FSocket->state() == QAbstractSocket::ConnectedState) FSocket->flush();
+}
+
+void TCs2TcpVerbindung::VorDemSchliessenLeeren() {
   while (FSocket->state() == QAbstractSocket::ConnectedState && FSocket->bytesToWrite() > 0)
     if (!FSocket->waitForBytesWritten(1000)) break;
 }

@@ -33,8 +33,12 @@ public:
   virtual QString FehlerText() const = 0;
   // Hands the bytes on (dropped while not connected).
   virtual void Schreiben(const QByteArray &Bytes) = 0;
-  // Lets the bytes written so far leave (a short blocking wait of the main thread).
+  // Hands the bytes written so far to the system without waiting (before a blocking wait of the
+  // main thread, which must not hang on a silent station).
   virtual void Leeren() = 0;
+  // The link is being closed on purpose: lets the bytes written so far leave, waiting at most a
+  // second for them.
+  virtual void VorDemSchliessenLeeren() { Leeren(); }
 
   std::function<void()> BeiVerbunden;
   std::function<void()> BeiGetrennt;
@@ -55,6 +59,7 @@ public:
   QString FehlerText() const override;
   void Schreiben(const QByteArray &Bytes) override;
   void Leeren() override;
+  void VorDemSchliessenLeeren() override;
 
 private:
   QTcpSocket *FSocket;
