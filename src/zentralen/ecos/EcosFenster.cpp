@@ -648,27 +648,25 @@ void TEcosFenster::CentraleUnbekannt() {
   HardwareVersionLabel->clear();
 }
 
-void TEcosFenster::VerbindenFehlgeschlagen() { NachrichtAnAlle(WM_VERBINDENERROR, 0, 0); }
-
-void TEcosFenster::StationVerbunden() {
-  if (FV.Ec2Ablauf) VerbindungsZustandZeigen(true);
-  // The log-on starts on this message (MessageRecieveVERBUNDEN); the status line follows it.
-  NachrichtAnAlle(WM_VERBUNDEN, Nummer(), 0);
-  if (!FV.Ec2Ablauf) return;
-  StatusPanel[0]->setText(QStringLiteral("Verbunden"));
-  StatusPanel[1]->setText(QStringLiteral("IP ") + FVerbindung->PeerAdresse());
-  for (QPushButton *B : {LokFunktionen1_4Button, LokFunktionen5_10Button, LokFunktionen11_16Button})
-    B->setVisible(true);
-}
-
-void TEcosFenster::StationGetrennt() {
+void TEcosFenster::VerbindungZeigen(bool Verbunden) {
+  if (Verbunden) {
+    if (FV.Ec2Ablauf) VerbindungsZustandZeigen(true);
+    return;
+  }
   StatusPanel[0]->setText(QStringLiteral("Nicht verbunden"));
   if (FV.Ec2Ablauf) StatusPanel[1]->setText(QStringLiteral(" "));
   VerbindungsZustandZeigen(false);
-  NachrichtAnAlle(WM_GETRENNT, FV.Ec2Ablauf ? 3 : 0, 0);
-  if (FV.Ec2Ablauf)
-    for (QPushButton *B : {LokFunktionen1_4Button, LokFunktionen5_10Button, LokFunktionen11_16Button})
-      B->setVisible(false);
+}
+
+void TEcosFenster::VerbindungGemeldetZeigen(bool Verbunden) {
+  if (!FV.Ec2Ablauf) return;
+  // The log-on has started on WM_VERBUNDEN (MessageRecieveVERBUNDEN); the status line follows it.
+  if (Verbunden) {
+    StatusPanel[0]->setText(QStringLiteral("Verbunden"));
+    StatusPanel[1]->setText(QStringLiteral("IP ") + FVerbindung->PeerAdresse());
+  }
+  for (QPushButton *B : {LokFunktionen1_4Button, LokFunktionen5_10Button, LokFunktionen11_16Button})
+    B->setVisible(Verbunden);
 }
 
 void TEcosFenster::ClientSocketError(QAbstractSocket::SocketError Fehler, const QString &Text) {
@@ -714,18 +712,9 @@ void TEcosFenster::LokAnzahlZeigen(const QString &Text) {
   EinlesenLokAnzahlLabel->setVisible(true);
 }
 
-void TEcosFenster::LokDatenGeaendert() { NachrichtAnAlle(WM_LOK_DATEN_CHANGE_2, 0, 0); }
-
-void TEcosFenster::MagnetDatenFertig() { NachrichtAnAlle(WM_MAG_DATEN_OK, 0, 0); }
-
 void TEcosFenster::S88ModuleGelesen(const QString &Status) {
   StatusPanel[1]->setText(Status);
   if (!FS88PanelsGezeichnet) S88PanelsZeichnen();
-}
-
-void TEcosFenster::S88DatenFertig() {
-  NachrichtAnAlle(WM_S88_DATEN_OK, 0, 0);
-  NachrichtAnAlle(WM_VERBINDENFERTIG, 0, 0);
 }
 
 // ------------------------------------------------------------------ parser target
@@ -736,22 +725,6 @@ void TEcosFenster::Info(const QString &Text) { InfoMemo->Add(Text); }
 
 void TEcosFenster::StationsFehler(const QString &Text) { InfoMemo->Add(Text); }
 
-void TEcosFenster::PowerGemeldet(bool An, int WParam) {
-  NachrichtAnAlle(An ? WM_RECIEVE_POWERON : WM_RECIEVE_POWEROFF, WParam, 0);
-}
-
-void TEcosFenster::S88Gemeldet(int Modul, quint32 Zustand) {
-  NachrichtAnAlle(WM_S88_CHANGE2, Modul, qint32(Zustand));
-}
-
-void TEcosFenster::LokZeile(TEcosLokMeldung Art, const QString &Zeile) {
-  static const int Msg[] = {WM_LOCOADDR, WM_LOCONAME, WM_LOCOPROTOCOL, WM_LOCODESC, WM_LOCOFUNCDESC,
-                            WM_LOCOFUNCEXIST};
-  NachrichtAnAlle(Msg[int(Art)], Nummer(), 0, Zeile);
-}
-
-void TEcosFenster::FunktionenBatchFertig() { NachrichtAnAlle(WM_LOCOFUNCEXIST, Nummer(), 0); }
-
 void TEcosFenster::CentraleInfo(const QString &Name, const QString &Pv, const QString &Av, const QString &Hv) {
   CentraleLabel->setText(Name);
   ProtocolLabel->setText(QStringLiteral("ProtocolVersion : ") + Pv);
@@ -760,8 +733,6 @@ void TEcosFenster::CentraleInfo(const QString &Name, const QString &Pv, const QS
   StatusPanel[2]->setText(Name + QStringLiteral(" ProtocolVersion : ") + Pv + QStringLiteral(" / App : ") + Av +
                           QStringLiteral(" / HardwareVersion : ") + Hv);
 }
-
-// LokSpeedGemeldet, LokDirGemeldet, LokFuncGemeldet: EcosFensterLoks.cpp
 
 // ------------------------------------------------------------------ views of the queue and lists
 

@@ -6,8 +6,8 @@
 // The window keeps the connection settings file and is the view and the bus adapter of its station
 // kernel (TEcosStation, a plain class the window holds: link, parser, worker, the station's lists,
 // tables, list files and models, connecting, the log-on steps, the disconnect order, every command
-// text). The window is the kernel's TEcosStationsZiel (what to show, what to broadcast); its bus
-// handlers forward to the kernel, and its members of the old names refer into the kernel.
+// text). The kernel broadcasts its reports itself; the window is its TEcosStationsZiel (what to show);
+// its bus handlers forward to the kernel, and its members of the old names refer into the kernel.
 // Member names follow the ECoS 2 window ("EC2Verbunden"); the twins' widgets carry their own
 // prefix in their object names ("CS1MeldungenMemo").
 //
@@ -250,19 +250,12 @@ public:
   int MagnetArtAngezeigt = 0; // the number the panel's buttons switch
   const QList<QLabel *> &S88Lampen() const { return FS88Lampen; }
 
-  // ---- TEcosStationsZiel: what the kernel shows and broadcasts
+  // ---- TEcosStationsZiel: what the kernel shows
   void ZeileGenommen(const QString &Zeile) override;
   void Info(const QString &Text) override;
   void StationsFehler(const QString &Text) override;
-  void PowerGemeldet(bool An, int WParam) override;
-  void S88Gemeldet(int Modul, quint32 Zustand) override;
-  void LokZeile(TEcosLokMeldung Art, const QString &Zeile) override;
-  void FunktionenBatchFertig() override;
   void CentraleInfo(const QString &Name, const QString &ProtocolVersion,
                     const QString &ApplicationVersion, const QString &HardwareVersion) override;
-  void LokSpeedGemeldet(const TZentraleLokEintrag &Lok, int Speed) override;
-  void LokDirGemeldet(const TZentraleLokEintrag &Lok, int Richtung) override;
-  void LokFuncGemeldet(const TZentraleLokEintrag &Lok, int Funktion, int Wert) override;
   void WarteschlangeAngehaengt(const QString &Zeile) override;
   void WarteschlangeVorneEntfernt() override;
   void WarteschlangeGeleert() override;
@@ -270,18 +263,14 @@ public:
   void ListeGeleert(TEcosListe Liste) override;
   void CentraleUnbekannt() override;
   void VerbindungVerloren() override;
-  void StationVerbunden() override;
-  void StationGetrennt() override;
-  void VerbindenFehlgeschlagen() override;
+  void VerbindungZeigen(bool Verbunden) override;
+  void VerbindungGemeldetZeigen(bool Verbunden) override;
   void LoksMitZuegenVergleichen() override;
   void MagnetAnzahlZeigen(const QString &Text) override;
   void RueckmeldeLampenStarten() override;
   void LokAnzahlZeigen(const QString &Text) override;
-  void LokDatenGeaendert() override;
-  void MagnetDatenFertig() override;
   void S88ModuleGelesen(const QString &Status) override;
   void LokEinlesenFertig(bool HinweisAus) override;
-  void S88DatenFertig() override;
 
   // ---- the locomotive list page and the test panel (EcosFensterLoks.cpp)
   TLokFunktionTabelle &LokFunktionTabelle;
@@ -309,7 +298,7 @@ public:
   void LoksVSTDummy();
   void LoksVSTAktualisieren();
   TZentraleLokEintrag *FokusLok();
-  qint32 LokMeldeAdresse(const TZentraleLokEintrag &E) const;
+  qint32 LokMeldeAdresse(const TZentraleLokEintrag &E) override;
   void LoksEinlesenButtonClick();
   void EineLoksEinlesenButtonClick();
   void LokFunktionenBatch(int Von, int Bis, const QString &Frage, const QString &WarteText);

@@ -288,20 +288,12 @@ void TEcosFenster::MessageLOKFUNK(const TNachricht &N) { Station.LokFunkSenden(N
 
 // ------------------------------------------------------------------ station reports
 
-qint32 TEcosFenster::LokMeldeAdresse(const TZentraleLokEintrag &E) const {
+qint32 TEcosFenster::LokMeldeAdresse(const TZentraleLokEintrag &E) {
   if (E.Adresse != 0) return E.Adresse;
   // mfx locomotives report addr[0]: the linked train gives the address.
   for (const TZug *Zug : ZugListe)
     if (Zug && Zug->EcosID == E.ID && Zug->EcosID != QLatin1String("0000")) return Zug->Adresse;
   return 0;
-}
-
-void TEcosFenster::LokSpeedGemeldet(const TZentraleLokEintrag &E, int Speed) {
-  NachrichtAnAlle(WM_LOKSPEED_CHANGE, LokMeldeAdresse(E), Speed);
-}
-
-void TEcosFenster::LokDirGemeldet(const TZentraleLokEintrag &E, int Richtung) {
-  NachrichtAnAlle(WM_LOKDIR_CHANGE, LokMeldeAdresse(E), Richtung);
 }
 
 void TEcosFenster::VerbindungVerloren() {
@@ -321,10 +313,6 @@ void TEcosFenster::VerbindungVerloren() {
   InfoMemo->Add(Zeile);
   LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Zeile, 1);
   StartFensterMeldung(QStringLiteral("** ") + QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Zeile);
-}
-
-void TEcosFenster::LokFuncGemeldet(const TZentraleLokEintrag &E, int Funktion, int Wert) {
-  NachrichtAnAlle(WM_LOKFUNK_CHANGE, LokMeldeAdresse(E), Funktion * 65536 + Wert);
 }
 
 // ------------------------------------------------------------------ row click and test panel
