@@ -34,7 +34,7 @@
 
 #include <QList>
 
-// What the kernel reports to its window: what to show, and the two things it leaves to the window.
+// What the kernel reports to its window: what to show, and what it leaves to the window.
 // The window implements it (tests implement it with a recorder). The kernel broadcasts its reports
 // on the bus itself (core/Bus.h):
 //   WM_VERBUNDEN (interface number) when the link is up, WM_GETRENNT (3 on the ECoS 2, else 0)
