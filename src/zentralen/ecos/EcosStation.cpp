@@ -7,8 +7,8 @@
 #include "zentralen/ecos/EcosLokListe.h"
 #include "zentralen/ecos/EcosMagnetListe.h"
 
-TEcosStation::TEcosStation(const TEcosVariante &Variante, TEcosStationsZiel &Ziel)
-    : Parser(Variante, *this), ClientThread([this] { Parser.MeldungenAuswerten(); }), EC2RegistrierenTimer(1000),
+TEcosStation::TEcosStation(const TEcosVariante &Variante, TEcosStationsZiel &Ziel, std::unique_ptr<TEcosLeitung> Leitung)
+    : Verbindung(std::move(Leitung)), Parser(Variante, *this), ClientThread([this] { Parser.MeldungenAuswerten(); }), EC2RegistrierenTimer(1000),
       EC2AnmeldenTimer(3000), LokModell(LokListe, Variante),
       MagnetModell(MagnetArtListe, Variante.MagnetGleisplanFarben), FV(Variante), FZiel(Ziel) {
   for (int n = 0; n < MagnetArtTabellenGroesse; ++n) {

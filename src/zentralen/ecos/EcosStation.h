@@ -1,7 +1,8 @@
 #pragma once
 // The station kernel of the ECoS text-protocol family (Central Station 1, ECoS 1, ECoS 2): the
-// part of an interface window that is not view. It owns the link to the station (TEcosVerbindung,
-// with its line assembler), the reply parser (TEcosParser), the reader worker (TEC2ClientThread, a
+// part of an interface window that is not view. It owns the connection to the station
+// (TEcosVerbindung, with its flow control and line assembler, over a TEcosLeitung: the TCP socket,
+// or a replay in tests), the reply parser (TEcosParser), the reader worker (TEC2ClientThread, a
 // job of the time base, one parser step per tick), the station's lists and tables (the locomotive
 // list, the accessory list and its table by address, the feedback module table), their list files
 // and their item models (TEcosLokModell, TEcosMagnetModell).
@@ -33,6 +34,7 @@
 #include "plattform/Zeitbasis.h"
 
 #include <QList>
+#include <memory>
 
 // What the kernel reports to its window: what to show, and what it leaves to the window.
 // The window implements it (tests implement it with a recorder). The kernel broadcasts its reports
@@ -101,7 +103,8 @@ public:
   static constexpr int S88ModulTabellenGroesse = 32;
   static constexpr int S88ErsteModulId = 100; // module 100 has contacts 1 to 16
 
-  TEcosStation(const TEcosVariante &Variante, TEcosStationsZiel &Ziel);
+  // Over the given link (a replay in tests); without one, over a TCP socket.
+  TEcosStation(const TEcosVariante &Variante, TEcosStationsZiel &Ziel, std::unique_ptr<TEcosLeitung> Leitung = nullptr);
   ~TEcosStation() override;
   TEcosStation(const TEcosStation &) = delete;
   TEcosStation &operator=(const TEcosStation &) = delete;

@@ -2,43 +2,43 @@
 
 #include "plattform/Zeitbasis.h"
 
-#include <QElapsedTimer>
-#include <QTcpSocket>
-
 namespace {
 // A reply stream that nests blocks deeper than this is garbage; the count starts afresh.
 constexpr size_t MaxBlockTiefe = 8;
 } // namespace
 
-TEcosVerbindung::TEcosVerbindung(QObject *Eltern) : QObject(Eltern), FSocket(new QTcpSocket(this)) {
-  connect(FSocket, &QTcpSocket::connected, this, [this] {
-    FSocket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+TEcosVerbindung::TEcosVerbindung(std::unique_ptr<TEcosLeitung> Leitung, QObject *Eltern)
+    : QObject(Eltern), FLeitung(Leitung ? std::move(Leitung) : std::make_unique<TEcosTcpLeitung>()) {
+  FLeitung->BeiVerbunden = [this] {
     FSammler.Leeren();
     AntwortZaehlerLeeren();
     emit Verbunden();
-  });
-  connect(FSocket, &QTcpSocket::disconnected, this, [this] {
+  };
+  FLeitung->BeiGetrennt = [this] {
     FAusgang.clear();
     FSchliessen = false;
     FSammler.Leeren();
     AntwortZaehlerLeeren();
     emit Getrennt();
-  });
-  connect(FSocket, &QTcpSocket::readyRead, this, &TEcosVerbindung::Gelesen);
-  connect(FSocket, &QTcpSocket::bytesWritten, this, [this](qint64) {
+  };
+  FLeitung->BeiEmpfang = [this](const QByteArray &Bytes) { Gelesen(Bytes); };
+  FLeitung->BeiGeschrieben = [this](qint64) {
     FOffenerBlock = 0;
     Pumpen();
-  });
-  connect(FSocket, &QTcpSocket::errorOccurred, this,
-          [this](QAbstractSocket::SocketError E) { emit Fehler(E, FSocket->errorString()); });
+  };
+  FLeitung->BeiFehler = [this](QAbstractSocket::SocketError E) { emit Fehler(E, FLeitung->FehlerText()); };
   FFlushNr = TZeitBasis::Instanz().FlushRegistrieren([this] { Leeren(); });
 }
 
 TEcosVerbindung::~TEcosVerbindung() {
   TZeitBasis::Instanz().FlushEntfernen(FFlushNr);
   if (FFrist) TZeitBasis::Instanz().Abbrechen(FFrist);
-  FSocket->disconnect(this);
-  FSocket->abort();
+  FLeitung->BeiVerbunden = nullptr;
+  FLeitung->BeiGetrennt = nullptr;
+  FLeitung->BeiEmpfang = nullptr;
+  FLeitung->BeiGeschrieben = nullptr;
+  FLeitung->BeiFehler = nullptr;
+  FLeitung->Abbrechen();
 }
 
 void TEcosVerbindung::Verbinden(const QString &Adresse, quint16 Port) {
@@ -46,44 +46,31 @@ void TEcosVerbindung::Verbinden(const QString &Adresse, quint16 Port) {
   FSchliessen = false;
   FSammler.Leeren();
   AntwortZaehlerLeeren();
-  if (FSocket->state() != QAbstractSocket::UnconnectedState) {
-    const QSignalBlocker Block(FSocket); // the given-up attempt reports nothing
-    FSocket->abort();
-  }
-  FSocket->connectToHost(Adresse, Port);
+  FLeitung->Verbinden(Adresse, Port); // a given-up attempt reports nothing
 }
 
 void TEcosVerbindung::Abbrechen() {
   FAusgang.clear();
   FSchliessen = false;
   AntwortZaehlerLeeren();
-  FSocket->abort();
+  FLeitung->Abbrechen();
 }
 
-bool TEcosVerbindung::IstVerbunden() const {
-  return FSocket->state() == QAbstractSocket::ConnectedState;
-}
+bool TEcosVerbindung::IstVerbunden() const { return FLeitung->IstVerbunden(); }
 
-bool TEcosVerbindung::Verbindet() const {
-  const auto S = FSocket->state();
-  return S == QAbstractSocket::HostLookupState || S == QAbstractSocket::ConnectingState;
-}
+bool TEcosVerbindung::Verbindet() const { return FLeitung->Verbindet(); }
 
-QString TEcosVerbindung::PeerAdresse() const {
-  QString A = FSocket->peerAddress().toString();
-  if (A.isEmpty()) A = FSocket->peerName();
-  return A;
-}
+QString TEcosVerbindung::PeerAdresse() const { return FLeitung->PeerAdresse(); }
 
 bool TEcosVerbindung::Senden(const QString &Befehl) {
   if (!IstVerbunden() || FSchliessen) return false;
   const QByteArray Zeile = Befehl.toUtf8() + '\n';
-  // The chunk written last has not left the socket's buffer yet (the commands of one action, the
+  // The chunk written last has not left the link's write buffer yet (the commands of one action, the
   // control request and its set): the command joins it while the chunk stays whole and within
   // MaxBlock, so the action's commands leave together instead of waiting for each other's reply.
-  if (FAusgang.empty() && FOffenerBlock > 0 && FSocket->bytesToWrite() == FOffenerBlock &&
+  if (FAusgang.empty() && FOffenerBlock > 0 && FLeitung->ZuSchreiben() == FOffenerBlock &&
       FOffenerBlock + Zeile.size() <= MaxBlock) {
-    FSocket->write(Zeile);
+    FLeitung->Schreiben(Zeile);
     FOffenerBlock += Zeile.size();
     ++FUnbeantwortet;
     return true;
@@ -95,7 +82,7 @@ bool TEcosVerbindung::Senden(const QString &Befehl) {
 
 void TEcosVerbindung::Pumpen() {
   if (!IstVerbunden()) return;
-  if (FSocket->bytesToWrite() > 0) return; // the previous chunk has not left yet
+  if (FLeitung->ZuSchreiben() > 0) return; // the previous chunk has not left yet
   if (FAusgang.empty()) {
     SchliessenWennLeer();
     return;
@@ -118,16 +105,16 @@ void TEcosVerbindung::BlockSchreiben() {
   FUnbeantwortet = Befehle;
   FristSetzen();
   FOffenerBlock = Block.size();
-  FSocket->write(Block);
+  FLeitung->Schreiben(Block);
 }
 
 void TEcosVerbindung::Leeren() {
   // Before a blocking wait of the main thread: what may leave now is handed to the system, without
-  // waiting on the socket; the rest leaves by the read events after the wait, in its order.
+  // waiting on the link; the rest leaves by the read events after the wait, in its order.
   if (!IstVerbunden()) return;
-  FSocket->flush();
+  FLeitung->Leeren();
   Pumpen();
-  FSocket->flush();
+  FLeitung->Leeren();
 }
 
 void TEcosVerbindung::Schliessen() {
@@ -135,20 +122,20 @@ void TEcosVerbindung::Schliessen() {
   if (!IstVerbunden()) {
     FSchliessen = false;
     FAusgang.clear();
-    FSocket->abort();
+    FLeitung->Abbrechen();
     return;
   }
   Pumpen();
 }
 
 void TEcosVerbindung::SchliessenWennLeer() {
-  if (!FSchliessen || !FAusgang.empty() || FSocket->bytesToWrite() > 0) return;
+  if (!FSchliessen || !FAusgang.empty() || FLeitung->ZuSchreiben() > 0) return;
   FSchliessen = false;
-  FSocket->disconnectFromHost();
+  FLeitung->Schliessen();
 }
 
-void TEcosVerbindung::Gelesen() {
-  const QStringList Zeilen = FSammler.Hinzufuegen(FSocket->readAll());
+void TEcosVerbindung::Gelesen(const QByteArray &Bytes) {
+  const QStringList Zeilen = FSammler.Hinzufuegen(Bytes);
   if (Zeilen.isEmpty()) return;
   AntwortenZaehlen(Zeilen);
   emit ZeilenEmpfangen(Zeilen);
@@ -201,7 +188,6 @@ void TEcosVerbindung::AntwortenZaehlen(const QStringList &Zeilen) {
 
 void TEcosVerbindung::FristSetzen() {
   FristAufheben();
-  FAntwortUhr.start();
   FFrist = TZeitBasis::Instanz().Einmal(AntwortFristMs, [this] {
     FFrist = 0;
     FristAbgelaufen();

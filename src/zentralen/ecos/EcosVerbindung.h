@@ -1,5 +1,6 @@
 #pragma once
-// The TCP link to an ECoS-family station (port 15471 by default).
+// The connection to an ECoS-family station (TCP port 15471 by default) over a byte link
+// (TEcosLeitung: the TCP socket, or a replay in tests).
 //
 // Sending: every command is written whole and ends with a line feed. The station reads its input
 // into a 1024-byte buffer and throws away a command that is cut across two reads, so the link
@@ -9,27 +10,25 @@
 // come for AntwortFristMs (reported by KeineAntwort, so a silent station cannot stall the queue;
 // events and noise do not count, a long reply still arriving does). A disconnect after such a
 // silence sends the rest of its commands without waiting.
-// The order of the commands is kept. Commands are sent only while the socket is connected; the
-// socket has the low-delay option, so a chunk is not held back waiting for more. A command queued
-// while the chunk written last is still in the socket's buffer joins that chunk (within MaxBlock):
+// The order of the commands is kept. Commands are sent only while the link is connected; the
+// TCP link has the low-delay option, so a chunk is not held back waiting for more. A command queued
+// while the chunk written last is still in the link's write buffer joins that chunk (within MaxBlock):
 // the commands of one action (a control request and its set) leave in one piece at once.
 // Receiving: bytes become whole lines (TEcosZeilenSammler); the pending tail is dropped at connect.
-// Closing flushes: the socket closes only after the last queued command has left.
+// Closing flushes: the link closes only after the last queued command has left.
 // Before a blocking wait of the main thread, Leeren hands on what may leave without waiting.
 //
-// Threading: main thread only (socket events arrive there).
+// Threading: main thread only (the link's events arrive there).
 
+#include "zentralen/ecos/EcosLeitung.h"
 #include "zentralen/ecos/EcosZeilen.h"
 
 #include <QAbstractSocket>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
 #include <deque>
-#include <functional>
+#include <memory>
 #include <vector>
-
-class QTcpSocket;
 
 class TEcosVerbindung : public QObject {
   Q_OBJECT
@@ -37,7 +36,8 @@ public:
   static constexpr int MaxBlock = 1024;
   static constexpr int AntwortFristMs = 2000;
 
-  explicit TEcosVerbindung(QObject *Eltern = nullptr);
+  // Over the given link; without one, over a TCP socket.
+  explicit TEcosVerbindung(std::unique_ptr<TEcosLeitung> Leitung = nullptr, QObject *Eltern = nullptr);
   ~TEcosVerbindung() override;
 
   // A new non-blocking connect attempt; an attempt still pending is given up.
@@ -53,13 +53,13 @@ public:
   // Queues one command; false (and nothing sent) while not connected.
   bool Senden(const QString &Befehl);
   // Hands on what may leave now (the next chunk when nothing is unanswered), without waiting on
-  // the socket; the rest leaves by the read events, in its order.
+  // the link; the rest leaves by the read events, in its order.
   void Leeren();
   int Ausstehend() const { return int(FAusgang.size()); }
   // Commands of the chunk on its way whose reply has not arrived yet.
   int Unbeantwortet() const { return FUnbeantwortet; }
 
-  QTcpSocket *Socket() const { return FSocket; }
+  TEcosLeitung &Leitung() const { return *FLeitung; }
 
 signals:
   void Verbunden();
@@ -71,7 +71,7 @@ signals:
 
 private:
   void Pumpen();
-  void Gelesen();
+  void Gelesen(const QByteArray &Bytes);
   void SchliessenWennLeer();
   void BlockSchreiben();
   void AntwortenZaehlen(const QStringList &Zeilen);
@@ -80,7 +80,7 @@ private:
   void FristAufheben();
   void AntwortZaehlerLeeren();
 
-  QTcpSocket *FSocket;
+  std::unique_ptr<TEcosLeitung> FLeitung;
   TEcosZeilenSammler FSammler;
   std::deque<QByteArray> FAusgang;
   bool FSchliessen = false;
@@ -90,10 +90,8 @@ private:
   // inside a reply).
   std::vector<bool> FBloecke;
   quint64 FFrist = 0;
-  // Since the last chunk left or the last line of a reply came (the blocking wait's time limit).
-  QElapsedTimer FAntwortUhr;
   // The station left a chunk unanswered and has sent no line of a reply since.
   bool FStill = false;
-  // Bytes of the chunk written last while it is still in the socket's buffer (0 once it left).
+  // Bytes of the chunk written last while it is still in the link's write buffer (0 once it left).
   qint64 FOffenerBlock = 0;
 };

@@ -588,7 +588,7 @@ TEST(EcosFenster, ZwillingMeldetSichAnUndAb) {
   W.Station.Senden("get(1001, addr)");
   TZeitBasis::Instanz().BlockierendWarten(10);
   EXPECT_EQ(W.Station.Verbindung.Ausstehend(), 0);
-  EXPECT_EQ(W.Station.Verbindung.Socket()->bytesToWrite(), 0);
+  EXPECT_EQ(W.Station.Verbindung.Leitung().ZuSchreiben(), 0);
   // The station drops the link: reported with wParam 0, nothing of the log-on keeps running.
   St.Fake.Trennen();
   EXPECT_TRUE(Bis([&] { return Bus.Anzahl(WM_GETRENNT, 0) == 1; }, 2000));
