@@ -1,7 +1,7 @@
 // The ECoS 2 kernel behind a replayed link: the whole log-on and the disconnect against a recorded
 // exchange (the station's replies in its own wire format: "<REPLY …>", data lines in its attribute
-// order, "<END 0 (OK)>", LF line ends), handed over whole, cut mid-line, byte by byte and with
-// CR LF line ends cut between CR and LF. The exchange holds a stray event inside a reply and a
+// order, "<END 0 (OK)>", LF line ends), handed over whole, cut mid-line, byte by byte, and with
+// CR LF line ends (which the link takes as well) cut between CR and LF. The exchange holds a stray event inside a reply and a
 // command the station never answers; the virtual clock's answer deadline moves the queue on.
 
 #include "BusMitschrift.h"
@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -117,12 +119,11 @@ struct TAufbau {
   ~TAufbau() { ProgrammPfadSetzen(QString()); }
 
   // The station's reply to one portion the kernel wrote: the replies to its commands in order.
-  void Antworten_(const QByteArray &Portion) {
+  void Beantworten(const QByteArray &Portion) {
     QByteArray B;
     for (const QByteArray &Befehl : Portion.split('\n')) {
       if (Befehl.isEmpty()) continue;
       const QString Bf = QString::fromUtf8(Befehl);
-      Befehle << Bf;
       if (Antworten.contains(Bf)) {
         if (const char *A = Antworten.value(Bf)) B += A;
       } else {
@@ -151,7 +152,7 @@ struct TAufbau {
       while (Beantwortet < Link->Gesendet.size()) {
         const QByteArray P = Link->Gesendet.at(Beantwortet++);
         Zeiten << TZeitBasis::Instanz().Jetzt();
-        Antworten_(P);
+        Beantworten(P);
       }
       if (Bedingung()) return true;
       TZeitBasis::Instanz().Vorruecken(10);
@@ -170,7 +171,6 @@ struct TAufbau {
   TEcosStation Station;
   QHash<QString, const char *> Antworten;
   int Beantwortet = 0;
-  QStringList Befehle;  // what the station read, command by command
   QList<qint64> Zeiten; // when each portion left
 };
 
@@ -238,6 +238,7 @@ TEST(EcosWiedergabe, AnmeldungUndTrennenGegenEinenMitschnitt) {
                     "WM_S88_CHANGE2 1 32769", "WM_RECIEVE_POWERON 3 0", "WM_LOKDIR_CHANGE 3 0",
                     "WM_LOKSPEED_CHANGE 3 0"}));
     EXPECT_EQ(A.Ziel.Centrale.toStdString(), "ECoS2/0.5/4.2.9/2.1");
+    EXPECT_EQ(Text(A.Ziel.Anzeigen), "Loks eingelesen : 3 | S88 eingelesen : S88 Module : 1 Gleiskontakte : 16");
     ASSERT_EQ(S.LokListe.size(), 3);
     EXPECT_EQ(S.LokListe[0].ID.toStdString(), "1001");
     EXPECT_EQ(S.LokListe[0].Name.toStdString(), "V 200 \"Blau\"");
