@@ -10,10 +10,10 @@
 // come for AntwortFristMs (reported by KeineAntwort, so a silent station cannot stall the queue;
 // events and noise do not count, a long reply still arriving does). A disconnect after such a
 // silence sends the rest of its commands without waiting.
-// The order of the commands is kept. Commands are sent only while the link is connected; the
-// TCP link has the low-delay option, so a chunk is not held back waiting for more. A command queued
-// while the chunk written last is still in the link's write buffer joins that chunk (within MaxBlock):
-// the commands of one action (a control request and its set) leave in one piece at once.
+// The order of the commands is kept. Commands are sent only while the link is connected; the TCP
+// link has the low-delay option, so a chunk is not held back waiting for more. A command queued
+// while the chunk written last is still in the link's write buffer joins that chunk (within
+// MaxBlock): the commands of one action (a control request and its set) leave in one piece at once.
 // Receiving: bytes become whole lines (TEcosZeilenSammler); the pending tail is dropped at connect.
 // Closing flushes: the link closes only after the last queued command has left.
 // Before a blocking wait of the main thread, Leeren hands on what may leave without waiting.

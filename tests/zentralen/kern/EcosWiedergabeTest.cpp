@@ -1,8 +1,9 @@
 // The ECoS 2 kernel behind a replayed link: the whole log-on and the disconnect against a recorded
 // exchange (the station's replies in its own wire format: "<REPLY …>", data lines in its attribute
 // order, "<END 0 (OK)>", LF line ends), handed over whole, cut mid-line, byte by byte, and with
-// CR LF line ends (which the link takes as well) cut between CR and LF. The exchange holds a stray event inside a reply and a
-// command the station never answers; the virtual clock's answer deadline moves the queue on.
+// CR LF line ends (which the link takes as well) cut between CR and LF. The exchange holds a stray
+// event inside a reply and a command the station never answers; the virtual clock's answer
+// deadline moves the queue on. Also the flow control's portions over the replayed link.
 
 #include "BusMitschrift.h"
 #include "EcosWiedergabe.h"
