@@ -1,5 +1,6 @@
 #include "fahrzeuge/LokLeiste.h"
 
+#include "core/Formular.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "core/HauptfensterDaten.h"
@@ -28,10 +29,8 @@ void Farbe(QWidget *w, TColor c) {
   w->setPalette(p);
 }
 
-QLabel *Beschriftung(QWidget *Eltern, const QString &Name, const QRect &Ort, const QString &Text) {
-  auto *l = new QLabel(Text, Eltern);
-  l->setObjectName(Name);
-  l->setGeometry(Ort);
+// A panel's label: centred, in the small font.
+QLabel *KleinMittig(QLabel *l) {
   l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
   QFont f = l->font();
   f.setPointSize(8);
@@ -89,13 +88,13 @@ TLokTaste::TLokTaste(QWidget *Eltern, int Tag_) : QFrame(Eltern), Tag(Tag_) {
   SpeedButtonLicht->setFocusPolicy(Qt::NoFocus);
   connect(SpeedButtonLicht, &QToolButton::clicked, this, [this] { Sicher([this] { LichtBtnClick(); }); });
 
-  LokLabel = Beschriftung(this, "LokLabel", QRect(5, 5, qMax(0, w - 30), 15), "Keine Lok");
+  LokLabel = KleinMittig(FormElement<QLabel>(this, "LokLabel", QRect(5, 5, qMax(0, w - 30), 15), "Keine Lok"));
   // Right of the light button up to the button's inner edge: as wide as the name label, it would
   // reach past the button and its centred text would be cut by the button's edge.
   ZugverfolgungLabel =
-      Beschriftung(this, "ZugverfolgungLabel", QRect(55, 48, qMax(0, w - 55 - 2 * frameWidth()), 17), "<--->");
+      KleinMittig(FormElement<QLabel>(this, "ZugverfolgungLabel", QRect(55, 48, qMax(0, w - 55 - 2 * frameWidth()), 17), "<--->"));
   ZugVerbundenLabel =
-      Beschriftung(this, "ZugVerbundenLabel", QRect(5, 40, qMax(0, w - 10), 28), "Lok ist nicht mit \rZentrale verbunden");
+      KleinMittig(FormElement<QLabel>(this, "ZugVerbundenLabel", QRect(5, 40, qMax(0, w - 10), 28), "Lok ist nicht mit \rZentrale verbunden"));
   ZugVerbundenLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   {
     QPalette p = ZugVerbundenLabel->palette();

@@ -1,0 +1,33 @@
+#pragma once
+// Building a window's controls by hand: every control is made on its parent at a fixed place and
+// size, with its object name (tests and the component list find it by that name) and, where it
+// has one, its caption. One function does that for every control class, so a form reads as the
+// list of its controls in creation order.
+//
+// Threading: main thread only.
+
+#include <QGroupBox>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <type_traits>
+
+// A control of class W on Eltern at Ort, named Name (left unnamed when Name is empty).
+template <class W> W *FormElement(QWidget *Eltern, const QString &Name, const QRect &Ort) {
+  auto *w = new W(Eltern);
+  if (!Name.isEmpty()) w->setObjectName(Name);
+  w->setGeometry(Ort);
+  return w;
+}
+
+// The same with its caption: the text of a label, button, check box or edit, the title of a group
+// box.
+template <class W> W *FormElement(QWidget *Eltern, const QString &Name, const QRect &Ort, const QString &Text) {
+  W *w = FormElement<W>(Eltern, Name, Ort);
+  if constexpr (std::is_base_of_v<QGroupBox, W>)
+    w->setTitle(Text);
+  else
+    w->setText(Text);
+  return w;
+}

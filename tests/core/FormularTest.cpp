@@ -1,0 +1,48 @@
+// A form's controls made by one function: class, parent, name, place and caption as asked.
+
+#include "core/Formular.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+TEST(Formular, MakesTheControlOnItsParentNamedAndPlaced) {
+  QWidget Fenster;
+  auto *Kasten = FormElement<QGroupBox>(&Fenster, "Kasten", QRect(4, 64, 408, 180), "Lokdecoder");
+  auto *Edit = FormElement<QLineEdit>(Kasten, "LokDecoderEdit", QRect(8, 42, 356, 24));
+  auto *Ohne = FormElement<QLabel>(Kasten, {}, QRect(8, 22, 120, 20), "Decoder Name");
+  EXPECT_EQ(Kasten->parentWidget(), &Fenster);
+  EXPECT_EQ(Kasten->title(), "Lokdecoder");
+  EXPECT_EQ(Edit->parentWidget(), Kasten);
+  EXPECT_EQ(Edit->objectName(), "LokDecoderEdit");
+  EXPECT_EQ(Edit->geometry(), QRect(8, 42, 356, 24));
+  EXPECT_TRUE(Edit->text().isEmpty());
+  EXPECT_TRUE(Ohne->objectName().isEmpty());
+  EXPECT_EQ(Ohne->text(), "Decoder Name");
+  // Created in call order: the children list is the creation order the component list relies on.
+  EXPECT_EQ(Kasten->children(), (QObjectList{Edit, Ohne}));
+}
+
+TEST(Formular, CaptionReachesEveryClassThatShowsOne) {
+  QWidget Fenster;
+  const QRect Ort(10, 20, 30, 40);
+  const QString Text = QString::fromUtf8("Übernemen");
+  const QList<QWidget *> Elemente = {FormElement<QLabel>(&Fenster, "a", Ort, Text),
+                                     FormElement<QPushButton>(&Fenster, "b", Ort, Text),
+                                     FormElement<QToolButton>(&Fenster, "c", Ort, Text),
+                                     FormElement<QCheckBox>(&Fenster, "d", Ort, Text),
+                                     FormElement<QLineEdit>(&Fenster, "e", Ort, Text)};
+  for (QWidget *w : Elemente) {
+    SCOPED_TRACE(w->metaObject()->className());
+    EXPECT_EQ(w->geometry(), Ort);
+    QString Gezeigt;
+    if (auto *l = qobject_cast<QLabel *>(w)) Gezeigt = l->text();
+    if (auto *b = qobject_cast<QAbstractButton *>(w)) Gezeigt = b->text();
+    if (auto *e = qobject_cast<QLineEdit *>(w)) Gezeigt = e->text();
+    EXPECT_EQ(Gezeigt, Text);
+  }
+}
