@@ -31,3 +31,11 @@ template <class W> W *FormElement(QWidget *Eltern, const QString &Name, const QR
     w->setText(Text);
   return w;
 }
+
+// The same with its hint, the tool tip of a button.
+template <class W>
+W *FormElement(QWidget *Eltern, const QString &Name, const QRect &Ort, const QString &Text, const QString &Hinweis) {
+  W *w = FormElement<W>(Eltern, Name, Ort, Text);
+  w->setToolTip(Hinweis);
+  return w;
+}

@@ -112,7 +112,8 @@ void TFahrzeugForm::DekoderSeitenErstellen() {
   QStringList adressen;
   for (int a = 200; a <= 255; ++a) adressen << QString::number(a);
   for (int k = 1; k <= 3; ++k) {
-    FormElement<QLabel>(MotorolaFolgeadressePanel, {}, QRect(8 + 105 * (k - 1), 24, 100, 18), "Folgeadresse " + QString::number(k));
+    FormElement<QLabel>(MotorolaFolgeadressePanel, {}, QRect(8 + 105 * (k - 1), 24, 100, 18),
+                        "Folgeadresse " + QString::number(k));
     FolgeadresseListBox[k] = Liste(MotorolaFolgeadressePanel, QStringLiteral("Folgeadresse%1ListBox").arg(k),
                                    adressen, 8 + 105 * (k - 1), 44, 95, 112);
     connect(FolgeadresseListBox[k], &QListWidget::itemClicked, this, [this] { Geaendert(); });
@@ -130,7 +131,8 @@ void TFahrzeugForm::DekoderSeitenErstellen() {
   for (int t = 1; t <= 2; ++t) {
     const int y = 240 + 32 * (t - 1);
     FormElement<QLabel>(d, {}, QRect(290, y + 3, 70, 18), "Infodatei " + QString::number(t));
-    QLineEdit *e = FormElement<QLineEdit>(d, QStringLiteral("LokDecoderInfoDateiEdit%1").arg(t), QRect(365, y, 340, 24));
+    QLineEdit *e =
+        FormElement<QLineEdit>(d, QStringLiteral("LokDecoderInfoDateiEdit%1").arg(t), QRect(365, y, 340, 24));
     e->setProperty("Tag", t);
     e->setContextMenuPolicy(Qt::NoContextMenu); // the right button empties it
     aenderung(e);
@@ -208,7 +210,8 @@ void TFahrzeugForm::DekoderSeitenErstellen() {
   FuntionsPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   FuntionsPanel->setGeometry(10, 345, 425, 150);
   for (int y : {42, 95}) {
-    QLabel *l = FormElement<QLabel>(FuntionsPanel, {}, QRect(2, y, 421, 18), QString(67, QLatin1Char('-')) + QString(72, QLatin1Char('-')));
+    QLabel *l = FormElement<QLabel>(FuntionsPanel, {}, QRect(2, y, 421, 18),
+                                    QString(67, QLatin1Char('-')) + QString(72, QLatin1Char('-')));
     l->setFixedHeight(12);
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   }

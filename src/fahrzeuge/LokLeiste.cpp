@@ -1,15 +1,15 @@
 #include "fahrzeuge/LokLeiste.h"
 
-#include "core/Formular.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "core/Formular.h"
 #include "core/HauptfensterDaten.h"
 #include "fahrzeuge/FahrzeugDienst.h"
 #include "plattform/Dialoge.h"
+#include "plattform/Farben.h"
 #include "plattform/HauptThread.h"
 #include "plattform/Pfade.h"
 #include "plattform/Sicher.h"
-#include "plattform/Farben.h"
 #include "plattform/Zahlen.h"
 
 #include <QEvent>
@@ -91,10 +91,10 @@ TLokTaste::TLokTaste(QWidget *Eltern, int Tag_) : QFrame(Eltern), Tag(Tag_) {
   LokLabel = KleinMittig(FormElement<QLabel>(this, "LokLabel", QRect(5, 5, qMax(0, w - 30), 15), "Keine Lok"));
   // Right of the light button up to the button's inner edge: as wide as the name label, it would
   // reach past the button and its centred text would be cut by the button's edge.
-  ZugverfolgungLabel =
-      KleinMittig(FormElement<QLabel>(this, "ZugverfolgungLabel", QRect(55, 48, qMax(0, w - 55 - 2 * frameWidth()), 17), "<--->"));
-  ZugVerbundenLabel =
-      KleinMittig(FormElement<QLabel>(this, "ZugVerbundenLabel", QRect(5, 40, qMax(0, w - 10), 28), "Lok ist nicht mit \rZentrale verbunden"));
+  ZugverfolgungLabel = KleinMittig(
+      FormElement<QLabel>(this, "ZugverfolgungLabel", QRect(55, 48, qMax(0, w - 55 - 2 * frameWidth()), 17), "<--->"));
+  ZugVerbundenLabel = KleinMittig(FormElement<QLabel>(this, "ZugVerbundenLabel", QRect(5, 40, qMax(0, w - 10), 28),
+                                                      "Lok ist nicht mit \rZentrale verbunden"));
   ZugVerbundenLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   {
     QPalette p = ZugVerbundenLabel->palette();

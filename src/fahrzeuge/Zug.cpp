@@ -1,19 +1,19 @@
 #include "fahrzeuge/Zug.h"
 
-#include "core/Formular.h"
 #include "core/BildListen.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "core/Formular.h"
 #include "core/HauptfensterDaten.h"
 #include "core/Komponenten.h"
 #include "core/LogBuch.h"
 #include "core/Nachrichten.h"
 #include "fahrzeuge/FahrzeugDienst.h"
 #include "plattform/Dialoge.h"
+#include "plattform/Farben.h"
 #include "plattform/HauptThread.h"
 #include "plattform/Pfade.h"
 #include "plattform/Sicher.h"
-#include "plattform/Farben.h"
 #include "plattform/Zahlen.h"
 
 #include <QFileInfo>

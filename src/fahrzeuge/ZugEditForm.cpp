@@ -1,9 +1,9 @@
 #include "fahrzeuge/ZugEditForm.h"
 
+#include "core/Formular.h"
 #include "core/Hilfsfunktionen.h"
 #include "fahrzeuge/BildForm.h"
 #include "fahrzeuge/FahrstrassenBefehlText.h"
-#include "core/Formular.h"
 #include "fahrzeuge/FahrzeugForm.h"
 #include "fahrzeuge/WebForm.h"
 #include "fahrzeuge/Zug.h"

@@ -23,6 +23,9 @@ TEST(Formular, MakesTheControlOnItsParentNamedAndPlaced) {
   EXPECT_TRUE(Edit->text().isEmpty());
   EXPECT_TRUE(Ohne->objectName().isEmpty());
   EXPECT_EQ(Ohne->text(), "Decoder Name");
+  auto *Knopf = FormElement<QToolButton>(&Fenster, "HilfeButton", QRect(384, 14, 25, 25), "?", "Hilfe");
+  EXPECT_EQ(Knopf->text(), "?");
+  EXPECT_EQ(Knopf->toolTip(), "Hilfe");
   // Created in call order: the children list is the creation order the component list relies on.
   EXPECT_EQ(Kasten->children(), (QObjectList{Edit, Ohne}));
 }
@@ -31,11 +34,10 @@ TEST(Formular, CaptionReachesEveryClassThatShowsOne) {
   QWidget Fenster;
   const QRect Ort(10, 20, 30, 40);
   const QString Text = QString::fromUtf8("Übernemen");
-  const QList<QWidget *> Elemente = {FormElement<QLabel>(&Fenster, "a", Ort, Text),
-                                     FormElement<QPushButton>(&Fenster, "b", Ort, Text),
-                                     FormElement<QToolButton>(&Fenster, "c", Ort, Text),
-                                     FormElement<QCheckBox>(&Fenster, "d", Ort, Text),
-                                     FormElement<QLineEdit>(&Fenster, "e", Ort, Text)};
+  const QList<QWidget *> Elemente = {
+      FormElement<QLabel>(&Fenster, "a", Ort, Text), FormElement<QPushButton>(&Fenster, "b", Ort, Text),
+      FormElement<QToolButton>(&Fenster, "c", Ort, Text), FormElement<QCheckBox>(&Fenster, "d", Ort, Text),
+      FormElement<QLineEdit>(&Fenster, "e", Ort, Text)};
   for (QWidget *w : Elemente) {
     SCOPED_TRACE(w->metaObject()->className());
     EXPECT_EQ(w->geometry(), Ort);
