@@ -2,6 +2,7 @@
 
 #include "core/BildListen.h"
 #include "core/Einstellungen.h"
+#include "core/Formular.h"
 #include "gleisbild/EditorPanels.h"
 #include "gleisbild/SchalterElement.h"
 #include "gleisbild/TextElement.h"
@@ -64,22 +65,6 @@ void TasteSetzen(QLabel *l, bool Erhaben, const QColor *c = nullptr) {
   if (c) Farbe(l, *c);
 }
 
-QPushButton *Knopf(QWidget *Eltern, const char *Name, const QString &Text, QRect Ort) {
-  auto *k = new QPushButton(Text, Eltern);
-  k->setObjectName(QString::fromLatin1(Name));
-  k->setGeometry(Ort);
-  return k;
-}
-
-QToolButton *Werkzeug(QWidget *Eltern, const char *Name, const QString &Hinweis, QRect Ort, const char *Text) {
-  auto *k = new QToolButton(Eltern);
-  k->setObjectName(QString::fromLatin1(Name));
-  k->setToolTip(Hinweis);
-  k->setGeometry(Ort);
-  k->setText(QString::fromLatin1(Text));
-  return k;
-}
-
 template <class D> void Klick(QAbstractButton *k, D *Dialog, void (D::*Handler)()) {
   QObject::connect(k, &QAbstractButton::clicked, Dialog, [Dialog, Handler] { Sicher([&] { (Dialog->*Handler)(); }); });
 }
@@ -137,11 +122,14 @@ TTextAendernDialog::TTextAendernDialog(QWidget *Eltern, int ClientOben)
   TextAendernFontPanel->setFrameShape(QFrame::Panel);
   TextAendernFontPanel->setGeometry(8, 48, 63, 20);
   TextAendernFontPanel->setAutoFillBackground(true);
-  TextAendernFarbeSpeedB = Werkzeug(this, "TextAendernFarbeSpeedB", "Schrift", {176, 20, 25, 21}, "F");
-  TextAendernFarbeButonSpeedB = Werkzeug(this, "TextAendernFarbeButonSpeedB", "Farbe", {206, 20, 25, 21}, "C");
-  TextAendernOkButton = Knopf(this, "TextAendernOkButton", "Ok", {8, 80, 70, 22});
-  TextAendernabbrechenButton = Knopf(this, "TextAendernabbrechenButton", "Abbrechen", {84, 80, 75, 22});
-  TextAendernLoeschenButton = Knopf(this, "TextAendernLoeschenButton", QString::fromUtf8("Löschen"), {165, 80, 75, 22});
+  TextAendernFarbeSpeedB = FormElement<QToolButton>(this, "TextAendernFarbeSpeedB", {176, 20, 25, 21}, "F", "Schrift");
+  TextAendernFarbeButonSpeedB =
+      FormElement<QToolButton>(this, "TextAendernFarbeButonSpeedB", {206, 20, 25, 21}, "C", "Farbe");
+  TextAendernOkButton = FormElement<QPushButton>(this, "TextAendernOkButton", {8, 80, 70, 22}, "Ok");
+  TextAendernabbrechenButton =
+      FormElement<QPushButton>(this, "TextAendernabbrechenButton", {84, 80, 75, 22}, "Abbrechen");
+  TextAendernLoeschenButton =
+      FormElement<QPushButton>(this, "TextAendernLoeschenButton", {165, 80, 75, 22}, QString::fromUtf8("Löschen"));
   connect(TextAendernEdit, &QLineEdit::textChanged, this, [this] { Sicher([&] { TextAendernEditChange(); }); });
   Klick(TextAendernFarbeSpeedB, this, &TTextAendernDialog::TextAendernFarbeSpeedBClick);
   Klick(TextAendernFarbeButonSpeedB, this, &TTextAendernDialog::TextAendernFarbeButonSpeedBClick);
@@ -288,14 +276,16 @@ TSchalterDialog::TSchalterDialog(QWidget *Eltern, int ClientOben, const TKalvatr
   SchalterTextAendernPanelAUS->setGeometry(40, 1, 16, 18);
   SchalterTextAendernPanelAUS->setFrameShape(QFrame::Panel);
   TasteSetzen(SchalterTextAendernPanelAUS, false, &Gruen);
-  SchalterTextAendernFarbeSpeedB = Werkzeug(this, "SchalterTextAendernFarbeSpeedB", "Schrift", {80, 98, 25, 21}, "F");
+  SchalterTextAendernFarbeSpeedB =
+      FormElement<QToolButton>(this, "SchalterTextAendernFarbeSpeedB", {80, 98, 25, 21}, "F", "Schrift");
   SchalterTextAendernFarbeButonSpeedB =
-      Werkzeug(this, "SchalterTextAendernFarbeButonSpeedB", "Farbe", {110, 98, 25, 21}, "C");
+      FormElement<QToolButton>(this, "SchalterTextAendernFarbeButonSpeedB", {110, 98, 25, 21}, "C", "Farbe");
   SchalterTextAendernPictureButonSpeedB =
-      Werkzeug(this, "SchalterTextAendernPictureButonSpeedB", "Bild", {140, 98, 25, 21}, "B");
-  SchalterOKButton = Knopf(this, "SchalterOKButton", "Ok", {80, 166, 65, 22});
-  SchalterAbbrechenButton = Knopf(this, "SchalterAbbrechenButton", "Abbrechen", {150, 166, 70, 22});
-  SchalterLoeschenButton = Knopf(this, "SchalterLoeschenButton", QString::fromUtf8("Löschen"), {225, 166, 65, 22});
+      FormElement<QToolButton>(this, "SchalterTextAendernPictureButonSpeedB", {140, 98, 25, 21}, "B", "Bild");
+  SchalterOKButton = FormElement<QPushButton>(this, "SchalterOKButton", {80, 166, 65, 22}, "Ok");
+  SchalterAbbrechenButton = FormElement<QPushButton>(this, "SchalterAbbrechenButton", {150, 166, 70, 22}, "Abbrechen");
+  SchalterLoeschenButton =
+      FormElement<QPushButton>(this, "SchalterLoeschenButton", {225, 166, 65, 22}, QString::fromUtf8("Löschen"));
   Klick(SchalterAuswahlRadioButtonTaster, this, &TSchalterDialog::SchalterAuswahlRadioButtonTasterClick);
   Klick(SchalterAuswahlRadioButtonANAUS, this, &TSchalterDialog::SchalterAuswahlRadioButtonANAUSClick);
   connect(SchalterEdit, &QLineEdit::textChanged, this, [this] { Sicher([&] { SchalterEditChange(); }); });
