@@ -4,6 +4,7 @@
 #include "ablauf/AblaufSteuerungDaten.h"
 #include "ablauf/AblaufSteuerungForm.h"
 #include "core/Einstellungen.h"
+#include "core/Formular.h"
 #include "core/HauptfensterDaten.h"
 #include "gleisbild/GleisBildDienst.h"
 #include "plattform/Dialoge.h"
@@ -124,13 +125,10 @@ QPixmap GlypheMalen(TGlyphe g) {
 }
 
 QToolButton *Knopf(QWidget *Eltern, const char *Name, TGlyphe g, const QString &Hinweis, int X) {
-  auto *k = new QToolButton(Eltern);
-  k->setObjectName(QString::fromLatin1(Name));
+  auto *k = FormElement<QToolButton>(Eltern, Name, QRect(X, 3, KnopfGroesse, KnopfGroesse), {}, Hinweis);
   k->setIcon(QIcon(GlypheMalen(g)));
   k->setIconSize(QSize(20, 20));
   k->setAutoRaise(true);
-  k->setToolTip(Hinweis);
-  k->setGeometry(X, 3, KnopfGroesse, KnopfGroesse);
   return k;
 }
 
