@@ -2,6 +2,7 @@
 // block-display settings, the stop picker, the program list), the turntable-removal panel, the
 // new-project box and the notice shown while the routes take over changed contact numbers.
 
+#include "core/Formular.h"
 #include "rahmen/KalvatronForm.h"
 
 #include "ablauf/AblaufsteuerungPanel.h"
@@ -31,9 +32,7 @@ void Farbe(QWidget *w, const QColor &c) {
 void TKalvatronForm::HaltestellenPanelsErstellen() {
   auto Knopf = [this](QWidget *Eltern, const char *Name, const QString &Text, QRect Ort,
                       void (TKalvatronForm::*Handler)()) {
-    auto *k = new QPushButton(Text, Eltern);
-    k->setObjectName(QString::fromLatin1(Name));
-    k->setGeometry(Ort);
+    auto *k = FormElement<QPushButton>(Eltern, Name, Ort, Text);
     connect(k, &QPushButton::clicked, this, [this, Handler] { Sicher([&] { (this->*Handler)(); }); });
     return k;
   };
