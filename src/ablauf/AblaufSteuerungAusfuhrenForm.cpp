@@ -256,9 +256,7 @@ TAblaufSteuerungAusfuhrenForm::TAblaufSteuerungAusfuhrenForm()
           [this](QListWidgetItem *) { AblaufSteuerungAusfuhrenProgrammeListBoxClick(); });
 
   auto Programmlabel = [this](const char *Name, int Top) {
-    auto *l = new QLabel(this);
-    l->setObjectName(QString::fromLatin1(Name));
-    l->setGeometry(AufgabeLinks, Top, AufgabeBreite, 18);
+    auto *l = FormElement<QLabel>(this, Name, QRect(AufgabeLinks, Top, AufgabeBreite, 18));
     l->setAutoFillBackground(true);
     l->hide();
     return l;
@@ -310,10 +308,7 @@ TAblaufSteuerungAusfuhrenForm::TAblaufSteuerungAusfuhrenForm()
     g->setPalette(pal);
     g->resize(LogBreite, 58);
     auto Taste = [g](const char *N, const QString &Text, int X) {
-      auto *b = new QPushButton(Text, g);
-      b->setObjectName(QString::fromLatin1(N));
-      b->setGeometry(X, 24, 100, 26);
-      return b;
+      return FormElement<QPushButton>(g, N, QRect(X, 24, 100, 26), Text);
     };
     Warten = Taste(NWarten, QStringLiteral("Warten"), 10);
     Abbrechen = Taste(NAbbrechen, QStringLiteral("Abbrechen"), 120);

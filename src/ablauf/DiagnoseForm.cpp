@@ -301,26 +301,16 @@ TDiagnoseForm::TDiagnoseForm() : TFenster("DiagnoseForm", QString::fromUtf8("Gle
 
   auto editor = [&](QGroupBox *&Box, const char *Name, const QString &Titel, QLineEdit *&Edit, QToolButton *&Auf,
                     QToolButton *&Ab, QToolButton *&Ok, TDiagnoseZahlValidator *&Validator, int Hoechstwert) {
-    Box = new QGroupBox(Titel, g);
-    Box->setObjectName(Name);
-    Box->setGeometry(400, 20, 220, 90);
-    Edit = new QLineEdit(Box);
-    Edit->setObjectName(QString::fromLatin1(Name).replace("GroupBox", "Edit"));
-    Edit->setGeometry(12, 36, 60, 24);
+    Box = FormElement<QGroupBox>(g, Name, QRect(400, 20, 220, 90), Titel);
+    Edit = FormElement<QLineEdit>(Box, QString::fromLatin1(Name).replace("GroupBox", "Edit"), QRect(12, 36, 60, 24));
     Validator = new TDiagnoseZahlValidator(Hoechstwert, Edit);
     Edit->setValidator(Validator);
-    Auf = new QToolButton(Box);
-    Auf->setObjectName(QString::fromLatin1(Name).replace("GroupBox", "Up"));
+    Auf = FormElement<QToolButton>(Box, QString::fromLatin1(Name).replace("GroupBox", "Up"), QRect(78, 24, 24, 22));
     Auf->setArrowType(Qt::UpArrow);
-    Auf->setGeometry(78, 24, 24, 22);
-    Ab = new QToolButton(Box);
-    Ab->setObjectName(QString::fromLatin1(Name).replace("GroupBox", "Down"));
+    Ab = FormElement<QToolButton>(Box, QString::fromLatin1(Name).replace("GroupBox", "Down"), QRect(78, 50, 24, 22));
     Ab->setArrowType(Qt::DownArrow);
-    Ab->setGeometry(78, 50, 24, 22);
-    Ok = new QToolButton(Box);
-    Ok->setObjectName(QString::fromLatin1(Name).replace("GroupBox", "Ok"));
-    Ok->setText(QStringLiteral("Ok"));
-    Ok->setGeometry(120, 36, 60, 24);
+    Ok = FormElement<QToolButton>(Box, QString::fromLatin1(Name).replace("GroupBox", "Ok"), QRect(120, 36, 60, 24),
+                                  QStringLiteral("Ok"));
   };
   editor(GleiskontaktNrGroupBox, "GleiskontaktNrGroupBox", QStringLiteral("GleisKontaktNr"), GleiskontaktNrEdit,
          GleiskontaktNrUp, GleiskontaktNrDown, GleiskontaktNrOk, FKontaktValidator, KontaktHoechstwert);

@@ -2,6 +2,7 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "core/Formular.h"
 #include "core/HauptfensterDaten.h"
 #include "fahrzeuge/FahrzeugDienst.h"
 #include "fahrzeuge/Zug.h"
@@ -54,9 +55,7 @@ protected:
 
 // A label at its fixed place; its font shrinks (down to 6 points) until the text fits the width.
 QLabel *Beschriftung(QWidget *Eltern, const char *Name, const QString &Text, QRect Ort) {
-  auto *l = new QLabel(Text, Eltern);
-  l->setObjectName(QString::fromLatin1(Name));
-  l->setGeometry(Ort);
+  auto *l = FormElement<QLabel>(Eltern, Name, Ort, Text);
   QFont f = l->font();
   while (QFontMetrics(f).horizontalAdvance(Text) > Ort.width() && f.pointSize() > 6) f.setPointSize(f.pointSize() - 1);
   l->setFont(f);
