@@ -8,6 +8,8 @@
 //                               contact shows occupied
 //   BM_Cs2Dekodieren            the stream assembler and decoder over 1000 frames of every kind
 //                               the station sends (frames per second in the items rate)
+//   BM_Cs2LokListeZeigen        the stored lokomotive.cs2 of 1000 locomotives (about 150 KB) shown
+//                               in the window's memo (the target: under 100 ms)
 //
 // The connection is made on the virtual clock, then the time base is switched to real mode. Each
 // latency is the manual time per event. Not a test: it prints figures and never judges.
@@ -27,7 +29,11 @@
 #include "zentralen/ProtokolCS2Form.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <benchmark/benchmark.h>
@@ -148,6 +154,33 @@ void BM_Cs2Dekodieren(benchmark::State &S) {
   S.SetItemsProcessed(S.iterations() * 1000);
 }
 
+void BM_Cs2LokListeZeigen(benchmark::State &S) {
+  TProtokolCS2Form &W = *ProtokolCS2Form;
+  for (auto _ : S) {
+    S.PauseTiming();
+    W.LokLadenMemo->clear();
+    S.ResumeTiming();
+    W.LokdatenAuslocomotive();
+  }
+  S.SetItemsProcessed(S.iterations() * 1000);
+}
+
+bool LokListeAnlegen() {
+  // The stored list as a real station writes it: hex identities, decimal values, umlauts.
+  QByteArray Liste = "[lokomotive]\nversion\n .minor=3\nsession\n .id=1\n";
+  for (int n = 1; n <= 1000; ++n)
+    Liste += "lokomotive\n .name=Lok " + QByteArray::number(n) + " \xc3\xa4\n .uid=0x" + QByteArray::number(0x4000 + n, 16) +
+             "\n .adresse=0x" + QByteArray::number(n, 16) + "\n .typ=mfx\n .sid=0x" + QByteArray::number(n, 16) +
+             "\n .symbol=2\n .av=60\n .bv=40\n .volume=100\n .vmax=200\n .vmin=3\n .funktionen\n ..nr=0\n ..typ=1\n"
+             " .funktionen\n ..nr=1\n ..typ=7\n";
+  TProtokolCS2Form &W = *ProtokolCS2Form;
+  W.Station.CS2ProjektName = QStringLiteral("BenchCs2");
+  const QString Datei = W.LokalerPfad(QStringLiteral("lokomotive.cs2"));
+  QDir().mkpath(QFileInfo(Datei).path());
+  QFile F(Datei);
+  return F.open(QIODevice::WriteOnly) && F.write(Liste) == Liste.size();
+}
+
 int SymbolDerArt(int Art) {
   for (int n : GleisBildSymbolNummern())
     if (n < 99 && GleisBildArt(n) == Art) return n;
@@ -212,6 +245,11 @@ int main(int argc, char **argv) {
   benchmark::RegisterBenchmark("Cs2RueckmeldungBisBesetzt", BM_Cs2RueckmeldungBisBesetzt)
       ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
   benchmark::RegisterBenchmark("BM_Cs2Dekodieren", BM_Cs2Dekodieren)->Unit(benchmark::kMicrosecond)->MinTime(0.2);
+  if (!LokListeAnlegen()) {
+    std::fprintf(stderr, "the locomotive list could not be written\n");
+    return 1;
+  }
+  benchmark::RegisterBenchmark("BM_Cs2LokListeZeigen", BM_Cs2LokListeZeigen)->Unit(benchmark::kMillisecond)->Iterations(10);
   ::benchmark::RunSpecifiedBenchmarks();
   ::benchmark::Shutdown();
   std::fflush(stdout);

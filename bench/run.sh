@@ -71,6 +71,7 @@ Cs2WeicheKlickBisFrame	turnout click to frame at fake Central Station 2
 Cs2TempoBisFrame	panel speed change to frame at fake Central Station 2
 Cs2RueckmeldungBisBesetzt	feedback frame to element occupied
 BM_Cs2Dekodieren	frame decoder: 1000 frames reassembled and decoded (items = frames)
+BM_Cs2LokListeZeigen	show a stored 1000-locomotive list in the window (target under 100 ms)
 IbWeicheKlickBisXTrnt	turnout click to XTrnt bytes at the fake Intellibox
 IbTempoBisXLok	panel speed step to XLok bytes at the fake Intellibox (paced by the 50 ms poll)
 IbStillstandStumm	longest main-thread stall, Intellibox silent for 2 s (goal under 20 ms)

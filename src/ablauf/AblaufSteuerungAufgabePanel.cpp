@@ -13,6 +13,7 @@
 #include "gleisbild/MagnetArtikelListe.h"
 #include "haltestellen/Haltestelle.h"
 #include "plattform/Dialoge.h"
+#include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
 
 #include <QApplication>
@@ -34,7 +35,7 @@ constexpr int ListeTop = 18;
 constexpr int ListeHoehe = 160;
 
 QLabel *BoxLabel(QWidget *Box, const char *Name, const QString &Text, int Breite) {
-  auto *l = new QLabel(Text, Box);
+  auto *l = KlartextLabel(Text, Box);
   l->setObjectName(QString::fromLatin1(Name));
   // At least as wide as its text in the font in use (wider faces than the one the sizes were made
   // for cut it otherwise); the box grows with it.
@@ -85,7 +86,7 @@ void TAblaufSteuerungForm::AufgabePanelBauen() {
   AblaufSteuerungAufgabeRadioGroup[0]->setChecked(true);
 
   // Start delay.
-  auto *dl = new QLabel(QStringLiteral("Start nach Sec"), p);
+  auto *dl = KlartextLabel(QStringLiteral("Start nach Sec"), p);
   dl->setObjectName(QStringLiteral("AblaufSteuerungAufgabeDelayLabel"));
   dl->setGeometry(195, 5, 120, 16);
   AblaufSteuerungAufgabeDelayEdit = new QLineEdit(QStringLiteral("000"), p);

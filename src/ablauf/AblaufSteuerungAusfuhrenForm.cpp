@@ -9,6 +9,7 @@
 #include "gleisbild/GleisBildDienst.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Hilfe.h"
+#include "plattform/Klartext.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -246,7 +247,7 @@ TAblaufSteuerungAusfuhrenForm::TAblaufSteuerungAusfuhrenForm()
   connect(AblaufSteuerungAusfuhrenHilfeSpeedB, &QToolButton::clicked, this, &F::AblaufSteuerungAusfuhrenHilfeSpeedBClick);
 
   // ---- Program list, labels, panes
-  AblaufSteuerungAusfuhrenProgrammeListBoxLabel = new QLabel(QStringLiteral("Programme"), this);
+  AblaufSteuerungAusfuhrenProgrammeListBoxLabel = KlartextLabel(QStringLiteral("Programme"), this);
   AblaufSteuerungAusfuhrenProgrammeListBoxLabel->setObjectName(QStringLiteral("AblaufSteuerungAusfuhrenProgrammeListBoxLabel"));
   AblaufSteuerungAusfuhrenProgrammeListBoxLabel->setGeometry(ListeLinks, KopfTop, ListeBreite, 18);
   AblaufSteuerungAusfuhrenProgrammeListBox = new QListWidget(this);
@@ -263,7 +264,7 @@ TAblaufSteuerungAusfuhrenForm::TAblaufSteuerungAusfuhrenForm()
   };
   AblaufSteuerungAusfuhrenProgrammeLabel1 = Programmlabel("AblaufSteuerungAusfuhrenProgrammeLabel1", KopfTop);
   AblaufSteuerungAusfuhrenProgrammeLabel2 = Programmlabel("AblaufSteuerungAusfuhrenProgrammeLabel2", Kopf2Top);
-  AblaufSteuerungAusfuhrenLogbuchLabel = new QLabel(QStringLiteral("Logbuch"), this);
+  AblaufSteuerungAusfuhrenLogbuchLabel = KlartextLabel(QStringLiteral("Logbuch"), this);
   AblaufSteuerungAusfuhrenLogbuchLabel->setObjectName(QStringLiteral("AblaufSteuerungAusfuhrenLogbuchLabel"));
 
   AufgabeRichEdit1 = Pane(this, "AufgabeRichEdit1", QRect(AufgabeLinks, Pane1Top, AufgabeBreite, PaneHoehe));

@@ -20,6 +20,7 @@
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/HaltestellenDatei.h"
 #include "plattform/Hilfe.h"
+#include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
 #include "plattform/Sicher.h"
 
@@ -189,7 +190,7 @@ void TFahrplanAusfuhrenForm::FormCreate() {
   };
   FahrplanAusfuhrenStartSpeedB =
       knopf("FahrplanAusfuhrenStartSpeedB", QStringLiteral("Fahrplan starten"), KnopfBild(QColor(0, 160, 0), 0), 5);
-  FahrplanAusfuhrenZeitLabel = new QLabel(FahrplanAusfuhrenButtonPanel);
+  FahrplanAusfuhrenZeitLabel = KlartextLabel(FahrplanAusfuhrenButtonPanel);
   FahrplanAusfuhrenZeitLabel->setObjectName("FahrplanAusfuhrenZeitLabel");
   FahrplanAusfuhrenZeitLabel->setGeometry(35, 5, 190, 20);
   FahrplanAusfuhrenZeitLabel->setCursor(Qt::PointingHandCursor);
@@ -228,14 +229,14 @@ void TFahrplanAusfuhrenForm::FormCreate() {
   FahrplanAusfuhrenPanel->setObjectName("FahrplanAusfuhrenPanel");
   FahrplanAusfuhrenPanel->setFrameShape(QFrame::StyledPanel);
   FahrplanAusfuhrenPanel->setGeometry(200, 36, 675, 233);
-  FahrplanAusfuhrenLabel = new QLabel(FahrplanAusfuhrenPanel);
+  FahrplanAusfuhrenLabel = KlartextLabel(FahrplanAusfuhrenPanel);
   FahrplanAusfuhrenLabel->setObjectName("FahrplanAusfuhrenLabel");
   FahrplanAusfuhrenLabel->setGeometry(8, 4, 300, 16);
   QFont f = FahrplanAusfuhrenLabel->font();
   f.setBold(true);
   FahrplanAusfuhrenLabel->setFont(f);
   FahrplanAusfuhrenLabel->hide();
-  FahrplanAusfuhrenAblaufsteuerungLabel = new QLabel(FahrplanAusfuhrenPanel);
+  FahrplanAusfuhrenAblaufsteuerungLabel = KlartextLabel(FahrplanAusfuhrenPanel);
   FahrplanAusfuhrenAblaufsteuerungLabel->setObjectName("FahrplanAusfuhrenAblaufsteuerungLabel");
   FahrplanAusfuhrenAblaufsteuerungLabel->setGeometry(320, 4, 340, 16);
   FahrplanAusfuhrenAblaufsteuerungLabel->hide();
@@ -250,7 +251,7 @@ void TFahrplanAusfuhrenForm::FormCreate() {
   FahrplanAusfuhrenUhrPanel->setObjectName("FahrplanAusfuhrenUhrPanel");
   FahrplanAusfuhrenUhrPanel->setFrameShape(QFrame::StyledPanel);
   FahrplanAusfuhrenUhrPanel->setGeometry(880, 36, 137, 257);
-  FahrplanAusfuhrenModellbahnzeitLabel = new QLabel(QStringLiteral("Modellbahnzeit 10/1"), FahrplanAusfuhrenUhrPanel);
+  FahrplanAusfuhrenModellbahnzeitLabel = KlartextLabel(QStringLiteral("Modellbahnzeit 10/1"), FahrplanAusfuhrenUhrPanel);
   FahrplanAusfuhrenModellbahnzeitLabel->setObjectName("FahrplanAusfuhrenModellbahnzeitLabel");
   FahrplanAusfuhrenModellbahnzeitLabel->setGeometry(8, 106, 125, 16);
   FahrplanStartzeitPanel = new QFrame(FahrplanAusfuhrenUhrPanel);
@@ -279,11 +280,11 @@ void TFahrplanAusfuhrenForm::FormCreate() {
     connect(b, &QToolButton::clicked, this, [this, Tag] { Sicher([this, Tag] { FahrplanUhrSpeedBtnClick(Tag); }); });
     FahrplanUhrSpeedBtn[k.Tag] = b;
   }
-  auto *stdLabel = new QLabel(QStringLiteral("Std"), FahrplanStartzeitPanel);
+  auto *stdLabel = KlartextLabel(QStringLiteral("Std"), FahrplanStartzeitPanel);
   stdLabel->setGeometry(0, 4, 30, 16);
-  auto *minLabel = new QLabel(QStringLiteral("Min"), FahrplanStartzeitPanel);
+  auto *minLabel = KlartextLabel(QStringLiteral("Min"), FahrplanStartzeitPanel);
   minLabel->setGeometry(56, 4, 30, 16);
-  FahrplanAusfuhrenZeitResetLabel = new QLabel(QStringLiteral("AM"), FahrplanStartzeitPanel);
+  FahrplanAusfuhrenZeitResetLabel = KlartextLabel(QStringLiteral("AM"), FahrplanStartzeitPanel);
   FahrplanAusfuhrenZeitResetLabel->setObjectName("FahrplanAusfuhrenZeitResetLabel");
   FahrplanAusfuhrenZeitResetLabel->setGeometry(0, 60, 40, 16);
   FahrplanStartzeitAendernOKButton = new QPushButton(QStringLiteral("Startzeit OK"), FahrplanAusfuhrenUhrPanel);
@@ -299,7 +300,7 @@ void TFahrplanAusfuhrenForm::FormCreate() {
   FahrplanWiederholenPanel->setFrameShape(QFrame::Box);
   FahrplanWiederholenPanel->setAutoFillBackground(true);
   FahrplanWiederholenPanel->setGeometry(400, 90, 300, 90);
-  FahrplanWiederholenLabel = new QLabel(FahrplanWiederholenPanel);
+  FahrplanWiederholenLabel = KlartextLabel(FahrplanWiederholenPanel);
   FahrplanWiederholenLabel->setObjectName("FahrplanWiederholenLabel");
   FahrplanWiederholenLabel->setGeometry(10, 10, 280, 20);
   FahrplanWiederholenLabel->setAlignment(Qt::AlignCenter);

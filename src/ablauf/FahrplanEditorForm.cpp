@@ -15,6 +15,7 @@
 #include "haltestellen/HaltestellenDatei.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Hilfe.h"
+#include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
 #include "plattform/Sicher.h"
 
@@ -285,7 +286,7 @@ void TFahrplanEditorForm::FormCreate() {
   FahrplanEditorEintragPanel->setGeometry(5, 342, width() - 10, 30);
   FahrplanEditorEintragFarbePanel->setGeometry(3, 340, width() - 6, 34);
   auto label = [this](const char *Name, int Left, int Breite) {
-    auto *l = new QLabel(FahrplanEditorEintragPanel);
+    auto *l = KlartextLabel(FahrplanEditorEintragPanel);
     l->setObjectName(QLatin1String(Name));
     l->setGeometry(Left, 6, Breite, 18);
     return l;
@@ -332,7 +333,7 @@ void TFahrplanEditorForm::FormCreate() {
     connect(b, &QToolButton::clicked, this, [this, tag] { FahrplanZeitSpeedBClick(tag); });
     FahrplanZeitSpeedB[k.Tag] = b;
   }
-  ZeitLabel = new QLabel(QStringLiteral("AM"), AbfahrtGroupBox);
+  ZeitLabel = KlartextLabel(QStringLiteral("AM"), AbfahrtGroupBox);
   ZeitLabel->setObjectName("ZeitLabel");
   ZeitLabel->setGeometry(116, 116, 40, 18);
   AbfahrtGroupBox->installEventFilter(this);
@@ -360,7 +361,7 @@ void TFahrplanEditorForm::FormCreate() {
   FahrplanLokImage = new TLokBildAnzeige(ZugAuswahlGroupBox, false);
   FahrplanLokImage->setObjectName("FahrplanLokImage");
   FahrplanLokImage->setGeometry(10, 22, 200, 45);
-  FahrplanLokNameLabel = new QLabel(QStringLiteral("Zug"), ZugAuswahlGroupBox);
+  FahrplanLokNameLabel = KlartextLabel(QStringLiteral("Zug"), ZugAuswahlGroupBox);
   FahrplanLokNameLabel->setObjectName("FahrplanLokNameLabel");
   FahrplanLokNameLabel->setGeometry(10, 70, 200, 18);
   FahrplanLokListbox = new QListWidget(ZugAuswahlGroupBox);
@@ -373,9 +374,9 @@ void TFahrplanEditorForm::FormCreate() {
   FahrstrassenGroupBox = new QGroupBox(QStringLiteral("Fahrstrassen Auswahl"), flaeche);
   FahrstrassenGroupBox->setObjectName("FahrstrassenGroupBox");
   FahrstrassenGroupBox->setGeometry(640, 382, 450, 300);
-  auto *hl = new QLabel(QStringLiteral("Start Haltestelle"), FahrstrassenGroupBox);
+  auto *hl = KlartextLabel(QStringLiteral("Start Haltestelle"), FahrstrassenGroupBox);
   hl->setGeometry(10, 22, 200, 18);
-  auto *fl = new QLabel(QStringLiteral("Fahrstrasse"), FahrstrassenGroupBox);
+  auto *fl = KlartextLabel(QStringLiteral("Fahrstrasse"), FahrstrassenGroupBox);
   fl->setGeometry(230, 22, 200, 18);
   FahrplanHaltestelleListbox = new QListWidget(FahrstrassenGroupBox);
   FahrplanHaltestelleListbox->setObjectName("FahrplanHaltestelleListbox");
@@ -412,7 +413,7 @@ void TFahrplanEditorForm::FormCreate() {
   FahrplanSoundTestBtn = new QPushButton(QStringLiteral("Sound Abspielen"), SoundGroupBox);
   FahrplanSoundTestBtn->setObjectName("FahrplanSoundTestBtn");
   FahrplanSoundTestBtn->setGeometry(320, 56, 140, 24);
-  auto *al = new QLabel(QStringLiteral("Ausgabe nach"), SoundGroupBox);
+  auto *al = KlartextLabel(QStringLiteral("Ausgabe nach"), SoundGroupBox);
   al->setGeometry(10, 56, 200, 18);
   FahrplanSoundListBox = new QListWidget(SoundGroupBox);
   FahrplanSoundListBox->setObjectName("FahrplanSoundListBox");
@@ -434,7 +435,7 @@ void TFahrplanEditorForm::FormCreate() {
     p->setFrameShadow(QFrame::Raised);
     p->setAutoFillBackground(true);
     p->setGeometry(300, 120, 420, 96);
-    Label = new QLabel(Text, p);
+    Label = KlartextLabel(Text, p);
     Label->setGeometry(10, 8, 400, 18);
     Edit = new QLineEdit(p);
     Edit->setGeometry(10, 30, 400, 22);

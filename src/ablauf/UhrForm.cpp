@@ -6,6 +6,7 @@
 #include "core/Hilfsfunktionen.h"
 #include "core/ProjektDatei.h"
 #include "gleisbild/GleisBildDienst.h"
+#include "plattform/Klartext.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -25,10 +26,10 @@ TUhrForm::TUhrForm() : TFenster("UhrForm", QString::fromUtf8("Modellbahnzeit")) 
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
   resize(136, 140);
   setMouseTracking(true);
-  FahrplanLabel = new QLabel(this);
+  FahrplanLabel = KlartextLabel(this);
   FahrplanLabel->setObjectName("FahrplanLabel");
   FahrplanLabel->move(8, 72);
-  FahrplanLabel2 = new QLabel(this);
+  FahrplanLabel2 = KlartextLabel(this);
   FahrplanLabel2->setObjectName("FahrplanLabel2");
   FahrplanLabel2->move(8, 88);
   for (QLabel *l : {FahrplanLabel, FahrplanLabel2}) {

@@ -2,11 +2,15 @@
 // Building a window's controls by hand: every control is made on its parent at a fixed place and
 // size, with its object name (tests and the component list find it by that name) and, where it
 // has one, its caption. One function does that for every control class, so a form reads as the
-// list of its controls in creation order.
+// list of its controls in creation order. A label it makes shows plain text, as every label of
+// the program does (see plattform/Klartext.h), whatever text it is given now or later.
 //
 // Threading: main thread only.
 
+#include "plattform/Klartext.h"
+
 #include <QGroupBox>
+#include <QLabel>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -15,7 +19,13 @@
 
 // A control of class W on Eltern at Ort, named Name (left unnamed when Name is empty).
 template <class W> W *FormElement(QWidget *Eltern, const QString &Name, const QRect &Ort) {
-  auto *w = new W(Eltern);
+  W *w;
+  if constexpr (std::is_same_v<W, QLabel>) {
+    w = KlartextLabel(Eltern);
+  } else {
+    w = new W(Eltern);
+    if constexpr (std::is_base_of_v<QLabel, W>) w->setTextFormat(Qt::PlainText);
+  }
   if (!Name.isEmpty()) w->setObjectName(Name);
   w->setGeometry(Ort);
   return w;

@@ -118,11 +118,12 @@ void FahrzeugDatenbankOeffnen() {
   }
   const QString vorlage = ProgrammPfad() + QStringLiteral("Data/Default.lda");
   if (!existiert(vorlage)) return; // nothing to load; the tree is not touched
-  // The template becomes the database: copied (only where no file is) to the database in use and
-  // to the project's own file, then loaded.
-  if (!DatenbankAnlegen(vorlage, FahrzeugDatenbankDatei)) FahrzeugDatenbankDatei = eigene;
+  // The template becomes the project's own database: copied (only where no file is), then loaded
+  // and used. An alternative database is never created: it lies outside the project, wherever
+  // line 36 points, and a missing one is used again once it is there.
+  FahrzeugDatenbankDatei = eigene;
   DatenbankAnlegen(vorlage, eigene);
-  FahrzeugDatenbankLaden(existiert(FahrzeugDatenbankDatei) ? FahrzeugDatenbankDatei : vorlage);
+  FahrzeugDatenbankLaden(existiert(eigene) ? eigene : vorlage);
   FahrzeugDatenbankTitel();
   MessageDlg(QStringLiteral("Fahrzeugdatenbank ") + FahrzeugDatenbankDatei +
                  QStringLiteral(" !!\n\rnicht gefunden\n\res werden keine Fahrstrassen geladen"),

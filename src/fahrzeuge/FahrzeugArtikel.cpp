@@ -13,6 +13,7 @@
 #include "fahrzeuge/FahrzeugDienst.h"
 #include "fahrzeuge/Zug.h"
 #include "plattform/Dialoge.h"
+#include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
 #include "plattform/Sicher.h"
 #include "plattform/Zahlen.h"
@@ -141,7 +142,7 @@ void TFahrzeugForm::ArtikelSeitenErstellen() {
   LokDatenbankLokImage = new TLokBildAnzeige(a);
   LokDatenbankLokImage->setObjectName("LokDatenbankLokImage");
   LokDatenbankLokImage->setGeometry(75, 94, 160, 40);
-  LokBildExistLabel = new QLabel(a);
+  LokBildExistLabel = KlartextLabel(a);
   LokBildExistLabel->setObjectName("LokBildExistLabel");
   LokBildExistLabel->setGeometry(10, 214, 830, 18);
   LokBildExistLabel->hide();

@@ -116,6 +116,8 @@ public:
   // takes Strom() when it is first needed and is written as it is to the next files.
   bool Speichern(const QString &Datei, QByteArray &Bytes, QString *Fehler = nullptr);
   bool Speichern(const TDateiPfad &Datei, QByteArray &Bytes, QString *Fehler = nullptr);
+  // The file the tree's content was last loaded from (empty when none).
+  const QString &Herkunft() const { return FHerkunft; }
   bool SpeichernGesperrt(const QString &Datei) const;
 
   // Thumbnails the tree shows for articles (index BildIndex); not owned.

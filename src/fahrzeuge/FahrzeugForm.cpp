@@ -9,6 +9,7 @@
 #include "fahrzeuge/ZugDatei.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Hilfe.h"
+#include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
 #include "plattform/Sicher.h"
 
@@ -209,7 +210,7 @@ TFahrzeugForm::TFahrzeugForm() : TFenster("FahrzeugForm", QString::fromUtf8("Fah
   NeuDirPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
   NeuDirPanel->setAutoFillBackground(true);
   NeuDirPanel->setGeometry(450, 70, 260, 110);
-  auto *l = new QLabel("Name des neuen Verzeichnisses", NeuDirPanel);
+  auto *l = KlartextLabel("Name des neuen Verzeichnisses", NeuDirPanel);
   l->setGeometry(15, 8, 230, 20);
   NeuDirNameEdit = new QLineEdit(NeuDirPanel);
   NeuDirNameEdit->setObjectName("NeuDirNameEdit");

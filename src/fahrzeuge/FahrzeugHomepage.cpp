@@ -8,6 +8,7 @@
 #include "fahrzeuge/HomepageSeite.h"
 #include "fahrzeuge/Zug.h"
 #include "plattform/Dialoge.h"
+#include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
 #include "plattform/Sicher.h"
 #include "plattform/System.h"
@@ -53,7 +54,7 @@ void TFahrzeugForm::HomepageErstellen() {
   PanelHomePage->setGeometry(0, 0, 840, 540);
   QWidget *h = PanelHomePage;
   auto beschriftung = [h](const QString &Text, int y, int x = 215) {
-    auto *l = new QLabel(Text, h);
+    auto *l = KlartextLabel(Text, h);
     l->setGeometry(x, y, 110, 18);
   };
   auto eingabe = [this, h](const char *Name, int x, int y, int b) {

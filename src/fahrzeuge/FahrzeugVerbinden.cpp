@@ -10,6 +10,7 @@
 #include "fahrzeuge/StationsLokDienst.h"
 #include "fahrzeuge/Zug.h"
 #include "plattform/Dialoge.h"
+#include "plattform/Klartext.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -50,7 +51,7 @@ void TFahrzeugForm::LokVerbindenErstellen() {
   LokVerbindenPanel->setAutoFillBackground(true);
   LokVerbindenPanel->hide();
   const auto label = [this](const QString &Name, const QString &Text, int y, bool Sichtbar) {
-    auto *l = new QLabel(Text, LokVerbindenPanel);
+    auto *l = KlartextLabel(Text, LokVerbindenPanel);
     l->setObjectName(Name);
     l->setGeometry(VierteSpalte, y, 300, 20);
     l->setVisible(Sichtbar);

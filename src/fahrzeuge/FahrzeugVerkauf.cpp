@@ -6,6 +6,7 @@
 
 #include "core/LogBuch.h"
 #include "plattform/Dialoge.h"
+#include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
 #include "plattform/Sicher.h"
 #include "plattform/TextDatei.h"
@@ -169,9 +170,9 @@ void TFahrzeugForm::VerkaufErstellen() {
   QLabel **werte[] = {&LokPreisLabel, &WagenPreisLabel, &RollmaterialPreisLabel};
   const char *namen[] = {"LokPreisLabel", "WagenPreisLabel", "RollmaterialPreisLabel"};
   for (int i = 0; i < 3; ++i) {
-    auto *b = new QLabel(QString::fromLatin1(zeilen[i]), PreisPanel);
+    auto *b = KlartextLabel(QString::fromLatin1(zeilen[i]), PreisPanel);
     b->setGeometry(10, 8 + 26 * i, 80, 22);
-    *werte[i] = new QLabel(PreisPanel);
+    *werte[i] = KlartextLabel(PreisPanel);
     (*werte[i])->setObjectName(QString::fromLatin1(namen[i]));
     (*werte[i])->setGeometry(95, 8 + 26 * i, 115, 22);
     (*werte[i])->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -284,7 +285,7 @@ void TFahrzeugForm::VerkaufBilderErstellen() {
   BilderPanel->setObjectName("BilderPanel");
   BilderPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   BilderPanel->setGeometry(10, 165, 800, 330);
-  BildLabel = new QLabel(BilderPanel);
+  BildLabel = KlartextLabel(BilderPanel);
   BildLabel->setObjectName("BildLabel");
   BildLabel->setGeometry(8, 5, 780, 20);
   BilderListe = new QListWidget(BilderPanel);

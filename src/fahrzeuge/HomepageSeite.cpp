@@ -296,12 +296,30 @@ QStringList HomepageSeitenZeilen(const QList<const TFahrzeugDaten *> &Baum, int 
   return s;
 }
 
+namespace {
+
+// The text on one line: every line break (CR LF, CR, LF, and the Unicode line and paragraph
+// separators) becomes one blank, so a text of several lines keeps its article on one line.
+QString EinzeiligerText(const QString &Text) {
+  QString t;
+  t.reserve(Text.size());
+  for (qsizetype i = 0; i < Text.size(); ++i) {
+    const QChar c = Text[i];
+    if (c == u'\r' && i + 1 < Text.size() && Text[i + 1] == u'\n') continue; // CR LF: the LF gives the blank
+    if (c == u'\r' || c == u'\n' || c == QChar(0x2028) || c == QChar(0x2029)) t += u' ';
+    else t += c;
+  }
+  return t;
+}
+
+} // namespace
+
 QStringList HomepagePreislistenZeilen(const QList<const TFahrzeugDaten *> &Baum, int Kategorie,
                                       const QString &Datum) {
   const QString listText = HomepageListText(Kategorie);
   QStringList z{Datum};
   for (const TFahrzeugDaten *d : Baum)
     if (!d->Verkauft && d->HtmlDatei == listText)
-      z << QString::number(d->Preis) + QString::fromUtf8("€ ") + d->HtmlInfo;
+      z << QString::number(d->Preis) + QString::fromUtf8("€ ") + EinzeiligerText(d->HtmlInfo);
   return z;
 }

@@ -7,6 +7,7 @@
 #include "fahrzeuge/FahrzeugForm.h"
 #include "fahrzeuge/WebForm.h"
 #include "fahrzeuge/Zug.h"
+#include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
 
 #include <QEvent>
@@ -68,7 +69,7 @@ TZugEditForm::TZugEditForm() : TFenster("ZugEditForm", QString::fromUtf8("Info z
   AdresseEdit->setObjectName("AdresseEdit");
   AdresseEdit->setGeometry(180, 24, 60, 24);
   AdresseEdit->setEnabled(false);
-  ZugArtLabel = new QLabel(this);
+  ZugArtLabel = KlartextLabel(this);
   ZugArtLabel->setObjectName("ZugArtLabel");
   ZugArtLabel->setGeometry(252, 24, 120, 24);
   SpeedBZugEditBeenden = new QToolButton(this);
@@ -144,9 +145,7 @@ QWidget *TZugEditForm::SeiteErstellen(bool Abfahrt) {
   auto *onoff = FormElement<QLineEdit>(s, p + "OnOffEdit", QRect(296, 52, 74, 24));
   name->setReadOnly(true);
   onoff->setReadOnly(true);
-  auto *vorschau = new QLabel(s);
-  vorschau->setObjectName(p + "String");
-  vorschau->setGeometry(8, 84, 280, 24);
+  auto *vorschau = FormElement<QLabel>(s, p + "String", QRect(8, 84, 280, 24));
   auto *uebernehmen = new QPushButton(QString::fromUtf8("Übernemen"), s);
   uebernehmen->setObjectName(p + "UbernemenButton");
   uebernehmen->setGeometry(296, 84, 100, 26);

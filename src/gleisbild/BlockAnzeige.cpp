@@ -8,6 +8,7 @@
 #include "gleisbild/GleisBildDienst.h"
 #include "gleisbild/GleisBildElement.h"
 #include "plattform/Dialoge.h"
+#include "plattform/Klartext.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -93,7 +94,7 @@ void BlockAnzeigeZeichnen(QPainter &p, TGleisBildElement &e) {
       Mittig(zug->ZugName);
     }
     if (h.Vorhanden) {
-      e.setToolTip(h.Name + " " + zug->ZugName);
+      KlartextHinweis(&e, h.Name + " " + zug->ZugName);
       p.setPen(QPen(h.WarteZeitAbgelaufen ? QColor(Qt::green) : QColor(Qt::magenta), 3));
       const int x = BlockAnzeigeRichtungX(art, W, h.Fahrtrichtung);
       p.drawLine(x, 1, x, 19);

@@ -8,6 +8,7 @@
 #include "gleisbild/CarSystemElement.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Hilfe.h"
+#include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
 #include "plattform/Farben.h"
 #include "plattform/Zahlen.h"
@@ -119,7 +120,7 @@ TCarSystemForm::TCarSystemForm()
 
   CarSystemHintergrundPaintBox = new TCarSystemPaintBox(this);
 
-  Image1 = new QLabel(this);
+  Image1 = KlartextLabel(this);
   Image1->setObjectName("Image1");
   Image1->hide();
 
@@ -134,10 +135,10 @@ TCarSystemForm::TCarSystemForm()
   CarSystemSettingsHaltestelleCheckBox = new QCheckBox("Haltestelle", CarsystemSettingsStopGroupBox);
   CarSystemSettingsHaltestelleCheckBox->setObjectName("CarSystemSettingsHaltestelleCheckBox");
   CarSystemSettingsHaltestelleCheckBox->setGeometry(10, 46, 150, 20);
-  CarSystemSettingsAbzweigLabel = new QLabel("Abzweig", CarsystemSettingsStopGroupBox);
+  CarSystemSettingsAbzweigLabel = KlartextLabel("Abzweig", CarsystemSettingsStopGroupBox);
   CarSystemSettingsAbzweigLabel->setObjectName("CarSystemSettingsAbzweigLabel");
   CarSystemSettingsAbzweigLabel->setGeometry(10, 24, 150, 20);
-  CarSystemSettingsStopMagnetArtLabel = new QLabel("Magnetart Nr.", CarsystemSettingsStopGroupBox);
+  CarSystemSettingsStopMagnetArtLabel = KlartextLabel("Magnetart Nr.", CarsystemSettingsStopGroupBox);
   CarSystemSettingsStopMagnetArtLabel->setObjectName("CarSystemSettingsStopMagnetArtLabel");
   CarSystemSettingsStopMagnetArtLabel->setGeometry(10, 74, 150, 18);
   CarSystemSettingsStopMagnetArtEdit = new QLineEdit(CarsystemSettingsStopGroupBox);

@@ -12,6 +12,7 @@
 #include "gleisbild/GleisKontaktListe.h"
 #include "plattform/Farben.h"
 #include "plattform/Hilfe.h"
+#include "plattform/Klartext.h"
 #include "plattform/Sicher.h"
 
 #include <QAction>
@@ -478,8 +479,8 @@ void TDrehscheibeForm::EinstellungenErzeugen() {
   for (int r = 1; r <= 24; ++r) {
     for (int seite = 0; seite < 2; ++seite) {
       const int n = r + 24 * seite, links = seite ? 145 : 5;
-      auto *l = new QLabel(QStringLiteral("(") + QString::number(n) + QStringLiteral(") Anschluss "),
-                           DrehscheibeInitGroupBox);
+      auto *l = KlartextLabel(QStringLiteral("(") + QString::number(n) + QStringLiteral(") Anschluss "),
+                              DrehscheibeInitGroupBox);
       l->setObjectName(QStringLiteral("LabelAnschluss%1").arg(n));
       l->setGeometry(links, 18 * r, 75, 18);
       auto *a = new QLineEdit(DrehscheibeInitGroupBox);

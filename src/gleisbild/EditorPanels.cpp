@@ -11,6 +11,7 @@
 #include "plattform/Dialoge.h"
 #include "plattform/Farben.h"
 #include "plattform/HauptThread.h"
+#include "plattform/Klartext.h"
 #include "plattform/Zahlen.h"
 
 #include <QCheckBox>
@@ -480,7 +481,7 @@ void TSettingsPanel::AblaufProgrammSetzen(const QString &Name) { Ablaufsteuerung
 void TSettingsPanel::AblaufsteuerungOKBtnClick() {
   if (TGleisBildElement *el = Element) {
     el->AblaufProgrammName = AblaufsteuerungEdit->text();
-    el->setToolTip(el->AblaufProgrammName);
+    KlartextHinweis(el, el->AblaufProgrammName);
     el->update();
   }
   GleisplanGeaendert = true;
@@ -571,7 +572,7 @@ TMagnetArtNrAuswahlGroupBox::TMagnetArtNrAuswahlGroupBox(QWidget *Eltern)
   QPalette p = palette();
   p.setColor(QPalette::Window, PanelFarbeAlsQColor());
   setPalette(p);
-  AuswahlListe = new QLabel(QString::fromUtf8("Magnetartikel_Nr auswählen oder aus Liste wählen"), this);
+  AuswahlListe = KlartextLabel(QString::fromUtf8("Magnetartikel_Nr auswählen oder aus Liste wählen"), this);
   AuswahlListe->setObjectName(QStringLiteral("AuswahlListe"));
   AuswahlListe->move(100, 10);
   AuswahlListe->adjustSize();

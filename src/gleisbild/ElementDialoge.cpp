@@ -6,6 +6,7 @@
 #include "gleisbild/EditorPanels.h"
 #include "gleisbild/SchalterElement.h"
 #include "gleisbild/TextElement.h"
+#include "plattform/Klartext.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Farben.h"
 #include "plattform/Sicher.h"
@@ -112,11 +113,11 @@ TTextAendernDialog::TTextAendernDialog(QWidget *Eltern, int ClientOben)
   TextAendernEdit = new QLineEdit(this);
   TextAendernEdit->setObjectName(QStringLiteral("TextAendernEdit"));
   TextAendernEdit->setGeometry(8, 20, 160, 21);
-  TextAendernFontLabel = new QLabel(this);
+  TextAendernFontLabel = KlartextLabel(this);
   TextAendernFontLabel->setObjectName(QStringLiteral("TextAendernFontLabel"));
   TextAendernFontLabel->move(8, 48);
   TextAendernFontLabel->hide();
-  TextAendernFontPanel = new QLabel(this);
+  TextAendernFontPanel = KlartextLabel(this);
   TextAendernFontPanel->setObjectName(QStringLiteral("TextAendernFontPanel"));
   TextAendernFontPanel->setAlignment(Qt::AlignCenter);
   TextAendernFontPanel->setFrameShape(QFrame::Panel);
@@ -244,7 +245,7 @@ TSchalterDialog::TSchalterDialog(QWidget *Eltern, int ClientOben, const TKalvatr
     : QGroupBox(QStringLiteral("Schalter/Taster Einstellung"), Eltern), FBilder(TastenBilder) {
   setObjectName(QStringLiteral("SchalterGroupBox"));
   setGeometry(300, ClientOben + 100, 300, 200);
-  auto *l = new QLabel(QStringLiteral("Magnetartikel Nr"), this);
+  auto *l = KlartextLabel(QStringLiteral("Magnetartikel Nr"), this);
   l->setGeometry(8, 18, 100, 16);
   SchalterMagnetArtListBox = new QListWidget(this);
   SchalterMagnetArtListBox->setObjectName(QStringLiteral("SchalterMagnetArtListBox"));
@@ -262,7 +263,7 @@ TSchalterDialog::TSchalterDialog(QWidget *Eltern, int ClientOben, const TKalvatr
   SchalterTextAendernPanel->setObjectName(QStringLiteral("SchalterTextAendernPanel"));
   SchalterTextAendernPanel->setGeometry(80, 70, 63, 20);
   SchalterTextAendernPanel->setAutoFillBackground(true);
-  SchalterTextAendernImage = new QLabel(SchalterTextAendernPanel);
+  SchalterTextAendernImage = KlartextLabel(SchalterTextAendernPanel);
   SchalterTextAendernImage->setObjectName(QStringLiteral("SchalterTextAendernImage"));
   SchalterTextAendernImage->setGeometry(2, 0, 20, 20);
   SchalterTextAendernPanelAN = new TKlickFeld(SchalterTextAendernPanel, [this] { SchalterTextAendernPanelANClick(); });

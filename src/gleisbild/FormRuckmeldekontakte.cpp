@@ -4,6 +4,7 @@
 #include "gleisbild/GleisBildDienst.h"
 #include "gleisbild/GleisKontaktListe.h"
 #include "plattform/Farben.h"
+#include "plattform/Klartext.h"
 #include "plattform/Sicher.h"
 
 #include <QCloseEvent>
@@ -54,7 +55,7 @@ TFormRuckmeldekontakte::TFormRuckmeldekontakte()
   Panel1->setObjectName("Panel1");
   Panel1->setFrameShape(QFrame::StyledPanel);
   Panel1->resize(420, Panel1Hoehe);
-  Label1 = new QLabel("Label1", this);
+  Label1 = KlartextLabel("Label1", this);
   Label1->setObjectName("Label1");
   Timer1.OnTimer = [this] { Sicher([this] { Timer1Timer(); }); };
   FormCreate();
@@ -104,7 +105,7 @@ void TFormRuckmeldekontakte::FormShow() {
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setFrameShadow(QFrame::Raised);
     panel->setGeometry(links, 25 + 55 * (reihe - 1), 200, 30);
-    auto *label = new QLabel(Panel1);
+    auto *label = KlartextLabel(Panel1);
     label->setObjectName("NeuLabel" + QString::number(modul));
     label->setFont(ModulSchrift());
     label->setText((modul % 2 == 1 ? "Modul " + QString::number(modul) + " / " : QString()) + "Kontakt " +

@@ -16,6 +16,7 @@
 #include "gleisbild/MagnetArtikelListe.h"
 #include "plattform/Dialoge.h"
 #include "plattform/HauptThread.h"
+#include "plattform/Klartext.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -477,7 +478,7 @@ void TGleisBildElement::paintEvent(QPaintEvent *) {
           setToolTip("Noch kein Ablaufsteuerungs-Programm zugewiesen");
         } else if (Stellung == 0) {
           r = 42;
-          setToolTip(AblaufProgrammName);
+          KlartextHinweis(this, AblaufProgrammName);
         } else if (Stellung == 1) {
           r = 84;
           setToolTip(AblaufProgrammName + " Gestartet");

@@ -3,6 +3,7 @@
 #include "core/LogBuch.h"
 #include "gleisbild/GleisBildElement.h"
 #include "plattform/Dialoge.h"
+#include "plattform/Klartext.h"
 #include "plattform/Sicher.h"
 
 #include <QCheckBox>
@@ -15,7 +16,7 @@ TUmkehrPanel::TUmkehrPanel(QWidget *Eltern) : QFrame(Eltern) {
   setFrameShadow(QFrame::Raised);
   setAutoFillBackground(true);
   resize(220, 40);
-  Richtungtauschen = new QLabel("Richtungtauschen", this);
+  Richtungtauschen = KlartextLabel("Richtungtauschen", this);
   Richtungtauschen->setObjectName("Richtungtauschen");
   Richtungtauschen->setGeometry(5, 5, 110, 15);
   CheckboxRichtungtauschen = new QCheckBox("Richtung tauschen", this);

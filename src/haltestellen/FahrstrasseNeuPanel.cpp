@@ -6,6 +6,7 @@
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/HaltestelleEditorElement.h"
 #include "plattform/Dialoge.h"
+#include "plattform/Klartext.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -16,7 +17,7 @@ namespace {
 const QString Striche = QStringLiteral("------------------------------------------------------------");
 
 QLabel *FettLabel(QWidget *Eltern, const QString &Text, int Left, int Top) {
-  auto *l = new QLabel(Text, Eltern);
+  auto *l = KlartextLabel(Text, Eltern);
   QFont f = l->font();
   f.setBold(true);
   f.setUnderline(true);
@@ -87,11 +88,11 @@ TFahrstrasseNeuPanel::TFahrstrasseNeuPanel(QWidget *Eltern) : QFrame(Eltern) {
   setObjectName("FahrstrasseNeuPanel");
   FahrstrasseNeuLabel = FettLabel(this, QString::fromUtf8("Neu Fahrstraße erstellen"), 24, 8);
   FahrstrasseNeuLabel->setObjectName("FahrstrasseNeuLabel");
-  (new QLabel(QStringLiteral("Fahrstrasse Auswahl"), this))->move(8, 32);
+  (KlartextLabel(QStringLiteral("Fahrstrasse Auswahl"), this))->move(8, 32);
   FahrstrasseNeuVST = Liste(this, "FahrstrasseNeuVST");
   FahrstrasseWeiterVST = Liste(this, "FahrstrasseWeiterVST");
   FahrstrasseWeiterVST->hide();
-  FahrstrasseAusgewaeltLabel = new QLabel(Striche, this);
+  FahrstrasseAusgewaeltLabel = KlartextLabel(Striche, this);
   FahrstrasseAusgewaeltLabel->setObjectName("FahrstrasseAusgewaeltLabel");
   FahrstrasseAusgewaeltLabel->setGeometry(8, 245, 700, 18);
 

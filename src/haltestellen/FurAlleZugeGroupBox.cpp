@@ -5,6 +5,7 @@
 #include "haltestellen/FurAlleZugeEingabe.h"
 #include "haltestellen/FurAlleZugeZeile.h"
 #include "haltestellen/Haltestelle.h"
+#include "plattform/Klartext.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -61,7 +62,7 @@ TFurAlleZugeGroupBox::TFurAlleZugeGroupBox(QWidget *Eltern) : QGroupBox(Eltern) 
   DelayMinusButton->setText(QStringLiteral("-"));
   DelayMinusButton->setToolTip(QStringLiteral("- 500 MSec"));
   DelayMinusButton->setGeometry(112, 40, 17, 17);
-  (new QLabel(QStringLiteral("MagnetArt Nr"), this))->setGeometry(136, 16, 80, 15);
+  (KlartextLabel(QStringLiteral("MagnetArt Nr"), this))->setGeometry(136, 16, 80, 15);
   FurAlleZugeMagNetArtAdresseEdit = Ziffernfeld(this, "FurAlleZugeMagNetArtAdresseEdit", 3, QStringLiteral("000"));
   FurAlleZugeMagNetArtAdresseEdit->setGeometry(136, 40, 57, 21);
   FurAlleZugeKontaktEdit = Ziffernfeld(this, "FurAlleZugeKontaktEdit", 3, QStringLiteral("000"));
@@ -78,10 +79,10 @@ TFurAlleZugeGroupBox::TFurAlleZugeGroupBox(QWidget *Eltern) : QGroupBox(Eltern) 
   HinzufuegenButton->setObjectName("HinzufuegenButton");
   HinzufuegenButton->setGeometry(280, 80, 75, 25);
   HinzufuegenButton->hide();
-  FurAlleZugeNeulabel = new QLabel(this);
+  FurAlleZugeNeulabel = KlartextLabel(this);
   FurAlleZugeNeulabel->setObjectName("FurAlleZugeNeulabel");
   FurAlleZugeNeulabel->hide();
-  FurAlleZugeKompletLabel = new QLabel(this);
+  FurAlleZugeKompletLabel = KlartextLabel(this);
   FurAlleZugeKompletLabel->setObjectName("FurAlleZugeKompletLabel");
   FurAlleZugeKompletLabel->setGeometry(8, 88, 270, 20);
   FurAlleZugeKompletLabel->setWordWrap(true);

@@ -6,6 +6,7 @@
 #include "gleisbild/GleisBildElement.h"
 #include "core/Einstellungen.h"
 #include "haltestellen/Haltestelle.h"
+#include "plattform/Klartext.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -100,7 +101,7 @@ QWidget *FahrstrassenElementAnzeigen(QWidget *Panel, qint32 Art, qint32 Symbol, 
   }
   e->MagnetArtNr = Nummer;
   e->show();
-  auto *nr = new QLabel(QString::number(Nummer), e);
+  auto *nr = KlartextLabel(QString::number(Nummer), e);
   nr->setObjectName("Nummer");
   QFont f(QStringLiteral("Arial"));
   f.setPixelSize(12);
@@ -133,7 +134,7 @@ const QString KeinHalt = QStringLiteral("##################");
 } // namespace
 
 QLabel *FahrstrassenKasten(QWidget *Eltern, const QString &Text, int Left, int Top, int Breite, int Hoehe, bool Gelb) {
-  auto *l = new QLabel(Text, Eltern);
+  auto *l = KlartextLabel(Text, Eltern);
   l->setFrameShape(QFrame::Panel);
   l->setFrameShadow(QFrame::Raised);
   l->setLineWidth(1);

@@ -21,6 +21,7 @@
 #include "plattform/DienstPlatz.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Hilfe.h"
+#include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
 
@@ -120,7 +121,7 @@ void FarbeSetzen(QFrame *Panel) {
 }
 
 QLabel *FettLabel(QWidget *Eltern, const QString &Text, int Left, int Top) {
-  auto *l = new QLabel(Text, Eltern);
+  auto *l = KlartextLabel(Text, Eltern);
   QFont f = l->font();
   f.setBold(true);
   f.setUnderline(true);
@@ -333,18 +334,18 @@ THaltestellenForm::THaltestellenForm() : TFenster("HaltestellenForm", QString::f
   HaltestelleLabel = FettLabel(HaltestellePanel, QString(), 20, 10);
   HaltestelleLabel->setObjectName("HaltestelleLabel");
   HaltestelleLabel->setFixedWidth(400);
-  new QLabel(QStringLiteral("Art Haltestelle"), HaltestellePanel);
+  KlartextLabel(QStringLiteral("Art Haltestelle"), HaltestellePanel);
   HaltestellePanel->findChildren<QLabel *>().last()->setGeometry(20, 40, 150, 15);
   HaltestelleArtListBox = new QListWidget(HaltestellePanel);
   HaltestelleArtListBox->setObjectName("HaltestelleArtListBox");
   HaltestelleArtListBox->setGeometry(20, 58, 150, 76);
-  auto *warte = new QLabel(QStringLiteral("Wartezeit \rbei Halt"), HaltestellePanel);
+  auto *warte = KlartextLabel(QStringLiteral("Wartezeit \rbei Halt"), HaltestellePanel);
   warte->setText(QStringLiteral("Wartezeit \nbei Halt"));
   warte->setGeometry(190, 28, 100, 30);
   WarteZeitListBox = new QListWidget(HaltestellePanel);
   WarteZeitListBox->setObjectName("WarteZeitListBox");
   WarteZeitListBox->setGeometry(190, 58, 80, 160);
-  auto *sound = new QLabel(QStringLiteral("Sound"), HaltestellePanel);
+  auto *sound = KlartextLabel(QStringLiteral("Sound"), HaltestellePanel);
   sound->setGeometry(290, 40, 150, 15);
   SoundOrtListBox = new QListWidget(HaltestellePanel);
   SoundOrtListBox->setObjectName("SoundOrtListBox");
@@ -355,7 +356,7 @@ THaltestellenForm::THaltestellenForm() : TFenster("HaltestellenForm", QString::f
   gruppe->setObjectName("SoundBeiAbfahrt");
   gruppe->setFrameShape(QFrame::Box);
   gruppe->setGeometry(460, 40, 330, 80);
-  auto *gTitel = new QLabel(QStringLiteral("Sound bei Abfahrt"), gruppe);
+  auto *gTitel = KlartextLabel(QStringLiteral("Sound bei Abfahrt"), gruppe);
   gTitel->setGeometry(8, 2, 200, 15);
   HaltestelleSoundEdit = new QLineEdit(gruppe);
   HaltestelleSoundEdit->setObjectName("HaltestelleSoundEdit");
@@ -372,12 +373,12 @@ THaltestellenForm::THaltestellenForm() : TFenster("HaltestellenForm", QString::f
   SoundAbspielenButton->setToolTip(QStringLiteral("Sound Abspielen"));
   SoundAbspielenButton->setText(QString::fromUtf8("▶"));
   SoundAbspielenButton->setGeometry(290, 22, 24, 21);
-  HaltestelleSoundLangeLabel = new QLabel(gruppe);
+  HaltestelleSoundLangeLabel = KlartextLabel(gruppe);
   HaltestelleSoundLangeLabel->setObjectName("HaltestelleSoundLangeLabel");
   HaltestelleSoundLangeLabel->setGeometry(8, 50, 200, 15);
   connect(SoundOeffnenButton, &QToolButton::clicked, this, &THaltestellenForm::SoundOeffnenClick);
   connect(SoundAbspielenButton, &QToolButton::clicked, this, &THaltestellenForm::SoundAbspielenClick);
-  auto *loks = new QLabel(QStringLiteral("Loks die hierhin fahren durfen"), HaltestellePanel);
+  auto *loks = KlartextLabel(QStringLiteral("Loks die hierhin fahren durfen"), HaltestellePanel);
   loks->setGeometry(20, 225, 250, 15);
 
   FahrstrassePanel = new QFrame(flaeche);
@@ -405,7 +406,7 @@ THaltestellenForm::THaltestellenForm() : TFenster("HaltestellenForm", QString::f
   HaltestelleNeuPanel->setObjectName("HaltestelleNeuPanel");
   HaltestelleNeuPanel->setFrameShape(QFrame::Panel);
   HaltestelleNeuPanel->setAutoFillBackground(true); // stands over the tree
-  (new QLabel(QStringLiteral("Neue Haltestelle"), HaltestelleNeuPanel))->setGeometry(8, 4, 130, 15);
+  (KlartextLabel(QStringLiteral("Neue Haltestelle"), HaltestelleNeuPanel))->setGeometry(8, 4, 130, 15);
   HaltestelleNameEdit = new QLineEdit(NameVorgabe, HaltestelleNeuPanel);
   HaltestelleNameEdit->setObjectName("HaltestelleNameEdit");
   EinfuegenButton = new QPushButton(QString::fromUtf8("Einfügen"), HaltestelleNeuPanel);
@@ -1083,7 +1084,7 @@ void THaltestellenForm::FahrstrasseAnzeigen() {
   aendern->setGeometry(qMax(230, furAlle->geometry().right() + 10), 125, 80, 20);
   connect(aendern, &QPushButton::clicked, this, &THaltestellenForm::FurAlleZugeOeffnen);
   aendern->show();
-  auto *legende = new QLabel(QStringLiteral("An Kontakt :\nMagnetArt :\nNach MSec :"), p);
+  auto *legende = KlartextLabel(QStringLiteral("An Kontakt :\nMagnetArt :\nNach MSec :"), p);
   legende->setWordWrap(true);
   QFont legendeSchrift = legende->font();
   legendeSchrift.setPointSize(7);
@@ -1104,7 +1105,7 @@ void THaltestellenForm::FahrstrasseAnzeigen() {
 
   // The trains that drive this route: allowed at both stops and with data on the route.
   FettLabel(p, QStringLiteral("Zuge die diese Fahrstrasse fahren"), 10, zt + 50)->show();
-  (new QLabel(QStringLiteral("Aktiv "), p))->setGeometry(10, zt + 65, 40, 15);
+  (KlartextLabel(QStringLiteral("Aktiv "), p))->setGeometry(10, zt + 65, 40, 15);
   p->findChildren<QLabel *>().last()->show();
   if (!start || !ziel) return;
   for (int k = 0; k < start->HaltestelleZuge.size(); ++k) {
@@ -1136,7 +1137,7 @@ void THaltestellenForm::FahrstrasseAnzeigen() {
     auto *lok = new QPushButton(p);
     lok->setObjectName("Lok" + k3);
     lok->setGeometry(120, top, 80, 20);
-    lok->setToolTip(z->ZugName);
+    KlartextHinweis(lok, z->ZugName);
     lok->setEnabled(d->ZugDatenAktiv);
     if (d->ZugDatenAktiv) {
       if (THauptfensterBilder *b = HauptfensterBilder()) lok->setIcon(b->LokbildImageList.Symbol(z->ZugIndex));

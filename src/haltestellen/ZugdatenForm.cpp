@@ -19,6 +19,7 @@
 #include "haltestellen/ZugdatenZeilen.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Hilfe.h"
+#include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
 
 #include <QButtonGroup>
@@ -390,7 +391,7 @@ void TZugdatenForm::SeiteFolgeBauen(QWidget *S) {
     FormElement<QLabel>(S, {}, QRect(4, y + 3, 20, 15), QStringLiteral("K%1").arg(r));
     ZugFolgeKontaktEdit[r - 1] = Ziffernfeld(S, "", 3, r, QRect(30, y, 40, 21));
     ZugFolgeKontaktEdit[r - 1]->setObjectName(QStringLiteral("ZugFolgeKontaktEdit%1").arg(r));
-    FolgeschaltungImage[r - 1] = new QLabel(S);
+    FolgeschaltungImage[r - 1] = KlartextLabel(S);
     FolgeschaltungImage[r - 1]->setObjectName(QStringLiteral("FolgeschaltungImage%1").arg(r));
     FolgeschaltungImage[r - 1]->setProperty(TagEigenschaft, r);
     FolgeschaltungImage[r - 1]->setGeometry(76, y - 2, 25, 25);
@@ -466,7 +467,7 @@ void TZugdatenForm::SeiteFunktionenBauen(QWidget *S) {
   FunktionNameEdit->setObjectName("FunktionNameEdit");
   FunktionNameEdit->setGeometry(152, 22, 130, 21);
   FunktionNameEdit->setReadOnly(true);
-  FunktionImage = new QLabel(S);
+  FunktionImage = KlartextLabel(S);
   FunktionImage->setObjectName("FunktionImage");
   FunktionImage->setGeometry(286, 20, 25, 25);
   FunktionImage->setAlignment(Qt::AlignCenter);

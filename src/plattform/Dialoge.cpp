@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -128,6 +129,8 @@ public:
       BoxPlatzieren(Box);
       Box.setWindowTitle(A.Titel);
       Box.setLabelText(A.Text);
+      // The prompt may name what a file or a station supplied: plain text (see plattform/Klartext.h).
+      for (QLabel *l : Box.findChildren<QLabel *>()) l->setTextFormat(Qt::PlainText);
       Box.setInputMode(QInputDialog::TextInput);
       Box.setTextValue(A.Wert);
       bool ok = Box.exec() == QDialog::Accepted;
@@ -204,6 +207,8 @@ private:
     case mtCustom: Box.setIcon(QMessageBox::NoIcon); break;
     }
     Box.setWindowTitle(A.Titel.isEmpty() ? QApplication::applicationName() : A.Titel);
+    // The text may hold what a file or a station supplied: plain text (see plattform/Klartext.h).
+    Box.setTextFormat(Qt::PlainText);
     Box.setText(A.Text);
     struct Knopf { int Flag; const char *Text; int Ergebnis; QMessageBox::ButtonRole Rolle; };
     static const Knopf Knoepfe[] = {

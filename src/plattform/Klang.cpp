@@ -1,14 +1,21 @@
 #include "plattform/Klang.h"
 
 #include "plattform/DienstPlatz.h"
+#include "plattform/HauptThread.h"
+#include "plattform/Meldungen.h"
 #include "plattform/Pfade.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QThreadPool>
 #include <SDL.h>
 #include <sndfile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 TKanalPaar KanaeleDesPaars(int Kanaele, TLautsprecherPaar Paar) {
@@ -105,55 +112,113 @@ public:
   }
 };
 
-struct TSndDatei {
-  SNDFILE *Datei = nullptr;
-  SF_INFO Info{};
-  explicit TSndDatei(const QString &Pfad) {
-    Datei = sf_open(QFile::encodeName(PfadAufloesen(Pfad)).constData(), SFM_READ, &Info);
-  }
-  ~TSndDatei() {
-    if (Datei) sf_close(Datei);
-  }
-  TSndDatei(const TSndDatei &) = delete;
-  TSndDatei &operator=(const TSndDatei &) = delete;
-};
+// Frames read at a time.
+constexpr sf_count_t BlockFrames = 4096;
 
-// The file as stereo frames at the device's rate; false when it does not decode.
-bool Dekodieren(const QString &Pfad, std::vector<float> &Stereo) {
-  TSndDatei d(Pfad);
-  if (!d.Datei || d.Info.channels <= 0 || d.Info.samplerate <= 0 || d.Info.frames < 0) return false;
-  const int kanaele = d.Info.channels;
-  std::vector<float> roh;
-  std::vector<float> block(4096 * size_t(kanaele));
+// Decodes an open file (see KlangDekodieren); Abbruch, when given, stops it early.
+TKlangDekodiert DekodierenAus(SNDFILE *Datei, const SF_INFO &Info, int Zielrate,
+                              const std::atomic<bool> *Abbruch = nullptr) {
+  TKlangDekodiert r;
+  if (!Datei || Info.channels <= 0 || Info.frames < 0 || Zielrate <= 0) return r;
+  r.Rate = Info.samplerate;
+  if (Info.samplerate < KlangRateMin || Info.samplerate > KlangRateMax) {
+    r.Fehler = TKlangFehler::Rate;
+    return r;
+  }
+  const sf_count_t maxFrames = sf_count_t(Info.samplerate) * KlangSekundenMax;
+  if (Info.frames > maxFrames) {
+    r.Fehler = TKlangFehler::Laenge;
+    return r;
+  }
+  const size_t kanaele = size_t(Info.channels);
+  const double schritt = double(Info.samplerate) / Zielrate;
+  std::vector<float> &aus = r.Stereo;
+  // The header's length, as far as it is believed before a frame is read (the vector grows on).
+  aus.reserve(2 * std::min<size_t>(size_t(double(Info.frames) / schritt) + 1, size_t(1) << 20));
+  std::vector<float> block(size_t(BlockFrames) * kanaele);
+  // Resampled while reading: output frame i lies at x = i * schritt in the file's frames and is
+  // mixed from the frames a = floor(x) and a + 1. The last frame of the block before stays at hand.
+  sf_count_t gelesen = 0; // frames before this block
+  size_t i = 0;
+  float vorige[2] = {0, 0};
+  const auto links = [&](sf_count_t g) { return g < gelesen ? vorige[0] : block[size_t(g - gelesen) * kanaele]; };
+  const auto rechts = [&](sf_count_t g) {
+    if (g < gelesen) return vorige[1];
+    return block[size_t(g - gelesen) * kanaele + (kanaele > 1 ? 1 : 0)];
+  };
   for (;;) {
-    const sf_count_t n = sf_readf_float(d.Datei, block.data(), 4096);
+    if (Abbruch && Abbruch->load(std::memory_order_relaxed)) {
+      aus.clear();
+      return r;
+    }
+    const sf_count_t n = sf_readf_float(Datei, block.data(), BlockFrames);
     if (n <= 0) break;
-    roh.insert(roh.end(), block.begin(), block.begin() + n * kanaele);
+    if (gelesen + n > maxFrames) {
+      r.Fehler = TKlangFehler::Laenge;
+      aus = std::vector<float>();
+      return r;
+    }
+    const sf_count_t letzter = gelesen + n - 1;
+    for (;; ++i) {
+      const double x = double(i) * schritt;
+      const sf_count_t a = sf_count_t(x);
+      if (a + 1 > letzter) break;
+      if (schritt == 1.0) {
+        aus.push_back(links(a));
+        aus.push_back(rechts(a));
+        continue;
+      }
+      const float t = float(x - double(a));
+      aus.push_back(links(a) * (1 - t) + links(a + 1) * t);
+      aus.push_back(rechts(a) * (1 - t) + rechts(a + 1) * t);
+    }
+    vorige[0] = links(letzter);
+    vorige[1] = rechts(letzter);
+    gelesen += n;
   }
-  const size_t frames = roh.size() / size_t(kanaele);
-  // Stereo: a mono file on both sides, of more channels the first two.
-  std::vector<float> st(frames * 2);
-  for (size_t i = 0; i < frames; ++i) {
-    st[2 * i] = roh[i * size_t(kanaele)];
-    st[2 * i + 1] = kanaele > 1 ? roh[i * size_t(kanaele) + 1] : st[2 * i];
+  // The frames whose neighbour lies past the end take the last frame itself.
+  const size_t gesamt = size_t(double(gelesen) / schritt);
+  for (; i < gesamt; ++i) {
+    aus.push_back(vorige[0]);
+    aus.push_back(vorige[1]);
   }
-  if (d.Info.samplerate == GeraetRate || frames == 0) {
-    Stereo = std::move(st);
-    return true;
-  }
-  // Linear resampling to the device's rate.
-  const double schritt = double(d.Info.samplerate) / GeraetRate;
-  const size_t ausFrames = size_t(double(frames) / schritt);
-  Stereo.assign(ausFrames * 2, 0.0f);
-  for (size_t i = 0; i < ausFrames; ++i) {
-    const double x = double(i) * schritt;
-    const size_t a = std::min(size_t(x), frames - 1);
-    const size_t b = std::min(a + 1, frames - 1);
-    const float t = float(x - double(a));
-    for (int c = 0; c < 2; ++c) Stereo[2 * i + c] = st[2 * a + c] * (1 - t) + st[2 * b + c] * t;
-  }
-  return true;
+  aus.resize(2 * gesamt);
+  r.Fehler = TKlangFehler::Keiner;
+  return r;
 }
+
+TKlangDekodiert DateiDekodieren(const QString &Aufgeloest, int Zielrate, const std::atomic<bool> *Abbruch) {
+  SF_INFO info{};
+  SNDFILE *f = sf_open(QFile::encodeName(Aufgeloest).constData(), SFM_READ, &info);
+  if (!f) return TKlangDekodiert();
+  TKlangDekodiert r = DekodierenAus(f, info, Zielrate, Abbruch);
+  sf_close(f);
+  return r;
+}
+
+// libsndfile's reads from a byte array.
+struct TSpeicherDatei {
+  const QByteArray *Bytes;
+  sf_count_t Position = 0;
+};
+sf_count_t SpeicherLaenge(void *d) { return static_cast<TSpeicherDatei *>(d)->Bytes->size(); }
+sf_count_t SpeicherSuchen(sf_count_t Versatz, int Woher, void *d) {
+  auto *m = static_cast<TSpeicherDatei *>(d);
+  const sf_count_t laenge = m->Bytes->size();
+  sf_count_t p = Woher == SEEK_SET ? Versatz : Woher == SEEK_CUR ? m->Position + Versatz : laenge + Versatz;
+  if (p < 0 || p > laenge) return -1;
+  m->Position = p;
+  return p;
+}
+sf_count_t SpeicherLesen(void *Ziel, sf_count_t Anzahl, void *d) {
+  auto *m = static_cast<TSpeicherDatei *>(d);
+  const sf_count_t n = std::clamp<sf_count_t>(m->Bytes->size() - m->Position, 0, std::max<sf_count_t>(Anzahl, 0));
+  std::memcpy(Ziel, m->Bytes->constData() + m->Position, size_t(n));
+  m->Position += n;
+  return n;
+}
+sf_count_t SpeicherSchreiben(const void *, sf_count_t, void *) { return 0; }
+sf_count_t SpeicherWo(void *d) { return static_cast<TSpeicherDatei *>(d)->Position; }
 
 bool SlotGueltig(int Slot) { return Slot >= 1 && Slot <= AnzahlSlots; }
 
@@ -162,12 +227,59 @@ TDienstPlatz<TKlangDienst> &Platz() {
   return p;
 }
 
+// The decoding of each slot's latest sound (main thread only): its number, so that a sound that
+// was replaced meanwhile is dropped when it arrives, and its flag that stops the worker early.
+struct TAuftrag {
+  quint64 Nummer = 0;
+  bool Laeuft = false;
+  std::shared_ptr<std::atomic<bool>> Abbruch;
+};
+TAuftrag Auftraege[AnzahlSlots + 1];
+
+void AuftragBeenden(int Slot) {
+  TAuftrag &a = Auftraege[Slot];
+  ++a.Nummer;
+  a.Laeuft = false;
+  if (a.Abbruch) a.Abbruch->store(true, std::memory_order_relaxed);
+  a.Abbruch.reset();
+}
+
+// The workers that decode; the results come back by the main thread's event loop.
+QThreadPool &Arbeiter() {
+  static QThreadPool p;
+  return p;
+}
+QObject &Empfaenger() {
+  static QObject *o = new QObject; // made in the main thread by the first Abspielen
+  return *o;
+}
+
+// In the main thread: the decoded sound of a slot's decoding job.
+void Dekodiert(int Slot, quint64 Nummer, const QString &Datei, const std::shared_ptr<TKlangDekodiert> &R) {
+  TAuftrag &a = Auftraege[Slot];
+  if (a.Nummer != Nummer) return; // replaced, or the device closed
+  a.Laeuft = false;
+  a.Abbruch.reset();
+  if (R->Fehler != TKlangFehler::Keiner) {
+    MeldungDienst().LogBuchZeile(KlangFehlerText(Datei, *R));
+    return;
+  }
+  if (!Geraet.Id) return;
+  TSlotSperre sperre;
+  TSlot &s = Geraet.Slots[Slot];
+  s.Proben = std::move(R->Stereo);
+  s.Position = 0;
+}
+
 } // namespace
 
 TKlangDienst::~TKlangDienst() = default;
 
 int TKlangDienst::GeraetOeffnen(int Kanaele) {
   if (Geraet.Id) return Geraet.Kanaele;
+  // SDL would otherwise catch SIGINT and SIGTERM for an event loop this program does not run, and
+  // neither Ctrl+C nor a desktop's logout or shutdown would end the program.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
   SDL_AudioSpec wunsch{};
   SDL_AudioSpec erhalten{};
@@ -202,20 +314,36 @@ void TKlangDienst::GeraetSchliessen() {
   Geraet.Id = 0;
   Geraet.Kanaele = 0;
   for (TSlot &s : Geraet.Slots) s = TSlot();
+  for (int s = 1; s <= AnzahlSlots; ++s) AuftragBeenden(s);
 }
 
 bool TKlangDienst::Abspielen(int Slot, const QString &Datei, TLautsprecherPaar Paar, float Lautstaerke, float Pan) {
+  HauptThreadPruefen();
   if (!SlotGueltig(Slot)) return false;
-  std::vector<float> proben;
-  const bool ok = Dekodieren(Datei, proben);
-  TSlotSperre sperre;
-  TSlot &s = Geraet.Slots[Slot];
-  s = TSlot();
-  if (!ok || !Geraet.Id) return ok;
-  s.Proben = std::move(proben);
-  s.Kanaele = KanaeleDesPaars(Geraet.Kanaele, Paar);
-  s.Lautstaerke = std::clamp(Lautstaerke, 0.0f, 1.0f);
-  s.Pan = std::clamp(Pan, -1.0f, 1.0f);
+  AuftragBeenden(Slot);
+  {
+    // Silent at once; volume and pan changed while the sound is decoded act on it.
+    TSlotSperre sperre;
+    TSlot &s = Geraet.Slots[Slot];
+    s = TSlot();
+    s.Kanaele = KanaeleDesPaars(Geraet.Kanaele, Paar);
+    s.Lautstaerke = std::clamp(Lautstaerke, 0.0f, 1.0f);
+    s.Pan = std::clamp(Pan, -1.0f, 1.0f);
+  }
+  // A regular file only: a pipe or a device would keep its worker waiting for ever.
+  const QString pfad = PfadAufloesen(Datei);
+  if (!QFileInfo(pfad).isFile()) return false;
+  TAuftrag &a = Auftraege[Slot];
+  a.Laeuft = true;
+  a.Abbruch = std::make_shared<std::atomic<bool>>(false);
+  const quint64 nummer = a.Nummer;
+  QObject *empfaenger = &Empfaenger();
+  Arbeiter().start([Slot, nummer, Datei, pfad, abbruch = a.Abbruch, empfaenger] {
+    auto r = std::make_shared<TKlangDekodiert>(DateiDekodieren(pfad, GeraetRate, abbruch.get()));
+    if (abbruch->load(std::memory_order_relaxed)) return;
+    QMetaObject::invokeMethod(empfaenger, [Slot, nummer, Datei, r] { Dekodiert(Slot, nummer, Datei, r); },
+                              Qt::QueuedConnection);
+  });
   return true;
 }
 
@@ -235,7 +363,42 @@ bool TKlangDienst::Spielt(int Slot) {
   if (!SlotGueltig(Slot) || !Geraet.Id) return false;
   TSlotSperre sperre;
   const TSlot &s = Geraet.Slots[Slot];
-  return s.Position < s.Proben.size() / 2;
+  return Auftraege[Slot].Laeuft || s.Position < s.Proben.size() / 2;
+}
+
+TKlangDekodiert KlangDekodieren(const QString &Datei, int Zielrate) {
+  const QString pfad = PfadAufloesen(Datei);
+  if (!QFileInfo(pfad).isFile()) return TKlangDekodiert();
+  return DateiDekodieren(pfad, Zielrate, nullptr);
+}
+
+TKlangDekodiert KlangDekodierenAusBytes(const QByteArray &Bytes, int Zielrate) {
+  SF_VIRTUAL_IO io{SpeicherLaenge, SpeicherSuchen, SpeicherLesen, SpeicherSchreiben, SpeicherWo};
+  TSpeicherDatei m{&Bytes};
+  SF_INFO info{};
+  SNDFILE *f = sf_open_virtual(&io, SFM_READ, &info, &m);
+  if (!f) return TKlangDekodiert();
+  TKlangDekodiert r = DekodierenAus(f, info, Zielrate);
+  sf_close(f);
+  return r;
+}
+
+QString KlangFehlerText(const QString &Datei, const TKlangDekodiert &Ergebnis) {
+  switch (Ergebnis.Fehler) {
+  case TKlangFehler::Keiner: return QString();
+  case TKlangFehler::Oeffnen:
+    return QStringLiteral("Sound ") + Datei + QString::fromUtf8(" wird nicht abgespielt: keine lesbare Sound-Datei");
+  case TKlangFehler::Rate:
+    return QStringLiteral("Sound ") + Datei + QStringLiteral(" wird nicht abgespielt: die Abtastrate %1 Hz liegt nicht "
+                                                           "zwischen %2 und %3 Hz")
+                                                  .arg(Ergebnis.Rate)
+                                                  .arg(KlangRateMin)
+                                                  .arg(KlangRateMax);
+  case TKlangFehler::Laenge:
+    return QStringLiteral("Sound ") + Datei +
+           QString::fromUtf8(" wird nicht abgespielt: länger als %1 Minuten").arg(KlangSekundenMax / 60);
+  }
+  return QString();
 }
 
 TKlangDienst &KlangDienst() { return Platz().Aktiv(); }

@@ -3,16 +3,22 @@
 // (FL FR FC LFE BL BR; with eight: ... SL SR), and four slots, each playing one decoded file into
 // one speaker pair with its volume and pan. A new file in a slot replaces what the slot played.
 // Files are decoded by libsndfile (WAV, MP3 and what else the library reads) and resampled to the
-// device's rate when they are started.
+// device's rate when they are started. A file is refused, with a log-book line (MeldungDienst),
+// when its rate lies outside KlangRateMin..KlangRateMax or it runs longer than KlangSekundenMax.
 //
 // The default service is the real device (SDL2 audio); tests install a recording version. Without
 // an open device every call does nothing (a file is still decoded, so its errors show).
 //
-// Threading: the calls come from the main thread only. The mixer runs in SDL's audio thread; the
+// Threading: the calls come from the main thread only. A file is decoded in a worker thread, which
+// hands the sound back to the main thread; the slot plays it from then on (unless a newer sound or
+// the closing of the device replaced it meanwhile). The mixer runs in SDL's audio thread; the
 // slots are locked against it while a call changes them.
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+
+#include <vector>
 
 // The speaker pairs a slot can play on.
 enum class TLautsprecherPaar { Vorne = 0, Hinten = 1, MitteLfe = 2, HintenMitte = 3 };
@@ -39,14 +45,36 @@ public:
   // Stops every slot and closes the device.
   virtual void GeraetSchliessen();
   // Slot 1..4 plays Datei from its start on Paar with Lautstaerke 0..1 and Pan -1..1, replacing
-  // its previous sound. False (nothing plays, the slot is silent) when the file cannot be decoded.
+  // its previous sound. The slot is silent at once; the sound starts when its worker has decoded
+  // it. False (nothing plays) for a slot outside 1..4 or a file that is no regular file; a file
+  // that does not decode or is refused leaves the slot silent and gives its log-book line.
   virtual bool Abspielen(int Slot, const QString &Datei, TLautsprecherPaar Paar, float Lautstaerke, float Pan);
   // Volume and pan of what the slot plays now (and of nothing when it plays nothing).
   virtual void LautstaerkeSetzen(int Slot, float Lautstaerke);
   virtual void PanSetzen(int Slot, float Pan);
-  // The slot still has samples to play.
+  // The slot still has samples to play, or is decoding its sound (with an open device).
   virtual bool Spielt(int Slot);
 };
+
+// Bounds on a sound file: its sample rate in Hz and its length in seconds.
+constexpr int KlangRateMin = 8000;
+constexpr int KlangRateMax = 192000;
+constexpr int KlangSekundenMax = 600;
+
+// A decoded sound: stereo frames (L R L R ...) at the rate asked for, or why there are none.
+enum class TKlangFehler { Keiner, Oeffnen, Rate, Laenge };
+struct TKlangDekodiert {
+  TKlangFehler Fehler = TKlangFehler::Oeffnen;
+  int Rate = 0; // the file's own rate
+  std::vector<float> Stereo;
+};
+// Decodes a sound file, or the bytes of one: a mono file on both sides, of more channels the first
+// two, linearly resampled to Zielrate. The bounds are checked on the file's header before memory is
+// taken, and the length again while decoding (a header may not tell it). Any thread.
+TKlangDekodiert KlangDekodieren(const QString &Datei, int Zielrate);
+TKlangDekodiert KlangDekodierenAusBytes(const QByteArray &Bytes, int Zielrate);
+// The log-book line for a file that is not played; empty for TKlangFehler::Keiner.
+QString KlangFehlerText(const QString &Datei, const TKlangDekodiert &Ergebnis);
 
 // The installed service, or the real device.
 TKlangDienst &KlangDienst();

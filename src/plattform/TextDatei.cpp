@@ -1,5 +1,8 @@
 #include "plattform/TextDatei.h"
 
+#include "plattform/Meldungen.h"
+#include "plattform/Pfade.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -251,7 +254,33 @@ bool SchonGeschrieben(const QString &Pfad, const QByteArray &Bytes) {
 }
 } // namespace
 
+// Why a write to the resolved path would go through a symbolic link; empty when it would not.
+static QString SchreibenDurchLink(const QString &Pfad) {
+  if (QFileInfo(Pfad).isSymLink())
+    return QStringLiteral("Datei ") + Pfad + QString::fromUtf8(" nicht geschrieben: sie ist eine symbolische Verknüpfung");
+  // Inside the program folder every folder on the way is checked too (a project folder that is a
+  // link would take the project's files elsewhere); above it the folders are the user's business.
+  const QString basis = ProgrammPfad();
+  if (!Pfad.startsWith(basis)) return QString();
+  const QStringList teile = Pfad.mid(basis.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  QString ordner = basis;
+  for (qsizetype i = 0; i + 1 < teile.size(); ++i) {
+    ordner += teile[i];
+    if (QFileInfo(ordner).isSymLink())
+      return QStringLiteral("Datei ") + Pfad + QStringLiteral(" nicht geschrieben: der Ordner ") + ordner +
+             QString::fromUtf8(" ist eine symbolische Verknüpfung");
+    ordner += QLatin1Char('/');
+  }
+  return QString();
+}
+
 bool DateiAtomarSchreiben(const TDateiPfad &Datei, const QByteArray &Bytes, QString *Fehler) {
+  // A write never follows a link: the bytes would land wherever the link points.
+  if (const QString link = SchreibenDurchLink(Datei.Aufgeloest()); !link.isEmpty()) {
+    MeldungDienst().LogBuchZeile(link);
+    if (Fehler) *Fehler = link;
+    return false;
+  }
   // An atomic write waits for the disk; bytes the file already holds are not written again.
   if (SchonGeschrieben(Datei.Aufgeloest(), Bytes)) return true;
   QSaveFile f(Datei.Aufgeloest());

@@ -155,7 +155,9 @@ bool TextDateiLesen(const TDateiPfad &Datei, TRohZeilen &Zeilen, QString *Fehler
 bool TextDateiSchreiben(const QString &Datei, const QStringList &Zeilen, QString *Fehler = nullptr);
 bool TextDateiSchreiben(const TDateiPfad &Datei, const QStringList &Zeilen, QString *Fehler = nullptr);
 // Writes bytes atomically; bytes the file already holds are not written again (a write that could
-// not happen is still tried and fails).
+// not happen is still tried and fails). A write never goes through a symbolic link: when the file
+// is one, or (inside ProgrammPfad) a folder on its way is one, nothing is written, the caller gets
+// false with the reason in Fehler and the log book a line (MeldungDienst).
 bool DateiAtomarSchreiben(const QString &Datei, const QByteArray &Bytes, QString *Fehler = nullptr);
 bool DateiAtomarSchreiben(const TDateiPfad &Datei, const QByteArray &Bytes, QString *Fehler = nullptr);
 // Reads a whole file; false when it cannot be read.

@@ -3,6 +3,7 @@
 #include "ablauf/UhrForm.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "plattform/Klartext.h"
 #include "rahmen/Fenster.h"
 #include "core/Hilfsfunktionen.h"
 #include "rahmen/KalvatronForm.h"
@@ -198,7 +199,7 @@ class TInfoForm::TDienst : public TStartFensterDienst {
 public:
   explicit TDienst(TInfoForm *Form) : FForm(Form) {}
   void LogMeldung(const QString &Text) override { FForm->LogMeldung(Text); }
-  void LogZeile(const QString &Text) override { FForm->LogMemo->append(Text); }
+  void LogZeile(const QString &Text) override { KlartextAnhaengen(FForm->LogMemo, Text); }
   void LogSternAnhaengen() override {
     QTextCursor C(FForm->LogMemo->document());
     C.movePosition(QTextCursor::End);
@@ -244,7 +245,7 @@ void TInfoForm::SteuerelementeErstellen() {
   resize(1031, 630);
 
   // The start picture, the version history and the project panels share the left area.
-  Image1 = new QLabel(this);
+  Image1 = KlartextLabel(this);
   Image1->setObjectName("Image1");
   Image1->setMouseTracking(true);
   Image1->setProperty(HilfeThemaEigenschaft, 1001);
@@ -295,19 +296,19 @@ void TInfoForm::SteuerelementeErstellen() {
   InfoPanel->setFrameShape(QFrame::StyledPanel);
   InfoPanel->setMouseTracking(true);
   InfoPanel->setProperty(HilfeThemaEigenschaft, 1001);
-  AktuellesProjekt = new QLabel(QStringLiteral("Aktuelles Projekt"), InfoPanel);
+  AktuellesProjekt = KlartextLabel(QStringLiteral("Aktuelles Projekt"), InfoPanel);
   AktuellesProjekt->setObjectName("AktuellesProjekt");
-  ProjektLabel = new QLabel(InfoPanel);
+  ProjektLabel = KlartextLabel(InfoPanel);
   ProjektLabel->setObjectName("ProjektLabel");
   QFont fett = ProjektLabel->font();
   fett.setBold(true);
   fett.setPointSize(fett.pointSize() + 4);
   ProjektLabel->setFont(fett);
-  VersionLabel = new QLabel(InfoPanel);
+  VersionLabel = KlartextLabel(InfoPanel);
   VersionLabel->setObjectName("VersionLabel");
-  ProtokolLabel = new QLabel(InfoPanel);
+  ProtokolLabel = KlartextLabel(InfoPanel);
   ProtokolLabel->setObjectName("ProtokolLabel");
-  FahrzeugDatenbankLabel = new QLabel(InfoPanel);
+  FahrzeugDatenbankLabel = KlartextLabel(InfoPanel);
   FahrzeugDatenbankLabel->setObjectName("FahrzeugDatenbankLabel");
   LogMemo = new QTextEdit(InfoPanel);
   LogMemo->setObjectName("LogMemo");
@@ -451,10 +452,10 @@ void TInfoForm::FormShow() {
     LogMemo->clear();
     const QString t = Uhrzeit();
     const QString sterne(55, QLatin1Char('*'));
-    LogMemo->append(sterne);
-    LogMemo->append(QStringLiteral("*** Kalvatron gestartet um ") + t + QStringLiteral(" ************"));
-    LogMemo->append(sterne);
-    LogMemo->append(QStringLiteral("* ") + t + QString::fromUtf8(" SystemDatei geöffnet"));
+    KlartextAnhaengen(LogMemo, sterne);
+    KlartextAnhaengen(LogMemo, QStringLiteral("*** Kalvatron gestartet um ") + t + QStringLiteral(" ************"));
+    KlartextAnhaengen(LogMemo, sterne);
+    KlartextAnhaengen(LogMemo, QStringLiteral("* ") + t + QString::fromUtf8(" SystemDatei geöffnet"));
   }
   // 6. The project panels hidden.
   ProjektPanelsVerbergen();
@@ -542,9 +543,9 @@ void TInfoForm::ProjektVerwaltungSchliessen() {
 }
 
 // ---- Log ----
-void TInfoForm::LogZeile(const QString &Text) { LogMemo->append(QStringLiteral("* ") + Uhrzeit() + Text); }
+void TInfoForm::LogZeile(const QString &Text) { KlartextAnhaengen(LogMemo, QStringLiteral("* ") + Uhrzeit() + Text); }
 
-void TInfoForm::LogMeldung(const QString &Text) { LogMemo->append(QStringLiteral("*") + Uhrzeit() + Text); }
+void TInfoForm::LogMeldung(const QString &Text) { KlartextAnhaengen(LogMemo, QStringLiteral("*") + Uhrzeit() + Text); }
 
 QStringList TInfoForm::LogZeilen() const {
   const QString t = LogMemo->toPlainText();

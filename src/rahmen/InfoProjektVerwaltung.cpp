@@ -17,6 +17,7 @@
 #include "core/ProjektDatei.h"
 #include "core/SystemDatei.h"
 #include "plattform/Dialoge.h"
+#include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
 #include "plattform/Sicher.h"
 #include "plattform/TextDatei.h"
@@ -95,7 +96,7 @@ QFrame *Rahmen(QWidget *Eltern, const QString &Name, QFrame::Shape Form) {
 }
 
 QLabel *Beschriftung(QWidget *Eltern, const QString &Name, const QString &Text, bool Umbruch = false) {
-  auto *l = new QLabel(Text, Eltern);
+  auto *l = KlartextLabel(Text, Eltern);
   l->setObjectName(Name);
   l->setWordWrap(Umbruch);
   return l;
@@ -392,10 +393,10 @@ void TInfoForm::ProjektWechseLabelClick() {
   ProjektName = ordner;
   if (ProjektDateiLesen(ProjektEinstellungenPfad(ProjektName))) UpdateInfoForm();
   // 3. The log lines.
-  LogMemo->append(Sterne());
-  LogMemo->append(QStringLiteral("*** Projekt ") + ProjektName + QStringLiteral(" geladen ") + Uhrzeit() +
+  KlartextAnhaengen(LogMemo, Sterne());
+  KlartextAnhaengen(LogMemo, QStringLiteral("*** Projekt ") + ProjektName + QStringLiteral(" geladen ") + Uhrzeit() +
                   QStringLiteral(" ************"));
-  LogMemo->append(Sterne());
+  KlartextAnhaengen(LogMemo, Sterne());
   // 4. The list again, then out of the way.
   ProjektVerwaltenSpeedBtnClick();
   ProjektVerwaltenPanel2->hide();
@@ -423,7 +424,7 @@ void TInfoForm::ProjektLosschenLabelClick() {
     return;
   // 3. The red line in the log.
   LogMemo->setTextColor(Qt::red);
-  LogMemo->append(QStringLiteral("!!") + Uhrzeit() + QStringLiteral(" Projekt : ") + name +
+  KlartextAnhaengen(LogMemo, QStringLiteral("!!") + Uhrzeit() + QStringLiteral(" Projekt : ") + name +
                   QString::fromUtf8(" wurde Gelösscht !!"));
   LogMemo->setTextColor(Qt::black);
   // 4. Exactly the row's folder under "Projekte"; links inside it are removed as links.
@@ -550,10 +551,10 @@ void TInfoForm::ErstellenOkButtonClick() {
     UpdateInfoForm();
     NeuesProjekt = true;
     // 5. The log lines, then a pause.
-    LogMemo->append(Sterne());
-    LogMemo->append(QStringLiteral("*** Projekt ") + name + QStringLiteral(" erstellt ") + Uhrzeit() +
+    KlartextAnhaengen(LogMemo, Sterne());
+    KlartextAnhaengen(LogMemo, QStringLiteral("*** Projekt ") + name + QStringLiteral(" erstellt ") + Uhrzeit() +
                     QStringLiteral(" ************"));
-    LogMemo->append(Sterne());
+    KlartextAnhaengen(LogMemo, Sterne());
     Warten(2000);
   }
   // 6. The dialogs closed, the list too.

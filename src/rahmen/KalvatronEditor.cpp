@@ -24,6 +24,7 @@
 #include "haltestellen/ZugVerfolgungForm.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Farben.h"
+#include "plattform/Klartext.h"
 #include "plattform/Sicher.h"
 #include "plattform/Zeitbasis.h"
 #include "rahmen/InfoForm.h"
@@ -127,7 +128,7 @@ void TKalvatronForm::EditorPanelsErstellen() {
   LokAnzeigeAuswahlPanel->setFrameShadow(QFrame::Raised);
   LokAnzeigeAuswahlPanel->setAutoFillBackground(true);
   LokAnzeigeAuswahlPanel->resize(180, 140);
-  LokanzeigerLabel = new QLabel(LokAnzeigeAuswahlPanel);
+  LokanzeigerLabel = KlartextLabel(LokAnzeigeAuswahlPanel);
   LokanzeigerLabel->setObjectName("LokanzeigerLabel");
   LokanzeigerLabel->setGeometry(5, 3, 170, 16);
   struct TWahl {
@@ -148,13 +149,13 @@ void TKalvatronForm::EditorPanelsErstellen() {
     p->setFrameShape(QFrame::Box);
     p->setGeometry(5, 22 + 28 * t, wahl[t].Breite, 24);
     Farbe(p, QColor(Qt::white));
-    auto *l = new QLabel("Haltestelle", p);
+    auto *l = KlartextLabel("Haltestelle", p);
     l->setAlignment(Qt::AlignCenter);
     l->setGeometry(0, 0, wahl[t].Breite, 24);
     for (int seite = 0; seite < 2; ++seite) {
       const int bild = seite == 0 ? wahl[t].BildLinks : wahl[t].BildRechts;
       if (bild < 0) continue;
-      auto *b = new QLabel(p);
+      auto *b = KlartextLabel(p);
       b->setGeometry(seite == 0 ? 2 : wahl[t].Breite - 22, 2, 20, 20);
       b->setPixmap(SpeedBtnPanelImageList.Bild(bild));
       if (seite == 0 && wahl[t].HinweisLinks) b->setToolTip(QString::fromUtf8(wahl[t].HinweisLinks));

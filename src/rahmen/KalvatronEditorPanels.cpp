@@ -11,6 +11,7 @@
 #include "gleisbild/EditorPanels.h"
 #include "gleisbild/GleisBildElement.h"
 #include "haltestellen/LokAnzeigeSettings.h"
+#include "plattform/Klartext.h"
 #include "plattform/Sicher.h"
 
 #include <QGroupBox>
@@ -57,7 +58,7 @@ void TKalvatronForm::HaltestellenPanelsErstellen() {
   DrehscheibeloschenPanel->setFrameShadow(QFrame::Raised);
   DrehscheibeloschenPanel->setAutoFillBackground(true);
   DrehscheibeloschenPanel->resize(170, 60);
-  auto *frage = new QLabel(QString::fromUtf8("Drehscheibe löschen ?"), DrehscheibeloschenPanel);
+  auto *frage = KlartextLabel(QString::fromUtf8("Drehscheibe löschen ?"), DrehscheibeloschenPanel);
   frage->setObjectName("DrehscheibeloschenLabel");
   frage->setGeometry(8, 6, 154, 18);
   DrehscheibeLoschenOKButton = Knopf(DrehscheibeloschenPanel, "DrehscheibeLoschenOKButton", "OK", {8, 30, 70, 22},
@@ -82,7 +83,7 @@ void TKalvatronForm::HaltestellenPanelsErstellen() {
 
   // The notice while the routes take over changed contact numbers: in the panel colour in the
   // middle of the plan.
-  GleisKontaktNrAnpassenPanel = new QLabel("GleisKontaktNr werden angepast", this);
+  GleisKontaktNrAnpassenPanel = KlartextLabel("GleisKontaktNr werden angepast", this);
   GleisKontaktNrAnpassenPanel->setObjectName("GleisKontaktNrAnpassenPanel");
   GleisKontaktNrAnpassenPanel->setFrameShape(QFrame::Panel);
   GleisKontaktNrAnpassenPanel->setFrameShadow(QFrame::Raised);

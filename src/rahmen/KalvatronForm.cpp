@@ -6,6 +6,7 @@
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "core/EinstellungenDienst.h"
+#include "plattform/Klartext.h"
 #include "rahmen/Fenster.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "plattform/Dialoge.h"
@@ -139,7 +140,7 @@ TKalvatronStatusBar::TKalvatronStatusBar(QWidget *Eltern) : QFrame(Eltern) {
   setObjectName("StatusBar1");
   setFrameShape(QFrame::NoFrame);
   for (int i = 0; i < AnzahlPanels; ++i) {
-    FPanels[i] = new QLabel(this);
+    FPanels[i] = KlartextLabel(this);
     FPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
     FPanels[i]->setFrameShape(QFrame::Panel);
     FPanels[i]->setFrameShadow(QFrame::Sunken);
@@ -554,7 +555,7 @@ void TKalvatronForm::WerkzeugleistenErstellen() {
   SpeedBAutomatic->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   SpeedBAutomatic->setFixedSize(170, KnopfGroesse);
   SpeedBAutomatic->move(3, 2);
-  ZugeInAutomaticAktivLabel = new QLabel("Aktiv : 0", SpeedBtnAutomaticPanel);
+  ZugeInAutomaticAktivLabel = KlartextLabel("Aktiv : 0", SpeedBtnAutomaticPanel);
   ZugeInAutomaticAktivLabel->setObjectName("ZugeInAutomaticAktivLabel");
   ZugeInAutomaticAktivLabel->setGeometry(180, 2, 70, KnopfGroesse);
   MaxZugeInAutomaticUpSpeedB = KnopfErstellen(SpeedBtnAutomaticPanel, "MaxZugeInAutomaticUpSpeedB",
@@ -569,8 +570,8 @@ void TKalvatronForm::WerkzeugleistenErstellen() {
   MaxZugeInAutomaticDownSpeedB->setFixedSize(18, 12);
   MaxZugeInAutomaticDownSpeedB->setIconSize(QSize(10, 8));
   MaxZugeInAutomaticDownSpeedB->move(254, 15);
-  MaxZugeInAutomaticLabel = new QLabel(QString::number(EinstellungenDienst().MaxZugeInAutomatic()),
-                                       SpeedBtnAutomaticPanel);
+  MaxZugeInAutomaticLabel = KlartextLabel(QString::number(EinstellungenDienst().MaxZugeInAutomatic()),
+                                          SpeedBtnAutomaticPanel);
   MaxZugeInAutomaticLabel->setObjectName("MaxZugeInAutomaticLabel");
   MaxZugeInAutomaticLabel->setToolTip("Max. Züge in Automatik");
   MaxZugeInAutomaticLabel->setGeometry(276, 2, 40, KnopfGroesse);
@@ -580,7 +581,7 @@ void TKalvatronForm::WerkzeugleistenErstellen() {
   GroupBoxPower->setObjectName("GroupBoxPower");
   GroupBoxPower->setGeometry(3, 1, 118, PanelHoehe - 3);
   GroupBoxPower->setFlat(true);
-  PowerLabel = new QLabel("Power", GroupBoxPower);
+  PowerLabel = KlartextLabel("Power", GroupBoxPower);
   PowerLabel->setObjectName("PowerLabel");
   PowerLabel->setGeometry(4, 3, 38, 20);
   auto PowerKnopf = [this](const QString &Name, const QString &Text, int x) {
@@ -705,7 +706,7 @@ void TKalvatronForm::DialogeErstellen() {
   HaltestellenEintragenProgressBar->setObjectName("HaltestellenEintragenProgressBar");
   HaltestellenEintragenProgressBar->setGeometry(300, ClientOben() + 300, 400, 20);
   HaltestellenEintragenProgressBar->hide();
-  FahrstrasseninHaltestellenEditorLabel = new QLabel("Fahrstrassen in Haltestellen-Editor eintragen", this);
+  FahrstrasseninHaltestellenEditorLabel = KlartextLabel("Fahrstrassen in Haltestellen-Editor eintragen", this);
   FahrstrasseninHaltestellenEditorLabel->setObjectName("FahrstrasseninHaltestellenEditorLabel");
   FahrstrasseninHaltestellenEditorLabel->setGeometry(300, ClientOben() + 276, 400, 20);
   FahrstrasseninHaltestellenEditorLabel->hide();

@@ -65,7 +65,11 @@ class TZug;
 class TKalvatronKlickLabel : public QLabel {
   Q_OBJECT
 public:
-  using QLabel::QLabel;
+  // Plain text, as every label of the program (plattform/Klartext.h): it may show a project's name.
+  explicit TKalvatronKlickLabel(QWidget *Eltern = nullptr) : QLabel(Eltern) { setTextFormat(Qt::PlainText); }
+  explicit TKalvatronKlickLabel(const QString &Text, QWidget *Eltern = nullptr) : TKalvatronKlickLabel(Eltern) {
+    setText(Text);
+  }
 signals:
   void Geklickt();
 

@@ -27,6 +27,7 @@
 
 namespace {
 TRahmenLogBuchDienst GLogBuch;
+TRahmenMeldungDienst GMeldungen;
 TRahmenHaltestellenDienst GHaltestellen;
 TRahmenEinstellungenDienst GEinstellungen;
 TRahmenFahrzeugDienst GFahrzeuge;
@@ -36,6 +37,8 @@ TRahmenGleisBildDienst GGleisBild;
 void TRahmenLogBuchDienst::Zeile(const QString &Text, quint32 Stil) {
   if (LogBuchForm) LogBuchForm->Eintrag(Text, Stil);
 }
+
+void TRahmenMeldungDienst::LogBuchZeile(const QString &Text) { LogBuchEintrag(Text, 1); }
 
 void TRahmenLogBuchDienst::DebugZeile(const QString &Text) {
   if (!DebugForm) return;
@@ -351,6 +354,7 @@ void TRahmenGleisBildDienst::AblaufPopup(TGleisBildElement *Element, const TAbla
 
 void RahmenDiensteInstallieren() {
   LogBuchDienstSetzen(&GLogBuch);
+  MeldungDienstSetzen(&GMeldungen);
   HaltestellenDienstSetzen(&GHaltestellen);
   EinstellungenDienstSetzen(&GEinstellungen);
   FahrzeugDienstSetzen(&GFahrzeuge);
@@ -362,5 +366,6 @@ void RahmenDiensteEntfernen() {
   FahrzeugDienstSetzen(nullptr);
   EinstellungenDienstSetzen(nullptr);
   HaltestellenDienstSetzen(nullptr);
+  MeldungDienstSetzen(nullptr);
   LogBuchDienstSetzen(nullptr);
 }

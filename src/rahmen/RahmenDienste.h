@@ -12,6 +12,7 @@
 #include "fahrzeuge/FahrzeugDienst.h"
 #include "haltestellen/HaltestellenDienst.h"
 #include "haltestellen/HaltestellenGleisBild.h"
+#include "plattform/Meldungen.h"
 
 #include <QStringList>
 
@@ -28,6 +29,12 @@ public:
 private:
   int FSammeln = 0;              // open TDebugZeilenSammeln scopes
   QStringList FGesammelt;        // the lines held back meanwhile, in order
+};
+
+// The platform's lines (a write refused at a link, a sound file refused): red log-book lines.
+class TRahmenMeldungDienst : public TMeldungDienst {
+public:
+  void LogBuchZeile(const QString &Text) override;
 };
 
 // Stops and routes files: the settings window rebuilds the accessory table; the main window shows

@@ -18,6 +18,7 @@
 #include "plattform/Dialoge.h"
 #include "plattform/Farben.h"
 #include "plattform/Hilfe.h"
+#include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
 #include "plattform/Zahlen.h"
 #include "rahmen/KalvatronForm.h"
@@ -391,7 +392,7 @@ void TSystemForm::Aufbauen() {
   SpeedBSystemBeenden->setText(QStringLiteral("X"));
   SpeedBSystemBeenden->setToolTip(QStringLiteral("Beenden"));
 
-  FunktionsImage = new QLabel(this);
+  FunktionsImage = KlartextLabel(this);
   FunktionsImage->setObjectName("FunktionsImage");
   FunktionsImage->hide();
 

@@ -2,6 +2,7 @@
 #include "zentralen/KlickLabel.h"
 
 #include "core/LogBuch.h"
+#include "plattform/Klartext.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Hilfe.h"
 #include "plattform/Pfade.h"
@@ -190,13 +191,13 @@ void TProtokolCS2Form::Aufbauen() {
   auto *If = new QGridLayout(TabSheetInterface);
   auto *Centrale = new QGroupBox(QStringLiteral("Centrale :"), TabSheetInterface);
   auto *CentraleL = new QVBoxLayout(Centrale);
-  CentraleLabel = new QLabel(Centrale);
+  CentraleLabel = KlartextLabel(Centrale);
   CentraleLabel->setObjectName(QStringLiteral("CentraleLabel"));
-  ProtocolLabel = new QLabel(Centrale);
+  ProtocolLabel = KlartextLabel(Centrale);
   ProtocolLabel->setObjectName(QStringLiteral("ProtocolLabel"));
-  ApplicationLabel = new QLabel(Centrale);
+  ApplicationLabel = KlartextLabel(Centrale);
   ApplicationLabel->setObjectName(QStringLiteral("ApplicationLabel"));
-  HardwareVersionLabel = new QLabel(Centrale);
+  HardwareVersionLabel = KlartextLabel(Centrale);
   HardwareVersionLabel->setObjectName(QStringLiteral("HardwareVersionLabel"));
   for (QLabel *L : {CentraleLabel, ProtocolLabel, ApplicationLabel, HardwareVersionLabel}) CentraleL->addWidget(L);
   VerbindenButton = new QPushButton(QStringLiteral("&Mit Zentrale verbinden"), TabSheetInterface);
@@ -223,12 +224,12 @@ void TProtokolCS2Form::Aufbauen() {
   MagnetArtImmerEinlesenCheckBox->setObjectName(QStringLiteral("MagnetArtImmerEinlesenCheckBox"));
   connect(MagnetArtImmerEinlesenCheckBox, &QCheckBox::clicked, this,
           [this] { MagnetArtImmerEinlesenCheckBoxClick(); });
-  CS2PortInfoLabel = new QLabel(Einst);
+  CS2PortInfoLabel = KlartextLabel(Einst);
   CS2PortInfoLabel->setObjectName(QStringLiteral("CS2PortInfoLabel"));
   CS2PortInfoLabel->setWordWrap(true);
-  EinstL->addWidget(new QLabel(QStringLiteral("IP Adresse"), Einst), 0, 0);
+  EinstL->addWidget(KlartextLabel(QStringLiteral("IP Adresse"), Einst), 0, 0);
   EinstL->addWidget(IPEdit, 0, 1);
-  EinstL->addWidget(new QLabel(QStringLiteral("TCP-Port"), Einst), 1, 0);
+  EinstL->addWidget(KlartextLabel(QStringLiteral("TCP-Port"), Einst), 1, 0);
   EinstL->addWidget(TCPPortEdit, 1, 1);
   EinstL->addWidget(SpeichernButton, 2, 0);
   EinstL->addWidget(ZuruckSetzenButton, 2, 1);
@@ -261,7 +262,7 @@ void TProtokolCS2Form::Aufbauen() {
   CS2StatusBar->setSizeGripEnabled(false);
   const char *Texte[4] = {"Kalvatron System", "Nicht verbunden", "", ""};
   for (int i = 0; i < 4; ++i) {
-    StatusPanel[i] = new QLabel(QString::fromLatin1(Texte[i]), CS2StatusBar);
+    StatusPanel[i] = KlartextLabel(QString::fromLatin1(Texte[i]), CS2StatusBar);
     StatusPanel[i]->setObjectName(QStringLiteral("CS2StatusPanel%1").arg(i));
     StatusPanel[i]->setMinimumWidth(160);
     CS2StatusBar->addWidget(StatusPanel[i], i == 3 ? 1 : 0);
@@ -297,6 +298,7 @@ void TProtokolCS2Form::NachrichtEmpfangen(const TNachricht &N) {
   case WM_PROJEKTNAME:
     if (N.LParam == Nummer) {
       Station.CS2ProjektName = N.Text;
+      MagnetartikelEinlesen();
       setWindowTitle(QStringLiteral("Projekt : ") + N.Text +
                      QString::fromUtf8(" --  Protokol : Märklin Central Station 2"));
     }
@@ -396,34 +398,19 @@ void TProtokolCS2Form::KontaktSeiteBauen(int Module) {
     }
 }
 
-void TProtokolCS2Form::StationVerbunden(const QString &Adresse) {
+void TProtokolCS2Form::VerbundenZeigen(const QString &Adresse) {
   VerbindenButton->setText(QStringLiteral("&Zentrale trennen"));
-  NachrichtAnAlle(WM_VERBUNDEN, Nummer, 0);
+  CentraleLabel->setText(QStringLiteral("Central Station 2 verbunden (IP ") + Adresse + QLatin1Char(')'));
   StatusPanel[0]->setText(QStringLiteral("Verbunden"));
   StatusPanel[1]->setText(QStringLiteral("IP ") + Adresse);
 }
 
-void TProtokolCS2Form::StationGetrennt() {
+void TProtokolCS2Form::GetrenntZeigen() {
+  CentraleLabel->setText(QStringLiteral("Nicht verbunden"));
   StatusPanel[0]->setText(QStringLiteral("Nicht verbunden"));
   StatusPanel[1]->setText(QStringLiteral(" "));
   VerbindenButton->setText(QStringLiteral("&Mit Zentrale verbinden"));
-  NachrichtAnAlle(WM_GETRENNT, Nummer, 0);
 }
-
-void TProtokolCS2Form::VerbindenFehlgeschlagen() { NachrichtAnAlle(WM_VERBINDENERROR, 0, 0); }
-void TProtokolCS2Form::SocketFehlerGemeldet() { NachrichtAnAlle(WM_VERBINDENERROR, Nummer, 0); }
-void TProtokolCS2Form::PowerAusVorTrennen() { NachrichtAnAlle(WM_POWEROFF, Nummer, 0); }
-void TProtokolCS2Form::LokDatenEnde1() { NachrichtAnAlle(WM_LOK_DATEN_CHANGE_1, 0, 0); }
-void TProtokolCS2Form::LokDatenEnde2() { NachrichtAnAlle(WM_LOK_DATEN_CHANGE_2, 0, 0); }
-void TProtokolCS2Form::S88AbfrageRundruf() { NachrichtAnAlle(WM_S88_ABFRAGE, Nummer, 0); }
-void TProtokolCS2Form::PowerGemeldet(bool An) {
-  NachrichtAnAlle(An ? WM_RECIEVE_POWERON : WM_RECIEVE_POWEROFF, Nummer, 0);
-}
-void TProtokolCS2Form::LokSpeedGemeldet(int Adresse, int Speed) { NachrichtAnAlle(WM_LOKSPEED_CHANGE, Adresse, Speed); }
-void TProtokolCS2Form::LokDirGemeldet(int Adresse, int Richtung) { NachrichtAnAlle(WM_LOKDIR_CHANGE, Adresse, Richtung); }
-void TProtokolCS2Form::LokFunkGemeldet(int Adresse, qint32 LParam) { NachrichtAnAlle(WM_LOKFUNK_CHANGE, Adresse, LParam); }
-void TProtokolCS2Form::MagnetGemeldet(int Nummer_, int Stellung) { NachrichtAnAlle(WM_MAG_CHANGE, Nummer_, Stellung); }
-void TProtokolCS2Form::S88Gemeldet(int Kontakt, int Zustand) { NachrichtAnAlle(WM_S88_CHANGE, Kontakt, Zustand); }
 
 void TProtokolCS2Form::GeraetGemeldet(const TCs2Geraet &G) {
   // One row per device: the station pings on its own too, and its devices answer every ping.
@@ -472,12 +459,12 @@ void TProtokolCS2Form::SeitenAufbauen() {
   RechtsSpeedButton = Schalter(QStringLiteral("RechtsSpeedButton"), QStringLiteral("-->"), Test);
   RechtsSpeedButton->setProperty("Tag", 0);
   connect(RechtsSpeedButton, &QPushButton::clicked, this, [this] { RichtungClick(0); });
-  RichtungLabel = new QLabel(QStringLiteral("-->"), Test);
+  RichtungLabel = KlartextLabel(QStringLiteral("-->"), Test);
   RichtungLabel->setObjectName(QStringLiteral("RichtungLabel"));
   TestL->addWidget(ProtocolListBox, 0, 0, 3, 1);
-  TestL->addWidget(new QLabel(QStringLiteral("Adresse"), Test), 0, 1);
+  TestL->addWidget(KlartextLabel(QStringLiteral("Adresse"), Test), 0, 1);
   TestL->addWidget(AdressEdit, 0, 2);
-  TestL->addWidget(new QLabel(QStringLiteral("Speed"), Test), 1, 1);
+  TestL->addWidget(KlartextLabel(QStringLiteral("Speed"), Test), 1, 1);
   TestL->addWidget(SpeedEdit, 1, 2);
   TestL->addWidget(SpeedButton, 1, 3);
   TestL->addWidget(StopSpeedButton, 1, 4);
@@ -488,7 +475,7 @@ void TProtokolCS2Form::SeitenAufbauen() {
   LichtPanel = new TKlickLabel(QStringLiteral("LichtPanel"), QString(), Test, [this] { FunktionPanelClick(0); });
   Hintergrund(LichtPanel, Knopf);
   FunkL->addWidget(LichtPanel, 0, 0);
-  FunkL->addWidget(new QLabel(QStringLiteral("F0 Licht"), Test), 0, 1, 1, 3);
+  FunkL->addWidget(KlartextLabel(QStringLiteral("F0 Licht"), Test), 0, 1, 1, 3);
   for (int n = 1; n <= 16; ++n) {
     Panel[n] = new TKlickLabel(QStringLiteral("Panel%1").arg(n), QStringLiteral("F%1").arg(n), Test,
                                [this, n] { FunktionPanelClick(n); });
@@ -515,8 +502,9 @@ void TProtokolCS2Form::SeitenAufbauen() {
           [this] { DatenVonCS2Laden(QStringLiteral("magnetartikel.cs2")); });
   Button1 = Schalter(QStringLiteral("Button1"), QStringLiteral("Button1"), TabSheetLoks);
   connect(Button1, &QPushButton::clicked, this, [this] { LokdatenAuslocomotive(); });
-  URLLabel = new QLabel(TabSheetLoks);
+  URLLabel = KlartextLabel(TabSheetLoks);
   URLLabel->setObjectName(QStringLiteral("URLLabel"));
+  URLLabel->setTextFormat(Qt::PlainText);
   URLLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
   Laden->addWidget(LoksLadenSpeedBn);
   Laden->addWidget(MagnetArtLadenSpeedBn);
@@ -547,7 +535,7 @@ void TProtokolCS2Form::SeitenAufbauen() {
   MagnetArtOnOffPanel->setMinimumSize(80, 30);
   Hintergrund(MagnetArtOnOffPanel, Qt::red);
   MagL->addWidget(MagnetArtProtocolListBox, 0, 0, 2, 1);
-  MagL->addWidget(new QLabel(QStringLiteral("Adresse"), TabSheetMagnetArt), 0, 1);
+  MagL->addWidget(KlartextLabel(QStringLiteral("Adresse"), TabSheetMagnetArt), 0, 1);
   MagL->addWidget(MagnetArtAdresseEdit, 0, 2);
   MagL->addWidget(MagnetArtOnOffPanel, 1, 2);
   MagL->setRowStretch(2, 1);
@@ -689,7 +677,8 @@ void TProtokolCS2Form::RichtungClick(int Tag) {
   if (!Zahl(AdressEdit, Adresse)) return;
   CS2TestRichtung = Tag;
   RichtungLabel->setText(Tag == 1 ? QStringLiteral("<--") : QStringLiteral("-->"));
-  NachrichtAnAlle(WM_LOKDIR, Adresse, CS2TestRichtung);
+  // On the bus 1 is forward: the left arrow drives backward.
+  NachrichtAnAlle(WM_LOKDIR, Adresse, Tag == 1 ? 0 : 1);
 }
 
 void TProtokolCS2Form::FunktionPanelClick(int Tag) {
@@ -786,6 +775,7 @@ bool TProtokolCS2Form::DatenVonCS2Laden(const QString &Name) {
 void TProtokolCS2Form::GeladenAuswerten(int Ergebnis, const QString &Url, const QString &Datei, const QString &Fehler) {
   if (!Ergebnis) LogBuchEintrag(QStringLiteral("Central Station 2 : ") + Url + QStringLiteral(" nicht geladen : ") + Fehler, 1);
   const QString Name = FLaufendeNamen.take(Datei);
+  if (Ergebnis && Name == QLatin1String("magnetartikel.cs2")) MagnetartikelEinlesen();
   emit DatenVonCS2Geladen(Name, Ergebnis);
   LokdatenAuslocomotive();
 }
@@ -794,9 +784,31 @@ void TProtokolCS2Form::LokdatenAuslocomotive() {
   const QString Datei = LokalerPfad(QStringLiteral("lokomotive.cs2"));
   URLLabel->setText(Datei);
   QByteArray Bytes;
-  if (!IstEinfacherPfadteil(Station.CS2ProjektName) || !QFileInfo(Datei).isFile() || !DateiLesen(Datei, Bytes)) {
+  if (!IstEinfacherPfadteil(Station.CS2ProjektName) || !QFileInfo(Datei).isFile()) {
     URLLabel->setText(QStringLiteral("Existiert nicht"));
     return;
   }
-  for (const QString &Z : Cs2KonfigurationsZeilen(Bytes)) LokLadenMemo->appendPlainText(Z);
+  if (QFileInfo(Datei).size() > TCs2Konfiguration::MaxBytes) {
+    // Not a station's file: showing it would hold the thread the link is served by.
+    LogBuchEintrag(QStringLiteral("Central Station 2 : ") + Datei +
+                       QStringLiteral(" nicht gezeigt, größer als %1 Bytes").arg(TCs2Konfiguration::MaxBytes),
+                   1);
+    return;
+  }
+  if (!DateiLesen(Datei, Bytes)) {
+    URLLabel->setText(QStringLiteral("Existiert nicht"));
+    return;
+  }
+  // In one step: line by line a large file would hold the thread the link is served by.
+  const QStringList Zeilen = Cs2KonfigurationsZeilen(Bytes);
+  if (!Zeilen.isEmpty()) LokLadenMemo->appendPlainText(Zeilen.join(QLatin1Char('\n')));
+}
+
+void TProtokolCS2Form::MagnetartikelEinlesen() {
+  QByteArray Bytes;
+  const QString Datei = LokalerPfad(QStringLiteral("magnetartikel.cs2"));
+  if (!IstEinfacherPfadteil(Station.CS2ProjektName) || !QFileInfo(Datei).isFile() ||
+      QFileInfo(Datei).size() > TCs2Konfiguration::MaxBytes || !DateiLesen(Datei, Bytes))
+    Bytes.clear();
+  Station.ZubehoerTypenSetzen(Cs2Dekodertypen(Bytes));
 }

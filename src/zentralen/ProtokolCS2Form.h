@@ -1,7 +1,7 @@
 #pragma once
 // The interface window of the Märklin Central Station 2 (interface number 4): the view and bus
-// adapter of the station kernel (TCs2Station). Its bus handlers call the kernel; the kernel reports
-// through TCs2StationsZiel what the window shows and broadcasts. Pages: "Interface" (settings, the
+// adapter of the station kernel (TCs2Station). Its bus handlers call the kernel; the kernel
+// broadcasts its reports itself and tells the window through TCs2StationsZiel what to show. Pages: "Interface" (settings, the
 // link's messages, the course of events, the station's name and versions, connect), "Loks" (driving
 // tests, the station list, the configuration download and its display), "Magnetartikel" (an
 // accessory test), "Rückmelde-kontakte" (a radio button per feedback contact, built by the log-on
@@ -70,6 +70,9 @@ public:
   // project folder that does not exist.
   bool DatenVonCS2Laden(const QString &Name);
   void LokdatenAuslocomotive();
+  // The decoder types of the project's stored magnetartikel.cs2 for the accessory frames (none
+  // without the file: every accessory in the DCC range).
+  void MagnetartikelEinlesen();
   QString LokalerPfad(const QString &Name) const;
 
   // ---- controls the link writes
@@ -145,20 +148,8 @@ public:
   void InfoLeeren() override;
   void CentraleUnbekannt() override;
   void KontaktSeiteBauen(int Module) override;
-  void StationVerbunden(const QString &Adresse) override;
-  void StationGetrennt() override;
-  void VerbindenFehlgeschlagen() override;
-  void SocketFehlerGemeldet() override;
-  void PowerAusVorTrennen() override;
-  void LokDatenEnde1() override;
-  void LokDatenEnde2() override;
-  void S88AbfrageRundruf() override;
-  void PowerGemeldet(bool An) override;
-  void LokSpeedGemeldet(int Adresse, int Speed) override;
-  void LokDirGemeldet(int Adresse, int Richtung) override;
-  void LokFunkGemeldet(int Adresse, qint32 LParam) override;
-  void MagnetGemeldet(int Nummer, int Stellung) override;
-  void S88Gemeldet(int Kontakt, int Zustand) override;
+  void VerbundenZeigen(const QString &Adresse) override;
+  void GetrenntZeigen() override;
   void GeraetGemeldet(const TCs2Geraet &G) override;
   void FrameGebaut(const CS2Frame &F) override;
 

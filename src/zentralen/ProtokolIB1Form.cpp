@@ -7,6 +7,7 @@
 #include "fahrzeuge/ZugDatei.h"
 #include "gleisbild/GleisKontaktListe.h"
 #include "haltestellen/HaltestellenDienst.h"
+#include "plattform/Klartext.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Hilfe.h"
 #include "plattform/SeriellePorts.h"
@@ -106,15 +107,15 @@ TProtokolIB1Form::TProtokolIB1Form() : TFenster("ProtokolIB1Form", QString::from
   connect(SchliessenBtn, &QToolButton::clicked, this, [this] { SchliessenBtnClick(); });
   MenuPanel->addWidget(SpeedBHilfe);
   MenuPanel->addWidget(SchliessenBtn);
-  auto *Kopf = new QLabel(this);
+  auto *Kopf = KlartextLabel(this);
   Kopf->setPixmap(KopfBild());
   MenuPanel->addWidget(Kopf);
   GroupBoxPower = new QGroupBox(QStringLiteral("Power"), this);
   GroupBoxPower->setObjectName(QStringLiteral("GroupBoxPower"));
   GroupBoxPower->setAutoFillBackground(true);
   auto *PowerZeile = new QHBoxLayout(GroupBoxPower);
-  PowerOn = new QLabel(QStringLiteral("Go"), GroupBoxPower);
-  PowerOff = new QLabel(QStringLiteral("Stop"), GroupBoxPower);
+  PowerOn = KlartextLabel(QStringLiteral("Go"), GroupBoxPower);
+  PowerOff = KlartextLabel(QStringLiteral("Stop"), GroupBoxPower);
   for (QLabel *L : {PowerOn, PowerOff}) {
     L->setObjectName(L == PowerOn ? QStringLiteral("PowerOn") : QStringLiteral("PowerOff"));
     L->setAlignment(Qt::AlignCenter);
@@ -146,8 +147,8 @@ TProtokolIB1Form::TProtokolIB1Form() : TFenster("ProtokolIB1Form", QString::from
   QLabel **Werte[6] = {&LabelPort, &LabelBaudrate, &LabelDatabits, &LabelStopbits, &LabelParity, &LabelFlowControl};
   const char *WertNamen[6] = {"LabelPort", "LabelBaudrate", "LabelDatabits", "LabelStopbits", "LabelParity", "LabelFlowControl"};
   for (int i = 0; i < 6; ++i) {
-    Raster->addWidget(new QLabel(Namen[i], GroupBoxSettings), i, 0);
-    *Werte[i] = new QLabel(GroupBoxSettings);
+    Raster->addWidget(KlartextLabel(Namen[i], GroupBoxSettings), i, 0);
+    *Werte[i] = KlartextLabel(GroupBoxSettings);
     (*Werte[i])->setObjectName(QLatin1String(WertNamen[i]));
     if (i >= 1)
       (*Werte[i])->setToolTip(QString::fromUtf8("Kann hier nicht geändert werden da IB nur mit dieser Einstellung funktioniert"));
@@ -175,7 +176,7 @@ TProtokolIB1Form::TProtokolIB1Form() : TFenster("ProtokolIB1Form", QString::from
   Knoepfe->addWidget(SpeichernButton);
   Knoepfe->addWidget(ZuruckSetzenButton);
   Links->addLayout(Knoepfe);
-  KeinComPortLabel = new QLabel(QStringLiteral("Kein COM Port gefunden in diesen PC"), TabSheetInterface);
+  KeinComPortLabel = KlartextLabel(QStringLiteral("Kein COM Port gefunden in diesen PC"), TabSheetInterface);
   KeinComPortLabel->setObjectName(QStringLiteral("KeinComPortLabel"));
   KeinComPortLabel->setStyleSheet(QStringLiteral("color: red"));
   KeinComPortLabel->hide();
@@ -199,7 +200,7 @@ TProtokolIB1Form::TProtokolIB1Form() : TFenster("ProtokolIB1Form", QString::from
   auto *Versionen = new QVBoxLayout(IBInfoPanel);
   QLabel **Labels[6] = {&SPU, &KPU, &PPU, &LIPU, &DNC, &Serial};
   for (int i = 0; i < 6; ++i) {
-    *Labels[i] = new QLabel(Station.VersionTexte[size_t(i)], IBInfoPanel);
+    *Labels[i] = KlartextLabel(Station.VersionTexte[size_t(i)], IBInfoPanel);
     (*Labels[i])->setObjectName(Station.VersionTexte[size_t(i)]);
     (*Labels[i])->setMinimumWidth(120);
     Versionen->addWidget(*Labels[i]);
@@ -217,7 +218,7 @@ TProtokolIB1Form::TProtokolIB1Form() : TFenster("ProtokolIB1Form", QString::from
   const QString Anfang[4] = {QStringLiteral("Kalvatron System"), QStringLiteral("Connecting..."),
                              QStringLiteral("IB Serial - ??????????"), QStringLiteral("Power - Off")};
   for (int i = 0; i < 4; ++i) {
-    IB1StatusBar[size_t(i)] = new QLabel(Anfang[i], this);
+    IB1StatusBar[size_t(i)] = KlartextLabel(Anfang[i], this);
     IB1StatusBar[size_t(i)]->setFrameShape(QFrame::StyledPanel);
     IB1StatusBar[size_t(i)]->setFrameShadow(QFrame::Sunken);
     Status->addWidget(IB1StatusBar[size_t(i)], i == 3 ? 0 : 1);
@@ -248,10 +249,10 @@ QWidget *TProtokolIB1Form::LokSeiteMachen() {
   auto *Seite = new QWidget(PageControl1);
   Seite->setObjectName(QStringLiteral("TabSheetLoks"));
   auto *Raster = new QGridLayout(Seite);
-  Raster->addWidget(new QLabel(QStringLiteral("Adresse"), Seite), 0, 0);
+  Raster->addWidget(KlartextLabel(QStringLiteral("Adresse"), Seite), 0, 0);
   AdresseEdit = ZiffernEdit(QStringLiteral("AdresseEdit"), QStringLiteral("3"), Seite);
   Raster->addWidget(AdresseEdit, 0, 1);
-  Raster->addWidget(new QLabel(QStringLiteral("Speed"), Seite), 1, 0);
+  Raster->addWidget(KlartextLabel(QStringLiteral("Speed"), Seite), 1, 0);
   SpeedEdit = ZiffernEdit(QStringLiteral("SpeedEdit"), QStringLiteral("120"), Seite);
   Raster->addWidget(SpeedEdit, 1, 1);
   SpeedButton = new QPushButton(QStringLiteral("Speed"), Seite);
@@ -275,13 +276,13 @@ QWidget *TProtokolIB1Form::LokSeiteMachen() {
   Richtung->addWidget(LinksSpeedButton);
   Richtung->addWidget(UmkehrSpeedButton);
   Richtung->addWidget(RechtsSpeedButton);
-  RichtungLabel = new QLabel(QStringLiteral("<--"), Seite);
+  RichtungLabel = KlartextLabel(QStringLiteral("<--"), Seite);
   RichtungLabel->setObjectName(QStringLiteral("RichtungLabel"));
   Richtung->addWidget(RichtungLabel);
   Raster->addLayout(Richtung, 2, 0, 1, 4);
   LichtPanel = KlickPanel(QStringLiteral("LichtPanel"), QString(), Seite);
   Raster->addWidget(LichtPanel, 3, 0);
-  Raster->addWidget(new QLabel(QStringLiteral("F0 Licht"), Seite), 3, 1);
+  Raster->addWidget(KlartextLabel(QStringLiteral("F0 Licht"), Seite), 3, 1);
   auto *Funktionen = new QGridLayout;
   for (int i = 0; i < 16; ++i) {
     FunktionPanels[size_t(i)] = KlickPanel(QStringLiteral("Panel%1").arg(i + 1), QStringLiteral("F%1").arg(i + 1), Seite);
@@ -297,7 +298,7 @@ QWidget *TProtokolIB1Form::MagnetSeiteMachen() {
   auto *Seite = new QWidget(PageControl1);
   Seite->setObjectName(QStringLiteral("TabSheetMagnetArt"));
   auto *Raster = new QGridLayout(Seite);
-  Raster->addWidget(new QLabel(QStringLiteral("Adresse"), Seite), 0, 0);
+  Raster->addWidget(KlartextLabel(QStringLiteral("Adresse"), Seite), 0, 0);
   MagnetArtAdresseEdit = ZiffernEdit(QStringLiteral("MagnetArtAdresseEdit"), QStringLiteral("10"), Seite);
   Raster->addWidget(MagnetArtAdresseEdit, 0, 1);
   MagnetArtPanel = KlickPanel(QStringLiteral("MagnetArtPanel"), QString(), Seite);
@@ -314,7 +315,7 @@ QWidget *TProtokolIB1Form::RMSeiteMachen() {
   Seite->setObjectName(QStringLiteral("TabSheetRMKontakte"));
   Seite->setMinimumSize(25 * 16 + 40, 50 * 6 + 10);
   for (int n = 1; n <= 6; ++n) {
-    auto *L = new QLabel(QStringLiteral("Modul %1 / Kontakt %2   -    %3").arg(n).arg(16 * n - 15).arg(16 * n), Seite);
+    auto *L = KlartextLabel(QStringLiteral("Modul %1 / Kontakt %2   -    %3").arg(n).arg(16 * n - 15).arg(16 * n), Seite);
     L->setObjectName(QStringLiteral("NeuLabel%1").arg(n));
     L->setGeometry(35, 50 * n - 49, 400, 10);
     QFont F = L->font();
@@ -344,7 +345,7 @@ QWidget *TProtokolIB1Form::TestSeiteMachen() {
   KontaktNrBtn = new QPushButton(QStringLiteral("Send"), Seite);
   KontaktNrBtn->setObjectName(QStringLiteral("KontaktNrBtn"));
   connect(KontaktNrBtn, &QPushButton::clicked, this, [this] { KontaktNrBtnClick(); });
-  Raster->addWidget(new QLabel(QStringLiteral("SendMessage(KalvatronForm.Handle, WM_BESETZT, 1,KontaktNr )"), Seite), 0, 0, 1, 3);
+  Raster->addWidget(KlartextLabel(QStringLiteral("SendMessage(KalvatronForm.Handle, WM_BESETZT, 1,KontaktNr )"), Seite), 0, 0, 1, 3);
   Raster->addWidget(KontaktNrEdit, 1, 0);
   Raster->addWidget(KontaktNrBesetztCheckbox, 1, 1);
   Raster->addWidget(KontaktNrBtn, 1, 2);
@@ -355,7 +356,7 @@ QWidget *TProtokolIB1Form::TestSeiteMachen() {
   MagnetArtBtn = new QPushButton(QStringLiteral("Send"), Seite);
   MagnetArtBtn->setObjectName(QStringLiteral("MagnetArtBtn"));
   connect(MagnetArtBtn, &QPushButton::clicked, this, [this] { MagnetArtBtnClick(); });
-  Raster->addWidget(new QLabel(QStringLiteral("If XTrnt(MagnetArtNr,GRUN) then Begin End"), Seite), 2, 0, 1, 3);
+  Raster->addWidget(KlartextLabel(QStringLiteral("If XTrnt(MagnetArtNr,GRUN) then Begin End"), Seite), 2, 0, 1, 3);
   Raster->addWidget(MagnetArtEdit, 3, 0);
   Raster->addWidget(MagnetArtBesetztCheckbox, 3, 1);
   Raster->addWidget(MagnetArtBtn, 3, 2);
@@ -373,7 +374,7 @@ QLineEdit *TProtokolIB1Form::ZiffernEdit(const QString &Name, const QString &Tex
 }
 
 QLabel *TProtokolIB1Form::KlickPanel(const QString &Name, const QString &Text, QWidget *Eltern) {
-  auto *P = new QLabel(Text, Eltern);
+  auto *P = KlartextLabel(Text, Eltern);
   P->setObjectName(Name);
   P->setAlignment(Qt::AlignCenter);
   P->setMinimumSize(36, 24);

@@ -9,11 +9,10 @@
 #include "plattform/Klang.h"
 #include "plattform/Pfade.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -125,6 +124,9 @@ TEST_F(SoundTest, TestSpieltDenTestsoundStattDerDatei) {
   // service only decodes it), and it is no WAV file for WaveDauer.
   TKlangDienst echt;
   EXPECT_TRUE(echt.Abspielen(4, Ordner.filePath("Data/Testsound.mp3"), TLautsprecherPaar::Vorne, 1, 0));
+  const TKlangDekodiert mp3 = KlangDekodieren(Ordner.filePath("Data/Testsound.mp3"), 44100);
+  EXPECT_EQ(mp3.Fehler, TKlangFehler::Keiner);
+  EXPECT_FALSE(mp3.Stereo.empty());
   EXPECT_FALSE(echt.Abspielen(4, Datei + ".fehlt", TLautsprecherPaar::Vorne, 1, 0));
   qint32 ms = 0;
   QString fehler;
@@ -215,9 +217,8 @@ protected:
   std::vector<double> EnergieNachKanal(int Ausgabe, int Slot) {
     SoundAbspielen(Ton, Ausgabe);
     EXPECT_TRUE(KlangDienst().Spielt(Slot));
-    const QDeadlineTimer frist(5000);
-    while (KlangDienst().Spielt(Slot) && !frist.hasExpired()) QThread::msleep(10);
-    EXPECT_FALSE(KlangDienst().Spielt(Slot)) << "the tone did not finish in time";
+    // The tone is decoded by a worker and reaches the slot through the event loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !KlangDienst().Spielt(Slot); }, 5000)) << "the tone did not finish in time";
     SoundBeenden();
     QFile f(Roh);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));

@@ -13,10 +13,14 @@
 #include "core/SystemDatei.h"
 #include "fahrzeuge/FahrzeugDaten.h"
 #include "fahrzeuge/FahrzeugDatenbank.h"
+#include "fahrzeuge/HomepageSeite.h"
 #include "fahrzeuge/ZugDateiFormat.h"
 #include "gleisbild/CarSystemDatei.h"
 #include "gleisbild/GleisKontaktListe.h"
 #include "ablauf/AblaufSteuerungDatei.h"
+#include "ablauf/FahrplanDaten.h"
+#include "rahmen/Fenster.h"
+#include "rahmen/InfoForm.h"
 #include "rahmen/Start.h"
 #include "gleisbild/GleisplanDatei.h"
 #include "gleisbild/GleisplanFormat.h"
@@ -24,11 +28,15 @@
 #include "haltestellen/HaltestellenFormat.h"
 #include "plattform/BaumStrom.h"
 #include "plattform/Dialoge.h"
+#include "plattform/Klang.h"
 #include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
 #include "plattform/Zahlen.h"
 #include "plattform/Zeitbasis.h"
+#include "zentralen/ProtokolCS1Form.h"
 #include "zentralen/ProtokolCS2Form.h"
+#include "zentralen/ProtokolEC1Form.h"
+#include "zentralen/ProtokolEC2Form.h"
 #include "zentralen/cs2/Cs2Frame.h"
 #include "zentralen/cs2/Cs2Konfiguration.h"
 #include "zentralen/StationsEinstellungen.h"
@@ -39,7 +47,13 @@
 #include "zentralen/ecos/EcosZeilen.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTextDocument>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QPlainTextEdit>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -552,7 +566,7 @@ void Cs2Konfig(const QByteArray &b) {
   for (const QString &z : zeilen)
     for (const QChar c : z)
       if (c == QLatin1Char('\r') || c.unicode() == 0x2028 || c.unicode() == 0x2029 || c.unicode() == 0x0B ||
-          c.unicode() == 0x0C || c.unicode() == 0)
+          c.unicode() == 0x0C || c.unicode() == 0 || c.unicode() == 0xA0) // the memo gives U+00A0 back as a blank
         schlicht = false;
   if (schlicht && w.LokLadenMemo->toPlainText() != (QStringList{QStringLiteral("vorher")} + zeilen).join('\n'))
     FuzzBefund("the memo does not hold the file's lines");
@@ -577,14 +591,19 @@ void Cs2Konfig(const QByteArray &b) {
 
 void Cs2Frames(const QByteArray &b) {
   // The station's byte stream, cut into reads of the first byte's length (0: one read): the same
-  // frames as from one read, every rest shorter than a frame, every report in its range.
+  // frames as from one read, every byte a frame's, dropped or waiting, less than two frames
+  // waiting, every frame one the bus can carry, every report in its range.
   if (b.isEmpty()) return;
   const int stueck = quint8(b[0]);
   const QByteArray strom = b.mid(1);
   TCs2Sammler ganz;
   const std::vector<CS2Frame> soll = ganz.Anhaengen(strom);
-  if (int(soll.size()) != strom.size() / CS2FrameLaenge || ganz.Rest() != strom.size() % CS2FrameLaenge)
+  if (qint64(soll.size()) * CS2FrameLaenge + ganz.Verworfen() + ganz.Rest() != strom.size())
     FuzzBefund("assembler lost or invented bytes");
+  if (ganz.Rest() >= 2 * CS2FrameLaenge || (ganz.ImTakt() && ganz.Rest() >= CS2FrameLaenge))
+    FuzzBefund("assembler keeps a frame it could give");
+  for (const CS2Frame &f : soll)
+    if (!Cs2FrameMoeglich(f.data())) FuzzBefund("assembler gave a frame that cannot be one");
   TCs2StillesZiel ziel;
   TCs2Station station(ziel);
   TCs2Sammler geteilt;
@@ -593,7 +612,7 @@ void Cs2Frames(const QByteArray &b) {
     const QByteArray teil = strom.mid(i, stueck ? stueck : strom.size());
     for (const CS2Frame &f : geteilt.Anhaengen(teil)) ist.push_back(f);
     station.Empfangen(teil);
-    if (station.Rest() >= CS2FrameLaenge) FuzzBefund("kernel keeps a whole frame unread");
+    if (station.Rest() >= 2 * CS2FrameLaenge) FuzzBefund("kernel keeps two whole frames unread");
   }
   if (ist != soll) FuzzBefund("reads cut differently gave other frames");
   for (const CS2Frame &f : soll) {
@@ -614,6 +633,61 @@ void Cs2Frames(const QByteArray &b) {
       break;
     default: break;
     }
+  }
+}
+
+// A configuration download whose HTTP answer is the input, from a server on this machine: it ends
+// once, within its deadline; a stored file is one the station could have written, never larger than
+// the cap, and any other end leaves the file that was there.
+void Cs2Http(const QByteArray &b) {
+  static QTcpServer *server = nullptr;
+  static QByteArray antwort;
+  if (!server) {
+    server = new QTcpServer;
+    if (!server->listen(QHostAddress::LocalHost, 0)) FuzzBefund("no port for the HTTP server");
+    QObject::connect(server, &QTcpServer::newConnection, [] {
+      while (QTcpSocket *s = server->nextPendingConnection()) {
+        QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
+          s->setProperty("kopf", s->property("kopf").toByteArray() + s->readAll());
+          if (!s->property("kopf").toByteArray().contains("\r\n\r\n") || s->property("fertig").toBool()) return;
+          s->setProperty("fertig", true);
+          s->write(antwort);
+          s->disconnectFromHost();
+        });
+      }
+    });
+  }
+  antwort = b;
+  const QString datei = Pfad("Projekte/" + Projekt + "/lokomotive.cs2");
+  const QByteArray vorher = "[lokomotive]\nlokomotive\n .name=vorher\n";
+  Schreiben(datei, vorher);
+  // One downloader for every input (its network manager is dear to make).
+  static TCs2Konfiguration k;
+  static int enden = 0, ergebnis = -1;
+  static const bool verbunden = [] {
+    QObject::connect(&k, &TCs2Konfiguration::Fertig, [](int e, auto &&...) { ++enden, ergebnis = e; });
+    return true;
+  }();
+  (void)verbunden;
+  enden = 0;
+  ergebnis = -1;
+  k.Laden(QStringLiteral("127.0.0.1"), QStringLiteral("lokomotive.cs2"), datei, server->serverPort(), 2000, 3000);
+  QElapsedTimer uhr;
+  uhr.start();
+  while (enden == 0 && uhr.elapsed() < 8000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    TZeitBasis::Instanz().Vorruecken(5);
+  }
+  QCoreApplication::processEvents();
+  if (enden != 1) FuzzBefund("the download did not end exactly once");
+  const QByteArray jetzt = Lesen(datei);
+  if (ergebnis == 1) {
+    if (!Cs2DateiForm(QStringLiteral("lokomotive.cs2"), jetzt)) FuzzBefund("a stored file without the file's shape");
+    if (jetzt.size() > TCs2Konfiguration::MaxBytes || jetzt.size() > b.size()) FuzzBefund("stored more than was sent");
+    if (!b.startsWith("HTTP/")) FuzzBefund("stored an answer that is no HTTP answer");
+  } else if (jetzt != vorher) {
+    FuzzBefund("a failed download changed the stored file");
   }
 }
 
@@ -675,6 +749,163 @@ void EcosAntworten(const QByteArray &b) {
   }
 }
 
+
+// ---- plattform: a sound file, decoded and resampled as the sound device does it
+void Klang(const QByteArray &b) {
+  // The rate it is resampled to comes from the length, so that the resampler runs up and down.
+  static const int Raten[] = {44100, 48000, 22050, 8000, 96000};
+  const int ziel = Raten[size_t(b.size()) % std::size(Raten)];
+  const TKlangDekodiert r = KlangDekodierenAusBytes(b, ziel);
+  if (r.Fehler != TKlangFehler::Keiner) {
+    if (!r.Stereo.empty()) FuzzBefund("a refused sound keeps samples");
+    if (r.Fehler == TKlangFehler::Rate && r.Rate >= KlangRateMin && r.Rate <= KlangRateMax)
+      FuzzBefund("a rate inside the bounds was refused");
+    if (KlangFehlerText(QStringLiteral("x.wav"), r).isEmpty()) FuzzBefund("a refused sound has no log-book line");
+    return;
+  }
+  if (r.Rate < KlangRateMin || r.Rate > KlangRateMax) FuzzBefund("a rate outside the bounds was decoded");
+  if (r.Stereo.size() % 2 != 0) FuzzBefund("a sound of half a frame");
+  // At most ten minutes at the target rate (and one frame for the rounding).
+  if (r.Stereo.size() / 2 > size_t(KlangSekundenMax) * size_t(ziel) + 1) FuzzBefund("a sound longer than the bound");
+}
+
+// ---- fahrzeuge: Data/Homepage.ini, the page writer and the price list
+void Homepage(const QByteArray &b) {
+  // The bytes as the settings file, and their lines as the texts of three records of one page.
+  Grundzustand();
+  const QString ini = Pfad("Data/Homepage.ini");
+  Schreiben(ini, b);
+  const THomepageEinstellungen e = HomepageEinstellungenLesen(ini);
+  if (Lesen(ini) != b) FuzzBefund("reading the homepage settings changed the file");
+  for (const QString &w : {e.HomepageOrdner, e.AuktionSeite, e.AuktionTitel, e.WebsucheSeite, e.Datenbank[0].Titel})
+    if (w != w.trimmed()) FuzzBefund("a homepage setting keeps its blanks");
+  const QStringList z = Win1252Zeilen(b);
+  const auto feld = [&](int i) { return z.isEmpty() ? QString() : z[i % z.size()]; };
+  std::vector<TFahrzeugDaten> daten(3);
+  QList<const TFahrzeugDaten *> baum;
+  const int kategorie = int(size_t(b.size()) % (AnzahlHomepageKategorien - 1));
+  for (int i = 0; i < 3; ++i) {
+    TFahrzeugDaten &d = daten[size_t(i)];
+    d.LokName = feld(7 * i);
+    d.HtmlDatei = HomepageListText(kategorie);
+    d.HtmlPrioritat = quint8(1 + i);
+    d.HtmlHersteller = feld(1); // one manufacturer: one table, whatever the texts
+    // An info text of several lines: the joined lines and what lies between them.
+    d.HtmlInfo = feld(7 * i + 2) + QLatin1Char('\n') + feld(7 * i + 3) + QStringLiteral("\r\n");
+    d.BildGross = feld(7 * i + 4);
+    d.DatenbankLink1 = feld(7 * i + 5);
+    d.DatenbankLink2 = feld(7 * i + 6);
+    d.Preis = i;
+    baum << &d;
+  }
+  const QStringList seite = HomepageSeitenZeilen(baum, kategorie, e);
+  if (seite.isEmpty()) FuzzBefund("an empty page");
+  // What the records bring is escaped: it adds no tag and no quote to the page. The page written
+  // from the same records with every other character than a blank made an "x" has as many.
+  std::vector<TFahrzeugDaten> schlicht = daten;
+  QList<const TFahrzeugDaten *> baumSchlicht;
+  for (TFahrzeugDaten &d : schlicht) {
+    for (QString *t : {&d.LokName, &d.HtmlHersteller, &d.HtmlInfo, &d.BildGross})
+      for (QChar &c : *t)
+        if (!c.isSpace()) c = QLatin1Char('x');
+    baumSchlicht << &d;
+  }
+  const auto zaehlen = [](const QStringList &l, QChar c) {
+    qsizetype n = 0;
+    for (const QString &t : l) n += t.count(c);
+    return n;
+  };
+  const QStringList seiteSchlicht = HomepageSeitenZeilen(baumSchlicht, kategorie, e);
+  for (const QChar c : {QLatin1Char('<'), QLatin1Char('>'), QLatin1Char('"')})
+    if (zaehlen(seite, c) != zaehlen(seiteSchlicht, c)) FuzzBefund("a record's text added markup to the page");
+  // The price list: the date, then one line per article, whatever its info text holds.
+  const QStringList preise = HomepagePreislistenZeilen(baum, kategorie, QStringLiteral("01.01.27"));
+  TTextSchreiber w;
+  for (const QString &t : preise) w.WriteLn(t);
+  if (Win1252Zeilen(w.Bytes()).size() != 1 + baum.size()) FuzzBefund("an article of the price list spans more lines");
+}
+
+// ---- ablauf: a timetable record
+void Fahrplan(const QByteArray &b) {
+  TFahrplanData d;
+  QString fehler;
+  if (!FahrplanDatenLesen(b, d, &fehler)) {
+    if (fehler.isEmpty()) FuzzBefund("a timetable record that does not read gives no reason");
+    return;
+  }
+  // What was read is written and read again to the same record and the same bytes.
+  const QByteArray geschrieben = FahrplanDatenSchreiben(d);
+  TFahrplanData wieder;
+  if (!FahrplanDatenLesen(geschrieben, wieder)) FuzzBefund("a written timetable record does not read");
+  if (FahrplanDatenSchreiben(wieder) != geschrieben) FuzzBefund("a timetable record changes when written and read");
+}
+
+// ---- rahmen: the project list (the first three lines of every settings file)
+void ProjektListe(const QByteArray &b) {
+  ProgrammAnlegen();
+  if (!InfoForm) FuzzBefund("no start window");
+  const QString ordner = QStringLiteral("Liste");
+  Schreiben(Pfad("Projekte/" + ordner + "/" + ordner + ".pro"), b);
+  // The project management button reads the list (as long as no project is open).
+  if (ProjektAktiv) FuzzBefund("a project is open in the fuzz program");
+  InfoForm->ProjektVerwaltenSpeedBtnClick();
+  int zeile = -1;
+  for (int z = 1; z <= InfoForm->ProjektAnzahl(); ++z)
+    if (InfoForm->ProjektOrdner(z) == ordner) zeile = z;
+  if (zeile < 0) FuzzBefund("a project with a settings file is missing from the list");
+  const QStringList z = Win1252Zeilen(b);
+  const QString name = z.size() > 1 ? z[1] : QString();
+  if (InfoForm->ZellenText(zeile, 0) != name) FuzzBefund("the list does not show line 2 as the name");
+  // Selecting it puts the name into the labels of the list, as plain text.
+  InfoForm->ProjektVerwaltenStringGridSelectCell(zeile);
+  for (QLabel *l : InfoForm->findChildren<QLabel *>()) {
+    if (l->textFormat() != Qt::PlainText && Qt::mightBeRichText(l->text()))
+      FuzzBefund(qPrintable("a label of the start window shows a project's name as markup: " + l->objectName()));
+  }
+}
+
+// ---- zentralen: the interface windows' handling of the stations' reports
+void LabelsPruefen(QWidget *Fenster) {
+  for (QLabel *l : Fenster->findChildren<QLabel *>()) {
+    if (l->textFormat() != Qt::PlainText && Qt::mightBeRichText(l->text()))
+      FuzzBefund(qPrintable("a label of an interface window shows a station's text as markup: " + l->objectName()));
+  }
+}
+
+void StationsMeldungen(const QByteArray &b) {
+  // The first byte chooses the window: the three ECoS-family windows get the rest as reply lines,
+  // the Central Station 2 window as the bytes of its TCP stream. The windows themselves are the
+  // kernels' targets here, so what a report shows is shown.
+  ProgrammAnlegen();
+  if (b.isEmpty()) return;
+  const int art = quint8(b[0]) % 4;
+  const QByteArray rest = b.mid(1);
+  if (art == 3) {
+    if (!ProtokolCS2Form) FuzzBefund("no Central Station 2 window");
+    ProtokolCS2Form->Station.Empfangen(rest);
+    LabelsPruefen(ProtokolCS2Form);
+    return;
+  }
+  TEcosFenster *f = art == 0 ? static_cast<TEcosFenster *>(ProtokolCS1Form)
+                    : art == 1 ? static_cast<TEcosFenster *>(ProtokolEC1Form)
+                               : static_cast<TEcosFenster *>(ProtokolEC2Form);
+  if (!f) FuzzBefund("no ECoS-family window");
+  static qint64 uhr = 0;
+  f->Station.Parser.UhrSetzen([] { return uhr; });
+  TEcosZeilenSammler s;
+  const QStringList zeilen = s.Hinzufuegen(rest + '\n');
+  f->Station.Parser.StationsZeilen(zeilen);
+  const int grenze = 4 * int(zeilen.size()) + 16;
+  int schritte = 0;
+  while (f->Station.Parser.AnzahlZeilen() > 0) {
+    if (++schritte > grenze) FuzzBefund("the window's parser makes no progress");
+    const int vorher = f->Station.Parser.AnzahlZeilen();
+    f->Station.Parser.MeldungenAuswerten();
+    if (f->Station.Parser.AnzahlZeilen() >= vorher) uhr += TEcosParser::HalteZeitMs + 1;
+  }
+  LabelsPruefen(f);
+}
+
 struct TZiel {
   const char *Name;
   void (*Lauf)(const QByteArray &);
@@ -704,6 +935,12 @@ const TZiel Ziele[] = {
     {"cs2frames", Cs2Frames},
     {"p50x", P50xAntworten},
     {"cs2konfig", Cs2Konfig},
+    {"cs2http", Cs2Http},
+    {"klang", Klang},
+    {"homepage", Homepage},
+    {"fahrplan", Fahrplan},
+    {"projektliste", ProjektListe},
+    {"stationsmeldungen", StationsMeldungen},
 };
 
 } // namespace

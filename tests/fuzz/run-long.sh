@@ -47,7 +47,9 @@ lauf() {
   log="$AUS/befunde/$z/log.txt"
   touch "$AUS/befunde/$z/.start"
   start=$(date +%s)
-  "$AUS/fuzz_$z" -runs="$LAEUFE" -max_len=8192 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  local LAENGE
+  LAENGE=$(sed -n "s/^set(KALVATRON_FUZZ_LAENGE_$z \([0-9]*\))$/\1/p" tests/fuzz/CMakeLists.txt)
+  "$AUS/fuzz_$z" -runs="$LAEUFE" -max_len="${LAENGE:-8192}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$AUS/befunde/$z/" "$AUS/korpus/$z" "tests/fuzz/korpus/$z" >"$log" 2>&1 || status=$?
   ende=$(date +%s)
   local runs cov ft befunde

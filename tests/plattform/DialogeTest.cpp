@@ -39,7 +39,7 @@ struct TGesehen {
 
 // Waits (bounded) for the next modal box, notes what it belongs to, then lets Antworten close it.
 void NaechsteBoxAnsehen(TGesehen &G, std::function<void(QWidget *)> Antworten) {
-  auto *Uhr = new QTimer;
+  auto *Uhr = new QTimer(qApp); // freed with the application if a test ends before it stops
   Uhr->setInterval(5);
   auto Versuche = std::make_shared<int>(0);
   QObject::connect(Uhr, &QTimer::timeout, [&G, Uhr, Versuche, Antworten] {
@@ -186,7 +186,7 @@ struct TBoxAntwort {
 
 void BoxBeantworten(std::shared_ptr<TBoxAntwort> A, std::function<void(QDialog *)> Ansehen,
                     std::function<void(QDialog *)> Schliessen) {
-  auto *Uhr = new QTimer;
+  auto *Uhr = new QTimer(qApp); // freed with the application if a test ends before it stops
   Uhr->setInterval(10);
   auto Versuche = std::make_shared<int>(0);
   auto Box = std::make_shared<QPointer<QDialog>>();
@@ -441,7 +441,7 @@ public:
 
 // Bounded wait for a modal box of class T; then Tun runs on it.
 template <class T> void NaechsteBoxVom(std::function<void(T *)> Tun) {
-  auto *Uhr = new QTimer;
+  auto *Uhr = new QTimer(qApp); // freed with the application if a test ends before it stops
   Uhr->setInterval(5);
   auto Versuche = std::make_shared<int>(0);
   QObject::connect(Uhr, &QTimer::timeout, [Uhr, Versuche, Tun] {

@@ -466,11 +466,11 @@ bool Erzeugen(QString *Fehler) {
     *Fehler = QStringLiteral("Lokliste der Zentrale");
     return false;
   }
-  ProtokolEC2Form->EC2ProjektName = Projekt;
-  ProtokolEC2Form->LokListe = lokListe;
-  ProtokolEC2Form->Save_LokListe();
-  ProtokolEC2Form->MagnetArtListe = magListe;
-  ProtokolEC2Form->Save_MagnetArtListe();
+  ProtokolEC2Form->Station.EC2ProjektName = Projekt;
+  ProtokolEC2Form->Station.LokListe = lokListe;
+  ProtokolEC2Form->Station.Save_LokListe();
+  ProtokolEC2Form->Station.MagnetArtListe = magListe;
+  ProtokolEC2Form->Station.Save_MagnetArtListe();
 
   // Every file with its writer.
   if (!ProjektDateiSchreiben(ProjektEinstellungenPfad(Projekt))) *Fehler = QStringLiteral("ProjektDatei");

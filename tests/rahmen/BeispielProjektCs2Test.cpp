@@ -214,11 +214,11 @@ TEST(BeispielProjektCs2, FensterEinstellungenLadenTestseitenStatus) {
   W.AdressEdit->setText(QStringLiteral("3"));
   W.SpeedEdit->setText(QStringLiteral("40"));
   W.SpeedButton->click();
-  W.LinksSpeedButton->click();
+  W.LinksSpeedButton->click(); // "<--": backward
   QTest::mouseClick(W.LichtPanel, Qt::LeftButton);
   ASSERT_TRUE(BisMitCs2(&Fake, [&] { return Fake.Empfangen().size() >= 3; }, 3000));
   const int Protokoll = W.Station.CS2LokTabelle[3].Protocol;
-  EXPECT_EQ(Fake.Frames(), (QStringList{Cs2Hex(*Cs2SpeedFrame(3, Protokoll, 40)), Cs2Hex(*Cs2RichtungFrame(3, Protokoll, 1)),
+  EXPECT_EQ(Fake.Frames(), (QStringList{Cs2Hex(*Cs2SpeedFrame(3, Protokoll, 40)), Cs2Hex(*Cs2RichtungFrame(3, Protokoll, 0)),
                                         Cs2Hex(*Cs2FunktionFrame(3, Protokoll, 1))}));
   ASSERT_TRUE(BisMitCs2(&Fake, [&] { return W.LichtPanel->palette().color(QPalette::Window) == QColor(Qt::yellow); }, 3000));
   Bild(W.TabSheetLoks, QStringLiteral("2-loks.png"));

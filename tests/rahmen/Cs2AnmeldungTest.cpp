@@ -8,6 +8,7 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "gleisbild/GleisKontaktListe.h"
 #include "zentralen/ProtokolCS2Form.h"
 
 #include <QLabel>
@@ -50,9 +51,9 @@ struct Cs2Anmeldung : ::testing::Test {
   }
 };
 
-QStringList Abfragen() {
+QStringList Abfragen(int Anzahl) {
   QStringList L;
-  for (int k = 1; k <= 16; ++k) L << Cs2Hex(Cs2RueckmeldungAbfrage(k));
+  for (int k = 1; k <= Anzahl; ++k) L << Cs2Hex(Cs2RueckmeldungAbfrage(k));
   return L;
 }
 
@@ -61,13 +62,14 @@ QStringList Abfragen() {
 TEST_F(Cs2Anmeldung, AustauschMitDemHauptfensterKontakteUndPowerBeimStart) {
   Nachbarn.DatenbankLeer = false;
   Nachbarn.Loks = {{3, 1, 28, false}, {0, 2, 14, false}, {78, 2, 128, false}, {5, 1, 27, true}, {1000, 0, 14, false}};
-  Fake.Kontakte = {{2, 1}, {16, 1}};
+  // A train stands on contact 20, beyond the first 16, its device reporting occupied as 0xFF.
+  Fake.Kontakte = {{2, 1}, {16, 1}, {20, 0xFF}};
   NachrichtAnAlle(WM_POWERONSTART, 4, 1);
   ASSERT_TRUE(Verbinden());
-  ASSERT_TRUE(Bis([&] { return Fake.Empfangen().size() >= 17 && Fake.Ausstehend() == 0; }, 2000));
+  ASSERT_TRUE(Bis([&] { return Fake.Empfangen().size() >= 21 && Fake.Ausstehend() == 0; }, 2000));
 
-  // The 16 queries, then "go".
-  EXPECT_EQ(Text(Fake.Frames()), Text(Abfragen() << Cs2Hex(Cs2PowerFrame(true))));
+  // A query for every one of the project's 20 contacts, then "go".
+  EXPECT_EQ(Text(Fake.Frames()), Text(Abfragen(20) << Cs2Hex(Cs2PowerFrame(true))));
   // The exchange on the bus: the end marks answered, the contact count, the queries.
   // (The recorder, last on the bus, sees each broadcast after the ones it caused.)
   EXPECT_EQ(Bus.Nur({WM_VERBUNDEN, WM_LOK_DATEN_CHANGE_1, WM_LOK_DATEN_CHANGE_2, WM_S88_MAX, WM_S88_ABFRAGE}),
@@ -92,7 +94,11 @@ TEST_F(Cs2Anmeldung, AustauschMitDemHauptfensterKontakteUndPowerBeimStart) {
   EXPECT_EQ(W.StatusPanel[0]->text(), "Verbunden");
   EXPECT_EQ(W.StatusPanel[1]->text(), "IP 127.0.0.1");
   ASSERT_TRUE(Bis([&] { return Bus.Anzahl(WM_RECIEVE_POWERON) == 1; }, 2000));
-  EXPECT_EQ(Bus.Anzahl(WM_S88_CHANGE), 16);
+  EXPECT_EQ(Bus.Anzahl(WM_S88_CHANGE), 20);
+  // The plan sees the train on 20 as the automatic mode will.
+  EXPECT_TRUE(GleisKontaktListe.Belegt(20));
+  EXPECT_TRUE(GleisKontaktListe.Belegt(16));
+  EXPECT_FALSE(GleisKontaktListe.Belegt(19));
   QStringList Soll;
   for (int n = 1; n <= 16; ++n) Soll << (n == 2 || n == 16 ? QStringLiteral("%1Besetzt*") : QStringLiteral("%1 Frei")).arg(n);
   EXPECT_EQ(Text(Knoepfe()), Text(Soll));
@@ -104,16 +110,16 @@ TEST_F(Cs2Anmeldung, AustauschMitDemHauptfensterKontakteUndPowerBeimStart) {
   // A feedback event frees contact 2; a contact of no button changes nothing on the page.
   Fake.Rueckmeldung(2, 0);
   Fake.Rueckmeldung(40, 1);
-  ASSERT_TRUE(Bis([&] { return Bus.Anzahl(WM_S88_CHANGE) == 18; }, 2000));
+  ASSERT_TRUE(Bis([&] { return Bus.Anzahl(WM_S88_CHANGE) == 22; }, 2000));
   EXPECT_EQ(W.S88RadioButtons[1]->text(), "2 Frei");
   EXPECT_FALSE(W.S88RadioButtons[1]->isChecked());
   EXPECT_EQ(W.S88RadioButtons.size(), 16);
 
-  // A second contact count builds nothing more but asks again.
+  // A second contact count builds nothing more but asks again, every one of them.
   Fake.AufzeichnungLeeren();
   NachrichtAnAlle(WM_S88_MAX, 4, 96);
-  ASSERT_TRUE(Bis([&] { return Fake.Empfangen().size() >= 16; }, 2000));
-  EXPECT_EQ(Text(Fake.Frames()), Text(Abfragen()));
+  ASSERT_TRUE(Bis([&] { return Fake.Empfangen().size() >= 96; }, 2000));
+  EXPECT_EQ(Text(Fake.Frames()), Text(Abfragen(96)));
   EXPECT_EQ(W.S88RadioButtons.size(), 16);
 }
 

@@ -120,7 +120,7 @@ TEST(FahrzeugDatenbankBeispiel, MittigUeberDemHauptfensterMitDerIdDesArtikels) {
   EXPECT_EQ(FahrzeugForm->frameGeometry().center(), KalvatronForm->frameGeometry().center());
   EXPECT_EQ(FahrzeugForm->size(), QSize(1300, 965));
 
-  const Beispiel::TLok &Br01 = Beispiel::Loks()[0];
+  const Beispiel::TLok Br01 = Beispiel::Loks()[0];
   ASSERT_EQ(Br01.Name, "BR 01");
   TFahrzeugKnoten *k = Artikel(Br01.Name);
   ASSERT_TRUE(k);

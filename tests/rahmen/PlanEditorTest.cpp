@@ -943,7 +943,7 @@ TEST_F(EditorTest, EcosTwoPickerAndSettingsPanelOfferTheStationsAccessoryList) {
   b.ID = "20001";
   b.Adresse = 21;
   b.Name = "Weiche Sued";
-  ProtokolEC2Form->MagnetArtListe = {a, b};
+  ProtokolEC2Form->Station.MagnetArtListe = {a, b};
   ProtokolEC2Form->MagnetArtModell()->Neu();
   Betreten();
   TGleisBildElement *weiche = Setzen(62, 10, 10);

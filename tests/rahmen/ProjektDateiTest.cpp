@@ -497,15 +497,14 @@ TEST_F(ProjektDateiTest, FahrzeugDatenbank) {
     SCOPED_TRACE(f.Name);
     Zuruecksetzen();
     QDir(Pfad("Extern")).removeRecursively();
+    // The alternative's folder is there, so nothing but the program keeps a file from being made.
+    ASSERT_TRUE(QDir().mkpath(Pfad("Extern")));
     QFile::remove(eigene);
     QFile::remove(vorlage);
     QStringList z = Golden37();
     z[35] = f.Alternative ? "X" + alt : "....Alternative Lokdatenbank";
     Schreiben(AnlagePro, z);
-    if (f.AlternativeDa) {
-      QDir().mkpath(Pfad("Extern"));
-      DateiAtomarSchreiben(alt, "ALT");
-    }
+    if (f.AlternativeDa) DateiAtomarSchreiben(alt, "ALT");
     if (f.EigeneDa) DateiAtomarSchreiben(eigene, "EIGENE");
     if (f.VorlageDa) DateiAtomarSchreiben(vorlage, "VORLAGE");
     QString titel;
@@ -537,8 +536,11 @@ TEST_F(ProjektDateiTest, FahrzeugDatenbank) {
     } else {
       EXPECT_FALSE(QFileInfo::exists(eigene));
     }
+    // An alternative database is used where it is, never made.
     if (f.AlternativeDa) {
       EXPECT_EQ(DateiBytes(alt), "ALT");
+    } else {
+      EXPECT_FALSE(QFileInfo::exists(alt));
     }
     // Line 36 keeps the alternative as read.
     EXPECT_EQ(Zeilen(AnlagePro)[35], z[35]);

@@ -58,10 +58,10 @@ TEST(ProjektOeffnenEcos, MitZentraleBisVerbindenFertig) {
   D.Port = Fake.Port();
   VerbindungsDateiSchreiben("Data/Verbindung.ec2", QString::fromUtf8("Verbindung mit ECOS 2  erstellt "), D);
   ASSERT_TRUE(ProtokolEC2Form);
-  ProtokolEC2Form->EC2Ip = "127.0.0.1";
-  ProtokolEC2Form->EC2Port = Fake.Port();
-  ProtokolEC2Form->LoksImmerEinlesen = true;
-  ProtokolEC2Form->MagnetArtImmerEinlesen = true;
+  ProtokolEC2Form->Station.EC2Ip = "127.0.0.1";
+  ProtokolEC2Form->Station.EC2Port = Fake.Port();
+  ProtokolEC2Form->Station.LoksImmerEinlesen = true;
+  ProtokolEC2Form->Station.MagnetArtImmerEinlesen = true;
 
   TBusRekorder bus{"BusRecorder"};
   InfoForm->ProjektVerbindenIB1SpeedBtn->click();
@@ -98,10 +98,10 @@ void EcosProjekt(TTestProgramm &p, TFakeEcos &Fake) {
   D.Port = Fake.Port();
   VerbindungsDateiSchreiben("Data/Verbindung.ec2", QString::fromUtf8("Verbindung mit ECOS 2  erstellt "), D);
   ASSERT_TRUE(ProtokolEC2Form);
-  ProtokolEC2Form->EC2Ip = "127.0.0.1";
-  ProtokolEC2Form->EC2Port = Fake.Port();
-  ProtokolEC2Form->LoksImmerEinlesen = true;
-  ProtokolEC2Form->MagnetArtImmerEinlesen = false;
+  ProtokolEC2Form->Station.EC2Ip = "127.0.0.1";
+  ProtokolEC2Form->Station.EC2Port = Fake.Port();
+  ProtokolEC2Form->Station.LoksImmerEinlesen = true;
+  ProtokolEC2Form->Station.MagnetArtImmerEinlesen = false;
 }
 
 bool EnthaeltZeile(const QString &Zeile) { return OhneZeit(InfoForm->LogZeilen()).contains(Zeile); }
@@ -183,7 +183,7 @@ TEST(ProjektOeffnenEcos, VerlustNachDerInfoAntwortInJederPhaseDesLeseTakts) {
     EXPECT_EQ(l.last(), "*** Verbindung mit Ecos 2 bei der Anmeldung verloren") << Phase;
     EXPECT_EQ(l.count("*** Verbindung mit Ecos 2 bei der Anmeldung verloren"), Phase + 1) << Phase;
     EXPECT_EQ(l.count("*** Verbunden mit Ecos 2"), Phase + 1) << Phase;
-    EXPECT_FALSE(ProtokolEC2Form->EC2Verbunden) << Phase;
+    EXPECT_FALSE(ProtokolEC2Form->Station.EC2Verbunden) << Phase;
   }
 }
 
@@ -206,7 +206,7 @@ TEST(ProjektOeffnenEcos, StummeZentraleWartetUndDerStationsknopfGibtDieAnmeldung
   // No time limit ends the log-on: two more minutes, and it still waits at step 4.
   BisMitStation(nullptr, [] { return false; }, 120000, 100);
   EXPECT_TRUE(Fake.Verbunden());
-  EXPECT_EQ(ProtokolEC2Form->RegistrierSchritt, 4);
+  EXPECT_EQ(ProtokolEC2Form->Station.RegistrierSchritt, 4);
   EXPECT_EQ(OhneZeit(InfoForm->LogZeilen()).filter("Anmeldung wartet").size(), 1);
   EXPECT_TRUE(InfoForm->isVisible());
   KnoepfeNachDerAnmeldung("Zentrale Trennen");
@@ -222,8 +222,8 @@ TEST(ProjektOeffnenEcos, StummeZentraleWartetUndDerStationsknopfGibtDieAnmeldung
   const QStringList b = Fake.Befehle();
   ASSERT_FALSE(b.isEmpty());
   EXPECT_EQ(b.mid(b.size() - 2), (QStringList{"set(1, stop)", "release(1, view)"}));
-  EXPECT_FALSE(ProtokolEC2Form->EC2Verbunden);
-  EXPECT_FALSE(ProtokolEC2Form->EC2RegistrierenTimer.Enabled());
+  EXPECT_FALSE(ProtokolEC2Form->Station.EC2Verbunden);
+  EXPECT_FALSE(ProtokolEC2Form->Station.EC2RegistrierenTimer.Enabled());
   EXPECT_EQ(OhneZeit(InfoForm->LogZeilen()).last(), "*** Anmeldung bei Ecos 2 abgebrochen");
   KnoepfeNachDerAnmeldung("Verbinden mit Zentrale");
   EXPECT_EQ(KalvatronForm->StatusText(0), "Nicht verbunden mit Ecos 2 ");
@@ -241,7 +241,7 @@ TEST(ProjektOeffnenEcos, NachVerlorenerZentraleStimmenZugUndZentraleWiederUebere
   EcosProjekt(p, Fake);
   TLogBuchRekorder LogBuch;
   InfoForm->ProjektVerbindenIB1SpeedBtn->click();
-  ASSERT_TRUE(Bis(Fake, [] { return ProtokolEC2Form->RegistrierSchritt == 11; })) << InfoForm->LogZeilen().join('\n').toStdString();
+  ASSERT_TRUE(Bis(Fake, [] { return ProtokolEC2Form->Station.RegistrierSchritt == 11; })) << InfoForm->LogZeilen().join('\n').toStdString();
 
   // Two trains of the opened project on the station's locomotives; one runs at 60, the station
   // with it, the other stands.
@@ -261,7 +261,7 @@ TEST(ProjektOeffnenEcos, NachVerlorenerZentraleStimmenZugUndZentraleWiederUebere
 
   // Lost: the log book and the start window's log name the train under way.
   Fake.Trennen();
-  ASSERT_TRUE(Bis(Fake, [] { return !ProtokolEC2Form->EC2Verbunden; }, 5000));
+  ASSERT_TRUE(Bis(Fake, [] { return !ProtokolEC2Form->Station.EC2Verbunden; }, 5000));
   const QString Zeile = "Verbindung verloren, unterwegs waren : Personenzug (Speed 60)";
   EXPECT_EQ(LogBuch.Zeilen().filter("unterwegs"), QStringList{"ECOS 2 : " + Zeile});
   EXPECT_TRUE(EnthaeltZeile("*** ECOS 2 : " + Zeile)) << InfoForm->LogZeilen().join('\n').toStdString();

@@ -168,8 +168,9 @@ TEST_F(Cs2Fenster, TestseitenSendenIhreAnfragen) {
   const TFall Faelle[] = {
       {"Speed", [&] { W.SpeedButton->click(); }, {WM_LOKSPEED, 30, 120}},
       {"Stop", [&] { W.StopSpeedButton->click(); }, {WM_LOKSPEED, 30, 0}},
-      {"links", [&] { W.LinksSpeedButton->click(); }, {WM_LOKDIR, 30, 1}},
-      {"rechts", [&] { W.RechtsSpeedButton->click(); }, {WM_LOKDIR, 30, 0}},
+      // on the bus 1 is forward: "<--" drives backward, "-->" forward
+      {"links", [&] { W.LinksSpeedButton->click(); }, {WM_LOKDIR, 30, 0}},
+      {"rechts", [&] { W.RechtsSpeedButton->click(); }, {WM_LOKDIR, 30, 1}},
       {"Licht", [&] { QTest::mouseClick(W.LichtPanel, Qt::LeftButton); }, {WM_LOKFUNK, 30, 1}},
       {"F5", [&] { QTest::mouseClick(W.Panel[5], Qt::LeftButton); }, {WM_LOKFUNK, 30, 5 * 65536 + 1}},
       {"F16", [&] { QTest::mouseClick(W.Panel[16], Qt::LeftButton); }, {WM_LOKFUNK, 30, 16 * 65536 + 1}},
@@ -264,6 +265,33 @@ TEST_F(Cs2Fenster, MeldungenAufDenTestseiten) {
   EXPECT_TRUE(Bus.Liste.isEmpty()); // showing a report requests nothing
 }
 
+TEST_F(Cs2Fenster, CentraleLabelZeigtDieVerbindung) {
+  EXPECT_EQ(W.CentraleLabel->text(), QStringLiteral("Nicht verbunden"));
+  ASSERT_TRUE(Fake.Starten());
+  ASSERT_TRUE(Verbinden());
+  EXPECT_EQ(W.CentraleLabel->text(), QStringLiteral("Central Station 2 verbunden (IP 127.0.0.1)"));
+  Fake.Trennen();
+  ASSERT_TRUE(Bis([&] { return !W.Station.CS2Verbunden; }));
+  EXPECT_EQ(W.CentraleLabel->text(), QStringLiteral("Nicht verbunden"));
+}
+
+TEST_F(Cs2Fenster, StilleZentraleWieEineVerloreneVerbindung) {
+  // The station accepts, then sends nothing (no device answers the ping): after 5 s the window
+  // shows the lost link where it shows a closed one, and the log book says why.
+  ASSERT_TRUE(Fake.Starten());
+  ASSERT_TRUE(Verbinden());
+  Fake.Geraete.clear(); // nobody answers a ping
+  Bus.Liste.clear();
+  ASSERT_TRUE(BisMitCs2(&Fake, [&] { return !W.Station.CS2Verbunden; }, 6000, 100));
+  EXPECT_TRUE(Fake.Frames().contains(Cs2Hex(Cs2PingFrame())));
+  EXPECT_EQ(W.StatusPanel[0]->text(), QStringLiteral("Nicht verbunden"));
+  EXPECT_EQ(W.CentraleLabel->text(), QStringLiteral("Nicht verbunden"));
+  EXPECT_EQ(W.VerbindenButton->text(), QStringLiteral("&Mit Zentrale verbinden"));
+  EXPECT_TRUE(W.CS2MeldungenMemo->toPlainText().endsWith(QStringLiteral("Central Station 2 antwortet nicht mehr\nNicht verbunden")));
+  EXPECT_TRUE(Log.Zeilen.contains(QStringLiteral("1 Central Station 2 antwortet nicht mehr: Verbindung verloren")));
+  EXPECT_TRUE(Bis([&] { return !Fake.Verbunden(); }));
+}
+
 TEST_F(Cs2Fenster, GeraetelisteEineZeileJeGeraet) {
   ASSERT_TRUE(Fake.Starten());
   ASSERT_TRUE(Verbinden());
@@ -347,7 +375,7 @@ struct Cs2FensterLaden : Cs2Fenster {
 };
 
 TEST_F(Cs2FensterLaden, LokomotivenUndMagnetartikelInDenProjektordner) {
-  QByteArray Gross;
+  QByteArray Gross = "[lokomotive]\n";
   for (int n = 0; Gross.size() < 2500; ++n) Gross += "lokomotive\n .name=Lok " + QByteArray::number(n) + "\n";
   Gross.truncate(2500);
   Fake.Http.Dateien[QStringLiteral("lokomotive.cs2")] = Gross;
@@ -377,8 +405,11 @@ TEST_F(Cs2FensterLaden, FehlschlaegeBehaltenDieVorigeDatei) {
   const TFall Faelle[] = {{"404", TFakeCs2Http::NichtGefunden, false},
                           {"abgeschnitten", TFakeCs2Http::Abgeschnitten, false},
                           {"still", TFakeCs2Http::Stillstand, false},
+                          {"zu gross", TFakeCs2Http::RiesigOhneLaenge, false},
+                          {"keine solche Datei", TFakeCs2Http::Normal, false},
                           {"abgelehnt", TFakeCs2Http::Normal, true}};
   const QByteArray Alt = "[lokomotive]\nlokomotive\n .name=Alt\n";
+  Fake.Http.Dateien[QStringLiteral("lokomotive.cs2")] = "<html>Wartung</html>\n";
   ASSERT_TRUE(DateiAtomarSchreiben(Projekt + QStringLiteral("/lokomotive.cs2"), Alt));
   for (const TFall &F : Faelle) {
     SCOPED_TRACE(F.Was);
@@ -394,6 +425,56 @@ TEST_F(Cs2FensterLaden, FehlschlaegeBehaltenDieVorigeDatei) {
         << Log.Zeilen[0].toStdString();
     EXPECT_EQ(Memo(), Cs2KonfigurationsZeilen(Alt)); // the display shows what the file still holds
   }
+}
+
+TEST_F(Cs2FensterLaden, MotorolaArtikelDerListeImMotorolaBereich) {
+  // Before the list: DCC. The station's list: 1 mm2, 2 dcc; 3 is not in it.
+  ASSERT_TRUE(Fake.Starten());
+  ASSERT_TRUE(Verbinden());
+  auto Senden = [&](int Nummer) {
+    Fake.AufzeichnungLeeren();
+    NachrichtAnAlle(WM_MAG, Nummer, 1);
+    EXPECT_TRUE(Bis([&] { return !Fake.Frames().isEmpty(); }));
+    return Fake.Frames().value(0).mid(21, 5).toStdString();
+  };
+  EXPECT_EQ(Senden(1), "38 00");
+  EXPECT_EQ(Laden(W.MagnetArtLadenSpeedBn), 1);
+  EXPECT_EQ(Senden(1), "30 00");
+  EXPECT_EQ(Senden(2), "38 01");
+  EXPECT_EQ(Senden(3), "38 02");
+  // The stored list counts when the project is opened again.
+  W.Station.ZubehoerTypenSetzen({});
+  EXPECT_EQ(Senden(1), "38 00");
+  NachrichtAnAlle(WM_PROJEKTNAME, 0, 4, QStringLiteral("Anlage"));
+  EXPECT_EQ(Senden(1), "30 00");
+  // Another project without a list: DCC again.
+  ASSERT_TRUE(QDir().mkpath(Ordner.filePath(QStringLiteral("Projekte/Andere"))));
+  NachrichtAnAlle(WM_PROJEKTNAME, 0, 4, QStringLiteral("Andere"));
+  EXPECT_EQ(Senden(1), "38 00");
+}
+
+TEST_F(Cs2FensterLaden, EineGrosseLokListeInEinemSchritt) {
+  QByteArray Liste = "[lokomotive]\nversion\n .minor=3\n";
+  for (int n = 1; n <= 1000; ++n)
+    Liste += "lokomotive\n .name=Lok " + QByteArray::number(n) + " \xc3\xa4\n .uid=0x" + QByteArray::number(0x4000 + n, 16) +
+             "\n .adresse=0x" + QByteArray::number(n, 16) + "\n .typ=mfx\n .vmax=200\n";
+  ASSERT_TRUE(DateiAtomarSchreiben(Projekt + QStringLiteral("/lokomotive.cs2"), Liste));
+  W.LokLadenMemo->appendPlainText(QStringLiteral("vorher"));
+  W.Button1->click();
+  EXPECT_EQ(Memo(), QStringList{QStringLiteral("vorher")} + Cs2KonfigurationsZeilen(Liste));
+  EXPECT_EQ(W.LokLadenMemo->blockCount(), 1 + 3 + 6 * 1000);
+
+  // A stored file above the download's cap is no station's: not shown, and the log book says so.
+  QByteArray Riesig = "[lokomotive]\n";
+  Riesig += QByteArray(int(TCs2Konfiguration::MaxBytes), 'x');
+  ASSERT_TRUE(DateiAtomarSchreiben(Projekt + QStringLiteral("/lokomotive.cs2"), Riesig));
+  W.LokLadenMemo->clear();
+  Log.Zeilen.clear();
+  W.Button1->click();
+  EXPECT_TRUE(W.LokLadenMemo->toPlainText().isEmpty());
+  ASSERT_EQ(Log.Zeilen.size(), 1);
+  EXPECT_TRUE(Log.Zeilen[0].endsWith(QStringLiteral("lokomotive.cs2 nicht gezeigt, größer als 8388608 Bytes")))
+      << Log.Zeilen[0].toStdString();
 }
 
 TEST_F(Cs2FensterLaden, OhneEinfachenProjektnamenOderOrdnerNichts) {

@@ -96,13 +96,13 @@ std::optional<CS2Frame> Cs2FunktionFrame(int Adresse, int Protokoll, qint32 LPar
   return F;
 }
 
-std::optional<CS2Frame> Cs2ZubehoerFrame(int Nummer, int Stellung, QString *Fehler) {
+std::optional<CS2Frame> Cs2ZubehoerFrame(int Nummer, int Stellung, QString *Fehler, bool Motorola) {
   if (Nummer < 1 || Nummer > 256) {
     if (Fehler) *Fehler = QStringLiteral("Magnetartikel %1 kann nicht gesendet werden (1 bis 256)").arg(Nummer);
     return std::nullopt;
   }
   CS2Frame F = Frame(Cs2Befehl::Zubehoer, 6, Stellung);
-  F[D0 + 2] = 0x38;
+  F[D0 + 2] = Motorola ? 0x30 : 0x38;
   F[D0 + 3] = quint8(Nummer - 1);
   F[D0 + 5] = 1; // current on
   return F;
@@ -183,7 +183,8 @@ TCs2Meldung Cs2Dekodieren(const CS2Frame &F) {
     M.Art = TCs2Meldung::Rueckmeldung;
     M.Geraet = D[0] * 256 + D[1];
     M.Adresse = D[2] * 256 + D[3];
-    M.Wert = D[5];
+    M.Wert = D[5] != 0 ? 1 : 0; // devices report occupied as 1 or 0xFF
+
     break;
   case 0x31: // ping answer
     M.Art = TCs2Meldung::PingAntwort;
@@ -197,16 +198,58 @@ TCs2Meldung Cs2Dekodieren(const CS2Frame &F) {
   return M;
 }
 
+bool Cs2FrameMoeglich(const quint8 *B) {
+  if (B[0] & 0xE0) return false; // beyond the 29 bits of the identifier
+  if (B[4] > 8) return false;
+  if (((B[2] << 8 | B[3]) & 0x0380) != 0x0300) return false;
+  // The command ranges of the protocol: system, management, accessories, feedback, software
+  // update and configuration, configuration data streams.
+  const int Befehl = (B[0] & 0x01) << 7 | B[1] >> 1;
+  return Befehl <= 0x0D || (Befehl >= 0x10 && Befehl <= 0x12) || (Befehl >= 0x18 && Befehl <= 0x1D) ||
+         (Befehl >= 0x20 && Befehl <= 0x22);
+}
+
+void TCs2Sammler::Leeren() {
+  FRest.clear();
+  FVerworfen = 0;
+  FAusser = 0;
+  FImTakt = true;
+}
+
 std::vector<CS2Frame> TCs2Sammler::Anhaengen(const QByteArray &Bytes) {
   FRest.append(Bytes);
   std::vector<CS2Frame> Frames;
-  const int Ganze = int(FRest.size()) / CS2FrameLaenge;
-  Frames.reserve(Ganze);
-  for (int i = 0; i < Ganze; ++i) {
+  Frames.reserve(size_t(FRest.size() / CS2FrameLaenge));
+  const auto *B = reinterpret_cast<const quint8 *>(FRest.constData());
+  const qsizetype Groesse = FRest.size();
+  qsizetype Pos = 0;
+  while (Groesse - Pos >= CS2FrameLaenge) {
+    if (FImTakt) {
+      if (!Cs2FrameMoeglich(B + Pos)) {
+        FImTakt = false;
+        ++FAusser;
+        continue;
+      }
+    } else {
+      // Out of step: a possible frame counts only when the next one is possible too.
+      if (!Cs2FrameMoeglich(B + Pos)) {
+        ++Pos;
+        ++FVerworfen;
+        continue;
+      }
+      if (Groesse - Pos < 2 * CS2FrameLaenge) break; // wait for the next frame
+      if (!Cs2FrameMoeglich(B + Pos + CS2FrameLaenge)) {
+        ++Pos;
+        ++FVerworfen;
+        continue;
+      }
+      FImTakt = true;
+    }
     CS2Frame F;
-    std::copy_n(reinterpret_cast<const quint8 *>(FRest.constData()) + i * CS2FrameLaenge, CS2FrameLaenge, F.begin());
+    std::copy_n(B + Pos, CS2FrameLaenge, F.begin());
     Frames.push_back(F);
+    Pos += CS2FrameLaenge;
   }
-  FRest.remove(0, Ganze * CS2FrameLaenge);
+  FRest.remove(0, Pos);
   return Frames;
 }

@@ -5,7 +5,12 @@
 //
 // Locomotive identities (D0..D3, high byte first): for addresses 1..255 the protocol byte (DCC
 // 0xC0, Motorola 0x00, mfx 0x40, SX1 0x08) and the address; above 255 the DCC identity
-// 0xC000 + address. Accessories use the DCC range 0x3800 + number - 1, current 1 (on).
+// 0xC000 + address. Accessories use the DCC range 0x3800 + number - 1 or, for a Motorola
+// decoder, 0x3000 + number - 1; current 1 (on).
+//
+// A frame as it can come from the bus: the top three bits of byte 0 are 0 (a 29-bit identifier),
+// the command is one the protocol has, the hash has its fixed bits 7..9 = 0b110 and the DLC is at
+// most 8. Bytes past the DLC are not looked at: a real station leaves stale bytes there.
 //
 // Pure functions and a stream assembler; QtCore only. Threading: any (no shared state).
 
@@ -52,8 +57,8 @@ std::optional<CS2Frame> Cs2SpeedFrame(int Adresse, int Protokoll, int Speed, QSt
 std::optional<CS2Frame> Cs2RichtungFrame(int Adresse, int Protokoll, int Richtung, QString *Fehler = nullptr);
 // LParam: function number * 65536 + value (the low byte).
 std::optional<CS2Frame> Cs2FunktionFrame(int Adresse, int Protokoll, qint32 LParam, QString *Fehler = nullptr);
-// Accessory 1..256, position 0 or 1, current on.
-std::optional<CS2Frame> Cs2ZubehoerFrame(int Nummer, int Stellung, QString *Fehler = nullptr);
+// Accessory 1..256, position 0 or 1, current on; Motorola the 0x30xx range, else DCC (0x38xx).
+std::optional<CS2Frame> Cs2ZubehoerFrame(int Nummer, int Stellung, QString *Fehler = nullptr, bool Motorola = false);
 CS2Frame Cs2RueckmeldungAbfrage(int Kontakt);
 CS2Frame Cs2PingFrame();
 
@@ -67,7 +72,7 @@ struct TCs2Meldung {
     Richtung,        // Adresse, Wert = 1 forward, 0 backward
     FunktionAntwort, // Adresse, Wert = function * 65536 + value
     Zubehoer,        // Adresse = accessory number, Wert = position 0/1
-    Rueckmeldung,    // Adresse = contact number, Wert = new state, Geraet = device
+    Rueckmeldung,    // Adresse = contact number, Wert = new state (1 any value but 0), Geraet = device
     PingAntwort,     // Id, Version, GeraetText
   };
   TArt Art = Nichts;
@@ -84,13 +89,27 @@ QString Cs2GeraetText(quint8 D6, quint8 D7);
 // The address a locomotive identity stands for, 0 for an identity that is no locomotive's.
 int Cs2LokAdresse(quint32 Kennung);
 
+// Whether 13 bytes can be a frame of the bus (see above).
+bool Cs2FrameMoeglich(const quint8 *B);
+
 // Bytes of the TCP stream become whole frames; an incomplete frame waits for the next bytes.
+// Framing out of step (a frame that cannot be one): bytes are dropped one by one until a possible
+// frame is followed by another possible one; only then is the stream taken as in step again. The
+// frames given do not depend on how the reads cut the stream.
 class TCs2Sammler {
 public:
   std::vector<CS2Frame> Anhaengen(const QByteArray &Bytes);
-  void Leeren() { FRest.clear(); }
+  void Leeren();
   int Rest() const { return int(FRest.size()); }
+  // Bytes dropped to find the frame boundary again, since the last Leeren.
+  qint64 Verworfen() const { return FVerworfen; }
+  // How often the framing was found out of step, since the last Leeren.
+  int Ausser() const { return FAusser; }
+  bool ImTakt() const { return FImTakt; }
 
 private:
   QByteArray FRest;
+  qint64 FVerworfen = 0;
+  int FAusser = 0;
+  bool FImTakt = true;
 };

@@ -1,8 +1,11 @@
 #include "zentralen/cs2/Cs2Konfiguration.h"
 
 #include "plattform/TextDatei.h"
+#include "plattform/Zeitbasis.h"
 
 #include <QHostAddress>
+#include <QPointer>
+#include <QStringDecoder>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
@@ -38,6 +41,76 @@ QStringList Cs2KonfigurationsZeilen(const QByteArray &Bytes) {
   return Zeilen;
 }
 
+bool Cs2AdresseGueltig(const QString &Adresse) {
+  if (Adresse.isEmpty()) return false;
+  QHostAddress A;
+  if (A.setAddress(Adresse)) return A.scopeId().isEmpty() && !Adresse.contains(QLatin1Char('%'));
+  if (Adresse.size() > 253) return false;
+  const QStringList Teile = Adresse.split(QLatin1Char('.'));
+  for (const QString &T : Teile) {
+    if (T.isEmpty() || T.size() > 63 || T.startsWith(QLatin1Char('-')) || T.endsWith(QLatin1Char('-'))) return false;
+    for (const QChar C : T)
+      if (!(C.isDigit() || (C >= QLatin1Char('a') && C <= QLatin1Char('z')) ||
+            (C >= QLatin1Char('A') && C <= QLatin1Char('Z')) || C == QLatin1Char('-')))
+        return false;
+  }
+  // All digits would be a malformed IPv4 address, not a name.
+  bool Ziffern = true;
+  for (const QChar C : Adresse) Ziffern = Ziffern && (C.isDigit() || C == QLatin1Char('.'));
+  return !Ziffern;
+}
+
+bool Cs2DateiForm(const QString &Name, const QByteArray &Bytes, QString *Fehler) {
+  auto Nein = [&](const QString &Grund) {
+    if (Fehler) *Fehler = Grund;
+    return false;
+  };
+  QString Abschnitt = Name;
+  if (Abschnitt.endsWith(QLatin1String(".cs2"))) Abschnitt.chop(4);
+  const QByteArray Kopf = "[" + Abschnitt.toUtf8() + "]";
+  qsizetype Ende = Bytes.indexOf('\n');
+  QByteArray Erste = Bytes.left(Ende < 0 ? Bytes.size() : Ende);
+  if (Erste.startsWith("\xEF\xBB\xBF")) Erste.remove(0, 3); // a byte order mark
+  if (Erste.endsWith('\r')) Erste.chop(1);
+  if (Erste.trimmed() != Kopf) return Nein(QStringLiteral("keine Datei der Zentrale (erste Zeile nicht ") + QString::fromUtf8(Kopf) + QLatin1Char(')'));
+  for (const char C : Bytes) {
+    const uchar U = uchar(C);
+    if (U < 0x20 && U != '\t' && U != '\n' && U != '\r') return Nein(QStringLiteral("keine Textdatei (Steuerzeichen)"));
+  }
+  QStringDecoder D(QStringDecoder::Utf8);
+  (void)QString(D(Bytes));
+  if (D.hasError()) return Nein(QStringLiteral("keine Textdatei (kein UTF-8)"));
+  return true;
+}
+
+QHash<int, QString> Cs2Dekodertypen(const QByteArray &Bytes) {
+  QHash<int, QString> Typen;
+  int Id = -1;
+  QString Typ;
+  auto Ablegen = [&] {
+    if (Id > 0 && !Typ.isEmpty()) Typen.insert(Id, Typ);
+    Id = -1;
+    Typ.clear();
+  };
+  for (const QString &Z : Cs2KonfigurationsZeilen(Bytes)) {
+    const QString T = Z.trimmed();
+    if (!Z.startsWith(QLatin1Char(' ')) && !Z.startsWith(QLatin1Char('\t'))) {
+      Ablegen(); // a new section ("artikel", "version" ...)
+      continue;
+    }
+    if (T.startsWith(QLatin1String(".id="))) {
+      bool Ok = false;
+      const QString W = T.mid(4);
+      const int N = W.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? W.mid(2).toInt(&Ok, 16) : W.toInt(&Ok, 10);
+      Id = Ok ? N : -1;
+    } else if (T.startsWith(QLatin1String(".dectyp="))) {
+      Typ = T.mid(8).trimmed().toLower();
+    }
+  }
+  Ablegen();
+  return Typen;
+}
+
 TCs2Konfiguration::TCs2Konfiguration(QObject *Eltern) : QObject(Eltern), FManager(new QNetworkAccessManager(this)) {
   FManager->setProxyFactory(new TSystemProxy);
 }
@@ -46,6 +119,7 @@ TCs2Konfiguration::~TCs2Konfiguration() = default;
 
 QString TCs2Konfiguration::Url(const QString &Ip, const QString &Name, int HttpPort) {
   QString Host = Ip;
+  if (QHostAddress(Ip).protocol() == QAbstractSocket::IPv6Protocol) Host = QLatin1Char('[') + Ip + QLatin1Char(']');
   if (HttpPort != StandardHttpPort) Host += QLatin1Char(':') + QString::number(HttpPort);
   return QStringLiteral("http://") + Host + QStringLiteral("/config/") + Name;
 }
@@ -55,10 +129,10 @@ bool TCs2Konfiguration::Speichern(const QString &Datei, const QByteArray &Bytes,
 }
 
 void TCs2Konfiguration::Laden(const QString &Ip, const QString &Name, const QString &Datei, int HttpPort,
-                              int ZeitLimitMs) {
+                              int ZeitLimitMs, int GesamtFristMs) {
   const QString Adresse = Url(Ip, Name, HttpPort);
   const QUrl U(Adresse, QUrl::StrictMode);
-  if (!U.isValid() || U.host().isEmpty()) {
+  if (!Cs2AdresseGueltig(Ip) || !U.isValid() || U.host().isEmpty()) {
     // Reported after the caller has returned, as every other end is.
     QMetaObject::invokeMethod(
         this, [=, this] { emit Fertig(0, Adresse, Datei, QStringLiteral("ungültige Adresse")); },
@@ -71,13 +145,47 @@ void TCs2Konfiguration::Laden(const QString &Ip, const QString &Name, const QStr
   R.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
   QNetworkReply *Antwort = FManager->get(R);
   ++FLaufend;
+  // The body is collected as it comes, so that a file above the cap is refused before it is
+  // held whole; the reply keeps nothing of its own.
+  auto Koerper = std::make_shared<QByteArray>();
+  auto Grund = std::make_shared<QString>();
+  auto Abbruch = [Antwort, Grund](const QString &Text) {
+    if (!Grund->isEmpty()) return;
+    *Grund = Text;
+    Antwort->abort();
+  };
+  const QPointer<QNetworkReply> Noch(Antwort);
+  const TZeitBasis::JobId Frist = TZeitBasis::Instanz().Einmal(GesamtFristMs, [=] {
+    if (Noch) Abbruch(QStringLiteral("nicht innerhalb von %1 ms geladen").arg(GesamtFristMs));
+  });
+  auto ZuGross = [=] { return QStringLiteral("größer als %1 Bytes").arg(MaxBytes); };
+  connect(Antwort, &QNetworkReply::metaDataChanged, Antwort, [=] {
+    const QVariant Laenge = Antwort->header(QNetworkRequest::ContentLengthHeader);
+    if (Laenge.isValid() && Laenge.toLongLong() > MaxBytes) Abbruch(ZuGross());
+  });
+  connect(Antwort, &QNetworkReply::readyRead, Antwort, [=] {
+    if (!Grund->isEmpty()) return;
+    const QByteArray Neu = Antwort->read(MaxBytes + 1 - Koerper->size());
+    Koerper->append(Neu);
+    if (Koerper->size() > MaxBytes) {
+      Koerper->clear();
+      Abbruch(ZuGross());
+    }
+  });
   connect(Antwort, &QNetworkReply::finished, this, [=, this] {
     Antwort->deleteLater();
+    TZeitBasis::Instanz().Abbrechen(Frist);
     --FLaufend;
-    const QByteArray Bytes = Antwort->isOpen() ? Antwort->readAll() : QByteArray();
+    if (Grund->isEmpty() && Antwort->isOpen()) {
+      Koerper->append(Antwort->read(MaxBytes + 1 - Koerper->size()));
+      if (Koerper->size() > MaxBytes) *Grund = ZuGross();
+    }
+    const QByteArray Bytes = *Koerper;
+    Koerper->clear();
     const int Status = Antwort->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    QString Fehler;
-    if (Antwort->error() == QNetworkReply::OperationCanceledError)
+    QString Fehler = *Grund;
+    if (!Fehler.isEmpty()) {
+    } else if (Antwort->error() == QNetworkReply::OperationCanceledError)
       Fehler = QStringLiteral("keine Antwort innerhalb von %1 ms").arg(ZeitLimitMs);
     else if (Antwort->error() != QNetworkReply::NoError && Status == 0)
       Fehler = Antwort->errorString();
@@ -92,6 +200,8 @@ void TCs2Konfiguration::Laden(const QString &Ip, const QString &Name, const QStr
       const QVariant Laenge = Antwort->header(QNetworkRequest::ContentLengthHeader);
       if (Laenge.isValid() && Laenge.toLongLong() != Bytes.size())
         Fehler = QStringLiteral("unvollständig: %1 von %2 Bytes").arg(Bytes.size()).arg(Laenge.toLongLong());
+      else
+        Cs2DateiForm(Name, Bytes, &Fehler);
     }
     if (Fehler.isEmpty() && !Speichern(Datei, Bytes, &Fehler)) Fehler = Datei + QStringLiteral(" : ") + Fehler;
     emit Fertig(Fehler.isEmpty() ? 1 : 0, Adresse, Datei, Fehler);

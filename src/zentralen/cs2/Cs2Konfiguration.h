@@ -4,12 +4,15 @@
 // settings (none for a loopback address) and a transfer time-out.
 //
 // Only an answer with status 200 and its whole body (as many bytes as its Content-Length says,
-// when it says one) is stored, byte for byte, through a temporary file renamed into place: every
-// other end (error status, truncated body, refused or silent station, time-out) leaves the file
-// that was there as it was and reports 0 with the reason.
+// when it says one) that has the file's shape (Cs2DateiForm) is stored, byte for byte, through a
+// temporary file renamed into place: every other end (error status, truncated body, a body that
+// is no such file, more than MaxBytes, refused or silent station, idle time-out, the overall
+// deadline) leaves the file that was there as it was and reports 0 with the reason. The station's
+// address must be an IP address or a host name.
 //
 // Qt6::Core and Qt6::Network. Threading: main thread only (the replies' events run there).
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -20,11 +23,26 @@ class QNetworkAccessManager;
 // without its end counts too).
 QStringList Cs2KonfigurationsZeilen(const QByteArray &Bytes);
 
+// An IPv4 or IPv6 address or a host name (letters, digits, '-' in dot-separated labels).
+bool Cs2AdresseGueltig(const QString &Adresse);
+
+// Whether the bytes have the shape of the station's file Name: its first line the section line
+// ("[lokomotive]" for "lokomotive.cs2", "[magnetartikel]" for "magnetartikel.cs2", the name
+// without ".cs2" in brackets for any other), text lines only (UTF-8, no control characters but
+// tab and the line ends). Fehler says what is wrong.
+bool Cs2DateiForm(const QString &Name, const QByteArray &Bytes, QString *Fehler = nullptr);
+
+// The decoder type (".dectyp", e.g. "mm2", "dcc") of each accessory of a magnetartikel.cs2 by its
+// number (".id", decimal or 0x hex); an accessory without one is left out.
+QHash<int, QString> Cs2Dekodertypen(const QByteArray &Bytes);
+
 class TCs2Konfiguration : public QObject {
   Q_OBJECT
 public:
   static constexpr int StandardHttpPort = 80;
-  static constexpr int StandardZeitLimitMs = 10000;
+  static constexpr int StandardZeitLimitMs = 10000;   // without a byte
+  static constexpr int StandardGesamtFristMs = 60000; // the whole download
+  static constexpr qint64 MaxBytes = 8 * 1024 * 1024; // a real file is well under 1 MiB
 
   explicit TCs2Konfiguration(QObject *Eltern = nullptr);
   ~TCs2Konfiguration() override;
@@ -34,7 +52,7 @@ public:
   // Starts one download into Datei (an absolute path); Fertig follows, also for a download that
   // could not start. Several may run at once.
   void Laden(const QString &Ip, const QString &Name, const QString &Datei, int HttpPort = StandardHttpPort,
-             int ZeitLimitMs = StandardZeitLimitMs);
+             int ZeitLimitMs = StandardZeitLimitMs, int GesamtFristMs = StandardGesamtFristMs);
   // The storing step: the bytes unchanged into Datei, replacing it only when all are written.
   static bool Speichern(const QString &Datei, const QByteArray &Bytes, QString *Fehler = nullptr);
   int Laufend() const { return FLaufend; }

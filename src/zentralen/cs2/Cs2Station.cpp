@@ -1,22 +1,24 @@
 #include "zentralen/cs2/Cs2Station.h"
 
+#include "core/Bus.h"
 #include "core/LogBuch.h"
 #include "zentralen/StationsEinstellungen.h"
 
-#include <QTcpSocket>
+#include <algorithm>
 
-TCs2Station::TCs2Station(TCs2StationsZiel &Ziel)
-    : CS2AnmeldenTimer(3000), FZiel(Ziel), FSocket(new QTcpSocket(this)) {
+TCs2Station::TCs2Station(TCs2StationsZiel &Ziel, std::unique_ptr<TCs2Verbindung> Verbindung)
+    : CS2AnmeldenTimer(3000), FZiel(Ziel),
+      FVerbindung(Verbindung ? std::move(Verbindung) : std::make_unique<TCs2TcpVerbindung>()) {
   for (int n = 1; n < LokTabellenGroesse; ++n) CS2LokTabelle[n].Adresse = n;
   CS2LOKRecord Test;
   Test.Name = QStringLiteral("TestLok");
   Test.Adresse = 3;
   CS2LoksVST << Test;
   CS2AnmeldenTimer.OnTimer = [this] { CS2AnmeldenTimerTimer(); };
-  connect(FSocket, &QTcpSocket::connected, this, &TCs2Station::SocketConnect);
-  connect(FSocket, &QTcpSocket::disconnected, this, &TCs2Station::SocketDisconnect);
-  connect(FSocket, &QTcpSocket::errorOccurred, this, &TCs2Station::SocketError);
-  connect(FSocket, &QTcpSocket::readyRead, this, [this] { Empfangen(FSocket->readAll()); });
+  FVerbindung->BeiVerbunden = [this] { SocketConnect(); };
+  FVerbindung->BeiGetrennt = [this] { SocketDisconnect(); };
+  FVerbindung->BeiFehler = [this](QAbstractSocket::SocketError F) { SocketError(F); };
+  FVerbindung->BeiEmpfang = [this](const QByteArray &B) { Empfangen(B); };
   // A blocking wait of the main thread first lets the frames written so far leave.
   FFlushNr = TZeitBasis::Instanz().FlushRegistrieren([this] { Leeren(); });
 }
@@ -24,17 +26,18 @@ TCs2Station::TCs2Station(TCs2StationsZiel &Ziel)
 TCs2Station::~TCs2Station() {
   TZeitBasis::Instanz().FlushEntfernen(FFlushNr);
   if (FTrennJob) TZeitBasis::Instanz().Abbrechen(FTrennJob);
+  WacheBeenden();
   CS2AnmeldenTimer.SetEnabled(false);
-  FSocket->disconnect(this);
-  FSocket->abort();
+  FVerbindung->BeiVerbunden = nullptr;
+  FVerbindung->BeiGetrennt = nullptr;
+  FVerbindung->BeiFehler = nullptr;
+  FVerbindung->BeiEmpfang = nullptr;
+  FVerbindung->Abbrechen();
 }
 
-void TCs2Station::Leeren() {
-  while (FSocket->state() == QAbstractSocket::ConnectedState && FSocket->bytesToWrite() > 0)
-    if (!FSocket->waitForBytesWritten(1000)) break;
-}
+void TCs2Station::Leeren() { FVerbindung->Leeren(); }
 
-bool TCs2Station::SocketVerbunden() const { return FSocket->state() == QAbstractSocket::ConnectedState; }
+bool TCs2Station::SocketVerbunden() const { return FVerbindung->IstVerbunden(); }
 
 // ------------------------------------------------------------------ settings file
 
@@ -85,54 +88,80 @@ void TCs2Station::CS2AnmeldenTimerTimer() {
   }
   FZiel.CentraleUnbekannt();
   if (CS2Versuche != 3) {
-    if (FSocket->state() != QAbstractSocket::UnconnectedState) {
-      const QSignalBlocker Block(FSocket); // the given-up attempt reports nothing
-      FSocket->abort();
-    }
-    FSocket->connectToHost(CS2Ip, quint16(CS2Port));
+    FVerbindung->Verbinden(CS2Ip, quint16(CS2Port)); // a given-up attempt reports nothing
   } else {
     CS2AnmeldenTimer.SetEnabled(false);
-    FZiel.VerbindenFehlgeschlagen();
+    NachrichtAnAlle(WM_VERBINDENERROR, 0, 0);
   }
 }
 
 void TCs2Station::SocketConnect() {
-  FSocket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
   FSammler.Leeren(); // nothing of an earlier connection is taken for a frame of this one
+  FGemeldetAusser = 0;
+  FGemeldetVerworfen = 0;
+  FTaktMeldungen = 0;
   LokSpeedAntwortIgnorieren = false;
   CS2Verbunden = true;
   FAnmeldungLaeuft = true;
   CS2AnmeldenTimer.SetEnabled(false);
-  const QString Adresse = FSocket->peerAddress().toString();
+  FZuletztGehoert = TZeitBasis::Instanz().Jetzt();
+  FGepingt = false;
+  WacheBeenden();
+  FWache = TZeitBasis::Instanz().Periodisch(500, [this] { StilleWache(); });
+  const QString Adresse = FVerbindung->PeerAdresse();
   FZiel.Meldung(QStringLiteral("IP ") + Adresse + QStringLiteral(" verbunden"));
-  FZiel.StationVerbunden(Adresse);
+  FZiel.VerbundenZeigen(Adresse);
+  NachrichtAnAlle(WM_VERBUNDEN, WM_CS2_PROTOKOL, 0);
+}
+
+void TCs2Station::WacheBeenden() {
+  if (FWache) TZeitBasis::Instanz().Abbrechen(FWache);
+  FWache = 0;
+}
+
+void TCs2Station::StilleWache() {
+  if (!CS2Verbunden) return WacheBeenden();
+  const qint64 Still = TZeitBasis::Instanz().Jetzt() - FZuletztGehoert;
+  if (Still >= StilleGrenzeMs) {
+    LogBuchEintrag(QStringLiteral("Central Station 2 antwortet nicht mehr: Verbindung verloren"), 1);
+    FZiel.Meldung(QStringLiteral("Central Station 2 antwortet nicht mehr"));
+    FVerbindung->Abbrechen();
+    SocketDisconnect(); // as a lost connection
+    return;
+  }
+  if (Still >= PingNachMs && !FGepingt) {
+    FGepingt = true;
+    Ping();
+  }
 }
 
 void TCs2Station::SocketDisconnect() {
   if (FTrennJob) TZeitBasis::Instanz().Abbrechen(FTrennJob);
   FTrennJob = 0;
+  WacheBeenden();
   FSammler.Leeren();
   FAnmeldungLaeuft = false;
   FZiel.Meldung(QStringLiteral("Nicht verbunden"));
   CS2Verbunden = false;
-  FZiel.StationGetrennt();
+  FZiel.GetrenntZeigen();
+  NachrichtAnAlle(WM_GETRENNT, WM_CS2_PROTOKOL, 0);
 }
 
 void TCs2Station::SocketError(QAbstractSocket::SocketError Fehler) {
   // Closing the connection from the far side is reported by the disconnect event alone.
   if (Fehler == QAbstractSocket::RemoteHostClosedError && CS2Verbunden) return;
-  FZiel.SocketFehlerGemeldet();
+  NachrichtAnAlle(WM_VERBINDENERROR, WM_CS2_PROTOKOL, 0);
   FZiel.Info(QStringLiteral("CS2ClientSocketError!! ") + QString::number(CS2Versuche));
-  if (Fehler != QAbstractSocket::SocketTimeoutError) FZiel.Info(FSocket->errorString());
+  if (Fehler != QAbstractSocket::SocketTimeoutError) FZiel.Info(FVerbindung->FehlerText());
 }
 
 void TCs2Station::Trennen() {
-  FZiel.PowerAusVorTrennen();
-  Leeren(); // the power-off frame leaves before the socket closes
+  NachrichtAnAlle(WM_POWEROFF, WM_CS2_PROTOKOL, 0);
+  FVerbindung->VorDemSchliessenLeeren(); // the power-off frame leaves before the socket closes
   if (FTrennJob) TZeitBasis::Instanz().Abbrechen(FTrennJob);
   FTrennJob = TZeitBasis::Instanz().Einmal(TrennenNachMs, [this] {
     FTrennJob = 0;
-    FSocket->disconnectFromHost();
+    FVerbindung->Schliessen();
   });
 }
 
@@ -150,7 +179,7 @@ int TCs2Station::Schrittweite(int Fahrstufen) {
 
 void TCs2Station::LokDaten1(int Adresse, qint32 Protokoll) {
   if (Adresse == 999) {
-    FZiel.LokDatenEnde1();
+    NachrichtAnAlle(WM_LOK_DATEN_CHANGE_1, 0, 0);
     return;
   }
   FZiel.Meldung(QStringLiteral("MessageRecieveLOK_DATEN_1"));
@@ -172,7 +201,7 @@ void TCs2Station::LokDaten1(int Adresse, qint32 Protokoll) {
 
 void TCs2Station::LokDaten2(int Adresse, qint32 Fahrstufen) {
   if (Adresse == 999) {
-    FZiel.LokDatenEnde2();
+    NachrichtAnAlle(WM_LOK_DATEN_CHANGE_2, 0, 0);
     return;
   }
   FZiel.Meldung(QStringLiteral("MessageRecieveLOK_DATEN_2"));
@@ -199,15 +228,20 @@ void TCs2Station::LokDaten2(int Adresse, qint32 Fahrstufen) {
 }
 
 void TCs2Station::S88Max(int CentraleTyp, int Gleiskontakte) {
+  FGleiskontakte = Gleiskontakte;
   if (CentraleTyp == 4 && !S88PanelAufgebaut) {
     FZiel.KontaktSeiteBauen(qMax(0, Gleiskontakte) / 16);
     S88PanelAufgebaut = true;
   }
-  FZiel.S88AbfrageRundruf();
+  NachrichtAnAlle(WM_S88_ABFRAGE, WM_CS2_PROTOKOL, 0);
 }
 
+int TCs2Station::AbfrageAnzahl() const { return std::clamp(FGleiskontakte, AbfrageKontakte, MaxAbfrageKontakte); }
+
 void TCs2Station::S88Abfragen() {
-  for (int Kontakt = 1; Kontakt <= AbfrageKontakte; ++Kontakt) Senden(Cs2RueckmeldungAbfrage(Kontakt));
+  // Every contact the project has: a train standing on one before the connect is seen.
+  const int Anzahl = AbfrageAnzahl();
+  for (int Kontakt = 1; Kontakt <= Anzahl; ++Kontakt) Senden(Cs2RueckmeldungAbfrage(Kontakt));
   // The queries end the log-on exchange; power on at start follows them.
   if (FAnmeldungLaeuft) {
     FAnmeldungLaeuft = false;
@@ -219,8 +253,8 @@ void TCs2Station::S88Abfragen() {
 
 void TCs2Station::Senden(const CS2Frame &F) {
   FZiel.FrameGebaut(F);
-  if (FSocket->state() != QAbstractSocket::ConnectedState) return;
-  FSocket->write(Cs2Bytes(F));
+  if (!FVerbindung->IstVerbunden()) return;
+  FVerbindung->Schreiben(Cs2Bytes(F));
 }
 
 void TCs2Station::NichtGesendet(const QString &Fehler) {
@@ -262,9 +296,13 @@ void TCs2Station::LokFunk(int Adresse, qint32 LParam) {
   Senden(*F);
 }
 
+bool TCs2Station::ZubehoerMotorola(int Nummer) const {
+  return FZubehoerTypen.value(Nummer).compare(QLatin1String("mm2"), Qt::CaseInsensitive) == 0;
+}
+
 void TCs2Station::Magnet(int Nummer, int Stellung) {
   QString Fehler;
-  const auto F = Cs2ZubehoerFrame(Nummer, Stellung, &Fehler);
+  const auto F = Cs2ZubehoerFrame(Nummer, Stellung, &Fehler, ZubehoerMotorola(Nummer));
   if (!F) {
     // Another station's accessory numbers are none of this link's business.
     if (CS2Verbunden) NichtGesendet(Fehler);
@@ -278,28 +316,48 @@ void TCs2Station::Ping() { Senden(Cs2PingFrame()); }
 // ------------------------------------------------------------------ receiving
 
 void TCs2Station::Empfangen(const QByteArray &Bytes) {
-  for (const CS2Frame &F : FSammler.Anhaengen(Bytes)) FrameAuswerten(F);
+  if (!Bytes.isEmpty()) {
+    FZuletztGehoert = TZeitBasis::Instanz().Jetzt();
+    FGepingt = false;
+  }
+  const std::vector<CS2Frame> Frames = FSammler.Anhaengen(Bytes);
+  TaktMelden();
+  for (const CS2Frame &F : Frames) FrameAuswerten(F);
+}
+
+void TCs2Station::TaktMelden() {
+  // One line per time the stream was out of step, once the next frame boundary is found.
+  if (FSammler.Ausser() == FGemeldetAusser || !FSammler.ImTakt()) return;
+  const qint64 Bytes = FSammler.Verworfen() - FGemeldetVerworfen;
+  FGemeldetAusser = FSammler.Ausser();
+  FGemeldetVerworfen = FSammler.Verworfen();
+  const QString Text =
+      QStringLiteral("Datenstrom außer Takt: %1 Bytes verworfen, weiter ab der nächsten Rahmengrenze").arg(Bytes);
+  FZiel.Info(Text);
+  if (++FTaktMeldungen < MaxTaktMeldungen) LogBuchEintrag(QStringLiteral("Central Station 2 : ") + Text, 1);
+  else if (FTaktMeldungen == MaxTaktMeldungen)
+    LogBuchEintrag(QStringLiteral("Central Station 2 : Datenstrom wiederholt außer Takt, weitere Fälle nur im Info-Ablauf"), 1);
 }
 
 void TCs2Station::FrameAuswerten(const CS2Frame &F) {
   const TCs2Meldung M = Cs2Dekodieren(F);
   switch (M.Art) {
   case TCs2Meldung::Nichts: break;
-  case TCs2Meldung::PowerAn: FZiel.PowerGemeldet(true); break;
-  case TCs2Meldung::PowerAus: FZiel.PowerGemeldet(false); break;
+  case TCs2Meldung::PowerAn: NachrichtAnAlle(WM_RECIEVE_POWERON, WM_CS2_PROTOKOL, 0); break;
+  case TCs2Meldung::PowerAus: NachrichtAnAlle(WM_RECIEVE_POWEROFF, WM_CS2_PROTOKOL, 0); break;
   case TCs2Meldung::SpeedAntwort:
     if (LokSpeedAntwortIgnorieren) {
       LokSpeedAntwortIgnorieren = false;
       break;
     }
-    FZiel.LokSpeedGemeldet(M.Adresse, M.Wert);
+    NachrichtAnAlle(WM_LOKSPEED_CHANGE, M.Adresse, M.Wert);
     break;
-  case TCs2Meldung::Richtung: FZiel.LokDirGemeldet(M.Adresse, M.Wert); break;
-  case TCs2Meldung::FunktionAntwort: FZiel.LokFunkGemeldet(M.Adresse, M.Wert); break;
-  case TCs2Meldung::Zubehoer: FZiel.MagnetGemeldet(M.Adresse, M.Wert); break;
+  case TCs2Meldung::Richtung: NachrichtAnAlle(WM_LOKDIR_CHANGE, M.Adresse, M.Wert); break;
+  case TCs2Meldung::FunktionAntwort: NachrichtAnAlle(WM_LOKFUNK_CHANGE, M.Adresse, M.Wert); break;
+  case TCs2Meldung::Zubehoer: NachrichtAnAlle(WM_MAG_CHANGE, M.Adresse, M.Wert); break;
   case TCs2Meldung::Rueckmeldung:
     FZiel.Info(QStringLiteral("Rückmeldung Gerät %1 Kontakt %2 : %3").arg(M.Geraet).arg(M.Adresse).arg(M.Wert));
-    FZiel.S88Gemeldet(M.Adresse, M.Wert);
+    NachrichtAnAlle(WM_S88_CHANGE, M.Adresse, M.Wert);
     break;
   case TCs2Meldung::PingAntwort: FZiel.GeraetGemeldet({M.Id, M.Version, M.GeraetText}); break;
   }

@@ -1,26 +1,33 @@
 #pragma once
 // The Central Station 2 station kernel: the part of the interface window that is not view. It owns
-// the TCP link (frames of 13 bytes, TCs2Sammler for the stream), the station's locomotive table
+// the link (TCs2Verbindung: the TCP socket, or a replay in tests; frames of 13 bytes, TCs2Sammler
+// for the stream), the station's locomotive table
 // (CS2LokTabelle, by address 1..255) and its locomotive list, the connect attempts (3 s and 6 s,
 // given up at 9 s), the window's side of the log-on exchange with the main window, every frame the
 // program sends, and the decoding of received frames into reports.
 //
-// The kernel reports to its window through TCs2StationsZiel: what to show and what to broadcast.
-// The window's bus handlers call the kernel's operations. Driving and power frames leave only while
+// The kernel broadcasts its reports on the bus itself (core/Bus.h) at the moments the window did,
+// and tells its window through TCs2StationsZiel what to show. The window's bus handlers call the
+// kernel's operations. Driving and power frames leave only while
 // connected; accessory frames are handed to the socket always (which drops them while closed).
+// A station that sends nothing for PingNachMs is pinged (every device answers a ping); one that
+// stays silent for StilleGrenzeMs is taken as a lost link: the connection is ended and reported as
+// a disconnect, with a log-book line. A framing out of step is found again at the next frame
+// boundary, with a log-book line.
 // Links Qt6::Core and Qt6::Network only.
 //
 // Threading: main thread only (socket events, timers and bus handlers run there).
 
 #include "plattform/Zeitbasis.h"
 #include "zentralen/cs2/Cs2Frame.h"
+#include "zentralen/cs2/Cs2Verbindung.h"
 
 #include <QAbstractSocket>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
-
-class QTcpSocket;
+#include <memory>
 
 struct CS2LOKRecord {
   QString ID; // nothing fills it
@@ -55,22 +62,9 @@ public:
   // Every frame the program builds, before it is handed to the socket (the Debug page; optional).
   virtual void FrameGebaut(const CS2Frame &) {}
 
-  // ---- what to broadcast
-  // The socket connected (the window shows it, then WM_VERBUNDEN 4) / disconnected (WM_GETRENNT 4).
-  virtual void StationVerbunden(const QString &Adresse) = 0;
-  virtual void StationGetrennt() = 0;
-  virtual void VerbindenFehlgeschlagen() = 0;    // WM_VERBINDENERROR (0, 0)
-  virtual void SocketFehlerGemeldet() = 0;       // WM_VERBINDENERROR (4, 0)
-  virtual void PowerAusVorTrennen() = 0;         // WM_POWEROFF (4, 0)
-  virtual void LokDatenEnde1() = 0;              // WM_LOK_DATEN_CHANGE_1
-  virtual void LokDatenEnde2() = 0;              // WM_LOK_DATEN_CHANGE_2
-  virtual void S88AbfrageRundruf() = 0;          // WM_S88_ABFRAGE (4, 0)
-  virtual void PowerGemeldet(bool An) = 0;       // WM_RECIEVE_POWERON / _POWEROFF (4, 0)
-  virtual void LokSpeedGemeldet(int Adresse, int Speed) = 0;     // WM_LOKSPEED_CHANGE
-  virtual void LokDirGemeldet(int Adresse, int Richtung) = 0;    // WM_LOKDIR_CHANGE
-  virtual void LokFunkGemeldet(int Adresse, qint32 LParam) = 0;  // WM_LOKFUNK_CHANGE
-  virtual void MagnetGemeldet(int Nummer, int Stellung) = 0;     // WM_MAG_CHANGE
-  virtual void S88Gemeldet(int Kontakt, int Zustand) = 0;        // WM_S88_CHANGE
+  // The socket connected (shown, then WM_VERBUNDEN 4) / disconnected (shown, then WM_GETRENNT 4).
+  virtual void VerbundenZeigen(const QString &Adresse) = 0;
+  virtual void GetrenntZeigen() = 0;
 };
 
 class TCs2Station : public QObject {
@@ -78,9 +72,14 @@ class TCs2Station : public QObject {
 public:
   static constexpr int LokTabellenGroesse = 256; // addresses 1 to 255
   static constexpr int TrennenNachMs = 500;
-  static constexpr int AbfrageKontakte = 16;
+  static constexpr int AbfrageKontakte = 16; // at least these are asked at log-on
+  static constexpr int MaxAbfrageKontakte = 4096;
+  static constexpr int PingNachMs = 2000;
+  static constexpr int StilleGrenzeMs = 5000;
+  static constexpr int MaxTaktMeldungen = 20; // log-book lines of framing per connection
 
-  explicit TCs2Station(TCs2StationsZiel &Ziel);
+  // Without a link of its own the kernel talks TCP.
+  explicit TCs2Station(TCs2StationsZiel &Ziel, std::unique_ptr<TCs2Verbindung> Verbindung = nullptr);
   ~TCs2Station() override;
 
   // ---- link state
@@ -114,14 +113,16 @@ public:
   void CS2AnmeldenTimerTimer();
   void Trennen(); // WM_TRENNEN: power off, the socket closed 500 ms later
   bool SocketVerbunden() const;
-  QTcpSocket *Socket() const { return FSocket; }
+  TCs2Verbindung &Verbindung() const { return *FVerbindung; }
   TTimer CS2AnmeldenTimer;
 
   // ---- the log-on exchange (the main window's broadcasts)
   void LokDaten1(int Adresse, qint32 Protokoll);   // WM_LOK_DATEN_1
   void LokDaten2(int Adresse, qint32 Fahrstufen);  // WM_LOK_DATEN_2
   void S88Max(int CentraleTyp, int Gleiskontakte); // WM_S88_MAX
-  void S88Abfragen();                              // WM_S88_ABFRAGE: the 16 feedback queries
+  // WM_S88_ABFRAGE: a feedback query for every contact of the project (WM_S88_MAX), at least 16.
+  void S88Abfragen();
+  int AbfrageAnzahl() const;
   // The station step width of a speed step count (0 for counts the station table has none for).
   static int Schrittweite(int Fahrstufen);
 
@@ -131,7 +132,11 @@ public:
   void LokDir(int Adresse, int Richtung);
   void LokFunk(int Adresse, qint32 LParam);
   // Numbers outside 1..256 send nothing (while connected with an information and log-book line).
+  // An accessory the station's list gives as Motorola (mm2) goes out in the Motorola range.
   void Magnet(int Nummer, int Stellung);
+  // The decoder types of the station's accessory list by accessory number (Cs2Dekodertypen).
+  void ZubehoerTypenSetzen(const QHash<int, QString> &Typen) { FZubehoerTypen = Typen; }
+  bool ZubehoerMotorola(int Nummer) const;
   void Ping();
   // Shows the frame to the window, then hands it to the socket (dropped while it is not connected).
   void Senden(const CS2Frame &F);
@@ -148,11 +153,22 @@ private:
   void Leeren();
   int Protokoll(int Adresse) const;
   void NichtGesendet(const QString &Fehler);
+  void StilleWache();
+  void WacheBeenden();
+  void TaktMelden();
 
   TCs2StationsZiel &FZiel;
-  QTcpSocket *FSocket;
+  std::unique_ptr<TCs2Verbindung> FVerbindung;
   TCs2Sammler FSammler;
   int FFlushNr = 0;
   TZeitBasis::JobId FTrennJob = 0;
+  TZeitBasis::JobId FWache = 0;
+  qint64 FZuletztGehoert = 0;
+  bool FGepingt = false;
+  int FTaktMeldungen = 0;
+  int FGemeldetAusser = 0;
+  qint64 FGemeldetVerworfen = 0;
+  int FGleiskontakte = 0;
+  QHash<int, QString> FZubehoerTypen;
   bool FAnmeldungLaeuft = false; // from connect to the first feedback queries
 };

@@ -81,79 +81,50 @@ void Textfarbe(QLineEdit *E, const QColor &Farbe) {
 TEcosFenster::TEcosFenster(const TEcosVariante &Variante, const QString &Name)
     : TFenster(Name, QString::fromUtf8(Variante.Fenstertitel)),
       Station(Variante, *this),
-      EC2Ip(Station.EC2Ip),
-      EC2Port(Station.EC2Port),
-      LoksImmerEinlesen(Station.LoksImmerEinlesen),
-      MagnetArtImmerEinlesen(Station.MagnetArtImmerEinlesen),
-      EC2Verbunden(Station.EC2Verbunden),
-      EC2PowerOnByStart(Station.EC2PowerOnByStart),
-      AnmeldeVersuche(Station.AnmeldeVersuche),
-      RegistrierSchritt(Station.RegistrierSchritt),
-      EC2ProjektName(Station.EC2ProjektName),
-      LokAdressenEingelesen(Station.LokAdressenEingelesen),
-      LokProtokolleEingelesen(Station.LokProtokolleEingelesen),
-      MagAdressenEingelesen(Station.MagAdressenEingelesen),
-      MagNamenEingelesen(Station.MagNamenEingelesen),
-      S88ModuleEingelesen(Station.S88ModuleEingelesen),
-      LokListe(Station.LokListe),
-      MagnetArtListe(Station.MagnetArtListe),
-      MagnetArtTabelle(Station.MagnetArtTabelle),
-      S88ModulTabelle(Station.S88ModulTabelle),
-      S88ModulAnzahl(Station.S88ModulAnzahl),
-      LetzteLokID(Station.LetzteLokID),
-      FunktionLokID(Station.FunktionLokID),
-      FunktionNr(Station.FunktionNr),
-      Parser(Station.Parser),
-      ClientThread(Station.ClientThread),
-      EC2AnmeldenTimer(Station.EC2AnmeldenTimer),
-      EC2RegistrierenTimer(Station.EC2RegistrierenTimer),
       EC2_RM_Timer(500),
-      LokFunktionTabelle(Station.LokFunktionTabelle),
-      LokListeUnsicher(Station.LokListeUnsicher),
-      FV(Variante),
-      FVerbindung(&Station.Verbindung) {
+      FV(Variante) {
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
   resize(1315, 780);
   Aufbauen();
   MagnetSeiteAufbauen();
   StationsLokDienstSetzen(FV.Nummer, this);
 
-  connect(FVerbindung, &TEcosVerbindung::Fehler, this,
+  connect(&Station.Verbindung, &TEcosVerbindung::Fehler, this,
           [this](QAbstractSocket::SocketError E, const QString &T) { ClientSocketError(E, T); });
   EC2_RM_Timer.OnTimer = [this] { EC2_RM_TimerTimer(); };
 
   // Window creation, in the order of the design.
-  EC2PowerOnByStart = false;
-  EC2Verbunden = false;
+  Station.EC2PowerOnByStart = false;
+  Station.EC2Verbunden = false;
   PowerZustand = -1;
   StatusPanel[0]->setText(QStringLiteral("Nicht verbunden"));
-  ClientThread.SetInterval(30);
-  EC2Ip = EcosStandardAdresse;
-  IPEdit->setText(EC2Ip);
-  EC2Port = EcosStandardPort;
-  TCPPortEdit->setText(QString::number(EC2Port));
+  Station.ClientThread.SetInterval(30);
+  Station.EC2Ip = EcosStandardAdresse;
+  IPEdit->setText(Station.EC2Ip);
+  Station.EC2Port = EcosStandardPort;
+  TCPPortEdit->setText(QString::number(Station.EC2Port));
   EditsSchwarz();
   Verbindung_Einlesen();
   CentraleLabel->setText(QStringLiteral("Nicht verbunden"));
   ProtocolLabel->clear();
   ApplicationLabel->clear();
   HardwareVersionLabel->clear();
-  Parser.ZustandZuruecksetzen();
+  Station.Parser.ZustandZuruecksetzen();
   BitteWartenpanel->setText(QStringLiteral("Bitte warten\rLoks werden geladen"));
-  MagAdressenEingelesen = false;
-  MagNamenEingelesen = false;
+  Station.MagAdressenEingelesen = false;
+  Station.MagNamenEingelesen = false;
   // ECoS 1 and ECoS 2 start without loading accessories, whatever the file says; from the first
   // showing of the window on (which reads the file again) the saved choice holds.
-  if (FV.MagnetImmerEinlesenAus) MagnetArtImmerEinlesen = false;
+  if (FV.MagnetImmerEinlesenAus) Station.MagnetArtImmerEinlesen = false;
 }
 
 TEcosFenster::~TEcosFenster() {
   if (StationsLokDienst(FV.Nummer) == this) StationsLokDienstSetzen(FV.Nummer, nullptr);
-  ClientThread.Beenden();
-  EC2AnmeldenTimer.SetEnabled(false);
-  EC2RegistrierenTimer.SetEnabled(false);
+  Station.ClientThread.Beenden();
+  Station.EC2AnmeldenTimer.SetEnabled(false);
+  Station.EC2RegistrierenTimer.SetEnabled(false);
   EC2_RM_Timer.SetEnabled(false);
-  FVerbindung->disconnect(this);
+  Station.Verbindung.disconnect(this);
 }
 
 QString TEcosFenster::Kennung(const char *Name) const {
@@ -300,8 +271,10 @@ void TEcosFenster::Aufbauen() {
   EC2PortInfoLabel = new QLabel(InfoC);
   EC2PortInfoLabel->setObjectName(Kennung("PortInfoLabel"));
   EC2PortInfoLabel->setVisible(FV.Ec2Ablauf);
-  for (QLabel *L : {CentraleLabel, ProtocolLabel, ApplicationLabel, HardwareVersionLabel, EC2PortInfoLabel})
+  for (QLabel *L : {CentraleLabel, ProtocolLabel, ApplicationLabel, HardwareVersionLabel, EC2PortInfoLabel}) {
+    L->setTextFormat(Qt::PlainText); // the station's version texts (plattform/Klartext.h)
     InfoCL->addWidget(L);
+  }
   InfoCL->addStretch(1);
   If->addWidget(InfoC, 1, 2);
 
@@ -320,7 +293,7 @@ void TEcosFenster::Aufbauen() {
   S88Memo = new TEcosMemo(QStringLiteral("S88Memo"), Diag);
   Button1 = new QPushButton(QStringLiteral("Button1"), Diag);
   Button1->setObjectName(QStringLiteral("Button1"));
-  if (FV.Ec2Ablauf) connect(Button1, &QPushButton::clicked, this, [this] { Open_LokListe(); });
+  if (FV.Ec2Ablauf) connect(Button1, &QPushButton::clicked, this, [this] { this->Station.Open_LokListe(); });
   for (QWidget *W : std::initializer_list<QWidget *>{Memo2, LokMemo, ProtocolMemo, FunktionenMemo,
                                                      FunktionenExistMemo, MagnetArtAdresseMemo,
                                                      MagnetArtNameMemo, S88ModuleMemo, S88Memo, Button1})
@@ -367,6 +340,7 @@ void TEcosFenster::Aufbauen() {
   for (int i = 0; i < 3; ++i) {
     StatusPanel[i] = new QLabel(EC2StatusBar);
     StatusPanel[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+    StatusPanel[i]->setTextFormat(Qt::PlainText); // the station's texts (plattform/Klartext.h)
     StatusPanel[i]->setFixedWidth(Breiten[i]);
     EC2StatusBar->addWidget(StatusPanel[i]);
   }
@@ -429,8 +403,8 @@ void TEcosFenster::MessageVERBINDEN(const TNachricht &N) {
 }
 
 void TEcosFenster::MessageTRENNEN(const TNachricht &N) {
-  if (N.WParam != Nummer() || !EC2Verbunden) return;
-  Trennen();
+  if (N.WParam != Nummer() || !Station.EC2Verbunden) return;
+  Station.Trennen();
 }
 
 void TEcosFenster::MessagePOWERON(const TNachricht &N) {
@@ -442,16 +416,16 @@ void TEcosFenster::MessagePOWEROFF(const TNachricht &N) {
 }
 
 void TEcosFenster::MessagePOWERONSTART(const TNachricht &N) {
-  if (N.WParam == Nummer()) EC2PowerOnByStart = N.LParam == 1;
+  if (N.WParam == Nummer()) Station.EC2PowerOnByStart = N.LParam == 1;
 }
 
 void TEcosFenster::MessagePROJEKTNAME(const TNachricht &N) {
   if (N.LParam != Nummer()) return;
-  EC2ProjektName = N.Text;
-  setWindowTitle(QStringLiteral("Projekt : ") + EC2ProjektName + QStringLiteral(" --  Protokol : ") +
+  Station.EC2ProjektName = N.Text;
+  setWindowTitle(QStringLiteral("Projekt : ") + Station.EC2ProjektName + QStringLiteral(" --  Protokol : ") +
                  QString::fromUtf8(FV.Anzeigename));
-  Open_LokListe();
-  Open_MagnetArtListe();
+  Station.Open_LokListe();
+  Station.Open_MagnetArtListe();
 }
 
 void TEcosFenster::MessageRecieveVERBUNDEN(const TNachricht &N) {
@@ -465,7 +439,7 @@ void TEcosFenster::MessageRecieveVERBUNDEN(const TNachricht &N) {
 }
 
 void TEcosFenster::MessageRecieveVERBINDENERROR(const TNachricht &) {
-  Parser.EigeneZeile(QString::fromUtf8("Verbindung nicht möglich"));
+  Station.Parser.EigeneZeile(QString::fromUtf8("Verbindung nicht möglich"));
 }
 
 void TEcosFenster::MessageRecieveGETRENNT(const TNachricht &) {
@@ -500,26 +474,26 @@ void TEcosFenster::EditsSchwarz() {
 void TEcosFenster::PortInfoZeigen() {
   if (!FV.Ec2Ablauf) return;
   EC2PortInfoLabel->setText(QStringLiteral("Verbindung einlesen ECOS - EC2Port(%1)- EC2Ip(%2)")
-                                .arg(EC2Port)
-                                .arg(EC2Ip));
+                                .arg(Station.EC2Port)
+                                .arg(Station.EC2Ip));
 }
 
 void TEcosFenster::FehlerBox(const QString &Text) { ShowMessage(Text); }
 
 void TEcosFenster::Verbindung_Einlesen() {
-  TEcosVerbindungsDaten D{LoksImmerEinlesen, MagnetArtImmerEinlesen, EC2Ip, EC2Port};
+  TEcosVerbindungsDaten D{Station.LoksImmerEinlesen, Station.MagnetArtImmerEinlesen, Station.EC2Ip, Station.EC2Port};
   QString PortFehler, Fehler;
   if (!VerbindungsDateiLesen(QString::fromLatin1(FV.VerbindungsDatei), QString::fromUtf8(FV.Titelzeile), D,
                            PortFehler, &Fehler)) {
     LogBuchEintrag(QString::fromLatin1(FV.VerbindungsDatei) + QStringLiteral(" : ") + Fehler, 1);
     return;
   }
-  LoksImmerEinlesen = D.LoksImmerEinlesen;
-  MagnetArtImmerEinlesen = D.MagnetArtImmerEinlesen;
-  EC2Ip = D.Ip;
-  IPEdit->setText(EC2Ip);
-  EC2Port = D.Port;
-  TCPPortEdit->setText(QString::number(EC2Port));
+  Station.LoksImmerEinlesen = D.LoksImmerEinlesen;
+  Station.MagnetArtImmerEinlesen = D.MagnetArtImmerEinlesen;
+  Station.EC2Ip = D.Ip;
+  IPEdit->setText(Station.EC2Ip);
+  Station.EC2Port = D.Port;
+  TCPPortEdit->setText(QString::number(Station.EC2Port));
   const QColor Knopf = palette().color(QPalette::Button);
   Hintergrund(IPEdit, Knopf);
   Hintergrund(TCPPortEdit, Knopf);
@@ -528,7 +502,7 @@ void TEcosFenster::Verbindung_Einlesen() {
 }
 
 void TEcosFenster::Verbindung_Speichern() {
-  const TEcosVerbindungsDaten D{LoksImmerEinlesen, MagnetArtImmerEinlesen, EC2Ip, EC2Port};
+  const TEcosVerbindungsDaten D{Station.LoksImmerEinlesen, Station.MagnetArtImmerEinlesen, Station.EC2Ip, Station.EC2Port};
   QString Fehler;
   if (!VerbindungsDateiSchreiben(QString::fromLatin1(FV.VerbindungsDatei), QString::fromUtf8(FV.Titelzeile), D,
                                &Fehler))
@@ -536,14 +510,14 @@ void TEcosFenster::Verbindung_Speichern() {
 }
 
 void TEcosFenster::SpeichernButtonClick() {
-  EC2Ip = IPEdit->text();
-  int Port = EC2Port;
+  Station.EC2Ip = IPEdit->text();
+  int Port = Station.EC2Port;
   QString Fehler;
   if (!StationsPortLesen(TCPPortEdit->text(), Port, Fehler)) {
     FehlerBox(Fehler); // the address is taken already; the port keeps its value
     return;
   }
-  EC2Port = Port;
+  Station.EC2Port = Port;
   EditsSchwarz();
   Verbindung_Speichern();
   SpeichernButton->setEnabled(false);
@@ -551,10 +525,10 @@ void TEcosFenster::SpeichernButtonClick() {
 }
 
 void TEcosFenster::ZuruecksetzenButtonClick() {
-  EC2Ip = EcosStandardAdresse;
-  EC2Port = EcosStandardPort;
-  IPEdit->setText(EC2Ip);
-  TCPPortEdit->setText(QString::number(EC2Port));
+  Station.EC2Ip = EcosStandardAdresse;
+  Station.EC2Port = EcosStandardPort;
+  IPEdit->setText(Station.EC2Ip);
+  TCPPortEdit->setText(QString::number(Station.EC2Port));
   EditsSchwarz();
   Verbindung_Speichern();
   SpeichernButton->setEnabled(false);
@@ -562,20 +536,20 @@ void TEcosFenster::ZuruecksetzenButtonClick() {
 }
 
 void TEcosFenster::LoksImmerEinlesenCheckBoxClick() {
-  LoksImmerEinlesen = LoksImmerEinlesenCheckBox->isChecked();
+  Station.LoksImmerEinlesen = LoksImmerEinlesenCheckBox->isChecked();
   Verbindung_Speichern();
 }
 
 void TEcosFenster::MagnetArtImmerEinlesenCheckBoxClick() {
-  MagnetArtImmerEinlesen = MagnetArtImmerEinlesenCheckBox->isChecked();
+  Station.MagnetArtImmerEinlesen = MagnetArtImmerEinlesenCheckBox->isChecked();
   Verbindung_Speichern();
 }
 
 void TEcosFenster::showEvent(QShowEvent *E) {
   TFenster::showEvent(E);
   Verbindung_Einlesen();
-  LoksImmerEinlesenCheckBox->setChecked(LoksImmerEinlesen);
-  MagnetArtImmerEinlesenCheckBox->setChecked(MagnetArtImmerEinlesen);
+  LoksImmerEinlesenCheckBox->setChecked(Station.LoksImmerEinlesen);
+  MagnetArtImmerEinlesenCheckBox->setChecked(Station.MagnetArtImmerEinlesen);
   PortInfoZeigen();
 }
 
@@ -599,8 +573,8 @@ void TEcosFenster::StopLabelClick() { NachrichtAnAlle(WM_POWEROFF, Nummer(), 0);
 void TEcosFenster::SpeedBCloseClick() {
   EC2_RM_Timer.SetEnabled(false);
   if (FV.ListenBeimSchliessen) {
-    Save_LokListe();
-    Save_MagnetArtListe();
+    Station.Save_LokListe();
+    Station.Save_MagnetArtListe();
   }
   hide();
 }
@@ -648,32 +622,30 @@ void TEcosFenster::CentraleUnbekannt() {
   HardwareVersionLabel->clear();
 }
 
-void TEcosFenster::VerbindenFehlgeschlagen() { NachrichtAnAlle(WM_VERBINDENERROR, 0, 0); }
-
-void TEcosFenster::StationVerbunden() {
-  if (FV.Ec2Ablauf) VerbindungsZustandZeigen(true);
-  // The log-on starts on this message (MessageRecieveVERBUNDEN); the status line follows it.
-  NachrichtAnAlle(WM_VERBUNDEN, Nummer(), 0);
-  if (!FV.Ec2Ablauf) return;
-  StatusPanel[0]->setText(QStringLiteral("Verbunden"));
-  StatusPanel[1]->setText(QStringLiteral("IP ") + FVerbindung->PeerAdresse());
-  for (QPushButton *B : {LokFunktionen1_4Button, LokFunktionen5_10Button, LokFunktionen11_16Button})
-    B->setVisible(true);
-}
-
-void TEcosFenster::StationGetrennt() {
+void TEcosFenster::VerbindungZeigen(bool Verbunden) {
+  if (Verbunden) {
+    if (FV.Ec2Ablauf) VerbindungsZustandZeigen(true);
+    return;
+  }
   StatusPanel[0]->setText(QStringLiteral("Nicht verbunden"));
   if (FV.Ec2Ablauf) StatusPanel[1]->setText(QStringLiteral(" "));
   VerbindungsZustandZeigen(false);
-  NachrichtAnAlle(WM_GETRENNT, FV.Ec2Ablauf ? 3 : 0, 0);
-  if (FV.Ec2Ablauf)
-    for (QPushButton *B : {LokFunktionen1_4Button, LokFunktionen5_10Button, LokFunktionen11_16Button})
-      B->setVisible(false);
+}
+
+void TEcosFenster::VerbindungGemeldetZeigen(bool Verbunden) {
+  if (!FV.Ec2Ablauf) return;
+  // The log-on has started on WM_VERBUNDEN (MessageRecieveVERBUNDEN); the status line follows it.
+  if (Verbunden) {
+    StatusPanel[0]->setText(QStringLiteral("Verbunden"));
+    StatusPanel[1]->setText(QStringLiteral("IP ") + Station.Verbindung.PeerAdresse());
+  }
+  for (QPushButton *B : {LokFunktionen1_4Button, LokFunktionen5_10Button, LokFunktionen11_16Button})
+    B->setVisible(Verbunden);
 }
 
 void TEcosFenster::ClientSocketError(QAbstractSocket::SocketError Fehler, const QString &Text) {
   if (Fehler == QAbstractSocket::RemoteHostClosedError) return; // the disconnect event follows
-  if (EC2Verbunden) {
+  if (Station.EC2Verbunden) {
     // An error on a working connection: logged; a lost connection ends in the disconnect event.
     const QString Zeile = QString::fromLatin1(FV.Kennung) + QStringLiteral("ClientSocketError!! ") + Text;
     InfoMemo->Add(Zeile);
@@ -682,23 +654,15 @@ void TEcosFenster::ClientSocketError(QAbstractSocket::SocketError Fehler, const 
   }
   if (FV.Ec2Ablauf) NachrichtAnAlle(WM_VERBINDENERROR, Nummer(), 0);
   InfoMemo->Add(QString::fromLatin1(FV.Kennung) + QStringLiteral("ClientSocketError!! ") +
-                QString::number(AnmeldeVersuche));
+                QString::number(Station.AnmeldeVersuche));
   DebugAusgabe(QString::fromLatin1(FV.Kennung) + QStringLiteral("ClientSocketError : ") + Text);
-  FehlerBox(QStringLiteral("Die Centrale (IP : ") + EC2Ip + QStringLiteral(") wurde nicht gefunden \r") +
+  FehlerBox(QStringLiteral("Die Centrale (IP : ") + Station.EC2Ip + QStringLiteral(") wurde nicht gefunden \r") +
             QString::fromUtf8("Bitte Netzwerkverbinden Prüfen"));
 }
-
-void TEcosFenster::Senden(const QString &Befehl) { Station.Senden(Befehl); }
 
 // ------------------------------------------------------------------ log-on
 
 // The log-on steps and the disconnect order live in the station kernel (EcosStation.cpp).
-
-void TEcosFenster::EC2RegistrierenTimerTimer() { Station.EC2RegistrierenTimerTimer(); }
-
-void TEcosFenster::Trennen() { Station.Trennen(); }
-
-void TEcosFenster::AlleLoksAnmelden() { Station.AlleLoksAnmelden(); }
 
 void TEcosFenster::LoksMitZuegenVergleichen() { LoksVergleichenMitFahrzeugForm(); }
 
@@ -714,18 +678,9 @@ void TEcosFenster::LokAnzahlZeigen(const QString &Text) {
   EinlesenLokAnzahlLabel->setVisible(true);
 }
 
-void TEcosFenster::LokDatenGeaendert() { NachrichtAnAlle(WM_LOK_DATEN_CHANGE_2, 0, 0); }
-
-void TEcosFenster::MagnetDatenFertig() { NachrichtAnAlle(WM_MAG_DATEN_OK, 0, 0); }
-
 void TEcosFenster::S88ModuleGelesen(const QString &Status) {
   StatusPanel[1]->setText(Status);
   if (!FS88PanelsGezeichnet) S88PanelsZeichnen();
-}
-
-void TEcosFenster::S88DatenFertig() {
-  NachrichtAnAlle(WM_S88_DATEN_OK, 0, 0);
-  NachrichtAnAlle(WM_VERBINDENFERTIG, 0, 0);
 }
 
 // ------------------------------------------------------------------ parser target
@@ -736,22 +691,6 @@ void TEcosFenster::Info(const QString &Text) { InfoMemo->Add(Text); }
 
 void TEcosFenster::StationsFehler(const QString &Text) { InfoMemo->Add(Text); }
 
-void TEcosFenster::PowerGemeldet(bool An, int WParam) {
-  NachrichtAnAlle(An ? WM_RECIEVE_POWERON : WM_RECIEVE_POWEROFF, WParam, 0);
-}
-
-void TEcosFenster::S88Gemeldet(int Modul, quint32 Zustand) {
-  NachrichtAnAlle(WM_S88_CHANGE2, Modul, qint32(Zustand));
-}
-
-void TEcosFenster::LokZeile(TEcosLokMeldung Art, const QString &Zeile) {
-  static const int Msg[] = {WM_LOCOADDR, WM_LOCONAME, WM_LOCOPROTOCOL, WM_LOCODESC, WM_LOCOFUNCDESC,
-                            WM_LOCOFUNCEXIST};
-  NachrichtAnAlle(Msg[int(Art)], Nummer(), 0, Zeile);
-}
-
-void TEcosFenster::FunktionenBatchFertig() { NachrichtAnAlle(WM_LOCOFUNCEXIST, Nummer(), 0); }
-
 void TEcosFenster::CentraleInfo(const QString &Name, const QString &Pv, const QString &Av, const QString &Hv) {
   CentraleLabel->setText(Name);
   ProtocolLabel->setText(QStringLiteral("ProtocolVersion : ") + Pv);
@@ -760,8 +699,6 @@ void TEcosFenster::CentraleInfo(const QString &Name, const QString &Pv, const QS
   StatusPanel[2]->setText(Name + QStringLiteral(" ProtocolVersion : ") + Pv + QStringLiteral(" / App : ") + Av +
                           QStringLiteral(" / HardwareVersion : ") + Hv);
 }
-
-// LokSpeedGemeldet, LokDirGemeldet, LokFuncGemeldet: EcosFensterLoks.cpp
 
 // ------------------------------------------------------------------ views of the queue and lists
 
@@ -777,8 +714,8 @@ void TEcosFenster::WarteschlangeVorneEntfernt() {
     --FMeldungenAngezeigt;
   }
   // A line queued while the view was full moves up into it.
-  if (FMeldungenAngezeigt < Parser.AnzahlZeilen() && FMeldungenAngezeigt < TEcosMemo::MaxZeilen) {
-    EC2MeldungenMemo->Add(Parser.ZeileAn(FMeldungenAngezeigt));
+  if (FMeldungenAngezeigt < Station.Parser.AnzahlZeilen() && FMeldungenAngezeigt < TEcosMemo::MaxZeilen) {
+    EC2MeldungenMemo->Add(Station.Parser.ZeileAn(FMeldungenAngezeigt));
     ++FMeldungenAngezeigt;
   }
 }

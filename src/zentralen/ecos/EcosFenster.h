@@ -6,9 +6,9 @@
 // The window keeps the connection settings file and is the view and the bus adapter of its station
 // kernel (TEcosStation, a plain class the window holds: link, parser, worker, the station's lists,
 // tables, list files and models, connecting, the log-on steps, the disconnect order, every command
-// text). The window is the kernel's TEcosStationsZiel (what to show, what to broadcast); its bus
-// handlers forward to the kernel, and its members of the old names refer into the kernel.
-// Member names follow the ECoS 2 window ("EC2Verbunden"); the twins' widgets carry their own
+// text). The kernel broadcasts its reports itself; the window is its TEcosStationsZiel (what to show);
+// its bus handlers forward to the kernel.
+// Widget names follow the ECoS 2 window ("EC2MeldungenMemo"); the twins' widgets carry their own
 // prefix in their object names ("CS1MeldungenMemo").
 //
 // Connection state is the program's own: it is set by the socket's connect event and the log-on
@@ -79,46 +79,14 @@ public:
   int Nummer() const { return FV.Nummer; }
   void NachrichtEmpfangen(const TNachricht &N) override;
 
-  // The station kernel: link, parser, worker, lists and tables. The window is its view and
-  // TEcosStationsZiel; the members below of the same names refer into it.
+  // The station kernel: link, parser, worker, connection and log-on state, lists and tables, list
+  // files and models. The window is its view and TEcosStationsZiel; whoever needs the kernel's
+  // state (the tests among them) reaches it here.
   TEcosStation Station;
 
   // ---- variables of the window
-  QString &EC2Ip;
-  int &EC2Port;
-  bool &LoksImmerEinlesen;
-  bool &MagnetArtImmerEinlesen;
-  bool &EC2Verbunden;
-  bool &EC2PowerOnByStart;
-  int &AnmeldeVersuche;
-  int &RegistrierSchritt;
-  QString &EC2ProjektName;
   int PowerZustand = -1; // last ZeigePower state, -1 none
-
-  // Import-done flags, read by the log-on, set by the imports; cleared at every log-on start.
-  bool &LokAdressenEingelesen;
-  bool &LokProtokolleEingelesen;
-  bool &MagAdressenEingelesen;
-  bool &MagNamenEingelesen;
-  bool &S88ModuleEingelesen;
-
-  // ---- station lists (filled by the imports and the list files)
-  QList<TZentraleLokEintrag> &LokListe;
-  QList<TEcosMagRecord> &MagnetArtListe;
-  TEcosMagRecord (&MagnetArtTabelle)[TEcosStation::MagnetArtTabellenGroesse];
-  TEcosS88Record (&S88ModulTabelle)[TEcosStation::S88ModulTabellenGroesse];
-  int &S88ModulAnzahl;
-  QString &LetzteLokID;
-  QString &FunktionLokID; // LetzteFunktionLokID (ECoS 1, CS1)
-  QString &FunktionNr;    // LetzteFunktionNr
-
-  // ---- link, parser, worker, timers
-  TEcosParser &Parser;
-  TEC2ClientThread &ClientThread;
-  TTimer &EC2AnmeldenTimer;     // the kernel's connection attempts
-  TTimer &EC2RegistrierenTimer; // the kernel's log-on step
-  TTimer EC2_RM_Timer;
-  TEcosVerbindung *Verbindung() const { return FVerbindung; }
+  TTimer EC2_RM_Timer;   // the contact lamps' refresh
 
   // ---- controls
   QMenuBar *MainMenu;
@@ -160,8 +128,6 @@ public:
   void Verbindung_Einlesen();
   void Verbindung_Speichern();
   void ZeigePower(int Zustand);
-  void MeldungenAuswerten() { Parser.MeldungenAuswerten(); }
-  void Senden(const QString &Befehl);
   // The accessory tree the plan editor borrowed goes back to the window when the editor is left —
   // empty until the ECoS 2 window's accessory tree fills it.
   void MagnetArtBaumZurueckgeben() {}
@@ -199,19 +165,10 @@ public:
   bool DiagnoseSichtbar() const;
 
   // ---- timers and socket events
-  void EC2RegistrierenTimerTimer();
   void EC2_RM_TimerTimer();
   void ClientSocketError(QAbstractSocket::SocketError Fehler, const QString &Text);
-  // The disconnect sequence (the kernel's).
-  void Trennen();
 
-  // ---- operations of the locomotive list, the accessories and the feedback modules that the
-  // parser and the log-on call
-  void Open_LokListe();
-  void Save_LokListe();
-  void Open_MagnetArtListe();
-  void Save_MagnetArtListe();
-  void AlleLoksAnmelden();
+  // ---- the locomotive list compared with the program's trains, the contact lamps drawn
   void LoksVergleichenMitFahrzeugForm();
   void S88PanelsZeichnen();
 
@@ -219,15 +176,12 @@ public:
   void MessageMAG(const TNachricht &N);
   void MessageRecieve_MAGVERGLEICHEN(const TNachricht &N);
   void MessageRecieve_MAGIDEMPFANG(const TNachricht &N);
-  void MagnetArtVSTDummy();
   void MagnetArtVSTClick(const QModelIndex &Index);
   void MagnetArtAnzeigen(int Zeile);
   void MagnetartikelEinlesenButtonClick();
   void MagnetArtSpeedBLinksClick();
   void MagnetArtSpeedBRechtsClick();
   void S88EinlesenButtonClick();
-  // Projekte\<project>\<file> below the program folder; empty without a usable project name.
-  QString MagnetArtListeDatei() const;
   // The kernel's accessory list model (the views show it through FMagnetAnsicht, in colours).
   TEcosMagnetModell *MagnetArtModell() const { return FMagnetModell; }
   // Shows the accessory list in a view of the plan editor: a click picks the accessory
@@ -250,19 +204,12 @@ public:
   int MagnetArtAngezeigt = 0; // the number the panel's buttons switch
   const QList<QLabel *> &S88Lampen() const { return FS88Lampen; }
 
-  // ---- TEcosStationsZiel: what the kernel shows and broadcasts
+  // ---- TEcosStationsZiel: what the kernel shows
   void ZeileGenommen(const QString &Zeile) override;
   void Info(const QString &Text) override;
   void StationsFehler(const QString &Text) override;
-  void PowerGemeldet(bool An, int WParam) override;
-  void S88Gemeldet(int Modul, quint32 Zustand) override;
-  void LokZeile(TEcosLokMeldung Art, const QString &Zeile) override;
-  void FunktionenBatchFertig() override;
   void CentraleInfo(const QString &Name, const QString &ProtocolVersion,
                     const QString &ApplicationVersion, const QString &HardwareVersion) override;
-  void LokSpeedGemeldet(const TZentraleLokEintrag &Lok, int Speed) override;
-  void LokDirGemeldet(const TZentraleLokEintrag &Lok, int Richtung) override;
-  void LokFuncGemeldet(const TZentraleLokEintrag &Lok, int Funktion, int Wert) override;
   void WarteschlangeAngehaengt(const QString &Zeile) override;
   void WarteschlangeVorneEntfernt() override;
   void WarteschlangeGeleert() override;
@@ -270,22 +217,16 @@ public:
   void ListeGeleert(TEcosListe Liste) override;
   void CentraleUnbekannt() override;
   void VerbindungVerloren() override;
-  void StationVerbunden() override;
-  void StationGetrennt() override;
-  void VerbindenFehlgeschlagen() override;
+  void VerbindungZeigen(bool Verbunden) override;
+  void VerbindungGemeldetZeigen(bool Verbunden) override;
   void LoksMitZuegenVergleichen() override;
   void MagnetAnzahlZeigen(const QString &Text) override;
   void RueckmeldeLampenStarten() override;
   void LokAnzahlZeigen(const QString &Text) override;
-  void LokDatenGeaendert() override;
-  void MagnetDatenFertig() override;
   void S88ModuleGelesen(const QString &Status) override;
   void LokEinlesenFertig(bool HinweisAus) override;
-  void S88DatenFertig() override;
 
   // ---- the locomotive list page and the test panel (EcosFensterLoks.cpp)
-  TLokFunktionTabelle &LokFunktionTabelle;
-  bool &LokListeUnsicher; // the list file could not be read: not saved over
   int SortSpalte = 0;
   bool SortAbsteigend[3] = {false, false, false};
   QTreeView *LoksVST = nullptr;
@@ -305,11 +246,9 @@ public:
   int ZugPanelMaxSpeed = 127;
   int ZugDirGlyph = 0, ZugLichtGlyph = 3, NameSortGlyph = -1; // image numbers of ZugImageList
   void LokSeiteAufbauen(QVBoxLayout *Seite);
-  QString LokListeDatei() const;
-  void LoksVSTDummy();
   void LoksVSTAktualisieren();
   TZentraleLokEintrag *FokusLok();
-  qint32 LokMeldeAdresse(const TZentraleLokEintrag &E) const;
+  qint32 LokMeldeAdresse(const TZentraleLokEintrag &E) override;
   void LoksEinlesenButtonClick();
   void EineLoksEinlesenButtonClick();
   void LokFunktionenBatch(int Von, int Bis, const QString &Frage, const QString &WarteText);
@@ -338,9 +277,6 @@ public:
   void MessageRecieve_LOCOFUNCDESC(const TNachricht &N);
   void MessageRecieve_LOCOFUNCEXIST(const TNachricht &N);
 
-  // A waiting log-on step reports itself once after this time.
-  static constexpr qint64 AnmeldeWarnungMs = TEcosStation::AnmeldeWarnungMs;
-
 protected:
   void showEvent(QShowEvent *E) override;
   void closeEvent(QCloseEvent *E) override;
@@ -355,7 +291,6 @@ private:
   void VerbindungsZustandZeigen(bool An);
 
   const TEcosVariante &FV;
-  TEcosVerbindung *const FVerbindung; // &Station.Verbindung
   QShortcut *FStrgJ = nullptr;
   int FMeldungenAngezeigt = 0; // queue lines shown in EC2MeldungenMemo
   bool FS88PanelsGezeichnet = false;

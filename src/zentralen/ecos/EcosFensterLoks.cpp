@@ -41,7 +41,7 @@ void TEcosFenster::LokSeiteAufbauen(QVBoxLayout *Seite) {
   QStringList Zeilen;
   const TDateiPfad Tabelle(QString::fromLatin1(FV.FunktionsDatei));
   if (QFileInfo::exists(Tabelle.Aufgeloest()) && TextDateiLesen(Tabelle, Zeilen))
-    LokFunktionTabelle = LokFunktionTabelleAusZeilen(Zeilen);
+    Station.LokFunktionTabelle = LokFunktionTabelleAusZeilen(Zeilen);
 
   auto *Knoepfe = new QHBoxLayout;
   LoksEinlesenButton = new QPushButton(QString::fromUtf8("Loks von Zentrale übertragen"), TabSheetLoks);
@@ -99,6 +99,7 @@ void TEcosFenster::LokSeiteAufbauen(QVBoxLayout *Seite) {
   auto *ZL = new QHBoxLayout(ZugPanel);
   ZugLabel = new QLabel(ZugPanel);
   ZugLabel->setObjectName(QStringLiteral("ZugLabel"));
+  ZugLabel->setTextFormat(Qt::PlainText); // the station's locomotive name (plattform/Klartext.h)
   ZugStopSpeedButton = new QToolButton(ZugPanel);
   ZugStopSpeedButton->setObjectName(QStringLiteral("ZugStopSpeedButton"));
   ZugStopSpeedButton->setText(QStringLiteral("Stop"));
@@ -156,24 +157,17 @@ void TEcosFenster::LoksVSTAktualisieren() {
 TZentraleLokEintrag *TEcosFenster::FokusLok() {
   if (!LoksVST) return nullptr;
   const QModelIndex I = LoksVST->currentIndex();
-  if (!I.isValid() || I.row() < 0 || I.row() >= LokListe.size()) return nullptr;
-  return &LokListe[I.row()];
+  if (!I.isValid() || I.row() < 0 || I.row() >= Station.LokListe.size()) return nullptr;
+  return &Station.LokListe[I.row()];
 }
-
-// ------------------------------------------------------------------ list file
-
-QString TEcosFenster::LokListeDatei() const { return Station.LokListeDatei(); }
-void TEcosFenster::Open_LokListe() { Station.Open_LokListe(); }
-void TEcosFenster::Save_LokListe() { Station.Save_LokListe(); }
-void TEcosFenster::LoksVSTDummy() { Station.LoksVSTDummy(); }
 
 // ------------------------------------------------------------------ linking
 
 void TEcosFenster::LoksVergleichenMitFahrzeugForm() {
-  if (LokListe.isEmpty()) return;
+  if (Station.LokListe.isEmpty()) return;
   for (TZug *Zug : ZugListe) {
     if (!Zug || Zug->EcosID == QLatin1String("0000")) continue;
-    for (TZentraleLokEintrag &E : LokListe) {
+    for (TZentraleLokEintrag &E : Station.LokListe) {
       if (Zug->EcosID != E.ID) continue;
       if (FV.LokVergleichMitAdresse && Zug->Adresse != E.Adresse) continue;
       Zug->ZugVerbunden = true;
@@ -189,7 +183,7 @@ void TEcosFenster::LoksEinlesenButtonClick() {
   const QString Name = QString::fromUtf8(FV.Anzeigename);
   const int A = MessageDlg(QStringLiteral("Alle Loks aus Zentrale ") + Name + QStringLiteral(" laden \r\nDies kann etwas dauern"),
                            mtConfirmation, mbYesNo, this);
-  if (A == mrYes && !LokListe.isEmpty()) {
+  if (A == mrYes && !Station.LokListe.isEmpty()) {
     BitteWartenpanel->setText(QStringLiteral("Bitte warten bis alle Funktionen eingelesen sind\r\nDies kann etwas dauern"));
     BitteWartenpanel->setVisible(true);
     EinlesenMenu->setEnabled(false);
@@ -288,20 +282,12 @@ void TEcosFenster::MessageLOKFUNK(const TNachricht &N) { Station.LokFunkSenden(N
 
 // ------------------------------------------------------------------ station reports
 
-qint32 TEcosFenster::LokMeldeAdresse(const TZentraleLokEintrag &E) const {
+qint32 TEcosFenster::LokMeldeAdresse(const TZentraleLokEintrag &E) {
   if (E.Adresse != 0) return E.Adresse;
   // mfx locomotives report addr[0]: the linked train gives the address.
   for (const TZug *Zug : ZugListe)
     if (Zug && Zug->EcosID == E.ID && Zug->EcosID != QLatin1String("0000")) return Zug->Adresse;
   return 0;
-}
-
-void TEcosFenster::LokSpeedGemeldet(const TZentraleLokEintrag &E, int Speed) {
-  NachrichtAnAlle(WM_LOKSPEED_CHANGE, LokMeldeAdresse(E), Speed);
-}
-
-void TEcosFenster::LokDirGemeldet(const TZentraleLokEintrag &E, int Richtung) {
-  NachrichtAnAlle(WM_LOKDIR_CHANGE, LokMeldeAdresse(E), Richtung);
 }
 
 void TEcosFenster::VerbindungVerloren() {
@@ -310,7 +296,7 @@ void TEcosFenster::VerbindungVerloren() {
   QStringList Unterwegs;
   for (const TZug *Zug : ZugListe) {
     if (!Zug || Zug->Speed == 0 || Zug->EcosID == QLatin1String("0000")) continue;
-    for (const TZentraleLokEintrag &E : LokListe)
+    for (const TZentraleLokEintrag &E : Station.LokListe)
       if (E.ID == Zug->EcosID) {
         Unterwegs << Zug->ZugName + QStringLiteral(" (Speed %1)").arg(Zug->Speed);
         break;
@@ -321,10 +307,6 @@ void TEcosFenster::VerbindungVerloren() {
   InfoMemo->Add(Zeile);
   LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Zeile, 1);
   StartFensterMeldung(QStringLiteral("** ") + QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Zeile);
-}
-
-void TEcosFenster::LokFuncGemeldet(const TZentraleLokEintrag &E, int Funktion, int Wert) {
-  NachrichtAnAlle(WM_LOKFUNK_CHANGE, LokMeldeAdresse(E), Funktion * 65536 + Wert);
 }
 
 // ------------------------------------------------------------------ row click and test panel

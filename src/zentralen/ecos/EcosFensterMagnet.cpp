@@ -9,6 +9,7 @@
 #include "core/LogBuch.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "gleisbild/GleisKontaktListe.h"
+#include "plattform/Klartext.h"
 #include "zentralen/ecos/EcosFarbModell.h"
 #include "zentralen/ecos/EcosFelder.h"
 #include "zentralen/ecos/EcosMagnetModell.h"
@@ -71,11 +72,11 @@ void TEcosFenster::MagnetSeiteAufbauen() {
     Button2 = new QPushButton(QStringLiteral("Speichern"), TabSheetMagnetArt);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setGeometry(340, 70, 95, 25);
-    connect(Button2, &QPushButton::clicked, this, [this] { Save_MagnetArtListe(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Station.Save_MagnetArtListe(); });
     Button3 = new QPushButton(QStringLiteral("Laden"), TabSheetMagnetArt);
     Button3->setObjectName(QStringLiteral("Button3"));
     Button3->setGeometry(445, 70, 95, 25);
-    connect(Button3, &QPushButton::clicked, this, [this] { Open_MagnetArtListe(); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Station.Open_MagnetArtListe(); });
   }
 
   PanelMagnetArt = new QWidget(TabSheetMagnetArt);
@@ -83,7 +84,7 @@ void TEcosFenster::MagnetSeiteAufbauen() {
   PanelMagnetArt->setGeometry(340, 110, 300, 170);
   PanelMagnetArt->setVisible(false);
   auto Label = [this](const char *Name, int Top) {
-    auto *L = new QLabel(PanelMagnetArt);
+    auto *L = KlartextLabel(PanelMagnetArt);
     L->setObjectName(QString::fromLatin1(Name));
     L->setGeometry(10, Top, 280, 18);
     return L;
@@ -111,8 +112,6 @@ void TEcosFenster::MagnetSeiteAufbauen() {
   S88AuslesenButton->setGeometry(520, 45, 120, 25);
 }
 
-QString TEcosFenster::MagnetArtListeDatei() const { return Station.MagnetArtListeDatei(); }
-
 void TEcosFenster::MagnetArtAuswahlAnbinden(QAbstractItemView *Ansicht, QLineEdit *Edit) {
   if (!Ansicht) return;
   Ansicht->setModel(FMagnetAnsicht);
@@ -122,12 +121,6 @@ void TEcosFenster::MagnetArtAuswahlAnbinden(QAbstractItemView *Ansicht, QLineEdi
     connect(FMagnetModell, &TEcosMagnetModell::Gewaehlt, Edit,
             [Edit](int Nummer, const QString &) { Edit->setText(QString::number(Nummer)); });
 }
-
-// ------------------------------------------------------------------ list file
-
-void TEcosFenster::Open_MagnetArtListe() { Station.Open_MagnetArtListe(); }
-void TEcosFenster::Save_MagnetArtListe() { Station.Save_MagnetArtListe(); }
-void TEcosFenster::MagnetArtVSTDummy() { Station.MagnetArtVSTDummy(); }
 
 // ------------------------------------------------------------------ imports
 
@@ -140,8 +133,8 @@ void TEcosFenster::MessageMAG(const TNachricht &N) { Station.MagnetSchalten(N.WP
 void TEcosFenster::MessageRecieve_MAGVERGLEICHEN(const TNachricht &N) {
   if (N.WParam != Nummer()) return;
   // By index: the answers change only the marks of the list, never its size.
-  for (int i = 0; i < MagnetArtListe.size(); ++i) {
-    const TEcosMagRecord M = MagnetArtListe.at(i);
+  for (int i = 0; i < Station.MagnetArtListe.size(); ++i) {
+    const TEcosMagRecord M = Station.MagnetArtListe.at(i);
     if (M.Name.isEmpty()) continue;
     NachrichtAnAlle(WM_MAGIDSENDEN, M.Adresse, 0, M.Name);
   }
@@ -157,8 +150,8 @@ void TEcosFenster::MagnetArtVSTClick(const QModelIndex &Index) {
 }
 
 void TEcosFenster::MagnetArtAnzeigen(int Zeile) {
-  if (Zeile < 0 || Zeile >= MagnetArtListe.size()) return;
-  const TEcosMagRecord &M = MagnetArtListe.at(Zeile);
+  if (Zeile < 0 || Zeile >= Station.MagnetArtListe.size()) return;
+  const TEcosMagRecord &M = Station.MagnetArtListe.at(Zeile);
   PanelMagnetArt->setVisible(true);
   MagnetArtIDLabel->setText(M.ID);
   MagnetArtNameLabel->setText(M.Name);
@@ -181,8 +174,8 @@ void TEcosFenster::S88PanelsZeichnen() {
   // One row per module, in the order of its contacts; a module is numbered by its id (100 is
   // "Modul 1", contacts 1 to 16), so a page of modules 100 and 102 shows modules 1 and 3.
   QList<int> Nummern; // module numbers 1, 2, ... of the modules read
-  for (int k = 0; k < S88ModulAnzahl; ++k) {
-    const int Erster = S88ModulTabelle[k].KontaktNr[1];
+  for (int k = 0; k < Station.S88ModulAnzahl; ++k) {
+    const int Erster = Station.S88ModulTabelle[k].KontaktNr[1];
     if (Erster < 1) continue; // an id that does not number its contacts
     const int Modul = (Erster - 1) / 16 + 1;
     if (Modul <= TEcosStation::S88ModulTabellenGroesse && !Nummern.contains(Modul)) Nummern.append(Modul);
@@ -213,9 +206,9 @@ void TEcosFenster::S88PanelsZeichnen() {
 
 void TEcosFenster::EC2_RM_TimerTimer() {
   // The contacts of the modules read that the program knows (1..96) and that have a lamp.
-  for (int k = 0; k < S88ModulAnzahl; ++k)
+  for (int k = 0; k < Station.S88ModulAnzahl; ++k)
     for (int j = 1; j <= 16; ++j) {
-      const int n = S88ModulTabelle[k].KontaktNr[size_t(j)];
+      const int n = Station.S88ModulTabelle[k].KontaktNr[size_t(j)];
       if (n < 1 || n > 96 || n > FS88Lampen.size() || !FS88Lampen.at(n - 1)) continue;
       LampenFarbe(FS88Lampen.at(n - 1), GleisKontaktListe.Belegt(n) ? QColor(255, 0, 0) : QColor(128, 128, 128));
     }

@@ -1,5 +1,6 @@
 #include "zentralen/ecos/EcosStation.h"
 
+#include "core/Bus.h"
 #include "core/LogBuch.h"
 #include "core/StartFensterDienst.h"
 #include "zentralen/ecos/EcosFelder.h"
@@ -59,7 +60,7 @@ void TEcosStation::EC2AnmeldenTimerTimer() {
   } else {
     // A connection that comes about after this report is still taken up.
     EC2AnmeldenTimer.SetEnabled(false);
-    FZiel.VerbindenFehlgeschlagen();
+    NachrichtAnAlle(WM_VERBINDENERROR, 0, 0);
   }
 }
 
@@ -72,7 +73,10 @@ void TEcosStation::ClientSocketConnect() {
   } else {
     Parser.EigeneZeile(QStringLiteral("ClientSocketConnect"));
   }
-  FZiel.StationVerbunden();
+  // The log-on starts on this report (the window's handler calls VerbundenGemeldet).
+  FZiel.VerbindungZeigen(true);
+  NachrichtAnAlle(WM_VERBUNDEN, FV.Nummer, 0);
+  FZiel.VerbindungGemeldetZeigen(true);
 }
 
 QString TEcosStation::VerbundenZeile() const {
@@ -98,7 +102,9 @@ void TEcosStation::ClientSocketDisconnect() {
   Parser.EigeneZeile(QStringLiteral("Nicht verbunden"));
   EC2Verbunden = false;
   if (Verloren) FZiel.VerbindungVerloren();
-  FZiel.StationGetrennt();
+  FZiel.VerbindungZeigen(false);
+  NachrichtAnAlle(WM_GETRENNT, FV.Ec2Ablauf ? 3 : 0, 0);
+  FZiel.VerbindungGemeldetZeigen(false);
 }
 
 void TEcosStation::Senden(const QString &Befehl) {
@@ -259,24 +265,38 @@ void TEcosStation::StationsFehler(const QString &Text) {
   LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Text, 1);
 }
 
+void TEcosStation::PowerGemeldet(bool An, int WParam) {
+  NachrichtAnAlle(An ? WM_RECIEVE_POWERON : WM_RECIEVE_POWEROFF, WParam, 0);
+}
+
+void TEcosStation::S88Gemeldet(int Modul, quint32 Zustand) { NachrichtAnAlle(WM_S88_CHANGE2, Modul, qint32(Zustand)); }
+
+void TEcosStation::LokZeile(TEcosLokMeldung Art, const QString &Zeile) {
+  static const int Msg[] = {WM_LOCOADDR, WM_LOCONAME, WM_LOCOPROTOCOL, WM_LOCODESC, WM_LOCOFUNCDESC,
+                            WM_LOCOFUNCEXIST};
+  NachrichtAnAlle(Msg[int(Art)], FV.Nummer, 0, Zeile);
+}
+
+void TEcosStation::FunktionenBatchFertig() { NachrichtAnAlle(WM_LOCOFUNCEXIST, FV.Nummer, 0); }
+
 // A receiver of the report may change the list: each goes over a copy.
 void TEcosStation::LokSpeed_Setzen(const QString &Id, int Speed) {
   const QList<TZentraleLokEintrag> Liste = LokListe;
   for (const TZentraleLokEintrag &E : Liste)
-    if (E.ID == Id) FZiel.LokSpeedGemeldet(E, Speed);
+    if (E.ID == Id) NachrichtAnAlle(WM_LOKSPEED_CHANGE, FZiel.LokMeldeAdresse(E), Speed);
 }
 
 void TEcosStation::LokDir_Setzen(const QString &Id, int Richtung) {
   const int R = EcosRichtungGemeldet(Richtung);
   const QList<TZentraleLokEintrag> Liste = LokListe;
   for (const TZentraleLokEintrag &E : Liste)
-    if (E.ID == Id) FZiel.LokDirGemeldet(E, R);
+    if (E.ID == Id) NachrichtAnAlle(WM_LOKDIR_CHANGE, FZiel.LokMeldeAdresse(E), R);
 }
 
 void TEcosStation::LokFunc_Setzen(const QString &Id, int Funktion, int Wert) {
   const QList<TZentraleLokEintrag> Liste = LokListe;
   for (const TZentraleLokEintrag &E : Liste)
-    if (E.ID == Id) FZiel.LokFuncGemeldet(E, Funktion, Wert);
+    if (E.ID == Id) NachrichtAnAlle(WM_LOKFUNK_CHANGE, FZiel.LokMeldeAdresse(E), Funktion * 65536 + Wert);
 }
 
 void TEcosStation::SetzeLokAlsView(const QString &Id, bool An) {
@@ -349,7 +369,7 @@ void TEcosStation::LoksEinlesenID_Protocol(const TEcosEnde &Ende) {
   }
   LokProtokolleEingelesen = true;
   if (!Ende.Fehler()) LokEinlesenBeenden();
-  FZiel.LokDatenGeaendert();
+  NachrichtAnAlle(WM_LOK_DATEN_CHANGE_2, 0, 0);
   if (!Ende.Fehler()) Save_LokListe();
 }
 
@@ -445,7 +465,7 @@ void TEcosStation::MagEinlesenID_Name(const TEcosEnde &Ende) {
   }
   // Also for a station without accessories, so that the log-on goes on.
   MagNamenEingelesen = true;
-  FZiel.MagnetDatenFertig();
+  NachrichtAnAlle(WM_MAG_DATEN_OK, 0, 0);
   Save_MagnetArtListe();
 }
 
@@ -488,7 +508,8 @@ void TEcosStation::S88ModuleEinlesen(const TEcosEnde &Ende) {
       Senden(QStringLiteral("get(") + S88ModulTabelle[k].ID + QStringLiteral(", state)"));
   }
   S88ModuleEingelesen = true;
-  FZiel.S88DatenFertig();
+  NachrichtAnAlle(WM_S88_DATEN_OK, 0, 0);
+  NachrichtAnAlle(WM_VERBINDENFERTIG, 0, 0);
 }
 
 // ------------------------------------------------------------------ disconnect
@@ -508,7 +529,7 @@ void TEcosStation::Trennen() {
     Senden(QStringLiteral("release(") + S88ModulTabelle[i].ID + QStringLiteral(", view)"));
   Senden(QStringLiteral("release(26, view)"));
   Senden(QStringLiteral("set(1, stop)"));
-  FZiel.PowerGemeldet(false, FV.Nummer);
+  PowerGemeldet(false, FV.Nummer);
   Senden(QStringLiteral("release(1, view)"));
   ClientThread.Beenden();
   EC2RegistrierenTimer.SetEnabled(false);

@@ -14,10 +14,10 @@
 // reports to its lists, and reads and writes the list files. What differs between the three
 // stations it asks TEcosVariante.
 //
-// The kernel is the parser's target; it reports to its window through one interface,
-// TEcosStationsZiel: what to show, what to broadcast on the bus, and the two things it leaves to
-// the window (comparing with the program's trains, starting the contact lamps). The window's bus
-// handlers call the kernel's operations.
+// The kernel is the parser's target; it broadcasts its reports on the bus itself and reports to
+// its window through one interface, TEcosStationsZiel: what to show, and what it leaves to the
+// window (comparing with the program's trains, starting the contact lamps, a train's address). The
+// window's bus handlers call the kernel's operations.
 // Links Qt6::Core and Qt6::Network only.
 //
 // Threading: main thread only.
@@ -34,9 +34,18 @@
 
 #include <QList>
 
-// What the kernel reports to its window: what to show and what to broadcast on the bus. The
-// window implements it (tests implement it with a recorder). The disconnect's power-off report is
-// PowerGemeldet(false, <interface number>).
+// What the kernel reports to its window: what to show, and what it leaves to the window.
+// The window implements it (tests implement it with a recorder). The kernel broadcasts its reports
+// on the bus itself (core/Bus.h):
+//   WM_VERBUNDEN (interface number) when the link is up, WM_GETRENNT (3 on the ECoS 2, else 0)
+//   when it is lost or closed, WM_VERBINDENERROR (0, 0) when the third attempt is due without a
+//   connection; WM_RECIEVE_POWERON / OFF as the parser reports power (the disconnect's power-off
+//   report with the interface number); WM_S88_CHANGE2 (module, state); WM_LOCOADDR ...
+//   WM_LOCOFUNCEXIST (interface number, 0, the line), the ECoS 1 batch end as WM_LOCOFUNCEXIST
+//   (interface number, 0); WM_LOKSPEED_CHANGE, WM_LOKDIR_CHANGE, WM_LOKFUNK_CHANGE of a listed
+//   locomotive (its address as LokMeldeAdresse gives it); WM_LOK_DATEN_CHANGE_2 when the protocol
+//   import is done, WM_MAG_DATEN_OK when the accessory names are, WM_S88_DATEN_OK and then
+//   WM_VERBINDENFERTIG when the feedback modules are.
 class TEcosStationsZiel {
 public:
   virtual ~TEcosStationsZiel() = default;
@@ -66,39 +75,22 @@ public:
 
   // The connection attempts start afresh: the station's name and versions are not known.
   virtual void CentraleUnbekannt() = 0;
-  // The connection was lost (not closed by the disconnect), before StationGetrennt: the window
-  // names the trains that were under way.
+  // The connection was lost (not closed by the disconnect), before WM_GETRENNT: the window names
+  // the trains that were under way.
   virtual void VerbindungVerloren() {}
-
-  // ---- what to broadcast
-  // The link is up (WM_VERBUNDEN, interface number), and what the window shows of it.
-  virtual void StationVerbunden() = 0;
-  // The link is lost or closed: what the window shows, then WM_GETRENNT.
-  virtual void StationGetrennt() = 0;
-  // The third connection attempt is due without a connection: WM_VERBINDENERROR (0, 0).
-  virtual void VerbindenFehlgeschlagen() = 0;
-  virtual void PowerGemeldet(bool An, int WParam) = 0;              // WM_RECIEVE_POWERON / OFF
-  virtual void S88Gemeldet(int Modul, quint32 Zustand) = 0;          // WM_S88_CHANGE2
-  virtual void LokZeile(TEcosLokMeldung Art, const QString &Zeile) = 0; // WM_LOCOADDR ... WM_LOCOFUNCEXIST
-  virtual void FunktionenBatchFertig() = 0;                          // ECoS 1: WM_LOCOFUNCEXIST (2, 0)
-  // A locomotive of the list reports speed, direction (the program's Richtung) or a function
-  // (WM_LOKSPEED_CHANGE, WM_LOKDIR_CHANGE, WM_LOKFUNK_CHANGE; the window knows the address of a
-  // locomotive that reports addr[0]).
-  virtual void LokSpeedGemeldet(const TZentraleLokEintrag &Lok, int Speed) = 0;
-  virtual void LokDirGemeldet(const TZentraleLokEintrag &Lok, int Richtung) = 0;
-  virtual void LokFuncGemeldet(const TZentraleLokEintrag &Lok, int Funktion, int Wert) = 0;
-  // The protocol import is done: WM_LOK_DATEN_CHANGE_2.
-  virtual void LokDatenGeaendert() = 0;
-  // The accessory name import is done: WM_MAG_DATEN_OK.
-  virtual void MagnetDatenFertig() = 0;
-  // The feedback module import is done: WM_S88_DATEN_OK, then WM_VERBINDENFERTIG.
-  virtual void S88DatenFertig() = 0;
+  // The link is up (Verbunden) or lost or closed: what the window shows of it just before
+  // WM_VERBUNDEN / WM_GETRENNT, and what just after.
+  virtual void VerbindungZeigen(bool) {}
+  virtual void VerbindungGemeldetZeigen(bool) {}
 
   // ---- what the kernel leaves to the window
   // A loaded locomotive list is compared with the program's trains (as the variant says).
   virtual void LoksMitZuegenVergleichen() = 0;
   // Log-on step 9: the contact lamps start their refresh.
   virtual void RueckmeldeLampenStarten() = 0;
+  // The address a driving report of this listed locomotive carries on the bus: its own, or, for a
+  // locomotive that reports addr[0] (mfx), the address the window knows of its train.
+  virtual qint32 LokMeldeAdresse(const TZentraleLokEintrag &Lok) { return Lok.Adresse; }
 };
 
 // The kernel is the parser's target: it keeps what is station state (the view and control marks,
@@ -140,7 +132,7 @@ public:
   static constexpr qint64 AnmeldeWarnungMs = 30000;
 
   // Connecting (WM_VERBINDEN): the queue starts afresh with the window's own line, then connection
-  // attempts at 3 s and 6 s; at 9 s, still without a connection, VerbindenFehlgeschlagen. A
+  // attempts at 3 s and 6 s; at 9 s, still without a connection, WM_VERBINDENERROR. A
   // connection that comes about after that is still taken up.
   void Verbinden();
   void EC2AnmeldenTimerTimer();
@@ -226,14 +218,15 @@ public:
   void LokFunktionExistenzGemeldet(const QString &Zeile);
   TLokFunktionTabelle LokFunktionTabelle; // the function symbol table (read by the window)
 
-  // ---- the parser's reports: station state kept here, the rest handed to the window
+  // ---- the parser's reports: station state kept here, bus reports broadcast, the rest handed to
+  // the window
   void ZeileGenommen(const QString &Zeile) override { FZiel.ZeileGenommen(Zeile); }
   void Info(const QString &Text) override { FZiel.Info(Text); }
   void StationsFehler(const QString &Text) override;
-  void PowerGemeldet(bool An, int WParam) override { FZiel.PowerGemeldet(An, WParam); }
-  void S88Gemeldet(int Modul, quint32 Zustand) override { FZiel.S88Gemeldet(Modul, Zustand); }
-  void LokZeile(TEcosLokMeldung Art, const QString &Zeile) override { FZiel.LokZeile(Art, Zeile); }
-  void FunktionenBatchFertig() override { FZiel.FunktionenBatchFertig(); }
+  void PowerGemeldet(bool An, int WParam) override;
+  void S88Gemeldet(int Modul, quint32 Zustand) override;
+  void LokZeile(TEcosLokMeldung Art, const QString &Zeile) override;
+  void FunktionenBatchFertig() override;
   void CentraleInfo(const QString &Name, const QString &ProtocolVersion, const QString &ApplicationVersion,
                     const QString &HardwareVersion) override {
     FZiel.CentraleInfo(Name, ProtocolVersion, ApplicationVersion, HardwareVersion);

@@ -6,21 +6,9 @@
 #include <QTcpSocket>
 
 namespace {
-TEcosVerbindung::TAntwortWarter &Warter() {
-  static TEcosVerbindung::TAntwortWarter W;
-  return W;
-}
-
-bool AufAntwortWarten(QTcpSocket &Socket, int Ms) {
-  if (Warter()) return Warter()(Socket, Ms);
-  return Socket.waitForReadyRead(Ms);
-}
-
 // A reply stream that nests blocks deeper than this is garbage; the count starts afresh.
 constexpr size_t MaxBlockTiefe = 8;
 } // namespace
-
-void TEcosVerbindung::AntwortWarterSetzen(TAntwortWarter W) { Warter() = std::move(W); }
 
 TEcosVerbindung::TEcosVerbindung(QObject *Eltern) : QObject(Eltern), FSocket(new QTcpSocket(this)) {
   connect(FSocket, &QTcpSocket::connected, this, [this] {
@@ -134,27 +122,12 @@ void TEcosVerbindung::BlockSchreiben() {
 }
 
 void TEcosVerbindung::Leeren() {
-  bool Still = false; // the station left a chunk unanswered: the rest goes without waiting
-  while (IstVerbunden()) {
-    if (FSocket->bytesToWrite() > 0) {
-      if (!FSocket->waitForBytesWritten(1000)) break;
-      FAntwortUhr.start();
-      continue;
-    }
-    if (FAusgang.empty()) break;
-    if (FUnbeantwortet > 0 && !Still) {
-      // As without the wait: counted from the chunk's write or the last line of a reply.
-      const qint64 Rest = AntwortFristMs - FAntwortUhr.elapsed();
-      // The read event counts the replies (and may send the next chunk itself).
-      if (Rest > 0 && AufAntwortWarten(*FSocket, int(Rest))) continue;
-      if (FUnbeantwortet == 0 || !IstVerbunden()) continue;
-      Still = true;
-      FristAbgelaufen();
-      continue;
-    }
-    FUnbeantwortet = 0;
-    BlockSchreiben();
-  }
+  // Before a blocking wait of the main thread: what may leave now is handed to the system, without
+  // waiting on the socket; the rest leaves by the read events after the wait, in its order.
+  if (!IstVerbunden()) return;
+  FSocket->flush();
+  Pumpen();
+  FSocket->flush();
 }
 
 void TEcosVerbindung::Schliessen() {

@@ -15,7 +15,7 @@
 // the commands of one action (a control request and its set) leave in one piece at once.
 // Receiving: bytes become whole lines (TEcosZeilenSammler); the pending tail is dropped at connect.
 // Closing flushes: the socket closes only after the last queued command has left.
-// A blocking wait of the main thread (Leeren) reads the replies itself while it sends the queue.
+// Before a blocking wait of the main thread, Leeren hands on what may leave without waiting.
 //
 // Threading: main thread only (socket events arrive there).
 
@@ -37,11 +37,6 @@ public:
   static constexpr int MaxBlock = 1024;
   static constexpr int AntwortFristMs = 2000;
 
-  // How Leeren waits for the station's replies on the socket (real: waitForReadyRead). Tests whose
-  // station runs in the same thread install a waiter that lets it work; null restores the default.
-  using TAntwortWarter = std::function<bool(QTcpSocket &Socket, int Ms)>;
-  static void AntwortWarterSetzen(TAntwortWarter Warter);
-
   explicit TEcosVerbindung(QObject *Eltern = nullptr);
   ~TEcosVerbindung() override;
 
@@ -57,7 +52,8 @@ public:
 
   // Queues one command; false (and nothing sent) while not connected.
   bool Senden(const QString &Befehl);
-  // Writes everything queued now, waiting for it to leave (a blocking wait of the main thread).
+  // Hands on what may leave now (the next chunk when nothing is unanswered), without waiting on
+  // the socket; the rest leaves by the read events, in its order.
   void Leeren();
   int Ausstehend() const { return int(FAusgang.size()); }
   // Commands of the chunk on its way whose reply has not arrived yet.

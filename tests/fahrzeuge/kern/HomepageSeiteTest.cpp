@@ -211,6 +211,28 @@ TEST(HomepageSeite, DiePreislisteHatDatumUndEineZeileJeUnverkauftemArtikel) {
                        "0\x80 ohne Prioritaet\r\n0\x80 \r\n"));
 }
 
+TEST(HomepageSeite, ZeilenumbruecheImInfoTextWerdenZuLeerzeichen) {
+  // Each article stays on its one line, whatever breaks its info text holds.
+  const struct {
+    const char *Info;
+    const char *Zeile;
+  } faelle[] = {
+      {"Intercity\r\nneu lackiert", "7\x80 Intercity neu lackiert"},
+      {"eins\ndrei\rzwei", "7\x80 eins drei zwei"},
+      {"leer\n\n", "7\x80 leer  "},
+      {"\xe2\x80\xa8" "Absatz" "\xe2\x80\xa9" "Ende", "7\x80  Absatz Ende"},
+  };
+  for (const auto &f : faelle) {
+    Baum b;
+    TFahrzeugDaten &d = b.Neu("BR 103", "E-Loks", 1, "X");
+    d.HtmlInfo = QString::fromUtf8(f.Info);
+    d.Preis = 7;
+    EXPECT_EQ(AlsDatei(HomepagePreislistenZeilen(b.Liste(), 1, "15.12.26")),
+              QByteArray("15.12.26\r\n") + f.Zeile + "\r\n")
+        << f.Info;
+  }
+}
+
 TEST(HomepageSeite, DieEinstellungsdateiWirdZeilenweiseGelesen) {
   QTemporaryDir t;
   ASSERT_TRUE(t.isValid());

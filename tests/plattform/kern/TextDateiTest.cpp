@@ -1,3 +1,4 @@
+#include "MeldungRekorder.h"
 #include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
 
@@ -444,5 +445,77 @@ TEST(Pfade, EinAufgeloesterPfadDientJedemLesenUndSchreiben) {
   ASSERT_TRUE(TextDateiLesen(neu, z));
   EXPECT_EQ(z, QStringList{"neu"});
   EXPECT_EQ(QDir(d.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Data"});
+  ProgrammPfadSetzen(QString());
+}
+
+namespace {
+QByteArray Inhalt(const QString &Datei) {
+  QFile f(Datei);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+}
+} // namespace
+
+TEST(TextDatei, SchreibtNieDurchEineSymbolischeVerknuepfung) {
+  QTemporaryDir d;
+  ASSERT_TRUE(d.isValid());
+  // The program folder, and outside it a file and a folder that links point at.
+  const QString programm = d.filePath("Programm");
+  const QString draussen = d.filePath("anderswo");
+  ASSERT_TRUE(QDir().mkpath(programm + "/Projekte/Q"));
+  ASSERT_TRUE(QDir().mkpath(draussen + "/ordner"));
+  {
+    QFile f(draussen + "/datei");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("FREMD");
+  }
+  ASSERT_TRUE(QFile::link("../../../anderswo/datei", programm + "/Projekte/Q/lokomotive.cs2"));
+  ASSERT_TRUE(QFile::link(draussen + "/neu", programm + "/Projekte/Q/haengt.lda"));
+  ASSERT_TRUE(QFile::link(draussen + "/ordner", programm + "/Projekte/Verlinkt"));
+  ProgrammPfadSetzen(programm);
+
+  const struct {
+    const char *Name;
+    std::function<bool(QString *)> Schreiben;
+    QString Pfad;     // the path written, in messages
+    QString Bleibt;   // the file outside that must not change
+    QByteArray Vorher;
+  } faelle[] = {
+      {"link to a file outside",
+       [](QString *f) { return DateiAtomarSchreiben(QStringLiteral("Projekte/Q/lokomotive.cs2"), "STATION", f); },
+       programm + "/Projekte/Q/lokomotive.cs2", draussen + "/datei", "FREMD"},
+      {"the same bytes through the link",
+       [](QString *f) { return DateiAtomarSchreiben(QStringLiteral("Projekte/Q/lokomotive.cs2"), "FREMD", f); },
+       programm + "/Projekte/Q/lokomotive.cs2", draussen + "/datei", "FREMD"},
+      {"text file through the link",
+       [](QString *f) { return TextDateiSchreiben(QStringLiteral("projekte\\q\\LOKOMOTIVE.cs2"), {"x"}, f); },
+       programm + "/Projekte/Q/lokomotive.cs2", draussen + "/datei", "FREMD"},
+      {"copy onto a dangling link",
+       [&](QString *f) { return DateiKopierenWennFehlt(draussen + "/datei", QStringLiteral("Projekte/Q/haengt.lda"), f); },
+       programm + "/Projekte/Q/haengt.lda", draussen + "/neu", "<fehlt>"},
+      {"project folder that is a link",
+       [](QString *f) { return DateiAtomarSchreiben(QStringLiteral("Projekte/Verlinkt/Verlinkt.pro"), "PRO", f); },
+       programm + "/Projekte/Verlinkt/Verlinkt.pro", draussen + "/ordner/Verlinkt.pro", "<fehlt>"},
+  };
+  for (const auto &f : faelle) {
+    SCOPED_TRACE(f.Name);
+    TMeldungRekorder log;
+    QString fehler;
+    EXPECT_FALSE(f.Schreiben(&fehler));
+    EXPECT_EQ(Inhalt(f.Bleibt), f.Vorher);
+    EXPECT_TRUE(fehler.contains(f.Pfad)) << fehler.toStdString();
+    ASSERT_EQ(log.Zeilen.size(), 1);
+    EXPECT_EQ(log.Zeilen[0], fehler);
+  }
+  // The links themselves stay.
+  EXPECT_TRUE(QFileInfo(programm + "/Projekte/Q/lokomotive.cs2").isSymLink());
+  EXPECT_TRUE(QFileInfo(programm + "/Projekte/Q/haengt.lda").isSymLink());
+
+  // A program folder reached through a link is the user's own set-up: files in it are written.
+  ASSERT_TRUE(QFile::link(programm, d.filePath("ProgrammLink")));
+  ProgrammPfadSetzen(d.filePath("ProgrammLink"));
+  TMeldungRekorder log;
+  EXPECT_TRUE(DateiAtomarSchreiben(QStringLiteral("Projekte/Q/Q.pro"), "PRO"));
+  EXPECT_EQ(Inhalt(programm + "/Projekte/Q/Q.pro"), "PRO");
+  EXPECT_TRUE(log.Zeilen.isEmpty());
   ProgrammPfadSetzen(QString());
 }

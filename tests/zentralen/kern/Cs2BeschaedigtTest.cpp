@@ -1,7 +1,8 @@
 // Damaged station input for the Central Station 2 kernel: the byte streams the fake station sent
 // (the fuzz corpus's seeds, their first byte the read length), cut short, flipped, doubled and
 // shuffled, read in pieces of 1, 5, 13 and 64 bytes. Whatever the bytes, the kernel keeps less than
-// a frame unread, and the reports do not depend on how the reads fall.
+// two frames unread (after a framing out of step a possible frame waits for the next one to
+// confirm it), and the reports do not depend on how the reads fall.
 
 #include "Cs2StillesZiel.h"
 #include "plattform/FuzzMutationen.h"
@@ -47,13 +48,14 @@ TErgebnis Lesen(const QByteArray &Strom, int Stueck, int &GroessterRest) {
 
 TEST(Cs2Beschaedigt, SaatenAusDerFalschenZentrale) {
   const QList<QByteArray> S = Saaten();
-  ASSERT_EQ(S.size(), 3);
+  ASSERT_EQ(S.size(), 5);
   // The recorded log-on: 16 feedback answers and the go's echo, then what the station sent unasked.
   int Rest = 0;
   const TErgebnis E = Lesen(S[0], 13, Rest);
   EXPECT_GE(E.Berichte, 17);
   EXPECT_EQ(E.Rest, 0);
-  for (const QByteArray &Saat : S) EXPECT_EQ(Saat.size() % CS2FrameLaenge, 0);
+  // Every seed is read to its last byte (the one with a stray byte too).
+  for (const QByteArray &Saat : S) EXPECT_EQ(Lesen(Saat, 13, Rest).Rest, 0);
 }
 
 TEST(Cs2Beschaedigt, JedeStoerungJederSchnitt) {
@@ -62,10 +64,10 @@ TEST(Cs2Beschaedigt, JedeStoerungJederSchnitt) {
     for (const TMutation &M : FuzzMutationen(Saat, 12)) {
       int Rest = 0;
       const TErgebnis Ganz = Lesen(M.Bytes, int(qMax<qsizetype>(1, M.Bytes.size())), Rest);
-      EXPECT_EQ(Ganz.Rest, M.Bytes.size() % CS2FrameLaenge) << M.Name.toStdString();
+      EXPECT_LT(Ganz.Rest, 2 * CS2FrameLaenge) << M.Name.toStdString();
       for (int Stueck : {1, 5, 13, 64}) {
         const TErgebnis Geteilt = Lesen(M.Bytes, Stueck, Rest);
-        EXPECT_LT(Rest, CS2FrameLaenge) << M.Name.toStdString() << " " << Stueck;
+        EXPECT_LT(Rest, 2 * CS2FrameLaenge) << M.Name.toStdString() << " " << Stueck;
         EXPECT_TRUE(Geteilt == Ganz) << M.Name.toStdString() << " " << Stueck;
         ++Faelle;
       }

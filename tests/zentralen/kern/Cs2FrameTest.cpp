@@ -64,6 +64,8 @@ TEST(Cs2Frame, WasJedeAnfrageSendet) {
       {"accessory 12 position 1", Cs2ZubehoerFrame(12, 1), "00 16 03 00 06 00 00 38 0B 01 01 00 00"},
       {"accessory 1 position 0", Cs2ZubehoerFrame(1, 0), "00 16 03 00 06 00 00 38 00 00 01 00 00"},
       {"accessory 256", Cs2ZubehoerFrame(256, 1), "00 16 03 00 06 00 00 38 FF 01 01 00 00"},
+      {"Motorola accessory 12", Cs2ZubehoerFrame(12, 1, nullptr, true), "00 16 03 00 06 00 00 30 0B 01 01 00 00"},
+      {"Motorola accessory 1 position 0", Cs2ZubehoerFrame(1, 0, nullptr, true), "00 16 03 00 06 00 00 30 00 00 01 00 00"},
       {"accessory 0", Cs2ZubehoerFrame(0, 1), "nichts"},
       {"accessory 257", Cs2ZubehoerFrame(257, 1), "nichts"},
       {"feedback query 1", Cs2RueckmeldungAbfrage(1), "00 22 03 00 04 00 00 00 01 00 00 00 00"},
@@ -126,6 +128,9 @@ TEST(Cs2Frame, WasJederEmpfangeneFrameMeldet) {
       // feedback: the whole contact number, the device apart
       {"00 23 47 11 08 00 00 00 05 00 01 00 0A", "s88 5 1 geraet 0"},
       {"00 23 47 11 08 00 02 01 05 01 00 00 0A", "s88 261 0 geraet 2"},
+      // any value but 0 is occupied: some devices report 0xFF
+      {"00 23 47 11 08 00 00 00 05 00 FF 00 0A", "s88 5 1 geraet 0"},
+      {"00 23 47 11 08 00 00 00 05 FF 80 00 0A", "s88 5 1 geraet 0"},
       // ping answers
       {"00 31 DF 24 08 12 34 56 78 01 27 00 10", "ping DF24 295 Gleisbox 60112 und 60113"},
       {"00 31 0A 0B 08 12 34 56 78 00 03 FF FF", "ping 0A0B 3 CS2-GUI (Master)"},
@@ -189,4 +194,66 @@ TEST(Cs2Sammler, JederSchnittGibtDieselbenFrames) {
   S.Leeren();
   EXPECT_EQ(S.Rest(), 0);
   EXPECT_EQ(S.Anhaengen(Strom.mid(13)).size(), 1u);
+}
+
+// The rules a frame of the bus obeys, tried on the kinds a real station sends and on what no
+// frame can be.
+TEST(Cs2Sammler, WelcherFrameMoeglichIst) {
+  const struct {
+    const char *Frame;
+    bool Moeglich;
+  } Faelle[] = {
+      // real kinds: status answers, a ping with stale bytes past DLC 0, configuration data streams,
+      // a bootloader frame, the program's own hash 0x0300
+      {"00 01 BB 78 08 43 54 3B EE 0B 01 00 00", true},
+      {"00 30 C7 3B 00 43 54 3B EE 0B 04 00 59", true},
+      {"00 42 C7 3B 08 4D 6F DB 38 10 BD FB 57", true},
+      {"00 41 C7 3B 08 6C 6F 6B 73 00 00 00 00", true},
+      {"00 36 C7 3B 00 43 54 3B EE 0B 01 00 00", true},
+      {"00 22 03 00 04 00 00 00 01 00 00 00 00", true},
+      {"00 3B 03 00 08 00 00 00 00 00 00 00 00", true}, // command 0x1D, status data configuration
+      // priority bits set (a real feedback frame has priority 2)
+      {"04 23 47 11 08 00 00 00 05 00 01 00 0A", true},
+      // a DLC above 8
+      {"00 23 47 11 09 00 00 00 05 00 01 00 0A", false},
+      {"00 23 47 11 FF 00 00 00 05 00 01 00 0A", false},
+      // beyond the 29 bits of the identifier
+      {"20 23 47 11 08 00 00 00 05 00 01 00 0A", false},
+      {"FF 23 47 11 08 00 00 00 05 00 01 00 0A", false},
+      // the hash's fixed bits 7..9 not 0b110
+      {"00 23 47 91 08 00 00 00 05 00 01 00 0A", false},
+      {"00 23 44 11 08 00 00 00 05 00 01 00 0A", false},
+      {"00 23 00 00 08 00 00 00 05 00 01 00 0A", false},
+      // commands the protocol does not have
+      {"00 1C 47 11 08 00 00 00 05 00 01 00 0A", false}, // 0x0E
+      {"00 26 47 11 08 00 00 00 05 00 01 00 0A", false}, // 0x13
+      {"00 46 47 11 08 00 00 00 05 00 01 00 0A", false}, // 0x23
+      {"01 00 47 11 08 00 00 00 05 00 01 00 0A", false}, // 0x80
+  };
+  for (const auto &F : Faelle) {
+    const QByteArray B = QByteArray::fromHex(QByteArray(F.Frame).replace(' ', ""));
+    ASSERT_EQ(B.size(), CS2FrameLaenge);
+    EXPECT_EQ(Cs2FrameMoeglich(reinterpret_cast<const quint8 *>(B.constData())), F.Moeglich) << F.Frame;
+  }
+}
+
+// Out of step: bytes are dropped until two possible frames follow each other; counted and told.
+TEST(Cs2Sammler, FindetDieRahmengrenzeWieder) {
+  const QByteArray A = QByteArray::fromHex("0023471108000000050001000A");
+  const QByteArray B = QByteArray::fromHex("002347110800000007000100FF");
+  TCs2Sammler S;
+  std::vector<CS2Frame> F = S.Anhaengen(QByteArray::fromHex("FFFF") + A);
+  EXPECT_TRUE(F.empty()); // A waits for a second frame to confirm it
+  EXPECT_FALSE(S.ImTakt());
+  EXPECT_EQ(S.Rest(), 13);
+  F = S.Anhaengen(B + A);
+  ASSERT_EQ(F.size(), 3u);
+  EXPECT_EQ(Cs2Hex(F[0]), Cs2Hex(F[2]));
+  EXPECT_EQ(Cs2Bytes(F[1]), B);
+  EXPECT_TRUE(S.ImTakt());
+  EXPECT_EQ(S.Verworfen(), 2);
+  EXPECT_EQ(S.Ausser(), 1);
+  S.Leeren();
+  EXPECT_EQ(S.Verworfen(), 0);
+  EXPECT_EQ(S.Ausser(), 0);
 }

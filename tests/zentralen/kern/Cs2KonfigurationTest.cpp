@@ -3,7 +3,10 @@
 
 #include "FakeCs2Http.h"
 #include "plattform/TextDatei.h"
+#include "plattform/Zeitbasis.h"
 #include "zentralen/cs2/Cs2Konfiguration.h"
+
+#include <QRandomGenerator>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -46,6 +49,17 @@ struct Cs2Konfiguration : ::testing::Test {
     K.Laden(QStringLiteral("127.0.0.1"), Name, Ziel, Http.Port(), ZeitLimit);
     if (!QTest::qWaitFor([&] { return Enden.size() > Vorher; }, 15000)) return {};
     return Enden.last();
+  }
+  // With the virtual clock moving 10 ms a step while the loop runs, for the overall deadline.
+  TErgebnis LadenMitUhr(int GesamtFrist, qint64 MaxVirtuell) {
+    const int Vorher = int(Enden.size());
+    K.Laden(QStringLiteral("127.0.0.1"), QStringLiteral("lokomotive.cs2"), Ziel, Http.Port(), 10000, GesamtFrist);
+    for (qint64 t = 0; t <= MaxVirtuell && Enden.size() == Vorher; t += 10) {
+      QTest::qWait(1);
+      TZeitBasis::Instanz().Vorruecken(10);
+    }
+    QTest::qWaitFor([&] { return Enden.size() > Vorher; }, 2000);
+    return Enden.size() > Vorher ? Enden.last() : TErgebnis{};
   }
   QByteArray Inhalt() const {
     QByteArray B;
@@ -106,6 +120,116 @@ TEST_F(Cs2Konfiguration, JedesAndereEndeLaesstDieVorigeDateiStehen) {
     EXPECT_EQ(Inhalt(), Vorher);
   }
   EXPECT_EQ(K.Laufend(), 0);
+}
+
+TEST_F(Cs2Konfiguration, ZuGrossOderZuLangsamEndetUndLaesstDieVorigeDatei) {
+  const QByteArray Vorher = "[lokomotive]\nlokomotive\n .name=die alte\n";
+  // Above the cap, with and without its length said: ended long before the whole body came.
+  for (const TFakeCs2Http::TArt Art : {TFakeCs2Http::Riesig, TFakeCs2Http::RiesigOhneLaenge}) {
+    SCOPED_TRACE(int(Art));
+    ASSERT_TRUE(DateiAtomarSchreiben(Ziel, Vorher));
+    Http.Art = Art;
+    Http.Geschrieben = 0;
+    const TErgebnis E = Laden();
+    EXPECT_EQ(E.Ergebnis, 0);
+    EXPECT_TRUE(E.Fehler.contains(QStringLiteral("größer als 8388608 Bytes"))) << E.Fehler.toStdString();
+    EXPECT_EQ(Inhalt(), Vorher);
+    EXPECT_LT(Http.Geschrieben, Http.RiesigBytes);
+  }
+  // A station that trickles a byte every 20 ms (never idle long enough for the idle time-out):
+  // the overall deadline ends it.
+  ASSERT_TRUE(DateiAtomarSchreiben(Ziel, Vorher));
+  Http.Art = TFakeCs2Http::Tropfen;
+  Http.Geschrieben = 0;
+  const TErgebnis E = LadenMitUhr(1000, 5000);
+  EXPECT_EQ(E.Ergebnis, 0);
+  EXPECT_EQ(E.Fehler, QStringLiteral("nicht innerhalb von 1000 ms geladen"));
+  EXPECT_EQ(Inhalt(), Vorher);
+  EXPECT_GT(Http.Geschrieben, 0);
+  EXPECT_LT(Http.Geschrieben, Http.Dateien.value(QStringLiteral("lokomotive.cs2")).size());
+  EXPECT_EQ(K.Laufend(), 0);
+  // Just below the cap is taken.
+  Http.Art = TFakeCs2Http::Normal;
+  QByteArray Gross = "[lokomotive]\n";
+  while (Gross.size() < TCs2Konfiguration::MaxBytes) Gross += "lokomotive\n .name=Lok\n .adresse=3\n";
+  Gross.truncate(TCs2Konfiguration::MaxBytes - 1);
+  Gross += '\n';
+  Http.Dateien[QStringLiteral("lokomotive.cs2")] = Gross;
+  EXPECT_EQ(Laden().Ergebnis, 1);
+  EXPECT_EQ(Inhalt().size(), TCs2Konfiguration::MaxBytes);
+}
+
+TEST_F(Cs2Konfiguration, EineAntwortOhneDieFormDerDateiErsetztNichts) {
+  const QByteArray Vorher = TFakeCs2Http::BeispielLokomotive();
+  QByteArray Zufall(3000, Qt::Uninitialized);
+  QRandomGenerator G(65);
+  for (char &c : Zufall) c = char(G.bounded(256));
+  const struct {
+    const char *Name;
+    QByteArray Koerper;
+    const char *Grund;
+  } Faelle[] = {
+      {"Zufall", Zufall, "keine Datei der Zentrale"},
+      {"HTML", "<html><body>Wartung</body></html>\n", "keine Datei der Zentrale"},
+      {"leer", "", "keine Datei der Zentrale"},
+      {"andere Datei", TFakeCs2Http::BeispielMagnetartikel(), "[lokomotive]"},
+      {"Steuerzeichen", "[lokomotive]\nlokomotive\n .name=a\x01b\n", "Steuerzeichen"},
+      {"kein UTF-8", "[lokomotive]\nlokomotive\n .name=\xff\xfe\n", "UTF-8"},
+  };
+  for (const auto &F : Faelle) {
+    SCOPED_TRACE(F.Name);
+    ASSERT_TRUE(DateiAtomarSchreiben(Ziel, Vorher));
+    Http.Dateien[QStringLiteral("lokomotive.cs2")] = F.Koerper;
+    const TErgebnis E = Laden();
+    EXPECT_EQ(E.Ergebnis, 0);
+    EXPECT_TRUE(E.Fehler.contains(QString::fromUtf8(F.Grund))) << E.Fehler.toStdString();
+    EXPECT_EQ(Inhalt(), Vorher);
+  }
+  // The shape of a real file: CR LF line ends, umlauts, a tab.
+  const QByteArray Echt = "[lokomotive]\r\nversion\r\n .minor=3\r\nlokomotive\r\n .name=V 200 \xc3\xa4\t\r\n";
+  Http.Dateien[QStringLiteral("lokomotive.cs2")] = Echt;
+  EXPECT_EQ(Laden().Ergebnis, 1);
+  EXPECT_EQ(Inhalt(), Echt);
+}
+
+TEST(Cs2Adresse, NurIpAdresseOderRechnername) {
+  const struct {
+    const char *Adresse;
+    bool Gueltig;
+  } Faelle[] = {
+      {"192.168.0.5", true}, {"cs2", true}, {"cs2.local", true}, {"my-cs2.example.org", true}, {"::1", true},
+      {"fe80::1", true}, {"192.168.0.5@198.51.100.7", false}, {"user@cs2", false}, {"cs2/config", false},
+      {"cs2:80", false}, {"", false}, {"a b", false}, {"-cs2", false}, {"cs2.", false}, {"999.1.1.1", false},
+      {"cs2?x=1", false}, {"cs2#frag", false}, {"fe80::1%eth0", false},
+  };
+  for (const auto &F : Faelle) EXPECT_EQ(Cs2AdresseGueltig(QString::fromUtf8(F.Adresse)), F.Gueltig) << F.Adresse;
+  EXPECT_EQ(TCs2Konfiguration::Url(QStringLiteral("::1"), QStringLiteral("x"), 8080), QStringLiteral("http://[::1]:8080/config/x"));
+}
+
+TEST_F(Cs2Konfiguration, AdresseMitFremdemRechnerGehtNirgendwohin) {
+  // The part after "@" would be taken as the host: nothing is asked of anyone.
+  const TErgebnis E = [&] {
+    const int Vorher = int(Enden.size());
+    K.Laden(QStringLiteral("192.168.0.5@127.0.0.1"), QStringLiteral("lokomotive.cs2"), Ziel, Http.Port());
+    QTest::qWaitFor([&] { return Enden.size() > Vorher; }, 2000);
+    return Enden.value(Vorher);
+  }();
+  EXPECT_EQ(E.Ergebnis, 0);
+  EXPECT_EQ(E.Fehler, QStringLiteral("ungültige Adresse"));
+  EXPECT_TRUE(Http.Anfragen.isEmpty());
+}
+
+TEST(Cs2Dekodertypen, AusDerMagnetartikelListe) {
+  const QByteArray Liste = "[magnetartikel]\nversion\n .minor=1\n"
+                           "artikel\n .id=1\n .name=Weiche 1\n .typ=std_rot_gruen\n .dectyp=mm2\n"
+                           "artikel\n .id=0x2\n .name=Signal\n .dectyp=dcc\n"
+                           "artikel\n .id=3\n .name=ohne Typ\n"
+                           "artikel\r\n .id=12\r\n .dectyp=MM2\r\n"
+                           "artikel\n .dectyp=mm2\n";
+  const QHash<int, QString> T = Cs2Dekodertypen(Liste);
+  const QHash<int, QString> Erwartet{{1, "mm2"}, {2, "dcc"}, {12, "mm2"}};
+  EXPECT_EQ(T, Erwartet);
+  EXPECT_TRUE(Cs2Dekodertypen("").isEmpty());
 }
 
 TEST_F(Cs2Konfiguration, UngueltigeAdresseEndetOhneAnfrage) {

@@ -2,12 +2,15 @@
 // the connect attempts, the window's side of the log-on exchange (the target plays the main window's
 // part of it), the requests on the wire, the station's frames as reports, and the disconnect.
 
+#include "BusMitschrift.h"
 #include "FakeCs2.h"
 #include "plattform/Pfade.h"
 #include "plattform/Zeitbasis.h"
 #include "zentralen/cs2/Cs2Station.h"
 
 #include <QFile>
+#include <QTcpSocket>
+#include <QTest>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -32,7 +35,48 @@ public:
   // The main window's part of the exchange; without locomotives it broadcasts nothing.
   QList<TDatenbankLok> Datenbank;
   int Gleiskontakte = 20;
+  // The kernel's broadcasts; the recorder answers them as the main window and the kernel's own
+  // window would.
+  TBusKernRekorder Rekorder{QStringLiteral("Cs2StationTest")};
 
+  TZiel() {
+    Rekorder.BeiEmpfang = [this](const TNachricht &N) {
+      switch (N.Msg) {
+      case WM_VERBUNDEN:
+        Bus << QStringLiteral("WM_VERBUNDEN");
+        for (const TDatenbankLok &L : Datenbank) Station->LokDaten1(L.Adresse, L.Lokdatenformat);
+        if (!Datenbank.isEmpty()) Station->LokDaten1(999, 0);
+        break;
+      case WM_GETRENNT: Bus << QStringLiteral("WM_GETRENNT"); break;
+      case WM_VERBINDENERROR: Bus << QStringLiteral("WM_VERBINDENERROR %1").arg(N.WParam); break;
+      case WM_POWEROFF:
+        Bus << QStringLiteral("WM_POWEROFF");
+        Station->PowerSetzen(false);
+        break;
+      case WM_LOK_DATEN_CHANGE_1:
+        Bus << QStringLiteral("WM_LOK_DATEN_CHANGE_1");
+        for (const TDatenbankLok &L : Datenbank) Station->LokDaten2(L.Adresse, L.Fahrstufen);
+        Station->LokDaten2(999, 0);
+        break;
+      case WM_LOK_DATEN_CHANGE_2:
+        Bus << QStringLiteral("WM_LOK_DATEN_CHANGE_2");
+        Station->S88Max(4, Gleiskontakte);
+        break;
+      case WM_S88_ABFRAGE:
+        Bus << QStringLiteral("WM_S88_ABFRAGE");
+        Station->S88Abfragen();
+        break;
+      case WM_RECIEVE_POWERON: Berichte << QStringLiteral("power an"); break;
+      case WM_RECIEVE_POWEROFF: Berichte << QStringLiteral("power aus"); break;
+      case WM_LOKSPEED_CHANGE: Berichte << QStringLiteral("speed %1 %2").arg(N.WParam).arg(N.LParam); break;
+      case WM_LOKDIR_CHANGE: Berichte << QStringLiteral("dir %1 %2").arg(N.WParam).arg(N.LParam); break;
+      case WM_LOKFUNK_CHANGE: Berichte << QStringLiteral("funk %1 %2").arg(N.WParam).arg(N.LParam); break;
+      case WM_MAG_CHANGE: Berichte << QStringLiteral("mag %1 %2").arg(N.WParam).arg(N.LParam); break;
+      case WM_S88_CHANGE: Berichte << QStringLiteral("s88 %1 %2").arg(N.WParam).arg(N.LParam); break;
+      default: break;
+      }
+    };
+  }
   void Meldung(const QString &T) override { Meldungen << T; }
   void MeldungenLeeren() override { Meldungen.clear(); }
   void Info(const QString &T) override { Infos << T; }
@@ -40,37 +84,8 @@ public:
   void CentraleUnbekannt() override { ++Unbekannt; }
   void KontaktSeiteBauen(int Module) override { KontaktSeiten << Module; }
   void GeraetGemeldet(const TCs2Geraet &G) override { Geraete << G; }
-  void StationVerbunden(const QString &) override {
-    Bus << QStringLiteral("WM_VERBUNDEN");
-    for (const TDatenbankLok &L : Datenbank) Station->LokDaten1(L.Adresse, L.Lokdatenformat);
-    if (!Datenbank.isEmpty()) Station->LokDaten1(999, 0);
-  }
-  void StationGetrennt() override { Bus << QStringLiteral("WM_GETRENNT"); }
-  void VerbindenFehlgeschlagen() override { Bus << QStringLiteral("WM_VERBINDENERROR 0"); }
-  void SocketFehlerGemeldet() override { Bus << QStringLiteral("WM_VERBINDENERROR 4"); }
-  void PowerAusVorTrennen() override {
-    Bus << QStringLiteral("WM_POWEROFF");
-    Station->PowerSetzen(false);
-  }
-  void LokDatenEnde1() override {
-    Bus << QStringLiteral("WM_LOK_DATEN_CHANGE_1");
-    for (const TDatenbankLok &L : Datenbank) Station->LokDaten2(L.Adresse, L.Fahrstufen);
-    Station->LokDaten2(999, 0);
-  }
-  void LokDatenEnde2() override {
-    Bus << QStringLiteral("WM_LOK_DATEN_CHANGE_2");
-    Station->S88Max(4, Gleiskontakte);
-  }
-  void S88AbfrageRundruf() override {
-    Bus << QStringLiteral("WM_S88_ABFRAGE");
-    Station->S88Abfragen();
-  }
-  void PowerGemeldet(bool An) override { Berichte << (An ? QStringLiteral("power an") : QStringLiteral("power aus")); }
-  void LokSpeedGemeldet(int A, int S) override { Berichte << QStringLiteral("speed %1 %2").arg(A).arg(S); }
-  void LokDirGemeldet(int A, int R) override { Berichte << QStringLiteral("dir %1 %2").arg(A).arg(R); }
-  void LokFunkGemeldet(int A, qint32 L) override { Berichte << QStringLiteral("funk %1 %2").arg(A).arg(L); }
-  void MagnetGemeldet(int N, int S) override { Berichte << QStringLiteral("mag %1 %2").arg(N).arg(S); }
-  void S88Gemeldet(int K, int Z) override { Berichte << QStringLiteral("s88 %1 %2").arg(K).arg(Z); }
+  void VerbundenZeigen(const QString &) override {}
+  void GetrenntZeigen() override {}
 };
 
 struct TAufbau {
@@ -94,9 +109,9 @@ struct TAufbau {
   TCs2Station Station;
 };
 
-QStringList Abfragen() {
+QStringList Abfragen(int Anzahl) {
   QStringList L;
-  for (int k = 1; k <= 16; ++k) L << Cs2Hex(Cs2RueckmeldungAbfrage(k));
+  for (int k = 1; k <= Anzahl; ++k) L << Cs2Hex(Cs2RueckmeldungAbfrage(k));
   return L;
 }
 
@@ -134,17 +149,18 @@ TEST(Cs2Station, AnmeldungMitLokdatenUndKontakten) {
   ASSERT_TRUE(A.Verbinden());
   EXPECT_EQ(A.Station.CS2Versuche, 1);
   EXPECT_FALSE(A.Station.CS2AnmeldenTimer.Enabled());
-  ASSERT_TRUE(A.FramesBis(17));
+  ASSERT_TRUE(A.FramesBis(21));
 
-  // The whole exchange ran inside the connect report; the 16 queries and then "go" reached the station.
+  // The whole exchange ran inside the connect report; a query for each of the project's 20
+  // contacts and then "go" reached the station.
   EXPECT_EQ(Text(A.Ziel.Bus), "WM_VERBUNDEN | WM_LOK_DATEN_CHANGE_1 | WM_LOK_DATEN_CHANGE_2 | WM_S88_ABFRAGE");
-  EXPECT_EQ(Text(A.Fake.Frames()), Text(Abfragen() << Cs2Hex(Cs2PowerFrame(true))));
+  EXPECT_EQ(Text(A.Fake.Frames()), Text(Abfragen(20) << Cs2Hex(Cs2PowerFrame(true))));
   EXPECT_TRUE(A.Fake.PowerAn);
   EXPECT_EQ(A.Ziel.KontaktSeiten, QList<int>{1});
-  // The answers: the queried contacts, 17 is not asked; then the go's echo.
-  ASSERT_TRUE(A.Bis([&] { return A.Ziel.Berichte.size() >= 17; }, 2000));
+  // The answers: every contact of the project, 17 beyond the first 16 too; then the go's echo.
+  ASSERT_TRUE(A.Bis([&] { return A.Ziel.Berichte.size() >= 21; }, 2000));
   QStringList Erwartet;
-  for (int k = 1; k <= 16; ++k) Erwartet << QStringLiteral("s88 %1 %2").arg(k).arg(k == 2 || k == 16 ? 1 : 0);
+  for (int k = 1; k <= 20; ++k) Erwartet << QStringLiteral("s88 %1 %2").arg(k).arg(k == 2 || k == 16 || k == 17 ? 1 : 0);
   Erwartet << "power an";
   EXPECT_EQ(Text(A.Ziel.Berichte), Text(Erwartet));
   EXPECT_EQ(A.Ziel.Meldungen.first(), QStringLiteral("MessageVERBINDEN WM_CS2_PROTOKOL"));
@@ -175,11 +191,11 @@ TEST(Cs2Station, AnmeldungMitLokdatenUndKontakten) {
   EXPECT_EQ(A.Fake.Verbindungen(), 1);
   EXPECT_TRUE(A.Station.CS2Verbunden);
 
-  // A second WM_S88_MAX builds nothing more but asks again; no second "go".
+  // A second WM_S88_MAX builds nothing more but asks again, all 96; no second "go".
   A.Fake.AufzeichnungLeeren();
   A.Station.S88Max(4, 96);
-  ASSERT_TRUE(A.FramesBis(16));
-  EXPECT_EQ(Text(A.Fake.Frames()), Text(Abfragen()));
+  ASSERT_TRUE(A.FramesBis(96));
+  EXPECT_EQ(Text(A.Fake.Frames()), Text(Abfragen(96)));
   EXPECT_EQ(A.Ziel.KontaktSeiten, QList<int>{1});
 }
 
@@ -347,4 +363,76 @@ TEST(Cs2Station, VerbindungsdateiMitStandardwerten) {
     EXPECT_EQ(S2.CS2Port, 1234);
   }
   ProgrammPfadSetzen(QString());
+}
+
+// The fake as the public document describes the station: a second client beside the program, each
+// seeing the other's frames and every answer; station-side driving, functions and power reach
+// both; the answers carry the values; an unknown command gets none; an accessory is switched off
+// again. (Kernels broadcast on the one bus, so the second client is a plain socket.)
+TEST(Cs2Station, ZweiClientsUndWasDieZentraleSelbstMeldet) {
+  TAufbau A;
+  ASSERT_TRUE(A.Verbinden());
+  QTcpSocket Roh;
+  QByteArray Gelesen;
+  QObject::connect(&Roh, &QTcpSocket::readyRead, [&] { Gelesen += Roh.readAll(); });
+  Roh.connectToHost(QStringLiteral("127.0.0.1"), A.Fake.Port());
+  ASSERT_TRUE(A.Bis([&] { return A.Fake.Clients() == 2 && Roh.state() == QAbstractSocket::ConnectedState; }, 2000));
+  EXPECT_TRUE(A.Station.CS2Verbunden); // the first is not dropped
+  auto Frames = [&] {
+    QStringList L;
+    for (qsizetype i = 0; i + CS2FrameLaenge <= Gelesen.size(); i += CS2FrameLaenge)
+      L << QString::fromLatin1(Gelesen.mid(i, CS2FrameLaenge).toHex(' ').toUpper());
+    return L;
+  };
+
+  // The program drives: the other client sees its frames and the station's answers.
+  A.Station.LokDir(3, 0);
+  A.Station.LokFunk(3, 2 * 65536 + 1);
+  ASSERT_TRUE(A.Bis([&] { return Gelesen.size() >= 4 * CS2FrameLaenge && A.Ziel.Berichte.size() >= 1; }, 2000));
+  EXPECT_EQ(Text(Frames()), "00 0A 03 00 05 00 00 C0 03 02 00 00 00 | 00 0B 47 11 05 00 00 C0 03 02 00 00 00 | "
+                            "00 0C 03 00 06 00 00 C0 03 02 01 00 00 | 00 0D 47 11 06 00 00 C0 03 02 01 00 00");
+  EXPECT_EQ(Text(A.Ziel.Berichte), "funk 3 131073");
+  EXPECT_EQ(A.Fake.Richtungen.value(0xC003), 2);
+  EXPECT_EQ(A.Fake.Funktionen.value(quint64(0xC003) << 8 | 2), 1);
+
+  // The other client's command reaches the program.
+  A.Ziel.Berichte.clear();
+  Roh.write(QByteArray::fromHex("000A7B1105 0000C007 01000000"));
+  ASSERT_TRUE(A.Bis([&] { return !A.Ziel.Berichte.isEmpty(); }, 2000));
+  EXPECT_EQ(Text(A.Ziel.Berichte), "dir 7 1");
+
+  // At the station itself: speed, direction, a function and power reach both.
+  A.Ziel.Berichte.clear();
+  Gelesen.clear();
+  A.Fake.StationSpeed(0xC004, 450);
+  A.Fake.StationRichtung(0xC004, 1);
+  A.Fake.StationFunktion(0xC004, 0, 1);
+  A.Fake.StationPower(true);
+  ASSERT_TRUE(A.Bis([&] { return A.Ziel.Berichte.size() >= 4 && Gelesen.size() >= 8 * CS2FrameLaenge; }, 2000));
+  EXPECT_EQ(Text(A.Ziel.Berichte), "speed 4 50 | dir 4 1 | funk 4 1 | power an");
+  EXPECT_EQ(Frames().size(), 8);
+  EXPECT_TRUE(A.Fake.PowerAn);
+
+  // Queries are answered with the values the station keeps; an unknown command gets no answer.
+  auto Frage = [&](const char *Hex) {
+    Gelesen.clear();
+    EXPECT_EQ(QByteArray::fromHex(Hex).size(), CS2FrameLaenge);
+    Roh.write(QByteArray::fromHex(Hex));
+    A.Bis([&] { return Gelesen.size() >= CS2FrameLaenge; }, 300);
+    return Gelesen.toHex(' ').toUpper().toStdString();
+  };
+  EXPECT_EQ(Frage("000A7B1104 0000C004 00000000"), "00 0B 47 11 05 00 00 C0 04 01 00 00 00");
+  EXPECT_EQ(Frage("000C7B1105 0000C004 00000000"), "00 0D 47 11 06 00 00 C0 04 00 01 00 00");
+  // (the change of direction at the station stopped the locomotive)
+  EXPECT_EQ(Frage("00087B1104 0000C004 00000000"), "00 09 47 11 06 00 00 C0 04 00 00 00 00");
+  EXPECT_EQ(Frage("00267B1104 00000001 00000000"), ""); // command 0x13
+
+  // An accessory with current on: the answer, then the switch-off.
+  A.Fake.SchaltzeitMs = 50;
+  Gelesen.clear();
+  A.Station.Magnet(12, 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Gelesen.size() >= 3 * CS2FrameLaenge; }, 3000));
+  EXPECT_EQ(Gelesen.toHex(' ').toUpper().toStdString(),
+            "00 16 03 00 06 00 00 38 0B 01 01 00 00 00 17 47 11 06 00 00 38 0B 01 01 00 00 "
+            "00 17 47 11 06 00 00 38 0B 01 00 00 00");
 }

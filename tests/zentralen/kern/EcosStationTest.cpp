@@ -4,6 +4,7 @@
 //
 // The target records what the kernel shows and broadcasts; the kernel's own imports fill its lists.
 
+#include "BusMitschrift.h"
 #include "FakeEcos.h"
 #include "plattform/Zeitbasis.h"
 #include "zentralen/ecos/EcosMagnetListe.h"
@@ -21,63 +22,87 @@ namespace {
 
 class TZiel : public TEcosStationsZiel {
 public:
+  TZiel() {
+    Bus.BeiEmpfang = [this](const TNachricht &N) { Gehoert(N); };
+  }
   TEcosStation *Station = nullptr;
-  QStringList Ereignisse; // what the kernel asked of the window, in order
+  // The bus where the window would be; what the kernel broadcasts.
+  TBusKernRekorder Bus{QStringLiteral("EcosFenster")};
+  QStringList Ereignisse; // what the kernel asked of the window and broadcast, in order
   QStringList Infos;
   QStringList Genommen; // the taken-lines log
   QList<QPair<bool, int>> Power;
   QString Centrale;
   QHash<int, QStringList> Listen; // captured lines by TEcosListe
   QStringList Anzeigen;           // the count and status lines shown
-  QStringList Fahrt;              // the driving reports of the list's locomotives
+  QStringList Fahrt;              // the driving reports of the list's locomotives (by address)
   QStringList Verbindung;         // connected, disconnected, the attempts failed
   bool AnmeldungBeimVerbinden = true;
+  // The window's one bus loop of its own: the single locomotive data lines go back into the list.
+  bool LokZeilenAnwenden = false;
   std::function<void()> NachLokdaten; // what the program's windows answer to the protocol report
+  QHash<QString, qint32> ZugAdressen;  // the trains' addresses the window knows, by loco id
+
+  void Gehoert(const TNachricht &N) {
+    switch (N.Msg) {
+    case WM_RECIEVE_POWERON:
+    case WM_RECIEVE_POWEROFF: {
+      const bool An = N.Msg == WM_RECIEVE_POWERON;
+      Power << qMakePair(An, int(N.WParam));
+      Ereignisse << (An ? QStringLiteral("Power an") : QStringLiteral("Power aus"));
+      break;
+    }
+    // The window's handler of WM_VERBUNDEN of its station starts the log-on.
+    case WM_VERBUNDEN:
+      Verbindung << QStringLiteral("verbunden");
+      if (AnmeldungBeimVerbinden && N.WParam == Station->Variante().Nummer) Station->VerbundenGemeldet();
+      break;
+    case WM_GETRENNT: Verbindung << QStringLiteral("getrennt"); break;
+    case WM_VERBINDENERROR: Verbindung << QStringLiteral("fehlgeschlagen"); break;
+    case WM_LOKSPEED_CHANGE: Fahrt << QStringLiteral("speed %1 %2").arg(N.WParam).arg(N.LParam); break;
+    case WM_LOKDIR_CHANGE: Fahrt << QStringLiteral("dir %1 %2").arg(N.WParam).arg(N.LParam); break;
+    case WM_LOKFUNK_CHANGE:
+      Fahrt << QStringLiteral("func %1 %2 %3").arg(N.WParam).arg(N.LParam / 65536).arg(N.LParam % 65536);
+      break;
+    case WM_LOCOADDR:
+      if (LokZeilenAnwenden && N.WParam == Station->Variante().Nummer) Station->LokAdresseGemeldet(N.Text);
+      break;
+    case WM_LOCONAME:
+      if (LokZeilenAnwenden && N.WParam == Station->Variante().Nummer) Station->LokNameGemeldet(N.Text);
+      break;
+    case WM_LOCOPROTOCOL:
+      if (LokZeilenAnwenden && N.WParam == Station->Variante().Nummer) Station->LokProtokollGemeldet(N.Text);
+      break;
+    case WM_LOCODESC:
+      if (LokZeilenAnwenden && N.WParam == Station->Variante().Nummer) Station->LokBeschreibungGemeldet(N.Text);
+      break;
+    case WM_LOK_DATEN_CHANGE_2:
+      Ereignisse << QStringLiteral("Lokdaten");
+      if (NachLokdaten) NachLokdaten();
+      break;
+    case WM_MAG_DATEN_OK: Ereignisse << QStringLiteral("Magnetdaten"); break;
+    case WM_S88_DATEN_OK: Ereignisse << QStringLiteral("S88 fertig"); break;
+    default: break;
+    }
+  }
 
   void ZeileGenommen(const QString &Zeile) override { Genommen << Zeile; }
   void Info(const QString &Text) override { Infos << Text; }
   void StationsFehler(const QString &Text) override { Infos << Text; }
-  void PowerGemeldet(bool An, int WParam) override {
-    Power << qMakePair(An, WParam);
-    Ereignisse << (An ? QStringLiteral("Power an") : QStringLiteral("Power aus"));
-  }
-  void S88Gemeldet(int, quint32) override {}
-  // The window takes the single locomotive data lines back from the bus into the kernel's list.
-  bool LokZeilenAnwenden = false;
-  void LokZeile(TEcosLokMeldung Art, const QString &Zeile) override {
-    if (!LokZeilenAnwenden) return;
-    switch (Art) {
-    case TEcosLokMeldung::Addr: Station->LokAdresseGemeldet(Zeile); break;
-    case TEcosLokMeldung::Name: Station->LokNameGemeldet(Zeile); break;
-    case TEcosLokMeldung::Protocol: Station->LokProtokollGemeldet(Zeile); break;
-    case TEcosLokMeldung::Desc: Station->LokBeschreibungGemeldet(Zeile); break;
-    default: break;
-    }
-  }
-  void FunktionenBatchFertig() override {}
   void CentraleInfo(const QString &Name, const QString &Pv, const QString &Av, const QString &Hv) override {
     Centrale = Name + QLatin1Char('/') + Pv + QLatin1Char('/') + Av + QLatin1Char('/') + Hv;
   }
   void CentraleUnbekannt() override { Centrale.clear(); }
-  // The window's own bus loop: WM_VERBUNDEN of this station starts the log-on.
-  void StationVerbunden() override {
-    Verbindung << QStringLiteral("verbunden");
-    if (AnmeldungBeimVerbinden) Station->VerbundenGemeldet();
-  }
   void LokEinlesenFertig(bool HinweisAus) override {
     Ereignisse << (HinweisAus ? QStringLiteral("Einlesen fertig, Hinweis aus") : QStringLiteral("Einlesen fertig"));
   }
-  void StationGetrennt() override { Verbindung << QStringLiteral("getrennt"); }
   void VerbindungVerloren() override { Verbindung << QStringLiteral("verloren"); }
-  void VerbindenFehlgeschlagen() override { Verbindung << QStringLiteral("fehlgeschlagen"); }
-  void LokSpeedGemeldet(const TZentraleLokEintrag &Lok, int Speed) override {
-    Fahrt << QStringLiteral("speed %1 %2").arg(Lok.ID).arg(Speed);
+  void VerbindungZeigen(bool An) override { Verbindung << (An ? QStringLiteral("zeigen an") : QStringLiteral("zeigen aus")); }
+  void VerbindungGemeldetZeigen(bool An) override {
+    Verbindung << (An ? QStringLiteral("gemeldet an") : QStringLiteral("gemeldet aus"));
   }
-  void LokDirGemeldet(const TZentraleLokEintrag &Lok, int Richtung) override {
-    Fahrt << QStringLiteral("dir %1 %2").arg(Lok.ID).arg(Richtung);
-  }
-  void LokFuncGemeldet(const TZentraleLokEintrag &Lok, int Funktion, int Wert) override {
-    Fahrt << QStringLiteral("func %1 %2 %3").arg(Lok.ID).arg(Funktion).arg(Wert);
+  qint32 LokMeldeAdresse(const TZentraleLokEintrag &Lok) override {
+    return Lok.Adresse != 0 ? Lok.Adresse : ZugAdressen.value(Lok.ID);
   }
   void ListeAngehaengt(TEcosListe Liste, const QString &Zeile) override { Listen[int(Liste)] << Zeile; }
   void ListeGeleert(TEcosListe Liste) override { Listen[int(Liste)].clear(); }
@@ -85,13 +110,14 @@ public:
   void MagnetAnzahlZeigen(const QString &Text) override { Anzeigen << Text; }
   void RueckmeldeLampenStarten() override { Ereignisse << QStringLiteral("Lampen"); }
   void LokAnzahlZeigen(const QString &Text) override { Anzeigen << Text; }
-  void LokDatenGeaendert() override {
-    Ereignisse << QStringLiteral("Lokdaten");
-    if (NachLokdaten) NachLokdaten();
-  }
-  void MagnetDatenFertig() override { Ereignisse << QStringLiteral("Magnetdaten"); }
   void S88ModuleGelesen(const QString &Status) override { Anzeigen << Status; }
-  void S88DatenFertig() override { Ereignisse << QStringLiteral("S88 fertig"); }
+  // The connect and disconnect reports without the views around them.
+  QStringList VerbindungsMeldungen() const {
+    QStringList L;
+    for (const QString &V : Verbindung)
+      if (!V.startsWith(QLatin1String("zeigen")) && !V.startsWith(QLatin1String("gemeldet"))) L << V;
+    return L;
+  }
 };
 
 // Lists compared as one line each, so that a failure reads.
@@ -169,6 +195,15 @@ TEST(EcosStation, GanzeAnmeldungUndTrennenOhneFenster) {
   // on after step 8; then the lamps start.
   EXPECT_EQ(Text(A.Ziel.Ereignisse),
             Text({"Power aus", "Lokdaten", "Magnetdaten", "S88 fertig", "Power aus", "Power an", "Lampen"}));
+  // On the bus the import reports come in that order, and the log-on's end right behind the modules'.
+  const TBusMitschrift &Bus = A.Ziel.Bus;
+  EXPECT_EQ(Bus.Nur({WM_VERBUNDEN, WM_LOK_DATEN_CHANGE_2, WM_MAG_DATEN_OK, WM_S88_DATEN_OK, WM_VERBINDENFERTIG}),
+            (QList<TBusMitschrift::TEintrag>{{WM_VERBUNDEN, 3, 0},
+                                             {WM_LOK_DATEN_CHANGE_2, 0, 0},
+                                             {WM_MAG_DATEN_OK, 0, 0},
+                                             {WM_S88_DATEN_OK, 0, 0},
+                                             {WM_VERBINDENFERTIG, 0, 0}}));
+  EXPECT_EQ(Bus.Index(WM_VERBINDENFERTIG), Bus.Index(WM_S88_DATEN_OK) + 1);
   EXPECT_EQ(Text(A.Ziel.Anzeigen),
             Text({"Loks eingelesen : 2", "S88 eingelesen : S88 Module : 2 Gleiskontakte : 32"}));
   EXPECT_EQ(A.Ziel.Centrale, "ECoS2/0.5/4.2.9/2.0");
@@ -243,8 +278,9 @@ TEST(EcosStation, GanzeAnmeldungUndTrennenOhneFenster) {
   EXPECT_FALSE(A.Ziel.Listen.value(int(TEcosListe::S88ModuleMemo)).isEmpty());
   EXPECT_TRUE(A.Ziel.Infos.filter("Anmeldung wartet").isEmpty());
 
-  // The linked locomotive's direction and speed as the station has them (dir[0] is the program's 1).
-  EXPECT_EQ(Text(A.Ziel.Fahrt), Text({"dir 1000 1", "speed 1000 0"}));
+  // The linked locomotive's direction and speed as the station has them (dir[0] is the program's 1),
+  // on the bus with its address.
+  EXPECT_EQ(Text(A.Ziel.Fahrt), Text({"dir 3 1", "speed 3 0"}));
 
   // The kernel keeps the station's view mark of the locomotive it asked for, and hands the
   // station's driving events of a listed locomotive to the window (dir[1] is the program's 0).
@@ -255,7 +291,7 @@ TEST(EcosStation, GanzeAnmeldungUndTrennenOhneFenster) {
   A.Fake.Event("1002", {"1002 speed[10]"});
   ASSERT_TRUE(A.Bis([&] { return A.Ziel.Fahrt.size() >= 2; }, 4000));
   A.Bis([] { return false; }, 500);
-  EXPECT_EQ(Text(A.Ziel.Fahrt), Text({"speed 1000 40", "dir 1000 0"}));
+  EXPECT_EQ(Text(A.Ziel.Fahrt), Text({"speed 3 40", "dir 3 0"}));
 
   // A handheld switches the power off: the kernel's window hears it.
   A.Ziel.Power.clear();
@@ -344,13 +380,17 @@ TEST(EcosStation, VerbindungsVersucheUndVerloreneVerbindung) {
   A.Ziel.Verbindung.clear();
   ASSERT_TRUE(A.Verbinden());
   ASSERT_TRUE(A.Angemeldet());
-  EXPECT_EQ(Text(A.Ziel.Verbindung), "verbunden");
+  // The window shows the link just before the report and just after it.
+  EXPECT_EQ(Text(A.Ziel.Verbindung), "zeigen an | verbunden | gemeldet an");
   EXPECT_FALSE(S.EC2AnmeldenTimer.Enabled());
   EXPECT_TRUE(S.ClientThread.Laeuft());
   A.Fake.Trennen();
   ASSERT_TRUE(A.Bis([&] { return !S.EC2Verbunden; }, 4000));
   // Lost, not closed: the window hears that before the disconnect report.
-  EXPECT_EQ(Text(A.Ziel.Verbindung), "verbunden | verloren | getrennt");
+  EXPECT_EQ(Text(A.Ziel.VerbindungsMeldungen()), "verbunden | verloren | getrennt");
+  EXPECT_EQ(Text(A.Ziel.Verbindung.mid(3)), "verloren | zeigen aus | getrennt | gemeldet aus");
+  // On the bus: this station's number with the connect report, 3 for the ECoS 2's disconnect.
+  EXPECT_EQ(A.Ziel.Bus.Paare({WM_VERBUNDEN, WM_GETRENNT}), (QList<QPair<int, int>>{{3, 0}, {3, 0}}));
   EXPECT_FALSE(S.ClientThread.Laeuft());
   EXPECT_FALSE(S.EC2RegistrierenTimer.Enabled());
   EXPECT_FALSE(S.LokAdressenEingelesen || S.LokProtokolleEingelesen || S.MagAdressenEingelesen ||
@@ -486,5 +526,37 @@ TEST(EcosStation, AbgebrochenesLokEinlesenLaesstListeUndDateiStehen) {
     ASSERT_EQ(S.LokListe.size(), 2) << F.Was;
     EXPECT_EQ(S.LokListe[1].Name, "V 200") << F.Was;
     EXPECT_EQ(S.LokListe[1].Adresse, 21) << F.Was;
+  }
+}
+
+// What the kernel broadcasts names its station: the interface number with the connect report and
+// the disconnect's power-off, 3 with the ECoS 2's disconnect report and 0 with the others'; a
+// locomotive that reports addr[0] drives on the bus with the address the window knows of its train.
+TEST(EcosStation, BusMeldungenNennenIhreStation) {
+  struct TFall {
+    const TEcosVariante &V;
+    int Getrennt;
+  };
+  const TFall Faelle[] = {{EcosVarianteCS1(), 0}, {EcosVarianteEC1(), 0}, {EcosVarianteEC2(), 3}};
+  for (const TFall &F : Faelle) {
+    const char *Was = F.V.ProtokolName;
+    TAufbau A(F.V);
+    TEcosStation &S = A.Station;
+    TZentraleLokEintrag L;
+    L.ID = "1000";
+    L.InDatenbank = true; // linked with a train: viewed and asked at the log-on's end
+    S.LokListe = {L};
+    A.Ziel.ZugAdressen.insert("1000", 78);
+    ASSERT_TRUE(A.Verbinden()) << Was;
+    ASSERT_TRUE(A.Angemeldet()) << Was;
+    ASSERT_TRUE(A.Bis([&] { return !A.Ziel.Fahrt.isEmpty(); }, 4000)) << Was;
+    for (const QString &Z : A.Ziel.Fahrt) EXPECT_EQ(Z.section(' ', 1, 1), "78") << Was << " " << Z.toStdString();
+    EXPECT_EQ(A.Ziel.Bus.Paare(WM_VERBUNDEN), (QList<QPair<int, int>>{{F.V.Nummer, 0}})) << Was;
+    A.Ziel.Bus.Liste.clear();
+    S.Trennen();
+    ASSERT_TRUE(A.Bis([&] { return A.Ziel.Bus.Anzahl(WM_GETRENNT) == 1; }, 4000)) << Was;
+    EXPECT_EQ(A.Ziel.Bus.Paare({WM_RECIEVE_POWEROFF, WM_GETRENNT}),
+              (QList<QPair<int, int>>{{F.V.Nummer, 0}, {F.Getrennt, 0}}))
+        << Was;
   }
 }

@@ -19,7 +19,7 @@ namespace {
 class TBus : public TBusRekorder {
 public:
   explicit TBus(const TEcosFenster &W) : TBusRekorder(QStringLiteral("AnmeldeBus")) {
-    BeiEmpfang = [this, &W](const TNachricht &) { Schritt.append(W.RegistrierSchritt); };
+    BeiEmpfang = [this, &W](const TNachricht &) { Schritt.append(W.Station.RegistrierSchritt); };
   }
   QList<int> Schritt;
 };
@@ -43,19 +43,19 @@ TEST(EcosMagnetAnmeldung, GanzeAnmeldungInDerRichtigenReihenfolge) {
   TProtokolEC2Form W;
   TBus Bus(W);
   NachrichtAnAlle(WM_PROJEKTNAME, 0, 3, QStringLiteral("Anlage"));
-  W.EC2Ip = QStringLiteral("127.0.0.1");
-  W.EC2Port = F.Port();
-  W.LoksImmerEinlesen = true;
-  W.MagnetArtImmerEinlesen = true;
+  W.Station.EC2Ip = QStringLiteral("127.0.0.1");
+  W.Station.EC2Port = F.Port();
+  W.Station.LoksImmerEinlesen = true;
+  W.Station.MagnetArtImmerEinlesen = true;
   NachrichtAnAlle(WM_POWERONSTART, 3, 1);
   NachrichtAnAlle(WM_VERBINDEN, 3, 0);
-  ASSERT_TRUE(Bis([&] { return W.RegistrierSchritt == 11 && !W.EC2RegistrierenTimer.Enabled(); }));
+  ASSERT_TRUE(Bis([&] { return W.Station.RegistrierSchritt == 11 && !W.Station.EC2RegistrierenTimer.Enabled(); }));
 
-  EXPECT_EQ(W.LokListe.size(), 2);
-  ASSERT_EQ(W.MagnetArtListe.size(), 2);
-  EXPECT_EQ(W.MagnetArtListe[0].Name, QString::fromUtf8("Signal Süd"));
-  EXPECT_EQ(W.MagnetArtTabelle[6].ID, "20001");
-  EXPECT_EQ(W.S88ModulAnzahl, 2);
+  EXPECT_EQ(W.Station.LokListe.size(), 2);
+  ASSERT_EQ(W.Station.MagnetArtListe.size(), 2);
+  EXPECT_EQ(W.Station.MagnetArtListe[0].Name, QString::fromUtf8("Signal Süd"));
+  EXPECT_EQ(W.Station.MagnetArtTabelle[6].ID, "20001");
+  EXPECT_EQ(W.Station.S88ModulAnzahl, 2);
 
   // The commands of the steps in their order (other commands may stand between them).
   const QStringList B = F.Befehle();
