@@ -9,8 +9,10 @@
 
 #include "plattform/Klartext.h"
 
+#include <QColor>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPalette>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -48,4 +50,12 @@ W *FormElement(QWidget *Eltern, const QString &Name, const QRect &Ort, const QSt
   W *w = FormElement<W>(Eltern, Name, Ort, Text);
   w->setToolTip(Hinweis);
   return w;
+}
+
+// Fills a control's background with Farbe: its window colour, which the control paints itself.
+inline void HintergrundFaerben(QWidget *w, const QColor &Farbe) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, Farbe);
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
 }

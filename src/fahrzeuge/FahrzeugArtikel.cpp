@@ -103,13 +103,6 @@ void FunktionenSetzen(TZug *z, const TFahrzeugDaten &d) {
   }
 }
 
-void Einfaerben(QWidget *w, const QColor &Farbe) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Window, Farbe);
-  w->setPalette(p);
-  w->setAutoFillBackground(true);
-}
-
 // The live panel of an article: among the main window's components the panel whose ZugNr is the
 // article's FahrzeugID (two locomotives may share an address, 0 in particular).
 TZug *LivePanel(qint32 FahrzeugID) {
@@ -414,7 +407,7 @@ void TFahrzeugForm::FahrzeugAnzeigen(TFahrzeugDaten *Satz) {
   // 15. The remembered tab, and the preview in money green.
   if (FAktiveSeite >= 0 && FAktiveSeite < PageControl1->count() && PageControl1->isTabVisible(FAktiveSeite))
     SeiteZeigen(FAktiveSeite);
-  Einfaerben(FormZug, Geldgruen);
+  HintergrundFaerben(FormZug, Geldgruen);
 }
 
 bool TFahrzeugForm::ZahlenPruefen() {

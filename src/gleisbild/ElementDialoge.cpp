@@ -51,19 +51,12 @@ private:
   std::function<void()> FKlick;
 };
 
-void Farbe(QWidget *w, const QColor &c) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Window, c);
-  w->setPalette(p);
-  w->setAutoFillBackground(true);
-}
-
 QColor Hintergrund(const QWidget *w) { return w->palette().color(QPalette::Window); }
 
 // The preview key of the switch dialog: raised and red, or lowered and green.
 void TasteSetzen(QLabel *l, bool Erhaben, const QColor *c = nullptr) {
   l->setFrameShadow(Erhaben ? QFrame::Raised : QFrame::Sunken);
-  if (c) Farbe(l, *c);
+  if (c) HintergrundFaerben(l, *c);
 }
 
 template <class D> void Klick(QAbstractButton *k, D *Dialog, void (D::*Handler)()) {
@@ -182,7 +175,7 @@ void TTextAendernDialog::TextAendernFarbeSpeedBClick() {
 
 void TTextAendernDialog::TextAendernFarbeButonSpeedBClick() {
   QColor c = Hintergrund(TextAendernFontPanel);
-  if (FarbDialog(c, parentWidget())) Farbe(TextAendernFontPanel, c);
+  if (FarbDialog(c, parentWidget())) HintergrundFaerben(TextAendernFontPanel, c);
 }
 
 void TTextAendernDialog::TextAendernOkButtonClick() {
@@ -325,7 +318,7 @@ void TSchalterDialog::Oeffnen(TSchalterElement &Schalter) {
   show();
   raise();
   SchalterTextAendernPanel->resize(Schalter.width(), SchalterTextAendernPanel->height());
-  Farbe(SchalterTextAendernPanel, TColorZuQColor(Schalter.Farbe));
+  HintergrundFaerben(SchalterTextAendernPanel, TColorZuQColor(Schalter.Farbe));
   SchalterEdit->setText(Schalter.Beschriftung);
   SchalterEdit->setVisible(Schalter.TasterSchalter == 201);
   const QString nr = QString::number(Schalter.MagnetArtNummer);
@@ -385,7 +378,7 @@ void TSchalterDialog::SchalterEditChange() {
   if (w < 16) an->resize(20, an->height());
   else if (w < 100) an->resize(w + 6, an->height());
   an->setText(text);
-  Farbe(an, Rot);
+  HintergrundFaerben(an, Rot);
 }
 
 void TSchalterDialog::SchalterTextAendernFarbeSpeedBClick() {
@@ -405,7 +398,7 @@ void TSchalterDialog::SchalterTextAendernFarbeSpeedBClick() {
 
 void TSchalterDialog::SchalterTextAendernFarbeButonSpeedBClick() {
   QColor c = Hintergrund(SchalterTextAendernPanel);
-  if (FarbDialog(c, parentWidget())) Farbe(SchalterTextAendernPanel, c);
+  if (FarbDialog(c, parentWidget())) HintergrundFaerben(SchalterTextAendernPanel, c);
 }
 
 void TSchalterDialog::SchalterTextAendernPictureButonSpeedBClick() {

@@ -70,13 +70,6 @@ void KleineSchrift(QWidget *w) {
   w->setFont(f);
 }
 
-void Farbe(QWidget *w, const QColor &c) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Window, c);
-  w->setPalette(p);
-  w->setAutoFillBackground(true);
-}
-
 // A tick was set or cleared: the trains file follows, but only over a file read safely in an open
 // project.
 void ZugdateiNachHaken() { FahrzeugDienst().ZugdateiGeschuetztSpeichern(ZugDateiPfad()); }
@@ -187,7 +180,7 @@ void TLokAnzeigeSettings::Anzeigen() {
     LoksScrollbox->setObjectName(QStringLiteral("LoksScrollbox"));
     LoksScrollbox->setGeometry(5, 65, 190, 160);
     auto *inhalt = new QWidget;
-    Farbe(inhalt, TColorZuQColor(clMoneyGreen));
+    HintergrundFaerben(inhalt, TColorZuQColor(clMoneyGreen));
     for (int i = 0; i < LokLeisteListe.size(); ++i) {
       TZug *zug = LokLeisteListe[i];
       auto *c = new QCheckBox(zug ? zug->ZugName : QString(), inhalt);
@@ -201,7 +194,7 @@ void TLokAnzeigeSettings::Anzeigen() {
     }
     inhalt->resize(185, qMax(15 * int(LokLeisteListe.size()), 1));
     LoksScrollbox->setWidget(inhalt);
-    Farbe(LoksScrollbox->viewport(), TColorZuQColor(clMoneyGreen));
+    HintergrundFaerben(LoksScrollbox->viewport(), TColorZuQColor(clMoneyGreen));
     LoksScrollbox->show();
     ButtonsOben(225);
   }

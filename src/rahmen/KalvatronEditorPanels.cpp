@@ -21,13 +21,6 @@
 
 namespace {
 constexpr int BildLoeschen = 4; // picture of SpeedBtnPanelImageList
-
-void Farbe(QWidget *w, const QColor &c) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Window, c);
-  w->setPalette(p);
-  w->setAutoFillBackground(true);
-}
 } // namespace
 
 void TKalvatronForm::HaltestellenPanelsErstellen() {
@@ -90,7 +83,7 @@ void TKalvatronForm::HaltestellenPanelsErstellen() {
   GleisKontaktNrAnpassenPanel->setLineWidth(2);
   GleisKontaktNrAnpassenPanel->setAlignment(Qt::AlignCenter);
   GleisKontaktNrAnpassenPanel->setGeometry(Mitte({300, 50}));
-  Farbe(GleisKontaktNrAnpassenPanel, PanelFarbeAlsQColor());
+  HintergrundFaerben(GleisKontaktNrAnpassenPanel, PanelFarbeAlsQColor());
   PanelZiehbar(GleisKontaktNrAnpassenPanel);
   GleisKontaktNrAnpassenPanel->hide();
 
@@ -117,7 +110,7 @@ void TKalvatronForm::AblaufListeZeigen(TGleisBildElement *Element, QPoint Ort) {
   liste->move(Ort);
   liste->show();
   liste->raise();
-  Farbe(liste, PanelFarbeAlsQColor());
+  HintergrundFaerben(liste, PanelFarbeAlsQColor());
   liste->ListeFuellen();
 }
 
@@ -127,7 +120,7 @@ void TKalvatronForm::KontaktNrAnpassenAnzeigen(bool Sichtbar) {
     p->hide();
     return;
   }
-  Farbe(p, PanelFarbeAlsQColor());
+  HintergrundFaerben(p, PanelFarbeAlsQColor());
   p->show();
   p->raise();
   // the work that follows holds the main thread: paint now, or the notice is never seen

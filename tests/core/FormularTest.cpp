@@ -1,11 +1,14 @@
-// A form's controls made by one function: class, parent, name, place and caption as asked.
+// A form's controls made by one function: class, parent, name, place and caption as asked, labels
+// that show plain text; a background colour that shows.
 
 #include "core/Formular.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -47,4 +50,36 @@ TEST(Formular, CaptionReachesEveryClassThatShowsOne) {
     if (auto *e = qobject_cast<QLineEdit *>(w)) Gezeigt = e->text();
     EXPECT_EQ(Gezeigt, Text);
   }
+}
+
+// A label the form makes shows its text as plain text, also for a label class of a form's own: a
+// name from outside that looks like markup is never taken as markup, whenever it is set.
+TEST(Formular, LabelsShowPlainText) {
+  class TEigenesLabel : public QLabel {
+  public:
+    using QLabel::QLabel;
+  };
+  QWidget Fenster;
+  const QString Markup = QStringLiteral("<b>BR 01</b> <img src=x>");
+  const QList<QLabel *> Labels = {FormElement<QLabel>(&Fenster, "a", QRect(0, 0, 200, 20)),
+                                  FormElement<QLabel>(&Fenster, "b", QRect(0, 20, 200, 20), Markup),
+                                  FormElement<TEigenesLabel>(&Fenster, "c", QRect(0, 40, 200, 20), Markup)};
+  for (QLabel *l : Labels) {
+    SCOPED_TRACE(l->objectName().toStdString());
+    EXPECT_EQ(l->textFormat(), Qt::PlainText);
+    if (l->objectName() != "a") {
+      EXPECT_EQ(l->text(), Markup);
+    }
+  }
+}
+
+// A control given a background colour paints it, on a window of another colour.
+TEST(Formular, BackgroundColourIsPainted) {
+  QWidget Fenster;
+  Fenster.resize(60, 60);
+  auto *Feld = FormElement<QLabel>(&Fenster, "Feld", QRect(10, 10, 30, 30));
+  HintergrundFaerben(Feld, QColor(0xC0, 0xDC, 0xC0));
+  const QImage Bild = Fenster.grab().toImage();
+  EXPECT_EQ(QColor(Bild.pixel(25, 25)), QColor(0xC0, 0xDC, 0xC0));
+  EXPECT_NE(QColor(Bild.pixel(5, 5)), QColor(0xC0, 0xDC, 0xC0));
 }
