@@ -37,10 +37,13 @@ QPointer<TSchalterDialog> &SchalterDialog() {
 const QColor Rot(255, 0, 0);
 const QColor Gruen(0, 128, 0);
 
-// A label that reports a left click (the switch dialog's AN and AUS previews).
+// A label that reports a left click (the switch dialog's AN and AUS previews). It shows the
+// switch's caption from the plan, as plain text.
 class TKlickFeld : public QLabel {
 public:
-  TKlickFeld(QWidget *Eltern, std::function<void()> Klick) : QLabel(Eltern), FKlick(std::move(Klick)) {}
+  TKlickFeld(QWidget *Eltern, std::function<void()> Klick) : QLabel(Eltern), FKlick(std::move(Klick)) {
+    setTextFormat(Qt::PlainText);
+  }
 
 protected:
   void mousePressEvent(QMouseEvent *e) override {
