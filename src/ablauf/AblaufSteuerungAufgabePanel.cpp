@@ -5,6 +5,7 @@
 #include "ablauf/AblaufSteuerungForm.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "core/Formular.h"
 #include "core/Hilfsfunktionen.h"
 #include "core/Sound.h"
 #include "fahrzeuge/Zug.h"
@@ -42,21 +43,6 @@ QLabel *BoxLabel(QWidget *Box, const char *Name, const QString &Text, int Breite
   l->setGeometry(0, 0, b, 16);
   if (Box->width() < b) Box->resize(b, Box->height());
   return l;
-}
-QListWidget *Liste(QWidget *Box, const char *Name, int X, int Y, int B, int H) {
-  auto *l = new QListWidget(Box);
-  l->setObjectName(QString::fromLatin1(Name));
-  l->setGeometry(X, Y, B, H);
-  return l;
-}
-QToolButton *PanelKnopf(QWidget *Box, const char *Name, const QString &Text, int X, int Y, int B, int H,
-                        const QString &Hinweis = QString()) {
-  auto *k = new QToolButton(Box);
-  k->setObjectName(QString::fromLatin1(Name));
-  k->setText(Text);
-  k->setToolTip(Hinweis);
-  k->setGeometry(X, Y, B, H);
-  return k;
 }
 // The row of the entry with the text, -1 for none.
 int ZeileMitText(const QListWidget *l, const QString &Text) {
@@ -106,8 +92,8 @@ void TAblaufSteuerungForm::AufgabePanelBauen() {
   AblaufSteuerungAufgabeDelayEdit = new QLineEdit(QStringLiteral("000"), p);
   AblaufSteuerungAufgabeDelayEdit->setObjectName(QStringLiteral("AblaufSteuerungAufgabeDelayEdit"));
   AblaufSteuerungAufgabeDelayEdit->setGeometry(195, 22, 50, 24);
-  DelayUpSpeedB = PanelKnopf(p, "DelayUpSpeedB", QStringLiteral("+"), 247, 22, 24, 24);
-  DelayDownSpeedB = PanelKnopf(p, "DelayDownSpeedB", QStringLiteral("-"), 273, 22, 24, 24);
+  DelayUpSpeedB = FormElement<QToolButton>(p, "DelayUpSpeedB", QRect(247, 22, 24, 24), QStringLiteral("+"));
+  DelayDownSpeedB = FormElement<QToolButton>(p, "DelayDownSpeedB", QRect(273, 22, 24, 24), QStringLiteral("-"));
 
   // Wait box.
   WartenCheckBox = new QCheckBox(p);
@@ -117,25 +103,26 @@ void TAblaufSteuerungForm::AufgabePanelBauen() {
   // Trigger contact.
   FKontaktBox = PickerBox(QStringLiteral("KontaktBox"), 75);
   BoxLabel(FKontaktBox, "AblaufSteuerungAufgabeMagArtAnKontaktNrLabel", QStringLiteral("an Kontakt"), 75);
-  AblaufSteuerungAufgabeMagArtAnKontaktNrListbox =
-      Liste(FKontaktBox, "AblaufSteuerungAufgabeMagArtAnKontaktNrListbox", 0, ListeTop, 60, ListeHoehe);
+  AblaufSteuerungAufgabeMagArtAnKontaktNrListbox = FormElement<QListWidget>(
+      FKontaktBox, "AblaufSteuerungAufgabeMagArtAnKontaktNrListbox", QRect(0, ListeTop, 60, ListeHoehe));
   // Accessory.
   FMagnetBox = PickerBox(QStringLiteral("MagnetBox"), 60);
   BoxLabel(FMagnetBox, "AblaufSteuerungAufgabeMagnetArtNrLabel", QStringLiteral("Magnet Art"), 60);
-  AblaufSteuerungAufgabeMagnetArtNrListbox =
-      Liste(FMagnetBox, "AblaufSteuerungAufgabeMagnetArtNrListbox", 0, ListeTop, 60, ListeHoehe);
+  AblaufSteuerungAufgabeMagnetArtNrListbox = FormElement<QListWidget>(
+      FMagnetBox, "AblaufSteuerungAufgabeMagnetArtNrListbox", QRect(0, ListeTop, 60, ListeHoehe));
   // Position buttons.
   FPositionBox = PickerBox(QStringLiteral("PositionBox"), 90);
   AblaufSteuerungAufgabeGeradeAbbiegenLabel = BoxLabel(FPositionBox, "AblaufSteuerungAufgabeGeradeAbbiegenLabel",
                                                        QStringLiteral("Stellung"), 90);
-  AblaufSteuerungAufgabeMagArtSpeedBGerade =
-      PanelKnopf(FPositionBox, "AblaufSteuerungAufgabeMagArtSpeedBGerade", QStringLiteral("Gerade"), 0, ListeTop, 90, 26);
-  AblaufSteuerungAufgabeMagArtSpeedBAbbiegen = PanelKnopf(FPositionBox, "AblaufSteuerungAufgabeMagArtSpeedBAbbiegen",
-                                                          QStringLiteral("Abbiegen"), 0, ListeTop + 30, 90, 26);
-  AblaufSteuerungAufgabeMagArtSpeedBAn =
-      PanelKnopf(FPositionBox, "AblaufSteuerungAufgabeMagArtSpeedBAn", QStringLiteral("An"), 0, ListeTop, 90, 26);
-  AblaufSteuerungAufgabeMagArtSpeedBAus =
-      PanelKnopf(FPositionBox, "AblaufSteuerungAufgabeMagArtSpeedBAus", QStringLiteral("Aus"), 0, ListeTop + 30, 90, 26);
+  AblaufSteuerungAufgabeMagArtSpeedBGerade = FormElement<QToolButton>(
+      FPositionBox, "AblaufSteuerungAufgabeMagArtSpeedBGerade", QRect(0, ListeTop, 90, 26), QStringLiteral("Gerade"));
+  AblaufSteuerungAufgabeMagArtSpeedBAbbiegen =
+      FormElement<QToolButton>(FPositionBox, "AblaufSteuerungAufgabeMagArtSpeedBAbbiegen",
+                               QRect(0, ListeTop + 30, 90, 26), QStringLiteral("Abbiegen"));
+  AblaufSteuerungAufgabeMagArtSpeedBAn = FormElement<QToolButton>(FPositionBox, "AblaufSteuerungAufgabeMagArtSpeedBAn",
+                                                                  QRect(0, ListeTop, 90, 26), QStringLiteral("An"));
+  AblaufSteuerungAufgabeMagArtSpeedBAus = FormElement<QToolButton>(
+      FPositionBox, "AblaufSteuerungAufgabeMagArtSpeedBAus", QRect(0, ListeTop + 30, 90, 26), QStringLiteral("Aus"));
   auto *posGruppe = new QButtonGroup(this);
   posGruppe->setExclusive(true);
   int n = 0;
@@ -157,32 +144,34 @@ void TAblaufSteuerungForm::AufgabePanelBauen() {
   AblaufSteuerungAufgabeLokImage->setGeometry(0, 0, 140, 35);
   AblaufSteuerungAufgabeLokNameLabel = BoxLabel(FLokBox, "AblaufSteuerungAufgabeLokNameLabel", QStringLiteral("Zug"), 150);
   AblaufSteuerungAufgabeLokNameLabel->move(0, 37);
-  AblaufSteuerungAufgabeLokListbox = Liste(FLokBox, "AblaufSteuerungAufgabeLokListbox", 0, 55, 150, PickerHoehe - 55);
+  AblaufSteuerungAufgabeLokListbox =
+      FormElement<QListWidget>(FLokBox, "AblaufSteuerungAufgabeLokListbox", QRect(0, 55, 150, PickerHoehe - 55));
   // Function and state.
   FFunktionBox = PickerBox(QStringLiteral("FunktionBox"), 150);
   BoxLabel(FFunktionBox, "AblaufSteuerungAufgabeFunktionLabel", QStringLiteral("Funktion"), 150);
-  AblaufSteuerungAufgabeFunktionListBox =
-      Liste(FFunktionBox, "AblaufSteuerungAufgabeFunktionListBox", 0, ListeTop, 150, ListeHoehe);
+  AblaufSteuerungAufgabeFunktionListBox = FormElement<QListWidget>(
+      FFunktionBox, "AblaufSteuerungAufgabeFunktionListBox", QRect(0, ListeTop, 150, ListeHoehe));
   FZustandBox = PickerBox(QStringLiteral("ZustandBox"), 70);
   BoxLabel(FZustandBox, "AblaufSteuerungAufgabeLokFunktionONOFFLabel", QStringLiteral("On/Off"), 70);
-  AblaufSteuerungAufgabeLokFunktionONOFFListbox =
-      Liste(FZustandBox, "AblaufSteuerungAufgabeLokFunktionONOFFListbox", 0, ListeTop, 70, 58);
+  AblaufSteuerungAufgabeLokFunktionONOFFListbox = FormElement<QListWidget>(
+      FZustandBox, "AblaufSteuerungAufgabeLokFunktionONOFFListbox", QRect(0, ListeTop, 70, 58));
   // Stop, route, side.
   FHaltestelleBox = PickerBox(QStringLiteral("HaltestelleBox"), 150);
   BoxLabel(FHaltestelleBox, "AblaufSteuerungAufgabeHaltestelleLabel", QStringLiteral("Haltestelle"), 150);
-  AblaufSteuerungAufgabeHaltestelleListbox =
-      Liste(FHaltestelleBox, "AblaufSteuerungAufgabeHaltestelleListbox", 0, ListeTop, 150, ListeHoehe);
+  AblaufSteuerungAufgabeHaltestelleListbox = FormElement<QListWidget>(
+      FHaltestelleBox, "AblaufSteuerungAufgabeHaltestelleListbox", QRect(0, ListeTop, 150, ListeHoehe));
   FFahrstrasseBox = PickerBox(QStringLiteral("FahrstrasseBox"), 170);
   BoxLabel(FFahrstrasseBox, "AblaufSteuerungAufgabeFahrstrasseLabel", QString::fromUtf8("Fahrstraße"), 170);
-  AblaufSteuerungAufgabeFahrstrasseListbox =
-      Liste(FFahrstrasseBox, "AblaufSteuerungAufgabeFahrstrasseListbox", 0, ListeTop, 170, ListeHoehe);
+  AblaufSteuerungAufgabeFahrstrasseListbox = FormElement<QListWidget>(
+      FFahrstrasseBox, "AblaufSteuerungAufgabeFahrstrasseListbox", QRect(0, ListeTop, 170, ListeHoehe));
   FSeiteBox = PickerBox(QStringLiteral("SeiteBox"), 80);
   AblaufSteuerungAufgabeLinksRechtsLabel =
       BoxLabel(FSeiteBox, "AblaufSteuerungAufgabeLinksRechtsLabel", QStringLiteral("Richtung"), 80);
-  AblaufSteuerungAufgabeHaltestelleSpeedBLinks =
-      PanelKnopf(FSeiteBox, "AblaufSteuerungAufgabeHaltestelleSpeedBLinks", QStringLiteral("Links"), 0, ListeTop, 80, 26);
-  AblaufSteuerungAufgabeHaltestelleSpeedBRechts = PanelKnopf(FSeiteBox, "AblaufSteuerungAufgabeHaltestelleSpeedBRechts",
-                                                             QStringLiteral("Rechts"), 0, ListeTop + 30, 80, 26);
+  AblaufSteuerungAufgabeHaltestelleSpeedBLinks = FormElement<QToolButton>(
+      FSeiteBox, "AblaufSteuerungAufgabeHaltestelleSpeedBLinks", QRect(0, ListeTop, 80, 26), QStringLiteral("Links"));
+  AblaufSteuerungAufgabeHaltestelleSpeedBRechts =
+      FormElement<QToolButton>(FSeiteBox, "AblaufSteuerungAufgabeHaltestelleSpeedBRechts",
+                               QRect(0, ListeTop + 30, 80, 26), QStringLiteral("Rechts"));
   auto *seiteGruppe = new QButtonGroup(this);
   n = 0;
   for (QToolButton *k : {AblaufSteuerungAufgabeHaltestelleSpeedBLinks, AblaufSteuerungAufgabeHaltestelleSpeedBRechts}) {
@@ -198,11 +187,12 @@ void TAblaufSteuerungForm::AufgabePanelBauen() {
   // Target contact, speed.
   FZuKontaktBox = PickerBox(QStringLiteral("ZuKontaktBox"), 80);
   BoxLabel(FZuKontaktBox, "AblaufSteuerungAufgabeZuKontaktNrLabel", QStringLiteral("nach kontakt"), 70);
-  AblaufSteuerungAufgabeZuKontaktNrListbox =
-      Liste(FZuKontaktBox, "AblaufSteuerungAufgabeZuKontaktNrListbox", 0, ListeTop, 60, ListeHoehe);
+  AblaufSteuerungAufgabeZuKontaktNrListbox = FormElement<QListWidget>(
+      FZuKontaktBox, "AblaufSteuerungAufgabeZuKontaktNrListbox", QRect(0, ListeTop, 60, ListeHoehe));
   FSpeedBox = PickerBox(QStringLiteral("SpeedBox"), 60);
   BoxLabel(FSpeedBox, "AblaufSteuerungAufgabeSpeedLabel", QStringLiteral("Speed"), 60);
-  AblaufSteuerungAufgabeSpeedListbox = Liste(FSpeedBox, "AblaufSteuerungAufgabeSpeedListbox", 0, ListeTop, 60, ListeHoehe);
+  AblaufSteuerungAufgabeSpeedListbox =
+      FormElement<QListWidget>(FSpeedBox, "AblaufSteuerungAufgabeSpeedListbox", QRect(0, ListeTop, 60, ListeHoehe));
   // Milliseconds.
   AblaufSteuerungAufgabeZielDelayPanel = new QFrame(p);
   AblaufSteuerungAufgabeZielDelayPanel->setObjectName(QStringLiteral("AblaufSteuerungAufgabeZielDelayPanel"));
@@ -213,10 +203,12 @@ void TAblaufSteuerungForm::AufgabePanelBauen() {
   AblaufSteuerungAufgabeZielDelayEdit = new QLineEdit(QStringLiteral("00000"), AblaufSteuerungAufgabeZielDelayPanel);
   AblaufSteuerungAufgabeZielDelayEdit->setObjectName(QStringLiteral("AblaufSteuerungAufgabeZielDelayEdit"));
   AblaufSteuerungAufgabeZielDelayEdit->setGeometry(0, ListeTop, 60, 24);
-  ZielDelayUpSpeedB = PanelKnopf(AblaufSteuerungAufgabeZielDelayPanel, "ZielDelayUpSpeedB", QStringLiteral("+"), 62,
-                                 ListeTop, 24, 24, QStringLiteral("+ 500 MSec"));
-  ZielDelayDownSpeedB = PanelKnopf(AblaufSteuerungAufgabeZielDelayPanel, "ZielDelayDownSpeedB", QStringLiteral("-"), 88,
-                                   ListeTop, 24, 24, QStringLiteral("- 500 MSec"));
+  ZielDelayUpSpeedB =
+      FormElement<QToolButton>(AblaufSteuerungAufgabeZielDelayPanel, "ZielDelayUpSpeedB", QRect(62, ListeTop, 24, 24),
+                               QStringLiteral("+"), QStringLiteral("+ 500 MSec"));
+  ZielDelayDownSpeedB =
+      FormElement<QToolButton>(AblaufSteuerungAufgabeZielDelayPanel, "ZielDelayDownSpeedB", QRect(88, ListeTop, 24, 24),
+                               QStringLiteral("-"), QStringLiteral("- 500 MSec"));
   // Sound file and output.
   FSoundBox = PickerBox(QStringLiteral("SoundBox"), 260);
   BoxLabel(FSoundBox, "AblaufSteuerungAufgabeSoundLabel", QStringLiteral("Sound datei"), 260);
@@ -224,16 +216,16 @@ void TAblaufSteuerungForm::AufgabePanelBauen() {
   AblaufSteuerungAufgabeSoundEdit->setObjectName(QStringLiteral("AblaufSteuerungAufgabeSoundEdit"));
   AblaufSteuerungAufgabeSoundEdit->setGeometry(0, ListeTop, 260, 24);
   AblaufSteuerungAufgabeSoundEdit->setReadOnly(true);
-  AblaufSteuerungAufgabeSoundAuswahlBtn = PanelKnopf(FSoundBox, "AblaufSteuerungAufgabeSoundAuswahlBtn",
-                                                     QString::fromUtf8("Öffnen"), 0, ListeTop + 28, 125, 26,
-                                                     QString::fromUtf8("Sound Datei Öffnen"));
-  AblaufSteuerungAufgabeSoundTestlBtn = PanelKnopf(FSoundBox, "AblaufSteuerungAufgabeSoundTestlBtn",
-                                                   QStringLiteral("Test"), 135, ListeTop + 28, 125, 26,
-                                                   QStringLiteral("Sound Abspielen"));
+  AblaufSteuerungAufgabeSoundAuswahlBtn =
+      FormElement<QToolButton>(FSoundBox, "AblaufSteuerungAufgabeSoundAuswahlBtn", QRect(0, ListeTop + 28, 125, 26),
+                               QString::fromUtf8("Öffnen"), QString::fromUtf8("Sound Datei Öffnen"));
+  AblaufSteuerungAufgabeSoundTestlBtn =
+      FormElement<QToolButton>(FSoundBox, "AblaufSteuerungAufgabeSoundTestlBtn", QRect(135, ListeTop + 28, 125, 26),
+                               QStringLiteral("Test"), QStringLiteral("Sound Abspielen"));
   FSoundAusgabeBox = PickerBox(QStringLiteral("SoundAusgabeBox"), 130);
   BoxLabel(FSoundAusgabeBox, "AblaufSteuerungAufgabeSoundAusgabeLabel", QStringLiteral("Ausgabe nach"), 130);
   AblaufSteuerungAufgabeSoundListBox =
-      Liste(FSoundAusgabeBox, "AblaufSteuerungAufgabeSoundListBox", 0, ListeTop, 130, 18 + 4);
+      FormElement<QListWidget>(FSoundAusgabeBox, "AblaufSteuerungAufgabeSoundListBox", QRect(0, ListeTop, 130, 18 + 4));
 
   // Only digits in the number fields.
   const auto *ziffern = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);

@@ -4,6 +4,7 @@
 #include "ablauf/AblaufSteuerungDaten.h"
 #include "ablauf/AblaufSteuerungForm.h"
 #include "core/Einstellungen.h"
+#include "core/Formular.h"
 #include "core/HauptfensterDaten.h"
 #include "gleisbild/GleisBildDienst.h"
 #include "plattform/Dialoge.h"
@@ -125,13 +126,10 @@ QPixmap GlypheMalen(TGlyphe g) {
 }
 
 QToolButton *Knopf(QWidget *Eltern, const char *Name, TGlyphe g, const QString &Hinweis, int X) {
-  auto *k = new QToolButton(Eltern);
-  k->setObjectName(QString::fromLatin1(Name));
+  auto *k = FormElement<QToolButton>(Eltern, Name, QRect(X, 3, KnopfGroesse, KnopfGroesse), {}, Hinweis);
   k->setIcon(QIcon(GlypheMalen(g)));
   k->setIconSize(QSize(20, 20));
   k->setAutoRaise(true);
-  k->setToolTip(Hinweis);
-  k->setGeometry(X, 3, KnopfGroesse, KnopfGroesse);
   return k;
 }
 
@@ -259,9 +257,7 @@ TAblaufSteuerungAusfuhrenForm::TAblaufSteuerungAusfuhrenForm()
           [this](QListWidgetItem *) { AblaufSteuerungAusfuhrenProgrammeListBoxClick(); });
 
   auto Programmlabel = [this](const char *Name, int Top) {
-    auto *l = KlartextLabel(this);
-    l->setObjectName(QString::fromLatin1(Name));
-    l->setGeometry(AufgabeLinks, Top, AufgabeBreite, 18);
+    auto *l = FormElement<QLabel>(this, Name, QRect(AufgabeLinks, Top, AufgabeBreite, 18));
     l->setAutoFillBackground(true);
     l->hide();
     return l;
@@ -313,10 +309,7 @@ TAblaufSteuerungAusfuhrenForm::TAblaufSteuerungAusfuhrenForm()
     g->setPalette(pal);
     g->resize(LogBreite, 58);
     auto Taste = [g](const char *N, const QString &Text, int X) {
-      auto *b = new QPushButton(Text, g);
-      b->setObjectName(QString::fromLatin1(N));
-      b->setGeometry(X, 24, 100, 26);
-      return b;
+      return FormElement<QPushButton>(g, N, QRect(X, 24, 100, 26), Text);
     };
     Warten = Taste(NWarten, QStringLiteral("Warten"), 10);
     Abbrechen = Taste(NAbbrechen, QStringLiteral("Abbrechen"), 120);

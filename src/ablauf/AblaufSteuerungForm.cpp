@@ -4,10 +4,10 @@
 #include "ablauf/AblaufPruefung.h"
 #include "ablauf/AblaufSteuerungAusfuhrenForm.h"
 #include "ablauf/AblaufSteuerungDatei.h"
+#include "core/Formular.h"
 #include "plattform/Dialoge.h"
 #include "plattform/HauptThread.h"
 #include "plattform/Hilfe.h"
-#include "plattform/Klartext.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -120,22 +120,6 @@ void TAblaufSteuerungVST::mousePressEvent(QMouseEvent *e) {
 // The window
 
 namespace {
-QToolButton *Knopf(QWidget *Eltern, const char *Name, const QString &Text, const QString &Hinweis, int X, int Y,
-                   int B = 32, int H = 30) {
-  auto *k = new QToolButton(Eltern);
-  k->setObjectName(QString::fromLatin1(Name));
-  k->setText(Text);
-  k->setToolTip(Hinweis);
-  k->setGeometry(X, Y, B, H);
-  return k;
-}
-QLabel *Label(QWidget *Eltern, const char *Name, int X, int Y, int B, int H = 18) {
-  auto *l = KlartextLabel(Eltern);
-  l->setObjectName(QString::fromLatin1(Name));
-  l->setGeometry(X, Y, B, H);
-  return l;
-}
-
 constexpr int MenuPanelTop = 24;
 constexpr int MenuPanelHoehe = 58;
 } // namespace
@@ -166,32 +150,37 @@ TAblaufSteuerungForm::TAblaufSteuerungForm()
   AblaufSteuerungMenuPanel->setFrameShape(QFrame::StyledPanel);
   AblaufSteuerungMenuPanel->setAutoFillBackground(true);
   QWidget *m = AblaufSteuerungMenuPanel;
-  AblaufSteuerungNewSpeedB = Knopf(m, "AblaufSteuerungNewSpeedB", QStringLiteral("+P"),
-                                   QString::fromUtf8("Neues Programm hinzufügen"), 5, 3);
-  AblaufSteuerungDeleteSpeedB = Knopf(m, "AblaufSteuerungDeleteSpeedB", QStringLiteral("-P"),
-                                      QString::fromUtf8("Programm Lösschen"), 40, 3);
-  AblaufSteuerungNeuAufgabeSpeedB = Knopf(m, "AblaufSteuerungNeuAufgabeSpeedB", QStringLiteral("+A"),
-                                          QString::fromUtf8("Aufgabe hinzufügen"), 85, 3);
-  AblaufSteuerungDeleteAufgabeSpeedB = Knopf(m, "AblaufSteuerungDeleteAufgabeSpeedB", QStringLiteral("-A"),
-                                             QString::fromUtf8("Programm Lösschen"), 120, 3);
-  AblaufSteuerungSaveSpeedB = Knopf(m, "AblaufSteuerungSaveSpeedB", QStringLiteral("Sp"),
-                                    QStringLiteral("Speichern"), 165, 3);
-  SpeedBHaltestellenHilfe = Knopf(m, "SpeedBHaltestellenHilfe", QStringLiteral("?"), QStringLiteral("Hilfe"), 0, 3);
-  AblaufSteuerungExitSpeedB = Knopf(m, "AblaufSteuerungExitSpeedB", QStringLiteral("X"), QStringLiteral("Beenden"), 0, 3);
+  AblaufSteuerungNewSpeedB =
+      FormElement<QToolButton>(m, "AblaufSteuerungNewSpeedB", QRect(5, 3, 32, 30), QStringLiteral("+P"),
+                               QString::fromUtf8("Neues Programm hinzufügen"));
+  AblaufSteuerungDeleteSpeedB = FormElement<QToolButton>(m, "AblaufSteuerungDeleteSpeedB", QRect(40, 3, 32, 30),
+                                                         QStringLiteral("-P"), QString::fromUtf8("Programm Lösschen"));
+  AblaufSteuerungNeuAufgabeSpeedB =
+      FormElement<QToolButton>(m, "AblaufSteuerungNeuAufgabeSpeedB", QRect(85, 3, 32, 30), QStringLiteral("+A"),
+                               QString::fromUtf8("Aufgabe hinzufügen"));
+  AblaufSteuerungDeleteAufgabeSpeedB =
+      FormElement<QToolButton>(m, "AblaufSteuerungDeleteAufgabeSpeedB", QRect(120, 3, 32, 30), QStringLiteral("-A"),
+                               QString::fromUtf8("Programm Lösschen"));
+  AblaufSteuerungSaveSpeedB = FormElement<QToolButton>(m, "AblaufSteuerungSaveSpeedB", QRect(165, 3, 32, 30),
+                                                       QStringLiteral("Sp"), QStringLiteral("Speichern"));
+  SpeedBHaltestellenHilfe = FormElement<QToolButton>(m, "SpeedBHaltestellenHilfe", QRect(0, 3, 32, 30),
+                                                     QStringLiteral("?"), QStringLiteral("Hilfe"));
+  AblaufSteuerungExitSpeedB = FormElement<QToolButton>(m, "AblaufSteuerungExitSpeedB", QRect(0, 3, 32, 30),
+                                                       QStringLiteral("X"), QStringLiteral("Beenden"));
   IconImageAn = new QCheckBox(m);
   IconImageAn->setObjectName(QStringLiteral("IconImageAn"));
   IconImageAn->hide();
-  AblaufSteuerungProgrammNameInfo = Label(m, "AblaufSteuerungProgrammNameInfo", 5, 36, 230);
-  AblaufSteuerungAufgabeNameInfo = Label(m, "AblaufSteuerungAufgabeNameInfo", 300, 36, 620);
+  AblaufSteuerungProgrammNameInfo = FormElement<QLabel>(m, "AblaufSteuerungProgrammNameInfo", QRect(5, 36, 230, 18));
+  AblaufSteuerungAufgabeNameInfo = FormElement<QLabel>(m, "AblaufSteuerungAufgabeNameInfo", QRect(300, 36, 620, 18));
   for (QLabel *l : {AblaufSteuerungProgrammNameInfo, AblaufSteuerungAufgabeNameInfo}) {
     QFont f = l->font();
     f.setBold(true);
     l->setFont(f);
   }
-  AblaufSteuerungAufgabeOKImage = Label(m, "AblaufSteuerungAufgabeOKImage", 240, 36, 16, 16);
+  AblaufSteuerungAufgabeOKImage = FormElement<QLabel>(m, "AblaufSteuerungAufgabeOKImage", QRect(240, 36, 16, 16));
   AblaufSteuerungAufgabeOKImage->setPixmap(TAblaufBaumModell::HakenBild());
   AblaufSteuerungAufgabeOKImage->hide();
-  AblaufSteuerungAufgabeInfoInfo = Label(this, "AblaufSteuerungAufgabeInfoInfo", 10, 0, 900);
+  AblaufSteuerungAufgabeInfoInfo = FormElement<QLabel>(this, "AblaufSteuerungAufgabeInfoInfo", QRect(10, 0, 900, 18));
 
   // The tree.
   AblaufSteuerungVST = new TAblaufSteuerungVST(this);
@@ -222,15 +211,17 @@ TAblaufSteuerungForm::TAblaufSteuerungForm()
   AblaufSteuerungNameNeuPanel->setFrameShape(QFrame::Panel);
   AblaufSteuerungNameNeuPanel->setAutoFillBackground(true);
   AblaufSteuerungNameNeuPanel->setGeometry(330, 150, 360, 90);
-  Label(AblaufSteuerungNameNeuPanel, "AblaufSteuerungNameNeuLabel", 10, 8, 300)->setText(QStringLiteral("Neuer Name eingeben"));
+  FormElement<QLabel>(AblaufSteuerungNameNeuPanel, "AblaufSteuerungNameNeuLabel", QRect(10, 8, 300, 18))
+      ->setText(QStringLiteral("Neuer Name eingeben"));
   AblaufSteuerungNameNeuEdit = new QLineEdit(AblaufSteuerungNameNeuPanel);
   AblaufSteuerungNameNeuEdit->setObjectName(QStringLiteral("AblaufSteuerungNameNeuEdit"));
   AblaufSteuerungNameNeuEdit->setGeometry(10, 30, 250, 24);
   AblaufSteuerungNameNeuOKButton = new QPushButton(QStringLiteral("OK"), AblaufSteuerungNameNeuPanel);
   AblaufSteuerungNameNeuOKButton->setObjectName(QStringLiteral("AblaufSteuerungNameNeuOKButton"));
   AblaufSteuerungNameNeuOKButton->setGeometry(270, 30, 50, 24);
-  AblaufSteuerungNameNeuExitSpeedB = Knopf(AblaufSteuerungNameNeuPanel, "AblaufSteuerungNameNeuExitSpeedB",
-                                           QStringLiteral("X"), QStringLiteral("Beenden ohne speichern"), 325, 30, 26, 24);
+  AblaufSteuerungNameNeuExitSpeedB =
+      FormElement<QToolButton>(AblaufSteuerungNameNeuPanel, "AblaufSteuerungNameNeuExitSpeedB", QRect(325, 30, 26, 24),
+                               QStringLiteral("X"), QStringLiteral("Beenden ohne speichern"));
   AblaufSteuerungNameNeuPanel->hide();
   connect(AblaufSteuerungNameNeuEdit, &QLineEdit::textChanged, this, [this](const QString &t) {
     AblaufSteuerungNameNeuOKButton->setEnabled(t != QStringLiteral("Default Programm"));
@@ -242,7 +233,7 @@ TAblaufSteuerungForm::TAblaufSteuerungForm()
   AblaufSteuerungNameAndernPanel->setFrameShape(QFrame::Panel);
   AblaufSteuerungNameAndernPanel->setAutoFillBackground(true);
   AblaufSteuerungNameAndernPanel->setGeometry(330, 150, 360, 90);
-  Label(AblaufSteuerungNameAndernPanel, "AblaufSteuerungNameAndernLabel", 10, 8, 300)
+  FormElement<QLabel>(AblaufSteuerungNameAndernPanel, "AblaufSteuerungNameAndernLabel", QRect(10, 8, 300, 18))
       ->setText(QStringLiteral("Anderen Namen eingeben"));
   AblaufSteuerungNameAndernEdit = new QLineEdit(AblaufSteuerungNameAndernPanel);
   AblaufSteuerungNameAndernEdit->setObjectName(QStringLiteral("AblaufSteuerungNameAndernEdit"));
@@ -250,8 +241,9 @@ TAblaufSteuerungForm::TAblaufSteuerungForm()
   AblaufSteuerungNameAndernOKButton = new QPushButton(QStringLiteral("OK"), AblaufSteuerungNameAndernPanel);
   AblaufSteuerungNameAndernOKButton->setObjectName(QStringLiteral("AblaufSteuerungNameAndernOKButton"));
   AblaufSteuerungNameAndernOKButton->setGeometry(270, 30, 50, 24);
-  AblaufSteuerungNameAndernExitSpeedB = Knopf(AblaufSteuerungNameAndernPanel, "AblaufSteuerungNameAndernExitSpeedB",
-                                              QStringLiteral("X"), QStringLiteral("Beenden ohne speichern"), 325, 30, 26, 24);
+  AblaufSteuerungNameAndernExitSpeedB =
+      FormElement<QToolButton>(AblaufSteuerungNameAndernPanel, "AblaufSteuerungNameAndernExitSpeedB",
+                               QRect(325, 30, 26, 24), QStringLiteral("X"), QStringLiteral("Beenden ohne speichern"));
   AblaufSteuerungNameAndernPanel->hide();
 
   AufgabePanelBauen();

@@ -3,6 +3,7 @@
 #include "ablauf/AblaufSteuerungDaten.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "core/Formular.h"
 #include "gleisbild/GleisBild.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildSymbole.h"
@@ -10,7 +11,6 @@
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/HaltestellenDatei.h"
 #include "plattform/Dialoge.h"
-#include "plattform/Klartext.h"
 #include "plattform/Sicher.h"
 #include "plattform/Zahlen.h"
 
@@ -76,13 +76,6 @@ public:
     p->restore();
   }
 };
-
-QLabel *Meldung(QWidget *Eltern, const char *Name, int x, int y, int Breite = 560, int Hoehe = 20) {
-  auto *l = KlartextLabel(Eltern);
-  l->setObjectName(Name);
-  l->setGeometry(x, y, Breite, Hoehe);
-  return l;
-}
 
 void TextSetzen(QLabel *l, const QString &Text, bool Rot) {
   l->setText(Text);
@@ -279,10 +272,10 @@ TDiagnoseForm::TDiagnoseForm() : TFenster("DiagnoseForm", QString::fromUtf8("Gle
   GleisplanGroupBox->setObjectName("GleisplanGroupBox");
   GleisplanGroupBox->setGeometry(476, oben + 4, 820, 330);
   QGroupBox *g = GleisplanGroupBox;
-  MeldungLabel1 = Meldung(g, "MeldungLabel1", 16, 30, 300);
-  MeldungLabel2 = Meldung(g, "MeldungLabel2", 16, 90, 300);
-  MeldungLabel3 = Meldung(g, "MeldungLabel3", 16, 150, 780);
-  MeldungLabel4 = Meldung(g, "MeldungLabel4", 16, 176, 780, 40);
+  MeldungLabel1 = FormElement<QLabel>(g, "MeldungLabel1", QRect(16, 30, 300, 20));
+  MeldungLabel2 = FormElement<QLabel>(g, "MeldungLabel2", QRect(16, 90, 300, 20));
+  MeldungLabel3 = FormElement<QLabel>(g, "MeldungLabel3", QRect(16, 150, 780, 20));
+  MeldungLabel4 = FormElement<QLabel>(g, "MeldungLabel4", QRect(16, 176, 780, 40));
   MeldungLabel4->setWordWrap(true);
   NichtRelevantCheckBox1 = new QCheckBox(QStringLiteral("Als nicht Relevant markieren"), g);
   NichtRelevantCheckBox1->setObjectName("NichtRelevantCheckBox1");
@@ -292,8 +285,8 @@ TDiagnoseForm::TDiagnoseForm() : TFenster("DiagnoseForm", QString::fromUtf8("Gle
   NichtRelevantCheckBox2->setGeometry(16, 112, 250, 22);
   connect(NichtRelevantCheckBox1, &QCheckBox::clicked, this, [this](bool an) { NichtRelevantClick(1, an); });
   connect(NichtRelevantCheckBox2, &QCheckBox::clicked, this, [this](bool an) { NichtRelevantClick(2, an); });
-  EinfugenLabel1 = Meldung(g, "EinfugenLabel1", 290, 54, 80);
-  EinfugenLabel2 = Meldung(g, "EinfugenLabel2", 290, 114, 80);
+  EinfugenLabel1 = FormElement<QLabel>(g, "EinfugenLabel1", QRect(290, 54, 80, 20));
+  EinfugenLabel2 = FormElement<QLabel>(g, "EinfugenLabel2", QRect(290, 114, 80, 20));
   for (QLabel *l : {EinfugenLabel1, EinfugenLabel2}) {
     l->setText(QStringLiteral("Einfugen"));
     QFont f = l->font();
@@ -308,26 +301,16 @@ TDiagnoseForm::TDiagnoseForm() : TFenster("DiagnoseForm", QString::fromUtf8("Gle
 
   auto editor = [&](QGroupBox *&Box, const char *Name, const QString &Titel, QLineEdit *&Edit, QToolButton *&Auf,
                     QToolButton *&Ab, QToolButton *&Ok, TDiagnoseZahlValidator *&Validator, int Hoechstwert) {
-    Box = new QGroupBox(Titel, g);
-    Box->setObjectName(Name);
-    Box->setGeometry(400, 20, 220, 90);
-    Edit = new QLineEdit(Box);
-    Edit->setObjectName(QString::fromLatin1(Name).replace("GroupBox", "Edit"));
-    Edit->setGeometry(12, 36, 60, 24);
+    Box = FormElement<QGroupBox>(g, Name, QRect(400, 20, 220, 90), Titel);
+    Edit = FormElement<QLineEdit>(Box, QString::fromLatin1(Name).replace("GroupBox", "Edit"), QRect(12, 36, 60, 24));
     Validator = new TDiagnoseZahlValidator(Hoechstwert, Edit);
     Edit->setValidator(Validator);
-    Auf = new QToolButton(Box);
-    Auf->setObjectName(QString::fromLatin1(Name).replace("GroupBox", "Up"));
+    Auf = FormElement<QToolButton>(Box, QString::fromLatin1(Name).replace("GroupBox", "Up"), QRect(78, 24, 24, 22));
     Auf->setArrowType(Qt::UpArrow);
-    Auf->setGeometry(78, 24, 24, 22);
-    Ab = new QToolButton(Box);
-    Ab->setObjectName(QString::fromLatin1(Name).replace("GroupBox", "Down"));
+    Ab = FormElement<QToolButton>(Box, QString::fromLatin1(Name).replace("GroupBox", "Down"), QRect(78, 50, 24, 22));
     Ab->setArrowType(Qt::DownArrow);
-    Ab->setGeometry(78, 50, 24, 22);
-    Ok = new QToolButton(Box);
-    Ok->setObjectName(QString::fromLatin1(Name).replace("GroupBox", "Ok"));
-    Ok->setText(QStringLiteral("Ok"));
-    Ok->setGeometry(120, 36, 60, 24);
+    Ok = FormElement<QToolButton>(Box, QString::fromLatin1(Name).replace("GroupBox", "Ok"), QRect(120, 36, 60, 24),
+                                  QStringLiteral("Ok"));
   };
   editor(GleiskontaktNrGroupBox, "GleiskontaktNrGroupBox", QStringLiteral("GleisKontaktNr"), GleiskontaktNrEdit,
          GleiskontaktNrUp, GleiskontaktNrDown, GleiskontaktNrOk, FKontaktValidator, KontaktHoechstwert);
@@ -344,10 +327,10 @@ TDiagnoseForm::TDiagnoseForm() : TFenster("DiagnoseForm", QString::fromUtf8("Gle
   HaltestelleGroupBox = new QGroupBox(this);
   HaltestelleGroupBox->setObjectName("HaltestelleGroupBox");
   HaltestelleGroupBox->setGeometry(476, oben + 4, 820, 180);
-  HaltestelleLabel1 = Meldung(HaltestelleGroupBox, "HaltestelleLabel1", 16, 30);
-  HaltestelleLabel2 = Meldung(HaltestelleGroupBox, "HaltestelleLabel2", 16, 60);
-  HaltestelleLabel3 = Meldung(HaltestelleGroupBox, "HaltestelleLabel3", 16, 90);
-  HaltestelleLabel4 = Meldung(HaltestelleGroupBox, "HaltestelleLabel4", 16, 120);
+  HaltestelleLabel1 = FormElement<QLabel>(HaltestelleGroupBox, "HaltestelleLabel1", QRect(16, 30, 560, 20));
+  HaltestelleLabel2 = FormElement<QLabel>(HaltestelleGroupBox, "HaltestelleLabel2", QRect(16, 60, 560, 20));
+  HaltestelleLabel3 = FormElement<QLabel>(HaltestelleGroupBox, "HaltestelleLabel3", QRect(16, 90, 560, 20));
+  HaltestelleLabel4 = FormElement<QLabel>(HaltestelleGroupBox, "HaltestelleLabel4", QRect(16, 120, 560, 20));
 
   // The program panel.
   AblaufsteuerungGroupBox = new QGroupBox(this);

@@ -2,6 +2,7 @@
 // article, showing a record in them (FahrzeugAnzeigen) and taking them back (FahrzeugUbernehmen)
 // with the update of the article's live locomotive panel.
 
+#include "core/Formular.h"
 #include "fahrzeuge/FahrzeugForm.h"
 
 #include "core/Daten.h"
@@ -38,33 +39,11 @@ const QStringList Arten = {"Lok", "Wagen", "Elektronik", "Digital", QString::fro
 const QStringList ZugArten = {"Nicht festgelegt", "PersonenZug", "GuterZug"};
 const QColor Geldgruen(0xC0, 0xDC, 0xC0); // $00C0DCC0
 
-QLabel *Beschriftung(QWidget *Eltern, const QString &Text, int x, int y, int b = 120) {
-  auto *l = KlartextLabel(Text, Eltern);
-  l->setGeometry(x, y, b, 18);
-  return l;
-}
-
-QLineEdit *Eingabe(QWidget *Eltern, const QString &Name, int x, int y, int b) {
-  auto *e = new QLineEdit(Eltern);
-  e->setObjectName(Name);
-  e->setGeometry(x, y, b, 24);
-  return e;
-}
-
 QListWidget *Liste(QWidget *Eltern, const QString &Name, const QStringList &Zeilen, int x, int y, int b, int h) {
-  auto *l = new QListWidget(Eltern);
-  l->setObjectName(Name);
+  auto *l = FormElement<QListWidget>(Eltern, Name, QRect(x, y, b, h));
   l->addItems(Zeilen);
-  l->setGeometry(x, y, b, h);
   l->setSelectionMode(QAbstractItemView::SingleSelection);
   return l;
-}
-
-QCheckBox *Haken(QWidget *Eltern, const QString &Name, const QString &Text, int x, int y, int b = 220) {
-  auto *c = new QCheckBox(Text, Eltern);
-  c->setObjectName(Name);
-  c->setGeometry(x, y, b, 22);
-  return c;
 }
 
 // Selects the row whose text is Text (none when no row has it), without a signal.
@@ -124,13 +103,6 @@ void FunktionenSetzen(TZug *z, const TFahrzeugDaten &d) {
   }
 }
 
-void Einfaerben(QWidget *w, const QColor &Farbe) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Window, Farbe);
-  w->setPalette(p);
-  w->setAutoFillBackground(true);
-}
-
 // The live panel of an article: among the main window's components the panel whose ZugNr is the
 // article's FahrzeugID (two locomotives may share an address, 0 in particular).
 TZug *LivePanel(qint32 FahrzeugID) {
@@ -154,12 +126,12 @@ void TFahrzeugForm::ArtikelSeitenErstellen() {
 
   // ---- header panel (the preview panel FormZug stands at 480, 35)
   QWidget *a = AdressePanel;
-  Beschriftung(a, "Name", 10, 10, 60);
-  LoknameEdit = Eingabe(a, "LoknameEdit", 75, 7, 190);
-  Beschriftung(a, "Lokname", 10, 38, 60);
-  LoknameEdit2 = Eingabe(a, "LoknameEdit2", 75, 35, 190);
-  Beschriftung(a, "Bild", 10, 66, 60);
-  LokBildNameEdit = Eingabe(a, "LokBildNameEdit", 75, 63, 190);
+  FormElement<QLabel>(a, {}, QRect(10, 10, 60, 18), "Name");
+  LoknameEdit = FormElement<QLineEdit>(a, "LoknameEdit", QRect(75, 7, 190, 24));
+  FormElement<QLabel>(a, {}, QRect(10, 38, 60, 18), "Lokname");
+  LoknameEdit2 = FormElement<QLineEdit>(a, "LoknameEdit2", QRect(75, 35, 190, 24));
+  FormElement<QLabel>(a, {}, QRect(10, 66, 60, 18), "Bild");
+  LokBildNameEdit = FormElement<QLineEdit>(a, "LokBildNameEdit", QRect(75, 63, 190, 24));
   LokDatenbankLokImage = new TLokBildAnzeige(a);
   LokDatenbankLokImage->setObjectName("LokDatenbankLokImage");
   LokDatenbankLokImage->setGeometry(75, 94, 160, 40);
@@ -167,14 +139,14 @@ void TFahrzeugForm::ArtikelSeitenErstellen() {
   LokBildExistLabel->setObjectName("LokBildExistLabel");
   LokBildExistLabel->setGeometry(10, 214, 830, 18);
   LokBildExistLabel->hide();
-  Beschriftung(a, "ID in Zentrale", 10, 147, 90);
-  EditEcosID = Eingabe(a, "EditEcosID", 105, 144, 80);
-  Beschriftung(a, "Art", 280, 5, 90);
+  FormElement<QLabel>(a, {}, QRect(10, 147, 90, 18), "ID in Zentrale");
+  EditEcosID = FormElement<QLineEdit>(a, "EditEcosID", QRect(105, 144, 80, 24));
+  FormElement<QLabel>(a, {}, QRect(280, 5, 90, 18), "Art");
   LokWagenListBox = Liste(a, "LokWagenListBox", Arten, 280, 23, 100, 135);
-  LabelAdresse = Beschriftung(a, "Adresse", 390, 5, 85);
+  LabelAdresse = FormElement<QLabel>(a, {}, QRect(390, 5, 85, 18), "Adresse");
   LabelAdresse->setObjectName("LabelAdresse");
   AdresseListBox = Liste(a, "AdresseListBox", {}, 390, 23, 80, 135);
-  LabelMaxSpeed = Beschriftung(a, "Maximum Geschwindigkeit", 655, 5, 180);
+  LabelMaxSpeed = FormElement<QLabel>(a, {}, QRect(655, 5, 180, 18), "Maximum Geschwindigkeit");
   LabelMaxSpeed->setObjectName("LabelMaxSpeed");
   LabelMaxSpeed->setToolTip("Max Geschwindigkeit in km/h");
   QStringList geschwindigkeiten;
@@ -182,7 +154,7 @@ void TFahrzeugForm::ArtikelSeitenErstellen() {
   geschwindigkeiten << "128";
   MaxSpeedListBox = Liste(a, "MaxSpeedListBox", geschwindigkeiten, 655, 23, 70, 135);
   MaxSpeedListBox->setToolTip("Max Geschwindigkeit in km/h");
-  Beschriftung(a, "Fahrstufen", 655, 163, 80);
+  FormElement<QLabel>(a, {}, QRect(655, 163, 80, 18), "Fahrstufen");
   FahrstufenListbox = Liste(a, "FahrstufenListbox", {"14", "27", "28", "128"}, 740, 163, 100, 42);
   FahrstufenListbox->setFlow(QListView::LeftToRight);
   FahrstufenListbox->setWrapping(true);
@@ -221,14 +193,14 @@ void TFahrzeugForm::ArtikelSeitenErstellen() {
   connect(LokInfo, &QTextEdit::textChanged, this, [this] {
     if (!FAnzeigen) Geaendert();
   });
-  ZugArtLabel = Beschriftung(i, "ZugArt", 550, 10, 100);
+  ZugArtLabel = FormElement<QLabel>(i, {}, QRect(550, 10, 100, 18), "ZugArt");
   ZugArtLabel->setObjectName("ZugArtLabel");
   ZugArtListBox = Liste(i, "ZugArtListBox", ZugArten, 550, 28, 160, 62);
   connect(ZugArtListBox, &QListWidget::itemSelectionChanged, this, [this] { Geaendert(); });
-  CheckBoxOVP = Haken(i, "CheckBoxOVP", "Original verpackung", 550, 100);
-  CheckBoxSchrank = Haken(i, "CheckBoxSchrank", "Lok ist im Schrank", 550, 125);
-  Beschriftung(i, "Infodatei", 10, 354, 60);
-  FahrzeugInfoDateiEdit = Eingabe(i, "FahrzeugInfoDateiEdit", 75, 351, 400);
+  CheckBoxOVP = FormElement<QCheckBox>(i, "CheckBoxOVP", QRect(550, 100, 220, 22), "Original verpackung");
+  CheckBoxSchrank = FormElement<QCheckBox>(i, "CheckBoxSchrank", QRect(550, 125, 220, 22), "Lok ist im Schrank");
+  FormElement<QLabel>(i, {}, QRect(10, 354, 60, 18), "Infodatei");
+  FahrzeugInfoDateiEdit = FormElement<QLineEdit>(i, "FahrzeugInfoDateiEdit", QRect(75, 351, 400, 24));
   FahrzeugInfoDateiEdit->setContextMenuPolicy(Qt::NoContextMenu); // the right button empties it
   aenderung(FahrzeugInfoDateiEdit);
   FahrzeugInfoDateiSpeedB = new QToolButton(i);
@@ -243,7 +215,7 @@ void TFahrzeugForm::ArtikelSeitenErstellen() {
   FahrzeugInfoDateiAnsehenSpeedB->setIconSize(QSize(20, 20));
   FahrzeugInfoDateiAnsehenSpeedB->setGeometry(508, 351, 24, 24);
   FahrzeugInfoDateiAnsehenSpeedB->setEnabled(false);
-  EpocheEdit = Eingabe(i, "EpocheEdit", 550, 160, 60);
+  EpocheEdit = FormElement<QLineEdit>(i, "EpocheEdit", QRect(550, 160, 60, 24));
   EpocheEdit->hide();
   aenderung(EpocheEdit);
 
@@ -254,14 +226,14 @@ void TFahrzeugForm::ArtikelSeitenErstellen() {
 
   // ---- "Verkaufen"
   QWidget *v = TabSheetVerkaufen;
-  Beschriftung(v, QString::fromUtf8("Preis in €"), 10, 13, 130);
-  PreisEdit = Eingabe(v, "PreisEdit", 145, 10, 100);
-  Beschriftung(v, QString::fromUtf8("Verkaufpreis in €"), 10, 43, 130);
-  VerkaufpreisEdit = Eingabe(v, "VerkaufpreisEdit", 145, 40, 100);
-  CheckBoxVerkauft = Haken(v, "CheckBoxVerkauft", "Verkauft", 10, 75);
-  CheckBoxZuVerkaufen = Haken(v, "CheckBoxZuVerkaufen", "Zu Verkaufen", 10, 100);
-  Beschriftung(v, "BilderName", 10, 133, 130);
-  BilderNameEdit = Eingabe(v, "BilderNameEdit", 145, 130, 300);
+  FormElement<QLabel>(v, {}, QRect(10, 13, 130, 18), QString::fromUtf8("Preis in €"));
+  PreisEdit = FormElement<QLineEdit>(v, "PreisEdit", QRect(145, 10, 100, 24));
+  FormElement<QLabel>(v, {}, QRect(10, 43, 130, 18), QString::fromUtf8("Verkaufpreis in €"));
+  VerkaufpreisEdit = FormElement<QLineEdit>(v, "VerkaufpreisEdit", QRect(145, 40, 100, 24));
+  CheckBoxVerkauft = FormElement<QCheckBox>(v, "CheckBoxVerkauft", QRect(10, 75, 220, 22), "Verkauft");
+  CheckBoxZuVerkaufen = FormElement<QCheckBox>(v, "CheckBoxZuVerkaufen", QRect(10, 100, 220, 22), "Zu Verkaufen");
+  FormElement<QLabel>(v, {}, QRect(10, 133, 130, 18), "BilderName");
+  BilderNameEdit = FormElement<QLineEdit>(v, "BilderNameEdit", QRect(145, 130, 300, 24));
   for (QLineEdit *e : {PreisEdit, VerkaufpreisEdit, BilderNameEdit}) aenderung(e);
   for (QCheckBox *c : {CheckBoxOVP, CheckBoxSchrank, CheckBoxVerkauft, CheckBoxZuVerkaufen}) klick(c);
   // A sold article is in no cupboard.
@@ -435,7 +407,7 @@ void TFahrzeugForm::FahrzeugAnzeigen(TFahrzeugDaten *Satz) {
   // 15. The remembered tab, and the preview in money green.
   if (FAktiveSeite >= 0 && FAktiveSeite < PageControl1->count() && PageControl1->isTabVisible(FAktiveSeite))
     SeiteZeigen(FAktiveSeite);
-  Einfaerben(FormZug, Geldgruen);
+  HintergrundFaerben(FormZug, Geldgruen);
 }
 
 bool TFahrzeugForm::ZahlenPruefen() {

@@ -2,6 +2,7 @@
 // and taking them back, the window's function-icon list cut from the copy of the settings window's
 // sheet, the icon chooser, the icon-set buttons, and viewing the info files.
 
+#include "core/Formular.h"
 #include "fahrzeuge/FahrzeugForm.h"
 
 #include "core/Einstellungen.h"
@@ -12,7 +13,6 @@
 #include "fahrzeuge/WebForm.h"
 #include "fahrzeuge/Zug.h"
 #include "plattform/Dialoge.h"
-#include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
 #include "plattform/Sicher.h"
 #include "plattform/Zahlen.h"
@@ -35,26 +35,11 @@ namespace {
 
 const QStringList Datenformate = {"DCC", "MOTOROLA", "MFX", "CX1"};
 
-QLabel *Text(QWidget *Eltern, const QString &Inhalt, int x, int y, int b = 120) {
-  auto *l = KlartextLabel(Inhalt, Eltern);
-  l->setGeometry(x, y, b, 18);
-  return l;
-}
-
 QListWidget *Liste(QWidget *Eltern, const QString &Name, const QStringList &Zeilen, int x, int y, int b, int h) {
-  auto *l = new QListWidget(Eltern);
-  l->setObjectName(Name);
+  auto *l = FormElement<QListWidget>(Eltern, Name, QRect(x, y, b, h));
   l->addItems(Zeilen);
-  l->setGeometry(x, y, b, h);
   l->setSelectionMode(QAbstractItemView::SingleSelection);
   return l;
-}
-
-QLineEdit *Feld(QWidget *Eltern, const QString &Name, int x, int y, int b) {
-  auto *e = new QLineEdit(Eltern);
-  e->setObjectName(Name);
-  e->setGeometry(x, y, b, 24);
-  return e;
 }
 
 // Selects the row whose text is Text (none when no row has it), without a signal.
@@ -115,7 +100,7 @@ void TFahrzeugForm::DekoderSeitenErstellen() {
   PaneldekoderInfo->setObjectName("PaneldekoderInfo");
   PaneldekoderInfo->setGeometry(0, 0, 820, 400);
   QWidget *d = PaneldekoderInfo;
-  Text(d, "Lokdatenformat", 10, 8);
+  FormElement<QLabel>(d, {}, QRect(10, 8, 120, 18), "Lokdatenformat");
   LokdatenformatListbox = Liste(d, "LokdatenformatListbox", Datenformate, 10, 28, 120, 80);
   connect(LokdatenformatListbox, &QListWidget::itemClicked, this,
           [this] { Sicher([this] { LokdatenformatListboxClick(); }); });
@@ -123,29 +108,31 @@ void TFahrzeugForm::DekoderSeitenErstellen() {
   MotorolaFolgeadressePanel->setObjectName("MotorolaFolgeadressePanel");
   MotorolaFolgeadressePanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
   MotorolaFolgeadressePanel->setGeometry(150, 5, 330, 165);
-  Text(MotorolaFolgeadressePanel, "Motorola mit ", 8, 4);
+  FormElement<QLabel>(MotorolaFolgeadressePanel, {}, QRect(8, 4, 120, 18), "Motorola mit ");
   QStringList adressen;
   for (int a = 200; a <= 255; ++a) adressen << QString::number(a);
   for (int k = 1; k <= 3; ++k) {
-    Text(MotorolaFolgeadressePanel, "Folgeadresse " + QString::number(k), 8 + 105 * (k - 1), 24, 100);
+    FormElement<QLabel>(MotorolaFolgeadressePanel, {}, QRect(8 + 105 * (k - 1), 24, 100, 18),
+                        "Folgeadresse " + QString::number(k));
     FolgeadresseListBox[k] = Liste(MotorolaFolgeadressePanel, QStringLiteral("Folgeadresse%1ListBox").arg(k),
                                    adressen, 8 + 105 * (k - 1), 44, 95, 112);
     connect(FolgeadresseListBox[k], &QListWidget::itemClicked, this, [this] { Geaendert(); });
   }
   MotorolaFolgeadressePanel->hide();
 
-  Text(d, "Decoder Name", 10, 182);
-  LokDecoderEdit = Feld(d, "LokDecoderEdit", 10, 202, 250);
+  FormElement<QLabel>(d, {}, QRect(10, 182, 120, 18), "Decoder Name");
+  LokDecoderEdit = FormElement<QLineEdit>(d, "LokDecoderEdit", QRect(10, 202, 250, 24));
   aenderung(LokDecoderEdit);
   LokDecoderListBox = Liste(d, "LokDecoderListBox", {}, 10, 232, 250, 140);
   connect(LokDecoderListBox, &QListWidget::itemClicked, this, [this] { Sicher([this] { LokDecoderListBoxClick(); }); });
-  Text(d, "Info", 290, 182);
-  LokDecoderInfoEdit = Feld(d, "LokDecoderInfoEdit", 290, 202, 470);
+  FormElement<QLabel>(d, {}, QRect(290, 182, 120, 18), "Info");
+  LokDecoderInfoEdit = FormElement<QLineEdit>(d, "LokDecoderInfoEdit", QRect(290, 202, 470, 24));
   aenderung(LokDecoderInfoEdit);
   for (int t = 1; t <= 2; ++t) {
     const int y = 240 + 32 * (t - 1);
-    Text(d, "Infodatei " + QString::number(t), 290, y + 3, 70);
-    QLineEdit *e = Feld(d, QStringLiteral("LokDecoderInfoDateiEdit%1").arg(t), 365, y, 340);
+    FormElement<QLabel>(d, {}, QRect(290, y + 3, 70, 18), "Infodatei " + QString::number(t));
+    QLineEdit *e =
+        FormElement<QLineEdit>(d, QStringLiteral("LokDecoderInfoDateiEdit%1").arg(t), QRect(365, y, 340, 24));
     e->setProperty("Tag", t);
     e->setContextMenuPolicy(Qt::NoContextMenu); // the right button empties it
     aenderung(e);
@@ -191,9 +178,9 @@ void TFahrzeugForm::DekoderSeitenErstellen() {
     auto *box = new QGroupBox(g <= 2 ? PanelF1_F8 : PanelF9_F16);
     box->setObjectName(QStringLiteral("FunktionenGroupBox%1").arg(g));
     box->setGeometry(g % 2 ? 0 : 250, 0, 245, 148);
-    Text(box, "Symbol", 8, 18, 50);
-    Text(box, "Beschreibung", 62, 18, 140);
-    Text(box, "Aktiv", 206, 18, 40);
+    FormElement<QLabel>(box, {}, QRect(8, 18, 50, 18), "Symbol");
+    FormElement<QLabel>(box, {}, QRect(62, 18, 140, 18), "Beschreibung");
+    FormElement<QLabel>(box, {}, QRect(206, 18, 40, 18), "Aktiv");
     FunktionenGroupBox[g] = box;
     for (int r = 0; r < 4; ++r) {
       const int n = 4 * (g - 1) + r + 1;
@@ -207,7 +194,7 @@ void TFahrzeugForm::DekoderSeitenErstellen() {
       f->setGeometry(6, y, 52, 24);
       connect(f, &QToolButton::clicked, this, [this, n] { SpeedButtonFClick(n); });
       SpeedButtonF[n] = f;
-      QLineEdit *e = Feld(box, QStringLiteral("Edit%1").arg(n), 62, y, 138);
+      QLineEdit *e = FormElement<QLineEdit>(box, QStringLiteral("Edit%1").arg(n), QRect(62, y, 138, 24));
       e->setValidator(ohneSchraegstrich);
       aenderung(e);
       FunktionEdit[n] = e;
@@ -223,7 +210,8 @@ void TFahrzeugForm::DekoderSeitenErstellen() {
   FuntionsPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   FuntionsPanel->setGeometry(10, 345, 425, 150);
   for (int y : {42, 95}) {
-    QLabel *l = Text(FuntionsPanel, QString(67, QLatin1Char('-')) + QString(72, QLatin1Char('-')), 2, y, 421);
+    QLabel *l = FormElement<QLabel>(FuntionsPanel, {}, QRect(2, y, 421, 18),
+                                    QString(67, QLatin1Char('-')) + QString(72, QLatin1Char('-')));
     l->setFixedHeight(12);
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   }

@@ -2,14 +2,14 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "core/Formular.h"
 #include "core/HauptfensterDaten.h"
 #include "fahrzeuge/FahrzeugDienst.h"
 #include "plattform/Dialoge.h"
+#include "plattform/Farben.h"
 #include "plattform/HauptThread.h"
-#include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
 #include "plattform/Sicher.h"
-#include "plattform/Farben.h"
 #include "plattform/Zahlen.h"
 
 #include <QEvent>
@@ -29,10 +29,8 @@ void Farbe(QWidget *w, TColor c) {
   w->setPalette(p);
 }
 
-QLabel *Beschriftung(QWidget *Eltern, const QString &Name, const QRect &Ort, const QString &Text) {
-  auto *l = KlartextLabel(Text, Eltern);
-  l->setObjectName(Name);
-  l->setGeometry(Ort);
+// A panel's label: centred, in the small font.
+QLabel *KleinMittig(QLabel *l) {
   l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
   QFont f = l->font();
   f.setPointSize(8);
@@ -90,13 +88,13 @@ TLokTaste::TLokTaste(QWidget *Eltern, int Tag_) : QFrame(Eltern), Tag(Tag_) {
   SpeedButtonLicht->setFocusPolicy(Qt::NoFocus);
   connect(SpeedButtonLicht, &QToolButton::clicked, this, [this] { Sicher([this] { LichtBtnClick(); }); });
 
-  LokLabel = Beschriftung(this, "LokLabel", QRect(5, 5, qMax(0, w - 30), 15), "Keine Lok");
+  LokLabel = KleinMittig(FormElement<QLabel>(this, "LokLabel", QRect(5, 5, qMax(0, w - 30), 15), "Keine Lok"));
   // Right of the light button up to the button's inner edge: as wide as the name label, it would
   // reach past the button and its centred text would be cut by the button's edge.
-  ZugverfolgungLabel =
-      Beschriftung(this, "ZugverfolgungLabel", QRect(55, 48, qMax(0, w - 55 - 2 * frameWidth()), 17), "<--->");
-  ZugVerbundenLabel =
-      Beschriftung(this, "ZugVerbundenLabel", QRect(5, 40, qMax(0, w - 10), 28), "Lok ist nicht mit \rZentrale verbunden");
+  ZugverfolgungLabel = KleinMittig(
+      FormElement<QLabel>(this, "ZugverfolgungLabel", QRect(55, 48, qMax(0, w - 55 - 2 * frameWidth()), 17), "<--->"));
+  ZugVerbundenLabel = KleinMittig(FormElement<QLabel>(this, "ZugVerbundenLabel", QRect(5, 40, qMax(0, w - 10), 28),
+                                                      "Lok ist nicht mit \rZentrale verbunden"));
   ZugVerbundenLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   {
     QPalette p = ZugVerbundenLabel->palette();

@@ -3,17 +3,17 @@
 #include "core/BildListen.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "core/Formular.h"
 #include "core/HauptfensterDaten.h"
 #include "core/Komponenten.h"
 #include "core/LogBuch.h"
 #include "core/Nachrichten.h"
 #include "fahrzeuge/FahrzeugDienst.h"
 #include "plattform/Dialoge.h"
+#include "plattform/Farben.h"
 #include "plattform/HauptThread.h"
-#include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
 #include "plattform/Sicher.h"
-#include "plattform/Farben.h"
 #include "plattform/Zahlen.h"
 
 #include <QFileInfo>
@@ -36,19 +36,15 @@ QString LokBilderOrdner() {
 }
 
 QToolButton *SpeedButton(QWidget *Eltern, const QString &Name, int x, int y, const QString &Hinweis) {
-  auto *b = new QToolButton(Eltern);
-  b->setObjectName(Name);
-  b->setGeometry(x, y, 20, 20);
+  auto *b = FormElement<QToolButton>(Eltern, Name, QRect(x, y, 20, 20));
   b->setIconSize(QSize(18, 17));
   b->setFocusPolicy(Qt::NoFocus);
   if (!Hinweis.isEmpty()) b->setToolTip(Hinweis);
   return b;
 }
 
-QLabel *Beschriftung(QWidget *Eltern, const QString &Name, const QRect &Ort, const QString &Text) {
-  auto *l = KlartextLabel(Text, Eltern);
-  l->setObjectName(Name);
-  l->setGeometry(Ort);
+// A panel's label: centred, in the small font.
+QLabel *KleinMittig(QLabel *l) {
   l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
   QFont f = l->font();
   f.setPointSize(8);
@@ -173,8 +169,8 @@ TZug::TZug(QWidget *Eltern) : QFrame(Eltern) {
   connect(ZugDirectionButton, &QToolButton::clicked, this,
           [this] { Sicher([this] { MyDirectionButtonClickEvent(); }); });
 
-  ZugNameLabel = Beschriftung(this, "ZugNameLabel", QRect(3, 3, 110, 20), QString());
-  ECOSIDLabel = Beschriftung(this, "ECOSIDLabel", QRect(3, 25, 154, 15), QString());
+  ZugNameLabel = KleinMittig(FormElement<QLabel>(this, "ZugNameLabel", QRect(3, 3, 110, 20), QString()));
+  ECOSIDLabel = KleinMittig(FormElement<QLabel>(this, "ECOSIDLabel", QRect(3, 25, 154, 15), QString()));
   ECOSIDLabel->setVisible(CentraleTyp >= 1 && CentraleTyp <= 3);
 
   ZugImage = new TLokBildAnzeige(this, false);
@@ -184,7 +180,7 @@ TZug::TZug(QWidget *Eltern) : QFrame(Eltern) {
   SpeedButtonLicht = SpeedButton(this, "SpeedButtonLicht", 3, 82, "Licht An - Aus");
   connect(SpeedButtonLicht, &QToolButton::clicked, this, [this] { Sicher([this] { MyLichtButtonClickEvent(); }); });
 
-  ZugSpeedLabel = Beschriftung(this, "ZugSpeedLabel", QRect(26, 125, 100, 20), "Leer");
+  ZugSpeedLabel = KleinMittig(FormElement<QLabel>(this, "ZugSpeedLabel", QRect(26, 125, 100, 20), "Leer"));
 
   ZugInfoButton = SpeedButton(this, "ZugInfoButton", 138, 125, "Zug Info");
   connect(ZugInfoButton, &QToolButton::clicked, this, [this] { Sicher([this] { MyInfoButtonClickEvent(); }); });

@@ -1,5 +1,6 @@
 #include "fahrzeuge/ZugEditForm.h"
 
+#include "core/Formular.h"
 #include "core/Hilfsfunktionen.h"
 #include "fahrzeuge/BildForm.h"
 #include "fahrzeuge/FahrstrassenBefehlText.h"
@@ -42,28 +43,6 @@ protected:
   QString textFromValue(int Wert) const override { return IntToStr5Stellig(Wert); }
 };
 
-QListWidget *AuswahlListe(QWidget *Eltern, const QString &Name, const QRect &Ort) {
-  auto *l = new QListWidget(Eltern);
-  l->setObjectName(Name);
-  l->setGeometry(Ort);
-  l->hide();
-  return l;
-}
-
-QLineEdit *NurLesen(QWidget *Eltern, const QString &Name, const QRect &Ort) {
-  auto *e = new QLineEdit(Eltern);
-  e->setObjectName(Name);
-  e->setGeometry(Ort);
-  e->setReadOnly(true);
-  return e;
-}
-
-QLabel *Beschriftung(QWidget *Eltern, const QString &Text, const QRect &Ort) {
-  auto *l = KlartextLabel(Text, Eltern);
-  l->setGeometry(Ort);
-  return l;
-}
-
 void SehenKnopfSetzen(QToolButton *Knopf, const QString &Datei) {
   Knopf->setEnabled(!Datei.isEmpty());
   const QString ext = QFileInfo(Datei).suffix().toUpper();
@@ -85,7 +64,7 @@ TZugEditForm::TZugEditForm() : TFenster("ZugEditForm", QString::fromUtf8("Info z
   ZugDatenLokImage = new TLokBildAnzeige(this, false);
   ZugDatenLokImage->setObjectName("ZugDatenLokImage");
   ZugDatenLokImage->setGeometry(8, 8, 160, 40);
-  Beschriftung(this, "Adresse", QRect(180, 6, 60, 18));
+  FormElement<QLabel>(this, {}, QRect(180, 6, 60, 18), "Adresse");
   AdresseEdit = new QLineEdit(this);
   AdresseEdit->setObjectName("AdresseEdit");
   AdresseEdit->setGeometry(180, 24, 60, 24);
@@ -109,20 +88,20 @@ TZugEditForm::TZugEditForm() : TFenster("ZugEditForm", QString::fromUtf8("Info z
 
   TabSheetInfo = new QWidget;
   TabSheetInfo->setObjectName("TabSheetInfo");
-  Beschriftung(TabSheetInfo, "Infodatei", QRect(8, 10, 80, 20));
-  FahrzeugInfoDateiEdit = NurLesen(TabSheetInfo, "FahrzeugInfoDateiEdit", QRect(8, 30, 360, 24));
+  FormElement<QLabel>(TabSheetInfo, {}, QRect(8, 10, 80, 20), "Infodatei");
+  FahrzeugInfoDateiEdit = FormElement<QLineEdit>(TabSheetInfo, "FahrzeugInfoDateiEdit", QRect(8, 30, 360, 24));
   auto *gruppe = new QGroupBox("Lokdecoder", TabSheetInfo);
   gruppe->setGeometry(4, 64, 408, 180);
-  Beschriftung(gruppe, "Decoder Name", QRect(8, 22, 120, 20));
-  LokDecoderEdit = NurLesen(gruppe, "LokDecoderEdit", QRect(8, 42, 356, 24));
-  Beschriftung(gruppe, "Infodatei 1", QRect(8, 72, 120, 20));
-  LokDecoderInfoDateiEdit1 = NurLesen(gruppe, "LokDecoderInfoDateiEdit1", QRect(8, 92, 356, 24));
-  Beschriftung(gruppe, "Infodatei 2", QRect(8, 122, 120, 20));
-  LokDecoderInfoDateiEdit2 = NurLesen(gruppe, "LokDecoderInfoDateiEdit2", QRect(8, 142, 356, 24));
+  FormElement<QLabel>(gruppe, {}, QRect(8, 22, 120, 20), "Decoder Name");
+  LokDecoderEdit = FormElement<QLineEdit>(gruppe, "LokDecoderEdit", QRect(8, 42, 356, 24));
+  FormElement<QLabel>(gruppe, {}, QRect(8, 72, 120, 20), "Infodatei 1");
+  LokDecoderInfoDateiEdit1 = FormElement<QLineEdit>(gruppe, "LokDecoderInfoDateiEdit1", QRect(8, 92, 356, 24));
+  FormElement<QLabel>(gruppe, {}, QRect(8, 122, 120, 20), "Infodatei 2");
+  LokDecoderInfoDateiEdit2 = FormElement<QLineEdit>(gruppe, "LokDecoderInfoDateiEdit2", QRect(8, 142, 356, 24));
+  for (auto *e : {FahrzeugInfoDateiEdit, LokDecoderEdit, LokDecoderInfoDateiEdit1, LokDecoderInfoDateiEdit2})
+    e->setReadOnly(true);
   const auto sehen = [this](QWidget *Eltern, const QString &Name, const QRect &Ort, int Tag) {
-    auto *k = new QToolButton(Eltern);
-    k->setObjectName(Name);
-    k->setGeometry(Ort);
+    auto *k = FormElement<QToolButton>(Eltern, Name, Ort);
     k->setIconSize(QSize(20, 20));
     k->setEnabled(false);
     connect(k, &QToolButton::clicked, this, [this, Tag] { FahrzeugInfoDateiAnsehenSpeedBClick(Tag); });
@@ -138,16 +117,16 @@ QWidget *TZugEditForm::SeiteErstellen(bool Abfahrt) {
   const QString p = Abfahrt ? "Abfahrt" : "Ankunft";
   auto *s = new QWidget;
   s->setObjectName("TabSheet" + p);
-  Beschriftung(s, Abfahrt ? "Funktionen bei Abfahrt im Bahnhof" : "Funktionen bei Ankunft im Bahnhof",
-               QRect(8, 6, 300, 20));
+  FormElement<QLabel>(s, {}, QRect(8, 6, 300, 20),
+                      Abfahrt ? "Funktionen bei Abfahrt im Bahnhof" : "Funktionen bei Ankunft im Bahnhof");
   if (Abfahrt) {
-    Beschriftung(s, "Start Tempo", QRect(300, 6, 100, 20));
+    FormElement<QLabel>(s, {}, QRect(300, 6, 100, 20), "Start Tempo");
     AbfahrtStartTempoEdit = new QSpinBox(s);
     AbfahrtStartTempoEdit->setObjectName("AbfahrtStartTempoEdit");
     AbfahrtStartTempoEdit->setGeometry(300, 26, 70, 24);
     AbfahrtStartTempoEdit->setRange(0, 255);
   }
-  Beschriftung(s, "Delay", QRect(8, 30, 60, 20));
+  FormElement<QLabel>(s, {}, QRect(8, 30, 60, 20), "Delay");
   auto *runter = new QToolButton(s);
   runter->setObjectName(p + "FunktionDelayDown");
   runter->setText("-");
@@ -161,12 +140,12 @@ QWidget *TZugEditForm::SeiteErstellen(bool Abfahrt) {
   hoch->setText("+");
   hoch->setToolTip("+ 50 MSec");
   hoch->setGeometry(106, 52, 24, 24);
-  Beschriftung(s, "Function", QRect(140, 30, 100, 20));
-  auto *name = NurLesen(s, p + "FunktionsNameEdit", QRect(140, 52, 150, 24));
-  auto *onoff = NurLesen(s, p + "OnOffEdit", QRect(296, 52, 74, 24));
-  auto *vorschau = KlartextLabel(s);
-  vorschau->setObjectName(p + "String");
-  vorschau->setGeometry(8, 84, 280, 24);
+  FormElement<QLabel>(s, {}, QRect(140, 30, 100, 20), "Function");
+  auto *name = FormElement<QLineEdit>(s, p + "FunktionsNameEdit", QRect(140, 52, 150, 24));
+  auto *onoff = FormElement<QLineEdit>(s, p + "OnOffEdit", QRect(296, 52, 74, 24));
+  name->setReadOnly(true);
+  onoff->setReadOnly(true);
+  auto *vorschau = FormElement<QLabel>(s, p + "String", QRect(8, 84, 280, 24));
   auto *uebernehmen = new QPushButton(QString::fromUtf8("Übernemen"), s);
   uebernehmen->setObjectName(p + "UbernemenButton");
   uebernehmen->setGeometry(296, 84, 100, 26);
@@ -174,8 +153,10 @@ QWidget *TZugEditForm::SeiteErstellen(bool Abfahrt) {
   liste->setObjectName(p + "ListBox");
   liste->setGeometry(8, 116, 400, 216);
   // The drop-down lists lie over the command list and are raised when shown.
-  auto *namen = AuswahlListe(s, p + "FunktionsNameListBox", QRect(140, 76, 150, 200));
-  auto *arten = AuswahlListe(s, p + "OnOffListBox", QRect(296, 76, 74, 64));
+  auto *namen = FormElement<QListWidget>(s, p + "FunktionsNameListBox", QRect(140, 76, 150, 200));
+  auto *arten = FormElement<QListWidget>(s, p + "OnOffListBox", QRect(296, 76, 74, 64));
+  namen->hide();
+  arten->hide();
   name->installEventFilter(this);
   onoff->installEventFilter(this);
 

@@ -2,6 +2,7 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "core/Formular.h"
 #include "core/HauptfensterDaten.h"
 #include "core/Hilfsfunktionen.h"
 #include "core/Komponenten.h"
@@ -116,27 +117,16 @@ QIcon Glyphe(int Art) {
 }
 
 QToolButton *Knopf(QWidget *Eltern, const QString &Name, const QString &Hint, QRect Ort) {
-  auto *b = new QToolButton(Eltern);
-  b->setObjectName(Name);
-  b->setToolTip(Hint);
-  b->setGeometry(Ort);
+  auto *b = FormElement<QToolButton>(Eltern, Name, Ort, {}, Hint);
   b->setIconSize(QSize(20, 20));
   return b;
 }
 
 QLineEdit *ZahlEdit(QWidget *Eltern, const QString &Name, QRect Ort) {
-  auto *e = new QLineEdit(QStringLiteral("000"), Eltern);
-  e->setObjectName(Name);
-  e->setGeometry(Ort);
+  auto *e = FormElement<QLineEdit>(Eltern, Name, Ort, QStringLiteral("000"));
   // digits only, typed or pasted
   e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
   return e;
-}
-
-QLabel *Beschriftung(QWidget *Eltern, const QString &Text, QRect Ort) {
-  auto *l = KlartextLabel(Text, Eltern);
-  l->setGeometry(Ort);
-  return l;
 }
 
 QWidget *Miniatur() {
@@ -340,29 +330,29 @@ TDrehscheibeForm::TDrehscheibeForm() : TFenster("DrehscheibeForm", QString::from
     *d.Panel = p;
   }
   int y = 168;
-  Beschriftung(ProgramierGroupBox, QStringLiteral("MagnetArt Nr Signal 1"), {10, y, 168, 22});
+  FormElement<QLabel>(ProgramierGroupBox, {}, {10, y, 168, 22}, QStringLiteral("MagnetArt Nr Signal 1"));
   Signal1Edit = ZahlEdit(ProgramierGroupBox, QStringLiteral("Signal1Edit"), {180, y, 40, 22});
   Signal1CheckBox = new QCheckBox(ProgramierGroupBox);
   Signal1CheckBox->setObjectName(QStringLiteral("Signal1CheckBox"));
   Signal1CheckBox->setGeometry(228, y, 24, 22);
   y += 30;
-  Beschriftung(ProgramierGroupBox, QStringLiteral("Signal 2"), {10, y, 168, 22});
+  FormElement<QLabel>(ProgramierGroupBox, {}, {10, y, 168, 22}, QStringLiteral("Signal 2"));
   Signal2Edit = ZahlEdit(ProgramierGroupBox, QStringLiteral("Signal2Edit"), {180, y, 40, 22});
   Signal2CheckBox = new QCheckBox(ProgramierGroupBox);
   Signal2CheckBox->setObjectName(QStringLiteral("Signal2CheckBox"));
   Signal2CheckBox->setGeometry(228, y, 24, 22);
   y += 30;
-  Beschriftung(ProgramierGroupBox, QStringLiteral("Drehscheibe Wartezeit"), {10, y, 168, 22});
+  FormElement<QLabel>(ProgramierGroupBox, {}, {10, y, 168, 22}, QStringLiteral("Drehscheibe Wartezeit"));
   DrehscheibeWartezeitEdit = new QLineEdit(QStringLiteral("02000"), ProgramierGroupBox);
   DrehscheibeWartezeitEdit->setObjectName(QStringLiteral("DrehscheibeWartezeitEdit"));
   DrehscheibeWartezeitEdit->setGeometry(160, y, 60, 22);
   DrehscheibeWartezeitEdit->setReadOnly(true);
   const int listeOben = y + 24;
   y += 30;
-  Beschriftung(ProgramierGroupBox, QStringLiteral("Licht MagnetatrikelNr"), {10, y, 168, 22});
+  FormElement<QLabel>(ProgramierGroupBox, {}, {10, y, 168, 22}, QStringLiteral("Licht MagnetatrikelNr"));
   LichtEdit = ZahlEdit(ProgramierGroupBox, QStringLiteral("LichtEdit"), {180, y, 40, 22});
   y += 30;
-  Beschriftung(ProgramierGroupBox, QString::fromUtf8("Bühne auf Pos Rückmeldung"), {10, y, 168, 22});
+  FormElement<QLabel>(ProgramierGroupBox, {}, {10, y, 168, 22}, QString::fromUtf8("Bühne auf Pos Rückmeldung"));
   BuhneAufPosEdit = ZahlEdit(ProgramierGroupBox, QStringLiteral("BuhneAufPosEdit"), {180, y, 40, 22});
   DrehscheibeWartezeitListBox = new QListWidget(ProgramierGroupBox);
   DrehscheibeWartezeitListBox->setObjectName(QStringLiteral("DrehscheibeWartezeitListBox"));

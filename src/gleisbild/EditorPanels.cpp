@@ -1,6 +1,7 @@
 #include "gleisbild/EditorPanels.h"
 
 #include "core/Einstellungen.h"
+#include "core/Formular.h"
 #include "gleisbild/GleisBildArten.h"
 #include "gleisbild/GleisBildDienst.h"
 #include "gleisbild/GleisBildElement.h"
@@ -92,27 +93,11 @@ namespace {
 // The edit's text as a whole number.
 bool Ganzzahl(const QLineEdit *Edit, qint32 &n) { return TryStrToInt(Edit->text(), n); }
 
-QLabel *Beschriftung(QWidget *Eltern, const QString &Name, const QString &Text, QRect Ort) {
-  auto *l = KlartextLabel(Text, Eltern);
-  l->setObjectName(Name);
-  l->setGeometry(Ort);
-  return l;
-}
-
-QLineEdit *Eingabe(QWidget *Eltern, const QString &Name, QRect Ort) {
-  auto *e = new QLineEdit(QStringLiteral("0"), Eltern);
-  e->setObjectName(Name);
-  e->setGeometry(Ort);
-  return e;
-}
-
 QTreeView *MagnetListe(QWidget *Eltern, QRect Ort) {
-  auto *v = new QTreeView(Eltern);
-  v->setObjectName(QStringLiteral("MagnetArtVST"));
+  auto *v = FormElement<QTreeView>(Eltern, QStringLiteral("MagnetArtVST"), Ort);
   v->setRootIsDecorated(false);
   v->setSelectionBehavior(QAbstractItemView::SelectRows);
   v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  v->setGeometry(Ort);
   v->hide();
   return v;
 }
@@ -243,10 +228,10 @@ TSettingsPanel::TSettingsPanel(QWidget *Eltern) : QFrame(Eltern) {
   setFrameShadow(QFrame::Raised);
   setAutoFillBackground(true);
   resize(170, 90);
-  KontaktNr_Label = Beschriftung(this, "KontaktNr_Label", "GleiskontaktNr", {5, 5, 110, 15});
-  KontaktNrEdit = Eingabe(this, "KontaktNrEdit", {140, 3, 25, 15});
-  MagnetArtikelNr_Label = Beschriftung(this, "MagnetArtikelNr_Label", "MagnetArtikelNr", {5, 25, 110, 15});
-  MagnetArtikelNrEdit = Eingabe(this, "MagnetArtikelNrEdit", {140, 23, 25, 15});
+  KontaktNr_Label = FormElement<QLabel>(this, "KontaktNr_Label", {5, 5, 110, 15}, "GleiskontaktNr");
+  KontaktNrEdit = FormElement<QLineEdit>(this, "KontaktNrEdit", {140, 3, 25, 15}, QStringLiteral("0"));
+  MagnetArtikelNr_Label = FormElement<QLabel>(this, "MagnetArtikelNr_Label", {5, 25, 110, 15}, "MagnetArtikelNr");
+  MagnetArtikelNrEdit = FormElement<QLineEdit>(this, "MagnetArtikelNrEdit", {140, 23, 25, 15}, QStringLiteral("0"));
   CheckboxRichtungtauschen = new QCheckBox(QStringLiteral("Richtung tauschen"), this);
   CheckboxRichtungtauschen->setObjectName(QStringLiteral("CheckboxRichtungtauschen"));
   CheckboxRichtungtauschen->setLayoutDirection(Qt::RightToLeft); // text on the left
@@ -257,14 +242,13 @@ TSettingsPanel::TSettingsPanel(QWidget *Eltern) : QFrame(Eltern) {
   LoesschenBtn = new QPushButton(QString::fromUtf8("&Elemet Lösschen"), this);
   LoesschenBtn->setObjectName(QStringLiteral("LoesschenBtn"));
   LoesschenBtn->setGeometry(25, 65, 100, 20);
-  Ablaufsteuerung_Label = Beschriftung(this, "Ablaufsteuerung_Label", "Ablaufsteuerung", {5, 25, 110, 15});
-  AblaufsteuerungEdit = Eingabe(this, "AblaufsteuerungEdit", {10, 42, 150, 15});
+  Ablaufsteuerung_Label = FormElement<QLabel>(this, "Ablaufsteuerung_Label", {5, 25, 110, 15}, "Ablaufsteuerung");
+  AblaufsteuerungEdit = FormElement<QLineEdit>(this, "AblaufsteuerungEdit", {10, 42, 150, 15}, QStringLiteral("0"));
   AblaufsteuerungOKBtn = new QPushButton(QStringLiteral("&OK"), this);
   AblaufsteuerungOKBtn->setObjectName(QStringLiteral("AblaufsteuerungOKBtn"));
   AblaufsteuerungOKBtn->setGeometry(135, 65, 25, 20);
-  MagnetArtVSTListeLabel = Beschriftung(this, "MagnetArtVSTListeLabel",
-                                        QString::fromUtf8("Magnetartikel_Nr auswählen oder aus Liste wählen"),
-                                        {180, 10, 313, 15});
+  MagnetArtVSTListeLabel = FormElement<QLabel>(this, "MagnetArtVSTListeLabel", {180, 10, 313, 15},
+                                               QString::fromUtf8("Magnetartikel_Nr auswählen oder aus Liste wählen"));
   MagnetArtVSTListeLabel->hide();
   MagnetArtVSTOKBtn = new QPushButton(QStringLiteral("&OK"), this);
   MagnetArtVSTOKBtn->setObjectName(QStringLiteral("MagnetArtVSTOKBtn"));

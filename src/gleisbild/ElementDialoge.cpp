@@ -2,6 +2,7 @@
 
 #include "core/BildListen.h"
 #include "core/Einstellungen.h"
+#include "core/Formular.h"
 #include "gleisbild/EditorPanels.h"
 #include "gleisbild/SchalterElement.h"
 #include "gleisbild/TextElement.h"
@@ -36,10 +37,13 @@ QPointer<TSchalterDialog> &SchalterDialog() {
 const QColor Rot(255, 0, 0);
 const QColor Gruen(0, 128, 0);
 
-// A label that reports a left click (the switch dialog's AN and AUS previews).
+// A label that reports a left click (the switch dialog's AN and AUS previews). It shows the
+// switch's caption from the plan, as plain text.
 class TKlickFeld : public QLabel {
 public:
-  TKlickFeld(QWidget *Eltern, std::function<void()> Klick) : QLabel(Eltern), FKlick(std::move(Klick)) {}
+  TKlickFeld(QWidget *Eltern, std::function<void()> Klick) : QLabel(Eltern), FKlick(std::move(Klick)) {
+    setTextFormat(Qt::PlainText);
+  }
 
 protected:
   void mousePressEvent(QMouseEvent *e) override {
@@ -50,35 +54,12 @@ private:
   std::function<void()> FKlick;
 };
 
-void Farbe(QWidget *w, const QColor &c) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Window, c);
-  w->setPalette(p);
-  w->setAutoFillBackground(true);
-}
-
 QColor Hintergrund(const QWidget *w) { return w->palette().color(QPalette::Window); }
 
 // The preview key of the switch dialog: raised and red, or lowered and green.
 void TasteSetzen(QLabel *l, bool Erhaben, const QColor *c = nullptr) {
   l->setFrameShadow(Erhaben ? QFrame::Raised : QFrame::Sunken);
-  if (c) Farbe(l, *c);
-}
-
-QPushButton *Knopf(QWidget *Eltern, const char *Name, const QString &Text, QRect Ort) {
-  auto *k = new QPushButton(Text, Eltern);
-  k->setObjectName(QString::fromLatin1(Name));
-  k->setGeometry(Ort);
-  return k;
-}
-
-QToolButton *Werkzeug(QWidget *Eltern, const char *Name, const QString &Hinweis, QRect Ort, const char *Text) {
-  auto *k = new QToolButton(Eltern);
-  k->setObjectName(QString::fromLatin1(Name));
-  k->setToolTip(Hinweis);
-  k->setGeometry(Ort);
-  k->setText(QString::fromLatin1(Text));
-  return k;
+  if (c) HintergrundFaerben(l, *c);
 }
 
 template <class D> void Klick(QAbstractButton *k, D *Dialog, void (D::*Handler)()) {
@@ -138,11 +119,14 @@ TTextAendernDialog::TTextAendernDialog(QWidget *Eltern, int ClientOben)
   TextAendernFontPanel->setFrameShape(QFrame::Panel);
   TextAendernFontPanel->setGeometry(8, 48, 63, 20);
   TextAendernFontPanel->setAutoFillBackground(true);
-  TextAendernFarbeSpeedB = Werkzeug(this, "TextAendernFarbeSpeedB", "Schrift", {176, 20, 25, 21}, "F");
-  TextAendernFarbeButonSpeedB = Werkzeug(this, "TextAendernFarbeButonSpeedB", "Farbe", {206, 20, 25, 21}, "C");
-  TextAendernOkButton = Knopf(this, "TextAendernOkButton", "Ok", {8, 80, 70, 22});
-  TextAendernabbrechenButton = Knopf(this, "TextAendernabbrechenButton", "Abbrechen", {84, 80, 75, 22});
-  TextAendernLoeschenButton = Knopf(this, "TextAendernLoeschenButton", QString::fromUtf8("Löschen"), {165, 80, 75, 22});
+  TextAendernFarbeSpeedB = FormElement<QToolButton>(this, "TextAendernFarbeSpeedB", {176, 20, 25, 21}, "F", "Schrift");
+  TextAendernFarbeButonSpeedB =
+      FormElement<QToolButton>(this, "TextAendernFarbeButonSpeedB", {206, 20, 25, 21}, "C", "Farbe");
+  TextAendernOkButton = FormElement<QPushButton>(this, "TextAendernOkButton", {8, 80, 70, 22}, "Ok");
+  TextAendernabbrechenButton =
+      FormElement<QPushButton>(this, "TextAendernabbrechenButton", {84, 80, 75, 22}, "Abbrechen");
+  TextAendernLoeschenButton =
+      FormElement<QPushButton>(this, "TextAendernLoeschenButton", {165, 80, 75, 22}, QString::fromUtf8("Löschen"));
   connect(TextAendernEdit, &QLineEdit::textChanged, this, [this] { Sicher([&] { TextAendernEditChange(); }); });
   Klick(TextAendernFarbeSpeedB, this, &TTextAendernDialog::TextAendernFarbeSpeedBClick);
   Klick(TextAendernFarbeButonSpeedB, this, &TTextAendernDialog::TextAendernFarbeButonSpeedBClick);
@@ -194,7 +178,7 @@ void TTextAendernDialog::TextAendernFarbeSpeedBClick() {
 
 void TTextAendernDialog::TextAendernFarbeButonSpeedBClick() {
   QColor c = Hintergrund(TextAendernFontPanel);
-  if (FarbDialog(c, parentWidget())) Farbe(TextAendernFontPanel, c);
+  if (FarbDialog(c, parentWidget())) HintergrundFaerben(TextAendernFontPanel, c);
 }
 
 void TTextAendernDialog::TextAendernOkButtonClick() {
@@ -289,14 +273,16 @@ TSchalterDialog::TSchalterDialog(QWidget *Eltern, int ClientOben, const TKalvatr
   SchalterTextAendernPanelAUS->setGeometry(40, 1, 16, 18);
   SchalterTextAendernPanelAUS->setFrameShape(QFrame::Panel);
   TasteSetzen(SchalterTextAendernPanelAUS, false, &Gruen);
-  SchalterTextAendernFarbeSpeedB = Werkzeug(this, "SchalterTextAendernFarbeSpeedB", "Schrift", {80, 98, 25, 21}, "F");
+  SchalterTextAendernFarbeSpeedB =
+      FormElement<QToolButton>(this, "SchalterTextAendernFarbeSpeedB", {80, 98, 25, 21}, "F", "Schrift");
   SchalterTextAendernFarbeButonSpeedB =
-      Werkzeug(this, "SchalterTextAendernFarbeButonSpeedB", "Farbe", {110, 98, 25, 21}, "C");
+      FormElement<QToolButton>(this, "SchalterTextAendernFarbeButonSpeedB", {110, 98, 25, 21}, "C", "Farbe");
   SchalterTextAendernPictureButonSpeedB =
-      Werkzeug(this, "SchalterTextAendernPictureButonSpeedB", "Bild", {140, 98, 25, 21}, "B");
-  SchalterOKButton = Knopf(this, "SchalterOKButton", "Ok", {80, 166, 65, 22});
-  SchalterAbbrechenButton = Knopf(this, "SchalterAbbrechenButton", "Abbrechen", {150, 166, 70, 22});
-  SchalterLoeschenButton = Knopf(this, "SchalterLoeschenButton", QString::fromUtf8("Löschen"), {225, 166, 65, 22});
+      FormElement<QToolButton>(this, "SchalterTextAendernPictureButonSpeedB", {140, 98, 25, 21}, "B", "Bild");
+  SchalterOKButton = FormElement<QPushButton>(this, "SchalterOKButton", {80, 166, 65, 22}, "Ok");
+  SchalterAbbrechenButton = FormElement<QPushButton>(this, "SchalterAbbrechenButton", {150, 166, 70, 22}, "Abbrechen");
+  SchalterLoeschenButton =
+      FormElement<QPushButton>(this, "SchalterLoeschenButton", {225, 166, 65, 22}, QString::fromUtf8("Löschen"));
   Klick(SchalterAuswahlRadioButtonTaster, this, &TSchalterDialog::SchalterAuswahlRadioButtonTasterClick);
   Klick(SchalterAuswahlRadioButtonANAUS, this, &TSchalterDialog::SchalterAuswahlRadioButtonANAUSClick);
   connect(SchalterEdit, &QLineEdit::textChanged, this, [this] { Sicher([&] { SchalterEditChange(); }); });
@@ -335,7 +321,7 @@ void TSchalterDialog::Oeffnen(TSchalterElement &Schalter) {
   show();
   raise();
   SchalterTextAendernPanel->resize(Schalter.width(), SchalterTextAendernPanel->height());
-  Farbe(SchalterTextAendernPanel, TColorZuQColor(Schalter.Farbe));
+  HintergrundFaerben(SchalterTextAendernPanel, TColorZuQColor(Schalter.Farbe));
   SchalterEdit->setText(Schalter.Beschriftung);
   SchalterEdit->setVisible(Schalter.TasterSchalter == 201);
   const QString nr = QString::number(Schalter.MagnetArtNummer);
@@ -395,7 +381,7 @@ void TSchalterDialog::SchalterEditChange() {
   if (w < 16) an->resize(20, an->height());
   else if (w < 100) an->resize(w + 6, an->height());
   an->setText(text);
-  Farbe(an, Rot);
+  HintergrundFaerben(an, Rot);
 }
 
 void TSchalterDialog::SchalterTextAendernFarbeSpeedBClick() {
@@ -415,7 +401,7 @@ void TSchalterDialog::SchalterTextAendernFarbeSpeedBClick() {
 
 void TSchalterDialog::SchalterTextAendernFarbeButonSpeedBClick() {
   QColor c = Hintergrund(SchalterTextAendernPanel);
-  if (FarbDialog(c, parentWidget())) Farbe(SchalterTextAendernPanel, c);
+  if (FarbDialog(c, parentWidget())) HintergrundFaerben(SchalterTextAendernPanel, c);
 }
 
 void TSchalterDialog::SchalterTextAendernPictureButonSpeedBClick() {

@@ -2,6 +2,7 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "core/Formular.h"
 #include "core/HauptfensterDaten.h"
 #include "fahrzeuge/FahrzeugDienst.h"
 #include "fahrzeuge/Zug.h"
@@ -14,7 +15,6 @@
 #include "haltestellen/HaltestellenForm.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Farben.h"
-#include "plattform/Klartext.h"
 #include "plattform/Sicher.h"
 #include "plattform/Zahlen.h"
 
@@ -55,9 +55,7 @@ protected:
 
 // A label at its fixed place; its font shrinks (down to 6 points) until the text fits the width.
 QLabel *Beschriftung(QWidget *Eltern, const char *Name, const QString &Text, QRect Ort) {
-  auto *l = KlartextLabel(Text, Eltern);
-  l->setObjectName(QString::fromLatin1(Name));
-  l->setGeometry(Ort);
+  auto *l = FormElement<QLabel>(Eltern, Name, Ort, Text);
   QFont f = l->font();
   while (QFontMetrics(f).horizontalAdvance(Text) > Ort.width() && f.pointSize() > 6) f.setPointSize(f.pointSize() - 1);
   l->setFont(f);
@@ -70,13 +68,6 @@ void KleineSchrift(QWidget *w) {
   QFont f = w->font();
   f.setPointSize(8);
   w->setFont(f);
-}
-
-void Farbe(QWidget *w, const QColor &c) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Window, c);
-  w->setPalette(p);
-  w->setAutoFillBackground(true);
 }
 
 // A tick was set or cleared: the trains file follows, but only over a file read safely in an open
@@ -189,7 +180,7 @@ void TLokAnzeigeSettings::Anzeigen() {
     LoksScrollbox->setObjectName(QStringLiteral("LoksScrollbox"));
     LoksScrollbox->setGeometry(5, 65, 190, 160);
     auto *inhalt = new QWidget;
-    Farbe(inhalt, TColorZuQColor(clMoneyGreen));
+    HintergrundFaerben(inhalt, TColorZuQColor(clMoneyGreen));
     for (int i = 0; i < LokLeisteListe.size(); ++i) {
       TZug *zug = LokLeisteListe[i];
       auto *c = new QCheckBox(zug ? zug->ZugName : QString(), inhalt);
@@ -203,7 +194,7 @@ void TLokAnzeigeSettings::Anzeigen() {
     }
     inhalt->resize(185, qMax(15 * int(LokLeisteListe.size()), 1));
     LoksScrollbox->setWidget(inhalt);
-    Farbe(LoksScrollbox->viewport(), TColorZuQColor(clMoneyGreen));
+    HintergrundFaerben(LoksScrollbox->viewport(), TColorZuQColor(clMoneyGreen));
     LoksScrollbox->show();
     ButtonsOben(225);
   }

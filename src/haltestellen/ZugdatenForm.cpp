@@ -1,6 +1,7 @@
 #include "haltestellen/ZugdatenForm.h"
 
 #include "core/Einstellungen.h"
+#include "core/Formular.h"
 #include "core/Hilfsfunktionen.h"
 #include "core/LogBuch.h"
 #include "core/Sound.h"
@@ -57,32 +58,15 @@ int Tag(const QObject *o) { return o->property(TagEigenschaft).toInt(); }
 // An edit for digits only: other typed characters are dropped, and no more digits than the field
 // holds (Backspace is dropped in the event filter).
 QLineEdit *Ziffernfeld(QWidget *Eltern, const char *Name, int Stellen, int TagWert, const QRect &Ort) {
-  auto *e = new QLineEdit(Eltern);
-  e->setObjectName(Name);
+  auto *e = FormElement<QLineEdit>(Eltern, Name, Ort);
   e->setProperty(TagEigenschaft, TagWert);
   e->setProperty("NurZiffern", true);
   e->setMaxLength(Stellen);
-  e->setGeometry(Ort);
   QObject::connect(e, &QLineEdit::textEdited, e, [e, Stellen](const QString &t) {
     const QString z = NurZiffern(t, Stellen);
     if (z != t) e->setText(z);
   });
   return e;
-}
-
-QToolButton *Knopf(QWidget *Eltern, const char *Name, const QString &Text, const QString &Hinweis, const QRect &Ort) {
-  auto *b = new QToolButton(Eltern);
-  b->setObjectName(Name);
-  b->setText(Text);
-  b->setToolTip(Hinweis);
-  b->setGeometry(Ort);
-  return b;
-}
-
-QLabel *Beschriftung(QWidget *Eltern, const QString &Text, const QRect &Ort) {
-  auto *l = KlartextLabel(Text, Eltern);
-  l->setGeometry(Ort);
-  return l;
 }
 
 QStringList Zeilen(const QListWidget *l) {
@@ -178,7 +162,7 @@ TZugdatenForm::TZugdatenForm() : TFenster("ZugdatenForm", QString::fromUtf8("Zug
   KontaktPanel->setObjectName("KontaktPanel");
   KontaktPanel->setGeometry(0, 76, 60, 363);
   KontaktPanel->setAutoFillBackground(true);
-  Beschriftung(KontaktPanel, QStringLiteral("Kontakt Nr"), QRect(2, 10, 56, 30))->setWordWrap(true);
+  FormElement<QLabel>(KontaktPanel, {}, QRect(2, 10, 56, 30), QStringLiteral("Kontakt Nr"))->setWordWrap(true);
   ZugdatenKontaktNrListBox = new QListWidget(KontaktPanel);
   ZugdatenKontaktNrListBox->setObjectName("ZugdatenKontaktNrListBox");
   ZugdatenKontaktNrListBox->setGeometry(4, 44, 52, 312);
@@ -236,7 +220,7 @@ void TZugdatenForm::ObenBauen() {
   ObenPanel->setObjectName("Panel1"); // takes the panel colour with the other tool panels
   ObenPanel->setFrameShape(QFrame::Panel);
   ObenPanel->setGeometry(0, 0, 452, 52);
-  ZugDatenLokNameLabel = Beschriftung(ObenPanel, QString(), QRect(8, 4, 200, 15));
+  ZugDatenLokNameLabel = FormElement<QLabel>(ObenPanel, {}, QRect(8, 4, 200, 15), QString());
   ZugDatenLokNameLabel->setObjectName("ZugDatenLokNameLabel");
   QFont fett = ZugDatenLokNameLabel->font();
   fett.setBold(true);
@@ -244,11 +228,12 @@ void TZugdatenForm::ObenBauen() {
   ZugDatenLokImage = new TLokBildAnzeige(ObenPanel, false);
   ZugDatenLokImage->setObjectName("ZugDatenLokImage");
   ZugDatenLokImage->setGeometry(210, 6, 160, 40);
-  LokInfoButton = Knopf(ObenPanel, "LokInfoButton", QStringLiteral("i"), QStringLiteral("Lok Info"),
-                        QRect(8, 22, 25, 25));
-  HilfeButton = Knopf(ObenPanel, "HilfeButton", QStringLiteral("?"), QStringLiteral("Hilfe"), QRect(384, 14, 25, 25));
-  SchliessenButton = Knopf(ObenPanel, "SchliessenButton", QStringLiteral("x"), QStringLiteral("Schliessen"),
-                           QRect(416, 14, 25, 25));
+  LokInfoButton = FormElement<QToolButton>(ObenPanel, "LokInfoButton", QRect(8, 22, 25, 25), QStringLiteral("i"),
+                                           QStringLiteral("Lok Info"));
+  HilfeButton = FormElement<QToolButton>(ObenPanel, "HilfeButton", QRect(384, 14, 25, 25), QStringLiteral("?"),
+                                         QStringLiteral("Hilfe"));
+  SchliessenButton = FormElement<QToolButton>(ObenPanel, "SchliessenButton", QRect(416, 14, 25, 25),
+                                              QStringLiteral("x"), QStringLiteral("Schliessen"));
   connect(LokInfoButton, &QToolButton::clicked, this, &TZugdatenForm::LokInfoClick);
   connect(HilfeButton, &QToolButton::clicked, this, &TZugdatenForm::HilfeClick);
   connect(SchliessenButton, &QToolButton::clicked, this, &TZugdatenForm::SchliessenClick);
@@ -262,19 +247,19 @@ void TZugdatenForm::ObenBauen() {
 
 void TZugdatenForm::SeiteStartBauen(QWidget *S) {
   const int xK = 96, xD = 160, xT = 290;
-  Beschriftung(S, QStringLiteral("Kontakt"), QRect(xK, 4, 60, 15));
-  Beschriftung(S, QStringLiteral("Nach/MSec"), QRect(xD + 18, 4, 70, 15));
-  Beschriftung(S, QStringLiteral("Tempo"), QRect(xT, 4, 60, 15));
-  auto zeile = [&](const QString &Text, int y) { Beschriftung(S, Text, QRect(4, y + 2, 90, 15)); };
+  FormElement<QLabel>(S, {}, QRect(xK, 4, 60, 15), QStringLiteral("Kontakt"));
+  FormElement<QLabel>(S, {}, QRect(xD + 18, 4, 70, 15), QStringLiteral("Nach/MSec"));
+  FormElement<QLabel>(S, {}, QRect(xT, 4, 60, 15), QStringLiteral("Tempo"));
+  auto zeile = [&](const QString &Text, int y) { FormElement<QLabel>(S, {}, QRect(4, y + 2, 90, 15), Text); };
   auto kontakt = [&](const char *Name, int TagWert, int y) {
     return Ziffernfeld(S, Name, 3, TagWert, QRect(xK, y, 40, 21));
   };
   auto delay = [&](const char *Name, int TagWert, int Knopf, int y) {
     QLineEdit *e = Ziffernfeld(S, Name, 5, TagWert, QRect(xD + 18, y, 50, 21));
-    DelayMinusButton[Knopf - 1] = ::Knopf(S, "DelayMinusButton", QStringLiteral("-"), QStringLiteral("- 500 MSec"),
-                                          QRect(xD, y + 2, 17, 17));
-    DelayPlusButton[Knopf - 1] = ::Knopf(S, "DelayPlusButton", QStringLiteral("+"), QStringLiteral("+ 500 MSec"),
-                                         QRect(xD + 69, y + 2, 17, 17));
+    DelayMinusButton[Knopf - 1] = FormElement<QToolButton>(S, "DelayMinusButton", QRect(xD, y + 2, 17, 17),
+                                                           QStringLiteral("-"), QStringLiteral("- 500 MSec"));
+    DelayPlusButton[Knopf - 1] = FormElement<QToolButton>(S, "DelayPlusButton", QRect(xD + 69, y + 2, 17, 17),
+                                                          QStringLiteral("+"), QStringLiteral("+ 500 MSec"));
     DelayMinusButton[Knopf - 1]->setObjectName(QStringLiteral("DelayMinusButton%1").arg(Knopf));
     DelayPlusButton[Knopf - 1]->setObjectName(QStringLiteral("DelayPlusButton%1").arg(Knopf));
     connect(DelayMinusButton[Knopf - 1], &QToolButton::clicked, this, [this, Knopf] { DelayClick(Knopf, -1); });
@@ -290,9 +275,9 @@ void TZugdatenForm::SeiteStartBauen(QWidget *S) {
   ZugStartDelayEdit = delay("ZugStartDelayEdit", 6, 1, 24);
   ZugStartTempoEdit = tempo("ZugStartTempoEdit", 10, 24);
   zeile(QStringLiteral("Bremsen :"), 52);
-  Beschriftung(S, QStringLiteral("1"), QRect(80, 54, 12, 15));
-  Beschriftung(S, QStringLiteral("2"), QRect(80, 78, 12, 15));
-  Beschriftung(S, QStringLiteral("3"), QRect(80, 102, 12, 15));
+  FormElement<QLabel>(S, {}, QRect(80, 54, 12, 15), QStringLiteral("1"));
+  FormElement<QLabel>(S, {}, QRect(80, 78, 12, 15), QStringLiteral("2"));
+  FormElement<QLabel>(S, {}, QRect(80, 102, 12, 15), QStringLiteral("3"));
   ZugBremsEdit1 = kontakt("ZugBremsEdit1", 2, 52);
   ZugBremsTempoEdit1 = tempo("ZugBremsTempoEdit1", 11, 52);
   ZugBremsEdit2 = kontakt("ZugBremsEdit2", 3, 76);
@@ -304,9 +289,9 @@ void TZugdatenForm::SeiteStartBauen(QWidget *S) {
   ZugZielEdit = kontakt("ZugZielEdit", 5, 128);
   ZugZielEdit->setEnabled(false);
   ZugZielDelayEdit = delay("ZugZielDelayEdit", 9, 3, 128);
-  Beschriftung(S, QStringLiteral("Tempo = 0"), QRect(xT, 130, 80, 15));
+  FormElement<QLabel>(S, {}, QRect(xT, 130, 80, 15), QStringLiteral("Tempo = 0"));
   {
-    QLabel *l = Beschriftung(S, QStringLiteral("Wieder Frei geben an Kontakt"), QRect(4, 150, 88, 42));
+    QLabel *l = FormElement<QLabel>(S, {}, QRect(4, 150, 88, 42), QStringLiteral("Wieder Frei geben an Kontakt"));
     l->setWordWrap(true);
     QFont k = l->font();
     k.setPointSizeF(k.pointSizeF() * 0.85);
@@ -399,11 +384,11 @@ QPixmap TZugdatenForm::StatusGlyph(int Tag) {
 }
 
 void TZugdatenForm::SeiteFolgeBauen(QWidget *S) {
-  Beschriftung(S, QStringLiteral("Kontakt"), QRect(30, 4, 60, 15));
-  Beschriftung(S, QStringLiteral("MagnetartikelNr"), QRect(108, 4, 100, 15));
+  FormElement<QLabel>(S, {}, QRect(30, 4, 60, 15), QStringLiteral("Kontakt"));
+  FormElement<QLabel>(S, {}, QRect(108, 4, 100, 15), QStringLiteral("MagnetartikelNr"));
   for (int r = 1; r <= 5; ++r) {
     const int y = 26 + (r - 1) * 32;
-    Beschriftung(S, QStringLiteral("K%1").arg(r), QRect(4, y + 3, 20, 15));
+    FormElement<QLabel>(S, {}, QRect(4, y + 3, 20, 15), QStringLiteral("K%1").arg(r));
     ZugFolgeKontaktEdit[r - 1] = Ziffernfeld(S, "", 3, r, QRect(30, y, 40, 21));
     ZugFolgeKontaktEdit[r - 1]->setObjectName(QStringLiteral("ZugFolgeKontaktEdit%1").arg(r));
     FolgeschaltungImage[r - 1] = KlartextLabel(S);
@@ -448,24 +433,24 @@ void TZugdatenForm::SeiteSoundBauen(QWidget *S) {
   ZugSoundEdit->setContextMenuPolicy(Qt::NoContextMenu);
   ZugSoundEdit->installEventFilter(this);
   connect(ZugSoundEdit, &QLineEdit::textEdited, this, [] { ZugDatenGeaendert = true; });
-  SoundOeffnenButton = Knopf(g, "SoundOeffnenButton", QString::fromUtf8("…"), QString::fromUtf8("Sound Datei Öffnen"),
-                             QRect(294, 20, 25, 25));
-  SoundAbspielenButton = Knopf(g, "SoundAbspielenButton", QString::fromUtf8("▶"), QStringLiteral("Sound Abspielen"),
-                               QRect(324, 20, 25, 25));
+  SoundOeffnenButton = FormElement<QToolButton>(g, "SoundOeffnenButton", QRect(294, 20, 25, 25), QString::fromUtf8("…"),
+                                                QString::fromUtf8("Sound Datei Öffnen"));
+  SoundAbspielenButton = FormElement<QToolButton>(g, "SoundAbspielenButton", QRect(324, 20, 25, 25),
+                                                  QString::fromUtf8("▶"), QStringLiteral("Sound Abspielen"));
   connect(SoundOeffnenButton, &QToolButton::clicked, this, &TZugdatenForm::SoundOeffnenClick);
   connect(SoundAbspielenButton, &QToolButton::clicked, this, &TZugdatenForm::SoundAbspielenClick);
-  Beschriftung(g, QStringLiteral("Wenn leer wird Lok Startsound aus"), QRect(8, 54, 300, 15));
-  Beschriftung(g, QStringLiteral("Haltestelle gebraucht"), QRect(8, 72, 300, 15));
-  ZugSoundLangeLabel = Beschriftung(g, QString(), QRect(8, 90, 100, 15));
+  FormElement<QLabel>(g, {}, QRect(8, 54, 300, 15), QStringLiteral("Wenn leer wird Lok Startsound aus"));
+  FormElement<QLabel>(g, {}, QRect(8, 72, 300, 15), QStringLiteral("Haltestelle gebraucht"));
+  ZugSoundLangeLabel = FormElement<QLabel>(g, {}, QRect(8, 90, 100, 15), QString());
   ZugSoundLangeLabel->setObjectName("ZugSoundLangeLabel");
   ZugSoundLangeLabel->hide();
-  ZugSoundOrtLabel = Beschriftung(g, QString(), QRect(120, 90, 40, 15));
+  ZugSoundOrtLabel = FormElement<QLabel>(g, {}, QRect(120, 90, 40, 15), QString());
   ZugSoundOrtLabel->setObjectName("ZugSoundOrtLabel");
   ZugSoundOrtLabel->hide();
 }
 
 void TZugdatenForm::SeiteFunktionenBauen(QWidget *S) {
-  Beschriftung(S, QStringLiteral("Kontakt"), QRect(4, 4, 50, 15));
+  FormElement<QLabel>(S, {}, QRect(4, 4, 50, 15), QStringLiteral("Kontakt"));
   FunktionKontaktListBox = new QListWidget(S);
   FunktionKontaktListBox->setObjectName("FunktionKontaktListBox");
   FunktionKontaktListBox->setGeometry(4, 22, 49, 150);
@@ -473,11 +458,11 @@ void TZugdatenForm::SeiteFunktionenBauen(QWidget *S) {
   FunktionKontaktEdit->setToolTip(QString::fromUtf8("Wenn 0 dan wird Funktion Bei Fahrstrassen-Start ausgeführt"));
   FunktionKontaktEdit->setReadOnly(true);
   FunktionKontaktEdit->hide();
-  FunktionDelayMinusButton = Knopf(S, "FunktionDelayMinusButton", QStringLiteral("-"), QStringLiteral("- 500 MSec"),
-                                   QRect(60, 24, 17, 17));
+  FunktionDelayMinusButton = FormElement<QToolButton>(S, "FunktionDelayMinusButton", QRect(60, 24, 17, 17),
+                                                      QStringLiteral("-"), QStringLiteral("- 500 MSec"));
   FunktionDelayEdit = Ziffernfeld(S, "FunktionDelayEdit", 5, 212, QRect(78, 22, 50, 21));
-  FunktionDelayPlusButton = Knopf(S, "FunktionDelayPlusButton", QStringLiteral("+"), QStringLiteral("+ 500 MSec"),
-                                  QRect(129, 24, 17, 17));
+  FunktionDelayPlusButton = FormElement<QToolButton>(S, "FunktionDelayPlusButton", QRect(129, 24, 17, 17),
+                                                     QStringLiteral("+"), QStringLiteral("+ 500 MSec"));
   FunktionNameEdit = new QLineEdit(S);
   FunktionNameEdit->setObjectName("FunktionNameEdit");
   FunktionNameEdit->setGeometry(152, 22, 130, 21);
@@ -494,7 +479,7 @@ void TZugdatenForm::SeiteFunktionenBauen(QWidget *S) {
   FunktionHinzufuegenButton->setObjectName("FunktionHinzufuegenButton");
   FunktionHinzufuegenButton->setGeometry(296, 50, 75, 25);
   FunktionHinzufuegenButton->hide();
-  FunktionNeuLabel = Beschriftung(S, FunktionZeileLeer, QRect(60, 54, 230, 15));
+  FunktionNeuLabel = FormElement<QLabel>(S, {}, QRect(60, 54, 230, 15), FunktionZeileLeer);
   FunktionNeuLabel->setObjectName("FunktionNeuLabel");
   FunktionListBox = new QListWidget(S);
   FunktionListBox->setObjectName("FunktionListBox");
@@ -533,12 +518,12 @@ void TZugdatenForm::SeiteFurAlleZugeBauen(QWidget *S) {
   FurAlleZugeKontaktListBox = new QListWidget(S);
   FurAlleZugeKontaktListBox->setObjectName("FurAlleZugeKontaktListBox");
   FurAlleZugeKontaktListBox->setGeometry(8, 32, 49, 60);
-  FurAlleZugeDelayMinusButton = Knopf(S, "FurAlleZugeDelayMinusButton", QStringLiteral("-"),
-                                      QStringLiteral("- 500 MSec"), QRect(64, 34, 17, 17));
+  FurAlleZugeDelayMinusButton = FormElement<QToolButton>(S, "FurAlleZugeDelayMinusButton", QRect(64, 34, 17, 17),
+                                                         QStringLiteral("-"), QStringLiteral("- 500 MSec"));
   FurAlleZugeDelayEdit = Ziffernfeld(S, "FurAlleZugeDelayEdit", 5, 0, QRect(82, 32, 50, 21));
-  FurAlleZugeDelayPlusButton = Knopf(S, "FurAlleZugeDelayPlusButton", QStringLiteral("+"),
-                                     QStringLiteral("+ 500 MSec"), QRect(133, 34, 17, 17));
-  Beschriftung(S, QStringLiteral("MagnetArt Nr"), QRect(160, 8, 80, 15));
+  FurAlleZugeDelayPlusButton = FormElement<QToolButton>(S, "FurAlleZugeDelayPlusButton", QRect(133, 34, 17, 17),
+                                                        QStringLiteral("+"), QStringLiteral("+ 500 MSec"));
+  FormElement<QLabel>(S, {}, QRect(160, 8, 80, 15), QStringLiteral("MagnetArt Nr"));
   // takes any key; a line gets its number in three digits
   FurAlleZugeMagNetArtAdresseEdit = new QLineEdit(QStringLiteral("000"), S);
   FurAlleZugeMagNetArtAdresseEdit->setObjectName("FurAlleZugeMagNetArtAdresseEdit");
@@ -554,7 +539,7 @@ void TZugdatenForm::SeiteFurAlleZugeBauen(QWidget *S) {
   FurAlleZugeHinzufuegenButton->setObjectName("FurAlleZugeHinzufuegenButton");
   FurAlleZugeHinzufuegenButton->setGeometry(300, 30, 75, 25);
   FurAlleZugeHinzufuegenButton->hide();
-  FurAllezugeNeuLabel = Beschriftung(S, FurAlleZugeZeileLeer, QRect(160, 64, 200, 15));
+  FurAllezugeNeuLabel = FormElement<QLabel>(S, {}, QRect(160, 64, 200, 15), FurAlleZugeZeileLeer);
   FurAllezugeNeuLabel->setObjectName("FurAllezugeNeuLabel");
   FurAlleZugeListBox = new QListWidget(S);
   FurAlleZugeListBox->setObjectName("FurAlleZugeListBox");

@@ -8,6 +8,7 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "core/Formular.h"
 #include "core/LogBuch.h"
 #include "fahrzeuge/LokLeiste.h"
 #include "gleisbild/EditorPanels.h"
@@ -68,13 +69,6 @@ protected:
 private:
   std::function<void()> FKlick;
 };
-
-void Farbe(QWidget *w, const QColor &c) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Window, c);
-  w->setPalette(p);
-  w->setAutoFillBackground(true);
-}
 
 QWidget *Gefunden(TKalvatronForm *F, const char *Name) {
   return qobject_cast<QWidget *>(F->Steuerelement(QString::fromLatin1(Name)));
@@ -148,7 +142,7 @@ void TKalvatronForm::EditorPanelsErstellen() {
     p->setToolTip(QString::fromUtf8(wahl[t].Hinweis));
     p->setFrameShape(QFrame::Box);
     p->setGeometry(5, 22 + 28 * t, wahl[t].Breite, 24);
-    Farbe(p, QColor(Qt::white));
+    HintergrundFaerben(p, QColor(Qt::white));
     auto *l = KlartextLabel("Haltestelle", p);
     l->setAlignment(Qt::AlignCenter);
     l->setGeometry(0, 0, wahl[t].Breite, 24);

@@ -2,6 +2,7 @@
 // block-display settings, the stop picker, the program list), the turntable-removal panel, the
 // new-project box and the notice shown while the routes take over changed contact numbers.
 
+#include "core/Formular.h"
 #include "rahmen/KalvatronForm.h"
 
 #include "ablauf/AblaufsteuerungPanel.h"
@@ -20,21 +21,12 @@
 
 namespace {
 constexpr int BildLoeschen = 4; // picture of SpeedBtnPanelImageList
-
-void Farbe(QWidget *w, const QColor &c) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Window, c);
-  w->setPalette(p);
-  w->setAutoFillBackground(true);
-}
 } // namespace
 
 void TKalvatronForm::HaltestellenPanelsErstellen() {
   auto Knopf = [this](QWidget *Eltern, const char *Name, const QString &Text, QRect Ort,
                       void (TKalvatronForm::*Handler)()) {
-    auto *k = new QPushButton(Text, Eltern);
-    k->setObjectName(QString::fromLatin1(Name));
-    k->setGeometry(Ort);
+    auto *k = FormElement<QPushButton>(Eltern, Name, Ort, Text);
     connect(k, &QPushButton::clicked, this, [this, Handler] { Sicher([&] { (this->*Handler)(); }); });
     return k;
   };
@@ -91,7 +83,7 @@ void TKalvatronForm::HaltestellenPanelsErstellen() {
   GleisKontaktNrAnpassenPanel->setLineWidth(2);
   GleisKontaktNrAnpassenPanel->setAlignment(Qt::AlignCenter);
   GleisKontaktNrAnpassenPanel->setGeometry(Mitte({300, 50}));
-  Farbe(GleisKontaktNrAnpassenPanel, PanelFarbeAlsQColor());
+  HintergrundFaerben(GleisKontaktNrAnpassenPanel, PanelFarbeAlsQColor());
   PanelZiehbar(GleisKontaktNrAnpassenPanel);
   GleisKontaktNrAnpassenPanel->hide();
 
@@ -118,7 +110,7 @@ void TKalvatronForm::AblaufListeZeigen(TGleisBildElement *Element, QPoint Ort) {
   liste->move(Ort);
   liste->show();
   liste->raise();
-  Farbe(liste, PanelFarbeAlsQColor());
+  HintergrundFaerben(liste, PanelFarbeAlsQColor());
   liste->ListeFuellen();
 }
 
@@ -128,7 +120,7 @@ void TKalvatronForm::KontaktNrAnpassenAnzeigen(bool Sichtbar) {
     p->hide();
     return;
   }
-  Farbe(p, PanelFarbeAlsQColor());
+  HintergrundFaerben(p, PanelFarbeAlsQColor());
   p->show();
   p->raise();
   // the work that follows holds the main thread: paint now, or the notice is never seen

@@ -3,6 +3,7 @@
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "core/EinstellungenDienst.h"
+#include "core/Formular.h"
 #include "core/FunktionsIcons.h"
 #include "core/Hilfsfunktionen.h"
 #include "core/Komponenten.h"
@@ -145,18 +146,9 @@ QValidator *ZiffernValidator(QObject *Eltern) {
   return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Eltern);
 }
 
-QLabel *Beschriftung(QWidget *Eltern, const QString &Text, int x, int y, int b = 200, int h = 18) {
-  auto *l = KlartextLabel(Text, Eltern);
-  l->setGeometry(x, y, b, h);
-  return l;
-}
-
 QToolButton *Pfeil(QWidget *Eltern, const QString &Name, Qt::ArrowType Art, const QString &Hinweis, int x, int y) {
-  auto *b = new QToolButton(Eltern);
-  b->setObjectName(Name);
+  auto *b = FormElement<QToolButton>(Eltern, Name, QRect(x, y, 22, 12), {}, Hinweis);
   b->setArrowType(Art);
-  b->setToolTip(Hinweis);
-  b->setGeometry(x, y, 22, 12);
   return b;
 }
 
@@ -229,19 +221,19 @@ void TSystemForm::Aufbauen() {
   // ---- Gleisbild
   auto *gleisbild = new QWidget;
   gleisbild->setObjectName("TabSheetGleisbild");
-  Beschriftung(gleisbild, QStringLiteral("Anzahl Gleiskontakte"), 10, 12);
+  FormElement<QLabel>(gleisbild, {}, QRect(10, 12, 200, 18), QStringLiteral("Anzahl Gleiskontakte"));
   AnzahlGleiskontakteEdit = new QLineEdit(gleisbild);
   AnzahlGleiskontakteEdit->setObjectName("AnzahlGleiskontakteEdit");
   AnzahlGleiskontakteEdit->setGeometry(220, 10, 60, 22);
-  Beschriftung(gleisbild, QStringLiteral("Max = 96"), 290, 12, 100);
+  FormElement<QLabel>(gleisbild, {}, QRect(290, 12, 100, 18), QStringLiteral("Max = 96"));
   RMKontakteButton = new QPushButton(QStringLiteral("RM Kontakte"), gleisbild);
   RMKontakteButton->setObjectName("RMKontakteButton");
   RMKontakteButton->setGeometry(440, 8, 120, 26);
-  Beschriftung(gleisbild, QStringLiteral("Anzahl  Weichen und Signale"), 10, 44);
+  FormElement<QLabel>(gleisbild, {}, QRect(10, 44, 200, 18), QStringLiteral("Anzahl  Weichen und Signale"));
   AnzahlMagnetArtikelEdit = new QLineEdit(gleisbild);
   AnzahlMagnetArtikelEdit->setObjectName("AnzahlMagnetArtikelEdit");
   AnzahlMagnetArtikelEdit->setGeometry(220, 42, 60, 22);
-  MAXAnzahlMagnetArtikelLabel = Beschriftung(gleisbild, QString(), 290, 44, 200);
+  MAXAnzahlMagnetArtikelLabel = FormElement<QLabel>(gleisbild, {}, QRect(290, 44, 200, 18), QString());
   MAXAnzahlMagnetArtikelLabel->setObjectName("MAXAnzahlMagnetArtikelLabel");
   for (QLineEdit *e : {AnzahlGleiskontakteEdit, AnzahlMagnetArtikelEdit}) {
     e->setValidator(ZiffernValidator(e));
@@ -268,14 +260,14 @@ void TSystemForm::Aufbauen() {
   // ---- Zeiten
   auto *zeiten = new QWidget;
   zeiten->setObjectName("TabSheetZeiten");
-  Beschriftung(zeiten, QStringLiteral("Funktionen Ein/Aus Wartezeit (MSec)"), 10, 14, 260);
+  FormElement<QLabel>(zeiten, {}, QRect(10, 14, 260, 18), QStringLiteral("Funktionen Ein/Aus Wartezeit (MSec)"));
   WartezeitONOFFEdit = new QLineEdit(zeiten);
   WartezeitONOFFEdit->setObjectName("WartezeitONOFFEdit");
   WartezeitONOFFEdit->setGeometry(280, 12, 70, 22);
   WartezeitONOFFEditUp = Pfeil(zeiten, "WartezeitONOFFEditUp", Qt::UpArrow, QStringLiteral("+ 100 MSec"), 352, 11);
   WartezeitONOFFEditDown =
       Pfeil(zeiten, "WartezeitONOFFEditDown", Qt::DownArrow, QStringLiteral("- 100 MSec"), 352, 23);
-  Beschriftung(zeiten, QStringLiteral("Automatik Wartezeit (MSec)"), 10, 50, 260);
+  FormElement<QLabel>(zeiten, {}, QRect(10, 50, 260, 18), QStringLiteral("Automatik Wartezeit (MSec)"));
   AutomatikDelayEdit = new QLineEdit(zeiten);
   AutomatikDelayEdit->setObjectName("AutomatikDelayEdit");
   AutomatikDelayEdit->setGeometry(280, 48, 70, 22);
@@ -293,14 +285,14 @@ void TSystemForm::Aufbauen() {
   GroupBoxLinksRechts = new QGroupBox(sound);
   GroupBoxLinksRechts->setObjectName("GroupBoxLinksRechts");
   for (QGroupBox *g : {GroupBoxBoxen, GroupBoxLinksRechts}) {
-    Beschriftung(g, QStringLiteral("Ort"), 10, 20, 100);
-    Beschriftung(g, QString::fromUtf8("Lautstärke"), 424, 20, 100);
+    FormElement<QLabel>(g, {}, QRect(10, 20, 100, 18), QStringLiteral("Ort"));
+    FormElement<QLabel>(g, {}, QRect(424, 20, 100, 18), QString::fromUtf8("Lautstärke"));
   }
   for (int n = 1; n <= 6; ++n) {
     QGroupBox *g = n <= 4 ? GroupBoxBoxen : GroupBoxLinksRechts;
     const int y = 42 + 32 * (n <= 4 ? n - 1 : n - 5);
     const TSoundZeile &z = SoundZeilen[n];
-    SoundLabel[n] = Beschriftung(g, QString::fromUtf8(z.Ort), 10, y + 3, 90);
+    SoundLabel[n] = FormElement<QLabel>(g, {}, QRect(10, y + 3, 90, 18), QString::fromUtf8(z.Ort));
     SoundNameEdit[n] = new QLineEdit(g);
     SoundNameEdit[n]->setObjectName(z.Edit);
     SoundNameEdit[n]->setGeometry(100, y, 120, 24);
@@ -319,14 +311,14 @@ void TSystemForm::Aufbauen() {
   // ---- Verzeichnisse
   auto *verz = new QWidget;
   verz->setObjectName("TabSheetVerzeichnisse");
-  Beschriftung(verz, QStringLiteral("Lokbilder"), 10, 12, 100);
+  FormElement<QLabel>(verz, {}, QRect(10, 12, 100, 18), QStringLiteral("Lokbilder"));
   VerzeichnisLokBilderEdit = new QLineEdit(verz);
   VerzeichnisLokBilderEdit->setObjectName("VerzeichnisLokBilderEdit");
   VerzeichnisLokBilderEdit->setGeometry(110, 10, 380, 22);
   OpenVerzeichnisLoks = new QPushButton(QStringLiteral("..."), verz);
   OpenVerzeichnisLoks->setObjectName("OpenVerzeichnisLoks");
   OpenVerzeichnisLoks->setGeometry(495, 9, 40, 24);
-  Beschriftung(verz, QStringLiteral("Wagenbilder"), 10, 42, 100);
+  FormElement<QLabel>(verz, {}, QRect(10, 42, 100, 18), QStringLiteral("Wagenbilder"));
   VerzeichnisWagenBilderEdit = new QLineEdit(verz);
   VerzeichnisWagenBilderEdit->setObjectName("VerzeichnisWagenBilderEdit");
   VerzeichnisWagenBilderEdit->setGeometry(110, 40, 380, 22);
@@ -363,9 +355,9 @@ void TSystemForm::Aufbauen() {
   VerzeichnisDateiListBox->setObjectName("VerzeichnisDateiListBox");
   VerzeichnisDateiListBox->setGeometry(290, 22, 270, 158);
   VerzeichnisDateiListBox->setEnabled(false);
-  VerzeichnisLabel = Beschriftung(VerzeichnisGroupBox, QString(), 10, 188, 370);
+  VerzeichnisLabel = FormElement<QLabel>(VerzeichnisGroupBox, {}, QRect(10, 188, 370, 18), QString());
   VerzeichnisLabel->setObjectName("VerzeichnisLabel");
-  VerzeichnisLabelNr = Beschriftung(VerzeichnisGroupBox, QString(), 0, 0, 10);
+  VerzeichnisLabelNr = FormElement<QLabel>(VerzeichnisGroupBox, {}, QRect(0, 0, 10, 18), QString());
   VerzeichnisLabelNr->setObjectName("VerzeichnisLabelNr");
   VerzeichnisLabelNr->hide();
   VerzeichnisOkBtn = new QPushButton(QStringLiteral("Ok"), VerzeichnisGroupBox);

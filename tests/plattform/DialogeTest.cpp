@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -27,36 +28,67 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
-struct TGesehen {
-  bool Da = false;
+// Answers the next modal box of class T: a timer looks for it (bounded, 5 s) and notes its class,
+// its owner and whether it stays on top; Ansehen looks at it and may answer it there; then, where
+// given, Schliessen closes it, queued, so that a box the answer opens on top (a warning of the file
+// dialog) is also met. Whatever is still open 5 s after the answer is rejected, so a wrong answer
+// never leaves the test waiting; that is counted in Nachgeschlossen.
+struct TBoxAntwort {
+  bool Gefunden = false;
+  QString Klasse;
   QWidget *Eltern = nullptr;
   bool Oben = false;
-  QString Klasse;
+  int Nachgeschlossen = 0;
 };
 
-// Waits (bounded) for the next modal box, notes what it belongs to, then lets Antworten close it.
-void NaechsteBoxAnsehen(TGesehen &G, std::function<void(QWidget *)> Antworten) {
+template <class T = QDialog>
+std::shared_ptr<TBoxAntwort> BoxBeantworten(std::type_identity_t<std::function<void(T *)>> Ansehen,
+                                            std::type_identity_t<std::function<void(T *)>> Schliessen = {}) {
+  auto A = std::make_shared<TBoxAntwort>();
   auto *Uhr = new QTimer(qApp); // freed with the application if a test ends before it stops
-  Uhr->setInterval(5);
+  Uhr->setInterval(10);
   auto Versuche = std::make_shared<int>(0);
-  QObject::connect(Uhr, &QTimer::timeout, [&G, Uhr, Versuche, Antworten] {
-    if (QWidget *Box = QApplication::activeModalWidget()) {
-      G.Da = true;
-      G.Eltern = Box->parentWidget();
-      G.Oben = Box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-      G.Klasse = QString::fromLatin1(Box->metaObject()->className());
+  auto Box = std::make_shared<QPointer<T>>();
+  QObject::connect(Uhr, &QTimer::timeout, [=] {
+    ++*Versuche;
+    auto Ende = [&] {
       Uhr->stop();
       Uhr->deleteLater();
-      Antworten(Box);
-    } else if (++*Versuche > 400) {
-      Uhr->stop();
-      Uhr->deleteLater();
+    };
+    if (!A->Gefunden) {
+      auto *d = qobject_cast<T *>(QApplication::activeModalWidget());
+      if (d && d->isVisible()) {
+        A->Gefunden = true;
+        A->Klasse = QString::fromLatin1(d->metaObject()->className());
+        A->Eltern = d->parentWidget();
+        A->Oben = d->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        *Box = d;
+        *Versuche = 0;
+        Ansehen(d);
+        if (Schliessen) QMetaObject::invokeMethod(d, [d, Schliessen] { Schliessen(d); }, Qt::QueuedConnection);
+      } else if (*Versuche > 500) {
+        Ende();
+      }
+      return;
     }
+    if (Box->isNull() || !(*Box)->isVisible()) return Ende();
+    if (*Versuche < 500) return;
+    // The box did not close on its answer: close what is on top of it, then the box.
+    if (QWidget *m = QApplication::activeModalWidget(); m && m != Box->data())
+      if (auto *oben = qobject_cast<QDialog *>(m)) {
+        ++A->Nachgeschlossen;
+        oben->reject();
+        return;
+      }
+    ++A->Nachgeschlossen;
+    (*Box)->reject();
   });
   Uhr->start();
+  return A;
 }
 
 void KnopfDruecken(QWidget *Box, const QString &Text) {
@@ -89,27 +121,24 @@ TEST_F(DialogeEcht, BoxGehoertZumAktivenFensterUndBleibtObenWieEinFensterDasOben
   Haupt.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&Haupt));
 
-  TGesehen G;
-  NaechsteBoxAnsehen(G, [](QWidget *b) { KnopfDruecken(b, QString::fromUtf8("&Nein")); });
+  auto G = BoxBeantworten([](QDialog *b) { KnopfDruecken(b, QString::fromUtf8("&Nein")); });
   EXPECT_EQ(MessageDlg("Kalvatron Beenden ?", mtConfirmation, mbYesNo), mrNo);
-  ASSERT_TRUE(G.Da);
-  EXPECT_EQ(G.Eltern, &Haupt);
-  EXPECT_TRUE(G.Oben);
+  ASSERT_TRUE(G->Gefunden);
+  EXPECT_EQ(G->Eltern, &Haupt);
+  EXPECT_TRUE(G->Oben);
 
   // An owner given by the caller wins, by its top-level window.
   QWidget *Kind = new QWidget(&Oben);
-  TGesehen K;
-  NaechsteBoxAnsehen(K, [](QWidget *b) { KnopfDruecken(b, "OK"); });
+  auto K = BoxBeantworten([](QDialog *b) { KnopfDruecken(b, "OK"); });
   EXPECT_EQ(MessageDlg("x", mtError, mbOK, Kind), mrOk);
-  ASSERT_TRUE(K.Da);
-  EXPECT_EQ(K.Eltern, &Oben);
-  EXPECT_TRUE(K.Oben);
+  ASSERT_TRUE(K->Gefunden);
+  EXPECT_EQ(K->Eltern, &Oben);
+  EXPECT_TRUE(K->Oben);
 
   // The input box too (the window last answered gave the activation to its owner).
   Haupt.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&Haupt));
-  TGesehen E;
-  NaechsteBoxAnsehen(E, [](QWidget *b) {
+  auto E = BoxBeantworten([](QDialog *b) {
     auto *d = qobject_cast<QInputDialog *>(b);
     ASSERT_NE(d, nullptr);
     d->setTextValue("Neu");
@@ -118,10 +147,10 @@ TEST_F(DialogeEcht, BoxGehoertZumAktivenFensterUndBleibtObenWieEinFensterDasOben
   QString Wert = "Alt";
   EXPECT_TRUE(InputQuery("Titel", "Name", Wert));
   EXPECT_EQ(Wert, "Neu");
-  ASSERT_TRUE(E.Da);
-  EXPECT_EQ(E.Klasse, "QInputDialog");
-  EXPECT_EQ(E.Eltern, &Haupt);
-  EXPECT_TRUE(E.Oben);
+  ASSERT_TRUE(E->Gefunden);
+  EXPECT_EQ(E->Klasse, "QInputDialog");
+  EXPECT_EQ(E->Eltern, &Haupt);
+  EXPECT_TRUE(E->Oben);
 }
 
 TEST_F(DialogeEcht, OhneFensterDasObenBleibtBleibtDieBoxNichtOben) {
@@ -132,12 +161,11 @@ TEST_F(DialogeEcht, OhneFensterDasObenBleibtBleibtDieBoxNichtOben) {
   QWidget Versteckt; // stays on top but is not shown
   Versteckt.setWindowFlag(Qt::WindowStaysOnTopHint, true);
 
-  TGesehen G;
-  NaechsteBoxAnsehen(G, [](QWidget *b) { KnopfDruecken(b, "Abbrechen"); });
+  auto G = BoxBeantworten([](QDialog *b) { KnopfDruecken(b, "Abbrechen"); });
   EXPECT_EQ(MessageDlg("x", mtWarning, mbOKCancel), mrCancel);
-  ASSERT_TRUE(G.Da);
-  EXPECT_EQ(G.Eltern, &Haupt);
-  EXPECT_FALSE(G.Oben);
+  ASSERT_TRUE(G->Gefunden);
+  EXPECT_EQ(G->Eltern, &Haupt);
+  EXPECT_FALSE(G->Oben);
 }
 
 TEST_F(DialogeEcht, OhneAktivesFensterGehoertDieBoxZumFensterDasObenBleibt) {
@@ -174,57 +202,6 @@ TEST(DateiFilter, WindowsFilterWirdZumDialogFilter) {
 
 namespace {
 
-// Answers the next modal box: a timer looks for it (bounded), lets Ansehen note what it shows and
-// set the answer, then closes it with Schliessen, queued, so that a box the answer opens on top
-// (a warning of the file dialog) is also met. Whatever is still open 5 s after the answer is
-// rejected, so a wrong mode never leaves the test waiting; that is counted in Nachgeschlossen.
-struct TBoxAntwort {
-  bool Gefunden = false;
-  QString Klasse;
-  int Nachgeschlossen = 0;
-};
-
-void BoxBeantworten(std::shared_ptr<TBoxAntwort> A, std::function<void(QDialog *)> Ansehen,
-                    std::function<void(QDialog *)> Schliessen) {
-  auto *Uhr = new QTimer(qApp); // freed with the application if a test ends before it stops
-  Uhr->setInterval(10);
-  auto Versuche = std::make_shared<int>(0);
-  auto Box = std::make_shared<QPointer<QDialog>>();
-  QObject::connect(Uhr, &QTimer::timeout, [=] {
-    ++*Versuche;
-    auto Ende = [&] {
-      Uhr->stop();
-      Uhr->deleteLater();
-    };
-    if (!A->Gefunden) {
-      auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-      if (d && d->isVisible()) {
-        A->Gefunden = true;
-        A->Klasse = QString::fromLatin1(d->metaObject()->className());
-        *Box = d;
-        *Versuche = 0;
-        Ansehen(d);
-        QMetaObject::invokeMethod(d, [d, Schliessen] { Schliessen(d); }, Qt::QueuedConnection);
-      } else if (*Versuche > 500) {
-        Ende();
-      }
-      return;
-    }
-    if (Box->isNull() || !(*Box)->isVisible()) return Ende();
-    if (*Versuche < 500) return;
-    // The box did not close on its answer: close what is on top of it, then the box.
-    if (QWidget *m = QApplication::activeModalWidget(); m && m != Box->data())
-      if (auto *oben = qobject_cast<QDialog *>(m)) {
-        ++A->Nachgeschlossen;
-        oben->reject();
-        return;
-      }
-    ++A->Nachgeschlossen;
-    (*Box)->reject();
-  });
-  Uhr->start();
-}
-
 void Annehmen(QDialog *d) { d->accept(); }
 
 // Chooses a file or folder as the user does by typing its whole path into the name field: the
@@ -249,9 +226,7 @@ TEST_F(DialogeEcht, DateiOeffnenZeigtNurVorhandeneDateienMitDemFilterUndGibtDieW
   QFileDialog::FileMode art = QFileDialog::AnyFile;
   QStringList filter;
   QString ordner, titel;
-  auto A = std::make_shared<TBoxAntwort>();
-  BoxBeantworten(
-      A,
+  auto A = BoxBeantworten(
       [&](QDialog *b) {
         auto *f = qobject_cast<QFileDialog *>(b);
         ASSERT_NE(f, nullptr);
@@ -284,9 +259,7 @@ TEST_F(DialogeEcht, DateiSpeichernNimmtEinenNeuenNamenUndZeigtDenVorgeschlagenen
   QFileDialog::FileMode art = QFileDialog::ExistingFile;
   QStringList filter, vorschlag;
   QString ordner;
-  auto A = std::make_shared<TBoxAntwort>();
-  BoxBeantworten(
-      A,
+  auto A = BoxBeantworten(
       [&](QDialog *b) {
         auto *f = qobject_cast<QFileDialog *>(b);
         ASSERT_NE(f, nullptr);
@@ -319,9 +292,7 @@ TEST_F(DialogeEcht, OrdnerWaehlenZeigtNurOrdnerUndGibtDenGewaehlten) {
   QFileDialog::FileMode art = QFileDialog::AnyFile;
   bool nurOrdner = false;
   QString ordner;
-  auto A = std::make_shared<TBoxAntwort>();
-  BoxBeantworten(
-      A,
+  auto A = BoxBeantworten(
       [&](QDialog *b) {
         auto *f = qobject_cast<QFileDialog *>(b);
         ASSERT_NE(f, nullptr);
@@ -341,8 +312,7 @@ TEST_F(DialogeEcht, OrdnerWaehlenZeigtNurOrdnerUndGibtDenGewaehlten) {
   EXPECT_EQ(QFileInfo(gewaehlt).absoluteFilePath(), QFileInfo(d.path() + "/Sicherung").absoluteFilePath());
 
   // Cancelled: false, the caller's text unchanged.
-  auto B = std::make_shared<TBoxAntwort>();
-  BoxBeantworten(B, [](QDialog *) {}, [](QDialog *b) { b->reject(); });
+  auto B = BoxBeantworten([](QDialog *) {}, [](QDialog *b) { b->reject(); });
   QString bleibt = "bleibt";
   EXPECT_FALSE(OrdnerWaehlenDialog("Ordner", d.path(), bleibt));
   ASSERT_TRUE(B->Gefunden);
@@ -357,9 +327,7 @@ TEST_F(DialogeEcht, FarbDialogZeigtDieFarbeUndGibtDieGewaehlte) {
   for (const TFall &f : {TFall{"OK", true}, TFall{"Abbrechen", false}}) {
     SCOPED_TRACE(f.Name);
     QColor gezeigt;
-    auto A = std::make_shared<TBoxAntwort>();
-    BoxBeantworten(
-        A,
+    auto A = BoxBeantworten(
         [&](QDialog *b) {
           auto *c = qobject_cast<QColorDialog *>(b);
           ASSERT_NE(c, nullptr);
@@ -383,9 +351,7 @@ TEST_F(DialogeEcht, SchriftDialogZeigtDieSchriftUndGibtDieGewaehlte) {
   for (const TFall &f : {TFall{"OK", true}, TFall{"Abbrechen", false}}) {
     SCOPED_TRACE(f.Name);
     QFont gezeigt;
-    auto A = std::make_shared<TBoxAntwort>();
-    BoxBeantworten(
-        A,
+    auto A = BoxBeantworten(
         [&](QDialog *b) {
           auto *s = qobject_cast<QFontDialog *>(b);
           ASSERT_NE(s, nullptr);
@@ -415,8 +381,7 @@ TEST_F(DialogeEcht, MeldungOhneKnopfGeschlossenGibtDieVorsichtigeAntwort) {
   for (const TFall &f : Faelle)
     for (bool fenster : {true, false}) {
       SCOPED_TRACE(testing::Message() << "buttons " << f.Knoepfe << (fenster ? " window closed" : " rejected"));
-      auto A = std::make_shared<TBoxAntwort>();
-      BoxBeantworten(A, [](QDialog *) {}, [fenster](QDialog *b) { fenster ? void(b->close()) : b->reject(); });
+      auto A = BoxBeantworten([](QDialog *) {}, [fenster](QDialog *b) { fenster ? void(b->close()) : b->reject(); });
       EXPECT_EQ(MessageDlg("Wirklich?", mtConfirmation, f.Knoepfe), f.Ergebnis);
       ASSERT_TRUE(A->Gefunden);
       EXPECT_EQ(A->Klasse, "QMessageBox");
@@ -438,24 +403,6 @@ public:
   QList<TDialogAnfrage> Gesehen;
   TDialogAntwort Antwort;
 };
-
-// Bounded wait for a modal box of class T; then Tun runs on it.
-template <class T> void NaechsteBoxVom(std::function<void(T *)> Tun) {
-  auto *Uhr = new QTimer(qApp); // freed with the application if a test ends before it stops
-  Uhr->setInterval(5);
-  auto Versuche = std::make_shared<int>(0);
-  QObject::connect(Uhr, &QTimer::timeout, [Uhr, Versuche, Tun] {
-    if (auto *Box = qobject_cast<T *>(QApplication::activeModalWidget())) {
-      Uhr->stop();
-      Uhr->deleteLater();
-      Tun(Box);
-    } else if (++*Versuche > 400) {
-      Uhr->stop();
-      Uhr->deleteLater();
-    }
-  });
-  Uhr->start();
-}
 
 } // namespace
 
@@ -517,9 +464,7 @@ TEST_F(DialogeEcht, SchriftWahlMitFarbknopf) {
     SCOPED_TRACE(f.Name);
     QFont Schrift("DejaVu Sans", 8);
     QColor Farbe(0, 0, 255);
-    bool Gesehen = false;
-    NaechsteBoxVom<QDialog>([&Gesehen, f](QDialog *Box) {
-      Gesehen = true;
+    auto A = BoxBeantworten([f](QDialog *Box) {
       auto *Wahl = qobject_cast<QFontDialog *>(Box);
       if (!Wahl) Wahl = Box->findChild<QFontDialog *>();
       if (!Wahl) {
@@ -541,7 +486,7 @@ TEST_F(DialogeEcht, SchriftWahlMitFarbknopf) {
           FAIL() << "no colour button";
         }
         if (f.Waehlen) {
-          NaechsteBoxVom<QColorDialog>([](QColorDialog *c) {
+          BoxBeantworten<QColorDialog>([](QColorDialog *c) {
             c->setCurrentColor(QColor(0, 128, 0));
             c->accept();
           });
@@ -556,7 +501,8 @@ TEST_F(DialogeEcht, SchriftWahlMitFarbknopf) {
       Knoepfe->button(f.Ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
     });
     EXPECT_EQ(SchriftDialog(Schrift, nullptr, f.MitFarbe ? &Farbe : nullptr), f.Ok);
-    EXPECT_TRUE(Gesehen);
+    EXPECT_TRUE(A->Gefunden);
+    EXPECT_EQ(A->Nachgeschlossen, 0);
     const bool Neu = f.Ok && f.Waehlen;
     EXPECT_EQ(Schrift.family(), Neu ? "DejaVu Serif" : "DejaVu Sans");
     EXPECT_EQ(Schrift.pointSize(), Neu ? 14 : 8);

@@ -6,10 +6,12 @@
 
 #include "TestProgramm.h"
 #include "fahrzeuge/Zug.h"
+#include "gleisbild/ElementDialoge.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Klartext.h"
 #include "rahmen/Fenster.h"
 #include "rahmen/InfoForm.h"
+#include "rahmen/KalvatronForm.h"
 #include "zentralen/ProtokolCS2Form.h"
 #include "zentralen/ProtokolEC2Form.h"
 
@@ -166,6 +168,14 @@ TEST(Fremdtext, WirdNirgendsAlsMarkupGezeigt) {
        [](const QString &t) {
          QLabel *l = LabelNamens(ProtokolCS2Form, "URLLabel");
          if (!l) return QStringLiteral("<no label>");
+         l->setText(t);
+         Malen(l);
+         return l->text();
+       }},
+      {"switch caption from the plan in the switch dialog's preview",
+       [](const QString &t) {
+         if (!KalvatronForm || !KalvatronForm->SchalterGroupBox) return QStringLiteral("<no dialog>");
+         QLabel *l = KalvatronForm->SchalterGroupBox->SchalterTextAendernPanelAN;
          l->setText(t);
          Malen(l);
          return l->text();
