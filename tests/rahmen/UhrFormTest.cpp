@@ -83,7 +83,12 @@ QString Zeile12(const QString &Datei) {
 // A mouse move without a button as the window system delivers it: to the widget under the
 // pointer in the window at P (window coordinates). Qt drops a move to the screen point of the
 // last one, so each call here goes to a point of its own.
-void MausBewegen(QWidget *Fenster, QPoint P) { QTest::mouseMove(Fenster->windowHandle(), P); }
+// Qt drops a move to the point where the cursor already is, and the cursor keeps its place from an
+// earlier test: the move comes from a point beside it.
+void MausBewegen(QWidget *Fenster, QPoint P) {
+  QTest::mouseMove(Fenster->windowHandle(), P + QPoint(1, 1));
+  QTest::mouseMove(Fenster->windowHandle(), P);
+}
 
 bool Schwarz(const QImage &B, QPoint P) { return QColor(B.pixel(P)) == QColor(Qt::black); }
 
