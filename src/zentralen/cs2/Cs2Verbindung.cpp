@@ -1,5 +1,6 @@
 #include "zentralen/cs2/Cs2Verbindung.h"
 
+#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QSignalBlocker>
 #include <QTcpSocket>
@@ -57,6 +58,12 @@ void TCs2TcpVerbindung::Leeren() {
 }
 
 void TCs2TcpVerbindung::VorDemSchliessenLeeren() {
-  while (FSocket->state() == QAbstractSocket::ConnectedState && FSocket->bytesToWrite() > 0)
-    if (!FSocket->waitForBytesWritten(1000)) break;
+  if (FSocket->state() != QAbstractSocket::ConnectedState) return;
+  FSocket->flush();
+  // One deadline for the whole wait: a station that takes its bytes slowly but steadily must not
+  // hold the window longer than a station that takes none.
+  const QDeadlineTimer Frist(SchliessenFristMs);
+  while (FSocket->state() == QAbstractSocket::ConnectedState && FSocket->bytesToWrite() > 0 &&
+         !Frist.hasExpired())
+    if (!FSocket->waitForBytesWritten(int(Frist.remainingTime()))) break;
 }

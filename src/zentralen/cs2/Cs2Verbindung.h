@@ -37,7 +37,7 @@ public:
   // main thread, which must not hang on a silent station).
   virtual void Leeren() = 0;
   // The link is being closed on purpose: lets the bytes written so far leave, waiting at most a
-  // second for them.
+  // second in all for them (the only wait on the socket, and only at a close asked for).
   virtual void VorDemSchliessenLeeren() { Leeren(); }
 
   std::function<void()> BeiVerbunden;
@@ -48,6 +48,9 @@ public:
 
 class TCs2TcpVerbindung : public TCs2Verbindung {
 public:
+  // How long the deliberate close waits at most, in all, for the bytes written to leave.
+  static constexpr int SchliessenFristMs = 1000;
+
   TCs2TcpVerbindung();
   ~TCs2TcpVerbindung() override;
   void Verbinden(const QString &Adresse, quint16 Port) override;

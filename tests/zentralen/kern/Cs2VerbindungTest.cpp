@@ -1,0 +1,103 @@
+// The Central Station 2's TCP link at a deliberate close: the bytes written still leave, and the
+// wait for them ends after its deadline even when the station keeps taking bytes, slowly.
+
+#include "zentralen/cs2/Cs2Verbindung.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// A station on loopback that reads a small portion every few milliseconds, in its own thread.
+class TLangsameStation {
+public:
+  TLangsameStation() {
+    FHoerer = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in A{};
+    A.sin_family = AF_INET;
+    A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(FHoerer, reinterpret_cast<sockaddr *>(&A), sizeof A);
+    socklen_t L = sizeof A;
+    getsockname(FHoerer, reinterpret_cast<sockaddr *>(&A), &L);
+    Port = ntohs(A.sin_port);
+    listen(FHoerer, 1);
+    FLeser = std::thread([this] {
+      const int S = accept(FHoerer, nullptr, nullptr);
+      if (S < 0) return;
+      char Puffer[4096];
+      while (!FEnde) {
+        const ssize_t n = recv(S, Puffer, sizeof Puffer, MSG_DONTWAIT);
+        if (n == 0) break;
+        if (n > 0) Gelesen += n;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      close(S);
+    });
+  }
+  ~TLangsameStation() {
+    FEnde = true;
+    shutdown(FHoerer, SHUT_RDWR);
+    close(FHoerer);
+    FLeser.join();
+  }
+  quint16 Port = 0;
+  std::atomic<qint64> Gelesen{0};
+
+private:
+  int FHoerer = -1;
+  std::atomic<bool> FEnde{false};
+  std::thread FLeser;
+};
+
+// The link, connected to the slow station.
+class Cs2TcpVerbindung : public ::testing::Test {
+protected:
+  void SetUp() override {
+    bool Verbunden = false;
+    Link.BeiVerbunden = [&] { Verbunden = true; };
+    Link.Verbinden(QStringLiteral("127.0.0.1"), Station.Port);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Verbunden; }, 5000));
+    Link.BeiVerbunden = nullptr;
+  }
+  void TearDown() override { Link.Abbrechen(); }
+  TLangsameStation Station;
+  TCs2TcpVerbindung Link;
+};
+
+TEST_F(Cs2TcpVerbindung, DasSchliessenWartetHoechstensSeineFristAuchAufEineLangsameStation) {
+  // Far more than the station takes in the deadline (at most 4 MB/s), and more than the system's
+  // buffers hold, so the wait is still making progress when its time is up.
+  Link.Schreiben(QByteArray(32 * 1024 * 1024, 'x'));
+  QElapsedTimer Uhr;
+  Uhr.start();
+  Link.VorDemSchliessenLeeren();
+  const qint64 Dauer = Uhr.elapsed();
+
+  EXPECT_GE(Dauer, TCs2TcpVerbindung::SchliessenFristMs / 2) << "the bytes were not waited for";
+  EXPECT_LT(Dauer, 4 * TCs2TcpVerbindung::SchliessenFristMs) << "the wait went on past its deadline";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Station.Gelesen > 0; }, 5000)) << "nothing reached the station";
+}
+
+TEST_F(Cs2TcpVerbindung, DasSchliessenWartetNichtWennAllesDraussenIst) {
+
+  // The power-off frame of a disconnect: 13 bytes leave at once.
+  Link.Schreiben(QByteArray(13, '\0'));
+  QElapsedTimer Uhr;
+  Uhr.start();
+  Link.VorDemSchliessenLeeren();
+  EXPECT_LT(Uhr.elapsed(), TCs2TcpVerbindung::SchliessenFristMs / 2);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Station.Gelesen == 13; }, 5000));
+}
+
+} // namespace
