@@ -4,6 +4,7 @@
 // leaves no command behind for its brake and target contacts.
 
 #include "BeispielAnlage.h"
+#include "BeispielProgramm.h"
 #include "FakeEcos.h"
 #include "TestProgramm.h"
 #include "core/Daten.h"
@@ -140,20 +141,9 @@ qsizetype BefehleDerHaltestelle(qint32 HaltestelleNr) {
 
 TEST(BeispielBetrieb, AlleFahrstrassenLoeschenLaesstKeinenBefehlDerFahrtZurueck) {
   TFakeEcos Fake;
-  ASSERT_TRUE(Fake.Starten());
-  Beispiel::ZentraleSkripten(Fake);
   TTestProgramm P{{"Kalvatron"}, false};
-  QString fehler;
-  ASSERT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &fehler)) << fehler.toStdString();
-  TEcosVerbindungsDaten D;
-  D.LoksImmerEinlesen = true;
-  D.MagnetArtImmerEinlesen = true;
-  D.Ip = QStringLiteral("127.0.0.1");
-  D.Port = Fake.Port();
-  ASSERT_TRUE(VerbindungsDateiSchreiben(P.Pfad("Data/Verbindung.ec2"), QString::fromUtf8(EcosVarianteEC2().Titelzeile), D));
-  P.Start();
-  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
-  ASSERT_TRUE(BisMitStation(&Fake, [] { return !InfoForm->isVisible(); }));
+  Beispiel::MitEcosStarten(Fake, P);
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(Verbunden);
   ASSERT_TRUE(ZugsteuerungForm);
 

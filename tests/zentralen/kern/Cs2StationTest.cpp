@@ -3,6 +3,7 @@
 // part of it), the requests on the wire, the station's frames as reports, and the disconnect.
 
 #include "BusMitschrift.h"
+#include "Cs2StillesZiel.h"
 #include "FakeCs2.h"
 #include "plattform/Pfade.h"
 #include "plattform/Zeitbasis.h"
@@ -66,14 +67,9 @@ public:
         Bus << QStringLiteral("WM_S88_ABFRAGE");
         Station->S88Abfragen();
         break;
-      case WM_RECIEVE_POWERON: Berichte << QStringLiteral("power an"); break;
-      case WM_RECIEVE_POWEROFF: Berichte << QStringLiteral("power aus"); break;
-      case WM_LOKSPEED_CHANGE: Berichte << QStringLiteral("speed %1 %2").arg(N.WParam).arg(N.LParam); break;
-      case WM_LOKDIR_CHANGE: Berichte << QStringLiteral("dir %1 %2").arg(N.WParam).arg(N.LParam); break;
-      case WM_LOKFUNK_CHANGE: Berichte << QStringLiteral("funk %1 %2").arg(N.WParam).arg(N.LParam); break;
-      case WM_MAG_CHANGE: Berichte << QStringLiteral("mag %1 %2").arg(N.WParam).arg(N.LParam); break;
-      case WM_S88_CHANGE: Berichte << QStringLiteral("s88 %1 %2").arg(N.WParam).arg(N.LParam); break;
-      default: break;
+      default:
+        if (const QString B = Cs2Bericht(N); !B.isEmpty()) Berichte << B;
+        break;
       }
     };
   }

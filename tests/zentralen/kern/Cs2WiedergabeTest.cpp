@@ -5,6 +5,7 @@
 // clock.
 
 #include "BusMitschrift.h"
+#include "Cs2StillesZiel.h"
 #include "Cs2Wiedergabe.h"
 #include "LogBuchRekorder.h"
 #include "plattform/Zeitbasis.h"
@@ -28,14 +29,9 @@ public:
       case WM_VERBUNDEN: Bus << QStringLiteral("WM_VERBUNDEN"); break;
       case WM_GETRENNT: Bus << QStringLiteral("WM_GETRENNT"); break;
       case WM_VERBINDENERROR: Bus << QStringLiteral("WM_VERBINDENERROR %1").arg(N.WParam); break;
-      case WM_RECIEVE_POWERON: Berichte << QStringLiteral("power an"); break;
-      case WM_RECIEVE_POWEROFF: Berichte << QStringLiteral("power aus"); break;
-      case WM_LOKSPEED_CHANGE: Berichte << QStringLiteral("speed %1 %2").arg(N.WParam).arg(N.LParam); break;
-      case WM_LOKDIR_CHANGE: Berichte << QStringLiteral("dir %1 %2").arg(N.WParam).arg(N.LParam); break;
-      case WM_LOKFUNK_CHANGE: Berichte << QStringLiteral("funk %1 %2").arg(N.WParam).arg(N.LParam); break;
-      case WM_MAG_CHANGE: Berichte << QStringLiteral("mag %1 %2").arg(N.WParam).arg(N.LParam); break;
-      case WM_S88_CHANGE: Berichte << QStringLiteral("s88 %1 %2").arg(N.WParam).arg(N.LParam); break;
-      default: break;
+      default:
+        if (const QString B = Cs2Bericht(N); !B.isEmpty()) Berichte << B;
+        break;
       }
     };
   }
