@@ -231,8 +231,8 @@ void TEcosFenster::Aufbauen() {
     Textfarbe(E, Qt::red);
     SpeichernButton->setEnabled(true);
   };
-  connect(IPEdit, &QLineEdit::textEdited, this, [=] { Geaendert(IPEdit); });
-  connect(TCPPortEdit, &QLineEdit::textEdited, this, [=] { Geaendert(TCPPortEdit); });
+  connect(IPEdit, &QLineEdit::textEdited, this, [=, this] { Geaendert(IPEdit); });
+  connect(TCPPortEdit, &QLineEdit::textEdited, this, [=, this] { Geaendert(TCPPortEdit); });
   ZuruecksetzenButton = new QPushButton(QString::fromUtf8("Zurücksetzen"), Einst);
   ZuruecksetzenButton->setObjectName(QStringLiteral("ZuruecksetzenButton"));
   connect(ZuruecksetzenButton, &QPushButton::clicked, this, [this] { ZuruecksetzenButtonClick(); });
