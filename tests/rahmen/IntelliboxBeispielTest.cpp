@@ -8,6 +8,7 @@
 #include "BusRekorder.h"
 #include "FakeIntellibox.h"
 #include "HaltestellenDienstProtokoll.h"
+#include "LogBuchRekorder.h"
 #include "TestProgramm.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
@@ -129,12 +130,18 @@ TEST(IntelliboxBeispiel, AnlageMitIntelliboxVonDerEroeffnungBisZumAusstecken) {
       << Verfolgung.Aufrufe.join('\n').toStdString();
 
   // silence inside an event list ends only that cycle
-  Fake.Box.StoerungSetzen(0xCB, TFakeIntelliboxModell::TStoerung::Kurz);
-  Fake.Box.SensorSetzen(1, 0x00, 0x00);
-  TZeitBasis::Instanz().Vorruecken(50);
-  Frei(); // the cycle with the cut list runs out
-  EXPECT_TRUE(GleisKontaktListe.Belegt(5)) << "nothing of the cut list is used";
-  EXPECT_EQ(ProtokolIB1Form->Station.FehlZyklen, 1);
+  {
+    TLogBuchRekorder Log;
+    Fake.Box.StoerungSetzen(0xCB, TFakeIntelliboxModell::TStoerung::Kurz);
+    Fake.Box.SensorSetzen(1, 0x00, 0x00);
+    TZeitBasis::Instanz().Vorruecken(50);
+    Frei(); // the cycle with the cut list runs out
+    EXPECT_TRUE(GleisKontaktListe.Belegt(5)) << "nothing of the cut list is used";
+    // The failed cycle is counted and logged once. The line's clock follows real time here, so on
+    // a loaded machine the next (good) cycle may already have run and set the count back to 0.
+    EXPECT_EQ(Log.Zeilen().filter(QStringLiteral("XEvtSen")).size(), 1) << Log.Zeilen().join('\n').toStdString();
+    EXPECT_LE(ProtokolIB1Form->Station.FehlZyklen, 1);
+  }
   Fake.Box.SensorSetzen(1, 0x00, 0x00);
   ASSERT_TRUE(Bis([&] { return !GleisKontaktListe.Belegt(5); }, 1000));
   EXPECT_FALSE(Gleis->GetBesetzt());
