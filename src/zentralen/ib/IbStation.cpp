@@ -90,9 +90,10 @@ void TIBStation::Ergebnis(const QByteArray &Befehl, const QString &Name, std::fu
 }
 
 void TIBStation::NaechsterAustausch() {
-  if (FLaufend || FRuhe || FWarten.empty()) return;
+  if (FLaufend || FRuhe || FSpaet || FWarten.empty()) return;
   FLaufend = std::move(FWarten.front());
   FWarten.pop_front();
+  FLaufend->Gesendet = TZeitBasis::Instanz().Jetzt();
   FEmpfangen.clear();
   FPort.Verwerfen(); // bytes left from an earlier answer are never read as this one
   if (!FPort.IstOffen() || !FPort.Schreiben(FLaufend->Befehl)) {
@@ -113,8 +114,37 @@ void TIBStation::DatenDa() {
     RuheNeuStarten();
     return;
   }
+  int Genommen = 0;
+  if (FSpaet) {
+    // The late answer of the command before: read to its end and thrown away.
+    FSpaetBegonnen = true;
+    for (; Genommen < Bytes.size() && FSpaet; ++Genommen) {
+      const P50x::TStand Stand = FSpaet->Antwort->Byte(quint8(Bytes[Genommen]));
+      if (Stand == P50x::TStand::Kaputt) {
+        LogBuchEintrag(QStringLiteral("Intellibox: späte Antwort auf %1 passt nicht zum Befehl, verworfen (%2)")
+                           .arg(FSpaet->Name, Hex(Bytes)),
+                       1);
+        FSpaet.reset();
+        TZeitBasis::Instanz().Abbrechen(FSpaetFrist);
+        FSpaetFrist = 0;
+        RuheAbwarten();
+        return;
+      }
+      if (Stand == P50x::TStand::Fertig) {
+        FSpaet.reset();
+        TZeitBasis::Instanz().Abbrechen(FSpaetFrist);
+        FSpaetFrist = 0;
+      }
+    }
+    if (FSpaet) return; // more of it is to come
+    if (Genommen == Bytes.size()) {
+      SpaetEnde();
+      return;
+    }
+  }
   if (!FLaufend) {
-    LogBuchEintrag(QStringLiteral("Intellibox: %1 Bytes ohne Befehl verworfen (%2)").arg(Bytes.size()).arg(Hex(Bytes)), 1);
+    const QByteArray Rest = Bytes.mid(Genommen);
+    LogBuchEintrag(QStringLiteral("Intellibox: %1 Bytes ohne Befehl verworfen (%2)").arg(Rest.size()).arg(Hex(Rest)), 1);
     RuheAbwarten();
     return;
   }
@@ -142,11 +172,55 @@ void TIBStation::DatenDa() {
 void TIBStation::FristAbgelaufen() {
   FFrist = 0;
   if (!FLaufend) return;
-  if (!FZyklusFehler && FehlZyklen == 0)
-    LogBuchEintrag(QStringLiteral("Intellibox: keine gültige Antwort auf ") + FLaufend->Name, 1);
-  RuheAbwarten();
+  if (!FEmpfangen.isEmpty()) {
+    // It began and stopped short: what may follow cannot be told from noise.
+    Misslungen(QStringLiteral("unvollständig"));
+    return;
+  }
+  if (!FZyklusFehler) KeineAntwortMelden(FLaufend->Name);
+  const qint64 Bis = FLaufend->Gesendet + SpaeteAntwortMs;
+  if (Bis > TZeitBasis::Instanz().Jetzt()) {
+    FSpaet = TAustausch{FLaufend->Befehl, FLaufend->Antwort, FLaufend->Name, {}, FLaufend->Gesendet};
+    FSpaetBegonnen = false;
+    SpaetAbwarten(Bis);
+  } else {
+    RuheAbwarten();
+  }
   AustauschEnde(false);
 }
+
+// At most one line per KeineAntwortMeldungMs and command, with the count of the failures it
+// stands for since the last one.
+void TIBStation::KeineAntwortMelden(const QString &Name) {
+  TKeineAntwort &K = FKeineAntwort[Name];
+  const qint64 Jetzt = TZeitBasis::Instanz().Jetzt();
+  if (K.Gemeldet && Jetzt - K.Zuletzt < KeineAntwortMeldungMs) {
+    ++K.Seither;
+    return;
+  }
+  QString Zeile = QStringLiteral("Intellibox: keine gültige Antwort auf ") + Name;
+  if (K.Seither > 0) Zeile += QStringLiteral(" (%1 Mal seit der letzten Meldung)").arg(K.Seither + 1);
+  LogBuchEintrag(Zeile, 1);
+  K.Gemeldet = true;
+  K.Zuletzt = Jetzt;
+  K.Seither = 0;
+}
+
+// Nothing is sent until the late answer is in or Bis has passed.
+void TIBStation::SpaetAbwarten(qint64 Bis) {
+  TZeitBasis &Z = TZeitBasis::Instanz();
+  if (FSpaetFrist) Z.Abbrechen(FSpaetFrist);
+  FSpaetFrist = Z.Einmal(qMax<qint64>(0, Bis - Z.Jetzt()), [this] {
+    FSpaetFrist = 0;
+    if (!FSpaet) return;
+    // A late answer that began and did not end: the rest cannot be told from noise.
+    FSpaet.reset();
+    if (FSpaetBegonnen) RuheAbwarten();
+    else SpaetEnde();
+  });
+}
+
+void TIBStation::SpaetEnde() { NaechsterAustausch(); }
 
 void TIBStation::Misslungen(const QString &Grund) {
   if (!FZyklusFehler)
@@ -191,10 +265,13 @@ void TIBStation::AlleAbbrechen() {
   TZeitBasis &Z = TZeitBasis::Instanz();
   if (FFrist) Z.Abbrechen(FFrist);
   if (FRuhe) Z.Abbrechen(FRuhe);
-  FFrist = FRuhe = 0;
+  if (FSpaetFrist) Z.Abbrechen(FSpaetFrist);
+  FFrist = FRuhe = FSpaetFrist = 0;
   FWarten.clear();
   FLaufend.reset();
+  FSpaet.reset();
   FZyklusLaeuft = false;
+  NochmalAbbrechen();
 }
 
 // ---- log-on
@@ -214,6 +291,10 @@ void TIBStation::Verbinden() {
   IBAnmeldeSchritt = 0;
   IBAnmeldeVersuche = 0;
   FehlZyklen = 0;
+  // What the box confirmed on an earlier connect may have changed meanwhile.
+  FWeichenBestaetigt.clear();
+  FLokBestaetigt.clear();
+  FKeineAntwort.clear();
   FZiel.StatusPanel(1, QStringLiteral("Connecting..."));
   IB1AnmeldenTimer.SetEnabled(true);
 }
@@ -404,7 +485,7 @@ void TIBStation::XSensOff(TDann Dann) {
 // ---- the poll
 
 void TIBStation::AbfrageZyklus() {
-  if (FZyklusLaeuft || FRuhe || !FPort.IstOffen()) return;
+  if (FZyklusLaeuft || FRuhe || FSpaet || !FPort.IstOffen()) return;
   FZyklusLaeuft = true;
   FZyklusFehler = false;
   XStatus([this] {
@@ -534,10 +615,12 @@ void TIBStation::RMModulSetzen(int Modul, quint8 Byte1, quint8 Byte2) {
 
 void TIBStation::XEvtTrn(TDann Dann) {
   auto T = std::make_shared<P50x::TEvtTrn>();
-  Austausch(P50x::XEvtTrn(), T, QStringLiteral("XEvtTrn"), [T, Dann](bool Ok) {
+  Austausch(P50x::XEvtTrn(), T, QStringLiteral("XEvtTrn"), [this, T, Dann](bool Ok) {
     if (Ok)
-      for (const auto &W : T->Weichen)
-        if (W.Position >= 0) NachrichtAnAlle(WM_MAG_CHANGE, W.Nummer, W.Position);
+      for (const auto &W : T->Weichen) {
+        FWeichenBestaetigt[W.Nummer] = W.Position;
+        NachrichtAnAlle(WM_MAG_CHANGE, W.Nummer, W.Position);
+      }
     Weiter(Dann);
   });
 }
@@ -554,6 +637,7 @@ void TIBStation::XEvtLok(TDann Dann) {
       D.Richtung = E.Richtung;
       D.Funktion[0] = E.Licht;
       for (int i = 0; i < 8; ++i) D.Funktion[size_t(i + 1)] = (E.F1bisF8 >> i) & 1;
+      FLokBestaetigt[D.Adresse] = D;
       if (FZiel.ZugdatenGeladen()) {
         std::lock_guard<std::recursive_mutex> Sperre(ProtokolIBLock);
         FZiel.LokDatenGeaendert(D);
@@ -590,7 +674,38 @@ void TIBStation::XTrnt(int Nummer, int Position, TDann Dann) {
     return Weiter(Dann);
   }
   if (Nummer == 0 || !IBPowerAn) return Weiter(Dann);
-  Ergebnis(P50x::XTrnt(Nummer, Position), QStringLiteral("XTrnt"), [this, Dann](bool Ok, quint8 Code) {
+  WeicheNochmalVerwerfen(Nummer); // this command takes the place of one waiting to go again
+  ++FWeichenFolge[Nummer];
+  WeicheSenden(Nummer, Position, 0, std::move(Dann));
+}
+
+void TIBStation::WeicheSenden(int Nummer, int Position, int Versuch, TDann Dann) {
+  const int Folge = FWeichenFolge[Nummer];
+  Ergebnis(P50x::XTrnt(Nummer, Position), QStringLiteral("XTrnt"),
+           [this, Nummer, Position, Versuch, Folge, Dann](bool Ok, quint8 Code) {
+    if (Ok && (Code == 0x09 || Code == 0x10)) {
+      // The box's turnout or I2C buffer is full: again a little later, without waiting here,
+      // unless a newer command for this turnout has been given meanwhile.
+      if (Folge != FWeichenFolge[Nummer]) return Weiter(Dann);
+      if (Versuch < MaxSpaeter) {
+        TWeicheNochmal &N = FWeichenNochmal[Nummer];
+        N.Position = Position;
+        N.Job = TZeitBasis::Instanz().Einmal(SpaeterMs, [this, Nummer, Position, Versuch] {
+          FWeichenNochmal.erase(Nummer);
+          if (IBPowerAn) WeicheSenden(Nummer, Position, Versuch + 1, {});
+        });
+      } else {
+        LogBuchEintrag(QStringLiteral("Intellibox: Weiche %1 nicht geschaltet, die Zentrale nimmt keine "
+                                      "Weichenbefehle an (%2)")
+                           .arg(Nummer)
+                           .arg(Code),
+                       1);
+        const auto B = FWeichenBestaetigt.find(Nummer);
+        if (B != FWeichenBestaetigt.end()) NachrichtAnAlle(WM_MAG_CHANGE, Nummer, B->second);
+      }
+      return Weiter(Dann);
+    }
+    if (Ok && (Code == 0 || Code == 0x40)) FWeichenBestaetigt[Nummer] = Position;
     if (Ok) {
       if (Code == 2)
         FZiel.Meldung(FehlerText(QStringLiteral("Halt Error Weichenadresse außerhalb des Bereichs (1 .. 4095)"), Code));
@@ -617,6 +732,7 @@ void TIBStation::Anstellen(const TIBZug &Zug, bool Funk) {
   Haupt.Richtung = Zug.Richtung;
   Haupt.Funktion = Zug.Funktion;
   BefehlsQueue.push_back(Haupt);
+  LokNochmalVerwerfen(Haupt.Adresse); // the new item carries the train's whole state
   if (Zug.Lokdatenformat != 1) return;
   auto Folge = [&](int Adresse, int Erste) {
     TSendenBefehl F;
@@ -626,6 +742,7 @@ void TIBStation::Anstellen(const TIBZug &Zug, bool Funk) {
     F.Richtung = Zug.Richtung;
     for (int i = 0; i < 4; ++i) F.Funktion[size_t(i + 1)] = Zug.Funktion[size_t(Erste + i)];
     BefehlsQueue.push_back(F);
+    LokNochmalVerwerfen(Adresse);
   };
   Folge(Zug.Folgeadresse1, 5);
   if (Zug.Funktionen9_16) {
@@ -649,7 +766,14 @@ void TIBStation::XLok(TSendenBefehl &Item, std::function<void(bool)> Dann) {
   Ergebnis(P50x::XLok(Item.Adresse, Item.Speed, Item.Richtung, Item.Funktion[0], F), QStringLiteral("XLok"),
            [this, &Item, Dann](bool Ok, quint8 Code) {
              if (!Ok) return Dann(true);
-             if (Angenommen(Code)) return XFunc(Item, [Dann](bool) { Dann(true); });
+             if (Angenommen(Code)) {
+               LokBestaetigt(Item);
+               return XFunc(Item, [Dann](bool) { Dann(true); });
+             }
+             if (Code == 0x08) { // the box's locomotive buffer is full: again a little later
+               LokNochmal(Item);
+               return Dann(true);
+             }
              if (Code == 11 && ++Item.Wiederholungen <= MaxWiederholungen) return Dann(false);
              Abgelehnt(Item, QStringLiteral("XLok"), Code);
              Dann(true);
@@ -676,4 +800,66 @@ void TIBStation::XFunc2(const TSendenBefehl &Item, TDann Dann) {
              if (Ok && (Code == 2 || Code == 11)) Abgelehnt(Kopie, QStringLiteral("XFunc2"), Code);
              Weiter(Dann);
            });
+}
+
+// ---- "try later"
+
+void TIBStation::WeicheNochmalVerwerfen(int Nummer) {
+  const auto N = FWeichenNochmal.find(Nummer);
+  if (N == FWeichenNochmal.end()) return;
+  TZeitBasis::Instanz().Abbrechen(N->second.Job);
+  FWeichenNochmal.erase(N);
+}
+
+void TIBStation::LokBestaetigt(const TSendenBefehl &Item) {
+  TLokDaten D;
+  D.Befehl = 1;
+  D.Adresse = Item.Adresse;
+  D.Speed = Item.Speed;
+  D.Richtung = Item.Richtung;
+  for (int i = 0; i <= 8; ++i) D.Funktion[size_t(i)] = Item.Funktion[size_t(i)];
+  FLokBestaetigt[Item.Adresse] = D;
+}
+
+void TIBStation::LokNochmal(const TSendenBefehl &Item) {
+  // A newer drive command for this address in the queue carries the train's state already.
+  for (const TSendenBefehl &Q : BefehlsQueue)
+    if (&Q != &Item && Q.Adresse == Item.Adresse && Q.Befehl == 1) return;
+  if (Item.Spaeter >= MaxSpaeter) {
+    LogBuchEintrag(QStringLiteral("Intellibox: Lok %1 nicht gefahren, die Zentrale nimmt keine Lokbefehle an (8)")
+                       .arg(Item.Adresse),
+                   1);
+    const auto B = FLokBestaetigt.find(Item.Adresse);
+    if (B != FLokBestaetigt.end() && FZiel.ZugdatenGeladen()) {
+      std::lock_guard<std::recursive_mutex> Sperre(ProtokolIBLock);
+      FZiel.LokDatenGeaendert(B->second);
+    }
+    return;
+  }
+  LokNochmalVerwerfen(Item.Adresse);
+  const int Adresse = Item.Adresse;
+  TLokNochmal &N = FLokNochmal[Adresse];
+  N.Item = Item;
+  ++N.Item.Spaeter;
+  N.Job = TZeitBasis::Instanz().Einmal(SpaeterMs, [this, Adresse] {
+    const auto I = FLokNochmal.find(Adresse);
+    if (I == FLokNochmal.end()) return;
+    auto Item = std::make_shared<TSendenBefehl>(I->second.Item);
+    FLokNochmal.erase(I);
+    XLok(*Item, [Item](bool) {});
+  });
+}
+
+void TIBStation::LokNochmalVerwerfen(int Adresse) {
+  const auto N = FLokNochmal.find(Adresse);
+  if (N == FLokNochmal.end()) return;
+  TZeitBasis::Instanz().Abbrechen(N->second.Job);
+  FLokNochmal.erase(N);
+}
+
+void TIBStation::NochmalAbbrechen() {
+  for (const auto &N : FWeichenNochmal) TZeitBasis::Instanz().Abbrechen(N.second.Job);
+  for (const auto &N : FLokNochmal) TZeitBasis::Instanz().Abbrechen(N.second.Job);
+  FWeichenNochmal.clear();
+  FLokNochmal.clear();
 }

@@ -10,9 +10,20 @@
 // byte). One command is on the line at a time: commands asked for meanwhile (a turnout, power)
 // wait in order behind it. An answer fails when it is missing, late, short, or does not fit the
 // shape of its command (a decoder says broken, or bytes follow its end, or bytes come with no
-// command on the line); then a log-book line, the input is thrown away until the line has been
-// quiet for 150 ms, the poll cycle ends there and nothing of that answer is used. MaxFehlZyklen
-// failed cycles in a row while connected count as a lost link.
+// command on the line); then a log-book line, the poll cycle ends there and nothing of that
+// answer is used. The box answers every command it knows, in order, so an answer that has not
+// begun in time may still come: until SpaeteAntwortMs after its command nothing else is sent, and
+// bytes that come meanwhile are read as that late answer (and thrown away), never as the answer
+// to a later command. After a short or broken answer the input is thrown away until the line has
+// been quiet for 150 ms. MaxFehlZyklen failed cycles in a row while connected count as a lost
+// link; a link lost before the log-on's last step ends the log-on as a failed one.
+//
+// The box's "try later" answers (XTrnt 0x09 and 0x10: its turnout or I2C buffer is full; XLok
+// 0x08: its locomotive buffer is full) send the command again, MaxSpaeter times at most,
+// SpaeterMs apart, on a one-shot job; a newer command for the same turnout or locomotive takes the
+// place of the waiting one. Still refused: a log-book line, and the plan or the panel is given the
+// box's last confirmed state of that turnout or locomotive (none when the box has confirmed none
+// since the connect).
 //
 // The kernel broadcasts its reports on the bus itself (core/Bus.h) and tells its window through
 // TIBStationsZiel what to show, the contacts and the tracking table; the start window's log goes
@@ -30,6 +41,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -47,6 +59,7 @@ struct TSendenBefehl {
   qint32 Richtung = 0; // 1 forward
   std::array<bool, 17> Funktion{}; // [0] light, [1]..[16] F1..F16
   int Wiederholungen = 0; // times sent again after the box's queue was full
+  int Spaeter = 0;        // times sent again after the box said "try later"
 };
 
 // What the kernel needs of a train to queue its state.
@@ -92,8 +105,14 @@ public:
   static constexpr int ErstesByteVerbundenMs = 300;
   static constexpr int NaechstesByteMs = 150;
   static constexpr int RuheMs = 150; // the line is quiet after this long without a byte
+  // An answer that has not begun this long after its command is taken as never coming.
+  static constexpr int SpaeteAntwortMs = 1000;
   static constexpr int MaxFehlZyklen = 10;
   static constexpr int MaxWiederholungen = 3;
+  static constexpr int MaxSpaeter = 3;
+  static constexpr int SpaeterMs = 100;
+  // "keine gültige Antwort" lines of one command: at most one per this long.
+  static constexpr int KeineAntwortMeldungMs = 10000;
   static constexpr int TrennenWarteMs = 1000;
 
   TIBStation(TIBPort &Port, TIBStationsZiel &Ziel);
@@ -150,8 +169,13 @@ public:
   void XFunc2(const TSendenBefehl &Item, TDann Dann = {});
   void RMModulSetzen(int Modul, quint8 Byte1, quint8 Byte2);
 
-  // A command is on the line, waiting, or the line is being let fall quiet.
-  bool Beschaeftigt() const { return FLaufend.has_value() || !FWarten.empty() || FRuhe != 0; }
+  // A command is on the line, waiting, or the line is being let fall quiet or waited on for a late
+  // answer.
+  bool Beschaeftigt() const {
+    return FLaufend.has_value() || !FWarten.empty() || FRuhe != 0 || FSpaet.has_value();
+  }
+  // Commands waiting to be sent again after a "try later" answer.
+  int WartendeWiederholungen() const { return int(FWeichenNochmal.size() + FLokNochmal.size()); }
   // A command is on the line and its answer is awaited.
   bool WartetAufAntwort() const { return FLaufend.has_value(); }
 
@@ -164,6 +188,15 @@ private:
     std::shared_ptr<P50x::TDecoder> Antwort;
     QString Name;
     std::function<void(bool)> Fertig;
+    qint64 Gesendet = 0; // when it was written
+  };
+  struct TWeicheNochmal {
+    int Position = 0;
+    TZeitBasis::JobId Job = 0;
+  };
+  struct TLokNochmal {
+    TSendenBefehl Item;
+    TZeitBasis::JobId Job = 0;
   };
   // Puts one command in line; Fertig(true) when its answer came whole and fits, Fertig(false)
   // (the cycle marked failed) otherwise.
@@ -178,7 +211,17 @@ private:
   void RuheAbwarten();
   void RuheNeuStarten();
   void AlleAbbrechen();
+  void SpaetAbwarten(qint64 Bis);
+  void SpaetEnde();
+  void KeineAntwortMelden(const QString &Name);
+  void AnmeldungVerloren();
   void ZyklusEnde();
+  void WeicheSenden(int Nummer, int Position, int Versuch, TDann Dann);
+  void WeicheNochmalVerwerfen(int Nummer);
+  void LokNochmal(const TSendenBefehl &Item);
+  void LokNochmalVerwerfen(int Adresse);
+  void LokBestaetigt(const TSendenBefehl &Item);
+  void NochmalAbbrechen();
   void Anstellen(const TIBZug &Zug, bool Funk);
   void PollBeenden();
   void TrennenAbschliessen(bool Verloren);
@@ -189,6 +232,20 @@ private:
   TIBStationsZiel &FZiel;
   std::deque<TAustausch> FWarten;
   std::optional<TAustausch> FLaufend;
+  std::optional<TAustausch> FSpaet; // its answer did not begin in time; it may still come
+  TZeitBasis::JobId FSpaetFrist = 0;
+  bool FSpaetBegonnen = false; // bytes of the late answer have come
+  struct TKeineAntwort {
+    qint64 Zuletzt = 0;
+    int Seither = 0; // lines left out since the last one
+    bool Gemeldet = false;
+  };
+  std::map<QString, TKeineAntwort> FKeineAntwort;
+  std::map<int, TWeicheNochmal> FWeichenNochmal; // by turnout number
+  std::map<int, int> FWeichenFolge;              // commands given per turnout (the newest counts)
+  std::map<int, TLokNochmal> FLokNochmal;        // by address
+  std::map<int, int> FWeichenBestaetigt;         // the box's last confirmed position
+  std::map<int, TLokDaten> FLokBestaetigt;       // the box's last confirmed state, by address
   QByteArray FEmpfangen; // the bytes of the answer on the line so far
   TZeitBasis::JobId FFrist = 0;
   TZeitBasis::JobId FRuhe = 0;

@@ -156,7 +156,7 @@ TStand TEvtTrn::Nimm(quint8 B) {
   FTeil = 0;
   const int Nummer = (B & 0x07) * 256 + FLow;
   if ((B & 0x38) || Nummer == 0) return TStand::Kaputt;
-  const int Position = (B & 0x80) ? 1 : (B & 0x40) ? 0 : -1;
+  const int Position = (B & 0x80) ? 1 : 0;
   Weichen.append({Nummer, Position});
   return Weichen.size() >= FAnzahl ? TStand::Fertig : TStand::Weiter;
 }

@@ -125,12 +125,13 @@ private:
   int FAnzahl = 0;
 };
 
-// XEvtSen: entries of a module byte (1 = the first) and two state bytes, ended by module 0. A
-// module above 31 (the box has no more), a module twice, or more than 31 entries are a broken
-// answer.
+// XEvtSen: entries of a module byte (1 = the first) and two state bytes, ended by module 0.
+// Modules 1..31 are s88 modules, 32 and up carry LocoNet sensors; the box reports up to 128
+// modules, each at most once. A module above 128, a module twice, or more than 128 entries are a
+// broken answer. Which modules the layout has is the caller's business.
 class TEvtSen : public TDecoder {
 public:
-  static constexpr int MaxModule = 31;
+  static constexpr int MaxModule = 128;
   struct TModul {
     int Modul;
     quint8 Byte1, Byte2;
@@ -147,12 +148,14 @@ private:
 
 // XEvtTrn: a count, then that many pairs of low and high byte. A count above 128, turnout 0, or a
 // high byte with any of its bits 3 to 5 set (no turnout address has them) is a broken answer.
+// Bit 7 of the high byte is the colour (1 green, 0 red); bit 6 only tells whether the output is
+// on, so an entry with neither bit is red with its output off.
 class TEvtTrn : public TDecoder {
 public:
   static constexpr int MaxEintraege = 128;
   struct TWeiche {
     int Nummer;   // (high & 7) * 256 + low
-    int Position; // 1 (high bit 7), 0 (bit 6 only), -1 (neither: no report)
+    int Position; // 1 green (high bit 7), 0 red
   };
   QList<TWeiche> Weichen;
 

@@ -12,6 +12,7 @@
 #include "zentralen/ib/IbStation.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -291,6 +292,12 @@ TEST_F(IbStation, RueckmeldungenWeichenUndStatus) {
   Box.WeicheEreignis(261, 0);
   Vor(50);
   EXPECT_EQ(Bus.Texte, (QStringList{QStringLiteral("WM_MAG_CHANGE 261 1"), QStringLiteral("WM_MAG_CHANGE 261 0")}));
+  // the colour is bit 7; bit 6 is only the output: "02 04 c0 04 00" leaves turnout 4 red
+  Bus.Texte.clear();
+  Box.WeicheEreignisBytes(0x04, 0xC0);
+  Box.WeicheEreignisBytes(0x04, 0x00);
+  Vor(50);
+  EXPECT_EQ(Bus.Texte, (QStringList{QStringLiteral("WM_MAG_CHANGE 4 1"), QStringLiteral("WM_MAG_CHANGE 4 0")}));
   // hot in one cycle, clear in the next: red, then back, "wieder OK" once
   Box.HeissSetzen(true);
   Vor(50);
@@ -308,6 +315,25 @@ TEST_F(IbStation, RueckmeldungenWeichenUndStatus) {
   EXPECT_EQ(Ziel.Panels.value(3), QStringLiteral("Power - OFF"));
   Vor(50);
   EXPECT_TRUE(Mit(0xC8).isEmpty());
+}
+
+TEST_F(IbStation, LocoNetModulNebenS88ModulBehaeltDieKontakte) {
+  Anmelden();
+  // "01 20 00 21 80 00 00": module 1 with contact 3, module 33 (LocoNet sensors) with its first
+  Box.SensorSetzen(1, 0x20, 0x00);
+  Box.SensorSetzen(33, 0x80, 0x00);
+  const int LogVorher = int(LogBuch.Zeilen().size());
+  Vor(50);
+  EXPECT_EQ(Ziel.Kontakt.value(3), 1);
+  EXPECT_EQ(Ziel.KontaktFolge.size(), 16) << "module 33 lies beyond the 96 contacts";
+  EXPECT_EQ(Station.FehlZyklen, 0);
+  EXPECT_EQ(LogBuch.Zeilen().size(), LogVorher) << LogBuch.Zeilen().join(QLatin1Char('|')).toStdString();
+  // with 528 contacts module 33 is the layout's too
+  Ziel.Kontakte = 528;
+  Box.SensorSetzen(33, 0x80, 0x01);
+  Vor(50);
+  EXPECT_EQ(Ziel.Kontakt.value(513), 1);
+  EXPECT_EQ(Ziel.Kontakt.value(528), 1);
 }
 
 TEST_F(IbStation, LokMeldungenUndFunktionen9bis16) {
@@ -456,6 +482,117 @@ TEST_F(IbStation, ErgebnisCodesDerWarteschlange) {
   }
 }
 
+// The box's "try later" answers: the command goes again, 100 ms apart, 3 times at most, while the
+// poll goes on; still refused, one log-book line and the box's last confirmed state is reported.
+TEST_F(IbStation, VersuchSpaeterWiederholtOhneZuWarten) {
+  struct TFall {
+    const char *Name;
+    bool Weiche;        // XTrnt, else XLok
+    QList<quint8> Codes; // the box's answers before it takes the command
+    int Gesendet;       // commands on the wire
+    bool Abgelehnt;     // refused for good
+  };
+  const TFall Faelle[] = {
+      {"XTrnt 0x09 einmal", true, {0x09}, 2, false},
+      {"XTrnt 0x10 zweimal", true, {0x10, 0x10}, 3, false},
+      {"XTrnt 0x09 immer", true, {0x09, 0x09, 0x09, 0x09, 0x09}, 4, true},
+      {"XLok 0x08 einmal", false, {0x08}, 2, false},
+      {"XLok 0x08 immer", false, {0x08, 0x08, 0x08, 0x08, 0x08}, 4, true},
+  };
+  Anmelden();
+  // what the box confirmed before: turnout 5 red, locomotive 3 at speed 20
+  Station.XTrnt(5, 0);
+  TIBZug Z;
+  Z.ZugIndex = 1;
+  Z.Adresse = 3;
+  Z.Speed = 20;
+  Z.Richtung = 1;
+  Station.LokSpeed(Z);
+  Vor(200);
+  ASSERT_EQ(Box.Weiche(5), 0);
+  ASSERT_EQ(Box.Lok(3).Speed, 20);
+  for (const auto &F : Faelle) {
+    SCOPED_TRACE(F.Name);
+    const quint8 Op = F.Weiche ? 0x90 : 0x80;
+    Box.BefehleLeeren();
+    Bus.Texte.clear();
+    Ziel.Lokdaten.clear();
+    const int LogVorher = int(LogBuch.Zeilen().size());
+    if (F.Weiche) {
+      Box.WeichenAntwortenSetzen(F.Codes);
+      Station.XTrnt(5, 1);
+    } else {
+      Box.LokAntwortenSetzen(F.Codes);
+      Z.Speed = 60;
+      Station.LokSpeed(Z);
+    }
+    Vor(1000);
+    QList<qint64> Zeiten;
+    for (const auto &B : Box.Befehle())
+      if (quint8(B.Bytes[1]) == Op) Zeiten << B.Ms;
+    ASSERT_EQ(Zeiten.size(), F.Gesendet);
+    for (int i = 1; i < Zeiten.size(); ++i) {
+      EXPECT_GE(Zeiten[i] - Zeiten[i - 1], TIBStation::SpaeterMs) << i;
+      EXPECT_LE(Zeiten[i] - Zeiten[i - 1], TIBStation::SpaeterMs + 60) << i;
+    }
+    // the poll went on meanwhile
+    int Status = 0;
+    for (const auto &B : Box.Befehle())
+      if (quint8(B.Bytes[1]) == 0xA2 && B.Ms > Zeiten.first() && B.Ms < Zeiten.last()) ++Status;
+    if (F.Gesendet > 1) {
+      EXPECT_GE(Status, 1);
+    }
+    QStringList Rot;
+    for (int i = LogVorher; i < LogBuch.Zeilen().size(); ++i)
+      if (LogBuch.Stile()[i] == 1) Rot << LogBuch.Zeilen()[i];
+    EXPECT_EQ(Rot.size(), F.Abgelehnt ? 1 : 0) << Rot.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Ziel.Meldungen.isEmpty());
+    if (F.Weiche) {
+      EXPECT_EQ(Box.Weiche(5), F.Abgelehnt ? 0 : 1);
+      EXPECT_EQ(Bus.Texte, F.Abgelehnt ? QStringList{QStringLiteral("WM_MAG_CHANGE 5 0")} : QStringList{})
+          << "the plan is given the box's last confirmed state";
+      if (!F.Abgelehnt) {
+        Station.XTrnt(5, 0);
+        Vor(100);
+      }
+    } else {
+      EXPECT_EQ(Box.Lok(3).Speed, F.Abgelehnt ? 20 : 60);
+      if (F.Abgelehnt) {
+        ASSERT_EQ(Ziel.Lokdaten.size(), 1) << "the panel is given the box's last confirmed state";
+        EXPECT_EQ(Ziel.Lokdaten[0].Adresse, 3);
+        EXPECT_EQ(Ziel.Lokdaten[0].Speed, 20);
+      } else {
+        EXPECT_TRUE(Ziel.Lokdaten.isEmpty());
+        Z.Speed = 20;
+        Station.LokSpeed(Z);
+        Vor(200);
+      }
+    }
+  }
+  // a newer command for the same turnout or locomotive takes the place of the waiting one
+  Box.BefehleLeeren();
+  Box.WeichenAntwortenSetzen({0x09});
+  Box.LokAntwortenSetzen({0x08});
+  Station.XTrnt(5, 1);
+  Z.Speed = 60;
+  Station.LokSpeed(Z);
+  for (int i = 0; i < 60 && Mit(0x80).isEmpty(); ++i) Vor(1);
+  ASSERT_EQ(Mit(0x80).size(), 1);
+  Station.XTrnt(5, 0);
+  Z.Speed = 30;
+  Station.LokSpeed(Z);
+  Vor(1000);
+  const auto Weichen = Mit(0x90);
+  ASSERT_EQ(Weichen.size(), 2);
+  EXPECT_EQ(quint8(Weichen[1][3]) & 0x80, 0) << "the newer command, red";
+  EXPECT_EQ(Box.Weiche(5), 0);
+  const auto Loks = Mit(0x80);
+  ASSERT_EQ(Loks.size(), 2);
+  EXPECT_EQ(quint8(Loks[1][4]), 30);
+  EXPECT_EQ(Box.Lok(3).Speed, 30);
+  EXPECT_EQ(Station.WartendeWiederholungen(), 0);
+}
+
 TEST_F(IbStation, FehlendeKurzeUndKaputteAntwortenBeendenNurIhrenZyklus) {
   using S = TFakeIntelliboxModell::TStoerung;
   struct TFall {
@@ -490,7 +627,7 @@ TEST_F(IbStation, FehlendeKurzeUndKaputteAntwortenBeendenNurIhrenZyklus) {
     Box.SensorSetzen(1, 0xFF, 0x00);
     Box.LokEreignis(3, 1, 1, false, 0);
     Box.WeicheEreignis(5, 1);
-    Vor(TIBStation::ErstesByteVerbundenMs + TIBStation::RuheMs + 50);
+    Vor(TIBStation::SpaeteAntwortMs + TIBStation::RuheMs + 50);
     EXPECT_EQ(Station.FehlZyklen, 0);
     EXPECT_EQ(Ziel.KontaktFolge.size() - NachStoerung, 16);
     for (int k = 1; k <= 16; ++k) EXPECT_EQ(Ziel.Kontakt.value(k), k <= 8 ? 1 : 0);
@@ -525,22 +662,32 @@ TEST_F(IbStation, RauschenZwischenDenZyklenIstKeinEreignis) {
 struct TSpaetFall {
   const char *Name;
   int VerzoegerungMs; // -1: silent
+  bool Warteschlange; // each answer that long after the one before (they pile up)
 };
 
 TEST_F(IbStation, StummeUndSpaeteBoxNachZehnFehlzyklenVerloren) {
-  // A box that answers every command 400 ms late is given up just as a silent one; every cycle
-  // counts, none in between resets the count.
-  const TSpaetFall Faelle[] = {{"stumm", -1}, {"400 ms spaet", 400}};
+  // A box that answers every command late is given up just as a silent one; every cycle counts,
+  // none in between resets the count, and no late answer is ever read as a later command's.
+  const TSpaetFall Faelle[] = {{"stumm", -1, false},
+                               {"400 ms spaet", 400, false},
+                               {"460 ms spaet", 460, false},
+                               {"900 ms spaet", 900, false},
+                               {"gestaut, je 400 ms nach der vorigen", 400, true},
+                               {"gestaut, je 460 ms nach der vorigen", 460, true}};
   for (const auto &F : Faelle) {
     SCOPED_TRACE(F.Name);
     Port.VerzoegerungMs = 0;
+    Port.Warteschlange = false;
     Anmelden();
     Ziel.Panels.clear();
     Ziel.Verbunden.clear();
     Bus.Texte.clear();
     Box.BefehleLeeren();
+    Bus.PowerMeldungen.clear();
+    Ziel.PowerAnzeige.clear();
     if (F.VerzoegerungMs < 0) Box.StoerungSetzen(0, TFakeIntelliboxModell::TStoerung::Stille, 1000);
     else Port.VerzoegerungMs = F.VerzoegerungMs;
+    Port.Warteschlange = F.Warteschlange;
     int Hoechster = 0;
     bool Rueckgesetzt = false;
     for (int Ms = 0; Ms < 20000 && Station.IBVerbunden; Ms += 10) {
@@ -550,6 +697,8 @@ TEST_F(IbStation, StummeUndSpaeteBoxNachZehnFehlzyklenVerloren) {
     }
     EXPECT_FALSE(Station.IBVerbunden);
     EXPECT_FALSE(Rueckgesetzt) << "a late answer is no answer";
+    EXPECT_FALSE(Bus.PowerMeldungen.contains(false)) << "no other answer was read as a status";
+    EXPECT_FALSE(Ziel.PowerAnzeige.contains(false));
     EXPECT_EQ(Station.FehlZyklen, TIBStation::MaxFehlZyklen);
     EXPECT_EQ(Mit(0xA2).size(), TIBStation::MaxFehlZyklen) << "one status question per failed cycle";
     EXPECT_EQ(Bus.Texte, QStringList{QStringLiteral("WM_GETRENNT")});
@@ -560,8 +709,43 @@ TEST_F(IbStation, StummeUndSpaeteBoxNachZehnFehlzyklenVerloren) {
     EXPECT_FALSE(Station.IBPowerAn);
     EXPECT_EQ(Ziel.Verbunden, QList<bool>{false});
     Box.StoerungenLoeschen();
+    Port.VerzoegerungMs = 0;
     Vor(2000);
   }
+}
+
+TEST_F(IbStation, OftOhneAntwortHoechstensEineZeileJeZehnSekunden) {
+  Anmelden();
+  const int LogVorher = int(LogBuch.Zeilen().size());
+  // 21 s in which a status question goes unanswered every 2 s, with good cycles between
+  for (int Ms = 0; Ms < 21000; Ms += 10) {
+    if (Ms % 2000 == 0) Box.StoerungSetzen(0xA2, TFakeIntelliboxModell::TStoerung::Stille, 1);
+    Vor(10);
+  }
+  int Stumm = 0;
+  for (const auto &B : Box.Befehle())
+    if (quint8(B.Bytes[1]) == 0xA2 && B.Antwort.isEmpty()) ++Stumm;
+  ASSERT_GE(Stumm, 10);
+  EXPECT_TRUE(Station.IBVerbunden);
+  QStringList Zeilen;
+  for (int i = LogVorher; i < LogBuch.Zeilen().size(); ++i)
+    if (LogBuch.Zeilen()[i].startsWith(QStringLiteral("Intellibox: keine gültige Antwort auf XStatus")))
+      Zeilen << LogBuch.Zeilen()[i];
+  ASSERT_EQ(Zeilen.size(), 3) << Zeilen.join(QLatin1Char('|')).toStdString(); // at 0 s, 10 s, 20 s
+  EXPECT_EQ(Zeilen[0], QStringLiteral("Intellibox: keine gültige Antwort auf XStatus"));
+  // each later line counts the failures it stands for; together they are every failure up to it
+  int Summe = 1;
+  for (int i = 1; i < 3; ++i) {
+    const QRegularExpressionMatch M =
+        QRegularExpression(QStringLiteral("^Intellibox: keine gültige Antwort auf XStatus \\((\\d+) Mal seit der letzten Meldung\\)$"))
+            .match(Zeilen[i]);
+    ASSERT_TRUE(M.hasMatch()) << Zeilen[i].toStdString();
+    EXPECT_GE(M.captured(1).toInt(), 4);
+    EXPECT_LE(M.captured(1).toInt(), 6);
+    Summe += M.captured(1).toInt();
+  }
+  EXPECT_LE(Summe, Stumm);
+  EXPECT_GE(Summe, Stumm - 1);
 }
 
 TEST_F(IbStation, ZehnFehlzyklenSindEineVerloreneVerbindung) {

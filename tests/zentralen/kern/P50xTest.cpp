@@ -71,9 +71,9 @@ template <class T> const T &Als(const P50x::TDecoder &D) { return static_cast<co
 TEST(P50xAntworten, JederDecoderSagtWannDieAntwortGanzOderKaputtIst) {
   using P50x::TStand;
   const QByteArray SechsGruppen = H("020120" "020115" "0112" "0113" "0114" "050102030405" "00");
-  const QByteArray ZuVieleModule = [] {
+  const QByteArray AlleModule = [] {
     QByteArray B;
-    for (int m = 1; m <= 32; ++m) B += char(m), B += char(0), B += char(0);
+    for (int m = 1; m <= 128; ++m) B += char(m), B += char(0), B += char(0);
     return B + char(0);
   }();
   const QByteArray ZuVieleLoks = [] {
@@ -134,9 +134,21 @@ TEST(P50xAntworten, JederDecoderSagtWannDieAntwortGanzOderKaputtIst) {
        }},
       {"XEvtSen leer", Neu<P50x::TEvtSen>(), H("00"), TStand::Fertig, 1, nullptr},
       {"XEvtSen ohne Ende", Neu<P50x::TEvtSen>(), H("068001"), TStand::Weiter, 3, nullptr},
-      {"XEvtSen 32 Module", Neu<P50x::TEvtSen>(), ZuVieleModule, TStand::Kaputt, 31 * 3 + 1, nullptr},
-      // shapes no box sends: a module it does not have, a module twice
-      {"XEvtSen Modul 40", Neu<P50x::TEvtSen>(), H("28ffff00"), TStand::Kaputt, 1, nullptr},
+      // s88 module 1 with contact 3 and LocoNet sensors as module 33: both kept
+      {"XEvtSen s88 und LocoNet", Neu<P50x::TEvtSen>(), H("012000" "218000" "00"), TStand::Fertig, 7,
+       [](const auto &D) {
+         const auto &S = Als<P50x::TEvtSen>(D);
+         ASSERT_EQ(S.Module.size(), 2);
+         EXPECT_EQ(S.Module[0].Modul, 1);
+         EXPECT_EQ(S.Module[0].Byte1, 0x20);
+         EXPECT_EQ(S.Module[1].Modul, 33);
+         EXPECT_EQ(S.Module[1].Byte1, 0x80);
+       }},
+      {"XEvtSen alle 128 Module", Neu<P50x::TEvtSen>(), AlleModule, TStand::Fertig, 128 * 3 + 1,
+       [](const auto &D) { EXPECT_EQ(Als<P50x::TEvtSen>(D).Module.size(), 128); }},
+      // shapes no box sends: a module above 128, a module twice
+      {"XEvtSen Modul 129", Neu<P50x::TEvtSen>(), H("81ffff00"), TStand::Kaputt, 1, nullptr},
+      {"XEvtSen Modul 255", Neu<P50x::TEvtSen>(), H("ffffff00"), TStand::Kaputt, 1, nullptr},
       {"XEvtSen Modul doppelt", Neu<P50x::TEvtSen>(), H("018000" "010100" "00"), TStand::Kaputt, 4, nullptr},
       {"XEvtTrn drei Eintraege", Neu<P50x::TEvtTrn>(), H("03" "05c1" "0541" "0501" "99"), TStand::Fertig, 7,
        [](const auto &D) {
@@ -146,7 +158,16 @@ TEST(P50xAntworten, JederDecoderSagtWannDieAntwortGanzOderKaputtIst) {
          EXPECT_EQ(T.Weichen[0].Position, 1);
          EXPECT_EQ(T.Weichen[1].Nummer, 261);
          EXPECT_EQ(T.Weichen[1].Position, 0);
-         EXPECT_EQ(T.Weichen[2].Position, -1);
+         EXPECT_EQ(T.Weichen[2].Position, 0) << "neither bit 7 nor bit 6: red, output off";
+       }},
+      {"XEvtTrn gruen, dann rot ohne Ausgang", Neu<P50x::TEvtTrn>(), H("02" "04c0" "0400"), TStand::Fertig, 5,
+       [](const auto &D) {
+         const auto &T = Als<P50x::TEvtTrn>(D);
+         ASSERT_EQ(T.Weichen.size(), 2);
+         EXPECT_EQ(T.Weichen[0].Nummer, 4);
+         EXPECT_EQ(T.Weichen[0].Position, 1);
+         EXPECT_EQ(T.Weichen[1].Nummer, 4);
+         EXPECT_EQ(T.Weichen[1].Position, 0);
        }},
       {"XEvtTrn keiner", Neu<P50x::TEvtTrn>(), H("00"), TStand::Fertig, 1, nullptr},
       {"XEvtTrn kurz", Neu<P50x::TEvtTrn>(), H("0205c105"), TStand::Weiter, 4, nullptr},
