@@ -3,6 +3,12 @@
 
 #include "FakeIntellibox.h"
 
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -57,6 +63,47 @@ TEST(FakeIntellibox, AntwortetWieP50x) {
   }
   EXPECT_EQ(Box.Lok(3).Speed, 0) << "a command taken with power off leaves the locomotive stopped";
   EXPECT_EQ(Box.Weiche(5), -1) << "nothing switched with power off";
+}
+
+// A program that starts the box on a pseudo-terminal and exits without tearing down (as a
+// benchmark's _Exit does) leaves no socat behind.
+bool ProzessLebt(qint64 Pid) {
+  QFile Stat(QStringLiteral("/proc/%1/stat").arg(Pid));
+  if (!Stat.open(QIODevice::ReadOnly)) return false;
+  const QByteArray Zeile = Stat.readAll();
+  const int Klammer = Zeile.lastIndexOf(')');
+  return Klammer > 0 && Zeile.mid(Klammer + 2, 1) != "Z"; // a zombie has ended
+}
+
+TEST(FakeIntellibox, SocatEndetMitDemProgrammAuchOhneAufraeumen) {
+  const QTemporaryDir Ordner;
+  ASSERT_TRUE(Ordner.isValid());
+  // The death test's child runs this test again from its start: it keeps the parent's file.
+  if (qEnvironmentVariableIsEmpty("KALVATRON_SOCAT_PID_DATEI"))
+    qputenv("KALVATRON_SOCAT_PID_DATEI", Ordner.filePath(QStringLiteral("socat.pid")).toLocal8Bit());
+  const QString Datei = QString::fromLocal8Bit(qgetenv("KALVATRON_SOCAT_PID_DATEI"));
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        auto *Fake = new TFakeIntellibox; // never deleted: the program ends without tearing down
+        QString Fehler;
+        if (!Fake->Starten(&Fehler)) std::_Exit(2);
+        QFile F(QString::fromLocal8Bit(qgetenv("KALVATRON_SOCAT_PID_DATEI")));
+        if (!F.open(QIODevice::WriteOnly) || F.write(QByteArray::number(Fake->SocatPid())) <= 0) std::_Exit(3);
+        F.close();
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  qunsetenv("KALVATRON_SOCAT_PID_DATEI");
+  QFile F(Datei);
+  ASSERT_TRUE(F.open(QIODevice::ReadOnly)) << "the child wrote no socat pid";
+  const qint64 Pid = F.readAll().toLongLong();
+  ASSERT_GT(Pid, 0);
+  const QDeadlineTimer Frist(5000);
+  while (ProzessLebt(Pid) && !Frist.hasExpired()) QThread::msleep(10);
+  const bool Lebt = ProzessLebt(Pid);
+  if (Lebt) ::kill(pid_t(Pid), SIGKILL); // no leftover from a failed run either
+  EXPECT_FALSE(Lebt) << "socat " << Pid << " outlived the program that started it";
 }
 
 } // namespace

@@ -10,12 +10,14 @@
 #include "fahrzeuge/Zug.h"
 #include "gleisbild/GleisKontaktListe.h"
 #include "plattform/Zeitbasis.h"
+#include "rahmen/InfoForm.h"
 #include "zentralen/ProtokolIB1Form.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -171,4 +173,28 @@ TEST(IntelliboxFenster, StummeBoxBeimAnmeldenZeigtKeineVerbindung) {
   EXPECT_EQ((*ProtokolIB1Form).VerbindenButton->text(), QStringLiteral("&Mit Zentrale verbinden"));
   EXPECT_EQ(A.Fake.Box.BefehleMit(0xA0).size(), 2) << "the version is asked twice";
   EXPECT_EQ(A.P.Dialoge.OffeneErwartungen(), 0);
+}
+
+// A box unplugged between the version step and the log-on's last step: the log-on ends as a
+// failed one. The start window says so, its station button connects again, the log-on timer is
+// off and the start window's last step (hiding it) never comes.
+TEST(IntelliboxFenster, VerlustWaehrendDerAnmeldungBeendetSieAlsMisslungen) {
+  TAufbau A;
+  TBusRekorder Bus;
+  ProjektAktiv = true; // as after the opening with the station
+  InfoForm->show();
+  NachrichtAnAlle(WM_VERBINDEN, 0, 0);
+  ASSERT_TRUE(Bis([&] { return !Bus.Von(WM_VERBUNDEN).isEmpty(); }));
+  ASSERT_EQ(InfoForm->StationsZustand(), TStationsZustand::Anmelden);
+  A.Fake.Ausstecken();
+  ASSERT_TRUE(Bis([&] { return !Bus.Von(WM_GETRENNT).isEmpty(); }, 5000));
+  EXPECT_TRUE(Bus.Von(WM_VERBINDENFERTIG).isEmpty()) << "lost before the log-on's step 4";
+  EXPECT_FALSE(ProtokolIB1Form->Station.IB1AnmeldenTimer.Enabled());
+  EXPECT_FALSE(ProtokolIB1Form->Station.IBVerbunden);
+  EXPECT_EQ(InfoForm->StationsZustand(), TStationsZustand::Getrennt);
+  EXPECT_TRUE(InfoForm->LogZeilen().last().endsWith(QStringLiteral("bei der Anmeldung verloren")))
+      << InfoForm->LogZeilen().join('\n').toStdString();
+  EXPECT_TRUE(InfoForm->ProjektVerbindenIB1SpeedBtn->isEnabled());
+  EXPECT_TRUE(InfoForm->isVisible());
+  ProjektAktiv = false;
 }
