@@ -214,7 +214,6 @@ private:
   void SpaetAbwarten(qint64 Bis);
   void SpaetEnde();
   void KeineAntwortMelden(const QString &Name);
-  void AnmeldungVerloren();
   void ZyklusEnde();
   void WeicheSenden(int Nummer, int Position, int Versuch, TDann Dann);
   void WeicheNochmalVerwerfen(int Nummer);
