@@ -292,4 +292,72 @@ TEST(ProjektOeffnenEcos, NachVerlorenerZentraleStimmenZugUndZentraleWiederUebere
   delete Steht;
 }
 
+// The log-on after a lost station asks each linked locomotive's direction and speed. A step made
+// right after that question, while its answer is on its way, stays: the answer shows the station
+// from before the step and does not take it back, and a second loss names the train that the
+// station drives. Without a step the answer sets the train as the station has it.
+TEST(ProjektOeffnenEcos, SchrittWaehrendDieAntwortUnterwegsIstBleibt) {
+  const struct {
+    const char *Was;
+    bool Schritt;     // a step to 60 as the station receives the question
+    int Speed;        // then the train's speed in the program, the station's the same
+    QStringList Unterwegs; // the trains named at the second loss
+  } Faelle[] = {
+      {"step after the question", true, 60, {"ECOS 2 : Verbindung verloren, unterwegs waren : Personenzug (Speed 60)"}},
+      {"no step: the answer sets the train", false, 0, {}},
+  };
+  for (const auto &F : Faelle) {
+    SCOPED_TRACE(F.Was);
+    TFakeEcos Fake;
+    ASSERT_TRUE(Fake.Starten());
+    Fake.Loks = {{"1000", 3, "BR 01", "DCC28"}};
+    Fake.Module = {{100, 16}};
+    TTestProgramm p({"Kalvatron"}, false);
+    EcosProjekt(p, Fake);
+    InfoForm->ProjektVerbindenIB1SpeedBtn->click();
+    ASSERT_TRUE(Bis(Fake, [] { return ProtokolEC2Form->Station.RegistrierSchritt == 11; }));
+
+    // The train runs at 60 as the station is lost; the station comes back with it standing.
+    auto *Zug = new TZug;
+    Zug->EcosID = "1000";
+    Zug->Adresse = 3;
+    Zug->ZugName = "Personenzug";
+    Zug->Richtung = 1;
+    Zug->Speed = 60;
+    ZugListe.append(Zug);
+    Fake.Trennen();
+    ASSERT_TRUE(Bis(Fake, [] { return !ProtokolEC2Form->Station.EC2Verbunden; }, 5000));
+    Zug->Speed = 0;
+    Fake.Loks[0].Speed = 0;
+
+    // The user drives the train again just as the station takes the question.
+    bool Gefragt = false;
+    QObject::connect(&Fake, &TFakeEcos::BefehlEmpfangen, &Fake, [&](const QString &Befehl) {
+      if (Befehl != "get(1000, dir, speed)" || Gefragt) return;
+      Gefragt = true;
+      if (F.Schritt) Zug->SetLokSpeed(60);
+      else Zug->Speed = 60; // the program's idea only, the station does not know it
+    });
+    KalvatronForm->VerbindenMenu->trigger();
+    ASSERT_TRUE(Bis(Fake, [&] { return Gefragt; })) << InfoForm->LogZeilen().join('\n').toStdString();
+    ASSERT_TRUE(Bis(Fake, [&] {
+      const TEcosStation &S = ProtokolEC2Form->Station;
+      return (!F.Schritt || Fake.Lok("1000")->Speed == 60) && S.Verbindung.Unbeantwortet() == 0 &&
+             S.Verbindung.Ausstehend() == 0 && S.Parser.AnzahlZeilen() == 0;
+    }, 5000)) << Fake.Befehle().join('|').toStdString();
+    Bis(Fake, [] { return false; }, 500);
+    EXPECT_EQ(Zug->Speed, F.Speed);
+    EXPECT_EQ(Fake.Lok("1000")->Speed, F.Speed);
+
+    // Lost again: the line names the train the station drives.
+    TLogBuchRekorder LogBuch;
+    Fake.Trennen();
+    ASSERT_TRUE(Bis(Fake, [] { return !ProtokolEC2Form->Station.EC2Verbunden; }, 5000));
+    EXPECT_EQ(LogBuch.Zeilen().filter("unterwegs"), F.Unterwegs);
+
+    ZugListe.removeAll(Zug);
+    delete Zug;
+  }
+}
+
 } // namespace

@@ -571,6 +571,8 @@ bool TEcosParser::GetAntwort(int Ende) {
     });
   }
   const bool Protokoll = Spalten(Kopf, 18, 8) == QLatin1String("protocol");
+  // A question for driving values: the target tells which of its values are still current.
+  if (!Protokoll) Z.LokAbfrageBeantwortet(Kopf.mid(7, Kopf.size() - 8));
   Nehmen();
   return BlockZeilen(Vollstaendig, [&](const QString &L) {
     if (Erfolg && Protokoll && Spalten(L, 6, 8) == QLatin1String("protocol")) {
@@ -578,12 +580,14 @@ bool TEcosParser::GetAntwort(int Ende) {
     } else if (Erfolg && !Protokoll && Spalten(L, 6, 3) == QLatin1String("dir")) {
       int Richtung = 0;
       if (!EcosZahl(KlammerWert(L).trimmed(), Richtung)) return false;
-      Z.LokDir_Setzen(Spalten(L, 1, 4), Richtung);
+      const QString Id = Spalten(L, 1, 4);
+      if (Z.LokAntwortAktuell(Id, TEcosLokWert::Dir)) Z.LokDir_Setzen(Id, Richtung);
     } else if (Erfolg && !Protokoll && Spalten(L, 6, 6) == QLatin1String("speed[")) {
       // get(<id>, dir, speed) of the log-on: the speed the station has.
       int Speed = 0;
       if (!EcosZahl(KlammerWert(L).trimmed(), Speed)) return false;
-      Z.LokSpeed_Setzen(Spalten(L, 1, 4), Speed);
+      const QString Id = Spalten(L, 1, 4);
+      if (Z.LokAntwortAktuell(Id, TEcosLokWert::Speed)) Z.LokSpeed_Setzen(Id, Speed);
     }
     Anhaengen(TEcosListe::LokMemo, L);
     return true;

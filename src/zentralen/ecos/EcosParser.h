@@ -21,7 +21,8 @@
 //   "<EVENT 1..." block (feedback modules, locos) ObjektEvent: S88Gemeldet, speed and direction
 //   "IP <address> verbunden" (the kernel's own)  InfoMemo
 //   "<REPLY set(1, stop)>", "<REPLY set(1, go)>" InfoMemo "STOP"/"GO", PowerGemeldet
-//   "<REPLY get(1, info)>", get protocol / dir   GetAntwort (a dir reply's speed lines too)
+//   "<REPLY get(1, info)>", get protocol / dir   GetAntwort (a dir reply's speed lines too; each
+//                                                value only while the target holds it current)
 //   "<REPLY get(1, status)>"                     GetAntwort: as the station's power event
 //   "<REPLY get(<module>, state)>"               GetAntwort: as the module's state event
 //   the five bulk reply headers                  ErfassungStarten: capture into its list
@@ -67,6 +68,9 @@ enum class TEcosListe {
 // The reports of single locomotive data lines (WM_LOCOADDR ... WM_LOCOFUNCEXIST).
 enum class TEcosLokMeldung { Addr, Name, Protocol, Desc, FuncDesc, FuncExist };
 
+// The driving values a reply to a question may hold.
+enum class TEcosLokWert { Speed, Dir };
+
 // An end line, read.
 struct TEcosEnde {
   int Code = 0;       // 0 success; -1 when the code could not be read
@@ -100,6 +104,16 @@ public:
   virtual void SetzeLokAlsView(const QString &Id, bool An) = 0;
   virtual void SetzeLokAlsControl(const QString &Id, bool An) = 0;
   virtual void LokProtokol_Einfugen(const QString &Id, const QString &Protokoll) = 0;
+  // A reply to a question for locomotive driving values ("get(<id>, dir, speed)", "get(<id>, dir)")
+  // is read: Befehl is the command it answers, told before its lines. A value of the reply reaches
+  // LokSpeed_Setzen / LokDir_Setzen only while LokAntwortAktuell agrees, so that a late reply does
+  // not undo a command sent after the question (events are not asked: they report what happened).
+  virtual void LokAbfrageBeantwortet(const QString &Befehl) { (void)Befehl; }
+  virtual bool LokAntwortAktuell(const QString &Id, TEcosLokWert Wert) const {
+    (void)Id;
+    (void)Wert;
+    return true;
+  }
   // The end of a bulk capture: the import that asked reads the parser's list; on an error end
   // line it keeps the data it would replace, and still counts as finished.
   virtual void ErfassungBeendet(TEcosErfassung Art, const TEcosEnde &Ende) = 0;

@@ -66,6 +66,7 @@ void TEcosStation::EC2AnmeldenTimerTimer() {
 
 void TEcosStation::ClientSocketConnect() {
   EC2AnmeldenTimer.SetEnabled(false);
+  FahrBefehleVergessen();
   Parser.ZustandZuruecksetzen();
   if (FV.Ec2Ablauf) {
     EC2Verbunden = true;
@@ -99,6 +100,7 @@ void TEcosStation::ClientSocketDisconnect() {
   EC2RegistrierenTimer.SetEnabled(false);
   Parser.ZustandZuruecksetzen();
   AnmeldungZuruecksetzen();
+  FahrBefehleVergessen();
   Parser.EigeneZeile(QStringLiteral("Nicht verbunden"));
   EC2Verbunden = false;
   if (Verloren) FZiel.VerbindungVerloren();
@@ -109,7 +111,73 @@ void TEcosStation::ClientSocketDisconnect() {
 
 void TEcosStation::Senden(const QString &Befehl) {
   if (!EC2Verbunden) return;
-  Verbindung.Senden(Befehl);
+  if (Verbindung.Senden(Befehl)) FahrBefehlMerken(Befehl);
+}
+
+namespace {
+// A command "<kind>(<id>, <option>, <option>[<value>])" taken apart: its kind, its object id and
+// the names of its options ("speed[12]" gives "speed").
+bool BefehlZerlegen(const QString &Befehl, QString &Art, QString &Id, QStringList &Optionen) {
+  const int Auf = int(Befehl.indexOf(QLatin1Char('(')));
+  if (Auf <= 0 || !Befehl.endsWith(QLatin1Char(')'))) return false;
+  Art = Befehl.left(Auf).trimmed();
+  QStringList Teile = Befehl.mid(Auf + 1, Befehl.size() - Auf - 2).split(QLatin1Char(','));
+  Id = Teile.takeFirst().trimmed();
+  Optionen.clear();
+  for (const QString &T : Teile) {
+    const int Klammer = int(T.indexOf(QLatin1Char('[')));
+    Optionen << (Klammer >= 0 ? T.left(Klammer) : T).trimmed();
+  }
+  return !Id.isEmpty();
+}
+
+const QString SpeedWort = QStringLiteral("speed");
+const QString DirWort = QStringLiteral("dir");
+
+QString OhneLeerzeichen(QString Text) {
+  Text.remove(QLatin1Char(' '));
+  return Text;
+}
+} // namespace
+
+void TEcosStation::FahrBefehlMerken(const QString &Befehl) {
+  ++FBefehlNr;
+  QString Art, Id;
+  QStringList Optionen;
+  if (!BefehlZerlegen(Befehl, Art, Id, Optionen)) return;
+  const bool Speed = Optionen.contains(SpeedWort), Dir = Optionen.contains(DirWort);
+  if (!Speed && !Dir) return;
+  if (Art == QLatin1String("set")) {
+    if (Speed) FLetzterSet.insert(Id + QLatin1Char('/') + SpeedWort, FBefehlNr);
+    if (Dir) FLetzterSet.insert(Id + QLatin1Char('/') + DirWort, FBefehlNr);
+  } else if (Art == QLatin1String("get")) {
+    FLokAbfragen.emplace_back(OhneLeerzeichen(Befehl), FBefehlNr);
+    if (FLokAbfragen.size() > size_t(LokAbfragenMax)) FLokAbfragen.pop_front();
+  }
+}
+
+void TEcosStation::FahrBefehleVergessen() {
+  FLetzterSet.clear();
+  FLokAbfragen.clear();
+  FAntwortNr = 0;
+}
+
+void TEcosStation::LokAbfrageBeantwortet(const QString &Befehl) {
+  // The replies come in the order of the questions: this one's question, and the older ones whose
+  // reply did not come, are done.
+  const QString Gesucht = OhneLeerzeichen(Befehl);
+  FAntwortNr = 0;
+  for (size_t i = 0; i < FLokAbfragen.size(); ++i) {
+    if (FLokAbfragen[i].first != Gesucht) continue;
+    FAntwortNr = FLokAbfragen[i].second;
+    FLokAbfragen.erase(FLokAbfragen.begin(), FLokAbfragen.begin() + std::ptrdiff_t(i) + 1);
+    return;
+  }
+}
+
+bool TEcosStation::LokAntwortAktuell(const QString &Id, TEcosLokWert Wert) const {
+  const auto Set = FLetzterSet.constFind(Id + QLatin1Char('/') + (Wert == TEcosLokWert::Speed ? SpeedWort : DirWort));
+  return Set == FLetzterSet.constEnd() || Set.value() < FAntwortNr;
 }
 
 // ------------------------------------------------------------------ log-on

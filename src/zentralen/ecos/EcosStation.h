@@ -33,8 +33,11 @@
 #include "zentralen/ecos/EcosVerbindung.h"
 #include "plattform/Zeitbasis.h"
 
+#include <QHash>
 #include <QList>
+#include <deque>
 #include <memory>
+#include <utility>
 
 // What the kernel reports to its window: what to show, and what it leaves to the window.
 // The window implements it (tests implement it with a recorder). The kernel broadcasts its reports
@@ -237,6 +240,8 @@ public:
   void LokSpeed_Setzen(const QString &Id, int Speed) override;
   void LokDir_Setzen(const QString &Id, int Richtung) override;
   void LokFunc_Setzen(const QString &Id, int Funktion, int Wert) override;
+  void LokAbfrageBeantwortet(const QString &Befehl) override;
+  bool LokAntwortAktuell(const QString &Id, TEcosLokWert Wert) const override;
   void SetzeLokAlsView(const QString &Id, bool An) override;
   void SetzeLokAlsControl(const QString &Id, bool An) override;
   QString LetzteFunktionLokID() const override { return FunktionLokID; }
@@ -276,7 +281,14 @@ public:
   // protocols refused) puts back the list it replaced, so list and file stay as they were.
   bool LokEinlesenLaeuft() const { return FLokEinlesenLaeuft; }
 
+  // Questions for driving values whose reply may still come, at most this many (the oldest go).
+  static constexpr int LokAbfragenMax = 256;
+
 private:
+  // A command that left: a set of a locomotive's speed or direction, or a question for them, is
+  // kept with its number, so that a late reply is told from a current one.
+  void FahrBefehlMerken(const QString &Befehl);
+  void FahrBefehleVergessen();
   void LokEinlesenBeginnen();
   void LokEinlesenBeenden();
   void LokEinlesenVerwerfen(const QString &Grund);
@@ -288,6 +300,14 @@ private:
   qint64 FSchrittSeit = 0;
   bool FSchrittGewarnt = false;
   bool FLokEinlesenLaeuft = false;
+  // The commands of a connection are numbered as they leave. The station answers in the order of
+  // the commands, so a reply to a question shows the values from before every command sent after
+  // that question: of such a reply a value counts only when no set of that locomotive's value was
+  // sent after the question.
+  quint64 FBefehlNr = 0;
+  QHash<QString, quint64> FLetzterSet;             // "<id>/speed", "<id>/dir": the last set's number
+  std::deque<std::pair<QString, quint64>> FLokAbfragen; // the questions not answered yet, in order
+  quint64 FAntwortNr = 0; // the number of the question whose reply is read; 0 unknown (before every set)
   QList<TZentraleLokEintrag> FLokListeVorher; // the list before the import under way
   bool FLokListeUnsicherVorher = false;
 };

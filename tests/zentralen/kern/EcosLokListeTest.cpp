@@ -165,8 +165,10 @@ TEST(EcosLokListe, DateiRundreiseMarkenGeloescht) {
   EXPECT_EQ(G.FunktionVorhanden, E.FunktionVorhanden);
   EXPECT_EQ(G.FunktionenName, E.FunktionenName);
   EXPECT_FALSE(G.Angemeldet || G.View || G.Control || G.InDatenbank);
-  // The written file is the same after a round trip (marks cleared there too, so write a fresh one).
-  EXPECT_EQ(EcosLokListeSchreiben(Gelesen, 28), EcosLokListeSchreiben(Gelesen, 28));
+  // Written again, the list read gives the file of the list it came from, its marks cleared.
+  QList<TZentraleLokEintrag> OhneMarken = Liste;
+  for (TZentraleLokEintrag &L : OhneMarken) L.Angemeldet = L.View = L.Control = L.InDatenbank = false;
+  EXPECT_EQ(EcosLokListeSchreiben(Gelesen, 28), EcosLokListeSchreiben(OhneMarken, 28));
 
   // The payload: fields in order, the fourth mark byte a copy of Angemeldet (not InDatenbank).
   TZentraleLokEintrag M;

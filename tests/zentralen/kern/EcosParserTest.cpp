@@ -504,6 +504,52 @@ TEST(EcosParser, StromAnJedemByteGeteilt) {
   for (int k = 0; k <= Strom.size(); ++k) EXPECT_EQ(Lauf(k), Ganz) << "Schnitt bei " << k;
 }
 
+// A reply with an event block inside it, its bytes cut at every offset inside the event over two
+// reads, the parser stepping between them: the reply waits for its end line whole, and the event
+// is handled where it stands, as when the bytes come in one read.
+TEST(EcosParser, AntwortMitEventImInnernUeberZweiLesungenGeteilt) {
+  const struct {
+    const char *Antwort;
+    QStringList Ereignisse;
+  } Faelle[] = {
+      {"<REPLY get(1000, dir, speed)>\n1000 dir[0]\n<EVENT 100>\n100 state[0x1]\n<END 0 (OK)>\n1000 speed[5]\n"
+       "<END 0 (OK)>\n",
+       {"dir:1000:0", "s88:1:1", "speed:1000:5"}},
+      {"<REPLY get(1, status)>\n<EVENT 1005>\n1005 speed[7]\n<END 0 (OK)>\n1 status[GO]\n<END 0 (OK)>\n",
+       {"speed:1005:7", "power:1:0"}},
+      {"<REPLY get(1, info)>\n1 ECoS2\n<EVENT 100>\n100 state[0x4]\n<END 0 (OK)>\n1 ProtocolVersion[0.5]\n"
+       "<END 0 (OK)>\n",
+       {"s88:1:4", "info:ECoS2|0.5||"}},
+      {"<REPLY request(1000, view)>\n<EVENT 100>\n100 state[0x2]\n<END 0 (OK)>\n<END 0 (OK)>\n",
+       {"view:1000:1", "s88:1:2"}},
+      {"<REPLY queryObjects(10, protocol)>\n1000 protocol[DCC28]\n<EVENT 1005>\n1005 dir[1]\n<END 0 (OK)>\n"
+       "1001 protocol[MM14]\n<END 0 (OK)>\n",
+       {"dir:1005:1", "import:1:0:1000 protocol[DCC28]|1001 protocol[MM14]"}},
+  };
+  for (const auto &F : Faelle) {
+    const QByteArray Strom(F.Antwort);
+    SCOPED_TRACE(Strom.left(Strom.indexOf('\n')).toStdString());
+    const int Von = int(Strom.indexOf("<EVENT"));
+    const int Bis = int(Strom.indexOf("<END", Von)) + int(QByteArray("<END 0 (OK)>\n").size());
+    ASSERT_GT(Von, 0);
+    for (int Schnitt = Von; Schnitt <= Bis; ++Schnitt) {
+      TUmgebung U;
+      TEcosZeilenSammler S;
+      U.Zeilen(S.Hinzufuegen(Strom.left(Schnitt)));
+      for (int i = 0; i < 5; ++i) U.P.MeldungenAuswerten();
+      const QStringList Vorher = U.R.E;
+      U.Zeilen(S.Hinzufuegen(Strom.mid(Schnitt)));
+      U.Alles();
+      EXPECT_EQ(U.R.E.join(" | ").toStdString(), F.Ereignisse.join(" | ").toStdString()) << "cut at " << Schnitt;
+      // Before the second read nothing of the reply itself was taken as done.
+      EXPECT_TRUE(Vorher.isEmpty() || F.Ereignisse.mid(0, int(Vorher.size())) == Vorher) << "cut at " << Schnitt;
+      EXPECT_TRUE(U.R.InfoMemo.filter("1000").isEmpty() && U.R.InfoMemo.filter("100 ").isEmpty())
+          << U.R.InfoMemo.join(" | ").toStdString() << " cut at " << Schnitt;
+      EXPECT_EQ(U.P.AnzahlZeilen(), 0) << "cut at " << Schnitt;
+    }
+  }
+}
+
 // The replies to the log-on's questions for the power state and a module's contacts take the
 // paths of the station's status event and the module's state event; an error reply reports
 // itself and changes nothing.

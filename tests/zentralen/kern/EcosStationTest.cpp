@@ -560,3 +560,48 @@ TEST(EcosStation, BusMeldungenNennenIhreStation) {
         << Was;
   }
 }
+
+// The station answers in the order of the commands: the reply to a question for a locomotive's
+// direction and speed shows the values from before every command sent after the question. Such a
+// reply takes back no newer step of that locomotive; the values no newer command set still come.
+TEST(EcosStation, SpaeteAntwortNimmtKeinenNeuerenFahrbefehlZurueck) {
+  TAufbau A(EcosVarianteEC2());
+  TEcosStation &S = A.Station;
+  S.LoksImmerEinlesen = true;
+  ASSERT_TRUE(A.Verbinden());
+  ASSERT_TRUE(A.Angemeldet());
+  for (TZentraleLokEintrag &E : S.LokListe) E.InDatenbank = E.ID == "1000";
+  auto Frage = [&] { S.AlleLoksAnmelden(); }; // request(1000, view), get(1000, dir, speed)
+  struct TFall {
+    const char *Was;
+    std::function<void()> Tun;
+    QStringList Fahrt; // the driving reports of locomotives 1000 (address 3) and 1001 (20)
+  };
+  const QList<TFall> Faelle = {
+      {"no command after the question: both values as the station has them", [&] { Frage(); },
+       {"dir 3 1", "speed 3 0"}},
+      {"a step right after the question: the step stays, the direction comes",
+       [&] { Frage(); S.LokSpeedSenden("1000", 60); }, {"dir 3 1"}},
+      {"the step before the question: the reply knows it",
+       [&] { S.LokSpeedSenden("1000", 60); Frage(); }, {"dir 3 1", "speed 3 60"}},
+      {"a change of direction right after the question: the direction stays, the speed comes",
+       [&] { Frage(); S.LokDirSenden("1000", 0); }, {"speed 3 0"}},
+      {"a step of another locomotive", [&] { Frage(); S.LokSpeedSenden("1001", 50); }, {"dir 3 1", "speed 3 0"}},
+      {"a function after the question", [&] { Frage(); S.LokFunkSenden("1000", 65536 + 1); },
+       {"dir 3 1", "speed 3 0"}},
+      {"two questions with a step between: the first reply is late, the second current",
+       [&] { Frage(); S.LokSpeedSenden("1000", 60); Frage(); }, {"dir 3 1", "dir 3 1", "speed 3 60"}},
+  };
+  for (const TFall &F : Faelle) {
+    SCOPED_TRACE(F.Was);
+    for (TFakeEcos::TLok &L : A.Fake.Loks) L.Speed = L.Richtung = 0;
+    A.Ziel.Fahrt.clear();
+    A.Fake.AufzeichnungLeeren();
+    F.Tun();
+    ASSERT_TRUE(A.Bis([&] {
+      return S.Verbindung.Unbeantwortet() == 0 && S.Verbindung.Ausstehend() == 0 && S.Parser.AnzahlZeilen() == 0;
+    }, 4000));
+    A.Bis([] { return false; }, 100);
+    EXPECT_EQ(Text(A.Ziel.Fahrt), Text(F.Fahrt)) << Text(A.Fake.Befehle());
+  }
+}
