@@ -6,19 +6,19 @@
 
 #include <algorithm>
 
-TCs2Station::TCs2Station(TCs2StationsZiel &Ziel, std::unique_ptr<TCs2Verbindung> Verbindung)
+TCs2Station::TCs2Station(TCs2StationsZiel &Ziel, std::unique_ptr<TLeitung> Leitung)
     : CS2AnmeldenTimer(3000), FZiel(Ziel),
-      FVerbindung(Verbindung ? std::move(Verbindung) : std::make_unique<TCs2TcpVerbindung>()) {
+      FLeitung(Leitung ? std::move(Leitung) : std::make_unique<TTcpLeitung>(TTcpLeitung::Abbruch::Still)) {
   for (int n = 1; n < LokTabellenGroesse; ++n) CS2LokTabelle[n].Adresse = n;
   CS2LOKRecord Test;
   Test.Name = QStringLiteral("TestLok");
   Test.Adresse = 3;
   CS2LoksVST << Test;
   CS2AnmeldenTimer.OnTimer = [this] { CS2AnmeldenTimerTimer(); };
-  FVerbindung->BeiVerbunden = [this] { SocketConnect(); };
-  FVerbindung->BeiGetrennt = [this] { SocketDisconnect(); };
-  FVerbindung->BeiFehler = [this](QAbstractSocket::SocketError F) { SocketError(F); };
-  FVerbindung->BeiEmpfang = [this](const QByteArray &B) { Empfangen(B); };
+  FLeitung->BeiVerbunden = [this] { SocketConnect(); };
+  FLeitung->BeiGetrennt = [this] { SocketDisconnect(); };
+  FLeitung->BeiFehler = [this](QAbstractSocket::SocketError F) { SocketError(F); };
+  FLeitung->BeiEmpfang = [this](const QByteArray &B) { Empfangen(B); };
   // A blocking wait of the main thread first lets the frames written so far leave.
   FFlushNr = TZeitBasis::Instanz().FlushRegistrieren([this] { Leeren(); });
 }
@@ -28,16 +28,16 @@ TCs2Station::~TCs2Station() {
   if (FTrennJob) TZeitBasis::Instanz().Abbrechen(FTrennJob);
   WacheBeenden();
   CS2AnmeldenTimer.SetEnabled(false);
-  FVerbindung->BeiVerbunden = nullptr;
-  FVerbindung->BeiGetrennt = nullptr;
-  FVerbindung->BeiFehler = nullptr;
-  FVerbindung->BeiEmpfang = nullptr;
-  FVerbindung->Abbrechen();
+  FLeitung->BeiVerbunden = nullptr;
+  FLeitung->BeiGetrennt = nullptr;
+  FLeitung->BeiFehler = nullptr;
+  FLeitung->BeiEmpfang = nullptr;
+  FLeitung->Abbrechen();
 }
 
-void TCs2Station::Leeren() { FVerbindung->Leeren(); }
+void TCs2Station::Leeren() { FLeitung->Leeren(); }
 
-bool TCs2Station::SocketVerbunden() const { return FVerbindung->IstVerbunden(); }
+bool TCs2Station::SocketVerbunden() const { return FLeitung->IstVerbunden(); }
 
 // ------------------------------------------------------------------ settings file
 
@@ -88,7 +88,7 @@ void TCs2Station::CS2AnmeldenTimerTimer() {
   }
   FZiel.CentraleUnbekannt();
   if (CS2Versuche != 3) {
-    FVerbindung->Verbinden(CS2Ip, quint16(CS2Port)); // a given-up attempt reports nothing
+    FLeitung->Verbinden(CS2Ip, quint16(CS2Port)); // a given-up attempt reports nothing
   } else {
     CS2AnmeldenTimer.SetEnabled(false);
     NachrichtAnAlle(WM_VERBINDENERROR, 0, 0);
@@ -108,7 +108,7 @@ void TCs2Station::SocketConnect() {
   FGepingt = false;
   WacheBeenden();
   FWache = TZeitBasis::Instanz().Periodisch(500, [this] { StilleWache(); });
-  const QString Adresse = FVerbindung->PeerAdresse();
+  const QString Adresse = FLeitung->PeerAdresse();
   FZiel.Meldung(QStringLiteral("IP ") + Adresse + QStringLiteral(" verbunden"));
   FZiel.VerbundenZeigen(Adresse);
   NachrichtAnAlle(WM_VERBUNDEN, WM_CS2_PROTOKOL, 0);
@@ -125,7 +125,7 @@ void TCs2Station::StilleWache() {
   if (Still >= StilleGrenzeMs) {
     LogBuchEintrag(QStringLiteral("Central Station 2 antwortet nicht mehr: Verbindung verloren"), 1);
     FZiel.Meldung(QStringLiteral("Central Station 2 antwortet nicht mehr"));
-    FVerbindung->Abbrechen();
+    FLeitung->Abbrechen();
     SocketDisconnect(); // as a lost connection
     return;
   }
@@ -152,16 +152,16 @@ void TCs2Station::SocketError(QAbstractSocket::SocketError Fehler) {
   if (Fehler == QAbstractSocket::RemoteHostClosedError && CS2Verbunden) return;
   NachrichtAnAlle(WM_VERBINDENERROR, WM_CS2_PROTOKOL, 0);
   FZiel.Info(QStringLiteral("CS2ClientSocketError!! ") + QString::number(CS2Versuche));
-  if (Fehler != QAbstractSocket::SocketTimeoutError) FZiel.Info(FVerbindung->FehlerText());
+  if (Fehler != QAbstractSocket::SocketTimeoutError) FZiel.Info(FLeitung->FehlerText());
 }
 
 void TCs2Station::Trennen() {
   NachrichtAnAlle(WM_POWEROFF, WM_CS2_PROTOKOL, 0);
-  FVerbindung->VorDemSchliessenLeeren(); // the power-off frame leaves before the socket closes
+  FLeitung->VorDemSchliessenLeeren(); // the power-off frame leaves before the socket closes
   if (FTrennJob) TZeitBasis::Instanz().Abbrechen(FTrennJob);
   FTrennJob = TZeitBasis::Instanz().Einmal(TrennenNachMs, [this] {
     FTrennJob = 0;
-    FVerbindung->Schliessen();
+    FLeitung->Schliessen();
   });
 }
 
@@ -253,8 +253,8 @@ void TCs2Station::S88Abfragen() {
 
 void TCs2Station::Senden(const CS2Frame &F) {
   FZiel.FrameGebaut(F);
-  if (!FVerbindung->IstVerbunden()) return;
-  FVerbindung->Schreiben(Cs2Bytes(F));
+  if (!FLeitung->IstVerbunden()) return;
+  FLeitung->Schreiben(Cs2Bytes(F));
 }
 
 void TCs2Station::NichtGesendet(const QString &Fehler) {

@@ -1,6 +1,6 @@
 #pragma once
 // The Central Station 2 station kernel: the part of the interface window that is not view. It owns
-// the link (TCs2Verbindung: the TCP socket, or a replay in tests; frames of 13 bytes, TCs2Sammler
+// the link (TLeitung: the TCP socket, or a replay in tests; frames of 13 bytes, TCs2Sammler
 // for the stream), the station's locomotive table
 // (CS2LokTabelle, by address 1..255) and its locomotive list, the connect attempts (3 s and 6 s,
 // given up at 9 s), the window's side of the log-on exchange with the main window, every frame the
@@ -20,7 +20,7 @@
 
 #include "plattform/Zeitbasis.h"
 #include "zentralen/cs2/Cs2Frame.h"
-#include "zentralen/cs2/Cs2Verbindung.h"
+#include "zentralen/TcpLeitung.h"
 
 #include <QAbstractSocket>
 #include <QHash>
@@ -79,7 +79,7 @@ public:
   static constexpr int MaxTaktMeldungen = 20; // log-book lines of framing per connection
 
   // Without a link of its own the kernel talks TCP.
-  explicit TCs2Station(TCs2StationsZiel &Ziel, std::unique_ptr<TCs2Verbindung> Verbindung = nullptr);
+  explicit TCs2Station(TCs2StationsZiel &Ziel, std::unique_ptr<TLeitung> Leitung = nullptr);
   ~TCs2Station() override;
 
   // ---- link state
@@ -113,7 +113,7 @@ public:
   void CS2AnmeldenTimerTimer();
   void Trennen(); // WM_TRENNEN: power off, the socket closed 500 ms later
   bool SocketVerbunden() const;
-  TCs2Verbindung &Verbindung() const { return *FVerbindung; }
+  TLeitung &Leitung() const { return *FLeitung; }
   TTimer CS2AnmeldenTimer;
 
   // ---- the log-on exchange (the main window's broadcasts)
@@ -158,7 +158,7 @@ private:
   void TaktMelden();
 
   TCs2StationsZiel &FZiel;
-  std::unique_ptr<TCs2Verbindung> FVerbindung;
+  std::unique_ptr<TLeitung> FLeitung;
   TCs2Sammler FSammler;
   int FFlushNr = 0;
   TZeitBasis::JobId FTrennJob = 0;

@@ -652,7 +652,7 @@ void TEcosFenster::ClientSocketError(QAbstractSocket::SocketError Fehler, const 
     LogBuchEintrag(Zeile, 1);
     return;
   }
-  if (FV.Ec2Ablauf) NachrichtAnAlle(WM_VERBINDENERROR, Nummer(), 0);
+  // The kernel has reported WM_VERBINDENERROR for the ECoS 2 by now (its handler runs first).
   InfoMemo->Add(QString::fromLatin1(FV.Kennung) + QStringLiteral("ClientSocketError!! ") +
                 QString::number(Station.AnmeldeVersuche));
   DebugAusgabe(QString::fromLatin1(FV.Kennung) + QStringLiteral("ClientSocketError : ") + Text);

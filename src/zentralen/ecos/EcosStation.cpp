@@ -7,7 +7,7 @@
 #include "zentralen/ecos/EcosLokListe.h"
 #include "zentralen/ecos/EcosMagnetListe.h"
 
-TEcosStation::TEcosStation(const TEcosVariante &Variante, TEcosStationsZiel &Ziel, std::unique_ptr<TEcosLeitung> Leitung)
+TEcosStation::TEcosStation(const TEcosVariante &Variante, TEcosStationsZiel &Ziel, std::unique_ptr<TLeitung> Leitung)
     : Verbindung(std::move(Leitung)), Parser(Variante, *this), ClientThread([this] { Parser.MeldungenAuswerten(); }), EC2RegistrierenTimer(1000),
       EC2AnmeldenTimer(3000), LokModell(LokListe, Variante),
       MagnetModell(MagnetArtListe, Variante.MagnetGleisplanFarben), FV(Variante), FZiel(Ziel) {
@@ -25,6 +25,13 @@ TEcosStation::TEcosStation(const TEcosVariante &Variante, TEcosStationsZiel &Zie
                              .arg(Offen);
     FZiel.Info(Text);
     LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Text, 1);
+  });
+  // A link error while not logged on: the ECoS 2 reports that the station cannot be reached (the
+  // window shows its box after this report); one on a working connection, or the far side's close,
+  // is the window's to log, and a lost connection ends in the disconnect event.
+  QObject::connect(&Verbindung, &TEcosVerbindung::Fehler, &Verbindung, [this](QAbstractSocket::SocketError E, const QString &) {
+    if (E == QAbstractSocket::RemoteHostClosedError || EC2Verbunden) return;
+    if (FV.Ec2Ablauf) NachrichtAnAlle(WM_VERBINDENERROR, FV.Nummer, 0);
   });
   // The station's lines go to the parser's queue; the worker takes them from there.
   QObject::connect(&Verbindung, &TEcosVerbindung::ZeilenEmpfangen, &Verbindung,

@@ -1,7 +1,7 @@
 #pragma once
 // The station kernel of the ECoS text-protocol family (Central Station 1, ECoS 1, ECoS 2): the
 // part of an interface window that is not view. It owns the connection to the station
-// (TEcosVerbindung, with its flow control and line assembler, over a TEcosLeitung: the TCP socket,
+// (TEcosVerbindung, with its flow control and line assembler, over a TLeitung: the TCP socket,
 // or a replay in tests), the reply parser (TEcosParser), the reader worker (TEC2ClientThread, a
 // job of the time base, one parser step per tick), the station's lists and tables (the locomotive
 // list, the accessory list and its table by address, the feedback module table), their list files
@@ -44,7 +44,7 @@
 // on the bus itself (core/Bus.h):
 //   WM_VERBUNDEN (interface number) when the link is up, WM_GETRENNT (3 on the ECoS 2, else 0)
 //   when it is lost or closed, WM_VERBINDENERROR (0, 0) when the third attempt is due without a
-//   connection; WM_RECIEVE_POWERON / OFF as the parser reports power (the disconnect's power-off
+//   connection, and on the ECoS 2 (interface number, 0) at a link error while not logged on; WM_RECIEVE_POWERON / OFF as the parser reports power (the disconnect's power-off
 //   report with the interface number); WM_S88_CHANGE2 (module, state); WM_LOCOADDR ...
 //   WM_LOCOFUNCEXIST (interface number, 0, the line), the ECoS 1 batch end as WM_LOCOFUNCEXIST
 //   (interface number, 0); WM_LOKSPEED_CHANGE, WM_LOKDIR_CHANGE, WM_LOKFUNK_CHANGE of a listed
@@ -107,7 +107,7 @@ public:
   static constexpr int S88ErsteModulId = 100; // module 100 has contacts 1 to 16
 
   // Over the given link (a replay in tests); without one, over a TCP socket.
-  TEcosStation(const TEcosVariante &Variante, TEcosStationsZiel &Ziel, std::unique_ptr<TEcosLeitung> Leitung = nullptr);
+  TEcosStation(const TEcosVariante &Variante, TEcosStationsZiel &Ziel, std::unique_ptr<TLeitung> Leitung = nullptr);
   ~TEcosStation() override;
   TEcosStation(const TEcosStation &) = delete;
   TEcosStation &operator=(const TEcosStation &) = delete;

@@ -7,8 +7,8 @@ namespace {
 constexpr size_t MaxBlockTiefe = 8;
 } // namespace
 
-TEcosVerbindung::TEcosVerbindung(std::unique_ptr<TEcosLeitung> Leitung, QObject *Eltern)
-    : QObject(Eltern), FLeitung(Leitung ? std::move(Leitung) : std::make_unique<TEcosTcpLeitung>()) {
+TEcosVerbindung::TEcosVerbindung(std::unique_ptr<TLeitung> Leitung, QObject *Eltern)
+    : QObject(Eltern), FLeitung(Leitung ? std::move(Leitung) : std::make_unique<TTcpLeitung>(TTcpLeitung::Abbruch::MeldetTrennung)) {
   FLeitung->BeiVerbunden = [this] {
     FSammler.Leeren();
     AntwortZaehlerLeeren();

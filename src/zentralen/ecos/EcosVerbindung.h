@@ -1,6 +1,6 @@
 #pragma once
 // The connection to an ECoS-family station (TCP port 15471 by default) over a byte link
-// (TEcosLeitung: the TCP socket, or a replay in tests).
+// (TLeitung: the TCP socket, or a replay in tests).
 //
 // Sending: every command is written whole and ends with a line feed. The station reads its input
 // into a 1024-byte buffer and throws away a command that is cut across two reads, so the link
@@ -20,7 +20,7 @@
 //
 // Threading: main thread only (the link's events arrive there).
 
-#include "zentralen/ecos/EcosLeitung.h"
+#include "zentralen/TcpLeitung.h"
 #include "zentralen/ecos/EcosZeilen.h"
 
 #include <QAbstractSocket>
@@ -37,7 +37,7 @@ public:
   static constexpr int AntwortFristMs = 2000;
 
   // Over the given link; without one, over a TCP socket.
-  explicit TEcosVerbindung(std::unique_ptr<TEcosLeitung> Leitung = nullptr, QObject *Eltern = nullptr);
+  explicit TEcosVerbindung(std::unique_ptr<TLeitung> Leitung = nullptr, QObject *Eltern = nullptr);
   ~TEcosVerbindung() override;
 
   // A new non-blocking connect attempt; an attempt still pending is given up.
@@ -59,7 +59,7 @@ public:
   // Commands of the chunk on its way whose reply has not arrived yet.
   int Unbeantwortet() const { return FUnbeantwortet; }
 
-  TEcosLeitung &Leitung() const { return *FLeitung; }
+  TLeitung &Leitung() const { return *FLeitung; }
 
 signals:
   void Verbunden();
@@ -80,7 +80,7 @@ private:
   void FristAufheben();
   void AntwortZaehlerLeeren();
 
-  std::unique_ptr<TEcosLeitung> FLeitung;
+  std::unique_ptr<TLeitung> FLeitung;
   TEcosZeilenSammler FSammler;
   std::deque<QByteArray> FAusgang;
   bool FSchliessen = false;

@@ -79,7 +79,7 @@ QByteArray Strom(int StoerungVor = -1, char Stoerung = 0) {
 }
 
 struct TAufbau {
-  TAufbau() : Station(Ziel, std::unique_ptr<TCs2Verbindung>(Link = new TCs2Wiedergabe)) {
+  TAufbau() : Station(Ziel, std::unique_ptr<TLeitung>(Link = new TCs2Wiedergabe)) {
     Station.CS2Ip = QStringLiteral("192.0.2.2");
   }
   bool Verbinden() {

@@ -58,7 +58,11 @@ public:
       if (AnmeldungBeimVerbinden && N.WParam == Station->Variante().Nummer) Station->VerbundenGemeldet();
       break;
     case WM_GETRENNT: Verbindung << QStringLiteral("getrennt"); break;
-    case WM_VERBINDENERROR: Verbindung << QStringLiteral("fehlgeschlagen"); break;
+    // (0, 0) when the attempts are given up; the ECoS 2's report of a refused attempt carries its
+    // interface number.
+    case WM_VERBINDENERROR:
+      Verbindung << (N.WParam ? QStringLiteral("fehlgeschlagen %1").arg(N.WParam) : QStringLiteral("fehlgeschlagen"));
+      break;
     case WM_LOKSPEED_CHANGE: Fahrt << QStringLiteral("speed %1 %2").arg(N.WParam).arg(N.LParam); break;
     case WM_LOKDIR_CHANGE: Fahrt << QStringLiteral("dir %1 %2").arg(N.WParam).arg(N.LParam); break;
     case WM_LOKFUNK_CHANGE:
@@ -368,11 +372,13 @@ TEST(EcosStation, VerbindungsVersucheUndVerloreneVerbindung) {
   ASSERT_TRUE(A.Bis([&] { return TZeitBasis::Instanz().Jetzt() >= T0 + 2990; }));
   EXPECT_EQ(S.AnmeldeVersuche, 0);
   ASSERT_TRUE(A.Bis([&] { return S.AnmeldeVersuche == 2; }, 6000));
-  EXPECT_TRUE(A.Ziel.Verbindung.isEmpty());
+  // Each refused attempt of the ECoS 2 is reported with its interface number.
+  ASSERT_TRUE(A.Bis([&] { return A.Ziel.Verbindung.size() == 2; }, 2000));
+  EXPECT_EQ(Text(A.Ziel.Verbindung), "fehlgeschlagen 3 | fehlgeschlagen 3");
   EXPECT_TRUE(S.EC2AnmeldenTimer.Enabled());
   ASSERT_TRUE(A.Bis([&] { return S.AnmeldeVersuche == 3; }, 4000));
   EXPECT_GE(TZeitBasis::Instanz().Jetzt(), T0 + 9000);
-  EXPECT_EQ(Text(A.Ziel.Verbindung), "fehlgeschlagen");
+  EXPECT_EQ(Text(A.Ziel.Verbindung), "fehlgeschlagen 3 | fehlgeschlagen 3 | fehlgeschlagen");
   EXPECT_FALSE(S.EC2AnmeldenTimer.Enabled());
   EXPECT_FALSE(S.EC2Verbunden);
 

@@ -108,7 +108,7 @@ const TLesart Lesarten[] = {
 
 struct TAufbau {
   explicit TAufbau(const TLesart &L)
-      : Lesart(L), Station(EcosVarianteEC2(), Ziel, std::unique_ptr<TEcosLeitung>(Link = new TEcosWiedergabe)) {
+      : Lesart(L), Station(EcosVarianteEC2(), Ziel, std::unique_ptr<TLeitung>(Link = new TEcosWiedergabe)) {
     EXPECT_TRUE(Ordner.isValid());
     ProgrammPfadSetzen(Ordner.path());
     Station.EC2ProjektName = QStringLiteral("Anlage");
@@ -274,7 +274,7 @@ namespace {
 // The connection alone over the replayed link: connected once the event loop has run.
 struct TVerbindung {
   TEcosWiedergabe *Link = new TEcosWiedergabe;
-  TEcosVerbindung V{std::unique_ptr<TEcosLeitung>(Link)};
+  TEcosVerbindung V{std::unique_ptr<TLeitung>(Link)};
   QList<int> KeineAntwort;
   QStringList Zeilen;
   TVerbindung() {

@@ -1,14 +1,16 @@
 #pragma once
-// The byte link under the ECoS family's connection (TEcosVerbindung): connect, write, close, the
-// bytes still in the write buffer, and the events of the connection (connected, disconnected,
-// error, bytes received, bytes written) as callbacks. TEcosTcpLeitung is the one over a TCP socket
-// that never blocks; tests put a link in its place that replays a recorded exchange. The
-// connection's flow control (chunks, one unanswered at a time, the answer deadline) sits above it
-// and is the same for both.
+// The byte link under a station kernel that speaks over TCP (the ECoS family's connection and the
+// Central Station 2): connect, write, close, the bytes still in the write buffer, and the events
+// of the connection (connected, disconnected, error, bytes received, bytes written) as callbacks.
+// TTcpLeitung is the one over a TCP socket that never blocks; tests put a link in its place that
+// replays a recorded exchange. What sits above it (the ECoS flow control, the CAN frame collector)
+// is the same for both.
 //
 // The events come as the socket's do: in the main thread, connected, received and written after
-// the call that caused them has returned; a close whose buffer is empty, and an Abbrechen of a
-// link that was connected, report the disconnect at once.
+// the call that caused them has returned; a close whose buffer is empty reports the disconnect at
+// once. Whether giving up a connected link (Abbrechen) reports the disconnect is the link's option
+// (TTcpLeitung::Abbruch): the ECoS connection counts on the report, the Central Station 2 ends its
+// connection itself and wants none.
 //
 // Threading: main thread only.
 
@@ -19,9 +21,9 @@
 
 class QTcpSocket;
 
-class TEcosLeitung {
+class TLeitung {
 public:
-  virtual ~TEcosLeitung() = default;
+  virtual ~TLeitung() = default;
 
   // A new connect attempt; an attempt or a connection still pending is given up first, without a
   // report.
@@ -36,13 +38,16 @@ public:
   // The station's address (or the name it was reached by).
   virtual QString PeerAdresse() const = 0;
   virtual QString FehlerText() const = 0;
-  // Appends the bytes to the write buffer (only while connected).
+  // Appends the bytes to the write buffer (dropped while not connected).
   virtual void Schreiben(const QByteArray &Bytes) = 0;
   // Bytes written that have not left the write buffer yet.
   virtual qint64 ZuSchreiben() const = 0;
   // Hands the write buffer to the system without waiting (before a blocking wait of the main
   // thread, which must not hang on a silent station).
   virtual void Leeren() = 0;
+  // The link is being closed on purpose: lets the bytes written so far leave, waiting at most a
+  // second in all for them (the only wait on the socket, and only at a close asked for).
+  virtual void VorDemSchliessenLeeren() { Leeren(); }
 
   std::function<void()> BeiVerbunden;
   std::function<void()> BeiGetrennt;
@@ -52,12 +57,17 @@ public:
   std::function<void(qint64)> BeiGeschrieben;
 };
 
-class TEcosTcpLeitung : public TEcosLeitung {
+class TTcpLeitung : public TLeitung {
 public:
-  TEcosTcpLeitung();
-  ~TEcosTcpLeitung() override;
-  TEcosTcpLeitung(const TEcosTcpLeitung &) = delete;
-  TEcosTcpLeitung &operator=(const TEcosTcpLeitung &) = delete;
+  // Whether Abbrechen of a connected link reports the disconnect (BeiGetrennt).
+  enum class Abbruch { MeldetTrennung, Still };
+  // How long the deliberate close waits at most, in all, for the bytes written to leave.
+  static constexpr int SchliessenFristMs = 1000;
+
+  explicit TTcpLeitung(Abbruch BeimAbbruch);
+  ~TTcpLeitung() override;
+  TTcpLeitung(const TTcpLeitung &) = delete;
+  TTcpLeitung &operator=(const TTcpLeitung &) = delete;
 
   void Verbinden(const QString &Adresse, quint16 Port) override;
   void Abbrechen() override;
@@ -69,7 +79,9 @@ public:
   void Schreiben(const QByteArray &Bytes) override;
   qint64 ZuSchreiben() const override;
   void Leeren() override;
+  void VorDemSchliessenLeeren() override;
 
 private:
   QTcpSocket *FSocket;
+  Abbruch FAbbruch;
 };

@@ -1,12 +1,13 @@
-#include "zentralen/ecos/EcosLeitung.h"
+#include "zentralen/TcpLeitung.h"
 
+#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QSignalBlocker>
 #include <QTcpSocket>
 
-TEcosTcpLeitung::TEcosTcpLeitung() : FSocket(new QTcpSocket) {
+TTcpLeitung::TTcpLeitung(Abbruch BeimAbbruch) : FSocket(new QTcpSocket), FAbbruch(BeimAbbruch) {
   QObject::connect(FSocket, &QTcpSocket::connected, FSocket, [this] {
-    // A chunk is not held back waiting for more.
+    // A command is not held back waiting for more.
     FSocket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     if (BeiVerbunden) BeiVerbunden();
   });
@@ -25,13 +26,13 @@ TEcosTcpLeitung::TEcosTcpLeitung() : FSocket(new QTcpSocket) {
   });
 }
 
-TEcosTcpLeitung::~TEcosTcpLeitung() {
+TTcpLeitung::~TTcpLeitung() {
   FSocket->disconnect();
   FSocket->abort();
   delete FSocket;
 }
 
-void TEcosTcpLeitung::Verbinden(const QString &Adresse, quint16 Port) {
+void TTcpLeitung::Verbinden(const QString &Adresse, quint16 Port) {
   if (FSocket->state() != QAbstractSocket::UnconnectedState) {
     const QSignalBlocker Block(FSocket); // the given-up attempt reports nothing
     FSocket->abort();
@@ -39,31 +40,46 @@ void TEcosTcpLeitung::Verbinden(const QString &Adresse, quint16 Port) {
   FSocket->connectToHost(Adresse, Port);
 }
 
-void TEcosTcpLeitung::Abbrechen() { FSocket->abort(); }
+void TTcpLeitung::Abbrechen() {
+  if (FAbbruch == Abbruch::MeldetTrennung) return FSocket->abort();
+  const QSignalBlocker Block(FSocket);
+  FSocket->abort();
+}
 
-void TEcosTcpLeitung::Schliessen() { FSocket->disconnectFromHost(); }
+void TTcpLeitung::Schliessen() { FSocket->disconnectFromHost(); }
 
-bool TEcosTcpLeitung::IstVerbunden() const { return FSocket->state() == QAbstractSocket::ConnectedState; }
+bool TTcpLeitung::IstVerbunden() const { return FSocket->state() == QAbstractSocket::ConnectedState; }
 
-bool TEcosTcpLeitung::Verbindet() const {
+bool TTcpLeitung::Verbindet() const {
   const auto S = FSocket->state();
   return S == QAbstractSocket::HostLookupState || S == QAbstractSocket::ConnectingState;
 }
 
-QString TEcosTcpLeitung::PeerAdresse() const {
+QString TTcpLeitung::PeerAdresse() const {
   QString A = FSocket->peerAddress().toString();
   if (A.isEmpty()) A = FSocket->peerName();
   return A;
 }
 
-QString TEcosTcpLeitung::FehlerText() const { return FSocket->errorString(); }
+QString TTcpLeitung::FehlerText() const { return FSocket->errorString(); }
 
-void TEcosTcpLeitung::Schreiben(const QByteArray &Bytes) {
+void TTcpLeitung::Schreiben(const QByteArray &Bytes) {
   if (FSocket->state() == QAbstractSocket::ConnectedState) FSocket->write(Bytes);
 }
 
-qint64 TEcosTcpLeitung::ZuSchreiben() const { return FSocket->bytesToWrite(); }
+qint64 TTcpLeitung::ZuSchreiben() const { return FSocket->bytesToWrite(); }
 
-void TEcosTcpLeitung::Leeren() {
+void TTcpLeitung::Leeren() {
   if (FSocket->state() == QAbstractSocket::ConnectedState) FSocket->flush();
+}
+
+void TTcpLeitung::VorDemSchliessenLeeren() {
+  if (FSocket->state() != QAbstractSocket::ConnectedState) return;
+  FSocket->flush();
+  // One deadline for the whole wait: a station that takes its bytes slowly but steadily must not
+  // hold the window longer than a station that takes none.
+  const QDeadlineTimer Frist(SchliessenFristMs);
+  while (FSocket->state() == QAbstractSocket::ConnectedState && FSocket->bytesToWrite() > 0 &&
+         !Frist.hasExpired())
+    if (!FSocket->waitForBytesWritten(int(Frist.remainingTime()))) break;
 }

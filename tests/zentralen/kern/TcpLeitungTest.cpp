@@ -1,7 +1,8 @@
-// The Central Station 2's TCP link at a deliberate close: the bytes written still leave, and the
-// wait for them ends after its deadline even when the station keeps taking bytes, slowly.
+// The stations' TCP link: at a deliberate close the bytes written still leave, and the wait for
+// them ends after its deadline even when the station keeps taking bytes, slowly; giving up a
+// connected link reports the disconnect or not, as the link was made.
 
-#include "zentralen/cs2/Cs2Verbindung.h"
+#include "zentralen/TcpLeitung.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -61,7 +62,7 @@ private:
 };
 
 // The link, connected to the slow station.
-class Cs2TcpVerbindung : public ::testing::Test {
+class TcpLeitung : public ::testing::Test {
 protected:
   void SetUp() override {
     bool Verbunden = false;
@@ -72,10 +73,10 @@ protected:
   }
   void TearDown() override { Link.Abbrechen(); }
   TLangsameStation Station;
-  TCs2TcpVerbindung Link;
+  TTcpLeitung Link{TTcpLeitung::Abbruch::Still};
 };
 
-TEST_F(Cs2TcpVerbindung, DasSchliessenWartetHoechstensSeineFristAuchAufEineLangsameStation) {
+TEST_F(TcpLeitung, DasSchliessenWartetHoechstensSeineFristAuchAufEineLangsameStation) {
   // Far more than the station takes in the deadline (at most 4 MB/s), and more than the system's
   // buffers hold, so the wait is still making progress when its time is up.
   Link.Schreiben(QByteArray(32 * 1024 * 1024, 'x'));
@@ -84,20 +85,43 @@ TEST_F(Cs2TcpVerbindung, DasSchliessenWartetHoechstensSeineFristAuchAufEineLangs
   Link.VorDemSchliessenLeeren();
   const qint64 Dauer = Uhr.elapsed();
 
-  EXPECT_GE(Dauer, TCs2TcpVerbindung::SchliessenFristMs / 2) << "the bytes were not waited for";
-  EXPECT_LT(Dauer, 4 * TCs2TcpVerbindung::SchliessenFristMs) << "the wait went on past its deadline";
+  EXPECT_GE(Dauer, TTcpLeitung::SchliessenFristMs / 2) << "the bytes were not waited for";
+  EXPECT_LT(Dauer, 4 * TTcpLeitung::SchliessenFristMs) << "the wait went on past its deadline";
   EXPECT_TRUE(QTest::qWaitFor([&] { return Station.Gelesen > 0; }, 5000)) << "nothing reached the station";
 }
 
-TEST_F(Cs2TcpVerbindung, DasSchliessenWartetNichtWennAllesDraussenIst) {
+TEST_F(TcpLeitung, DasSchliessenWartetNichtWennAllesDraussenIst) {
 
   // The power-off frame of a disconnect: 13 bytes leave at once.
   Link.Schreiben(QByteArray(13, '\0'));
   QElapsedTimer Uhr;
   Uhr.start();
   Link.VorDemSchliessenLeeren();
-  EXPECT_LT(Uhr.elapsed(), TCs2TcpVerbindung::SchliessenFristMs / 2);
+  EXPECT_LT(Uhr.elapsed(), TTcpLeitung::SchliessenFristMs / 2);
   EXPECT_TRUE(QTest::qWaitFor([&] { return Station.Gelesen == 13; }, 5000));
+}
+
+TEST(TcpLeitungAbbruch, GibtEineVerbundeneLeitungAufUndMeldetDieTrennungWieVereinbart) {
+  struct Fall {
+    TTcpLeitung::Abbruch Art;
+    int Trennungen;
+  };
+  for (const Fall &F : {Fall{TTcpLeitung::Abbruch::MeldetTrennung, 1}, Fall{TTcpLeitung::Abbruch::Still, 0}}) {
+    TLangsameStation Station;
+    TTcpLeitung Link(F.Art);
+    bool Verbunden = false;
+    int Getrennt = 0;
+    Link.BeiVerbunden = [&] { Verbunden = true; };
+    Link.BeiGetrennt = [&] { ++Getrennt; };
+    Link.Verbinden(QStringLiteral("127.0.0.1"), Station.Port);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Verbunden; }, 5000));
+    Link.Schreiben(QByteArray(100, 'x'));
+    Link.Abbrechen();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Link.IstVerbunden());
+    EXPECT_EQ(Link.ZuSchreiben(), 0) << "the write buffer is dropped";
+    EXPECT_EQ(Getrennt, F.Trennungen) << "option " << int(F.Art);
+  }
 }
 
 } // namespace
