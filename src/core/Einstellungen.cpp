@@ -136,5 +136,10 @@ void EinstellungenInitialisieren() {
   GleisplanGeaendert = false;
   HaltestellenGeaendert = false;
   ProjektNameInDatei.clear();
+  GleisKontaktSimulation = true;
+  GleisKontaktNrAnzeigen = false;
+  MagnetArtikelNrAnzeigen = false;
+  AuswahlHaltestelleMagnetArt = AuswahlHaltestelleKontakt = AuswahlFolgeschaltung = false;
+  AuswahlZugFolgeMagnetArt = AuswahlZugdatenKontakt = AuswahlZugdatenMagnetArt = false;
   UhrSekundenzeiger = false;
 }

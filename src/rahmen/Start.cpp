@@ -53,6 +53,8 @@ void ModuleInitialisieren() {
   DatenInitialisieren();
   GleisBildDatenInitialisieren();
   HelpKontext = 1001;
+  // A project made before this start is an ordinary one now.
+  NeuesProjekt = false;
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "plattform/TextDatei.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -89,12 +90,26 @@ TEST(FuzzZugDatei, BeschaedigteZugdateienEndenMitZeilennummer) {
   QFile g(QStringLiteral(KALVATRON_QUELLPFAD "/tests/fuzz/korpus/zugdatei/beispiel"));
   ASSERT_TRUE(g.open(QIODevice::ReadOnly));
   const QByteArray gut = g.readAll();
+  // "Zeile <n>: '<field>' ist kein gültiger Integerwert ("<line n>")"
+  const QRegularExpression form(QString::fromUtf8("^Zeile (\\d+): '(.*)' ist kein gültiger Integerwert \\(\"(.*)\"\\)$"));
+  int fehlgeschlagen = 0;
   for (const TMutation &m : FuzzMutationen(gut)) {
     TZugDateiInhalt inhalt;
     QString fehler;
     const QStringList zeilen = TextZeilen(Win1252Dekodieren(m.Bytes));
     if (!ZugDateiLesen(zeilen, inhalt, &fehler)) {
-      EXPECT_FALSE(fehler.isEmpty()) << m.Name.toStdString();
+      ++fehlgeschlagen;
+      const QRegularExpressionMatch t = form.match(fehler);
+      ASSERT_TRUE(t.hasMatch()) << m.Name.toStdString() << ": " << fehler.toStdString();
+      // The number names the line that holds the bad field; past the end both are empty.
+      const int nr = t.captured(1).toInt();
+      ASSERT_GE(nr, 1) << m.Name.toStdString();
+      if (nr <= zeilen.size()) {
+        EXPECT_EQ(t.captured(3), zeilen[nr - 1]) << m.Name.toStdString() << ": " << fehler.toStdString();
+        EXPECT_TRUE(zeilen[nr - 1].contains(t.captured(2))) << m.Name.toStdString() << ": " << fehler.toStdString();
+      } else {
+        EXPECT_TRUE(t.captured(2).isEmpty() && t.captured(3).isEmpty()) << m.Name.toStdString();
+      }
     } else {
       // A good read is written as lines that read to the same content.
       TZugDateiInhalt wieder;
@@ -103,4 +118,5 @@ TEST(FuzzZugDatei, BeschaedigteZugdateienEndenMitZeilennummer) {
       EXPECT_EQ(wieder.Haltestellen.size(), inhalt.Haltestellen.size()) << m.Name.toStdString();
     }
   }
+  EXPECT_GT(fehlgeschlagen, 0);
 }

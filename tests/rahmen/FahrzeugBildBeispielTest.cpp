@@ -1,9 +1,9 @@
 // Vehicle pictures on the sample layout with the fake ECoS 2: a JPEG copied into the loco picture
 // folder, chosen with "Bild Aendern" for a sample loco and taken over, shows in the tree's
 // thumbnail and, after a fresh start, on the loco's panel. A second test takes pictures of the
-// tree with thumbnails and of the picture editor with a cut-out.
+// tree with thumbnails and of the picture editor with a cut-out when KALVATRON_BILDER names a
+// folder.
 
-#include "TestBilder.h"
 #include "BeispielAnlage.h"
 #include "BeispielFahrzeuge.h"
 #include "FakeEcos.h"
@@ -149,8 +149,10 @@ bool Foto(QWidget *Fenster, const QString &Datei) {
 }
 
 // Pictures of the tree with thumbnails (every sample loco with a picture of its own) and of the
-// editor with a cut-out.
+// editor with a cut-out. Written only when KALVATRON_BILDER names a folder.
 TEST(FahrzeugBildBeispiel, Bildschirmfotos) {
+  const QString ordner = qEnvironmentVariable("KALVATRON_BILDER");
+  if (ordner.isEmpty()) GTEST_SKIP() << "KALVATRON_BILDER not set";
   TFakeEcos Fake;
   ASSERT_TRUE(Fake.Starten());
   Beispiel::ZentraleSkripten(Fake);
@@ -185,7 +187,7 @@ TEST(FahrzeugBildBeispiel, Bildschirmfotos) {
   FahrzeugForm->ImageListErstellen();
   FahrzeugForm->VST->expandAll();
   FahrzeugForm->FokusSetzen(Artikel(Beispiel::Loks()[2].Name));
-  EXPECT_TRUE(Foto(FahrzeugForm, TestBildPfad("FahrzeugBilderBaum.png")));
+  EXPECT_TRUE(Foto(FahrzeugForm, ordner + "/FahrzeugBilderBaum.png"));
 
   // The editor with a picture and a cut-out.
   QImage gross(900, 500, QImage::Format_RGB32);
@@ -218,7 +220,7 @@ TEST(FahrzeugBildBeispiel, Bildschirmfotos) {
   QTest::mouseMove(E->PaintBox1, QPoint(450, 280));
   QTest::mouseRelease(E->PaintBox1, Qt::LeftButton, {}, QPoint(450, 280));
   ASSERT_TRUE(E->BildSpeichernBitBtn->isVisible());
-  EXPECT_TRUE(Foto(E, TestBildPfad("BildEditor.png")));
+  EXPECT_TRUE(Foto(E, ordner + "/BildEditor.png"));
   E->hide();
   EXPECT_EQ(P.Dialoge.OffeneErwartungen(), 0);
   Trennen(Fake);

@@ -1,8 +1,8 @@
 // The vehicle database's function tab on the sample layout with the fake ECoS 2: a function with a
 // name and an icon given to a sample loco reaches its live panel. A second test takes pictures of
-// the decoder tab, the function tab with the chooser, the picture viewer and the PDF window.
+// the decoder tab, the function tab with the chooser, the picture viewer and the PDF window when
+// KALVATRON_BILDER names a folder.
 
-#include "TestBilder.h"
 #include "BeispielAnlage.h"
 #include "BeispielFahrzeuge.h"
 #include "FakeEcos.h"
@@ -107,6 +107,8 @@ bool Foto(QWidget *Fenster, const QString &Datei) {
 }
 
 TEST(FahrzeugFunktionenBeispiel, Bildschirmfotos) {
+  const QString ordner = qEnvironmentVariable("KALVATRON_BILDER");
+  if (ordner.isEmpty()) GTEST_SKIP() << "KALVATRON_BILDER not set";
   TTestProgramm P{{"Kalvatron"}, false};
   FahrzeugeEinrichten(P, 0);
   QFile::copy(P.Pfad("Projekte/" + Beispiel::Projekt + "/Fahrzeuge20.lda"), P.Pfad("Data/Modelle.lda"));
@@ -145,22 +147,22 @@ TEST(FahrzeugFunktionenBeispiel, Bildschirmfotos) {
   k->Daten.DekoderInfoDatei2 = jpg;
   FahrzeugForm->FokusSetzen(k);
   FahrzeugForm->PageControl1->setCurrentIndex(1);
-  EXPECT_TRUE(Foto(FahrzeugForm, TestBildPfad("FahrzeugDekoder.png")));
+  EXPECT_TRUE(Foto(FahrzeugForm, ordner + "/FahrzeugDekoder.png"));
   LichtGeben();
   FahrzeugForm->FunktionsIconsAuswahlenMenu->trigger();
-  EXPECT_TRUE(Foto(FahrzeugForm, TestBildPfad("FahrzeugFunktionen.png")));
+  EXPECT_TRUE(Foto(FahrzeugForm, ordner + "/FahrzeugFunktionen.png"));
   FahrzeugForm->FunktionsIconsGroupBox->hide();
   FahrzeugForm->PageControl1->setCurrentIndex(1);
   FahrzeugForm->LokDecoderInfoDateiSehenSpeedB[2]->click();
   ASSERT_TRUE(BildForm->isVisible());
   BildForm->resize(600, 320);
-  EXPECT_TRUE(Foto(BildForm, TestBildPfad("BildForm.png")));
+  EXPECT_TRUE(Foto(BildForm, ordner + "/BildForm.png"));
   BildForm->close();
   EXPECT_TRUE(FahrzeugForm->isEnabled());
   FahrzeugForm->LokDecoderInfoDateiSehenSpeedB[1]->click();
   ASSERT_TRUE(WebForm->isVisible());
   WebForm->setGeometry(200, 100, 700, 800);
-  EXPECT_TRUE(Foto(WebForm, TestBildPfad("WebForm.png")));
+  EXPECT_TRUE(Foto(WebForm, ordner + "/WebForm.png"));
   WebForm->hide();
   // Nothing of it is to be saved: the program ends without asking.
   FahrzeugDatenGeaendert = false;

@@ -17,6 +17,7 @@
 #include "plattform/Zeitbasis.h"
 
 #include <QFile>
+#include <QGroupBox>
 #include <QMenu>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -103,6 +104,8 @@ TEST(ProjektOeffnen, OhneZentrale) {
   EXPECT_EQ(InfoForm->ProgressBar1->value(), 10);
   EXPECT_TRUE(MenusFrei());
   EXPECT_TRUE(UhrForm_Sichtbar());
+  // Only a project made in this run shows the new-project box.
+  EXPECT_FALSE(KalvatronForm->NeuesProjektGroupBox->isVisible());
   // After a successful opening every open button stays disabled.
   EXPECT_FALSE(InfoForm->ProjektVerbindenIB1SpeedBtn->isEnabled());
   EXPECT_FALSE(InfoForm->ProjektNichtVerbindenSpeedBtn->isEnabled());
@@ -132,9 +135,10 @@ TEST(ProjektOeffnen, NeuesProjektZeigtDieNeuesProjektBox) {
   NeuesProjekt = true;
   InfoForm->ProjektNichtVerbindenSpeedBtnClick();
   NeuesProjekt = false;
-  if (auto *box = qobject_cast<QWidget *>(KalvatronForm->Steuerelement("NeuesProjektGroupBox"))) {
-    EXPECT_TRUE(box->isVisible());
-  }
+  auto *box = qobject_cast<QGroupBox *>(KalvatronForm->Steuerelement("NeuesProjektGroupBox"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_EQ(box->title(), ProjektName);
   EXPECT_TRUE(ProjektAktiv);
 }
 

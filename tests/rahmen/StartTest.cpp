@@ -2,6 +2,9 @@
 #include "core/BildListen.h"
 #include "core/Komponenten.h"
 #include "core/Daten.h"
+#include "core/Einstellungen.h"
+#include "gleisbild/EditorPanels.h"
+#include "gleisbild/GleisBildZustand.h"
 #include "rahmen/Fenster.h"
 #include "rahmen/InfoForm.h"
 #include "rahmen/KalvatronForm.h"
@@ -12,6 +15,7 @@
 #include "zentralen/ProtokolEC1Form.h"
 
 #include <QApplication>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 TEST(Start, Kommandozeile) {
@@ -92,6 +96,42 @@ TEST(Start, ModulinitialisierungVorDenFenstern) {
   EXPECT_EQ(ProgrammVersion, "27");
   EXPECT_EQ(ProgrammVersionNr, 27);
   EXPECT_TRUE(FensterListe().isEmpty());
+}
+
+// What one run leaves in the program-wide state does not reach the next start: a project made in
+// the run before is no new project (the plan editor opens in design mode, not with the palette),
+// and no pick request or number display carries over.
+TEST(Start, NaechsterStartBeginntOhneDenZustandDesVorigen) {
+  struct TFall {
+    const char *Name;
+    bool *Wert;
+    bool Sauber;
+  };
+  const TFall Faelle[] = {
+      {"NeuesProjekt", &NeuesProjekt, false},
+      {"GleisKontaktSimulation", &GleisKontaktSimulation, true},
+      {"GleisKontaktNrAnzeigen", &GleisKontaktNrAnzeigen, false},
+      {"MagnetArtikelNrAnzeigen", &MagnetArtikelNrAnzeigen, false},
+      {"AuswahlHaltestelleMagnetArt", &AuswahlHaltestelleMagnetArt, false},
+      {"AuswahlHaltestelleKontakt", &AuswahlHaltestelleKontakt, false},
+      {"AuswahlFolgeschaltung", &AuswahlFolgeschaltung, false},
+      {"AuswahlZugFolgeMagnetArt", &AuswahlZugFolgeMagnetArt, false},
+      {"AuswahlZugdatenKontakt", &AuswahlZugdatenKontakt, false},
+      {"AuswahlZugdatenMagnetArt", &AuswahlZugdatenMagnetArt, false},
+  };
+  {
+    TTestProgramm vorher;
+    for (const TFall &f : Faelle) *f.Wert = !f.Sauber;
+  }
+  TTestProgramm p({"Kalvatron"}, false);
+  p.Dialoge.AllesBeantworten(mrOk);
+  p.Start();
+  for (const TFall &f : Faelle) EXPECT_EQ(*f.Wert, f.Sauber) << f.Name;
+  InfoForm->ProjektNichtVerbindenSpeedBtnClick();
+  ASSERT_TRUE(ProjektAktiv);
+  KalvatronForm->SpeedBGleisbildEditor->click();
+  EXPECT_EQ(GleisbildModus, 2);
+  EXPECT_FALSE(KalvatronForm->Elementpanel->isVisible());
 }
 
 TEST(Start, NurFahrzeugdatenbank) {

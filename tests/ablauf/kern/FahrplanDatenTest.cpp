@@ -94,16 +94,21 @@ TEST(FahrplanDaten, NeuerKnotenUndPanelVorgabe) {
 }
 
 TEST(FahrplanDaten, AbfahrtOrdnungMitMitternachtZuletzt) {
-  const auto zeit = [](int h, int m) {
+  const auto zeit = [](int h, int m, int Nr = 1, const char *Name = "Eintrag") {
     TFahrplanData d;
     d.Stunde = h;
     d.Minute = m;
+    d.EintragNr = Nr;
+    d.EintragName = QString::fromLatin1(Name);
     return FahrplanSortierZeit(d);
   };
   EXPECT_LT(zeit(0, 1), zeit(23, 59));
   EXPECT_LT(zeit(23, 59), zeit(0, 0));
   EXPECT_LT(zeit(9, 5), zeit(10, 0));
-  EXPECT_EQ(zeit(7, 30), zeit(7, 30));
+  EXPECT_LT(zeit(7, 30), zeit(7, 31));
+  // Two entries at the same time compare equal, whatever else they hold.
+  EXPECT_EQ(zeit(7, 30, 1, "Erster"), zeit(7, 30, 9, "Neunter"));
+  EXPECT_EQ(zeit(0, 0, 2, "Mitternacht"), zeit(0, 0, 5, "Auch"));
   EXPECT_EQ(FahrplanZeitText(7, 5), QStringLiteral("07:05"));
   EXPECT_EQ(FahrplanZeitText(23, 0), QStringLiteral("23:00"));
 }
