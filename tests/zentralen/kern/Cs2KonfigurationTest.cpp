@@ -124,7 +124,10 @@ TEST_F(Cs2Konfiguration, JedesAndereEndeLaesstDieVorigeDateiStehen) {
 
 TEST_F(Cs2Konfiguration, ZuGrossOderZuLangsamEndetUndLaesstDieVorigeDatei) {
   const QByteArray Vorher = "[lokomotive]\nlokomotive\n .name=die alte\n";
-  // Above the cap, with and without its length said: ended long before the whole body came.
+  // Above the cap, with and without its length said: ended long before the whole body came. The
+  // body is far larger than the cap, the bytes under way (the fake's send buffer, the system's
+  // socket buffers) included, so a download refused only at its end lets the whole flood out.
+  Http.RiesigBytes = 48 * 1024 * 1024;
   for (const TFakeCs2Http::TArt Art : {TFakeCs2Http::Riesig, TFakeCs2Http::RiesigOhneLaenge}) {
     SCOPED_TRACE(int(Art));
     ASSERT_TRUE(DateiAtomarSchreiben(Ziel, Vorher));
@@ -134,7 +137,7 @@ TEST_F(Cs2Konfiguration, ZuGrossOderZuLangsamEndetUndLaesstDieVorigeDatei) {
     EXPECT_EQ(E.Ergebnis, 0);
     EXPECT_TRUE(E.Fehler.contains(QStringLiteral("größer als 8388608 Bytes"))) << E.Fehler.toStdString();
     EXPECT_EQ(Inhalt(), Vorher);
-    EXPECT_LT(Http.Geschrieben, Http.RiesigBytes);
+    EXPECT_LT(Http.Geschrieben, Http.RiesigBytes - 8 * 1024 * 1024) << "the flood was not cut while it ran";
   }
   // A station that trickles a byte every 20 ms (never idle long enough for the idle time-out):
   // the overall deadline ends it.
