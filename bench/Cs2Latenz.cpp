@@ -8,8 +8,15 @@
 //                               contact shows occupied
 //   BM_Cs2Dekodieren            the stream assembler and decoder over 1000 frames of every kind
 //                               the station sends (frames per second in the items rate)
-//   BM_Cs2LokListeZeigen        the stored lokomotive.cs2 of 1000 locomotives (about 150 KB) shown
-//                               in the window's memo (the target: under 100 ms)
+//   Cs2LokListeStillstand1000   the longest the main thread is kept from its events while the
+//                               stored lokomotive.cs2 of 1000 locomotives as a CS3 writes them
+//                               (F0 to F31, about 103 lines each, 1.2 MB) is shown in the visible
+//                               window's memo, from the call until its lines are in and drawn (the
+//                               goal: under 20 ms). The memo is never emptied: each iteration
+//                               appends the list again, as each download does.
+//   Cs2LokListeStillstand8MiB   the same for a list of 8 MiB (about 7000 such locomotives)
+//   Cs2RueckmeldungWaehrendLokListe  a feedback frame sent right after the 8 MiB list's display
+//                               was asked for, until the plan element shows it (goal: under 20 ms)
 //
 // The connection is made on the virtual clock, then the time base is switched to real mode. Each
 // latency is the manual time per event. Not a test: it prints figures and never judges.
@@ -27,17 +34,20 @@
 #include "plattform/Zeitbasis.h"
 #include "rahmen/KalvatronForm.h"
 #include "zentralen/ProtokolCS2Form.h"
+#include "zentralen/cs2/Cs2Konfiguration.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QTest>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -154,31 +164,120 @@ void BM_Cs2Dekodieren(benchmark::State &S) {
   S.SetItemsProcessed(S.iterations() * 1000);
 }
 
-void BM_Cs2LokListeZeigen(benchmark::State &S) {
-  TProtokolCS2Form &W = *ProtokolCS2Form;
-  for (auto _ : S) {
-    S.PauseTiming();
-    W.LokLadenMemo->clear();
-    S.ResumeTiming();
-    W.LokdatenAuslocomotive();
+// A locomotive record as a CS3 writes it: 13 lines of fields, then the 32 functions F0 to F31,
+// each with its number and, unless it is 0 (left out, as the station does), its type: 103 lines.
+QByteArray Cs3Lok(int n) {
+  QByteArray L = "lokomotive\n .uid=0x" + QByteArray::number(0x4000 + n, 16) + "\n .name=BR " + QByteArray::number(n) +
+                 " \xc3\xa4 DB\n .adresse=0x" + QByteArray::number(n % 255 + 1, 16) + "\n .typ=mfx\n .mfxuid=0x7" +
+                 QByteArray::number(0x1000000 + n * 7919, 16) +
+                 "\n .symbol=2\n .av=60\n .bv=40\n .volume=100\n .tachomax=160\n .vmax=200\n .vmin=3\n";
+  for (int f = 0; f < 32; ++f) {
+    L += " .funktionen\n ..nr=" + QByteArray::number(f) + "\n";
+    if (f < 26) L += " ..typ=" + QByteArray::number(f == 0 ? 1 : 7 + f) + "\n";
   }
-  S.SetItemsProcessed(S.iterations() * 1000);
+  return L;
 }
 
-bool LokListeAnlegen() {
-  // The stored list as a real station writes it: hex identities, decimal values, umlauts.
+QByteArray Cs3Liste(qint64 MindestBytes, int MindestLoks) {
   QByteArray Liste = "[lokomotive]\nversion\n .minor=3\nsession\n .id=1\n";
-  for (int n = 1; n <= 1000; ++n)
-    Liste += "lokomotive\n .name=Lok " + QByteArray::number(n) + " \xc3\xa4\n .uid=0x" + QByteArray::number(0x4000 + n, 16) +
-             "\n .adresse=0x" + QByteArray::number(n, 16) + "\n .typ=mfx\n .sid=0x" + QByteArray::number(n, 16) +
-             "\n .symbol=2\n .av=60\n .bv=40\n .volume=100\n .vmax=200\n .vmin=3\n .funktionen\n ..nr=0\n ..typ=1\n"
-             " .funktionen\n ..nr=1\n ..typ=7\n";
-  TProtokolCS2Form &W = *ProtokolCS2Form;
-  W.Station.CS2ProjektName = QStringLiteral("BenchCs2");
-  const QString Datei = W.LokalerPfad(QStringLiteral("lokomotive.cs2"));
+  for (int n = 1; n <= MindestLoks || Liste.size() < MindestBytes; ++n) Liste += Cs3Lok(n);
+  return Liste;
+}
+
+bool ListeSchreiben(const QByteArray &Liste) {
+  const QString Datei = ProtokolCS2Form->LokalerPfad(QStringLiteral("lokomotive.cs2"));
   QDir().mkpath(QFileInfo(Datei).path());
   QFile F(Datei);
   return F.open(QIODevice::WriteOnly) && F.write(Liste) == Liste.size();
+}
+
+qint64 ThreadCpuNs() {
+  timespec T{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &T);
+  return qint64(T.tv_sec) * 1000000000 + T.tv_nsec;
+}
+
+// The longest gap between two ticks of a 1 ms timer while Aktion runs and until Fertig holds,
+// then 50 ms more for the drawing; in CpuNs the most CPU time the main thread itself used between
+// two ticks (the part of a stall that is its own work, not a loaded machine's scheduling).
+qint64 LaengsterStillstandNs(const std::function<void()> &Aktion, const std::function<bool()> &Fertig, qint64 &CpuNs) {
+  QElapsedTimer Uhr;
+  Uhr.start();
+  qint64 Letzte = 0, Laengste = 0, LetzteCpu = 0;
+  CpuNs = 0;
+  QTimer Takt;
+  Takt.setTimerType(Qt::PreciseTimer);
+  Takt.setInterval(1);
+  QObject::connect(&Takt, &QTimer::timeout, [&] {
+    const qint64 Jetzt = Uhr.nsecsElapsed(), Cpu = ThreadCpuNs();
+    Laengste = qMax(Laengste, Jetzt - Letzte);
+    CpuNs = qMax(CpuNs, Cpu - LetzteCpu);
+    Letzte = Jetzt;
+    LetzteCpu = Cpu;
+  });
+  Takt.start();
+  Letzte = Uhr.nsecsElapsed();
+  LetzteCpu = ThreadCpuNs();
+  Aktion();
+  while (!Fertig() && Uhr.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  const qint64 Ende = Uhr.elapsed() + 50;
+  while (Uhr.elapsed() < Ende) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  Takt.stop();
+  return qMax(Laengste, Uhr.nsecsElapsed() - Letzte);
+}
+
+void LokListeStillstand(benchmark::State &S, const QByteArray &Liste) {
+  TProtokolCS2Form &W = *ProtokolCS2Form;
+  if (!ListeSchreiben(Liste)) {
+    S.SkipWithError("the locomotive list could not be written");
+    return;
+  }
+  W.PageControl1->setCurrentWidget(W.TabSheetLoks);
+  W.show();
+  QTest::qWait(100);
+  qint64 Cpu = 0, MeisteCpu = 0;
+  for (auto _ : S) {
+    const qint64 Ns = LaengsterStillstandNs([&] { W.LokdatenAuslocomotive(); },
+                                            [&] { return W.LokLadenMemo->Ausstehend() == 0; }, Cpu);
+    MeisteCpu = qMax(MeisteCpu, Cpu);
+    S.SetIterationTime(double(Ns) / 1e9);
+  }
+  S.counters["Hauptthread_CPU_us"] = double(MeisteCpu) / 1000;
+  S.counters["Bytes"] = double(Liste.size());
+  S.counters["Zeilen_im_Memo"] = double(W.LokLadenMemo->Zeilen());
+}
+
+void BM_Cs2LokListeStillstand1000(benchmark::State &S) { LokListeStillstand(S, Cs3Liste(0, 1000)); }
+
+void BM_Cs2LokListeStillstand8MiB(benchmark::State &S) {
+  LokListeStillstand(S, Cs3Liste(TCs2Konfiguration::MaxBytes - 2000, 0));
+}
+
+void BM_Cs2RueckmeldungWaehrendLokListe(benchmark::State &S) {
+  TProtokolCS2Form &W = *ProtokolCS2Form;
+  if (!ListeSchreiben(Cs3Liste(TCs2Konfiguration::MaxBytes - 2000, 0))) {
+    S.SkipWithError("the locomotive list could not be written");
+    return;
+  }
+  W.PageControl1->setCurrentWidget(W.TabSheetLoks);
+  W.show();
+  bool An = Gleis->GetBesetzt();
+  for (auto _ : S) {
+    An = !An;
+    W.LokdatenAuslocomotive();
+    QElapsedTimer Uhr;
+    Uhr.start();
+    Fake->Rueckmeldung(1, An ? 1 : 0);
+    if (!BisEcht([&] { return Gleis->GetBesetzt() == An; })) {
+      S.SkipWithError("the element did not follow within 2 s");
+      break;
+    }
+    S.SetIterationTime(Uhr.nsecsElapsed() / 1e9);
+    if (!BisEcht([&] { return W.LokLadenMemo->Ausstehend() == 0; })) {
+      S.SkipWithError("the list was not shown within 2 s");
+      break;
+    }
+  }
 }
 
 int SymbolDerArt(int Art) {
@@ -245,11 +344,13 @@ int main(int argc, char **argv) {
   benchmark::RegisterBenchmark("Cs2RueckmeldungBisBesetzt", BM_Cs2RueckmeldungBisBesetzt)
       ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
   benchmark::RegisterBenchmark("BM_Cs2Dekodieren", BM_Cs2Dekodieren)->Unit(benchmark::kMicrosecond)->MinTime(0.2);
-  if (!LokListeAnlegen()) {
-    std::fprintf(stderr, "the locomotive list could not be written\n");
-    return 1;
-  }
-  benchmark::RegisterBenchmark("BM_Cs2LokListeZeigen", BM_Cs2LokListeZeigen)->Unit(benchmark::kMillisecond)->Iterations(10);
+  W.Station.CS2ProjektName = QStringLiteral("BenchCs2");
+  benchmark::RegisterBenchmark("Cs2LokListeStillstand1000", BM_Cs2LokListeStillstand1000)
+      ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+  benchmark::RegisterBenchmark("Cs2LokListeStillstand8MiB", BM_Cs2LokListeStillstand8MiB)
+      ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+  benchmark::RegisterBenchmark("Cs2RueckmeldungWaehrendLokListe", BM_Cs2RueckmeldungWaehrendLokListe)
+      ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20);
   ::benchmark::RunSpecifiedBenchmarks();
   ::benchmark::Shutdown();
   std::fflush(stdout);

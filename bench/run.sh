@@ -71,7 +71,11 @@ Cs2WeicheKlickBisFrame	turnout click to frame at fake Central Station 2
 Cs2TempoBisFrame	panel speed change to frame at fake Central Station 2
 Cs2RueckmeldungBisBesetzt	feedback frame to element occupied
 BM_Cs2Dekodieren	frame decoder: 1000 frames reassembled and decoded (items = frames)
-BM_Cs2LokListeZeigen	show a stored 1000-locomotive list in the window (target under 100 ms)
+Cs2LokListeStillstand1000	longest main-thread stall, a stored 1000-locomotive CS3 list (F0-F31) shown (goal under 20 ms)
+Cs2LokListeStillstand8MiB	longest main-thread stall, a stored 8 MiB locomotive list shown (goal under 20 ms)
+Cs2RueckmeldungWaehrendLokListe	feedback frame sent during the 8 MiB list's display to element occupied (goal under 20 ms)
+Zeilen_im_Memo	lines in the memo at the end
+Hauptthread_CPU	most CPU time of the main thread between two 1 ms ticks (its own work, whatever the load)
 IbWeicheKlickBisXTrnt	turnout click to XTrnt bytes at the fake Intellibox
 IbTempoBisXLok	panel speed step to XLok bytes at the fake Intellibox (paced by the 50 ms poll)
 IbStillstandStumm	longest main-thread stall, Intellibox silent for 2 s (goal under 20 ms)

@@ -510,8 +510,12 @@ void TProtokolCS2Form::SeitenAufbauen() {
   Laden->addWidget(MagnetArtLadenSpeedBn);
   Laden->addWidget(Button1);
   Laden->addWidget(URLLabel, 1);
-  LokLadenMemo = Memo(QStringLiteral("LokLadenMemo"), TabSheetLoks);
-  LokLadenMemo->setMaximumBlockCount(0);
+  LokLadenMemo = new TZeilenMemo(TabSheetLoks);
+  LokLadenMemo->setObjectName(QStringLiteral("LokLadenMemo"));
+  connect(LokLadenMemo, &TZeilenMemo::DateiGelesen, this, [this](const QString &Datei, TZeilenMemo::TErgebnis E) {
+    if (E == TZeilenMemo::NichtLesbar && URLLabel->text() == Datei) URLLabel->setText(QStringLiteral("Existiert nicht"));
+    if (E == TZeilenMemo::ZuGross) GezeigtZuGross(Datei);
+  });
   LoksL->addWidget(Test, 0, 0);
   LoksL->addWidget(CS2LoksVSTAnsicht, 0, 1);
   LoksL->addLayout(Laden, 1, 0, 1, 2);
@@ -783,25 +787,20 @@ void TProtokolCS2Form::GeladenAuswerten(int Ergebnis, const QString &Url, const 
 void TProtokolCS2Form::LokdatenAuslocomotive() {
   const QString Datei = LokalerPfad(QStringLiteral("lokomotive.cs2"));
   URLLabel->setText(Datei);
-  QByteArray Bytes;
   if (!IstEinfacherPfadteil(Station.CS2ProjektName) || !QFileInfo(Datei).isFile()) {
     URLLabel->setText(QStringLiteral("Existiert nicht"));
     return;
   }
-  if (QFileInfo(Datei).size() > TCs2Konfiguration::MaxBytes) {
-    // Not a station's file: showing it would hold the thread the link is served by.
-    LogBuchEintrag(QStringLiteral("Central Station 2 : ") + Datei +
-                       QStringLiteral(" nicht gezeigt, größer als %1 Bytes").arg(TCs2Konfiguration::MaxBytes),
-                   1);
-    return;
-  }
-  if (!DateiLesen(Datei, Bytes)) {
-    URLLabel->setText(QStringLiteral("Existiert nicht"));
-    return;
-  }
-  // In one step: line by line a large file would hold the thread the link is served by.
-  const QStringList Zeilen = Cs2KonfigurationsZeilen(Bytes);
-  if (!Zeilen.isEmpty()) LokLadenMemo->appendPlainText(Zeilen.join(QLatin1Char('\n')));
+  if (QFileInfo(Datei).size() > TCs2Konfiguration::MaxBytes) return GezeigtZuGross(Datei);
+  // Read and indexed by the memo's worker: the thread the link is served by only draws a screenful.
+  LokLadenMemo->DateiAnhaengen(Datei, TCs2Konfiguration::MaxBytes);
+}
+
+void TProtokolCS2Form::GezeigtZuGross(const QString &Datei) {
+  // Not a station's file.
+  LogBuchEintrag(QStringLiteral("Central Station 2 : ") + Datei +
+                     QStringLiteral(" nicht gezeigt, größer als %1 Bytes").arg(TCs2Konfiguration::MaxBytes),
+                 1);
 }
 
 void TProtokolCS2Form::MagnetartikelEinlesen() {

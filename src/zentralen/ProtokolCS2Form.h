@@ -10,6 +10,7 @@
 
 #include "core/Nachrichten.h"
 #include "zentralen/cs2/Cs2Konfiguration.h"
+#include "zentralen/ZeilenMemo.h"
 #include "zentralen/cs2/Cs2Station.h"
 
 #include <QHash>
@@ -69,6 +70,7 @@ public:
   // False (nothing started, a log-book line) for a project name that is no plain name or a
   // project folder that does not exist.
   bool DatenVonCS2Laden(const QString &Name);
+  // The file's lines are appended once a worker has read them (LokLadenMemo->Ausstehend() until then).
   void LokdatenAuslocomotive();
   // The decoder types of the project's stored magnetartikel.cs2 for the accessory frames (none
   // without the file: every accessory in the DCC range).
@@ -117,7 +119,7 @@ public:
   QLabel *URLLabel = nullptr;
   QToolButton *LoksLadenSpeedBn = nullptr;
   QToolButton *MagnetArtLadenSpeedBn = nullptr;
-  QPlainTextEdit *LokLadenMemo = nullptr;
+  TZeilenMemo *LokLadenMemo = nullptr; // the stored list, read and indexed by a worker
   QPushButton *Button1 = nullptr;
   // ---- page "Magnetartikel"
   QWidget *TabSheetMagnetArt = nullptr;
@@ -169,6 +171,7 @@ private:
   void EditsZeigen();
   bool Zahl(QLineEdit *E, int &Wert);
   void ReportZeigen(const TNachricht &N);
+  void GezeigtZuGross(const QString &Datei);
   void GeladenAuswerten(int Ergebnis, const QString &Url, const QString &Datei, const QString &Fehler);
 
   TCs2Konfiguration Konfiguration;

@@ -560,6 +560,11 @@ void Cs2Konfig(const QByteArray &b) {
   w.LokLadenMemo->clear();
   w.LokLadenMemo->appendPlainText(QStringLiteral("vorher"));
   w.LokdatenAuslocomotive();
+  QElapsedTimer warten;
+  warten.start();
+  while (w.LokLadenMemo->Ausstehend() > 0 && warten.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+  if (w.LokLadenMemo->Ausstehend() > 0) FuzzBefund("the stored list was not shown within 10 s");
   if (w.LokLadenMemo->blockCount() < 1 + zeilen.size()) FuzzBefund("the memo lost lines of the file");
   // Lines without line or paragraph separators of their own come back as they are.
   bool schlicht = true;

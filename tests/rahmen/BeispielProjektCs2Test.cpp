@@ -207,6 +207,7 @@ TEST(BeispielProjektCs2, FensterEinstellungenLadenTestseitenStatus) {
   QFile Datei(B.P.Pfad(QStringLiteral("Projekte/") + Beispiel::Projekt + QStringLiteral("/lokomotive.cs2")));
   ASSERT_TRUE(Datei.open(QIODevice::ReadOnly));
   EXPECT_EQ(Datei.readAll(), TFakeCs2Http::BeispielLokomotive());
+  ASSERT_TRUE(BisMitCs2(&Fake, [&] { return W.LokLadenMemo->Ausstehend() == 0; }, 5000));
   EXPECT_TRUE(W.LokLadenMemo->toPlainText().contains(QString::fromUtf8(" .name=V 200 Diesel ä")));
 
   // Driving BR 01 (address 3) and switching accessory 12 from the test pages.

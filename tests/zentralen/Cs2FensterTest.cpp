@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -366,7 +367,11 @@ struct Cs2FensterLaden : Cs2Fenster {
     if (!QTest::qWaitFor([&] { return Enden.size() > Vorher; }, 5000)) return -1;
     return Enden.last().second;
   }
-  QStringList Memo() const { return W.LokLadenMemo->toPlainText().split(QLatin1Char('\n')); }
+  // The memo once the files asked for are shown.
+  QStringList Memo() const {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return W.LokLadenMemo->Ausstehend() == 0; }, 5000));
+    return W.LokLadenMemo->toPlainText().split(QLatin1Char('\n'));
+  }
   QByteArray Inhalt(const QString &Name) const {
     QByteArray B;
     if (!DateiLesen(Projekt + QLatin1Char('/') + Name, B)) return "<fehlt>";
@@ -453,7 +458,7 @@ TEST_F(Cs2FensterLaden, MotorolaArtikelDerListeImMotorolaBereich) {
   EXPECT_EQ(Senden(1), "38 00");
 }
 
-TEST_F(Cs2FensterLaden, EineGrosseLokListeInEinemSchritt) {
+TEST_F(Cs2FensterLaden, EineGrosseLokListeLiestEinArbeiter) {
   QByteArray Liste = "[lokomotive]\nversion\n .minor=3\n";
   for (int n = 1; n <= 1000; ++n)
     Liste += "lokomotive\n .name=Lok " + QByteArray::number(n) + " \xc3\xa4\n .uid=0x" + QByteArray::number(0x4000 + n, 16) +
@@ -461,8 +466,21 @@ TEST_F(Cs2FensterLaden, EineGrosseLokListeInEinemSchritt) {
   ASSERT_TRUE(DateiAtomarSchreiben(Projekt + QStringLiteral("/lokomotive.cs2"), Liste));
   W.LokLadenMemo->appendPlainText(QStringLiteral("vorher"));
   W.Button1->click();
-  EXPECT_EQ(Memo(), QStringList{QStringLiteral("vorher")} + Cs2KonfigurationsZeilen(Liste));
-  EXPECT_EQ(W.LokLadenMemo->blockCount(), 1 + 3 + 6 * 1000);
+  // The click returns before the file is read: its lines come once the worker has them, and what
+  // is asked after them waits behind them.
+  EXPECT_EQ(W.LokLadenMemo->Zeilen(), 1);
+  EXPECT_EQ(W.LokLadenMemo->Ausstehend(), 1);
+  W.LokLadenMemo->appendPlainText(QStringLiteral("danach"));
+  EXPECT_EQ(W.LokLadenMemo->Zeilen(), 1);
+  EXPECT_EQ(Memo(), QStringList{QStringLiteral("vorher")} + Cs2KonfigurationsZeilen(Liste) + QStringList{QStringLiteral("danach")});
+  EXPECT_EQ(W.LokLadenMemo->blockCount(), 1 + 3 + 6 * 1000 + 1);
+  // Shown, the memo follows the end.
+  W.show();
+  W.PageControl1->setCurrentWidget(W.TabSheetLoks);
+  W.Button1->click();
+  EXPECT_EQ(Memo().size(), 2 + 2 * (3 + 6 * 1000));
+  EXPECT_GT(W.LokLadenMemo->ErsteSichtbare(), 6000);
+  EXPECT_EQ(W.LokLadenMemo->ErsteSichtbare(), W.LokLadenMemo->verticalScrollBar()->maximum());
 
   // A stored file above the download's cap is no station's: not shown, and the log book says so.
   QByteArray Riesig = "[lokomotive]\n";
@@ -475,6 +493,32 @@ TEST_F(Cs2FensterLaden, EineGrosseLokListeInEinemSchritt) {
   ASSERT_EQ(Log.Zeilen.size(), 1);
   EXPECT_TRUE(Log.Zeilen[0].endsWith(QStringLiteral("lokomotive.cs2 nicht gezeigt, größer als 8388608 Bytes")))
       << Log.Zeilen[0].toStdString();
+}
+
+TEST(Cs2ZeilenMemo, LeerenVerwirftWasNochGelesenWird) {
+  QTemporaryDir Ordner;
+  const QString A = Ordner.filePath(QStringLiteral("a.cs2")), B = Ordner.filePath(QStringLiteral("b.cs2"));
+  QByteArray Viel;
+  for (int n = 0; n < 100000; ++n) Viel += " ..wert=" + QByteArray::number(n) + "\n";
+  ASSERT_TRUE(DateiAtomarSchreiben(A, Viel));
+  ASSERT_TRUE(DateiAtomarSchreiben(B, "[b]\r\nx\n"));
+  TZeilenMemo M;
+  QStringList Gelesen;
+  QObject::connect(&M, &TZeilenMemo::DateiGelesen,
+                   [&](const QString &D, TZeilenMemo::TErgebnis E) { Gelesen << QFileInfo(D).fileName() + QString::number(E); });
+  M.appendPlainText(QStringLiteral("weg"));
+  M.DateiAnhaengen(A, 1 << 20);
+  M.clear();
+  M.DateiAnhaengen(Ordner.filePath(QStringLiteral("fehlt.cs2")), 1 << 20);
+  M.DateiAnhaengen(A, 1000); // above the bound given
+  M.DateiAnhaengen(B, 1000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return M.Ausstehend() == 0; }, 5000));
+  EXPECT_EQ(M.toPlainText(), QStringLiteral("[b]\nx"));
+  EXPECT_EQ(M.blockCount(), 2);
+  EXPECT_EQ(Gelesen, (QStringList{QStringLiteral("fehlt.cs21"), QStringLiteral("a.cs22"), QStringLiteral("b.cs20")}));
+  M.clear();
+  EXPECT_EQ(M.blockCount(), 1);
+  EXPECT_TRUE(M.toPlainText().isEmpty());
 }
 
 TEST_F(Cs2FensterLaden, OhneEinfachenProjektnamenOderOrdnerNichts) {

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,6 +52,7 @@ TEST(Cs2KonfigBeschaedigt, GespeichertUndGezeigtWieGeliefert) {
         EXPECT_EQ(Zurueck, M.Bytes);
         W.LokLadenMemo->clear();
         W.LokdatenAuslocomotive();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return W.LokLadenMemo->Ausstehend() == 0; }, 5000));
         const QStringList Zeilen = Cs2KonfigurationsZeilen(M.Bytes);
         EXPECT_EQ(Zeilen.size(), M.Bytes.count('\n') + (M.Bytes.isEmpty() || M.Bytes.endsWith('\n') ? 0 : 1));
         if (!M.Bytes.contains('\r') && !M.Bytes.contains('\0') && !M.Bytes.contains('\x0b') && !M.Bytes.contains('\x0c'))

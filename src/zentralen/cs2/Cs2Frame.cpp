@@ -212,8 +212,27 @@ bool Cs2FrameMoeglich(const quint8 *B) {
 void TCs2Sammler::Leeren() {
   FRest.clear();
   FVerworfen = 0;
+  FEpisodeVerworfen = 0;
+  FEpisoden.clear();
   FAusser = 0;
   FImTakt = true;
+}
+
+void TCs2Sammler::Verwerfen(qsizetype Anzahl) {
+  FVerworfen += Anzahl;
+  FEpisodeVerworfen += Anzahl;
+}
+
+void TCs2Sammler::WiederImTakt() {
+  FImTakt = true;
+  FEpisoden.push_back(FEpisodeVerworfen);
+  FEpisodeVerworfen = 0;
+}
+
+std::vector<qint64> TCs2Sammler::EpisodenNehmen() {
+  std::vector<qint64> E;
+  E.swap(FEpisoden);
+  return E;
 }
 
 std::vector<CS2Frame> TCs2Sammler::Anhaengen(const QByteArray &Bytes) {
@@ -234,16 +253,16 @@ std::vector<CS2Frame> TCs2Sammler::Anhaengen(const QByteArray &Bytes) {
       // Out of step: a possible frame counts only when the next one is possible too.
       if (!Cs2FrameMoeglich(B + Pos)) {
         ++Pos;
-        ++FVerworfen;
+        Verwerfen(1);
         continue;
       }
-      if (Groesse - Pos < 2 * CS2FrameLaenge) break; // wait for the next frame
+      if (Groesse - Pos < 2 * CS2FrameLaenge) break; // wait for the next frame (or a quiet line)
       if (!Cs2FrameMoeglich(B + Pos + CS2FrameLaenge)) {
         ++Pos;
-        ++FVerworfen;
+        Verwerfen(1);
         continue;
       }
-      FImTakt = true;
+      WiederImTakt();
     }
     CS2Frame F;
     std::copy_n(B + Pos, CS2FrameLaenge, F.begin());
@@ -252,4 +271,20 @@ std::vector<CS2Frame> TCs2Sammler::Anhaengen(const QByteArray &Bytes) {
   }
   FRest.remove(0, Pos);
   return Frames;
+}
+
+bool TCs2Sammler::LueckeMoeglich() const {
+  if (FImTakt || FRest.size() < CS2FrameLaenge) return false;
+  return Cs2FrameMoeglich(reinterpret_cast<const quint8 *>(FRest.constData()) + FRest.size() - CS2FrameLaenge);
+}
+
+std::vector<CS2Frame> TCs2Sammler::Luecke() {
+  if (!LueckeMoeglich()) return {};
+  Verwerfen(FRest.size() - CS2FrameLaenge);
+  CS2Frame F;
+  std::copy_n(reinterpret_cast<const quint8 *>(FRest.constData()) + FRest.size() - CS2FrameLaenge, CS2FrameLaenge,
+              F.begin());
+  FRest.clear();
+  WiederImTakt();
+  return {F};
 }

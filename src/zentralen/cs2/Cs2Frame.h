@@ -94,11 +94,18 @@ bool Cs2FrameMoeglich(const quint8 *B);
 
 // Bytes of the TCP stream become whole frames; an incomplete frame waits for the next bytes.
 // Framing out of step (a frame that cannot be one): bytes are dropped one by one until a possible
-// frame is followed by another possible one; only then is the stream taken as in step again. The
-// frames given do not depend on how the reads cut the stream.
+// frame is followed by another possible one, or until the stream has gone quiet (Luecke) with a
+// possible frame ending exactly where the bytes received end (a station writes whole frames, so
+// the end of its write is a frame boundary); only then is the stream taken as in step again. The
+// frames given and the episodes counted do not depend on how the reads cut the stream.
 class TCs2Sammler {
 public:
   std::vector<CS2Frame> Anhaengen(const QByteArray &Bytes);
+  // The stream has been quiet: out of step, a possible frame that ends with the bytes received
+  // is taken (the bytes before it are dropped). Nothing otherwise.
+  std::vector<CS2Frame> Luecke();
+  // Whether Luecke would take a frame now.
+  bool LueckeMoeglich() const;
   void Leeren();
   int Rest() const { return int(FRest.size()); }
   // Bytes dropped to find the frame boundary again, since the last Leeren.
@@ -106,10 +113,18 @@ public:
   // How often the framing was found out of step, since the last Leeren.
   int Ausser() const { return FAusser; }
   bool ImTakt() const { return FImTakt; }
+  // The episodes out of step that have ended (the stream in step again) since the last call,
+  // in order: the bytes each of them dropped.
+  std::vector<qint64> EpisodenNehmen();
 
 private:
+  void Verwerfen(qsizetype Anzahl);
+  void WiederImTakt();
+
   QByteArray FRest;
   qint64 FVerworfen = 0;
+  qint64 FEpisodeVerworfen = 0;
+  std::vector<qint64> FEpisoden;
   int FAusser = 0;
   bool FImTakt = true;
 };

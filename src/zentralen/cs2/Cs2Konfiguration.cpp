@@ -11,6 +11,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
+#include <cstring>
 
 namespace {
 
@@ -28,17 +29,43 @@ public:
 } // namespace
 
 QStringList Cs2KonfigurationsZeilen(const QByteArray &Bytes) {
+  const TCs2Zeilen Index(Bytes);
   QStringList Zeilen;
+  Zeilen.reserve(Index.Anzahl());
+  for (qsizetype i = 0; i < Index.Anzahl(); ++i) Zeilen << Index.Zeile(i);
+  return Zeilen;
+}
+
+TCs2Zeilen::TCs2Zeilen(const QByteArray &Bytes, const std::atomic<bool> *Abbruch)
+    : FBytes(Bytes.size() > MaxBytes ? Bytes.left(MaxBytes) : Bytes) {
+  const char *const B = FBytes.constData();
+  const qsizetype Groesse = FBytes.size();
   qsizetype Anfang = 0;
-  while (Anfang < Bytes.size()) {
-    qsizetype Ende = Bytes.indexOf('\n', Anfang);
-    if (Ende < 0) Ende = Bytes.size();
-    QByteArray Z = Bytes.mid(Anfang, Ende - Anfang);
-    if (Z.endsWith('\r')) Z.chop(1);
-    Zeilen << QString::fromUtf8(Z);
+  qsizetype Meiste = -1;
+  while (Anfang < Groesse) {
+    if (Abbruch && (FAnfang.size() & 0xFFFF) == 0 && Abbruch->load(std::memory_order_relaxed)) {
+      FAnfang.clear();
+      FLaengste = -1;
+      return;
+    }
+    const void *Lf = std::memchr(B + Anfang, '\n', size_t(Groesse - Anfang));
+    const qsizetype Ende = Lf ? static_cast<const char *>(Lf) - B : Groesse;
+    if (Ende - Anfang > Meiste) {
+      Meiste = Ende - Anfang;
+      FLaengste = qsizetype(FAnfang.size());
+    }
+    FAnfang.push_back(quint32(Anfang));
     Anfang = Ende + 1;
   }
-  return Zeilen;
+}
+
+QByteArrayView TCs2Zeilen::ZeileBytes(qsizetype i) const {
+  if (i < 0 || i >= Anzahl()) return {};
+  const qsizetype Anfang = FAnfang[size_t(i)];
+  qsizetype Ende = i + 1 < Anzahl() ? qsizetype(FAnfang[size_t(i + 1)]) - 1
+                                    : (FBytes.endsWith('\n') ? FBytes.size() - 1 : FBytes.size());
+  if (Ende > Anfang && FBytes[Ende - 1] == '\r') --Ende;
+  return QByteArrayView(FBytes.constData() + Anfang, Ende - Anfang);
 }
 
 bool Cs2AdresseGueltig(const QString &Adresse) {
@@ -92,12 +119,16 @@ QHash<int, QString> Cs2Dekodertypen(const QByteArray &Bytes) {
     Id = -1;
     Typ.clear();
   };
-  for (const QString &Z : Cs2KonfigurationsZeilen(Bytes)) {
-    const QString T = Z.trimmed();
-    if (!Z.startsWith(QLatin1Char(' ')) && !Z.startsWith(QLatin1Char('\t'))) {
+  const TCs2Zeilen Index(Bytes);
+  for (qsizetype i = 0; i < Index.Anzahl(); ++i) {
+    const QByteArrayView B = Index.ZeileBytes(i);
+    if (!B.startsWith(' ') && !B.startsWith('\t')) {
       Ablegen(); // a new section ("artikel", "version" ...)
       continue;
     }
+    // Only the two fields are looked at; every other line is passed over undecoded.
+    if (!B.contains(QByteArrayView(".id=")) && !B.contains(QByteArrayView(".dectyp="))) continue;
+    const QString T = QString::fromUtf8(B).trimmed();
     if (T.startsWith(QLatin1String(".id="))) {
       bool Ok = false;
       const QString W = T.mid(4);

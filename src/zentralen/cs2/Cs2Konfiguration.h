@@ -12,16 +12,44 @@
 //
 // Qt6::Core and Qt6::Network. Threading: main thread only (the replies' events run there).
 
+#include <QByteArray>
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <atomic>
+#include <vector>
 
 class QNetworkAccessManager;
 
 // A stored configuration file as the lines shown: UTF-8, lines ended by LF or CR LF (a last line
 // without its end counts too).
 QStringList Cs2KonfigurationsZeilen(const QByteArray &Bytes);
+
+// The same lines by their offsets into the file's bytes: made once in one pass (by a worker thread
+// for a large file), then each line decoded only when it is wanted. Holds the bytes it was made
+// from (shared, not copied). Unchanged once made, so any thread may read it.
+class TCs2Zeilen {
+public:
+  static constexpr qsizetype MaxBytes = 0x7FFFFFFF;
+
+  TCs2Zeilen() = default;
+  // Abbruch (optional) is looked at while the offsets are made: once it is set, the index is left
+  // empty. Bytes beyond MaxBytes are not taken.
+  explicit TCs2Zeilen(const QByteArray &Bytes, const std::atomic<bool> *Abbruch = nullptr);
+
+  qsizetype Anzahl() const { return qsizetype(FAnfang.size()); }
+  // Line i (0 <= i < Anzahl) without its line end, as bytes and as text.
+  QByteArrayView ZeileBytes(qsizetype i) const;
+  QString Zeile(qsizetype i) const { return QString::fromUtf8(ZeileBytes(i)); }
+  // The line of most bytes (-1 without lines).
+  qsizetype Laengste() const { return FLaengste; }
+
+private:
+  QByteArray FBytes;
+  std::vector<quint32> FAnfang; // where each line starts
+  qsizetype FLaengste = -1;
+};
 
 // An IPv4 or IPv6 address or a host name (letters, digits, '-' in dot-separated labels).
 bool Cs2AdresseGueltig(const QString &Adresse);

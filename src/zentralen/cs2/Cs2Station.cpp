@@ -27,6 +27,7 @@ TCs2Station::~TCs2Station() {
   TZeitBasis::Instanz().FlushEntfernen(FFlushNr);
   if (FTrennJob) TZeitBasis::Instanz().Abbrechen(FTrennJob);
   WacheBeenden();
+  LueckeBeenden();
   CS2AnmeldenTimer.SetEnabled(false);
   FLeitung->BeiVerbunden = nullptr;
   FLeitung->BeiGetrennt = nullptr;
@@ -97,8 +98,7 @@ void TCs2Station::CS2AnmeldenTimerTimer() {
 
 void TCs2Station::SocketConnect() {
   FSammler.Leeren(); // nothing of an earlier connection is taken for a frame of this one
-  FGemeldetAusser = 0;
-  FGemeldetVerworfen = 0;
+  LueckeBeenden();
   FTaktMeldungen = 0;
   LokSpeedAntwortIgnorieren = false;
   CS2Verbunden = true;
@@ -139,6 +139,7 @@ void TCs2Station::SocketDisconnect() {
   if (FTrennJob) TZeitBasis::Instanz().Abbrechen(FTrennJob);
   FTrennJob = 0;
   WacheBeenden();
+  LueckeBeenden();
   FSammler.Leeren();
   FAnmeldungLaeuft = false;
   FZiel.Meldung(QStringLiteral("Nicht verbunden"));
@@ -323,20 +324,37 @@ void TCs2Station::Empfangen(const QByteArray &Bytes) {
   const std::vector<CS2Frame> Frames = FSammler.Anhaengen(Bytes);
   TaktMelden();
   for (const CS2Frame &F : Frames) FrameAuswerten(F);
+  LueckeAbwarten();
+}
+
+void TCs2Station::LueckeBeenden() {
+  if (FLueckeJob) TZeitBasis::Instanz().Abbrechen(FLueckeJob);
+  FLueckeJob = 0;
+}
+
+void TCs2Station::LueckeAbwarten() {
+  // Every read starts the quiet time anew; a possible frame at the end of what was received is
+  // taken once the line has been quiet for LueckeMs.
+  LueckeBeenden();
+  if (!FSammler.LueckeMoeglich()) return;
+  FLueckeJob = TZeitBasis::Instanz().Einmal(LueckeMs, [this] {
+    FLueckeJob = 0;
+    const std::vector<CS2Frame> Frames = FSammler.Luecke();
+    TaktMelden();
+    for (const CS2Frame &F : Frames) FrameAuswerten(F);
+  });
 }
 
 void TCs2Station::TaktMelden() {
-  // One line per time the stream was out of step, once the next frame boundary is found.
-  if (FSammler.Ausser() == FGemeldetAusser || !FSammler.ImTakt()) return;
-  const qint64 Bytes = FSammler.Verworfen() - FGemeldetVerworfen;
-  FGemeldetAusser = FSammler.Ausser();
-  FGemeldetVerworfen = FSammler.Verworfen();
-  const QString Text =
-      QStringLiteral("Datenstrom außer Takt: %1 Bytes verworfen, weiter ab der nächsten Rahmengrenze").arg(Bytes);
-  FZiel.Info(Text);
-  if (++FTaktMeldungen < MaxTaktMeldungen) LogBuchEintrag(QStringLiteral("Central Station 2 : ") + Text, 1);
-  else if (FTaktMeldungen == MaxTaktMeldungen)
-    LogBuchEintrag(QStringLiteral("Central Station 2 : Datenstrom wiederholt außer Takt, weitere Fälle nur im Info-Ablauf"), 1);
+  // One line for each time the stream was out of step, once the next frame boundary is found.
+  for (const qint64 Bytes : FSammler.EpisodenNehmen()) {
+    const QString Text =
+        QStringLiteral("Datenstrom außer Takt: %1 Bytes verworfen, weiter ab der nächsten Rahmengrenze").arg(Bytes);
+    FZiel.Info(Text);
+    if (++FTaktMeldungen < MaxTaktMeldungen) LogBuchEintrag(QStringLiteral("Central Station 2 : ") + Text, 1);
+    else if (FTaktMeldungen == MaxTaktMeldungen)
+      LogBuchEintrag(QStringLiteral("Central Station 2 : Datenstrom wiederholt außer Takt, weitere Fälle nur im Info-Ablauf"), 1);
+  }
 }
 
 void TCs2Station::FrameAuswerten(const CS2Frame &F) {

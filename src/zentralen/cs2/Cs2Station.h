@@ -13,7 +13,8 @@
 // A station that sends nothing for PingNachMs is pinged (every device answers a ping); one that
 // stays silent for StilleGrenzeMs is taken as a lost link: the connection is ended and reported as
 // a disconnect, with a log-book line. A framing out of step is found again at the next frame
-// boundary, with a log-book line.
+// boundary (also when the line has been quiet for LueckeMs after a possible frame), with one
+// log-book line for each time it was out of step.
 // Links Qt6::Core and Qt6::Network only.
 //
 // Threading: main thread only (socket events, timers and bus handlers run there).
@@ -77,6 +78,7 @@ public:
   static constexpr int PingNachMs = 2000;
   static constexpr int StilleGrenzeMs = 5000;
   static constexpr int MaxTaktMeldungen = 20; // log-book lines of framing per connection
+  static constexpr int LueckeMs = 10;         // a quiet line that marks the end of the station's write
 
   // Without a link of its own the kernel talks TCP.
   explicit TCs2Station(TCs2StationsZiel &Ziel, std::unique_ptr<TLeitung> Leitung = nullptr);
@@ -156,6 +158,8 @@ private:
   void StilleWache();
   void WacheBeenden();
   void TaktMelden();
+  void LueckeAbwarten();
+  void LueckeBeenden();
 
   TCs2StationsZiel &FZiel;
   std::unique_ptr<TLeitung> FLeitung;
@@ -163,11 +167,10 @@ private:
   int FFlushNr = 0;
   TZeitBasis::JobId FTrennJob = 0;
   TZeitBasis::JobId FWache = 0;
+  TZeitBasis::JobId FLueckeJob = 0;
   qint64 FZuletztGehoert = 0;
   bool FGepingt = false;
   int FTaktMeldungen = 0;
-  int FGemeldetAusser = 0;
-  qint64 FGemeldetVerworfen = 0;
   int FGleiskontakte = 0;
   QHash<int, QString> FZubehoerTypen;
   bool FAnmeldungLaeuft = false; // from connect to the first feedback queries

@@ -124,7 +124,10 @@ TEST_F(Cs2Konfiguration, JedesAndereEndeLaesstDieVorigeDateiStehen) {
 
 TEST_F(Cs2Konfiguration, ZuGrossOderZuLangsamEndetUndLaesstDieVorigeDatei) {
   const QByteArray Vorher = "[lokomotive]\nlokomotive\n .name=die alte\n";
-  // Above the cap, with and without its length said: ended long before the whole body came.
+  // Above the cap, with and without its length said: ended long before the whole body came. The
+  // body is far larger than the cap, the bytes under way (the fake's send buffer, the system's
+  // socket buffers) included, so a download refused only at its end lets the whole flood out.
+  Http.RiesigBytes = 48 * 1024 * 1024;
   for (const TFakeCs2Http::TArt Art : {TFakeCs2Http::Riesig, TFakeCs2Http::RiesigOhneLaenge}) {
     SCOPED_TRACE(int(Art));
     ASSERT_TRUE(DateiAtomarSchreiben(Ziel, Vorher));
@@ -134,7 +137,7 @@ TEST_F(Cs2Konfiguration, ZuGrossOderZuLangsamEndetUndLaesstDieVorigeDatei) {
     EXPECT_EQ(E.Ergebnis, 0);
     EXPECT_TRUE(E.Fehler.contains(QStringLiteral("größer als 8388608 Bytes"))) << E.Fehler.toStdString();
     EXPECT_EQ(Inhalt(), Vorher);
-    EXPECT_LT(Http.Geschrieben, Http.RiesigBytes);
+    EXPECT_LT(Http.Geschrieben, Http.RiesigBytes - 8 * 1024 * 1024) << "the flood was not cut while it ran";
   }
   // A station that trickles a byte every 20 ms (never idle long enough for the idle time-out):
   // the overall deadline ends it.
@@ -254,6 +257,32 @@ TEST(Cs2KonfigurationsZeilen, ZeilenendenUndUtf8) {
       {"a\r\nb", {"a", "b"}},
       {"\n\n", {"", ""}},
       {" .name=V 200 \xc3\xa4\n", {QString::fromUtf8(" .name=V 200 ä")}},
+      {"a\rb\r\r\nc\r", {"a\rb\r", "c"}}, // one CR at the line's end is part of the line end
+      {"\r\n", {""}},
+      {"lokomotive\n .name=x\n\n .uid=0x4001", {"lokomotive", " .name=x", "", " .uid=0x4001"}},
   };
-  for (const TFall &F : Faelle) EXPECT_EQ(Cs2KonfigurationsZeilen(F.Bytes), F.Zeilen) << F.Bytes.toStdString();
+  for (const TFall &F : Faelle) {
+    EXPECT_EQ(Cs2KonfigurationsZeilen(F.Bytes), F.Zeilen) << F.Bytes.toStdString();
+    // The index over the bytes gives the same lines, and the line of most bytes.
+    const TCs2Zeilen Z(F.Bytes);
+    ASSERT_EQ(Z.Anzahl(), F.Zeilen.size());
+    qsizetype Laengste = -1;
+    for (qsizetype i = 0; i < Z.Anzahl(); ++i) {
+      EXPECT_EQ(Z.Zeile(i), F.Zeilen[i]);
+      if (Laengste < 0 || F.Zeilen[i].toUtf8().size() > F.Zeilen[Laengste].toUtf8().size()) Laengste = i;
+    }
+    EXPECT_EQ(Z.Laengste(), Laengste) << F.Bytes.toStdString();
+    EXPECT_TRUE(Z.ZeileBytes(Z.Anzahl()).isEmpty());
+  }
+}
+
+TEST(Cs2KonfigurationsZeilen, AbgebrochenBleibtDerIndexLeer) {
+  QByteArray Gross;
+  for (int n = 0; n < 200000; ++n) Gross += " ..nr=" + QByteArray::number(n) + "\n";
+  const std::atomic<bool> Nein(false), Ja(true);
+  EXPECT_EQ(TCs2Zeilen(Gross, &Nein).Anzahl(), 200000);
+  EXPECT_EQ(TCs2Zeilen(Gross, &Nein).Zeile(199999), QStringLiteral(" ..nr=199999"));
+  const TCs2Zeilen Abgebrochen(Gross, &Ja);
+  EXPECT_EQ(Abgebrochen.Anzahl(), 0);
+  EXPECT_EQ(Abgebrochen.Laengste(), -1);
 }

@@ -217,3 +217,131 @@ TEST(Cs2Wiedergabe, StilleZentraleWirdGepingtUndAlsVerloreneVerbindungBeendet) {
   A.Vorruecken(4000);
   EXPECT_TRUE(A.Station.CS2Verbunden);
 }
+
+namespace {
+
+QByteArray Hex(const char *H) { return QByteArray::fromHex(QByteArray(H).replace(' ', "")); }
+
+// Junk that holds a frame the rules take as possible, right before a real frame boundary: a stray
+// byte puts the stream out of step, then the false frame, whose following bytes are no possible
+// frame, so it is never confirmed.
+const struct {
+  const char *Was;
+  const char *Muell;
+  TCs2Meldung::TArt Phantom; // what the false frame would report
+} FalscheFrames[] = {
+    {"a false feedback event (contact 42 occupied)", "FF 00 23 47 11 08 00 00 00 2A", TCs2Meldung::Rueckmeldung},
+    {"a false power off", "FF 00 01 47 11 05 00 00 00 00", TCs2Meldung::PowerAus},
+};
+
+// The false frame the junk holds when the stream follows it.
+TCs2Meldung FalscherFrame(const QByteArray &Muell, const QByteArray &Danach) {
+  const QByteArray B = (Muell + Danach).mid(1, CS2FrameLaenge);
+  if (!Cs2FrameMoeglich(reinterpret_cast<const quint8 *>(B.constData()))) return {};
+  CS2Frame F;
+  std::copy_n(reinterpret_cast<const quint8 *>(B.constData()), CS2FrameLaenge, F.begin());
+  return Cs2Dekodieren(F);
+}
+
+QStringList TaktZeilen(const QStringList &Infos) { return Infos.filter(QStringLiteral("Datenstrom außer Takt")); }
+
+} // namespace
+
+TEST(Cs2Wiedergabe, EinMoeglicherFrameImMuellWirdKeinBericht) {
+  for (const auto &F : FalscheFrames) {
+    SCOPED_TRACE(F.Was);
+    const QByteArray Muell = Hex(F.Muell);
+    const TCs2Meldung Falsch = FalscherFrame(Muell, Strom());
+    ASSERT_EQ(Falsch.Art, F.Phantom) << "the junk must hold a possible frame";
+    const QByteArray B = Muell + Strom();
+    QList<int> Einzeln;
+    for (int i = 1; i < B.size(); ++i) Einzeln << i;
+    for (const QList<int> &Schnitte : {QList<int>{}, QList<int>{5}, Einzeln}) {
+      TAufbau A;
+      ASSERT_TRUE(A.Verbinden());
+      A.Lesen(B, Schnitte);
+      EXPECT_EQ(Text(A.Ziel.Berichte), Erwartet);
+      EXPECT_EQ(Text(TaktZeilen(A.Ziel.Infos)),
+                "Datenstrom außer Takt: 10 Bytes verworfen, weiter ab der nächsten Rahmengrenze");
+    }
+  }
+}
+
+TEST(Cs2Wiedergabe, NachStilleGiltDerFrameAmEndeDerSendung) {
+  // Junk and a report in one write, then the line is quiet: the report is taken once the line has
+  // been quiet for 10 ms, not when the next frame of the station comes. A false possible frame in
+  // the junk stays unreported: only the frame that ends with the write is taken.
+  const QByteArray Kontakt13 = Hex("00 23 BB 78 08 00 00 00 0D 00 01 00 0A");
+  struct TFall {
+    std::string Was;
+    QByteArray Muell;
+  };
+  std::vector<TFall> Faelle = {{"a stray byte", QByteArray(1, char(0xFF))},
+                               {"eleven stray bytes", QByteArray(11, char(0x55))}};
+  for (const auto &F : FalscheFrames) Faelle.push_back({F.Was, Hex(F.Muell)});
+  for (const TFall &F : Faelle)
+    for (const int Teilung : {0, 6}) { // the write read whole, or in two reads 5 ms apart
+      SCOPED_TRACE(F.Was + (Teilung ? " in two reads" : " in one read"));
+      TAufbau A;
+      ASSERT_TRUE(A.Verbinden());
+      A.Link->Lesen(Strom()); // in step
+      A.Ziel.Berichte.clear();
+      const QByteArray Sendung = F.Muell + Kontakt13;
+      if (Teilung) {
+        A.Link->Lesen(Sendung.left(Sendung.size() - Teilung));
+        TZeitBasis::Instanz().Vorruecken(5);
+      }
+      A.Link->Lesen(Sendung.right(Teilung ? Teilung : Sendung.size()));
+      TZeitBasis::Instanz().Vorruecken(TCs2Station::LueckeMs - 1);
+      EXPECT_TRUE(A.Ziel.Berichte.isEmpty()) << Text(A.Ziel.Berichte); // not quiet long enough yet
+      TZeitBasis::Instanz().Vorruecken(1);
+      EXPECT_EQ(Text(A.Ziel.Berichte), "s88 13 1");
+      EXPECT_EQ(Text(TaktZeilen(A.Ziel.Infos)),
+                QStringLiteral("Datenstrom außer Takt: %1 Bytes verworfen, weiter ab der nächsten Rahmengrenze")
+                    .arg(F.Muell.size())
+                    .toStdString());
+      EXPECT_EQ(A.Station.Rest(), 0);
+      // In step again: the next report comes at once.
+      A.Link->Lesen(Hex("00 23 BB 78 08 00 00 00 0D 01 00 00 0A"));
+      EXPECT_EQ(Text(A.Ziel.Berichte), "s88 13 1 | s88 13 0");
+      TZeitBasis::Instanz().Vorruecken(50);
+      EXPECT_EQ(A.Ziel.Berichte.size(), 2);
+    }
+}
+
+TEST(Cs2Wiedergabe, EineZeileJeMalAusserTaktWieAuchGelesen) {
+  // The same bytes read whole, cut at a few places and byte by byte give the same lines: one
+  // for each time the stream was out of step.
+  const QByteArray Naechster = QByteArray::fromHex("0001BB78050000000001000000");
+  QByteArray Verstreut; // a stray byte before every other frame, eight in all
+  for (int i = 0; i < MitschnittFrames; ++i) {
+    if (i % 2 == 1 && i < 16) Verstreut += char(0xFF);
+    Verstreut += Hex(Mitschnitt[i]);
+  }
+  const QString Ein = QStringLiteral("Datenstrom außer Takt: %1 Bytes verworfen, weiter ab der nächsten Rahmengrenze");
+  const struct {
+    const char *Was;
+    QByteArray Bytes;
+    QStringList Zeilen;
+  } Faelle[] = {
+      {"eight stray bytes apart", Verstreut + Naechster, QStringList(8, Ein.arg(1))},
+      {"eleven stray bytes together", Strom(5, char(0xFF)).insert(5 * CS2FrameLaenge, QByteArray(10, char(0xFF))) + Naechster,
+       {Ein.arg(11)}},
+      {"junk with a false frame", Hex(FalscheFrames[0].Muell) + Strom() + Naechster, {Ein.arg(10)}},
+  };
+  for (const auto &F : Faelle) {
+    SCOPED_TRACE(F.Was);
+    QList<int> Einzeln, Einige;
+    for (int i = 1; i < F.Bytes.size(); ++i) Einzeln << i;
+    for (int i = 7; i < F.Bytes.size(); i += 29) Einige << i;
+    for (const QList<int> &Schnitte : {QList<int>{}, Einige, Einzeln}) {
+      TAufbau A;
+      ASSERT_TRUE(A.Verbinden());
+      TLogBuchRekorder Log;
+      A.Lesen(F.Bytes, Schnitte);
+      EXPECT_EQ(Text(TaktZeilen(A.Ziel.Infos)), Text(F.Zeilen)) << Schnitte.size() << " cuts";
+      EXPECT_EQ(Log.Zeilen().size(), F.Zeilen.size());
+      EXPECT_EQ(Text(A.Ziel.Berichte), std::string(Erwartet) + " | power an");
+    }
+  }
+}
