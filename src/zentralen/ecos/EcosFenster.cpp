@@ -94,11 +94,9 @@ TEcosFenster::TEcosFenster(const TEcosVariante &Variante, const QString &Name)
   EC2_RM_Timer.OnTimer = [this] { EC2_RM_TimerTimer(); };
 
   // Window creation, in the order of the design.
-  Station.EC2PowerOnByStart = false;
-  Station.EC2Verbunden = false;
+  // The kernel starts not connected, without a log-on or imports, its worker at 30 ms.
   PowerZustand = -1;
   StatusPanel[0]->setText(QStringLiteral("Nicht verbunden"));
-  Station.ClientThread.SetInterval(30);
   Station.EC2Ip = EcosStandardAdresse;
   IPEdit->setText(Station.EC2Ip);
   Station.EC2Port = EcosStandardPort;
@@ -109,10 +107,7 @@ TEcosFenster::TEcosFenster(const TEcosVariante &Variante, const QString &Name)
   ProtocolLabel->clear();
   ApplicationLabel->clear();
   HardwareVersionLabel->clear();
-  Station.Parser.ZustandZuruecksetzen();
   BitteWartenpanel->setText(QStringLiteral("Bitte warten\rLoks werden geladen"));
-  Station.MagAdressenEingelesen = false;
-  Station.MagNamenEingelesen = false;
   // ECoS 1 and ECoS 2 start without loading accessories, whatever the file says; from the first
   // showing of the window on (which reads the file again) the saved choice holds.
   if (FV.MagnetImmerEinlesenAus) Station.MagnetArtImmerEinlesen = false;
@@ -120,9 +115,7 @@ TEcosFenster::TEcosFenster(const TEcosVariante &Variante, const QString &Name)
 
 TEcosFenster::~TEcosFenster() {
   if (StationsLokDienst(FV.Nummer) == this) StationsLokDienstSetzen(FV.Nummer, nullptr);
-  Station.ClientThread.Beenden();
-  Station.EC2AnmeldenTimer.SetEnabled(false);
-  Station.EC2RegistrierenTimer.SetEnabled(false);
+  // The kernel ends its worker and timers itself.
   EC2_RM_Timer.SetEnabled(false);
   Station.Verbindung.disconnect(this);
 }
@@ -439,7 +432,7 @@ void TEcosFenster::MessageRecieveVERBUNDEN(const TNachricht &N) {
 }
 
 void TEcosFenster::MessageRecieveVERBINDENERROR(const TNachricht &) {
-  Station.Parser.EigeneZeile(QString::fromUtf8("Verbindung nicht möglich"));
+  Station.EigeneZeile(QString::fromUtf8("Verbindung nicht möglich"));
 }
 
 void TEcosFenster::MessageRecieveGETRENNT(const TNachricht &) {

@@ -1,5 +1,7 @@
 #include "zentralen/ecos/EcosLokListe.h"
 
+#include "zentralen/ecos/EcosBefehl.h"
+
 #include "plattform/BaumStrom.h"
 #include "zentralen/ecos/EcosFelder.h"
 
@@ -270,24 +272,24 @@ void EcosLokListeSortieren(QList<TZentraleLokEintrag> &Liste, int Spalte, bool A
 
 // ------------------------------------------------------------------ driving commands
 
-QString EcosControlBefehl(const QString &Id) { return QStringLiteral("request(") + Id + QStringLiteral(", control, force)"); }
+QString EcosControlBefehl(const QString &Id) { return EcosBefehl::SteuernErzwingen(Id); }
 
 QString EcosSpeedBefehl(const QString &Id, qint32 Speed) {
   // The station's speed is 0..127 and 1 is its emergency stop.
   qint32 v = std::clamp<qint32>(Speed, 0, 127);
   if (v == 1) v = 2;
-  return QStringLiteral("set(%1, speed[%2])").arg(Id).arg(v);
+  return EcosBefehl::Fahrstufe(Id, v);
 }
 
 QString EcosDirBefehl(const QString &Id, qint32 Richtung) {
   // dir[0] is forward on the station, Richtung 1 forward in the program.
-  return QStringLiteral("set(%1 , dir[%2])").arg(Id).arg(Richtung == 0 ? 1 : 0);
+  return EcosBefehl::Richtung(Id, Richtung == 0 ? 1 : 0);
 }
 
 QString EcosFuncBefehl(const QString &Id, qint32 LParam) {
   const int f = (LParam >> 16) & 0xFF;
   const int v = LParam & 0xFF;
-  return QStringLiteral("set(%1, func[%2, %3])").arg(Id).arg(f).arg(v);
+  return EcosBefehl::Funktion(Id, f, v);
 }
 
 int EcosRichtungGemeldet(int StationsRichtung) { return StationsRichtung == 0 ? 1 : 0; }

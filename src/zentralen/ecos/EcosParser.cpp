@@ -1,5 +1,7 @@
 #include "zentralen/ecos/EcosParser.h"
 
+#include "zentralen/ecos/EcosBefehl.h"
+
 #include "plattform/Spalten.h"
 #include "plattform/Zeitbasis.h"
 #include "zentralen/ecos/EcosFelder.h"
@@ -14,11 +16,11 @@ bool IstEvent(const QString &Z) { return Z.startsWith(QLatin1String("<EVENT")); 
 bool IstReply(const QString &Z) { return Z.startsWith(QLatin1String("<REPLY")); }
 
 constexpr TEcosSammelAbfrage SammelAbfragen[] = {
-    {TEcosErfassung::LokNamen, "queryObjects(10, addr, name)", "LOK Adressen und Namen einlesen"},
-    {TEcosErfassung::LokProtokolle, "queryObjects(10, protocol)", "LOK Protokolle einlesen"},
-    {TEcosErfassung::MagAdressen, "queryObjects(11, addr)", "MagnetArtikel Adressen einlesen"},
-    {TEcosErfassung::MagNamen, "queryObjects(11, name1)", "MagnetArtikel Namen einlesen"},
-    {TEcosErfassung::S88, "queryObjects(26,ports)", "S88 einlesen"},
+    {TEcosErfassung::LokNamen, EcosObjekt::Loks, "addr, name", "LOK Adressen und Namen einlesen"},
+    {TEcosErfassung::LokProtokolle, EcosObjekt::Loks, "protocol", "LOK Protokolle einlesen"},
+    {TEcosErfassung::MagAdressen, EcosObjekt::Magnetartikel, "addr", "MagnetArtikel Adressen einlesen"},
+    {TEcosErfassung::MagNamen, EcosObjekt::Magnetartikel, "name1", "MagnetArtikel Namen einlesen"},
+    {TEcosErfassung::S88, EcosObjekt::Rueckmelder, "ports", "S88 einlesen"},
 };
 
 // The command text of each capture, for messages.
@@ -58,7 +60,9 @@ const TEcosSammelAbfrage *EcosSammelAbfrage(TEcosErfassung Art) {
 
 QString EcosSammelBefehl(TEcosErfassung Art) {
   const TEcosSammelAbfrage *A = EcosSammelAbfrage(Art);
-  return A ? QString::fromLatin1(A->Befehl) : QString();
+  if (!A) return QString();
+  if (Art == TEcosErfassung::S88) return EcosBefehl::RueckmelderPorts();
+  return EcosBefehl::QueryObjects(A->Manager, QString::fromLatin1(A->Optionen));
 }
 
 TEcosEnde EcosEndeLesen(const QString &Zeile) {
@@ -243,8 +247,8 @@ TEcosParser::TErgebnis TEcosParser::ZeileRouten() {
     return TErgebnis::Ja;
   }
   // The replies to the power commands.
-  const bool Stop = L == QLatin1String("<REPLY set(1, stop)>");
-  if (Stop || L == QLatin1String("<REPLY set(1, go)>")) {
+  const bool Stop = L == EcosBefehl::Antwort(EcosBefehl::Power(false));
+  if (Stop || L == EcosBefehl::Antwort(EcosBefehl::Power(true))) {
     const TBereit B = BlockBereit(Ende);
     if (B == TBereit::Warten) return TErgebnis::Ende;
     bool Erfolg = true;
@@ -266,7 +270,7 @@ TEcosParser::TErgebnis TEcosParser::ZeileRouten() {
   }
   // The replies to "get" commands.
   if (L.left(10) == QLatin1String("<REPLY get") &&
-      (L == QLatin1String("<REPLY get(1, info)>") || L == QLatin1String("<REPLY get(1, status)>") ||
+      (L == EcosBefehl::Antwort(EcosBefehl::Info()) || L == EcosBefehl::Antwort(EcosBefehl::Status()) ||
        ModulZustandKopf(L) || Spalten(L, 18, 8) == QLatin1String("protocol") ||
        Spalten(L, 18, 3) == QLatin1String("dir"))) {
     const TBereit B = BlockBereit(Ende);
@@ -285,7 +289,7 @@ bool TEcosParser::ErfassungStarten(const QString &L) {
   const QStringView Befehl = QStringView(L).mid(7, L.size() - 8);
   const TEcosSammelAbfrage *Abfrage = nullptr;
   for (const TEcosSammelAbfrage &A : SammelAbfragen)
-    if (Befehl == QLatin1String(A.Befehl)) Abfrage = &A;
+    if (Befehl == EcosSammelBefehl(A.Art)) Abfrage = &A;
   if (!Abfrage) return false;
   const TEcosErfassung Art = Abfrage->Art;
   Z.Info(QString::fromLatin1(Abfrage->Info));
@@ -351,7 +355,7 @@ bool TEcosParser::RequestAntwort(bool &Warten) {
     }
   }
   if (Erfolg) {
-    if (L == QLatin1String("<REPLY request(1, view)>")) Z.Info(QString::fromUtf8(FV.AngemeldetText));
+    if (L == EcosBefehl::Antwort(EcosBefehl::View(EcosObjekt::Zentrale))) Z.Info(QString::fromUtf8(FV.AngemeldetText));
     if (Spalten(L, 22, 7) == QLatin1String("control")) Z.SetzeLokAlsControl(Spalten(L, 16, 4), true);
     if (Spalten(L, 22, 4) == QLatin1String("view")) Z.SetzeLokAlsView(Spalten(L, 16, 4), true);
   }
@@ -455,7 +459,7 @@ bool TEcosParser::StationsEvent(int Ende) {
     StatusZeile(L);
     if (KlammerWert(L) == QLatin1String("CONTROL_LOST")) {
       const QString Id = Spalten(L, 1, 4);
-      Z.Senden(QStringLiteral("request(") + Id + QStringLiteral(", view)"));
+      Z.Senden(EcosBefehl::View(Id));
       Z.SetzeLokAlsControl(Id, false);
       Z.SetzeLokAlsView(Id, false);
     }
@@ -490,7 +494,7 @@ bool TEcosParser::ObjektEvent(int Ende, bool ImErfassen) {
     }
     if (Lesbar && AttributWert(L, QStringLiteral("msg")) == QLatin1String("CONTROL_LOST")) {
       // Another participant took the locomotive: both marks go, the view is asked for again.
-      Z.Senden(QStringLiteral("request(") + Id + QStringLiteral(", view)"));
+      Z.Senden(EcosBefehl::View(Id));
       Z.SetzeLokAlsControl(Id, false);
       Z.SetzeLokAlsView(Id, false);
     }
@@ -534,7 +538,7 @@ bool TEcosParser::GetAntwort(int Ende) {
   const bool Erfolg = !E.Fehler();
   const bool Vollstaendig = Ende >= 0;
 
-  if (Kopf == QLatin1String("<REPLY get(1, info)>")) {
+  if (Kopf == EcosBefehl::Antwort(EcosBefehl::Info())) {
     Z.Info(QStringLiteral("Info"));
     Nehmen();
     QString Name, Pv, Av, Hv;
@@ -556,7 +560,7 @@ bool TEcosParser::GetAntwort(int Ende) {
   }
   // The station's power state and a feedback module's contacts, asked at the log-on: the same
   // paths as the station's status event and the module's state event.
-  if (Kopf == QLatin1String("<REPLY get(1, status)>")) {
+  if (Kopf == EcosBefehl::Antwort(EcosBefehl::Status())) {
     Nehmen();
     return BlockZeilen(Vollstaendig, [&](const QString &L) {
       if (Erfolg) StatusZeile(L);

@@ -47,13 +47,14 @@
 // The five bulk imports, in the order in which their flags are tested.
 enum class TEcosErfassung { Keine = -1, LokNamen = 0, LokProtokolle, MagAdressen, MagNamen, S88 };
 
-// The five bulk queries as the kernel sends them and the parser knows their replies by: the command
-// (asking manager 10, the locomotives, 11, the accessories, or 26, the feedback modules); the reply
-// header is "<REPLY " + command + ">".
+// The five bulk queries as the kernel sends them and the parser knows their replies by: the manager
+// asked (the locomotives, the accessories or the feedback modules, EcosBefehl.h) and the options;
+// the command is EcosSammelBefehl, the reply header "<REPLY " + command + ">".
 struct TEcosSammelAbfrage {
   TEcosErfassung Art;
-  const char *Befehl;  // "queryObjects(10, addr, name)" ...
-  const char *Info;    // the line for the information log when its reply begins
+  int Manager;
+  const char *Optionen; // "addr, name" ...
+  const char *Info;     // the line for the information log when its reply begins
 };
 // The table, in the order of the captures; a query of another kind gives null.
 const TEcosSammelAbfrage *EcosSammelAbfrage(TEcosErfassung Art);

@@ -1,5 +1,7 @@
 #include "zentralen/ecos/EcosStation.h"
 
+#include "zentralen/ecos/EcosBefehl.h"
+
 #include "core/Bus.h"
 #include "core/LogBuch.h"
 #include "core/StartFensterDienst.h"
@@ -212,9 +214,9 @@ void TEcosStation::AlleLoksAnmelden() {
   for (TZentraleLokEintrag &E : LokListe) {
     if (!E.InDatenbank) continue;
     E.Angemeldet = true;
-    Senden(QStringLiteral("request(") + E.ID + QStringLiteral(", view)"));
+    Senden(EcosBefehl::View(E.ID));
     // Direction first: a reported change of direction stops the train in the program.
-    Senden(QStringLiteral("get(") + E.ID + QStringLiteral(", dir, speed)"));
+    Senden(EcosBefehl::Get(E.ID, QStringLiteral("dir, speed")));
   }
   if (LokListe.isEmpty()) return;
   LetzteLokID = LokListe.last().ID;
@@ -247,16 +249,16 @@ void TEcosStation::EC2RegistrierenTimerTimer() {
   switch (RegistrierSchritt) {
   case 0: return; // no log-on running
   case 1: // view the station
-    Senden(QStringLiteral("request(1, view)"));
+    Senden(EcosBefehl::View(EcosObjekt::Zentrale));
     SchrittWeiter(2);
     break;
   case 2: // its info, and power off
-    Senden(QStringLiteral("get(1, info)"));
-    Senden(QStringLiteral("set(1, stop)"));
+    Senden(EcosBefehl::Info());
+    Senden(EcosBefehl::Power(false));
     SchrittWeiter(3);
     break;
   case 3: // view the loco manager; ask the locos' addresses and names, or skip both loco imports
-    Senden(QStringLiteral("request(10, view)"));
+    Senden(EcosBefehl::View(EcosObjekt::Loks));
     if (LoksImmerEinlesen) {
       Senden(EcosSammelBefehl(TEcosErfassung::LokNamen));
       SchrittWeiter(4);
@@ -277,7 +279,7 @@ void TEcosStation::EC2RegistrierenTimerTimer() {
   case 5: // save the loco list (as the variant says), view the accessory manager; once the
           // protocols are in: ask the accessories' addresses, or skip both accessory imports
     if (FV.ListenImAnmelden) Save_LokListe();
-    Senden(QStringLiteral("request(11, view)"));
+    Senden(EcosBefehl::View(EcosObjekt::Magnetartikel));
     if (!LokProtokolleEingelesen) {
       Warten(QStringLiteral("Lok Protokolle"));
       return;
@@ -306,7 +308,7 @@ void TEcosStation::EC2RegistrierenTimerTimer() {
       return;
     }
     if (FV.ListenImAnmelden && !FV.MagListeBeiSchritt6) Save_MagnetArtListe();
-    Senden(QStringLiteral("request(26, view)"));
+    Senden(EcosBefehl::View(EcosObjekt::Rueckmelder));
     Senden(EcosSammelBefehl(TEcosErfassung::S88));
     SchrittWeiter(8);
     break;
@@ -315,7 +317,7 @@ void TEcosStation::EC2RegistrierenTimerTimer() {
       Warten(QStringLiteral("S88 Module"));
       return;
     }
-    if (EC2PowerOnByStart) Senden(QStringLiteral("set(1, go)"));
+    if (EC2PowerOnByStart) Senden(EcosBefehl::Power(true));
     SchrittWeiter(9);
     break;
   case 9: // start the contact lamps' refresh
@@ -509,7 +511,7 @@ void TEcosStation::MagEinlesenID_Adresse(const TEcosEnde &Ende) {
     MagnetArtTabelleEintragen(MagnetArtTabelle, Nr, ID);
     // The ECoS 2 asks for control of each accessory as soon as its line is read, and again with
     // the whole list below: it gets two requests per accessory, the other stations one.
-    if (FV.MagnetSteuernBeimLesen) Senden(QStringLiteral("request(") + ID + QStringLiteral(", control, force)"));
+    if (FV.MagnetSteuernBeimLesen) Senden(EcosBefehl::SteuernErzwingen(ID));
   }
   MagDateiDefekt = false;
   MagnetModell.Neu();
@@ -517,7 +519,7 @@ void TEcosStation::MagEinlesenID_Adresse(const TEcosEnde &Ende) {
   Save_MagnetArtListe();
   // Control of every accessory of the list, in list order, on every station.
   for (const TEcosMagRecord &M : MagnetArtListe)
-    Senden(QStringLiteral("request(") + M.ID + QStringLiteral(", control, force)"));
+    Senden(EcosBefehl::SteuernErzwingen(M.ID));
 }
 
 void TEcosStation::MagEinlesenID_Name(const TEcosEnde &Ende) {
@@ -573,14 +575,14 @@ void TEcosStation::S88ModuleEinlesen(const TEcosEnde &Ende) {
     // The ids as the station named them (its lists are not sorted).
     for (int k = 0; k < S88ModulAnzahl; ++k) {
       const QString &Id = S88ModulTabelle[k].ID;
-      Senden(QStringLiteral("request(") + Id + QStringLiteral(", view)"));
-      Senden(QStringLiteral("set(") + Id + QStringLiteral(", ports[16])"));
+      Senden(EcosBefehl::View(Id));
+      Senden(EcosBefehl::Set(Id, QStringLiteral("ports[16]")));
     }
     // The station reports a change only: the power state it is in and the contacts occupied now
     // are asked (the replies take the paths of the status and state events).
-    Senden(QStringLiteral("get(1, status)"));
+    Senden(EcosBefehl::Status());
     for (int k = 0; k < S88ModulAnzahl; ++k)
-      Senden(QStringLiteral("get(") + S88ModulTabelle[k].ID + QStringLiteral(", state)"));
+      Senden(EcosBefehl::ModulZustand(S88ModulTabelle[k].ID));
   }
   S88ModuleEingelesen = true;
   NachrichtAnAlle(WM_S88_DATEN_OK, 0, 0);
@@ -593,19 +595,19 @@ void TEcosStation::Trennen() {
   for (TZentraleLokEintrag &E : LokListe) {
     E.View = false;
     E.Control = false;
-    Senden(QStringLiteral("release(") + E.ID + QStringLiteral(", control)"));
+    Senden(EcosBefehl::SteuerungFreigeben(E.ID));
   }
-  Senden(QStringLiteral("release(10, view)"));
+  Senden(EcosBefehl::ViewFreigeben(EcosObjekt::Loks));
   for (const TEcosMagRecord &M : MagnetArtListe)
-    Senden(QStringLiteral("release(") + M.ID + QStringLiteral(", control)"));
-  Senden(QStringLiteral("release(11, view)"));
-  Senden(QStringLiteral("release(20, view)"));
+    Senden(EcosBefehl::SteuerungFreigeben(M.ID));
+  Senden(EcosBefehl::ViewFreigeben(EcosObjekt::Magnetartikel));
+  Senden(EcosBefehl::ViewFreigeben(EcosObjekt::Objekt20));
   for (int i = 0; i < S88ModulAnzahl; ++i)
-    Senden(QStringLiteral("release(") + S88ModulTabelle[i].ID + QStringLiteral(", view)"));
-  Senden(QStringLiteral("release(26, view)"));
-  Senden(QStringLiteral("set(1, stop)"));
+    Senden(EcosBefehl::ViewFreigeben(S88ModulTabelle[i].ID));
+  Senden(EcosBefehl::ViewFreigeben(EcosObjekt::Rueckmelder));
+  Senden(EcosBefehl::Power(false));
   PowerGemeldet(false, FV.Nummer);
-  Senden(QStringLiteral("release(1, view)"));
+  Senden(EcosBefehl::ViewFreigeben(EcosObjekt::Zentrale));
   ClientThread.Beenden();
   EC2RegistrierenTimer.SetEnabled(false);
   Verbindung.Schliessen(); // closes once the commands above have left

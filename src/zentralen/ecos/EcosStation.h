@@ -141,6 +141,8 @@ public:
   // attempts at 3 s and 6 s; at 9 s, still without a connection, WM_VERBINDENERROR. A
   // connection that comes about after that is still taken up.
   void Verbinden();
+  // A line of the window's own into the taken-lines log (through the parser's queue, in order).
+  void EigeneZeile(const QString &Zeile) { Parser.EigeneZeile(Zeile); }
   void EC2AnmeldenTimerTimer();
   // The link's connect and disconnect events.
   void ClientSocketConnect();

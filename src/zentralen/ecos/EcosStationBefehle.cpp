@@ -5,6 +5,8 @@
 
 #include "zentralen/ecos/EcosStation.h"
 
+#include "zentralen/ecos/EcosBefehl.h"
+
 #include "core/LogBuch.h"
 #include "zentralen/ecos/EcosFelder.h"
 #include "zentralen/ecos/EcosMagnetListe.h"
@@ -24,7 +26,7 @@ bool FahrIdGueltig(const QString &Id) {
 
 void TEcosStation::PowerSetzen(bool An) {
   if (!EC2Verbunden) return;
-  Senden(An ? QStringLiteral("set(1, go)") : QStringLiteral("set(1, stop)"));
+  Senden(EcosBefehl::Power(An));
 }
 
 void TEcosStation::LokSpeedSenden(const QString &Id, int Speed) {
@@ -61,19 +63,19 @@ void TEcosStation::MagnetSchalten(int Nr, int Zustand) {
   if (!EC2Verbunden) return;
   const QString ID = MagnetArtSchaltID(MagnetArtTabelle, Nr);
   if (ID.isEmpty()) return;
-  Senden(QStringLiteral("request(") + ID + QStringLiteral(", control)"));
-  Senden(QStringLiteral("set(") + ID + QStringLiteral(", state[%1])").arg(Zustand));
+  Senden(EcosBefehl::Steuern(ID));
+  Senden(EcosBefehl::Stellen(ID, Zustand));
 }
 
 void TEcosStation::MagnetArtikelEinlesen() {
-  Senden(QStringLiteral("request(11, view)"));
+  Senden(EcosBefehl::View(EcosObjekt::Magnetartikel));
   Senden(EcosSammelBefehl(TEcosErfassung::MagAdressen));
   Senden(EcosSammelBefehl(TEcosErfassung::MagNamen));
 }
 
 void TEcosStation::S88Einlesen() {
   // the reader keeps its 30 ms: a step takes every queued line, so the bulk reply needs no slower pace
-  Senden(QStringLiteral("request(26, view)"));
+  Senden(EcosBefehl::View(EcosObjekt::Rueckmelder));
   Senden(EcosSammelBefehl(TEcosErfassung::S88));
 }
 
@@ -84,10 +86,10 @@ void TEcosStation::AlleLokDatenAbfragen() {
   LokEinlesenBeginnen();
   const QString Beschreibung = QString::fromLatin1(FV.LokBeschreibungWort);
   for (const TZentraleLokEintrag &E : LokListe) {
-    Senden(QStringLiteral("get(") + E.ID + QStringLiteral(", addr)"));
-    Senden(QStringLiteral("get(") + E.ID + QStringLiteral(", name)"));
-    Senden(QStringLiteral("get(") + E.ID + QStringLiteral(", protocol)"));
-    Senden(QStringLiteral("get(") + E.ID + QStringLiteral(", ") + Beschreibung + QLatin1Char(')'));
+    Senden(EcosBefehl::Get(E.ID, QStringLiteral("addr")));
+    Senden(EcosBefehl::Get(E.ID, QStringLiteral("name")));
+    Senden(EcosBefehl::Get(E.ID, QStringLiteral("protocol")));
+    Senden(EcosBefehl::Get(E.ID, Beschreibung));
   }
 }
 
@@ -97,7 +99,7 @@ void TEcosStation::LetzteLokMerken() {
 
 void TEcosStation::EineLokAbfragen(const QString &Id) {
   if (EcosLokId(Id).isEmpty()) return;
-  auto G = [&](const QString &Was) { Senden(QStringLiteral("get(") + Id + QStringLiteral(", ") + Was + QLatin1Char(')')); };
+  auto G = [&](const QString &Was) { Senden(EcosBefehl::Get(Id, Was)); };
   G(QStringLiteral("addr"));
   G(QStringLiteral("name"));
   G(QStringLiteral("protocol"));
@@ -124,7 +126,7 @@ bool TEcosStation::LokFunktionenAbfragen(int Von, int Bis) {
   QString Letzte;
   for (const TZentraleLokEintrag &E : LokListe) {
     if (!E.InDatenbank || EcosLokId(E.ID).isEmpty()) continue;
-    for (int n = Von; n <= Bis; ++n) Senden(QStringLiteral("get(") + E.ID + QStringLiteral(", funcexists[%1])").arg(n));
+    for (int n = Von; n <= Bis; ++n) Senden(EcosBefehl::Get(E.ID, QStringLiteral("funcexists[%1]").arg(n)));
     Letzte = E.ID;
   }
   if (Letzte.isEmpty()) return false;

@@ -184,7 +184,7 @@ struct TRegelFall {
   const char *Name;
   QStringList Zeilen;
   QStringList Ereignisse;
-  QStringList Info;      // expected InfoMemo (empty list: not checked)
+  QStringList Info = {}; // expected InfoMemo (empty list: not checked)
   int Rest = 0;          // lines left in the queue
 };
 
@@ -193,7 +193,9 @@ void FallPruefen(const TRegelFall &F, const TEcosVariante &V = EcosVarianteEC2()
   U.Zeilen(F.Zeilen);
   U.Alles();
   EXPECT_EQ(U.R.E, F.Ereignisse) << F.Name;
-  if (!F.Info.isEmpty()) EXPECT_EQ(U.R.InfoMemo, F.Info) << F.Name;
+  if (!F.Info.isEmpty()) {
+    EXPECT_EQ(U.R.InfoMemo, F.Info) << F.Name;
+  }
   EXPECT_EQ(U.P.AnzahlZeilen(), F.Rest) << F.Name;
   EXPECT_EQ(U.P.Erfassung(), TEcosErfassung::Keine) << F.Name;
 }

@@ -394,8 +394,11 @@ TEST_F(IbStation, WarteschlangeEinesMotorolaZugs) {
     EXPECT_EQ(B.Adresse, Adressen[i]);
     EXPECT_EQ(B.Befehl, Befehle[i]);
     for (int f = 0; f < 4; ++f) EXPECT_EQ(B.Funktion[size_t(f + 1)], Vier[i][size_t(f)]) << i << " F" << f + 1;
-    for (int f = 5; f <= 16; ++f)
-      if (i > 0) EXPECT_FALSE(B.Funktion[size_t(f)]) << i << " F" << f;
+    for (int f = 5; f <= 16; ++f) {
+      if (i > 0) {
+        EXPECT_FALSE(B.Funktion[size_t(f)]) << i << " F" << f;
+      }
+    }
     EXPECT_EQ(B.Funktion[0], i == 0);
   }
   // with power off the queue only grows; with power one item per cycle, oldest first
