@@ -8,6 +8,8 @@
 #include "plattform/TextDatei.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <functional>
@@ -128,4 +130,40 @@ TEST(DateiLesen, EineDateiDieSichLeerNenntAberMehrGibtEndetAnDerGrenze) {
   EXPECT_FALSE(DateiLesen(pfad, bytes, &fehler));
   EXPECT_TRUE(fehler.contains(QString::fromUtf8("größer als 64 MiB"))) << fehler.toStdString();
   EXPECT_EQ(bytes, "VORHER");
+}
+
+TEST(DateiLesen, KeinLeserGehtAmGeschuetztenOeffnenVorbei) {
+  // Qt's and the libraries' own ways to read a file by its name skip the checks; outside the
+  // platform's reader they are not used (the serial port opens its device after its own check).
+  struct TMuster {
+    const char *Ausdruck;
+    QStringList Erlaubt; // files (below src/) that may use it
+  };
+  const TMuster Muster[] = {
+      {R"(QImageReader)", {"plattform/BildDatei.cpp"}},
+      {R"(\bsf_open\s*\()", {}},
+      {R"(QFile::copy|QFile::rename)", {}},
+      {R"(std::[io]?fstream|\bfopen\s*\(|\bmmap\s*\()", {}},
+      {R"((\.|->)open\(\s*QIODevice::Read)", {"plattform/BildDatei.cpp", "zentralen/ib/IbPort.cpp"}},
+      {R"(\.load\(\s*(?!std::memory_order)\w)", {}},
+  };
+  const QString wurzel = QStringLiteral(KALVATRON_QUELLPFAD) + QStringLiteral("/src/");
+  QDirIterator it(wurzel, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+  int dateien = 0;
+  while (it.hasNext()) {
+    const QString pfad = it.next();
+    const QString name = pfad.mid(wurzel.size());
+    QByteArray bytes;
+    ASSERT_TRUE(DateiLesen(pfad, bytes)) << name.toStdString();
+    ++dateien;
+    const QStringList zeilen = QString::fromUtf8(bytes).split('\n');
+    for (const TMuster &m : Muster) {
+      if (m.Erlaubt.contains(name)) continue;
+      const QRegularExpression re(QString::fromLatin1(m.Ausdruck));
+      for (qsizetype i = 0; i < zeilen.size(); ++i)
+        EXPECT_FALSE(re.match(zeilen[i]).hasMatch()) << name.toStdString() << ":" << i + 1 << ": "
+                                                       << zeilen[i].trimmed().toStdString();
+    }
+  }
+  EXPECT_GT(dateien, 100);
 }

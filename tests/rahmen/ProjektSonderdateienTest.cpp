@@ -6,6 +6,7 @@
 #include "Sonderdateien.h"
 #include "TestProgramm.h"
 #include "core/Daten.h"
+#include "core/Einstellungen.h"
 #include "rahmen/InfoForm.h"
 #include "plattform/TextDatei.h"
 

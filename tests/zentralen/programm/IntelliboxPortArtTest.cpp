@@ -8,6 +8,7 @@
 #include "Sonderdateien.h"
 #include "TestProgramm.h"
 #include "core/Daten.h"
+#include "core/Einstellungen.h"
 #include "plattform/Zeitbasis.h"
 #include "zentralen/ProtokolIB1Form.h"
 #include "zentralen/ib/IbPort.h"
