@@ -41,6 +41,7 @@ bool TWebForm::PdfZeigen(const QString &Datei) {
     return false;
   }
   PdfBytes->setData(bytes);
+  PdfBytes->open(QIODevice::ReadOnly); // the document reads from it as it is, without opening it
   Dokument->load(PdfBytes);
   if (Dokument->error() != QPdfDocument::Error::None) {
     Dokument->close();
