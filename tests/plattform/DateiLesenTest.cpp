@@ -134,7 +134,8 @@ TEST(DateiLesen, EineDateiDieSichLeerNenntAberMehrGibtEndetAnDerGrenze) {
 
 TEST(DateiLesen, KeinLeserGehtAmGeschuetztenOeffnenVorbei) {
   // Qt's and the libraries' own ways to read a file by its name skip the checks; outside the
-  // platform's reader they are not used (the serial port opens its device after its own check).
+  // platform's reader they are not used (the serial port opens its device after its own check,
+  // the picture reader and the web window open buffers of bytes read through the check).
   struct TMuster {
     const char *Ausdruck;
     QStringList Erlaubt; // files (below src/) that may use it
@@ -144,7 +145,7 @@ TEST(DateiLesen, KeinLeserGehtAmGeschuetztenOeffnenVorbei) {
       {R"(\bsf_open\s*\()", {}},
       {R"(QFile::copy|QFile::rename)", {}},
       {R"(std::[io]?fstream|\bfopen\s*\(|\bmmap\s*\()", {}},
-      {R"((\.|->)open\(\s*QIODevice::Read)", {"plattform/BildDatei.cpp", "zentralen/ib/IbPort.cpp"}},
+      {R"((\.|->)open\(\s*QIODevice::Read)", {"plattform/BildDatei.cpp", "fahrzeuge/WebForm.cpp", "zentralen/ib/IbPort.cpp"}},
       {R"(\.load\(\s*(?!std::memory_order)\w)", {}},
   };
   const QString wurzel = QStringLiteral(KALVATRON_QUELLPFAD) + QStringLiteral("/src/");
