@@ -1,6 +1,7 @@
 #include "fahrzeuge/BildEditorForm.h"
 
 #include "fahrzeuge/FahrzeugForm.h"
+#include "plattform/BildDatei.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Pfade.h"
 #include "plattform/Sicher.h"
@@ -10,7 +11,6 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -141,12 +141,11 @@ QString TBildEditorForm::VorgeschlagenerName() const {
 void TBildEditorForm::BildAendernSpeedBtnClick() {
   QString datei;
   if (!DateiOeffnenDialog(QString(), QString(), JpegFilter, datei, this)) return;
-  QImageReader r(datei);
-  r.setDecideFormatFromContent(true);
-  const QImage bild = r.read();
+  QString fehler;
+  const QImage bild = BildDateiLesen(datei, &fehler);
   if (bild.isNull()) {
     // The editor keeps what it had.
-    MessageDlg("Bild " + datei + " kann nicht gelesen werden: " + r.errorString(), mtError, mbOK, this);
+    MessageDlg("Bild " + datei + " kann nicht gelesen werden: " + fehler, mtError, mbOK, this);
     return;
   }
   BildSpeichernBitBtn->hide();

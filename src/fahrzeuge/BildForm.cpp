@@ -3,10 +3,10 @@
 #include "core/LogBuch.h"
 #include "fahrzeuge/FahrzeugForm.h"
 #include "fahrzeuge/Zug.h"
+#include "plattform/BildDatei.h"
 #include "plattform/Pfade.h"
 
 #include <QCloseEvent>
-#include <QImageReader>
 
 TBildForm *BildForm = nullptr;
 
@@ -19,10 +19,10 @@ TBildForm::TBildForm() : TFenster("BildForm", QString::fromUtf8("BildForm")) {
 }
 
 bool TBildForm::BildDateiZeigen(const QString &Datei) {
-  QImageReader leser(PfadAufloesen(Datei));
-  const QImage bild = leser.read();
+  QString fehler;
+  const QImage bild = BildDateiLesen(Datei, &fehler);
   if (bild.isNull()) {
-    LogBuchEintrag("Bild kann nicht angezeigt werden: " + Datei + " (" + leser.errorString() + ")", 1);
+    LogBuchEintrag("Bild kann nicht angezeigt werden: " + Datei + " (" + fehler + ")", 1);
     return false;
   }
   Image1->Leeren();

@@ -12,6 +12,7 @@
 #include "core/LogBuch.h"
 #include "fahrzeuge/FahrzeugDienst.h"
 #include "fahrzeuge/Zug.h"
+#include "plattform/BildDatei.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
@@ -309,7 +310,7 @@ void TFahrzeugForm::FahrzeugAnzeigen(TFahrzeugDaten *Satz) {
     LokDatenbankLokImage->Leeren();
     QImage bild;
     const QString aufgeloest = PfadAufloesen(bilddatei);
-    if (QFileInfo(aufgeloest).isFile() && bild.load(aufgeloest)) {
+    if (QFileInfo(aufgeloest).isFile() && !(bild = BildDateiLesen(aufgeloest)).isNull()) {
       LokBildExistLabel->hide();
       LokDatenbankLokImage->SetBild(QPixmap::fromImage(bild));
     } else {
@@ -344,7 +345,7 @@ void TFahrzeugForm::FahrzeugAnzeigen(TFahrzeugDaten *Satz) {
     if (!d.BildGross.isEmpty()) {
       QImage gross;
       const QString g = PfadAufloesen(d.BildGross);
-      if (QFileInfo(g).isFile() && gross.load(g)) ImageBildgross->SetBild(QPixmap::fromImage(gross));
+      if (QFileInfo(g).isFile() && !(gross = BildDateiLesen(g)).isNull()) ImageBildgross->SetBild(QPixmap::fromImage(gross));
     }
     LokBildGrossnameEdit->setText(d.BildGross);
     // 9. Info text, epoch, packing, info file and its view button.
@@ -381,7 +382,7 @@ void TFahrzeugForm::FahrzeugAnzeigen(TFahrzeugDaten *Satz) {
       z->ZugImage->Leeren();
       QImage zb;
       const QString zp = PfadAufloesen(z->BildDatei);
-      if (QFileInfo(zp).isFile() && zb.load(zp)) z->ZugImage->SetBild(QPixmap::fromImage(zb));
+      if (QFileInfo(zp).isFile() && !(zb = BildDateiLesen(zp)).isNull()) z->ZugImage->SetBild(QPixmap::fromImage(zb));
       FunktionenSetzen(z, d);
       z->Funktion.fill(false);
       z->Funktionen9_16 = d.Funktionen9_16;

@@ -10,6 +10,7 @@
 #include "fahrzeuge/BildEditorForm.h"
 #include "fahrzeuge/FahrzeugDienst.h"
 #include "fahrzeuge/Zug.h"
+#include "plattform/BildDatei.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Pfade.h"
 #include "plattform/Sicher.h"
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
-#include <QImageReader>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -27,11 +27,7 @@
 namespace {
 // A picture file read by its content; a null image when it cannot be read.
 QImage BildLesen(const QString &Datei, QString *Fehler = nullptr) {
-  QImageReader r(Datei);
-  r.setDecideFormatFromContent(true);
-  QImage b = r.read();
-  if (b.isNull() && Fehler) *Fehler = r.errorString();
-  return b;
+  return BildDateiLesen(Datei, Fehler);
 }
 } // namespace
 

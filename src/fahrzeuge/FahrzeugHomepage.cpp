@@ -7,6 +7,7 @@
 #include "core/LogBuch.h"
 #include "fahrzeuge/HomepageSeite.h"
 #include "fahrzeuge/Zug.h"
+#include "plattform/BildDatei.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
@@ -17,7 +18,6 @@
 
 #include <QFileInfo>
 #include <QFrame>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,13 +31,6 @@
 namespace {
 
 const QString KeineSeite = QString::fromUtf8("Keine Hompage Seite ausgewählt !!");
-
-QImage BildDateiLesen(const QString &Datei) {
-  if (!QFileInfo(Datei).isFile()) return {};
-  QImageReader r(Datei);
-  r.setDecideFormatFromContent(true);
-  return r.read();
-}
 
 // The error box of a setting that Data/Homepage.ini does not hold.
 void EinstellungFehlt(const QString &Name, QWidget *Eltern) {

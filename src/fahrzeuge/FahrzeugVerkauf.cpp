@@ -5,6 +5,7 @@
 #include "fahrzeuge/FahrzeugForm.h"
 
 #include "core/LogBuch.h"
+#include "plattform/BildDatei.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
@@ -18,7 +19,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QListWidget>
 #include <QPushButton>
 #include <QFrame>
@@ -358,9 +358,7 @@ void TFahrzeugForm::BilderListeClick() {
   if (!QFileInfo(datei).isFile()) return; // vanished since the search
   DebugAusgabe(datei);
   BilderImage->Leeren();
-  QImageReader r(datei);
-  r.setDecideFormatFromContent(true);
-  const QImage b = r.read();
+  const QImage b = BildDateiLesen(datei);
   if (!b.isNull()) BilderImage->SetBild(QPixmap::fromImage(b));
   BilderImage->show();
 }

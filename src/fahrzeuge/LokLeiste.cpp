@@ -5,6 +5,7 @@
 #include "core/Formular.h"
 #include "core/HauptfensterDaten.h"
 #include "fahrzeuge/FahrzeugDienst.h"
+#include "plattform/BildDatei.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Farben.h"
 #include "plattform/HauptThread.h"
@@ -14,7 +15,6 @@
 
 #include <QEvent>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -168,9 +168,7 @@ void TLokLeiste::LokTasteFuellen(TLokTaste *Taste) {
   QPixmap Bild;
   const QString Pfad = PfadAufloesen(Zug->BildDatei);
   if (QFileInfo(Pfad).isFile()) {
-    QImageReader r(Pfad);
-    r.setDecideFormatFromContent(true);
-    const QImage b = r.read();
+    const QImage b = BildDateiLesen(Pfad);
     if (!b.isNull()) Bild = QPixmap::fromImage(b);
   }
   if (Bild.isNull()) Bild = LokBildStandardPixmap();

@@ -3,8 +3,10 @@
 #include "core/LogBuch.h"
 #include "plattform/Pfade.h"
 #include "plattform/System.h"
+#include "plattform/TextDatei.h"
 
 #ifdef KALVATRON_MIT_PDF
+#include <QBuffer>
 #include <QPdfDocument>
 #include <QPdfView>
 #endif
@@ -17,6 +19,7 @@ TWebForm::TWebForm() : TFenster("WebForm", QString::fromUtf8("WebForm")) {
   resize(900, 800);
 #ifdef KALVATRON_MIT_PDF
   Dokument = new QPdfDocument(this);
+  PdfBytes = new QBuffer(this);
   WebBrowser1 = new QPdfView(this);
   WebBrowser1->setObjectName("WebBrowser1");
   WebBrowser1->setPageMode(QPdfView::PageMode::MultiPage);
@@ -30,8 +33,18 @@ bool TWebForm::PdfZeigen(const QString &Datei) {
   const QString pfad = PfadAufloesen(Datei);
 #ifdef KALVATRON_MIT_PDF
   Dokument->close();
-  const QPdfDocument::Error fehler = Dokument->load(pfad);
-  if (fehler != QPdfDocument::Error::None) {
+  PdfBytes->close();
+  QByteArray bytes;
+  QString lesefehler;
+  if (!DateiLesen(pfad, bytes, &lesefehler)) {
+    LogBuchEintrag("PDF kann nicht angezeigt werden: " + Datei + " (" + lesefehler + ")", 1);
+    return false;
+  }
+  PdfBytes->setData(bytes);
+  PdfBytes->open(QIODevice::ReadOnly); // the document reads from it as it is, without opening it
+  Dokument->load(PdfBytes);
+  if (Dokument->error() != QPdfDocument::Error::None) {
+    Dokument->close();
     LogBuchEintrag("PDF kann nicht angezeigt werden: " + Datei, 1);
     return false;
   }

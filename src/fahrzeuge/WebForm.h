@@ -6,6 +6,7 @@
 
 #include "core/Nachrichten.h"
 
+class QBuffer;
 class QPdfDocument;
 class QPdfView;
 
@@ -17,10 +18,12 @@ public:
 #ifdef KALVATRON_MIT_PDF
   QPdfView *WebBrowser1;
   QPdfDocument *Dokument;
+  QBuffer *PdfBytes; // the shown file's bytes, which the document reads from while it is shown
 #endif
 
-  // Shows the PDF file Datei (caption := Datei) and the window. A file that cannot be read as a
-  // PDF shows nothing and gives one log-book line; then false.
+  // Shows the PDF file Datei (caption := Datei) and the window. A file that cannot be read (it is
+  // read whole, through DateiLesen) or read as a PDF shows nothing and gives one log-book line;
+  // then false.
   bool PdfZeigen(const QString &Datei);
 
 protected:

@@ -9,6 +9,7 @@
 #include "core/LogBuch.h"
 #include "core/Nachrichten.h"
 #include "fahrzeuge/FahrzeugDienst.h"
+#include "plattform/BildDatei.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Farben.h"
 #include "plattform/HauptThread.h"
@@ -17,7 +18,6 @@
 #include "plattform/Zahlen.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -64,11 +64,7 @@ void Hintergrund(QWidget *w, TColor Farbe) {
 // Loads a picture file (any format the file holds, whatever its extension says); a null image
 // when it cannot be read.
 QImage BildLaden(const QString &Datei, QString &Fehler) {
-  QImageReader r(Datei);
-  r.setDecideFormatFromContent(true);
-  QImage Bild = r.read();
-  if (Bild.isNull()) Fehler = r.errorString();
-  return Bild;
+  return BildDateiLesen(Datei, &Fehler);
 }
 
 // The main window's pictures are read and written through these, whichever picture class it

@@ -10,11 +10,11 @@
 #include "plattform/Hilfe.h"
 #include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
+#include "plattform/TextDatei.h"
 #include "plattform/Farben.h"
 #include "plattform/Zahlen.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
@@ -702,10 +702,12 @@ bool TCarSystemForm::Save_CarSystem(const QString &Pfad) {
   const QString &p = pfad.Aufgeloest();
   if (!CarSystemLadeFehlerDatei.isEmpty() && QFileInfo::exists(p) && GleicheDatei(p, CarSystemLadeFehlerDatei)) {
     // The file could not be read completely: keep it before it is written over.
+    // Read and written as every file is: the copy is refused where a write would follow a link.
     const QString Sicherung = p + ".bak";
-    QFile::remove(Sicherung);
-    if (!QFile::copy(p, Sicherung)) {
-      MessageDlg(QString::fromUtf8("Carsystem Datei kann nicht gesichert werden: %1").arg(Sicherung), mtError,
+    QByteArray alt;
+    QString f;
+    if (!DateiLesen(pfad, alt, &f) || !DateiAtomarSchreiben(Sicherung, alt, &f)) {
+      MessageDlg(QString::fromUtf8("Carsystem Datei kann nicht gesichert werden: %1\n%2").arg(Sicherung, f), mtError,
                  mbOK, this);
       return false;
     }

@@ -4,6 +4,7 @@
 #include "plattform/HauptThread.h"
 #include "plattform/Meldungen.h"
 #include "plattform/Pfade.h"
+#include "plattform/TextDatei.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,8 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include <unistd.h>
 
 TKanalPaar KanaeleDesPaars(int Kanaele, TLautsprecherPaar Paar) {
   // SDL's orders: 1 mono, 2 FL FR, 3 FL FR LFE, 4 FL FR BL BR, 5 FL FR LFE BL BR,
@@ -187,13 +190,33 @@ TKlangDekodiert DekodierenAus(SNDFILE *Datei, const SF_INFO &Info, int Zielrate,
   return r;
 }
 
+// libsndfile on the descriptor of a file that DateiZumLesenOeffnen lets through (a regular file
+// within the bound); the descriptor stays ours and is closed after sf_close.
+struct TKlangDateiOffen {
+  explicit TKlangDateiOffen(const QString &Aufgeloest) : Fd(DateiZumLesenOeffnen(Aufgeloest)) {
+    if (Fd >= 0) Datei = sf_open_fd(Fd, SFM_READ, &Info, SF_FALSE);
+  }
+  ~TKlangDateiOffen() {
+    if (Datei) sf_close(Datei);
+    if (Fd >= 0) ::close(Fd);
+  }
+  // Closes the file now; false when libsndfile reports a failed close.
+  bool Schliessen() {
+    const bool ok = !Datei || sf_close(Datei) == 0;
+    Datei = nullptr;
+    return ok;
+  }
+  TKlangDateiOffen(const TKlangDateiOffen &) = delete;
+  TKlangDateiOffen &operator=(const TKlangDateiOffen &) = delete;
+  int Fd;
+  SF_INFO Info{};
+  SNDFILE *Datei = nullptr;
+};
+
 TKlangDekodiert DateiDekodieren(const QString &Aufgeloest, int Zielrate, const std::atomic<bool> *Abbruch) {
-  SF_INFO info{};
-  SNDFILE *f = sf_open(QFile::encodeName(Aufgeloest).constData(), SFM_READ, &info);
-  if (!f) return TKlangDekodiert();
-  TKlangDekodiert r = DekodierenAus(f, info, Zielrate, Abbruch);
-  sf_close(f);
-  return r;
+  TKlangDateiOffen f(Aufgeloest);
+  if (!f.Datei) return TKlangDekodiert();
+  return DekodierenAus(f.Datei, f.Info, Zielrate, Abbruch);
 }
 
 // libsndfile's reads from a byte array.
@@ -406,15 +429,15 @@ TKlangDienst *KlangDienstSetzen(TKlangDienst *Dienst) { return Platz().Setzen(Di
 
 TWaveLaengeFehler WaveDateiLaenge(const QString &Datei, qint64 &Millisekunden) {
   Millisekunden = 0;
-  SF_INFO info{};
-  SNDFILE *f = sf_open(QFile::encodeName(PfadAufloesen(Datei)).constData(), SFM_READ, &info);
-  if (!f) return TWaveLaengeFehler::Oeffnen;
+  TKlangDateiOffen offen(PfadAufloesen(Datei));
+  if (!offen.Datei) return TWaveLaengeFehler::Oeffnen;
+  const SF_INFO &info = offen.Info;
   const int art = info.format & SF_FORMAT_TYPEMASK;
   TWaveLaengeFehler fehler = TWaveLaengeFehler::Keiner;
   if (art != SF_FORMAT_WAV && art != SF_FORMAT_WAVEX) fehler = TWaveLaengeFehler::Oeffnen;
   else if (info.samplerate <= 0 || info.frames < 0) fehler = TWaveLaengeFehler::Status;
   else Millisekunden = qint64(info.frames) * 1000 / info.samplerate;
-  if (sf_close(f) != 0 && fehler == TWaveLaengeFehler::Keiner) fehler = TWaveLaengeFehler::Schliessen;
+  if (!offen.Schliessen() && fehler == TWaveLaengeFehler::Keiner) fehler = TWaveLaengeFehler::Schliessen;
   if (fehler != TWaveLaengeFehler::Keiner) Millisekunden = 0;
   return fehler;
 }

@@ -7,8 +7,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // 0x80..0x9F of Windows-1252; 0 marks the undefined bytes.
@@ -153,14 +158,116 @@ bool DateiLesen(const QString &Datei, QByteArray &Bytes, QString *Fehler) {
   return DateiLesen(TDateiPfad(Datei), Bytes, Fehler);
 }
 
-bool DateiLesen(const TDateiPfad &Datei, QByteArray &Bytes, QString *Fehler) {
-  QFile f(Datei.Aufgeloest());
-  if (!f.open(QIODevice::ReadOnly)) {
-    if (Fehler) *Fehler = f.errorString();
+namespace {
+// Why a file of this kind is not read.
+QString KeineDatei(mode_t Art) {
+  const char *was = S_ISFIFO(Art)  ? "eine Pipe"
+                    : S_ISCHR(Art) ? "ein Zeichengerät"
+                    : S_ISBLK(Art) ? "ein Blockgerät"
+                    : S_ISDIR(Art) ? "ein Ordner"
+                    : S_ISSOCK(Art) ? "ein Socket"
+                                    : "keine gewöhnliche Datei";
+  return QString::fromUtf8("keine gewöhnliche Datei, sondern ") + QString::fromUtf8(was);
+}
+
+// Bytes: the file's size where it tells one.
+QString ZuGross(qint64 Bytes = -1) {
+  const QString grenze = QString::fromUtf8("größer als %1 MiB").arg(DateiLesenMaxBytes / (1024 * 1024));
+  return Bytes < 0 ? grenze : QStringLiteral("mit %1 Bytes ").arg(Bytes) + grenze;
+}
+
+// The descriptor's file is one to read: a regular file within the bound.
+bool Lesbar(int Fd, QString *Fehler) {
+  struct stat st {};
+  if (::fstat(Fd, &st) != 0) {
+    if (Fehler) *Fehler = qt_error_string(errno);
     return false;
   }
-  Bytes = f.readAll();
+  if (!S_ISREG(st.st_mode)) {
+    if (Fehler) *Fehler = KeineDatei(st.st_mode);
+    return false;
+  }
+  if (qint64(st.st_size) > DateiLesenMaxBytes) {
+    if (Fehler) *Fehler = ZuGross(qint64(st.st_size));
+    return false;
+  }
   return true;
+}
+
+// Reads the whole file at most up to the bound; false (with Fehler) past it or on a read error.
+bool AllesLesen(int Fd, QByteArray &Bytes, QString *Fehler) {
+  struct stat st {};
+  const qint64 erwartet = ::fstat(Fd, &st) == 0 ? qint64(st.st_size) : 0;
+  // A file that says it is empty may still give bytes (files of /proc): it is read in growing
+  // steps then, up to a few bytes past the bound, which tell that it goes on. The steps are whole
+  // words, as some of those files want them.
+  const qint64 hoechstens = DateiLesenMaxBytes + 8;
+  QByteArray b;
+  b.resize(qsizetype(qBound<qint64>(4096, erwartet + 1, hoechstens)));
+  qint64 gelesen = 0;
+  for (;;) {
+    if (gelesen == b.size()) {
+      if (gelesen > DateiLesenMaxBytes) {
+        if (Fehler) *Fehler = ZuGross();
+        return false;
+      }
+      b.resize(qsizetype(qMin<qint64>(2 * gelesen, hoechstens)));
+    }
+    const ssize_t n = ::read(Fd, b.data() + gelesen, size_t(b.size() - gelesen));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (Fehler) *Fehler = qt_error_string(errno);
+      return false;
+    }
+    if (n == 0) break;
+    gelesen += n;
+  }
+  if (gelesen > DateiLesenMaxBytes) {
+    if (Fehler) *Fehler = ZuGross();
+    return false;
+  }
+  b.resize(qsizetype(gelesen));
+  Bytes = std::move(b);
+  return true;
+}
+} // namespace
+
+int DateiZumLesenOeffnen(const QString &Aufgeloest, QString *Fehler) {
+  const QByteArray name = QFile::encodeName(Aufgeloest);
+  // Looked at before it is opened: opening a pipe waits for a writer, and opening a device may
+  // already do something.
+  struct stat st {};
+  if (::stat(name.constData(), &st) != 0) {
+    if (Fehler) *Fehler = qt_error_string(errno);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    if (Fehler) *Fehler = KeineDatei(st.st_mode);
+    return -1;
+  }
+  // Opened without waiting, in case the name changed in between, and looked at again.
+  int fd;
+  do fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    if (Fehler) *Fehler = qt_error_string(errno);
+    return -1;
+  }
+  if (!Lesbar(fd, Fehler)) {
+    ::close(fd);
+    return -1;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+bool DateiLesen(const TDateiPfad &Datei, QByteArray &Bytes, QString *Fehler) {
+  const int fd = DateiZumLesenOeffnen(Datei.Aufgeloest(), Fehler);
+  if (fd < 0) return false;
+  const bool ok = AllesLesen(fd, Bytes, Fehler);
+  ::close(fd);
+  return ok;
 }
 
 bool TTextLeser::Oeffnen(const QString &Datei) { return Oeffnen(TDateiPfad(Datei)); }
@@ -248,9 +355,12 @@ bool SchonGeschrieben(const QString &Pfad, const QByteArray &Bytes) {
   const QFileInfo info(Pfad);
   if (!info.isFile() || info.size() != Bytes.size() || !info.isWritable()) return false;
   if (!QFileInfo(info.absolutePath()).isWritable()) return false;
-  QFile f(Pfad);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  return f.readAll() == Bytes;
+  const int fd = DateiZumLesenOeffnen(Pfad);
+  if (fd < 0) return false;
+  QByteArray alt;
+  const bool gelesen = AllesLesen(fd, alt, nullptr);
+  ::close(fd);
+  return gelesen && alt == Bytes;
 }
 } // namespace
 

@@ -160,7 +160,16 @@ bool TextDateiSchreiben(const TDateiPfad &Datei, const QStringList &Zeilen, QStr
 // false with the reason in Fehler and the log book a line (MeldungDienst).
 bool DateiAtomarSchreiben(const QString &Datei, const QByteArray &Bytes, QString *Fehler = nullptr);
 bool DateiAtomarSchreiben(const TDateiPfad &Datei, const QByteArray &Bytes, QString *Fehler = nullptr);
-// Reads a whole file; false when it cannot be read.
+// Every file the program reads is a regular file (a symbolic link is followed) of at most this
+// many bytes; anything else is refused before a byte is read.
+constexpr qint64 DateiLesenMaxBytes = qint64(64) * 1024 * 1024;
+// Opens a file for reading, by its resolved path, only when it is a regular file of at most
+// DateiLesenMaxBytes: a pipe, device, socket or folder is refused without opening it (so nothing
+// waits for a writer), a larger file without reading it. Returns the open descriptor, which the
+// caller closes, or -1 with the reason in Fehler (as a QFile's error string, without the name).
+int DateiZumLesenOeffnen(const QString &Aufgeloest, QString *Fehler = nullptr);
+// Reads a whole file, through DateiZumLesenOeffnen (a file that grows past the bound while it is
+// read is refused too); false when it cannot be read, and Bytes is left as it was.
 bool DateiLesen(const QString &Datei, QByteArray &Bytes, QString *Fehler = nullptr);
 bool DateiLesen(const TDateiPfad &Datei, QByteArray &Bytes, QString *Fehler = nullptr);
 // Copies a file's bytes to Ziel when no file is there yet (Ziel is written to a temporary file and

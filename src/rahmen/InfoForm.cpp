@@ -17,10 +17,10 @@
 #include "plattform/Pfade.h"
 #include "plattform/Sicher.h"
 #include "plattform/System.h"
+#include "plattform/TextDatei.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
@@ -143,22 +143,10 @@ QFrame *Panel(QWidget *Eltern, const QString &Name) {
 
 // ---- Line counters ----
 qint32 DateiZeilenZaehlen(const QString &Pfad) {
-  QFile f(Pfad);
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  qint32 n = 0;
-  bool offen = false;
-  while (!f.atEnd()) {
-    const QByteArray b = f.read(65536);
-    for (char c : b) {
-      if (c == '\n') {
-        ++n;
-        offen = false;
-      } else {
-        offen = true;
-      }
-    }
-  }
-  return offen ? n + 1 : n;
+  QByteArray b;
+  if (!DateiLesen(Pfad, b)) return 0;
+  const qint32 n = qint32(b.count('\n'));
+  return !b.isEmpty() && !b.endsWith('\n') ? n + 1 : n;
 }
 
 const QStringList &ProgrammQuellDateien() {

@@ -38,7 +38,8 @@ class QTableWidget;
 class QTextEdit;
 class QToolButton;
 
-// Lines of a text file (a last line without line end counts); 0 when it does not exist.
+// Lines of a text file (a last line without line end counts); 0 when it cannot be read (see
+// DateiLesen).
 qint32 DateiZeilenZaehlen(const QString &Pfad);
 // The sum of DateiZeilenZaehlen over the program's source files looked for by their names in the
 // program folder; 0 when none is there (an installed program has none).

@@ -12,7 +12,6 @@
 #include "plattform/TextDatei.h"
 #include "zentralen/ecos/EcosMagnetListe.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 // ------------------------------------------------------------------ locomotive list
@@ -99,12 +98,10 @@ void TEcosStation::Open_MagnetArtListe() {
   }
   MagDateiDefekt = false;
   if (QFileInfo::exists(Datei)) {
-    QFile F(Datei);
     QList<TEcosMagRecord> Neu;
     QString Fehler;
-    bool Ok = F.open(QIODevice::ReadOnly);
-    if (!Ok) Fehler = F.errorString();
-    else Ok = MagnetArtListeLesen(F.readAll(), Neu, &Fehler);
+    QByteArray Bytes;
+    const bool Ok = DateiLesen(Datei, Bytes, &Fehler) && MagnetArtListeLesen(Bytes, Neu, &Fehler);
     if (!Ok) {
       MagDateiDefekt = true;
       MagnetArtListe.clear();

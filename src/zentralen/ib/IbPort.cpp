@@ -3,9 +3,12 @@
 #include "plattform/TextDatei.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSerialPort>
 #include <QSettings>
+
+#include <sys/stat.h>
 
 QString IBVerbindungDateiTitel() { return QStringLiteral("Verbindung mit IntellyBox 1 - Twin-Center "); }
 
@@ -100,8 +103,17 @@ TIBSerialPort::~TIBSerialPort() {
   delete FPort;
 }
 
+namespace {
+// Only a character device is opened as the port (a serial adapter, a pseudo-terminal), a link
+// followed: a file, pipe or folder that the settings name is no port.
+bool IstZeichengeraet(const QString &Pfad) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(Pfad).constData(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+} // namespace
+
 bool TIBSerialPort::ComPortVorhanden(const QString &Port) {
-  if (!QFileInfo::exists(IBGeraetePfad(Port))) return false;
+  if (!IstZeichengeraet(IBGeraetePfad(Port))) return false;
   QSerialPort P(IBGeraetePfad(Port));
   if (!P.open(QIODevice::ReadWrite)) return false;
   P.close();
@@ -112,6 +124,10 @@ bool TIBSerialPort::Oeffnen(const TIBPortEinstellungen &E, QString &Fehler, QStr
   if (FPort->isOpen()) FPort->close();
   FAusgefallen = false;
   FPort->setPortName(IBGeraetePfad(E.Port));
+  if (!IstZeichengeraet(IBGeraetePfad(E.Port))) {
+    Fehler = QStringLiteral("kein serieller Port");
+    return false;
+  }
   if (!FPort->open(QIODevice::ReadWrite)) {
     Fehler = FPort->errorString();
     return false;

@@ -46,10 +46,11 @@ QString IBGeraetePfad(const QString &Port);
 class TIBPort {
 public:
   virtual ~TIBPort() = default;
-  // True when the device can be opened exclusively (it is closed again at once).
+  // True when the device is a character device (a link followed) and can be opened exclusively
+  // (it is closed again at once).
   virtual bool ComPortVorhanden(const QString &Port) = 0;
   // Opens and sets the port up. A setting the port refuses gives a line in Hinweise and the open
-  // goes on; false (with Fehler) when the device does not open.
+  // goes on; false (with Fehler) when the device is no character device or does not open.
   virtual bool Oeffnen(const TIBPortEinstellungen &E, QString &Fehler, QStringList &Hinweise) = 0;
   virtual bool IstOffen() const = 0;
   // Hands one command whole to the port; it leaves in the background. False when the port fails.

@@ -23,6 +23,7 @@
 #include <QStyleOptionGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -169,6 +170,28 @@ TEST_F(CarSystemFensterTest, BeschaedigteDateiWirdNurNachEchterAenderungUebersch
   Klick(F->Elemente()[1], Qt::RightButton);
   Klick(F->SpeedBCarSystemEditor);
   EXPECT_FALSE(QFile::exists(Datei + ".bak"));
+}
+
+TEST_F(CarSystemFensterTest, SicherungFolgtKeinemVerlinktenProjektordner) {
+  // The project folder is a link to a folder elsewhere that holds a damaged file and an older
+  // backup; the backup before the save would land there, so it is refused and nothing is written.
+  QTemporaryDir draussen;
+  ASSERT_TRUE(draussen.isValid());
+  QStringList z = TCarSystemDatei::Zeilen(KleinesLayout().mid(0, 5));
+  z[3 + 2 * 7 + 1] = "Left 00x3";
+  const QByteArray Kaputt = Win1252Kodieren(z.join("\r\n") + "\r\n");
+  ASSERT_TRUE(DateiAtomarSchreiben(draussen.filePath("Anlage.Car"), Kaputt));
+  ASSERT_TRUE(DateiAtomarSchreiben(draussen.filePath("Anlage.Car.bak"), "ALT"));
+  ASSERT_TRUE(QDir(P.Pfad("Projekte/Anlage")).removeRecursively());
+  ASSERT_TRUE(QFile::link(draussen.path(), P.Pfad("Projekte/Anlage")));
+
+  P.Dialoge.Erwarte("Element 003 Left", mrOk);
+  EXPECT_FALSE(F->Open_CarSystem(Datei));
+  P.Dialoge.Erwarte("Carsystem Datei kann nicht gesichert werden", mrOk);
+  EXPECT_FALSE(F->Save_CarSystem(Datei));
+  EXPECT_EQ(Inhalt(draussen.filePath("Anlage.Car.bak")), "ALT");
+  EXPECT_EQ(Inhalt(draussen.filePath("Anlage.Car")), Kaputt);
+  EXPECT_TRUE(LogEnthaelt("symbolische"));
 }
 
 TEST_F(CarSystemFensterTest, DoppelteNamenAusDerDateiWerdenEindeutig) {
