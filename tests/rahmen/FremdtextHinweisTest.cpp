@@ -7,6 +7,7 @@
 // watcher thread (as in the other outside-text test) counts every open.
 
 #include "BeispielAnlage.h"
+#include "RohrWaechter.h"
 #include "TestProgramm.h"
 #include "ablauf/AblaufSteuerungAusfuhrenForm.h"
 #include "ablauf/AblaufSteuerungForm.h"
@@ -40,45 +41,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
 const QString Bild = QStringLiteral("<img src=r>");
-
-// A pipe in the file system, and a thread that notices whenever someone opens it for reading
-// (its write end opens without waiting only while a reader has it open or waits in its open).
-class TRohrWaechter {
-public:
-  explicit TRohrWaechter(const QString &Pfad) : FPfad(QFile::encodeName(Pfad).toStdString()) {
-    Angelegt = mkfifo(FPfad.c_str(), 0600) == 0;
-    if (Angelegt) FFaden = std::thread([this] {
-      while (!FEnde) {
-        const int fd = ::open(FPfad.c_str(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0) {
-          ++Geoeffnet;
-          ::close(fd);
-        }
-        std::this_thread::yield();
-      }
-    });
-  }
-  ~TRohrWaechter() {
-    FEnde = true;
-    if (FFaden.joinable()) FFaden.join();
-  }
-  bool Angelegt = false;
-  std::atomic<int> Geoeffnet{0};
-
-private:
-  std::string FPfad;
-  std::atomic<bool> FEnde{false};
-  std::thread FFaden;
-};
 
 // Every name of the sample, longest first (so that a name inside a longer one is not met first).
 QStringList Namen() {
