@@ -10,7 +10,7 @@ QUELLE=$(cd "$(dirname "$0")/.." && pwd)
 BAU=${1:-$QUELLE/build-bench}
 cmake -S "$QUELLE" -B "$BAU" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$BAU" --target bench_Start bench_GrossesProjekt bench_EcosLatenz bench_Grundlagen \
-  bench_ProjektOeffnen bench_EcosParser bench_Cs2Latenz bench_IbLatenz >/dev/null
+  bench_ProjektOeffnen bench_EcosParser bench_Cs2Latenz bench_IbLatenz bench_KlangSpeicher >/dev/null
 
 AUS=$BAU/bench-ausgabe
 rm -rf "$AUS"
@@ -168,6 +168,13 @@ gblauf "Central Station 2" cs2latenz bench_Cs2Latenz
 
 # ---- latencies at the fake Intellibox on a pseudo-terminal
 gblauf "Intellibox (pty)" iblatenz bench_IbLatenz
+
+# ---- memory while four long sounds play (SDL's dummy driver, in real time)
+if "$BAU/bench_KlangSpeicher" >"$AUS/klang.tsv" 2>"$AUS/klang.txt"; then
+  awk -v OFS='\t' -F'\t' '{ print "sound", $1, $2, $3, $4 }' "$AUS/klang.tsv" >>"$TAB"
+else
+  zeile "sound" "four 10-minute sounds playing" error "" "see $AUS/klang.txt"
+fi
 
 # ---- the table
 echo

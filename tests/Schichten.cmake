@@ -1,6 +1,7 @@
 # Checks that every include in src/ reaches only its own floor or a floor below it, that no
-# include climbs out of its folder with "../", and that no floor below the frame looks up a
-# control by a written-out name. Run: cmake -DQUELLEN=<src> -P tests/Schichten.cmake
+# include climbs out of its folder with "../", that no floor below the frame looks up a
+# control by a written-out name, and that every tool tip is set as plain text.
+# Run: cmake -DQUELLEN=<src> -P tests/Schichten.cmake
 # The build holds the floors for every file it compiles; this check also covers headers that no
 # source of their own floor includes.
 set(SCHICHTEN plattform core fahrzeuge gleisbild haltestellen ablauf zentralen rahmen)
@@ -115,3 +116,25 @@ if(namensfehler GREATER 0)
   message(FATAL_ERROR "${namensfehler} look-up(s) by name below the frame")
 endif()
 message(STATUS "no control is looked up by its name below the frame")
+
+# A tool tip takes a text that looks like markup as markup, and a name from a file or a station
+# could so make it load what an <img> names: every tool tip is set through plattform/Klartext,
+# which keeps it plain text. A tool tip set past it is refused here.
+set(hinweis_suche "(^|[^A-Za-z0-9_])(setToolTip|setTabToolTip|setItemToolTip)[ \t]*\\(|Qt::ToolTipRole|QToolTip::showText")
+set(hinweisfehler 0)
+foreach(datei ${dateien})
+  file(RELATIVE_PATH rel ${QUELLEN} ${datei})
+  if(rel MATCHES "^plattform/Klartext\\.(cpp|h)$")
+    continue()
+  endif()
+  file(STRINGS ${datei} zeilen REGEX "${hinweis_suche}")
+  foreach(zeile ${zeilen})
+    string(STRIP "${zeile}" zeile)
+    message(SEND_ERROR "${rel}: a tool tip set past KlartextHinweis: ${zeile}")
+    math(EXPR hinweisfehler "${hinweisfehler} + 1")
+  endforeach()
+endforeach()
+if(hinweisfehler GREATER 0)
+  message(FATAL_ERROR "${hinweisfehler} tool tip(s) set past KlartextHinweis")
+endif()
+message(STATUS "every tool tip is set as plain text")

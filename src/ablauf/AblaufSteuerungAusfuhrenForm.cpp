@@ -205,7 +205,7 @@ TAblaufSteuerungAusfuhrenForm::TAblaufSteuerungAusfuhrenForm()
   EinstelungenMenu->setToolTipsVisible(true);
   EinstelungenMenuWartezeit = Eintrag(EinstelungenMenu, "EinstelungenMenuWartezeit", QStringLiteral("Wartezeit - AN"),
                                       &F::EinstelungenMenuWartezeitClick);
-  EinstelungenMenuWartezeit->setToolTip(QString::fromUtf8("Wartezeit in Bahnhof abwarten für nächste Aufgabe"));
+  KlartextHinweis(EinstelungenMenuWartezeit, QString::fromUtf8("Wartezeit in Bahnhof abwarten für nächste Aufgabe"));
   EinstelungenMenuWartenBeiFehler = Eintrag(EinstelungenMenu, "EinstelungenMenuWartenBeiFehler",
                                             QStringLiteral("Warten bei Fehler - AN"), &F::EinstelungenMenuWartenBeiFehlerClick);
   EinstelungenMenuWartenBisZuKontakt = Eintrag(EinstelungenMenu, "EinstelungenMenuWartenBisZuKontakt",
@@ -429,7 +429,7 @@ void TAblaufSteuerungAusfuhrenForm::EinstelungenMenuWartezeitClick() {
   bool &An = AblaufEinstellungen.WarteZeitAbwarten;
   An = !An;
   EinstelungenMenuWartezeit->setText(An ? QStringLiteral("WarteZeit - Ausschalten") : QStringLiteral("WarteZeit - Einschalten"));
-  EinstelungenMenuWartezeit->setToolTip(An ? QString::fromUtf8("Wartezeit in Bahnhof abwarten für nächste Aufgabe")
+  KlartextHinweis(EinstelungenMenuWartezeit, An ? QString::fromUtf8("Wartezeit in Bahnhof abwarten für nächste Aufgabe")
                                            : QString::fromUtf8("Wartezeit in Bahnhof ignorieren, nächste Aufgabe gleich ausführen"));
 }
 
@@ -438,7 +438,7 @@ void TAblaufSteuerungAusfuhrenForm::EinstelungenMenuWartenBeiFehlerClick() {
   An = !An;
   EinstelungenMenuWartenBeiFehler->setText(An ? QStringLiteral("Warten bei Fehler - Ausschalten")
                                               : QStringLiteral("Warten bei Fehler - Einschalten"));
-  EinstelungenMenuWartenBeiFehler->setToolTip(An ? QStringLiteral("Bei Fehler in der Aufgabe - Fehlermeldung anzeigen")
+  KlartextHinweis(EinstelungenMenuWartenBeiFehler, An ? QStringLiteral("Bei Fehler in der Aufgabe - Fehlermeldung anzeigen")
                                                  : QString::fromUtf8("Bei Fehler in der Aufgabe - Aufgabe weiter ausführen"));
 }
 
@@ -447,7 +447,7 @@ void TAblaufSteuerungAusfuhrenForm::EinstelungenMenuWartenBisZuKontaktClick() {
   An = !An;
   EinstelungenMenuWartenBisZuKontakt->setText(An ? QStringLiteral("Warten bis Zug an Kontakt")
                                                  : QStringLiteral("Nicht Warten bis Zug an Kontakt"));
-  EinstelungenMenuWartenBisZuKontakt->setToolTip(An ? QString::fromUtf8("Warten bis Zug an Kontakt - Dann nächste Aufgabe")
+  KlartextHinweis(EinstelungenMenuWartenBisZuKontakt, An ? QString::fromUtf8("Warten bis Zug an Kontakt - Dann nächste Aufgabe")
                                                     : QString::fromUtf8("Warten bis Zug an Kontakt - Gleich nächste Aufgabe"));
 }
 
@@ -535,7 +535,7 @@ void TAblaufSteuerungAusfuhrenForm::AusfuehrenStatusAnzeigen() {
       PopupStarten[i]->setEnabled(true);
       PopupStarten[i]->setText(Text);
       AblaufSteuerungAusfuhrenStartenBitBtn->setEnabled(true);
-      AblaufSteuerungAusfuhrenStartenBitBtn->setToolTip(Hinweis);
+      KlartextHinweis(AblaufSteuerungAusfuhrenStartenBitBtn, Hinweis);
     };
     if (s.ProgrammLaeuft && s.ProgrammPause) {
       Start(QStringLiteral("&Weiter"), QStringLiteral("Weiter"));

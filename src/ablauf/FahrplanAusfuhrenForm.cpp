@@ -182,7 +182,7 @@ void TFahrplanAusfuhrenForm::FormCreate() {
   auto knopf = [this](const char *Name, const QString &Hinweis, const QIcon &Bild, int Left) {
     auto *b = new QToolButton(FahrplanAusfuhrenButtonPanel);
     b->setObjectName(QLatin1String(Name));
-    b->setToolTip(Hinweis);
+    KlartextHinweis(b, Hinweis);
     b->setIcon(Bild);
     b->setAutoRaise(true);
     b->setGeometry(Left, 3, 24, 24);
@@ -349,7 +349,7 @@ void TFahrplanAusfuhrenForm::FormShow() {
   FahrplanAusfuhrenEintragRichEdit->resize(FahrplanAusfuhrenEintragRichEdit->width(), 193);
   FormResize();
   FahrplanAusfuhrenVerkleinernSpeedB->setEnabled(false);
-  FahrplanAusfuhrenVerkleinernSpeedB->setToolTip(HinweisMinimieren);
+  KlartextHinweis(FahrplanAusfuhrenVerkleinernSpeedB, HinweisMinimieren);
   FahrplanAusfuhrenVerkleinernSpeedB->setIcon(LayoutBild(10));
   WiederholenAn = false;
   WiederholenBitBtn->setText(WiederholenAus);
@@ -1078,7 +1078,7 @@ void TFahrplanAusfuhrenForm::FahrplanStartzeitAendernOKButtonClick() {
 void TFahrplanAusfuhrenForm::LayoutSetzen(bool Kompakt) {
   FKompakt = Kompakt;
   if (Kompakt) {
-    FahrplanAusfuhrenVerkleinernSpeedB->setToolTip(HinweisVergroessern);
+    KlartextHinweis(FahrplanAusfuhrenVerkleinernSpeedB, HinweisVergroessern);
     FahrplanAusfuhrenVerkleinernSpeedB->setIcon(LayoutBild(11));
     FahrplanFensterLeft = x();
     FahrplanFensterTop = y();
@@ -1089,7 +1089,7 @@ void TFahrplanAusfuhrenForm::LayoutSetzen(bool Kompakt) {
     FahrplanAusfuhrenEintragRichEdit->resize(FahrplanAusfuhrenEintragRichEdit->width(), 73);
     FahrplanInfoMenu->setEnabled(false);
   } else {
-    FahrplanAusfuhrenVerkleinernSpeedB->setToolTip(HinweisMinimieren);
+    KlartextHinweis(FahrplanAusfuhrenVerkleinernSpeedB, HinweisMinimieren);
     FahrplanAusfuhrenVerkleinernSpeedB->setIcon(LayoutBild(10));
     FahrplanFensterKleinLeft = x();
     FahrplanFensterKleinTop = y();

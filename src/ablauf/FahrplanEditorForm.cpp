@@ -232,7 +232,7 @@ void TFahrplanEditorForm::FormCreate() {
   auto knopf = [this](const char *Name, const QString &Hinweis, int Bild, int Left) {
     auto *b = new QToolButton(FahrplanEditorPanel);
     b->setObjectName(QLatin1String(Name));
-    b->setToolTip(Hinweis);
+    KlartextHinweis(b, Hinweis);
     b->setIcon(FahrplanBild(Bild));
     b->setAutoRaise(true);
     b->setGeometry(Left, 3, 24, 24);
@@ -325,7 +325,7 @@ void TFahrplanEditorForm::FormCreate() {
   for (const auto &k : zeitKnoepfe) {
     auto *b = new QToolButton(AbfahrtGroupBox);
     b->setObjectName(QStringLiteral("FahrplanZeitSpeedB%1").arg(k.Tag));
-    b->setToolTip(QString::fromLatin1(k.Hinweis));
+    KlartextHinweis(b, QString::fromLatin1(k.Hinweis));
     b->setIcon(FahrplanBild(k.Bild));
     b->setGeometry(150, k.Top, 22, 20);
     b->setAutoRaise(true);

@@ -48,7 +48,7 @@ template <class W> W *FormElement(QWidget *Eltern, const QString &Name, const QR
 template <class W>
 W *FormElement(QWidget *Eltern, const QString &Name, const QRect &Ort, const QString &Text, const QString &Hinweis) {
   W *w = FormElement<W>(Eltern, Name, Ort, Text);
-  w->setToolTip(Hinweis);
+  KlartextHinweis(w, Hinweis);
   return w;
 }
 

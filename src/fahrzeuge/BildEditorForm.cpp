@@ -3,6 +3,7 @@
 #include "fahrzeuge/FahrzeugForm.h"
 #include "plattform/BildDatei.h"
 #include "plattform/Dialoge.h"
+#include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
 #include "plattform/Sicher.h"
 #include "plattform/TextDatei.h"
@@ -101,12 +102,12 @@ TBildEditorForm::TBildEditorForm() : TFenster("BildEditorForm", QString::fromUtf
   Image3->hide();
   BildAendernSpeedBtn = new QToolButton(this);
   BildAendernSpeedBtn->setObjectName("BildAendernSpeedBtn");
-  BildAendernSpeedBtn->setToolTip("Bild Aendern");
+  KlartextHinweis(BildAendernSpeedBtn, "Bild Aendern");
   BildAendernSpeedBtn->setText("...");
   BildAendernSpeedBtn->setGeometry(625, 8, 28, 28);
   ClipboardSpeedBtn = new QToolButton(this);
   ClipboardSpeedBtn->setObjectName("ClipboardSpeedBtn");
-  ClipboardSpeedBtn->setToolTip(QString::fromUtf8("Ein Bild aus Zwischenablage einfügen"));
+  KlartextHinweis(ClipboardSpeedBtn, QString::fromUtf8("Ein Bild aus Zwischenablage einfügen"));
   ClipboardSpeedBtn->setText("Z");
   ClipboardSpeedBtn->setGeometry(625, 42, 28, 28);
   BildSpeichernBitBtn = new QPushButton("Bild speichern", this);

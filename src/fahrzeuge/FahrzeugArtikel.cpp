@@ -149,12 +149,12 @@ void TFahrzeugForm::ArtikelSeitenErstellen() {
   AdresseListBox = Liste(a, "AdresseListBox", {}, 390, 23, 80, 135);
   LabelMaxSpeed = FormElement<QLabel>(a, {}, QRect(655, 5, 180, 18), "Maximum Geschwindigkeit");
   LabelMaxSpeed->setObjectName("LabelMaxSpeed");
-  LabelMaxSpeed->setToolTip("Max Geschwindigkeit in km/h");
+  KlartextHinweis(LabelMaxSpeed, "Max Geschwindigkeit in km/h");
   QStringList geschwindigkeiten;
   for (int v = 5; v <= 125; v += 5) geschwindigkeiten << QString::number(v);
   geschwindigkeiten << "128";
   MaxSpeedListBox = Liste(a, "MaxSpeedListBox", geschwindigkeiten, 655, 23, 70, 135);
-  MaxSpeedListBox->setToolTip("Max Geschwindigkeit in km/h");
+  KlartextHinweis(MaxSpeedListBox, "Max Geschwindigkeit in km/h");
   FormElement<QLabel>(a, {}, QRect(655, 163, 80, 18), "Fahrstufen");
   FahrstufenListbox = Liste(a, "FahrstufenListbox", {"14", "27", "28", "128"}, 740, 163, 100, 42);
   FahrstufenListbox->setFlow(QListView::LeftToRight);
@@ -393,7 +393,7 @@ void TFahrzeugForm::FahrzeugAnzeigen(TFahrzeugDaten *Satz) {
       z->Folgeadresse2 = d.Folgeadresse2;
       z->Folgeadresse3 = d.Folgeadresse3;
       z->EcosID = d.EcosID; // the station id label shows the article's own id
-      z->ZugNameLabel->setToolTip(NamenHinweis(d));
+      KlartextHinweis(z->ZugNameLabel, NamenHinweis(d));
       z->FahrzeugInfoDatei = d.FahrzeugInfoDatei;
       z->DekoderName = d.DekoderName;
       z->DekoderInfo = d.DekoderInfo;
@@ -513,7 +513,7 @@ void TFahrzeugForm::LivePanelAktualisieren(const TFahrzeugDaten &d) {
   t->Folgeadresse1 = d.Folgeadresse1;
   t->Folgeadresse2 = d.Folgeadresse2;
   t->Folgeadresse3 = d.Folgeadresse3;
-  t->ZugNameLabel->setToolTip(NamenHinweis(d));
+  KlartextHinweis(t->ZugNameLabel, NamenHinweis(d));
   t->Funktionen9_16 = d.Funktionen9_16;
   // b., c. The functions from the record, as the preview takes them. What is switched on stays
   // on: the station was not told otherwise.

@@ -12,6 +12,7 @@
 #include "fahrzeuge/Zug.h"
 #include "plattform/BildDatei.h"
 #include "plattform/Dialoge.h"
+#include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
 #include "plattform/Sicher.h"
 
@@ -36,7 +37,7 @@ void TFahrzeugForm::BildKnoepfeErstellen() {
   LokBildNameEdit->resize(162, LokBildNameEdit->height());
   BildAendernSpeedBtn = new QToolButton(AdressePanel);
   BildAendernSpeedBtn->setObjectName("BildAendernSpeedBtn");
-  BildAendernSpeedBtn->setToolTip("Bild Aendern");
+  KlartextHinweis(BildAendernSpeedBtn, "Bild Aendern");
   BildAendernSpeedBtn->setText("...");
   BildAendernSpeedBtn->setGeometry(241, 63, 24, 24);
   connect(BildAendernSpeedBtn, &QToolButton::clicked, this, [this] { Sicher([this] { BildAendernSpeedBtnClick(); }); });

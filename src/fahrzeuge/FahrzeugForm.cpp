@@ -44,7 +44,7 @@ namespace {
 QToolButton *Knopf(QWidget *Eltern, const QString &Name, const QString &Hinweis, const QString &Text) {
   auto *b = new QToolButton(Eltern);
   b->setObjectName(Name);
-  b->setToolTip(Hinweis);
+  KlartextHinweis(b, Hinweis);
   b->setText(Text);
   b->setFixedSize(25, 25);
   return b;

@@ -13,6 +13,7 @@
 #include "fahrzeuge/WebForm.h"
 #include "fahrzeuge/Zug.h"
 #include "plattform/Dialoge.h"
+#include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
 #include "plattform/Sicher.h"
 #include "plattform/Zahlen.h"
@@ -163,7 +164,7 @@ void TFahrzeugForm::DekoderSeitenErstellen() {
   PanelFunktionen->setGeometry(0, 0, 900, 510);
   CheckBoxFunktionen9_16 = new QCheckBox("Funktionen 9 bis 16", PanelFunktionen);
   CheckBoxFunktionen9_16->setObjectName("CheckBoxFunktionen9_16");
-  CheckBoxFunktionen9_16->setToolTip(QString::fromUtf8("Wenn Decoder die Funktionen 9 bis 16 unterstützt dann einschalten"));
+  KlartextHinweis(CheckBoxFunktionen9_16, QString::fromUtf8("Wenn Decoder die Funktionen 9 bis 16 unterstützt dann einschalten"));
   CheckBoxFunktionen9_16->setGeometry(10, 5, 220, 22);
   connect(CheckBoxFunktionen9_16, &QCheckBox::clicked, this, [this] { CheckBoxFunktionen9_16Click(); });
   PanelF1_F8 = new QFrame(PanelFunktionen);
@@ -262,7 +263,7 @@ void TFahrzeugForm::FunktionsIconsErstellen() {
     for (int an = 0; an < 2; ++an) {
       auto *b = new TFunktionsBild(FuntionsPanel, 2 * n - 1, LokFunktionenIamegeList.Bild(2 * n - 1 + an));
       b->setObjectName(QStringLiteral("FunktionBildBtn%1").arg(n + 50 * an));
-      b->setToolTip(FunktionsIconNamen[n]);
+      KlartextHinweis(b, FunktionsIconNamen[n]);
       b->move(links, oben + 21 * an);
       b->show();
       connect(b, &TFunktionsBild::Gewaehlt, this, [this](TFunktionsBild *x) { FunktionsIconGewaehlt(x); });

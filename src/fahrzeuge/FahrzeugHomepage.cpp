@@ -61,7 +61,7 @@ void TFahrzeugForm::HomepageErstellen() {
   auto knopf = [h](const char *Name, const QString &Hinweis, const QString &Text, int x, int y, int b) {
     auto *k = new QToolButton(h);
     k->setObjectName(QString::fromLatin1(Name));
-    k->setToolTip(Hinweis);
+    KlartextHinweis(k, Hinweis);
     k->setText(Text);
     k->setGeometry(x, y, b, 25);
     return k;

@@ -157,7 +157,7 @@ void TFahrzeugForm::VerkaufErstellen() {
   PreisSpeedBn = new QToolButton(PanelSpeedButton);
   PreisSpeedBn->setObjectName("PreisSpeedBn");
   PreisSpeedBn->setText(Euro);
-  PreisSpeedBn->setToolTip("Preise");
+  KlartextHinweis(PreisSpeedBn, "Preise");
   PreisSpeedBn->setGeometry(455, 5, 25, 25);
   connect(PreisSpeedBn, &QToolButton::clicked, this, [this] { Sicher([this] { PreisSpeedBnClick(); }); });
 
@@ -271,7 +271,7 @@ void TFahrzeugForm::VerkaufBilderErstellen() {
   QWidget *v = TabSheetVerkaufen;
   BildeAuswahlSpeedButton = new QToolButton(v);
   BildeAuswahlSpeedButton->setObjectName("BildeAuswahlSpeedButton");
-  BildeAuswahlSpeedButton->setToolTip("Bild Aendern");
+  KlartextHinweis(BildeAuswahlSpeedButton, "Bild Aendern");
   BildeAuswahlSpeedButton->setText("...");
   BildeAuswahlSpeedButton->setGeometry(450, 129, 25, 25);
   BilderButton = new QPushButton("Bilder anzeigen", v);

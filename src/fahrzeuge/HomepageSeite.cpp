@@ -298,16 +298,21 @@ QStringList HomepageSeitenZeilen(const QList<const TFahrzeugDaten *> &Baum, int 
 
 namespace {
 
-// The text on one line: every line break (CR LF, CR, LF, and the Unicode line and paragraph
-// separators) becomes one blank, so a text of several lines keeps its article on one line.
+// A control character (C0, DEL, C1) or the Unicode line or paragraph separator: none may stand
+// in a line of the list, since a reader could take any of them for the line's end.
+bool KeinZeilenZeichen(char16_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
+// The text on one line: every such character becomes one blank (CR LF one blank for the pair),
+// so a text of several lines keeps its article on one line.
 QString EinzeiligerText(const QString &Text) {
   QString t;
   t.reserve(Text.size());
   for (qsizetype i = 0; i < Text.size(); ++i) {
     const QChar c = Text[i];
     if (c == u'\r' && i + 1 < Text.size() && Text[i + 1] == u'\n') continue; // CR LF: the LF gives the blank
-    if (c == u'\r' || c == u'\n' || c == QChar(0x2028) || c == QChar(0x2029)) t += u' ';
-    else t += c;
+    t += KeinZeilenZeichen(c.unicode()) ? QChar(u' ') : c;
   }
   return t;
 }

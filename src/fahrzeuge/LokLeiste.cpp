@@ -9,6 +9,7 @@
 #include "plattform/Dialoge.h"
 #include "plattform/Farben.h"
 #include "plattform/HauptThread.h"
+#include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
 #include "plattform/Sicher.h"
 #include "plattform/Zahlen.h"
@@ -76,7 +77,7 @@ TLokTaste::TLokTaste(QWidget *Eltern, int Tag_) : QFrame(Eltern), Tag(Tag_) {
   LokStopBtn->setObjectName("LokStopBtn");
   LokStopBtn->setGeometry(5, 48, 20, 17);
   LokStopBtn->setIconSize(QSize(16, 14));
-  LokStopBtn->setToolTip("Stop Lok");
+  KlartextHinweis(LokStopBtn, "Stop Lok");
   LokStopBtn->setFocusPolicy(Qt::NoFocus);
   connect(LokStopBtn, &QToolButton::clicked, this, [this] { Sicher([this] { LokStopBtnClick(); }); });
 
@@ -84,7 +85,7 @@ TLokTaste::TLokTaste(QWidget *Eltern, int Tag_) : QFrame(Eltern), Tag(Tag_) {
   SpeedButtonLicht->setObjectName("SpeedButtonLicht");
   SpeedButtonLicht->setGeometry(30, 48, 22, 17);
   SpeedButtonLicht->setIconSize(QSize(16, 14));
-  SpeedButtonLicht->setToolTip("Licht An - Aus");
+  KlartextHinweis(SpeedButtonLicht, "Licht An - Aus");
   SpeedButtonLicht->setFocusPolicy(Qt::NoFocus);
   connect(SpeedButtonLicht, &QToolButton::clicked, this, [this] { Sicher([this] { LichtBtnClick(); }); });
 
@@ -101,7 +102,7 @@ TLokTaste::TLokTaste(QWidget *Eltern, int Tag_) : QFrame(Eltern), Tag(Tag_) {
     p.setColor(QPalette::WindowText, Qt::red);
     ZugVerbundenLabel->setPalette(p);
   }
-  ZugVerbundenLabel->setToolTip(ZugVerbundenLabel->text());
+  KlartextHinweis(ZugVerbundenLabel, ZugVerbundenLabel->text());
   ZugVerbundenLabel->hide();
   hide();
 }

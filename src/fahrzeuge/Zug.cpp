@@ -13,6 +13,7 @@
 #include "plattform/Dialoge.h"
 #include "plattform/Farben.h"
 #include "plattform/HauptThread.h"
+#include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
 #include "plattform/Sicher.h"
 #include "plattform/Zahlen.h"
@@ -39,7 +40,7 @@ QToolButton *SpeedButton(QWidget *Eltern, const QString &Name, int x, int y, con
   auto *b = FormElement<QToolButton>(Eltern, Name, QRect(x, y, 20, 20));
   b->setIconSize(QSize(18, 17));
   b->setFocusPolicy(Qt::NoFocus);
-  if (!Hinweis.isEmpty()) b->setToolTip(Hinweis);
+  if (!Hinweis.isEmpty()) KlartextHinweis(b, Hinweis);
   return b;
 }
 

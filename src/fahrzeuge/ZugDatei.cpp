@@ -12,6 +12,7 @@
 #include "fahrzeuge/LokLeiste.h"
 #include "fahrzeuge/Zug.h"
 #include "plattform/Dialoge.h"
+#include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
 #include "plattform/Zahlen.h"
@@ -78,7 +79,7 @@ void ZugAusSatz(const TFahrzeugDaten &d) {
               "Folgeadresse3 F13-F16 " + QString::number(d.Folgeadresse3);
   else
     hinweis = "MOTOROLA \n\rFolgeadresse1 F5-F8 " + QString::number(d.Folgeadresse1);
-  z->ZugNameLabel->setToolTip(hinweis);
+  KlartextHinweis(z->ZugNameLabel, hinweis);
   z->FahrzeugInfoDatei = d.FahrzeugInfoDatei;
   z->DekoderName = d.DekoderName;
   z->DekoderInfo = d.DekoderInfo;

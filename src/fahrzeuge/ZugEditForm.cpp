@@ -130,7 +130,7 @@ QWidget *TZugEditForm::SeiteErstellen(bool Abfahrt) {
   auto *runter = new QToolButton(s);
   runter->setObjectName(p + "FunktionDelayDown");
   runter->setText("-");
-  runter->setToolTip("- 50 MSec");
+  KlartextHinweis(runter, "- 50 MSec");
   runter->setGeometry(8, 52, 24, 24);
   auto *delay = new TWarteZeitEdit(s);
   delay->setObjectName(p + "FunktionDelayEdit");
@@ -138,7 +138,7 @@ QWidget *TZugEditForm::SeiteErstellen(bool Abfahrt) {
   auto *hoch = new QToolButton(s);
   hoch->setObjectName(p + "FunktionDelayUp");
   hoch->setText("+");
-  hoch->setToolTip("+ 50 MSec");
+  KlartextHinweis(hoch, "+ 50 MSec");
   hoch->setGeometry(106, 52, 24, 24);
   FormElement<QLabel>(s, {}, QRect(140, 30, 100, 20), "Function");
   auto *name = FormElement<QLineEdit>(s, p + "FunktionsNameEdit", QRect(140, 52, 150, 24));

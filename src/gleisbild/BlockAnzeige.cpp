@@ -103,11 +103,11 @@ void BlockAnzeigeZeichnen(QPainter &p, TGleisBildElement &e) {
   } else if (!e.DurchfahrtZug.isEmpty() || !e.HaltZug.isEmpty()) {
     auto Pfeil = [&](const QString &n) { return e.FahrtRichtungPfeil == 7 ? "<-" + n : n + "->"; };
     if (!e.DurchfahrtZug.isEmpty()) {
-      e.setToolTip("Zug " + e.DurchfahrtZug + " fährt durch");
+      KlartextHinweis(&e, "Zug " + e.DurchfahrtZug + " fährt durch");
       Mittig(Pfeil(e.DurchfahrtZug));
     }
     if (!e.HaltZug.isEmpty()) {
-      e.setToolTip("Zug " + e.HaltZug + " hält");
+      KlartextHinweis(&e, "Zug " + e.HaltZug + " hält");
       TextBei(x0 + 2, Pfeil(e.HaltZug));
     }
   } else if (h.Vorhanden) {
@@ -118,7 +118,7 @@ void BlockAnzeigeZeichnen(QPainter &p, TGleisBildElement &e) {
       p.drawLine(l, 0, r, H);
       p.drawLine(l, H, r, 0);
     }
-    e.setToolTip(QString());
+    KlartextHinweis(&e, QString());
   }
   if (GleisKontaktNrAnzeigen) NummerZeichnen(p, art == 0 ? 25 : 55, 4, QString::number(e.GleisKontaktNr));
   if (MagnetArtikelNrAnzeigen) {

@@ -4,6 +4,7 @@
 #include "gleisbild/CarSystemBild.h"
 #include "gleisbild/CarSystemForm.h"
 #include "plattform/Farben.h"
+#include "plattform/Klartext.h"
 #include "plattform/Zahlen.h"
 
 #include <QMouseEvent>
@@ -82,7 +83,7 @@ void TCarSystemElement::SetCarStellung(qint32 Wert) {
 
 void TCarSystemElement::SetShowHint(bool Wert) {
   FShowHint = Wert;
-  setToolTip(Wert ? Hint : QString());
+  KlartextHinweis(this, Wert ? Hint : QString());
 }
 
 void TCarSystemElement::SetAuswahlRahmen(bool Wert) {

@@ -63,7 +63,7 @@ constexpr int BoxBreite = 170;
 QToolButton *Knopf(QWidget *Eltern, const QString &Name, const QString &Hint) {
   auto *b = new QToolButton(Eltern);
   b->setObjectName(Name);
-  b->setToolTip(Hint);
+  KlartextHinweis(b, Hint);
   b->setAutoRaise(true);
   b->setIconSize(QSize(16, 16));
   return b;
@@ -207,11 +207,11 @@ TCarSystemForm::~TCarSystemForm() {
 }
 
 void TCarSystemForm::FormCreate() {
-  SpeedBCarSystemExit->setToolTip(TextCarsystemBeenden);
+  KlartextHinweis(SpeedBCarSystemExit, TextCarsystemBeenden);
   SpeedBCarSystemEditor->setIcon(CarSystemImageList.value(0));
-  SpeedBCarSystemEditor->setToolTip(TextEditorOeffnen);
+  KlartextHinweis(SpeedBCarSystemEditor, TextEditorOeffnen);
   SpeedBCarSystemPanel->setIcon(CarSystemImageList.value(2));
-  SpeedBCarSystemPanel->setToolTip(TextElementeEinfuegen);
+  KlartextHinweis(SpeedBCarSystemPanel, TextElementeEinfuegen);
   SpeedBCarSystemPanel->setEnabled(false);
   CarSystemElementpanel->move(248, CarSystemElementpanel->y());
   // The tile sheet is drawn when a tile is first painted.
@@ -579,11 +579,11 @@ bool TCarSystemForm::eventFilter(QObject *o, QEvent *e) {
 // ---- Buttons
 
 void TCarSystemForm::BedienungZuruecksetzen() {
-  SpeedBCarSystemExit->setToolTip(TextCarsystemBeenden);
+  KlartextHinweis(SpeedBCarSystemExit, TextCarsystemBeenden);
   SpeedBCarSystemEditor->setIcon(CarSystemImageList.value(0));
-  SpeedBCarSystemEditor->setToolTip(TextEditorOeffnen);
+  KlartextHinweis(SpeedBCarSystemEditor, TextEditorOeffnen);
   SpeedBCarSystemPanel->setIcon(CarSystemImageList.value(2));
-  SpeedBCarSystemPanel->setToolTip(TextElementeEinfuegen);
+  KlartextHinweis(SpeedBCarSystemPanel, TextElementeEinfuegen);
   SpeedBCarSystemPanel->setEnabled(false);
   CarSystemElementpanel->PaletteAktualisieren();
   CarSystemElementpanel->hide();
@@ -602,11 +602,11 @@ void TCarSystemForm::EditorVerlassen() {
 void TCarSystemForm::SpeedBCarSystemEditorClick() {
   if (CarSystemModus == 1) {
     CarSystemModus = 2;
-    SpeedBCarSystemExit->setToolTip(TextEditorBeenden);
+    KlartextHinweis(SpeedBCarSystemExit, TextEditorBeenden);
     SpeedBCarSystemEditor->setIcon(CarSystemImageList.value(0));
-    SpeedBCarSystemEditor->setToolTip(TextEditorBeenden);
+    KlartextHinweis(SpeedBCarSystemEditor, TextEditorBeenden);
     SpeedBCarSystemPanel->setIcon(CarSystemImageList.value(2));
-    SpeedBCarSystemPanel->setToolTip(TextElementeEinfuegen);
+    KlartextHinweis(SpeedBCarSystemPanel, TextElementeEinfuegen);
     SpeedBCarSystemPanel->setEnabled(true);
     CarSystemRasterAnzeigen = true;
     CarSystemHintergrundPaintBox->update();
@@ -632,14 +632,14 @@ void TCarSystemForm::SpeedBCarSystemPanelClick() {
   if (CarSystemModus == 2) {
     CarSystemModus = 4;
     SpeedBCarSystemPanel->setIcon(CarSystemImageList.value(2));
-    SpeedBCarSystemPanel->setToolTip(TextEinfuegenBeenden);
+    KlartextHinweis(SpeedBCarSystemPanel, TextEinfuegenBeenden);
     EinstellungenVerbergen();
     CarSystemElementpanel->show();
     CarSystemElementpanel->raise();
   } else if (CarSystemModus == 4) {
     CarSystemModus = 2;
     SpeedBCarSystemPanel->setIcon(CarSystemImageList.value(3));
-    SpeedBCarSystemPanel->setToolTip(TextElementeEinfuegen);
+    KlartextHinweis(SpeedBCarSystemPanel, TextElementeEinfuegen);
     CarSystemElementpanel->PaletteAktualisieren();
     CarSystemElementpanel->hide();
     AuswahlLoeschen();

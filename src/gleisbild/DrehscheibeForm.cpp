@@ -170,7 +170,7 @@ TAnschlussTaste::TAnschlussTaste(QWidget *Eltern, const QString &Name, int Nr)
 void TAnschlussTaste::HintSetzen(bool ShowHint, const QString &Hint) {
   FShowHint = ShowHint;
   FHint = Hint;
-  setToolTip(ShowHint ? Hint : QString());
+  KlartextHinweis(this, ShowHint ? Hint : QString());
 }
 
 void TAnschlussTaste::MouseDown(Qt::MouseButton Button) {
@@ -874,7 +874,7 @@ TDrehscheibeElement::TDrehscheibeElement(QWidget *Eltern) : QFrame(Eltern) {
   LoschenTaste->setObjectName(QStringLiteral("LoschenTaste"));
   LoschenTaste->setText(QStringLiteral("X"));
   LoschenTaste->setGeometry(108, 108, 15, 15);
-  LoschenTaste->setToolTip(QString::fromUtf8("Drehscheibe löschen"));
+  KlartextHinweis(LoschenTaste, QString::fromUtf8("Drehscheibe löschen"));
   LoschenTaste->hide();
   connect(LoschenTaste, &QToolButton::clicked, this, [this] { DrehscheibeLoschen(); });
   // dragged in the editor's move mode only

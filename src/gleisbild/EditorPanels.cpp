@@ -143,7 +143,7 @@ void TElementpanel::ElementHinzufuegen(int Nr, int Links, int Oben, const QStrin
   e->Art = GleisBildArt(Nr);
   e->SetGleisBildNr(Nr);
   e->move(Links, Oben);
-  e->setToolTip(Hinweis);
+  KlartextHinweis(e, Hinweis);
   e->show();
 }
 
@@ -403,7 +403,7 @@ void TSettingsPanel::MagnetArtikelNrEditExit() {
       }
       if (signal != neu) GleisplanGeaendert = true;
       signal = neu;
-      if (n <= N) el->setToolTip(MagnetArtAuswahlText);
+      if (n <= N) KlartextHinweis(el, MagnetArtAuswahlText);
     } else if (nr == 13 || nr == 14) {
       if (n > N) {
         MagnetArtikelNrEdit->setText(QString::number(N));
@@ -437,7 +437,7 @@ void TSettingsPanel::MagnetArtikelNrEditExit() {
         MessageDlg("Max Magnetart Nr = " + QString::number(N) + " !", mtInformation, mbOK);
       } else {
         Zuweisen(el, n);
-        el->setToolTip(MagnetArtAuswahlText);
+        KlartextHinweis(el, MagnetArtAuswahlText);
       }
     }
   }

@@ -10,6 +10,7 @@
 #include "gleisbild/GleisBildSymbole.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "plattform/Dialoge.h"
+#include "plattform/Klartext.h"
 
 #include <QToolButton>
 
@@ -185,7 +186,7 @@ TGleisBildElement *GleisBildElementErzeugen(qint32 GleisBildNr, qint32 PosX, qin
     const QString name = GleisBildKomponentenName(GleisBildNr, PosX, PosY);
     if (!name.isEmpty()) e->setObjectName(EindeutigerName(name));
     if (GleisBildNr == 16 || GleisBildNr == 17)
-      e->setToolTip("Noch kein Ablaufsteuerungs-Programm zugewiesen");
+      KlartextHinweis(e, "Noch kein Ablaufsteuerungs-Programm zugewiesen");
     e->move(RasterPos[PosX][PosY]);
     e->PosX = PosX;
     e->PosY = PosY;
@@ -196,7 +197,7 @@ TGleisBildElement *GleisBildElementErzeugen(qint32 GleisBildNr, qint32 PosX, qin
     e->HaltestelleNr = HaltestelleNr;
     e->ReserveText = ReserveText;
     e->AblaufProgrammName = AblaufProgrammName;
-    if (!AblaufProgrammName.isEmpty()) e->setToolTip(AblaufProgrammName);
+    if (!AblaufProgrammName.isEmpty()) KlartextHinweis(e, AblaufProgrammName);
     e->BahnuebergangBelegt = 0;
     e->NichtRelevant1 = NichtRelevant1;
     e->NichtRelevant2 = NichtRelevant2;
@@ -227,7 +228,7 @@ TGleisBildElement *GleisBildElementErzeugen(qint32 GleisBildNr, qint32 PosX, qin
   e->SetMagnetArtNr1(MagnetArtNr1);
   e->SetStellungDrehen0(StellungDrehen0);
   e->SetStellungDrehen1(StellungDrehen1);
-  e->setToolTip("Test");
+  KlartextHinweis(e, "Test");
   e->NichtRelevant1 = NichtRelevant1;
   e->NichtRelevant2 = NichtRelevant2;
   e->SetGleisBildNr(99);
@@ -237,11 +238,11 @@ TGleisBildElement *GleisBildElementErzeugen(qint32 GleisBildNr, qint32 PosX, qin
   switch (layout) {
   case 1:
     e->ImageLinks = SignalTaste(e, "ImageLinks", 0, 0, 0);
-    e->ImageLinks->setToolTip("Signal");
+    KlartextHinweis(e->ImageLinks, "Signal");
     Anklicken(e, e->ImageLinks);
     e->SetSignalLinks(0);
     e->ImageRechts = SignalTaste(e, "ImageRechts", 1, w - 20, 0);
-    e->ImageRechts->setToolTip("Signal");
+    KlartextHinweis(e->ImageRechts, "Signal");
     Anklicken(e, e->ImageRechts);
     e->SetSignalRechts(0);
     break;

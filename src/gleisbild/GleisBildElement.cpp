@@ -89,7 +89,7 @@ TGleisBildElement::~TGleisBildElement() {
 void TGleisBildElement::Initialisieren() {
   resize(20, 20);
   setVisible(false);
-  setToolTip(QString());
+  KlartextHinweis(this, QString());
   BildX = 1;
   BildY = 1;
   Art = PosX = PosY = GleisBildNr = GleisKontaktNr = MagnetArtNr = 0;
@@ -475,16 +475,16 @@ void TGleisBildElement::paintEvent(QPaintEvent *) {
       if (AufDemHauptfenster()) {
         if (AblaufProgrammName.isEmpty()) {
           r = 0;
-          setToolTip("Noch kein Ablaufsteuerungs-Programm zugewiesen");
+          KlartextHinweis(this, "Noch kein Ablaufsteuerungs-Programm zugewiesen");
         } else if (Stellung == 0) {
           r = 42;
           KlartextHinweis(this, AblaufProgrammName);
         } else if (Stellung == 1) {
           r = 84;
-          setToolTip(AblaufProgrammName + " Gestartet");
+          KlartextHinweis(this, AblaufProgrammName + " Gestartet");
         } else if (Stellung == 2) {
           r = 126;
-          setToolTip("Es sind nur 2 Programme zugleich möglich");
+          KlartextHinweis(this, "Es sind nur 2 Programme zugleich möglich");
         }
       }
       break;
@@ -660,7 +660,7 @@ void TGleisBildElement::mousePressEvent(QMouseEvent *e) {
       break;
     case 6:
       if (MagnetArtNrAuswahl != 0) SetMagnetArtNr(MagnetArtNrAuswahl);
-      if (CentraleTyp == 3) setToolTip(MagnetArtAuswahlText);
+      if (CentraleTyp == 3) KlartextHinweis(this, MagnetArtAuswahlText);
       break;
     default:
       break;

@@ -10,6 +10,7 @@
 #include "gleisbild/GleisBildZustand.h"
 #include "gleisbild/TextElement.h"
 #include "plattform/Farben.h"
+#include "plattform/Klartext.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -165,7 +166,7 @@ void TSchalterElement::SetText(const QString &Text) {
   Beschriftung = Text;
   const int w = QFontMetrics(font()).horizontalAdvance(Text);
   if (TasterSchalter == 201) {
-    setToolTip(QString());
+    KlartextHinweis(this, QString());
     resize(TasterBreite(w), height());
     ANTaste->resize(TasterTastenBreite(w), ANTaste->height());
     ANTaste->Caption = Text;
@@ -175,7 +176,7 @@ void TSchalterElement::SetText(const QString &Text) {
     BildZeigen(Stellung == 1 ? BildNr : BildNr + 1);
   } else {
     resize(63, height());
-    setToolTip(Beschriftung);
+    KlartextHinweis(this, Beschriftung);
     ANTaste->resize(16, ANTaste->height());
     ANTaste->Caption.clear();
     ANTaste->Farbe = Gruen;

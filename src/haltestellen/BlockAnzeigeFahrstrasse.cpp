@@ -6,13 +6,14 @@
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/HaltestellenDienst.h"
 #include "plattform/Dialoge.h"
+#include "plattform/Klartext.h"
 
 #include <QToolButton>
 
 namespace {
 
 void LinksHinweis(TGleisBildElement *Anzeige, const QString &Text) {
-  if (Anzeige && Anzeige->ImageLinks) Anzeige->ImageLinks->setToolTip(Text);
+  if (Anzeige && Anzeige->ImageLinks) KlartextHinweis(Anzeige->ImageLinks, Text);
 }
 
 } // namespace

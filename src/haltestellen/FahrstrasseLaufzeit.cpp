@@ -15,6 +15,7 @@
 #include "haltestellen/HaltestellenDatei.h"
 #include "haltestellen/HaltestellenDienst.h"
 #include "haltestellen/ZugsteuerungForm.h"
+#include "plattform/Klartext.h"
 
 #include <QFile>
 #include <QPointer>
@@ -33,7 +34,7 @@ TGleisBildElement *ElementVon(const FahrstrasseElement &s) {
 }
 
 void Hinweis(QToolButton *Taste, const QString &Text) {
-  if (Taste) Taste->setToolTip(Text);
+  if (Taste) KlartextHinweis(Taste, Text);
 }
 
 void Freigeschaltet(QToolButton *Taste, bool An) {

@@ -47,7 +47,7 @@ TFurAlleZugeGroupBox::TFurAlleZugeGroupBox(QWidget *Eltern) : QGroupBox(Eltern) 
   DelayPlusButton = new QToolButton(this);
   DelayPlusButton->setObjectName("DelayPlusButton");
   DelayPlusButton->setText(QStringLiteral("+"));
-  DelayPlusButton->setToolTip(QStringLiteral("+ 500 MSec"));
+  KlartextHinweis(DelayPlusButton, QStringLiteral("+ 500 MSec"));
   DelayPlusButton->setGeometry(56, 40, 17, 17);
   FurAlleZugeDelayEdit = Ziffernfeld(this, "FurAlleZugeDelayEdit", 5, QStringLiteral("00000"));
   FurAlleZugeDelayEdit->setGeometry(72, 40, 41, 21);
@@ -60,7 +60,7 @@ TFurAlleZugeGroupBox::TFurAlleZugeGroupBox(QWidget *Eltern) : QGroupBox(Eltern) 
   DelayMinusButton = new QToolButton(this);
   DelayMinusButton->setObjectName("DelayMinusButton");
   DelayMinusButton->setText(QStringLiteral("-"));
-  DelayMinusButton->setToolTip(QStringLiteral("- 500 MSec"));
+  KlartextHinweis(DelayMinusButton, QStringLiteral("- 500 MSec"));
   DelayMinusButton->setGeometry(112, 40, 17, 17);
   (KlartextLabel(QStringLiteral("MagnetArt Nr"), this))->setGeometry(136, 16, 80, 15);
   FurAlleZugeMagNetArtAdresseEdit = Ziffernfeld(this, "FurAlleZugeMagNetArtAdresseEdit", 3, QStringLiteral("000"));
@@ -89,12 +89,12 @@ TFurAlleZugeGroupBox::TFurAlleZugeGroupBox(QWidget *Eltern) : QGroupBox(Eltern) 
   FurAlleZugeListBox = new QListWidget(this);
   FurAlleZugeListBox->setObjectName("FurAlleZugeListBox");
   FurAlleZugeListBox->setGeometry(8, 112, 345, 161);
-  FurAlleZugeListBox->setToolTip(QStringLiteral("Nach Auswahl - Bearbeiten und wiederhinzufügen"));
+  KlartextHinweis(FurAlleZugeListBox, QStringLiteral("Nach Auswahl - Bearbeiten und wiederhinzufügen"));
   SchliessenButton = new QToolButton(this);
   SchliessenButton->setObjectName("FurAlleZugeSchliessenButton");
   SchliessenButton->setText(QStringLiteral("x"));
   SchliessenButton->setGeometry(336, 8, 17, 17);
-  SchliessenButton->setToolTip(QString::fromUtf8("Magnetartikel stelle für alle Zuge - beenden"));
+  KlartextHinweis(SchliessenButton, QString::fromUtf8("Magnetartikel stelle für alle Zuge - beenden"));
 
   connect(SchliessenButton, &QToolButton::clicked, this, &TFurAlleZugeGroupBox::SchliessenClick);
   Eingabe = new TFurAlleZugeEingabe(this,

@@ -86,11 +86,11 @@ QWidget *FahrstrassenElementAnzeigen(QWidget *Panel, qint32 Art, qint32 Symbol, 
     e->Art = 2;
     e->setObjectName("Weiche_" + Stellen(Symbol, 3) + "_" + ort);
     e->Stellung = Text.toInt();
-    e->setToolTip("Weiche " + QString::number(Nummer));
+    KlartextHinweis(e, "Weiche " + QString::number(Nummer));
   } else if (Symbol >= 1 && Symbol <= 12) {
     e->Art = 3;
     e->setObjectName("Signal" + Stellen(Symbol, 3) + "_" + ort);
-    e->setToolTip("Signal " + QString::number(Nummer) +
+    KlartextHinweis(e, "Signal " + QString::number(Nummer) +
                   QString::fromUtf8(" Bei Fahrstrasse Start auf Grün. Bei vorbeifahrt wieder auf Rot"));
   } else if (Symbol >= 49 && Symbol <= 52) {
     e->Art = 3;

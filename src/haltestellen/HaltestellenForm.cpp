@@ -271,7 +271,7 @@ THaltestellenForm::THaltestellenForm() : TFenster("HaltestellenForm", QString::f
   SpeedBtnPanel->setObjectName("SpeedBtnPanel");
   auto knopf = [this](const QString &Hinweis, int Bild, int Left) {
     auto *b = new QToolButton(SpeedBtnPanel);
-    b->setToolTip(Hinweis);
+    KlartextHinweis(b, Hinweis);
     b->setIcon(KnopfBild(Bild));
     b->setAutoRaise(true);
     b->setGeometry(Left, 2, 24, 24);
@@ -360,17 +360,17 @@ THaltestellenForm::THaltestellenForm() : TFenster("HaltestellenForm", QString::f
   gTitel->setGeometry(8, 2, 200, 15);
   HaltestelleSoundEdit = new QLineEdit(gruppe);
   HaltestelleSoundEdit->setObjectName("HaltestelleSoundEdit");
-  HaltestelleSoundEdit->setToolTip(QStringLiteral("Mit Mause Rechts löschen"));
-  HaltestelleSoundEdit->setToolTip(QString::fromUtf8("Mit Mause Rechts löschen"));
+  KlartextHinweis(HaltestelleSoundEdit, QStringLiteral("Mit Mause Rechts löschen"));
+  KlartextHinweis(HaltestelleSoundEdit, QString::fromUtf8("Mit Mause Rechts löschen"));
   HaltestelleSoundEdit->setGeometry(8, 22, 250, 21);
   HaltestelleSoundEdit->setContextMenuPolicy(Qt::NoContextMenu);
   HaltestelleSoundEdit->installEventFilter(this);
   SoundOeffnenButton = new QToolButton(gruppe);
-  SoundOeffnenButton->setToolTip(QString::fromUtf8("Sound Datei Öffnen"));
+  KlartextHinweis(SoundOeffnenButton, QString::fromUtf8("Sound Datei Öffnen"));
   SoundOeffnenButton->setText(QStringLiteral("..."));
   SoundOeffnenButton->setGeometry(262, 22, 24, 21);
   SoundAbspielenButton = new QToolButton(gruppe);
-  SoundAbspielenButton->setToolTip(QStringLiteral("Sound Abspielen"));
+  KlartextHinweis(SoundAbspielenButton, QStringLiteral("Sound Abspielen"));
   SoundAbspielenButton->setText(QString::fromUtf8("▶"));
   SoundAbspielenButton->setGeometry(290, 22, 24, 21);
   HaltestelleSoundLangeLabel = KlartextLabel(gruppe);

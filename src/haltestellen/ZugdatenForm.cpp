@@ -413,7 +413,7 @@ void TZugdatenForm::SeiteFolgeBauen(QWidget *S) {
     auto *b = new QToolButton(S);
     b->setObjectName(QStringLiteral("StatusButton%1").arg(t));
     b->setProperty(TagEigenschaft, t);
-    b->setToolTip(hinweise[t]);
+    KlartextHinweis(b, hinweise[t]);
     b->setGeometry(180 + (t % 3) * 38, 26 + (t / 3) * 38, 33, 33);
     b->setIcon(QIcon(StatusGlyph(t)));
     b->setIconSize(QSize(29, 29));
@@ -428,7 +428,7 @@ void TZugdatenForm::SeiteSoundBauen(QWidget *S) {
   g->setGeometry(8, 8, 370, 110);
   ZugSoundEdit = new QLineEdit(g);
   ZugSoundEdit->setObjectName("ZugSoundEdit");
-  ZugSoundEdit->setToolTip(QString::fromUtf8("Mit Mause Rechts löschen"));
+  KlartextHinweis(ZugSoundEdit, QString::fromUtf8("Mit Mause Rechts löschen"));
   ZugSoundEdit->setGeometry(8, 22, 280, 21);
   ZugSoundEdit->setContextMenuPolicy(Qt::NoContextMenu);
   ZugSoundEdit->installEventFilter(this);
@@ -455,7 +455,7 @@ void TZugdatenForm::SeiteFunktionenBauen(QWidget *S) {
   FunktionKontaktListBox->setObjectName("FunktionKontaktListBox");
   FunktionKontaktListBox->setGeometry(4, 22, 49, 150);
   FunktionKontaktEdit = Ziffernfeld(S, "FunktionKontaktEdit", 3, 0, QRect(60, 2, 40, 19));
-  FunktionKontaktEdit->setToolTip(QString::fromUtf8("Wenn 0 dan wird Funktion Bei Fahrstrassen-Start ausgeführt"));
+  KlartextHinweis(FunktionKontaktEdit, QString::fromUtf8("Wenn 0 dan wird Funktion Bei Fahrstrassen-Start ausgeführt"));
   FunktionKontaktEdit->setReadOnly(true);
   FunktionKontaktEdit->hide();
   FunktionDelayMinusButton = FormElement<QToolButton>(S, "FunktionDelayMinusButton", QRect(60, 24, 17, 17),
@@ -484,7 +484,7 @@ void TZugdatenForm::SeiteFunktionenBauen(QWidget *S) {
   FunktionListBox = new QListWidget(S);
   FunktionListBox->setObjectName("FunktionListBox");
   FunktionListBox->setGeometry(60, 80, 320, 250);
-  FunktionListBox->setToolTip(QStringLiteral("Nach Auswahl - Bearbeiten und wiederhinzufügen"));
+  KlartextHinweis(FunktionListBox, QStringLiteral("Nach Auswahl - Bearbeiten und wiederhinzufügen"));
   // the choice lists lie over the others while they are open
   FunktionNameListBox = new QListWidget(S);
   FunktionNameListBox->setObjectName("FunktionNameListBox");
@@ -544,7 +544,7 @@ void TZugdatenForm::SeiteFurAlleZugeBauen(QWidget *S) {
   FurAlleZugeListBox = new QListWidget(S);
   FurAlleZugeListBox->setObjectName("FurAlleZugeListBox");
   FurAlleZugeListBox->setGeometry(8, 100, 370, 230);
-  FurAlleZugeListBox->setToolTip(QStringLiteral("Nach Auswahl - Bearbeiten und wiederhinzufügen"));
+  KlartextHinweis(FurAlleZugeListBox, QStringLiteral("Nach Auswahl - Bearbeiten und wiederhinzufügen"));
   FurAllezugeOnOffListBox = new QListWidget(S);
   FurAllezugeOnOffListBox->setObjectName("FurAllezugeOnOffListBox");
   FurAllezugeOnOffListBox->setGeometry(240, 53, 50, 36);

@@ -15,8 +15,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -58,10 +61,22 @@ namespace {
 constexpr int GeraetRate = 44100;
 constexpr int AnzahlSlots = 4;
 
-// A decoded sound as stereo frames at the device's rate.
+// The sound a slot plays, fed while it plays: the slot's worker decodes the file into a ring of
+// stereo frames at the device's rate and the mixer takes them out, so a sound takes the same small
+// memory whatever its length. One writer (the worker) and one reader (the mixer): each moves only
+// its own count, the other reads it.
+constexpr size_t RingFrames = 32768; // 0.74 s at 44100 Hz
+struct TKlangStrom {
+  std::vector<float> Ring = std::vector<float>(2 * RingFrames); // L R L R ...
+  std::atomic<size_t> Geschrieben{0}; // frames written so far (by the worker)
+  std::atomic<size_t> Gelesen{0};     // frames mixed so far (by the mixer)
+  std::atomic<bool> Ende{false};      // the worker has written its last frame
+  std::atomic<bool> Abbruch{false};   // the slot took another sound, or the device closed
+  bool Fertig() const { return Ende.load(std::memory_order_acquire) && Gelesen.load() == Geschrieben.load(); }
+};
+
 struct TSlot {
-  std::vector<float> Proben; // L R L R ...
-  size_t Position = 0;       // in frames
+  std::shared_ptr<TKlangStrom> Strom; // nothing while the slot is silent
   TKanalPaar Kanaele;
   float Lautstaerke = 1.0f;
   float Pan = 0.0f;
@@ -82,25 +97,28 @@ void Mischen(void *, Uint8 *Strom, int Laenge) {
   std::fill(aus, aus + frames * size_t(kanaele), 0.0f);
   for (int s = 1; s <= AnzahlSlots; ++s) {
     TSlot &slot = Geraet.Slots[s];
-    const size_t vorrat = slot.Proben.size() / 2;
-    if (slot.Position >= vorrat) continue;
+    if (!slot.Strom) continue;
+    TKlangStrom &strom = *slot.Strom;
+    const size_t gelesen = strom.Gelesen.load(std::memory_order_relaxed);
+    const size_t vorrat = strom.Geschrieben.load(std::memory_order_acquire) - gelesen;
+    if (vorrat == 0) continue; // not decoded yet (or at its end): silence
     float gl = 0, gr = 0;
     PanVerstaerkung(slot.Pan, gl, gr);
     gl *= slot.Lautstaerke;
     gr *= slot.Lautstaerke;
-    const size_t n = std::min(frames, vorrat - slot.Position);
-    const float *q = slot.Proben.data() + slot.Position * 2;
+    const size_t n = std::min(frames, vorrat);
     for (size_t i = 0; i < n; ++i) {
+      const float *q = strom.Ring.data() + 2 * ((gelesen + i) % RingFrames);
       float *f = aus + i * size_t(kanaele);
       // One channel for both sides (a mono device): the mean of the two.
       if (slot.Kanaele.Links >= 0 && slot.Kanaele.Links == slot.Kanaele.Rechts)
-        f[slot.Kanaele.Links] += 0.5f * (q[2 * i] * gl + q[2 * i + 1] * gr);
+        f[slot.Kanaele.Links] += 0.5f * (q[0] * gl + q[1] * gr);
       else {
-        if (slot.Kanaele.Links >= 0) f[slot.Kanaele.Links] += q[2 * i] * gl;
-        if (slot.Kanaele.Rechts >= 0) f[slot.Kanaele.Rechts] += q[2 * i + 1] * gr;
+        if (slot.Kanaele.Links >= 0) f[slot.Kanaele.Links] += q[0] * gl;
+        if (slot.Kanaele.Rechts >= 0) f[slot.Kanaele.Rechts] += q[1] * gr;
       }
     }
-    slot.Position += n;
+    strom.Gelesen.store(gelesen + n, std::memory_order_release);
   }
   for (size_t i = 0; i < frames * size_t(kanaele); ++i) aus[i] = std::clamp(aus[i], -1.0f, 1.0f);
 }
@@ -118,75 +136,143 @@ public:
 // Frames read at a time.
 constexpr sf_count_t BlockFrames = 4096;
 
-// Decodes an open file (see KlangDekodieren); Abbruch, when given, stops it early.
-TKlangDekodiert DekodierenAus(SNDFILE *Datei, const SF_INFO &Info, int Zielrate,
-                              const std::atomic<bool> *Abbruch = nullptr) {
-  TKlangDekodiert r;
-  if (!Datei || Info.channels <= 0 || Info.frames < 0 || Zielrate <= 0) return r;
-  r.Rate = Info.samplerate;
-  if (Info.samplerate < KlangRateMin || Info.samplerate > KlangRateMax) {
-    r.Fehler = TKlangFehler::Rate;
-    return r;
-  }
-  const sf_count_t maxFrames = sf_count_t(Info.samplerate) * KlangSekundenMax;
-  if (Info.frames > maxFrames) {
-    r.Fehler = TKlangFehler::Laenge;
-    return r;
-  }
-  const size_t kanaele = size_t(Info.channels);
-  const double schritt = double(Info.samplerate) / Zielrate;
-  std::vector<float> &aus = r.Stereo;
-  // The header's length, as far as it is believed before a frame is read (the vector grows on).
-  aus.reserve(2 * std::min<size_t>(size_t(double(Info.frames) / schritt) + 1, size_t(1) << 20));
-  std::vector<float> block(size_t(BlockFrames) * kanaele);
-  // Resampled while reading: output frame i lies at x = i * schritt in the file's frames and is
-  // mixed from the frames a = floor(x) and a + 1. The last frame of the block before stays at hand.
-  sf_count_t gelesen = 0; // frames before this block
-  size_t i = 0;
-  float vorige[2] = {0, 0};
-  const auto links = [&](sf_count_t g) { return g < gelesen ? vorige[0] : block[size_t(g - gelesen) * kanaele]; };
-  const auto rechts = [&](sf_count_t g) {
-    if (g < gelesen) return vorige[1];
-    return block[size_t(g - gelesen) * kanaele + (kanaele > 1 ? 1 : 0)];
-  };
-  for (;;) {
-    if (Abbruch && Abbruch->load(std::memory_order_relaxed)) {
-      aus.clear();
-      return r;
+// Reads an open file block by block and gives its frames as stereo at the target rate (see
+// KlangDekodieren): linearly resampled while reading, output frame i lying at x = i * schritt in
+// the file's frames, mixed from the frames a = floor(x) and a + 1. The bounds are checked on the
+// header at once and the length again while reading.
+class TKlangLeser {
+public:
+  TKlangLeser(SNDFILE *Datei, const SF_INFO &Info, int Zielrate) : FDatei(Datei) {
+    if (!Datei || Info.channels <= 0 || Info.frames < 0 || Zielrate <= 0) return;
+    Rate = Info.samplerate;
+    if (Info.samplerate < KlangRateMin || Info.samplerate > KlangRateMax) {
+      Fehler = TKlangFehler::Rate;
+      return;
     }
-    const sf_count_t n = sf_readf_float(Datei, block.data(), BlockFrames);
-    if (n <= 0) break;
-    if (gelesen + n > maxFrames) {
-      r.Fehler = TKlangFehler::Laenge;
-      aus = std::vector<float>();
-      return r;
+    FMaxFrames = sf_count_t(Info.samplerate) * KlangSekundenMax;
+    if (Info.frames > FMaxFrames) {
+      Fehler = TKlangFehler::Laenge;
+      return;
     }
-    const sf_count_t letzter = gelesen + n - 1;
-    for (;; ++i) {
-      const double x = double(i) * schritt;
+    Fehler = TKlangFehler::Keiner;
+    FKanaele = size_t(Info.channels);
+    FSchritt = double(Info.samplerate) / Zielrate;
+    FBlock.resize(size_t(BlockFrames) * FKanaele);
+    FOffen = true;
+  }
+  // The header's length in output frames (as far as it is believed).
+  size_t Geschaetzt(double Frames) const { return FOffen ? size_t(Frames / FSchritt) + 1 : 0; }
+  // Up to Max output frames into Ziel (L R ...); 0 at the end of the file, and for good when the
+  // file turned out longer than the bound (Fehler then Laenge).
+  size_t Lesen(float *Ziel, size_t Max) {
+    size_t n = 0;
+    while (n < Max) {
+      // The last frame made stays back until the file's end is known: the frames whose
+      // neighbour lies past the end are fewer than the block loop may have made.
+      const size_t bereit = (FVorrat.size() - FVorratPos) / 2;
+      const size_t frei = FOffen ? (bereit > 0 ? bereit - 1 : 0) : bereit;
+      if (frei == 0) {
+        if (!FOffen) break; // at the end, everything given
+        Nachladen();
+        continue;
+      }
+      const size_t k = std::min(Max - n, frei);
+      std::memcpy(Ziel + 2 * n, FVorrat.data() + FVorratPos, k * 2 * sizeof(float));
+      FVorratPos += 2 * k;
+      n += k;
+    }
+    return n;
+  }
+  TKlangFehler Fehler = TKlangFehler::Oeffnen;
+  int Rate = 0;
+
+private:
+  float Links(sf_count_t g) const { return g < FGelesen ? FVorige[0] : FBlock[size_t(g - FGelesen) * FKanaele]; }
+  float Rechts(sf_count_t g) const {
+    return g < FGelesen ? FVorige[1] : FBlock[size_t(g - FGelesen) * FKanaele + (FKanaele > 1 ? 1 : 0)];
+  }
+  void Frame(float L, float R) {
+    FVorrat.push_back(L);
+    FVorrat.push_back(R);
+    ++FGemacht;
+  }
+  // The next block's frames behind those not given yet; at the file's end the last ones, and the
+  // reader closes (also when the file is longer than the bound).
+  void Nachladen() {
+    FVorrat.erase(FVorrat.begin(), FVorrat.begin() + qsizetype(FVorratPos));
+    FVorratPos = 0;
+    const sf_count_t n = sf_readf_float(FDatei, FBlock.data(), BlockFrames);
+    if (n <= 0) {
+      // The frames whose neighbour lies past the end take the last frame itself.
+      const size_t gesamt = size_t(double(FGelesen) / FSchritt);
+      for (; FGemacht < gesamt;) Frame(FVorige[0], FVorige[1]);
+      while (FGemacht > gesamt && !FVorrat.empty()) {
+        FVorrat.resize(FVorrat.size() - 2);
+        --FGemacht;
+      }
+      FOffen = false;
+      return;
+    }
+    if (FGelesen + n > FMaxFrames) {
+      Fehler = TKlangFehler::Laenge;
+      FVorrat.clear();
+      FVorratPos = 0;
+      FOffen = false;
+      return;
+    }
+    const sf_count_t letzter = FGelesen + n - 1;
+    for (;; ++FI) {
+      const double x = double(FI) * FSchritt;
       const sf_count_t a = sf_count_t(x);
       if (a + 1 > letzter) break;
-      if (schritt == 1.0) {
-        aus.push_back(links(a));
-        aus.push_back(rechts(a));
+      if (FSchritt == 1.0) {
+        Frame(Links(a), Rechts(a));
         continue;
       }
       const float t = float(x - double(a));
-      aus.push_back(links(a) * (1 - t) + links(a + 1) * t);
-      aus.push_back(rechts(a) * (1 - t) + rechts(a + 1) * t);
+      Frame(Links(a) * (1 - t) + Links(a + 1) * t, Rechts(a) * (1 - t) + Rechts(a + 1) * t);
     }
-    vorige[0] = links(letzter);
-    vorige[1] = rechts(letzter);
-    gelesen += n;
+    FVorige[0] = Links(letzter);
+    FVorige[1] = Rechts(letzter);
+    FGelesen += n;
   }
-  // The frames whose neighbour lies past the end take the last frame itself.
-  const size_t gesamt = size_t(double(gelesen) / schritt);
-  for (; i < gesamt; ++i) {
-    aus.push_back(vorige[0]);
-    aus.push_back(vorige[1]);
+
+  SNDFILE *FDatei;
+  bool FOffen = false;
+  sf_count_t FMaxFrames = 0;
+  size_t FKanaele = 0;
+  double FSchritt = 1.0;
+  std::vector<float> FBlock;     // the block read last
+  sf_count_t FGelesen = 0;       // frames before that block
+  size_t FI = 0;                 // the next output frame
+  size_t FGemacht = 0;           // output frames made
+  float FVorige[2] = {0, 0};     // the last frame of the block before
+  std::vector<float> FVorrat;    // output frames made and not yet given, from FVorratPos
+  size_t FVorratPos = 0;
+};
+
+// Decodes an open file whole (see KlangDekodieren).
+TKlangDekodiert DekodierenAus(SNDFILE *Datei, const SF_INFO &Info, int Zielrate) {
+  TKlangLeser leser(Datei, Info, Zielrate);
+  TKlangDekodiert r;
+  r.Rate = leser.Rate;
+  if (leser.Fehler != TKlangFehler::Keiner) {
+    r.Fehler = leser.Fehler;
+    return r;
   }
-  aus.resize(2 * gesamt);
-  r.Fehler = TKlangFehler::Keiner;
+  std::vector<float> &aus = r.Stereo;
+  // The header's length, as far as it is believed before a frame is read (the vector grows on).
+  aus.reserve(2 * std::min<size_t>(leser.Geschaetzt(double(Info.frames)), size_t(1) << 20));
+  constexpr size_t Stueck = 8192;
+  for (;;) {
+    const size_t vorher = aus.size();
+    aus.resize(vorher + 2 * Stueck);
+    const size_t n = leser.Lesen(aus.data() + vorher, Stueck);
+    aus.resize(vorher + 2 * n);
+    if (n == 0) break;
+  }
+  r.Fehler = leser.Fehler;
+  if (r.Fehler != TKlangFehler::Keiner) aus = std::vector<float>();
   return r;
 }
 
@@ -213,10 +299,10 @@ struct TKlangDateiOffen {
   SNDFILE *Datei = nullptr;
 };
 
-TKlangDekodiert DateiDekodieren(const QString &Aufgeloest, int Zielrate, const std::atomic<bool> *Abbruch) {
+TKlangDekodiert DateiDekodieren(const QString &Aufgeloest, int Zielrate) {
   TKlangDateiOffen f(Aufgeloest);
   if (!f.Datei) return TKlangDekodiert();
-  return DekodierenAus(f.Datei, f.Info, Zielrate, Abbruch);
+  return DekodierenAus(f.Datei, f.Info, Zielrate);
 }
 
 // libsndfile's reads from a byte array.
@@ -250,12 +336,13 @@ TDienstPlatz<TKlangDienst> &Platz() {
   return p;
 }
 
-// The decoding of each slot's latest sound (main thread only): its number, so that a sound that
-// was replaced meanwhile is dropped when it arrives, and its flag that stops the worker early.
+// The playing of each slot's latest sound (main thread only): its number, so that a verdict of a
+// sound that was replaced meanwhile is dropped when it arrives, whether the worker is still
+// checking the file, and the stream the worker feeds.
 struct TAuftrag {
   quint64 Nummer = 0;
   bool Laeuft = false;
-  std::shared_ptr<std::atomic<bool>> Abbruch;
+  std::shared_ptr<TKlangStrom> Strom;
 };
 TAuftrag Auftraege[AnzahlSlots + 1];
 
@@ -263,35 +350,75 @@ void AuftragBeenden(int Slot) {
   TAuftrag &a = Auftraege[Slot];
   ++a.Nummer;
   a.Laeuft = false;
-  if (a.Abbruch) a.Abbruch->store(true, std::memory_order_relaxed);
-  a.Abbruch.reset();
+  if (a.Strom) a.Strom->Abbruch.store(true, std::memory_order_relaxed);
+  a.Strom.reset();
 }
 
-// The workers that decode; the results come back by the main thread's event loop.
+// The workers that decode, one per playing slot (and those replaced, until they see it). Never
+// destroyed: the end of the program does not wait for a sound to run out.
 QThreadPool &Arbeiter() {
-  static QThreadPool p;
-  return p;
+  static QThreadPool *p = [] {
+    auto *q = new QThreadPool;
+    q->setMaxThreadCount(2 * AnzahlSlots);
+    return q;
+  }();
+  return *p;
 }
 QObject &Empfaenger() {
   static QObject *o = new QObject; // made in the main thread by the first Abspielen
   return *o;
 }
 
-// In the main thread: the decoded sound of a slot's decoding job.
-void Dekodiert(int Slot, quint64 Nummer, const QString &Datei, const std::shared_ptr<TKlangDekodiert> &R) {
+// In the main thread: the worker's verdict on the slot's file (a header refused, or the file
+// found longer than the bound while it played).
+void Verdikt(int Slot, quint64 Nummer, const QString &Datei, TKlangFehler Fehler, int Rate, bool Geprueft) {
   TAuftrag &a = Auftraege[Slot];
   if (a.Nummer != Nummer) return; // replaced, or the device closed
-  a.Laeuft = false;
-  a.Abbruch.reset();
-  if (R->Fehler != TKlangFehler::Keiner) {
-    MeldungDienst().LogBuchZeile(KlangFehlerText(Datei, *R));
+  if (Geprueft) a.Laeuft = false;
+  if (Fehler == TKlangFehler::Keiner) return;
+  TKlangDekodiert r;
+  r.Fehler = Fehler;
+  r.Rate = Rate;
+  MeldungDienst().LogBuchZeile(KlangFehlerText(Datei, r));
+}
+
+// The worker of one sound: checks the file's header and says so, then feeds the stream while the
+// mixer takes from it (without a device it decodes through, so that the file's faults show).
+void Fuettern(const std::shared_ptr<TKlangStrom> &Strom, const QString &Pfad, bool Spielen,
+              const std::function<void(TKlangFehler, int, bool)> &Melden) {
+  // Only a regular file within the bound is opened; the holder closes it when the worker ends.
+  TKlangDateiOffen f(Pfad);
+  TKlangLeser leser(f.Datei, f.Info, GeraetRate);
+  if (leser.Fehler != TKlangFehler::Keiner) {
+    Strom->Ende.store(true, std::memory_order_release);
+    Melden(leser.Fehler, leser.Rate, true);
     return;
   }
-  if (!Geraet.Id) return;
-  TSlotSperre sperre;
-  TSlot &s = Geraet.Slots[Slot];
-  s.Proben = std::move(R->Stereo);
-  s.Position = 0;
+  Melden(TKlangFehler::Keiner, leser.Rate, true);
+  constexpr size_t Stueck = 4096;
+  std::vector<float> puffer(2 * Stueck);
+  while (!Strom->Abbruch.load(std::memory_order_relaxed)) {
+    const size_t geschrieben = Strom->Geschrieben.load(std::memory_order_relaxed);
+    const size_t frei = RingFrames - (geschrieben - Strom->Gelesen.load(std::memory_order_acquire));
+    if (Spielen && frei < Stueck) {
+      // The mixer takes 1024 frames every 23 ms; the ring holds more than half a second.
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      continue;
+    }
+    const size_t n = leser.Lesen(puffer.data(), Stueck);
+    if (n == 0) break;
+    if (!Spielen) continue;
+    for (size_t i = 0; i < n; ++i) {
+      float *z = Strom->Ring.data() + 2 * ((geschrieben + i) % RingFrames);
+      z[0] = puffer[2 * i];
+      z[1] = puffer[2 * i + 1];
+    }
+    Strom->Geschrieben.store(geschrieben + n, std::memory_order_release);
+  }
+  f.Schliessen();
+  Strom->Ende.store(true, std::memory_order_release);
+  if (leser.Fehler != TKlangFehler::Keiner && !Strom->Abbruch.load(std::memory_order_relaxed))
+    Melden(leser.Fehler, leser.Rate, false);
 }
 
 } // namespace
@@ -345,7 +472,7 @@ bool TKlangDienst::Abspielen(int Slot, const QString &Datei, TLautsprecherPaar P
   if (!SlotGueltig(Slot)) return false;
   AuftragBeenden(Slot);
   {
-    // Silent at once; volume and pan changed while the sound is decoded act on it.
+    // Silent at once; volume and pan changed while the sound is checked act on it.
     TSlotSperre sperre;
     TSlot &s = Geraet.Slots[Slot];
     s = TSlot();
@@ -358,14 +485,21 @@ bool TKlangDienst::Abspielen(int Slot, const QString &Datei, TLautsprecherPaar P
   if (!QFileInfo(pfad).isFile()) return false;
   TAuftrag &a = Auftraege[Slot];
   a.Laeuft = true;
-  a.Abbruch = std::make_shared<std::atomic<bool>>(false);
+  a.Strom = std::make_shared<TKlangStrom>();
+  if (Geraet.Id) {
+    TSlotSperre sperre;
+    Geraet.Slots[Slot].Strom = a.Strom;
+  }
   const quint64 nummer = a.Nummer;
   QObject *empfaenger = &Empfaenger();
-  Arbeiter().start([Slot, nummer, Datei, pfad, abbruch = a.Abbruch, empfaenger] {
-    auto r = std::make_shared<TKlangDekodiert>(DateiDekodieren(pfad, GeraetRate, abbruch.get()));
-    if (abbruch->load(std::memory_order_relaxed)) return;
-    QMetaObject::invokeMethod(empfaenger, [Slot, nummer, Datei, r] { Dekodiert(Slot, nummer, Datei, r); },
-                              Qt::QueuedConnection);
+  const bool spielen = Geraet.Id != 0;
+  Arbeiter().start([Slot, nummer, Datei, pfad, strom = a.Strom, spielen, empfaenger] {
+    Fuettern(strom, pfad, spielen, [&](TKlangFehler Fehler, int Rate, bool Geprueft) {
+      if (strom->Abbruch.load(std::memory_order_relaxed)) return;
+      QMetaObject::invokeMethod(
+          empfaenger, [Slot, nummer, Datei, Fehler, Rate, Geprueft] { Verdikt(Slot, nummer, Datei, Fehler, Rate, Geprueft); },
+          Qt::QueuedConnection);
+    });
   });
   return true;
 }
@@ -386,13 +520,13 @@ bool TKlangDienst::Spielt(int Slot) {
   if (!SlotGueltig(Slot) || !Geraet.Id) return false;
   TSlotSperre sperre;
   const TSlot &s = Geraet.Slots[Slot];
-  return Auftraege[Slot].Laeuft || s.Position < s.Proben.size() / 2;
+  return Auftraege[Slot].Laeuft || (s.Strom && !s.Strom->Fertig());
 }
 
 TKlangDekodiert KlangDekodieren(const QString &Datei, int Zielrate) {
   const QString pfad = PfadAufloesen(Datei);
   if (!QFileInfo(pfad).isFile()) return TKlangDekodiert();
-  return DateiDekodieren(pfad, Zielrate, nullptr);
+  return DateiDekodieren(pfad, Zielrate);
 }
 
 TKlangDekodiert KlangDekodierenAusBytes(const QByteArray &Bytes, int Zielrate) {

@@ -1,18 +1,22 @@
 #pragma once
 // The sound device: one output device opened once with up to six channels in SDL's order
-// (FL FR FC LFE BL BR; with eight: ... SL SR), and four slots, each playing one decoded file into
-// one speaker pair with its volume and pan. A new file in a slot replaces what the slot played.
-// Files are decoded by libsndfile (WAV, MP3 and what else the library reads) and resampled to the
-// device's rate when they are started. A file is refused, with a log-book line (MeldungDienst),
-// when its rate lies outside KlangRateMin..KlangRateMax or it runs longer than KlangSekundenMax.
+// (FL FR FC LFE BL BR; with eight: ... SL SR), and four slots, each playing one file into one
+// speaker pair with its volume and pan. A new file in a slot replaces what the slot played.
+// Files are decoded by libsndfile (WAV, MP3, FLAC and what else the library reads) and resampled
+// to the device's rate while they play: the slot's worker decodes ahead into a ring of less than
+// a second that the mixer takes from, so a slot's memory does not grow with its sound's length.
+// A file is refused, with a log-book line (MeldungDienst), when its rate lies outside
+// KlangRateMin..KlangRateMax or its header says it runs longer than KlangSekundenMax; one whose
+// header did not tell stops at that bound with the same line.
 //
 // The default service is the real device (SDL2 audio); tests install a recording version. Without
 // an open device every call does nothing (a file is still decoded, so its errors show).
 //
-// Threading: the calls come from the main thread only. A file is decoded in a worker thread, which
-// hands the sound back to the main thread; the slot plays it from then on (unless a newer sound or
-// the closing of the device replaced it meanwhile). The mixer runs in SDL's audio thread; the
-// slots are locked against it while a call changes them.
+// Threading: the calls come from the main thread only. A file is checked and decoded in a worker
+// thread, whose verdict on it reaches the main thread through the event loop (and is dropped when
+// a newer sound or the closing of the device replaced it meanwhile). The mixer runs in SDL's audio
+// thread; the slots are locked against it while a call changes them, and the ring between a worker
+// and the mixer has one writer and one reader.
 
 #include <QByteArray>
 #include <QString>
@@ -46,13 +50,14 @@ public:
   virtual void GeraetSchliessen();
   // Slot 1..4 plays Datei from its start on Paar with Lautstaerke 0..1 and Pan -1..1, replacing
   // its previous sound. The slot is silent at once; the sound starts when its worker has decoded
-  // it. False (nothing plays) for a slot outside 1..4 or a file that is no regular file; a file
+  // its first frames. False (nothing plays) for a slot outside 1..4 or a file that is no regular file; a file
   // that does not decode or is refused leaves the slot silent and gives its log-book line.
   virtual bool Abspielen(int Slot, const QString &Datei, TLautsprecherPaar Paar, float Lautstaerke, float Pan);
   // Volume and pan of what the slot plays now (and of nothing when it plays nothing).
   virtual void LautstaerkeSetzen(int Slot, float Lautstaerke);
   virtual void PanSetzen(int Slot, float Pan);
-  // The slot still has samples to play, or is decoding its sound (with an open device).
+  // The slot still has samples to play, or its worker is still checking the file (with an open
+  // device).
   virtual bool Spielt(int Slot);
 };
 

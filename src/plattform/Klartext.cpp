@@ -1,6 +1,11 @@
 #include "plattform/Klartext.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QListWidgetItem>
+#include <QTabWidget>
+#include <QTableWidgetItem>
+#include <QTreeWidgetItem>
 #include <QWidget>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -16,11 +21,22 @@ QLabel *KlartextLabel(const QString &Text, QWidget *Eltern) {
 
 QLabel *KlartextLabel(QWidget *Eltern) { return KlartextLabel(QString(), Eltern); }
 
-void KlartextHinweis(QWidget *W, const QString &Text) {
-  // A tool tip has no text format of its own: a text that looks like markup goes as its escaped
-  // paragraph, which shows the characters themselves.
-  W->setToolTip(Qt::mightBeRichText(Text) ? Qt::convertFromPlainText(Text, Qt::WhiteSpacePre) : Text);
+QString KlartextAlsDokument(const QString &Text) {
+  return QStringLiteral("<p style=\"white-space:pre\">") + Text.toHtmlEscaped() + QStringLiteral("</p>");
 }
+
+QString KlartextHinweisText(const QString &Text) {
+  return Qt::mightBeRichText(Text) ? KlartextAlsDokument(Text) : Text;
+}
+
+void KlartextHinweis(QWidget *W, const QString &Text) { W->setToolTip(KlartextHinweisText(Text)); }
+void KlartextHinweis(QAction *A, const QString &Text) { A->setToolTip(KlartextHinweisText(Text)); }
+void KlartextHinweis(QTabWidget *T, int Seite, const QString &Text) { T->setTabToolTip(Seite, KlartextHinweisText(Text)); }
+void KlartextHinweis(QTreeWidgetItem *I, int Spalte, const QString &Text) {
+  I->setToolTip(Spalte, KlartextHinweisText(Text));
+}
+void KlartextHinweis(QTableWidgetItem *I, const QString &Text) { I->setToolTip(KlartextHinweisText(Text)); }
+void KlartextHinweis(QListWidgetItem *I, const QString &Text) { I->setToolTip(KlartextHinweisText(Text)); }
 
 void KlartextAnhaengen(QTextEdit *Memo, const QString &Zeile) {
   QScrollBar *s = Memo->verticalScrollBar();

@@ -126,7 +126,7 @@ QToolButton *Knopf(QWidget *Eltern, const QString &Name, const QPixmap &Bild, co
   b->setObjectName(Name);
   b->setIcon(Bild);
   b->setIconSize(Bild.size());
-  b->setToolTip(Hinweis);
+  KlartextHinweis(b, Hinweis);
   b->setAutoRaise(true);
   b->setMouseTracking(true);
   if (Thema) b->setProperty(HilfeThemaEigenschaft, Thema);
@@ -582,13 +582,13 @@ void TInfoForm::FahrzeugDatenbankVerlassen() {
       PanelRahmen(p, false);
     for (QToolButton *b : {ProjektNichtVerbindenSpeedBtn, FahrzeugSpeedBtn, ProjektVerwaltenSpeedBtn, SicherungSpeedBtn})
       b->setEnabled(false);
-    SchliessenSpeedButton->setToolTip(QStringLiteral("InfoForm Schliessen"));
+    KlartextHinweis(SchliessenSpeedButton, QStringLiteral("InfoForm Schliessen"));
   } else {
     AktionsPanelRahmenEntfernen();
     for (QToolButton *b : {ProjektVerbindenIB1SpeedBtn, ProjektNichtVerbindenSpeedBtn, FahrzeugSpeedBtn,
                            ProjektVerwaltenSpeedBtn, SicherungSpeedBtn})
       b->setEnabled(true);
-    SchliessenSpeedButton->setToolTip(QStringLiteral("Kalvatron Beenden"));
+    KlartextHinweis(SchliessenSpeedButton, QStringLiteral("Kalvatron Beenden"));
   }
   // The opening of the database locked the main window; with or without a project it is
   // released again, as it was before.
@@ -779,7 +779,7 @@ void TInfoForm::StationsKnopfZeigen() {
   const bool Trennt = FStation == TStationsZustand::Anmelden;
   const bool Verbindet = FStation == TStationsZustand::Getrennt;
   ProjektVerbindenIB1SpeedBtn->setEnabled(Trennt || Verbindet);
-  ProjektVerbindenIB1SpeedBtn->setToolTip(Trennt       ? QStringLiteral("Zentrale Trennen")
+  KlartextHinweis(ProjektVerbindenIB1SpeedBtn, Trennt       ? QStringLiteral("Zentrale Trennen")
                                           : Verbindet ? QStringLiteral("Verbinden mit Zentrale")
                                                       : QString::fromUtf8(StationsKnopfHinweis));
 }

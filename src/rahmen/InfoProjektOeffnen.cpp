@@ -14,6 +14,7 @@
 #include "ablauf/UhrForm.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "plattform/Klartext.h"
 #include "rahmen/Fenster.h"
 #include "rahmen/KalvatronForm.h"
 #include "core/ProjektDatei.h"
@@ -171,7 +172,7 @@ void TInfoForm::Oeffnen(bool MitZentrale) {
       // 20. Operating mode; the project is open; the trains redrawn.
       GleisbildModus = 1;
       ProjektAktiv = true;
-      SchliessenSpeedButton->setToolTip(QStringLiteral("InfoForm Schliessen"));
+      KlartextHinweis(SchliessenSpeedButton, QStringLiteral("InfoForm Schliessen"));
       FahrzeugDienst().LokFunktionenBilderErneuern();
       for (TZug *z : ZugListe)
         if (z && KalvatronForm && z->parent() == KalvatronForm) z->Neuzeichnen();

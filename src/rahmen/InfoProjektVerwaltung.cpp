@@ -136,7 +136,7 @@ void TInfoForm::ProjektVerwaltungErstellen() {
   ProjektVerwaltenExitSpeedBn = new QToolButton(ProjektVerwaltenPanel2);
   ProjektVerwaltenExitSpeedBn->setObjectName("ProjektVerwaltenExitSpeedBn");
   ProjektVerwaltenExitSpeedBn->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-  ProjektVerwaltenExitSpeedBn->setToolTip(QStringLiteral("Kalvatron Beenden"));
+  KlartextHinweis(ProjektVerwaltenExitSpeedBn, QStringLiteral("Kalvatron Beenden"));
   ProjektVerwaltenExitSpeedBn->setAutoRaise(true);
   ProjektVerwaltenStringGrid = new QTableWidget(ProjektVerwaltenPanel2);
   ProjektVerwaltenStringGrid->setObjectName("ProjektVerwaltenStringGrid");

@@ -12,6 +12,7 @@
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/ZugsteuerungForm.h"
 #include "plattform/Dialoge.h"
+#include "plattform/Klartext.h"
 
 #include <QToolButton>
 
@@ -41,7 +42,7 @@ void TKalvatronForm::SpeedBAlleFahrstrassenLoesschenClick() {
       for (QToolButton *taste : {anzeige->ImageLinks, anzeige->ImageRechts}) {
         if (!taste) continue;
         taste->setEnabled(true);
-        taste->setToolTip("Signal");
+        KlartextHinweis(taste, "Signal");
       }
       if (TZug *zug = anzeige->ZugZeiger) {
         zug->SetZugStatus(0);

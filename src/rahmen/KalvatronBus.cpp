@@ -6,6 +6,7 @@
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "plattform/Klartext.h"
 #include "rahmen/LogBuchForm.h"
 #include "fahrzeuge/FahrzeugDienst.h"
 #include "gleisbild/GleisBildDienst.h"
@@ -158,17 +159,17 @@ void TKalvatronForm::MessageRecieveMAGIDSENDEN(const TNachricht &N) {
       TGleisBildElement *e = MagnetArtikelListe.Element(n);
       if (!e) continue;
       if (e->MagnetArtNr == N.WParam) {
-        e->setToolTip("ECOS " + name);
+        KlartextHinweis(e, "ECOS " + name);
         gefunden = true;
       }
       if (e->MagnetArtNr0 == N.WParam) {
         if (auto *b = e->findChild<QWidget *>("ImageLinks"))
-          b->setToolTip("ECOS " + name + "(" + QString::number(e->MagnetArtNr0) + ")");
+          KlartextHinweis(b, "ECOS " + name + "(" + QString::number(e->MagnetArtNr0) + ")");
         gefunden = true;
       }
       if (e->MagnetArtNr1 == N.WParam) {
         if (auto *b = e->findChild<QWidget *>("ImageRechts"))
-          b->setToolTip("ECOS " + name + "(" + QString::number(e->MagnetArtNr1) + ")");
+          KlartextHinweis(b, "ECOS " + name + "(" + QString::number(e->MagnetArtNr1) + ")");
         gefunden = true;
       }
     }

@@ -139,7 +139,7 @@ void TKalvatronForm::EditorPanelsErstellen() {
     auto *p = new TAuswahlPanel(LokAnzeigeAuswahlPanel, [this, t] { LokanzeigeAuswahlPanelClick(t); });
     p->setObjectName(QStringLiteral("LokanzeigeAuswahlPanel%1").arg(t + 1));
     p->setProperty("Tag", t);
-    p->setToolTip(QString::fromUtf8(wahl[t].Hinweis));
+    KlartextHinweis(p, QString::fromUtf8(wahl[t].Hinweis));
     p->setFrameShape(QFrame::Box);
     p->setGeometry(5, 22 + 28 * t, wahl[t].Breite, 24);
     HintergrundFaerben(p, QColor(Qt::white));
@@ -152,7 +152,7 @@ void TKalvatronForm::EditorPanelsErstellen() {
       auto *b = KlartextLabel(p);
       b->setGeometry(seite == 0 ? 2 : wahl[t].Breite - 22, 2, 20, 20);
       b->setPixmap(SpeedBtnPanelImageList.Bild(bild));
-      if (seite == 0 && wahl[t].HinweisLinks) b->setToolTip(QString::fromUtf8(wahl[t].HinweisLinks));
+      if (seite == 0 && wahl[t].HinweisLinks) KlartextHinweis(b, QString::fromUtf8(wahl[t].HinweisLinks));
     }
     LokanzeigeAuswahlPanel[t] = p;
   }
@@ -204,12 +204,12 @@ void TKalvatronForm::SpeedBGleisbildEditorClick() {
     // 9. The editor's tool bar.
     SpeedBtnKalvatronPanel->hide();
     SpeedBtnBearbeitenPanel->show();
-    SpeedBGleisKontaktAnzeigen->setToolTip("Gleiskontaktnummer Eingeben");
+    KlartextHinweis(SpeedBGleisKontaktAnzeigen, "Gleiskontaktnummer Eingeben");
     // 10. The locomotive panels hidden.
     ZugeVerstecken();
     // 11. Nothing chosen to insert; the end button leaves the editor.
     NeuesElementTyp = 0;
-    SpeedBKalvatronBeenden->setToolTip("Bearbeitung Beenden ?");
+    KlartextHinweis(SpeedBKalvatronBeenden, "Bearbeitung Beenden ?");
     // 12. The grid forced on.
     RasterAnzeigenGemerkt = RasterAnzeigen;
     RasterAnzeigen = true;
@@ -447,20 +447,20 @@ void TKalvatronForm::GleisBildPopupMenuItemClick(qint32 Tag) {
 
 void TKalvatronForm::ElementeAnzeigenVerlassen(bool Neuzeichnen) {
   Elementpanel->hide();
-  SpeedBElementeAnzeigen->setToolTip("Gleisbild Elemente anzeigen");
+  KlartextHinweis(SpeedBElementeAnzeigen, "Gleisbild Elemente anzeigen");
   NeuesElementTyp = 0;
   UpdateStatusbar(1, 2, ModusEntwurf);
   if (Neuzeichnen) update();
 }
 
 void TKalvatronForm::VerschiebenVerlassen() {
-  SpeedBVerschieben->setToolTip("Gleisbildelmente verschieben");
+  KlartextHinweis(SpeedBVerschieben, "Gleisbildelmente verschieben");
   VerschiebenAktiv = false;
   UpdateStatusbar(1, 2, ModusEntwurf);
 }
 
 void TKalvatronForm::KontaktAendernVerlassen(bool Neuzeichnen, const QString &Hinweis) {
-  SpeedBGleisKontaktAendern->setToolTip(Hinweis);
+  KlartextHinweis(SpeedBGleisKontaktAendern, Hinweis);
   SpeedBGleisKontaktAendern->setIcon(SpeedBtnPanelImageList.Symbol(BildKontaktAnzeigen));
   KontaktNrAuswahl = 0;
   NrAuswahlGroupBox->hide();
@@ -474,7 +474,7 @@ void TKalvatronForm::KontaktAendernVerlassen(bool Neuzeichnen, const QString &Hi
 
 void TKalvatronForm::MagnetAendernVerlassen() {
   MagnetArtNrAuswahlGroupBox->hide();
-  SpeedBMagnetArtikelNrAendern->setToolTip(QString::fromUtf8("MagnertArtikelnummer ändern"));
+  KlartextHinweis(SpeedBMagnetArtikelNrAendern, QString::fromUtf8("MagnertArtikelnummer ändern"));
   SpeedBMagnetArtikelNrAendern->setIcon(SpeedBtnPanelImageList.Symbol(BildMagnetAnzeigen));
   MagnetArtikelNrAnzeigen = false;
   UpdateStatusbar(1, 2, ModusEntwurf);
@@ -495,7 +495,7 @@ void TKalvatronForm::SpeedBElementeAnzeigenClick() {
   if (GleisbildModus == 2) {
     Elementpanel->show();
     Elementpanel->raise();
-    SpeedBElementeAnzeigen->setToolTip("DesignPanel verstecken");
+    KlartextHinweis(SpeedBElementeAnzeigen, "DesignPanel verstecken");
     UpdateStatusbar(1, 4, ModusEinfuegen);
   } else if (GleisbildModus == 4) {
     ElementeAnzeigenVerlassen(true);
@@ -505,7 +505,7 @@ void TKalvatronForm::SpeedBElementeAnzeigenClick() {
 void TKalvatronForm::SpeedBVerschiebenClick() {
   if (GleisbildModus != 3) UnterModusVerlassen(true);
   if (GleisbildModus == 2) {
-    SpeedBVerschieben->setToolTip("Verschieben Beenden");
+    KlartextHinweis(SpeedBVerschieben, "Verschieben Beenden");
     UpdateStatusbar(1, 3, ModusVerschieben);
   } else if (GleisbildModus == 3) {
     VerschiebenVerlassen();
@@ -516,7 +516,7 @@ void TKalvatronForm::SpeedBVerschiebenClick() {
 void TKalvatronForm::SpeedBGleisKontaktAendernClick() {
   if (GleisbildModus != 5) UnterModusVerlassen(true);
   if (GleisbildModus == 2) {
-    SpeedBGleisKontaktAendern->setToolTip("Gleiskontaktnummer ausblenden");
+    KlartextHinweis(SpeedBGleisKontaktAendern, "Gleiskontaktnummer ausblenden");
     SpeedBGleisKontaktAendern->setIcon(SpeedBtnPanelImageList.Symbol(BildKontaktAusblenden));
     NrAuswahlGroupBox->setGeometry(100, 100 + ClientOben(), 100, 93);
     NrAuswahlGroupBox->show();
@@ -533,7 +533,7 @@ void TKalvatronForm::SpeedBGleisKontaktAendernClick() {
 void TKalvatronForm::SpeedBMagnetArtikelNrAendernClick() {
   if (GleisbildModus != 6) UnterModusVerlassen(true);
   if (GleisbildModus == 2) {
-    SpeedBMagnetArtikelNrAendern->setToolTip("MagnertArtikelnummer ausblenden");
+    KlartextHinweis(SpeedBMagnetArtikelNrAendern, "MagnertArtikelnummer ausblenden");
     SpeedBMagnetArtikelNrAendern->setIcon(SpeedBtnPanelImageList.Symbol(BildMagnetAusblenden));
     TMagnetArtNrAuswahlGroupBox *g = MagnetArtNrAuswahlGroupBox;
     const bool liste = CentraleTyp == 3;
@@ -586,12 +586,12 @@ void TKalvatronForm::EditorGleisplanSpeichern() { SpeedBGleisplanSpeichernClick(
 void TKalvatronForm::SpeedBGleisKontaktAnzeigenClick() {
   if (SpeedBGleisKontaktAnzeigen->toolTip() != "Gleiskontaktnummer anzeigen") {
     GleisKontaktNrAnzeigen = false;
-    SpeedBGleisKontaktAnzeigen->setToolTip("Gleiskontaktnummer anzeigen");
+    KlartextHinweis(SpeedBGleisKontaktAnzeigen, "Gleiskontaktnummer anzeigen");
     SpeedBGleisKontaktAnzeigen->setIcon(SpeedBtnPanelImageList.Symbol(BildKontaktAnzeigen));
     SpeedBMagnetArtikelNrAnzeigen->setEnabled(true);
   } else {
     GleisKontaktNrAnzeigen = true;
-    SpeedBGleisKontaktAnzeigen->setToolTip("Gleiskontaktnummer ausblenden");
+    KlartextHinweis(SpeedBGleisKontaktAnzeigen, "Gleiskontaktnummer ausblenden");
     SpeedBGleisKontaktAnzeigen->setIcon(SpeedBtnPanelImageList.Symbol(BildKontaktAusblenden));
     SpeedBMagnetArtikelNrAnzeigen->setEnabled(false);
   }
@@ -603,12 +603,12 @@ void TKalvatronForm::SpeedBGleisKontaktAnzeigenClick() {
 void TKalvatronForm::SpeedBMagnetArtikelNrAnzeigenClick() {
   if (SpeedBMagnetArtikelNrAnzeigen->toolTip() != "MagnertArtikelnummer anzeigen") {
     MagnetArtikelNrAnzeigen = false;
-    SpeedBMagnetArtikelNrAnzeigen->setToolTip("MagnertArtikelnummer anzeigen");
+    KlartextHinweis(SpeedBMagnetArtikelNrAnzeigen, "MagnertArtikelnummer anzeigen");
     SpeedBMagnetArtikelNrAnzeigen->setIcon(SpeedBtnPanelImageList.Symbol(BildMagnetAnzeigen));
     SpeedBGleisKontaktAnzeigen->setEnabled(true);
   } else {
     MagnetArtikelNrAnzeigen = true;
-    SpeedBMagnetArtikelNrAnzeigen->setToolTip("MagnertArtikelnummer ausblenden");
+    KlartextHinweis(SpeedBMagnetArtikelNrAnzeigen, "MagnertArtikelnummer ausblenden");
     SpeedBMagnetArtikelNrAnzeigen->setIcon(SpeedBtnPanelImageList.Symbol(BildMagnetAusblenden));
     SpeedBGleisKontaktAnzeigen->setEnabled(false);
   }

@@ -6,6 +6,7 @@
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "core/EinstellungenDienst.h"
+#include "plattform/Klartext.h"
 #include "rahmen/Fenster.h"
 #include "rahmen/SystemForm.h"
 #include "fahrzeuge/FahrzeugDienst.h"
@@ -112,7 +113,7 @@ void TKalvatronForm::EditorVerlassen() {
   if (auto *d = qobject_cast<QWidget *>(FindComponent("Drehscheibe1")); d && d->isVisible())
     if (auto *t = d->findChild<QWidget *>("LoschenTaste")) t->hide();
   // 9. The end button's hint, operating mode, the caption.
-  SpeedBKalvatronBeenden->setToolTip("Kalvatron Beenden");
+  KlartextHinweis(SpeedBKalvatronBeenden, "Kalvatron Beenden");
   GleisbildModus = 1;
   TitelAktualisieren();
   // 10. The route check window, when it is to show by itself.

@@ -246,10 +246,10 @@ TKalvatronForm::TKalvatronForm()
 
   // 3. The display buttons and the automatic state.
   SpeedBGleisKontaktAnzeigen->setEnabled(true);
-  SpeedBGleisKontaktAnzeigen->setToolTip("Gleiskontaktnummer anzeigen");
+  KlartextHinweis(SpeedBGleisKontaktAnzeigen, "Gleiskontaktnummer anzeigen");
   SpeedBGleisKontaktAnzeigen->setIcon(SpeedBtnPanelImageList.Symbol(BildKontaktAnzeigen));
   SpeedBMagnetArtikelNrAnzeigen->setEnabled(true);
-  SpeedBMagnetArtikelNrAnzeigen->setToolTip("MagnertArtikelnummer anzeigen");
+  KlartextHinweis(SpeedBMagnetArtikelNrAnzeigen, "MagnertArtikelnummer anzeigen");
   SpeedBMagnetArtikelNrAnzeigen->setIcon(SpeedBtnPanelImageList.Symbol(BildMagnetAnzeigen));
   GleisKontaktNrAnzeigen = false;
   MagnetArtikelNrAnzeigen = false;
@@ -361,7 +361,7 @@ QToolButton *TKalvatronForm::KnopfErstellen(QWidget *Panel, const QString &Name,
                                             void (TKalvatronForm::*Handler)()) {
   auto *k = new QToolButton(Panel);
   k->setObjectName(Name);
-  k->setToolTip(Hinweis);
+  KlartextHinweis(k, Hinweis);
   k->setAutoRaise(true);
   k->setFixedSize(KnopfGroesse, KnopfGroesse);
   k->setIconSize(QSize(SpeedBtnPanelImageList.Breite(), SpeedBtnPanelImageList.Hoehe()));
@@ -573,7 +573,7 @@ void TKalvatronForm::WerkzeugleistenErstellen() {
   MaxZugeInAutomaticLabel = KlartextLabel(QString::number(EinstellungenDienst().MaxZugeInAutomatic()),
                                           SpeedBtnAutomaticPanel);
   MaxZugeInAutomaticLabel->setObjectName("MaxZugeInAutomaticLabel");
-  MaxZugeInAutomaticLabel->setToolTip("Max. Züge in Automatik");
+  KlartextHinweis(MaxZugeInAutomaticLabel, "Max. Züge in Automatik");
   MaxZugeInAutomaticLabel->setGeometry(276, 2, 40, KnopfGroesse);
 
   SpeedBtnInfoPanel = Panel("SpeedBtnInfoPanel");
@@ -620,7 +620,7 @@ void TKalvatronForm::WerkzeugleistenErstellen() {
                        Speedzugverfolgung, SpeedBnDiagnose}, 124);
   InfoImage = new TKalvatronKlickLabel(SpeedBtnInfoPanel);
   InfoImage->setObjectName("InfoImage");
-  InfoImage->setToolTip("Info");
+  KlartextHinweis(InfoImage, "Info");
   InfoImage->setPixmap(SpeedBtnPanelImageList.Bild(BildInfo));
   InfoImage->setGeometry(x, 2, KnopfGroesse, KnopfGroesse);
   InfoImage->setAlignment(Qt::AlignCenter);
@@ -650,11 +650,11 @@ void TKalvatronForm::LokLeisteErstellen() {
   SpeedBLokPanelPlus = new QToolButton(LokBtnPanel);
   SpeedBLokPanelPlus->setObjectName("SpeedBLokPanelPlus");
   SpeedBLokPanelPlus->setIcon(SpeedBtnPanelImageList.Symbol(BildHoch));
-  SpeedBLokPanelPlus->setToolTip("Nächste Seite");
+  KlartextHinweis(SpeedBLokPanelPlus, "Nächste Seite");
   SpeedBLokPanelMinus = new QToolButton(LokBtnPanel);
   SpeedBLokPanelMinus->setObjectName("SpeedBLokPanelMinus");
   SpeedBLokPanelMinus->setIcon(SpeedBtnPanelImageList.Symbol(BildRunter));
-  SpeedBLokPanelMinus->setToolTip("Vorige Seite");
+  KlartextHinweis(SpeedBLokPanelMinus, "Vorige Seite");
   for (QToolButton *k : {SpeedBLokPanelPlus, SpeedBLokPanelMinus}) {
     k->setAutoRaise(true);
     k->setFixedSize(20, (LokBtnPanelHoehe - 8) / 2);
@@ -676,7 +676,7 @@ void TKalvatronForm::DialogeErstellen() {
     auto *k = new QToolButton(IconFunktionsGroupBox);
     k->setObjectName(QStringLiteral("IconFunktionsSpeedB%1").arg(i));
     k->setProperty("Tag", i);
-    k->setToolTip(QStringLiteral("Icon-Satz %1").arg(i + 1));
+    KlartextHinweis(k, QStringLiteral("Icon-Satz %1").arg(i + 1));
     k->setGeometry(8 + 52 * i, 22, 48, 44);
     k->setIconSize(QSize(40, 36));
     QPixmap p(40, 36);
@@ -914,12 +914,12 @@ void TKalvatronForm::SpeedBLokPanelAnzeigenClick() { LokPanelMenuClick(); }
 void TKalvatronForm::LokPanelMenuClick() {
   if (LokBtnPanel->isVisible()) {
     LokBtnPanel->hide();
-    SpeedBLokPanelAnzeigen->setToolTip("Lok Leiste Anzeigen");
+    KlartextHinweis(SpeedBLokPanelAnzeigen, "Lok Leiste Anzeigen");
     HaltestellenDienst().ZugVerfolgungHoeheSetzen(LokBtnPanel->height() + 150);
   } else {
     LokBtnPanel->show();
     LokBtnPanel->raise();
-    SpeedBLokPanelAnzeigen->setToolTip("Lok Leiste Verbergen");
+    KlartextHinweis(SpeedBLokPanelAnzeigen, "Lok Leiste Verbergen");
     HaltestellenDienst().ZugVerfolgungHoeheSetzen(150);
   }
 }
@@ -978,10 +978,10 @@ void TKalvatronForm::SpeedzugverfolgungClick() {
   if (!ZugVerfolgungForm) return;
   if (ZugVerfolgungForm->isVisible()) {
     ZugVerfolgungForm->hide();
-    Speedzugverfolgung->setToolTip("Zugverfolgung Einschalten");
+    KlartextHinweis(Speedzugverfolgung, "Zugverfolgung Einschalten");
   } else {
     FensterZeigen(ZugVerfolgungForm);
-    Speedzugverfolgung->setToolTip("Zugverfolgung Ausschalten");
+    KlartextHinweis(Speedzugverfolgung, "Zugverfolgung Ausschalten");
   }
 }
 

@@ -27,6 +27,7 @@
 #include "haltestellen/ZugdatenForm.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Hilfe.h"
+#include "plattform/Klartext.h"
 #include "plattform/Sicher.h"
 
 #include <QAction>
@@ -98,7 +99,7 @@ QList<TPopupEintrag> TKalvatronForm::BetriebPopupEintraege(TGleisBildElement *An
   Anzeige->SetSignalLinks(0);
   Anzeige->SetSignalRechts(0);
   for (QToolButton *t : {Anzeige->ImageRechts, Anzeige->ImageLinks})
-    if (t) t->setToolTip(QStringLiteral("Signal"));
+    if (t) KlartextHinweis(t, QStringLiteral("Signal"));
 
   THaltestelle *halt = HaltestelleNachNr(Anzeige->HaltestelleNr);
   if (!halt) return l;
@@ -372,12 +373,12 @@ void TKalvatronForm::AblaufPopupErstellen() {
   AblaufsteuerungListBox->setGeometry(8, 20, 174, 110);
   AblaufsteuerungOKBtn = new QPushButton("&Ok", AblaufsteuerungGroupBox);
   AblaufsteuerungOKBtn->setObjectName("AblaufsteuerungOKBtn");
-  AblaufsteuerungOKBtn->setToolTip(QString::fromUtf8("Eintrag übernehmen"));
+  KlartextHinweis(AblaufsteuerungOKBtn, QString::fromUtf8("Eintrag übernehmen"));
   AblaufsteuerungOKBtn->setGeometry(8, 136, 80, 26);
   connect(AblaufsteuerungOKBtn, &QPushButton::clicked, this, [this] { Sicher([&] { AblaufsteuerungOKBtnClick(); }); });
   AblaufsteuerungLeerSpeedBtn = new QToolButton(AblaufsteuerungGroupBox);
   AblaufsteuerungLeerSpeedBtn->setObjectName("AblaufsteuerungLeerSpeedBtn");
-  AblaufsteuerungLeerSpeedBtn->setToolTip(QString::fromUtf8("Eintrag Lösschen"));
+  KlartextHinweis(AblaufsteuerungLeerSpeedBtn, QString::fromUtf8("Eintrag Lösschen"));
   AblaufsteuerungLeerSpeedBtn->setIcon(SpeedBtnPanelImageList.Symbol(BildLeeren));
   AblaufsteuerungLeerSpeedBtn->setGeometry(156, 136, 26, 26);
   connect(AblaufsteuerungLeerSpeedBtn, &QToolButton::clicked, this,

@@ -2,6 +2,7 @@
 
 #include "core/Hilfsfunktionen.h"
 #include "plattform/Farben.h"
+#include "plattform/Klartext.h"
 #include "plattform/Zahlen.h"
 
 #include <QApplication>
@@ -35,7 +36,7 @@ TLogBuchForm::TLogBuchForm()
   SpeedBClose = new QToolButton(this);
   SpeedBClose->setObjectName("SpeedBClose");
   SpeedBClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-  SpeedBClose->setToolTip(QString::fromUtf8("Schließen"));
+  KlartextHinweis(SpeedBClose, QString::fromUtf8("Schließen"));
   connect(LogBuchClearButton, &QPushButton::clicked, this, [this] { LogBuchClearButtonClick(); });
   connect(SpeedBClose, &QToolButton::clicked, this, [this] { SpeedBCloseClick(); });
 

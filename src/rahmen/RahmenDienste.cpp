@@ -7,6 +7,7 @@
 #include "haltestellen/LokAnzeigeSettings.h"
 #include "haltestellen/ZugVerfolgungForm.h"
 #include "haltestellen/ZugsteuerungForm.h"
+#include "plattform/Klartext.h"
 #include "rahmen/DebugForm.h"
 #include "rahmen/InfoForm.h"
 #include "gleisbild/EditorPanels.h"
@@ -107,7 +108,7 @@ void TRahmenHaltestellenDienst::ZugeInAutomaticAktivAnzeigen(qint32 Anzahl) {
 }
 
 void TRahmenHaltestellenDienst::ZugverfolgungHinweisSetzen(const QString &Hinweis) {
-  if (KalvatronForm && KalvatronForm->Speedzugverfolgung) KalvatronForm->Speedzugverfolgung->setToolTip(Hinweis);
+  if (KalvatronForm && KalvatronForm->Speedzugverfolgung) KlartextHinweis(KalvatronForm->Speedzugverfolgung, Hinweis);
 }
 
 namespace {
@@ -296,7 +297,7 @@ void TRahmenGleisBildDienst::RMKontakteTasteFreigeben(bool Frei) {
 }
 
 void TRahmenGleisBildDienst::RMKontakteTasteHinweisSetzen(const QString &Hinweis) {
-  if (KalvatronForm && KalvatronForm->SpeedBRMKontakte) KalvatronForm->SpeedBRMKontakte->setToolTip(Hinweis);
+  if (KalvatronForm && KalvatronForm->SpeedBRMKontakte) KlartextHinweis(KalvatronForm->SpeedBRMKontakte, Hinweis);
 }
 
 void TRahmenGleisBildDienst::EditorGleisplanSpeichern() {

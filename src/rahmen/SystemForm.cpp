@@ -213,7 +213,7 @@ void TSystemForm::Aufbauen() {
     b->setObjectName(QStringLiteral("IconFunktionsSpeedB%1").arg(t));
     b->setGeometry(15 + 85 * t, 25, 70, 36);
     b->setIconSize(QSize(60, 20));
-    b->setToolTip(QStringLiteral("Icon Satz %1").arg(t + 1));
+    KlartextHinweis(b, QStringLiteral("Icon Satz %1").arg(t + 1));
     IconFunktionsSpeedB[t] = b;
   }
   PageControl->addTab(anzeige, QStringLiteral("Anzeige"));
@@ -386,11 +386,11 @@ void TSystemForm::Aufbauen() {
   SpeedBHilfe = new QToolButton(SpeedBtnPanel);
   SpeedBHilfe->setObjectName("SpeedBHilfe");
   SpeedBHilfe->setText(QStringLiteral("?"));
-  SpeedBHilfe->setToolTip(QStringLiteral("Hilfe"));
+  KlartextHinweis(SpeedBHilfe, QStringLiteral("Hilfe"));
   SpeedBSystemBeenden = new QToolButton(SpeedBtnPanel);
   SpeedBSystemBeenden->setObjectName("SpeedBSystemBeenden");
   SpeedBSystemBeenden->setText(QStringLiteral("X"));
-  SpeedBSystemBeenden->setToolTip(QStringLiteral("Beenden"));
+  KlartextHinweis(SpeedBSystemBeenden, QStringLiteral("Beenden"));
 
   FunktionsImage = KlartextLabel(this);
   FunktionsImage->setObjectName("FunktionsImage");

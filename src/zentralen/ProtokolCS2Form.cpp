@@ -160,7 +160,7 @@ void TProtokolCS2Form::Aufbauen() {
   SpeedBHelp = new QToolButton(MenuPanel);
   SpeedBHelp->setObjectName(QStringLiteral("SpeedBHelp"));
   SpeedBHelp->setText(QStringLiteral("?"));
-  SpeedBHelp->setToolTip(QStringLiteral("Help overview"));
+  KlartextHinweis(SpeedBHelp, QStringLiteral("Help overview"));
   connect(SpeedBHelp, &QToolButton::clicked, this, [this] { SpeedBHelpClick(); });
   MenuL->addWidget(SchliessenSpeedButton);
   MenuL->addWidget(SpeedBHelp);
@@ -492,12 +492,12 @@ void TProtokolCS2Form::SeitenAufbauen() {
   LoksLadenSpeedBn = new QToolButton(TabSheetLoks);
   LoksLadenSpeedBn->setObjectName(QStringLiteral("LoksLadenSpeedBn"));
   LoksLadenSpeedBn->setText(QStringLiteral("Loks"));
-  LoksLadenSpeedBn->setToolTip(QStringLiteral("Loks aus CS2 laden"));
+  KlartextHinweis(LoksLadenSpeedBn, QStringLiteral("Loks aus CS2 laden"));
   connect(LoksLadenSpeedBn, &QToolButton::clicked, this, [this] { DatenVonCS2Laden(QStringLiteral("lokomotive.cs2")); });
   MagnetArtLadenSpeedBn = new QToolButton(TabSheetLoks);
   MagnetArtLadenSpeedBn->setObjectName(QStringLiteral("MagnetArtLadenSpeedBn"));
   MagnetArtLadenSpeedBn->setText(QStringLiteral("Magnetartikel"));
-  MagnetArtLadenSpeedBn->setToolTip(QStringLiteral("Magnetartikel aus CS2 laden"));
+  KlartextHinweis(MagnetArtLadenSpeedBn, QStringLiteral("Magnetartikel aus CS2 laden"));
   connect(MagnetArtLadenSpeedBn, &QToolButton::clicked, this,
           [this] { DatenVonCS2Laden(QStringLiteral("magnetartikel.cs2")); });
   Button1 = Schalter(QStringLiteral("Button1"), QStringLiteral("Button1"), TabSheetLoks);

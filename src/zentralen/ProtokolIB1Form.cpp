@@ -151,7 +151,7 @@ TProtokolIB1Form::TProtokolIB1Form() : TFenster("ProtokolIB1Form", QString::from
     *Werte[i] = KlartextLabel(GroupBoxSettings);
     (*Werte[i])->setObjectName(QLatin1String(WertNamen[i]));
     if (i >= 1)
-      (*Werte[i])->setToolTip(QString::fromUtf8("Kann hier nicht geändert werden da IB nur mit dieser Einstellung funktioniert"));
+      KlartextHinweis((*Werte[i]), QString::fromUtf8("Kann hier nicht geändert werden da IB nur mit dieser Einstellung funktioniert"));
     Raster->addWidget(*Werte[i], i, 1);
   }
   ListBoxPort = new QListWidget(GroupBoxSettings);

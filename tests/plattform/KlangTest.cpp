@@ -184,6 +184,47 @@ TEST_F(KlangGeraetTest, EinNeuerKlangErsetztDenNochNichtDekodierten) {
   EXPECT_FALSE(Klang.Spielt(1));
 }
 
+TEST(KlangGeraetStrom, EinKlangLaengerAlsDerVorratKommtGanzUndInSeinerReihenfolgeAn) {
+  // The slot's worker feeds the mixer through a ring of less than a second: a sound of more than
+  // a second, each frame a value of its own, must reach the device's front pair frame by frame
+  // as the decoder gives it. The disk driver writes what the mixer gives, in real time; the
+  // frames where the ring was empty are silence on both sides and skipped.
+  QTemporaryDir d;
+  ASSERT_TRUE(d.isValid());
+  const QString roh = d.filePath("aus.raw");
+  qputenv("SDL_AUDIODRIVER", "disk");
+  qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(roh));
+  const QString datei = d.filePath("lang.wav");
+  const sf_count_t frames = 50000;
+  ASSERT_TRUE(WavSchreiben(datei, 44100, 2, frames, [&](sf_count_t i, int c) {
+    const float v = 0.1f + 0.8f * float(i) / float(frames);
+    return c == 0 ? v : -v;
+  }));
+  const TKlangDekodiert erwartet = KlangDekodieren(datei, 44100);
+  ASSERT_EQ(erwartet.Stereo.size(), 2 * size_t(frames));
+  TKlangDienst klang;
+  const int kanaele = klang.GeraetOeffnen(6);
+  ASSERT_GT(kanaele, 1);
+  ASSERT_TRUE(klang.Abspielen(1, datei, TLautsprecherPaar::Vorne, 1, 0));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !klang.Spielt(1); }, 10000));
+  klang.GeraetSchliessen();
+  qputenv("SDL_AUDIODRIVER", "dummy");
+
+  const QByteArray b = Bytes(roh);
+  const size_t n = size_t(b.size()) / sizeof(float) / size_t(kanaele);
+  const float *aus = reinterpret_cast<const float *>(b.constData());
+  std::vector<float> gespielt;
+  for (size_t i = 0; i < n; ++i)
+    if (aus[i * size_t(kanaele)] != 0.0f || aus[i * size_t(kanaele) + 1] != 0.0f)
+      gespielt.insert(gespielt.end(), {aus[i * size_t(kanaele)], aus[i * size_t(kanaele) + 1]});
+  ASSERT_EQ(gespielt.size(), erwartet.Stereo.size());
+  size_t falsch = 0;
+  for (size_t i = 0; i < gespielt.size(); ++i)
+    if (gespielt[i] != erwartet.Stereo[i] && ++falsch <= 3)
+      ADD_FAILURE() << "sample " << i << ": " << gespielt[i] << ", expected " << erwartet.Stereo[i];
+  EXPECT_EQ(falsch, 0u);
+}
+
 TEST(KlangSignale, SigtermUndSigintBeendenDasProgrammNachDemStartDesGeraets) {
   // A child opens the device as the program does at start-up, says so through a pipe and waits;
   // the signal must end it as it ends any program that does not catch it.

@@ -4,6 +4,7 @@
 // writer, wait there for ever); a watcher thread opens the pipe's write end and so sees an open at
 // once, and lets a reader that opened it go on.
 
+#include "RohrWaechter.h"
 #include "TestProgramm.h"
 #include "fahrzeuge/Zug.h"
 #include "gleisbild/ElementDialoge.h"
@@ -27,47 +28,9 @@
 #include <QToolTip>
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cerrno>
-#include <fcntl.h>
 #include <functional>
-#include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
-
-// A pipe in the file system, and a thread that notices whenever someone opens it for reading.
-class TRohrWaechter {
-public:
-  explicit TRohrWaechter(const QString &Pfad) : FPfad(QFile::encodeName(Pfad).toStdString()) {
-    Angelegt = mkfifo(FPfad.c_str(), 0600) == 0;
-    if (Angelegt) FFaden = std::thread([this] { Wachen(); });
-  }
-  ~TRohrWaechter() {
-    FEnde = true;
-    if (FFaden.joinable()) FFaden.join();
-  }
-  bool Angelegt = false;
-  std::atomic<int> Geoeffnet{0};
-
-private:
-  void Wachen() {
-    while (!FEnde) {
-      // Opening the write end without waiting works only while a reader has the pipe open (or
-      // waits in its open); closing it again gives that reader the end of the file.
-      const int fd = ::open(FPfad.c_str(), O_WRONLY | O_NONBLOCK);
-      if (fd >= 0) {
-        ++Geoeffnet;
-        ::close(fd);
-      }
-      std::this_thread::yield();
-    }
-  }
-  std::string FPfad;
-  std::atomic<bool> FEnde{false};
-  std::thread FFaden;
-};
 
 // Closes the next modal box once it is shown and painted (bounded: 2 s).
 void NaechsteBoxMalenUndSchliessen(bool &Gesehen) {

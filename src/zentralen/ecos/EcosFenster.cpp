@@ -6,6 +6,7 @@
 #include "core/StartFensterDienst.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Hilfe.h"
+#include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
 #include "plattform/Zahlen.h"
 #include "zentralen/StationsEinstellungen.h"
@@ -144,7 +145,7 @@ void TEcosFenster::Aufbauen() {
   LokFunktionen5_10Item = EinlesenMenu->addAction(QStringLiteral("Lok-Funktionen 5-10 von ECOS einlesen"));
   LokFunktionen11_16Item = EinlesenMenu->addAction(QStringLiteral("Lok-Funktionen 11-16 von ECOS einlesen"));
   LokFunktionen17_28Item = EinlesenMenu->addAction(QStringLiteral("Lok-Funktionen 17-28 von ECOS einlesen"));
-  LokFunktionen17_28Item->setToolTip(QString::fromUtf8("In Kalvatron bisher nür 16 Funktionen"));
+  KlartextHinweis(LokFunktionen17_28Item, QString::fromUtf8("In Kalvatron bisher nür 16 Funktionen"));
   Haupt->setMenuBar(MainMenu);
   if (FV.Ec2Ablauf) connect(SchliessenItem, &QAction::triggered, this, [this] { SpeedBCloseClick(); });
 
@@ -153,7 +154,7 @@ void TEcosFenster::Aufbauen() {
   SpeedBClose = new QToolButton(this);
   SpeedBClose->setObjectName(QStringLiteral("SpeedBClose"));
   SpeedBClose->setText(QStringLiteral("X"));
-  SpeedBClose->setToolTip(QString::fromUtf8("Schließen"));
+  KlartextHinweis(SpeedBClose, QString::fromUtf8("Schließen"));
   connect(SpeedBClose, &QToolButton::clicked, this, [this] { SpeedBCloseClick(); });
   Bild = new QLabel(Station, this);
   Bild->setObjectName(QStringLiteral("Image1"));
@@ -161,7 +162,7 @@ void TEcosFenster::Aufbauen() {
   HilfeButton = new QToolButton(this);
   HilfeButton->setObjectName(QStringLiteral("HilfeButton"));
   HilfeButton->setText(QStringLiteral("?"));
-  HilfeButton->setToolTip(QStringLiteral("Help overview"));
+  KlartextHinweis(HilfeButton, QStringLiteral("Help overview"));
   connect(HilfeButton, &QToolButton::clicked, this, [this] { HilfeButtonClick(); });
   PowerGroupBox = new QGroupBox(QStringLiteral("Power"), this);
   PowerGroupBox->setObjectName(QStringLiteral("PowerGroupBox"));

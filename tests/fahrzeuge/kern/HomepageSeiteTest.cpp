@@ -221,15 +221,22 @@ TEST(HomepageSeite, ZeilenumbruecheImInfoTextWerdenZuLeerzeichen) {
       {"eins\ndrei\rzwei", "7\x80 eins drei zwei"},
       {"leer\n\n", "7\x80 leer  "},
       {"\xe2\x80\xa8" "Absatz" "\xe2\x80\xa9" "Ende", "7\x80  Absatz Ende"},
+      {"senkrecht\vTab\fSeite", "7\x80 senkrecht Tab Seite"},
+      {"Nachfolge\xc2\x85" "Zeile", "7\x80 Nachfolge Zeile"},
+      {"\xc2\xa0" "bleibt", "7\x80 \xa0" "bleibt"},
   };
-  for (const auto &f : faelle) {
+  QList<QPair<QString, QByteArray>> alle;
+  for (const auto &f : faelle) alle.append({QString::fromUtf8(f.Info), QByteArray(f.Zeile)});
+  // Every C0 character, DEL and every C1 character, each alone between two letters.
+  for (char16_t c = 0; c < 0xA0; ++c)
+    if (c < 0x20 || c >= 0x7F) alle.append({QStringLiteral("a") + QChar(c) + QStringLiteral("b"), QByteArray("7\x80 a b")});
+  for (const auto &[info, zeile] : alle) {
     Baum b;
     TFahrzeugDaten &d = b.Neu("BR 103", "E-Loks", 1, "X");
-    d.HtmlInfo = QString::fromUtf8(f.Info);
+    d.HtmlInfo = info;
     d.Preis = 7;
-    EXPECT_EQ(AlsDatei(HomepagePreislistenZeilen(b.Liste(), 1, "15.12.26")),
-              QByteArray("15.12.26\r\n") + f.Zeile + "\r\n")
-        << f.Info;
+    EXPECT_EQ(AlsDatei(HomepagePreislistenZeilen(b.Liste(), 1, "15.12.26")), QByteArray("15.12.26\r\n") + zeile + "\r\n")
+        << info.toUtf8().toHex(' ').toStdString();
   }
 }
 
