@@ -748,6 +748,11 @@ bool TAblaufSlot::FahrstrasseAusfuehren(TAblaufSteuerungAufgabe &T, const QStrin
     return false;
   }
 
+  // without the station no route starts: the task waits for the link (told once)
+  if (FahrstrasseStartGesperrt(true)) {
+    StatusZeile(Status + " wartet auf die Zentrale", AblaufFarbeBlau);
+    return false;
+  }
   // the train standing on the start stop's display, when it has the task's address
   // Until then the task waits, and its line says for what.
   TGleisBildElement *dA = Anzeige(A);

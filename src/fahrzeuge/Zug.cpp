@@ -7,6 +7,7 @@
 #include "core/HauptfensterDaten.h"
 #include "core/Komponenten.h"
 #include "core/LogBuch.h"
+#include "core/StationsVerbindung.h"
 #include "core/Nachrichten.h"
 #include "fahrzeuge/FahrzeugDienst.h"
 #include "plattform/BildDatei.h"
@@ -543,15 +544,22 @@ TZug *ZugSuchen(qint32 Adresse) {
 
 TThreatZug::~TThreatZug() {
   if (FJob) TZeitBasis::Instanz().Abbrechen(FJob);
+  StationsBefehlVerwerfen(FGehalten);
 }
 
 void TThreatZug::Start() {
-  if (FJob || FFertig) return;
+  if (FJob || FFertig || FGehalten) return;
   FJob = TZeitBasis::Instanz().Einmal(qMax<qint64>(0, WarteZeit), [this] {
     FJob = 0;
-    ZugAktion();
-    FFertig = true;
-    if (FreeOnTerminate) delete this;
+    auto Abschluss = [this] {
+      FGehalten = 0;
+      ZugAktion();
+      FFertig = true;
+      if (FreeOnTerminate) delete this;
+    };
+    // Due while the station's link is down: the action waits for the next log-on.
+    if (StationsVerbindungUnten()) FGehalten = StationsBefehl(Abschluss);
+    else Abschluss();
   });
 }
 

@@ -236,14 +236,16 @@ public:
   qint32 KontaktNr = 0;
   bool FreeOnTerminate = true;
 
-  // Starts the wait (once; a second call does nothing).
+  // Starts the wait (once; a second call does nothing). An action due while the station's link is
+  // down is held until the next log-on (core/StationsVerbindung.h).
   void Start();
-  bool Gestartet() const { return FJob != 0 || FFertig; }
+  bool Gestartet() const { return FJob != 0 || FGehalten != 0 || FFertig; }
   bool Fertig() const { return FFertig; }
   // The action in the main thread (the time base calls it; tests may call it directly).
   void ZugAktion();
 
 private:
   TZeitBasis::JobId FJob = 0;
+  quint64 FGehalten = 0; // the held action's id
   bool FFertig = false;
 };

@@ -3,6 +3,7 @@
 #include "fahrzeuge/FahrzeugDienst.h"
 #include "fahrzeuge/Zug.h"
 #include "gleisbild/GleisBildElement.h"
+#include "haltestellen/FahrstrasseLaufzeit.h"
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/HaltestellenDienst.h"
 #include "plattform/Dialoge.h"
@@ -27,8 +28,15 @@ void BlockAnzeigeSignalTasteMitHaltestelle(TGleisBildElement *e, int Tag) {
   qint32 &angebotHalt = links ? e->FahrstrasseHaltestelleNr0 : e->FahrstrasseHaltestelleNr1;
   qint32 &angebotNr = links ? e->FahrstrasseNr0 : e->FahrstrasseNr1;
   THaltestelle *eigene = HaltestelleNachNr(e->HaltestelleNr);
+  const bool Angebot = angebotHalt != 999 || angebotNr != 999;
 
-  if (angebotHalt != 999 || angebotNr != 999) {
+  if ((Angebot || (eigene && eigene->ReservierteFahrstrasse)) && FahrstrasseStartGesperrt(true)) {
+    // no route starts without the station: the click's toggle goes back, the offer stays
+    if (links) e->SetSignalLinksOhneSenden(e->Stellung0 == 1 ? 0 : 1);
+    else e->SetSignalRechtsOhneSenden(e->Stellung1 == 1 ? 0 : 1);
+    return;
+  }
+  if (Angebot) {
     THaltestelle *start = HaltestelleNachNr(angebotHalt);
     TFahrstrasse *f = FahrstrasseNachNr(angebotHalt, angebotNr);
     if (!f || !start) {

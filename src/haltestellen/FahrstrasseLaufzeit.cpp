@@ -4,12 +4,14 @@
 #include "core/Einstellungen.h"
 #include "core/LogBuch.h"
 #include "core/Sound.h"
+#include "core/StationsVerbindung.h"
 #include "fahrzeuge/FahrstrassenBefehlText.h"
 #include "fahrzeuge/FahrzeugDienst.h"
 #include "fahrzeuge/Zug.h"
 #include "gleisbild/GleisBild.h"
 #include "gleisbild/GleisBildArten.h"
 #include "gleisbild/GleisBildElement.h"
+#include "gleisbild/GleisBildZustand.h"
 #include "gleisbild/GleisKontaktListe.h"
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/HaltestellenDatei.h"
@@ -20,6 +22,8 @@
 #include <QFile>
 #include <QPointer>
 #include <QToolButton>
+
+#include <utility>
 
 namespace {
 
@@ -121,13 +125,128 @@ void AngebotLeeren(TGleisBildElement *d) {
   d->FahrstrasseHaltestelleNr1 = d->FahrstrasseNr1 = KeinIndex;
 }
 
+// ---- the station's link
+const QString SperreOhneVerbindung = QStringLiteral("Keine Verbindung zur Zentrale");
+const QString SperreVorGo = QStringLiteral("Unterbrochene Fahrstrassen warten auf Go der Zentrale");
+// The routes under way when the link went down, until they go on.
+QList<QPointer<TFahrstrasse>> GUnterbrochen;
+bool GPowerAn = false;
+QString GGemeldeteSperre; // the refusal told last in this outage
+
+bool UnterbrocheneOffen() {
+  for (const QPointer<TFahrstrasse> &f : GUnterbrochen)
+    if (f && f->FahrstrasseZustand == 2) return true;
+  return false;
+}
+
+bool IstSpeedBefehl(const TBefehlZeiger &b) { return b && b->ZugOderMag == BefehlZug && b->BefehlAuswahl == ZugBefehlSpeed; }
+
+// The train of an interrupted route, nullptr when it has none.
+TZug *ZugDerFahrstrasse(TFahrstrasse *f) {
+  TZugDaten *D = f->AktuelleZugDaten.data();
+  return D && D->Zug ? D->Zug.data() : nullptr;
+}
+
+// False when the route's target command has fired (its train stops there); otherwise Speed is the
+// speed of the last of its speed commands that fired, or its start speed.
+bool FahrstufeDerFahrstrasse(TFahrstrasse *f, qint32 &Speed) {
+  Speed = 0;
+  for (const TBefehlZeiger &b : f->AbfahrtBefehlListe)
+    if (IstSpeedBefehl(b)) Speed = b->Speed;
+  const TBefehlListe *Offen = ZugsteuerungForm ? &ZugsteuerungForm->ZugsteuerungHiPriorityListe : nullptr;
+  for (const TBefehlZeiger &b : f->FahrenBefehlListe) {
+    if (!IstSpeedBefehl(b) || (Offen && Offen->contains(b))) continue;
+    if (b->BefehlText == BefehlTextZiel || b->BefehlText == BefehlTextNachste) return false;
+    Speed = b->Speed;
+  }
+  return true;
+}
+
+void FahrstrasseFortsetzen(TFahrstrasse *f) {
+  qint32 Speed = 0;
+  if (!FahrstufeDerFahrstrasse(f, Speed)) return;
+  // the turnouts first: the train moves only once its way is set again
+  const QList<FahrstrasseElement> Stuecke = f->FahrstrasseElementListe;
+  for (int i = 1; i + 1 < Stuecke.size(); ++i) {
+    QPointer<TGleisBildElement> e = ElementVon(Stuecke[i]);
+    if (!e) continue;
+    const qint32 Nr = e->GleisBildNr;
+    if (Nr == 55 || Nr == 56 || Nr == 82 || Nr == 83 || (Nr >= 62 && Nr <= 77)) {
+      TZeitBasis::Instanz().BlockierendWarten(10);
+      if (e) e->Stellen(Stuecke[i].FahrstrasseStellung);
+    }
+  }
+  if (f->FahrstrasseZustand != 2) return;
+  QPointer<TZug> T = ZugDerFahrstrasse(f);
+  if (!T) return;
+  T->SetLokSpeed(quint8(Speed & 0xFF));
+  LogBuchEintrag("Fahrstrasse " + f->Name() + " geht weiter : " + T->ZugName + " Speed " + QString::number(Speed), 0);
+  if (T) FahrzeugDienst().ZugZeileAktualisieren(T);
+}
+
 } // namespace
+
+QString FahrstrasseStartSperre() {
+  if (StationsVerbindungUnten()) return SperreOhneVerbindung;
+  if (UnterbrocheneOffen()) return SperreVorGo;
+  return QString();
+}
+
+bool FahrstrasseStartGesperrt(bool Melden) {
+  const QString Sperre = FahrstrasseStartSperre();
+  if (Sperre.isEmpty()) return false;
+  if (Melden && Sperre != GGemeldeteSperre) {
+    GGemeldeteSperre = Sperre;
+    const QString Text = Sperre + QStringLiteral(" : keine Fahrstrasse wird gestellt");
+    LogBuchEintrag(Text, 1);
+    GleisBildStatus(Text);
+  }
+  return true;
+}
+
+void FahrstrassenVerbindungUnten() {
+  GPowerAn = false;
+  GGemeldeteSperre.clear();
+  for (THaltestelle *h : HaltestelleListe) {
+    if (!h) continue;
+    for (TFahrstrasse *f : h->Fahrstrassen())
+      if (f && f->FahrstrasseZustand == 2 && !GUnterbrochen.contains(f)) GUnterbrochen << f;
+  }
+}
+
+void FahrstrassenVerbindungOben() {
+  if (GPowerAn) {
+    FahrstrassenFortsetzen();
+    return;
+  }
+  // Until the Go nothing moves: a train the station still drives, or one a held command gave its
+  // speed, waits at 0 so that its turnouts are set before it goes on.
+  for (const QPointer<TFahrstrasse> &f : QList<QPointer<TFahrstrasse>>(GUnterbrochen)) {
+    qint32 Speed = 0;
+    if (!f || f->FahrstrasseZustand != 2 || !FahrstufeDerFahrstrasse(f, Speed)) continue;
+    if (TZug *T = ZugDerFahrstrasse(f); T && T->Speed != 0) T->SetLokSpeed(0);
+  }
+}
+
+void FahrstrassenPowerGemeldet(bool An) {
+  const bool War = GPowerAn;
+  GPowerAn = An;
+  if (An && !War && StationsVerbindung() == TStationsVerbindung::Oben) FahrstrassenFortsetzen();
+}
+
+void FahrstrassenFortsetzen() {
+  const QList<QPointer<TFahrstrasse>> Liste = std::exchange(GUnterbrochen, {});
+  for (const QPointer<TFahrstrasse> &f : Liste)
+    if (f && f->FahrstrasseZustand == 2) FahrstrasseFortsetzen(f);
+  GGemeldeteSperre.clear();
+}
 
 void FahrstrasseMoeglich(TFahrstrasse *f, QStringList &Gruende) {
   Gruende.clear();
   if (!f) return;
   THaltestelle *A = HaltestelleNachNr(f->StartHaltestelleNr);
   if (!A) return;
+  if (const QString Sperre = FahrstrasseStartSperre(); !Sperre.isEmpty()) Gruende << Sperre;
   THaltestelle *B = HaltestelleNachNr(f->ZielHaltestelleNr);
   const qint32 Start = f->KontaktListe[1];
   if (!KontaktBelegt(Start)) Gruende << "Start Kontakt " + QString::number(Start) + " nicht Besetzt";
@@ -286,7 +405,7 @@ qint32 FahrtrichtungBestimmen(const FahrstrasseElement &e, const FahrstrasseElem
 }
 
 void FahrstrasseStarten(TFahrstrasse *f, bool OhneSound) {
-  if (!f) return;
+  if (!f || FahrstrasseStartGesperrt(true)) return;
   THaltestelle *A = HaltestelleNachNr(f->StartHaltestelleNr);
   TGleisBildElement *dA = Anzeige(A);
   if (!dA || !dA->ZugZeiger) return;
@@ -652,7 +771,7 @@ bool FahrstrasseFuerZugAktiv(TFahrstrasse *f, const QString &ZugName) {
 }
 
 bool FahrstrasseMitZugStarten(TFahrstrasse *f, TZug *Zug) {
-  if (!f || !Zug) return false;
+  if (!f || !Zug || FahrstrasseStartGesperrt(true)) return false;
   TZugDaten *D = f->ZugDatenVonZug(Zug);
   if (!D || !D->ZugDatenAktiv) return false;
   THaltestelle *A = HaltestelleNachNr(f->StartHaltestelleNr);
@@ -674,13 +793,20 @@ bool FahrstrasseMitZugStarten(TFahrstrasse *f, TZug *Zug) {
 
 TThreatHaltestelle::~TThreatHaltestelle() {
   if (FJob) TZeitBasis::Instanz().Abbrechen(FJob);
+  StationsBefehlVerwerfen(FGehalten);
 }
 
 void TThreatHaltestelle::Start() {
-  if (FJob) return;
+  if (FJob || FGehalten) return;
   FJob = TZeitBasis::Instanz().Einmal(qMax<qint64>(0, WarteZeit), [this] {
     FJob = 0;
-    UpdateHaltestelle(ZielHaltestelleNr, StartHaltestelleNr, ZugIndex, WendenBeiAnkunft);
-    delete this;
+    auto Abschluss = [this] {
+      FGehalten = 0;
+      UpdateHaltestelle(ZielHaltestelleNr, StartHaltestelleNr, ZugIndex, WendenBeiAnkunft);
+      delete this;
+    };
+    // Due while the station's link is down (it may reverse the train): held until the log-on.
+    if (StationsVerbindungUnten()) FGehalten = StationsBefehl(Abschluss);
+    else Abschluss();
   });
 }

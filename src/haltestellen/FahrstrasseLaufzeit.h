@@ -25,7 +25,8 @@ class TZug;
 // Clears Gruende and adds every reason against running the route now (empty: it may run). A
 // start stop that does not exist leaves the list empty. A start contact of 0 or above 96 counts
 // as not occupied; a missing destination gives "Zielhaltestelle nicht vorhanden", a start or
-// destination stop without a block display "Haltestelle ohne Blockanzeige : <name>".
+// destination stop without a block display "Haltestelle ohne Blockanzeige : <name>". While route
+// starts are refused (FahrstrasseStartSperre) that reason comes first.
 void FahrstrasseMoeglich(TFahrstrasse *Fahrstrasse, QStringList &Gruende);
 // Marks the route, shows it on the stops' signal buttons and builds its command lists from
 // AktuelleZugDaten.
@@ -34,7 +35,8 @@ void FahrstrasseSetzen(TFahrstrasse *Fahrstrasse);
 // commands carry the train's current ZugIndex.
 void BefehlListenErstellen(TFahrstrasse *Fahrstrasse);
 // Starts the train standing on the start stop's display: sound (unless OhneSound), A's signal, the
-// turnouts 10 ms apart, the departure commands, then the queued rest. Nothing without a train.
+// turnouts 10 ms apart, the departure commands, then the queued rest. Nothing without a train, and
+// nothing while route starts are refused (FahrstrasseStartGesperrt, told once).
 void FahrstrasseStarten(TFahrstrasse *Fahrstrasse, bool OhneSound);
 // The target command stopped the train: the arrival commands and the purge of A are queued.
 void ZugIstAngekommen(TFahrstrasse *Fahrstrasse);
@@ -64,11 +66,34 @@ void UpdateHaltestelle(qint32 ZielHaltestelleNr, qint32 StartHaltestelleNr, qint
                        qint32 WendenBeiAnkunft);
 // Sets and starts the route for Zug when the route has active data for it (looked up by the train):
 // reservation, AktuelleZugDaten, set, status 1, A occupied, start, status 2, LetzteHaltestelle /
-// LetzteFahrstrasse, tracking row. Without active data nothing is reserved and false is returned.
+// LetzteFahrstrasse, tracking row. Without active data, or while route starts are refused
+// (FahrstrasseStartGesperrt, told once), nothing is reserved and false is returned.
 bool FahrstrasseMitZugStarten(TFahrstrasse *Fahrstrasse, TZug *Zug);
 
+// ---- the station's link (core/StationsVerbindung.h), as the train control reports it here
+// Why no route may start now, empty when one may: the project's station link is down ("Keine
+// Verbindung zur Zentrale"), or routes it interrupted wait for the station's Go. FahrstrasseMoeglich
+// gives it as its first reason.
+QString FahrstrasseStartSperre();
+// True when a route start is refused now. With Melden the refusal is told once per reason and
+// outage: a log-book line (style 1) and the status bar.
+bool FahrstrasseStartGesperrt(bool Melden);
+// The link went down: every started route (FahrstrasseZustand 2) is remembered as interrupted and
+// the station's power counts as unknown (off).
+void FahrstrassenVerbindungUnten();
+// The log-on is done. Power off: the trains of the interrupted routes are held at speed 0 until
+// the Go; power on: they go on at once.
+void FahrstrassenVerbindungOben();
+// The station reported its power (the bus's WM_RECIEVE_POWERON / OFF); on after the log-on, the
+// interrupted routes go on.
+void FahrstrassenPowerGemeldet(bool An);
+// Each interrupted route that is still started and whose target command has not fired goes on:
+// its turnouts are set again, 10 ms apart, then its train gets the speed of the last of its
+// speed commands that fired (the start speed when none has). Then route starts are allowed again.
+void FahrstrassenFortsetzen();
+
 // The stop worker: sleeps WarteZeit ms on the time base, then runs UpdateHaltestelle and frees
-// itself.
+// itself; due while the station's link is down, it runs after the next log-on.
 class TThreatHaltestelle {
 public:
   TThreatHaltestelle() = default;
@@ -86,4 +111,5 @@ public:
 
 private:
   TZeitBasis::JobId FJob = 0;
+  quint64 FGehalten = 0; // the held action's id (core/StationsVerbindung.h)
 };

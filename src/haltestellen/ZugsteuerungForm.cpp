@@ -4,6 +4,7 @@
 #include "core/Einstellungen.h"
 #include "core/HauptfensterDaten.h"
 #include "core/LogBuch.h"
+#include "core/StationsVerbindung.h"
 #include "fahrzeuge/FahrzeugDienst.h"
 #include "fahrzeuge/Zug.h"
 #include "gleisbild/GleisBildArten.h"
@@ -70,6 +71,7 @@ TZugsteuerungForm::TZugsteuerungForm() : TFenster("ZugsteuerungForm", QString::f
   ZugSteuerungHiPriorityTimer.SetEnabled(true);
   ZugSteuerungLoPriorityTimer.SetEnabled(true);
   AutomaticTimer.OnTimer = [this] { AutomaticTimerTimer(); };
+  StationsVerbindungDienstSetzen(&FVerbindung);
 
   resize(500, 400);
   auto *Layout = new QVBoxLayout(this);
@@ -85,6 +87,15 @@ TZugsteuerungForm::TZugsteuerungForm() : TFenster("ZugsteuerungForm", QString::f
   Layout->addWidget(LoPriorityButton);
   connect(HiPriorityButton, &QPushButton::clicked, this, [this] { HiPriorityButtonClick(); });
   connect(LoPriorityButton, &QPushButton::clicked, this, [this] { LoPriorityButtonClick(); });
+}
+
+void TZugsteuerungForm::TVerbindung::VerbindungUnten() { FahrstrassenVerbindungUnten(); }
+
+void TZugsteuerungForm::TVerbindung::VerbindungOben() { FahrstrassenVerbindungOben(); }
+
+void TZugsteuerungForm::NachrichtEmpfangen(const TNachricht &N) {
+  if (N.Msg == WM_RECIEVE_POWERON) FahrstrassenPowerGemeldet(true);
+  else if (N.Msg == WM_RECIEVE_POWEROFF) FahrstrassenPowerGemeldet(false);
 }
 
 void TZugsteuerungForm::showEvent(QShowEvent *e) {
@@ -116,6 +127,7 @@ void TZugsteuerungForm::LoPriorityButtonClick() {
 }
 
 TZugsteuerungForm::~TZugsteuerungForm() {
+  if (&StationsVerbindungDienst() == &FVerbindung) StationsVerbindungDienstSetzen(nullptr);
   ZugSteuerungHiPriorityTimer.SetEnabled(false);
   ZugSteuerungLoPriorityTimer.SetEnabled(false);
   AutomaticTimer.SetEnabled(false);
@@ -194,8 +206,8 @@ void TZugsteuerungForm::ZugSteuerungHiPriorityTimerTimer() {
     const TFahrstrassenBefehl b = *Befehl;
     QPointer<TZug> z = ZugVonIndex(b.Addresse);
     if (b.KontaktNr == 0) {
-      // no contact: the train is held at speed 0 on every tick
-      if (z) z->SetLokSpeed(0);
+      // no contact: the train is held at speed 0 on every tick (again after the log-on)
+      if (z && !StationsVerbindungUnten()) z->SetLokSpeed(0);
       continue;
     }
     if (b.KontaktNr == KontaktSofort) {
@@ -205,7 +217,10 @@ void TZugsteuerungForm::ZugSteuerungHiPriorityTimerTimer() {
     }
     if (!KontaktGekommen(b.KontaktNr)) continue;
     if (b.BefehlText == QLatin1String("Bremskontakt1") || b.BefehlText == QLatin1String("Bremskontakt2")) {
-      if (z) z->SetLokSpeed(quint8(b.Speed & 0xFF));
+      const quint8 Speed = quint8(b.Speed & 0xFF);
+      StationsBefehl([z, Speed] {
+        if (z) z->SetLokSpeed(Speed);
+      });
     } else if (b.BefehlText == QLatin1String("Bremskontakt3")) {
       ZugWorkerStarten(b, b.BefehlText, 0);
     } else if (b.BefehlText == BefehlTextZiel || b.BefehlText == BefehlTextNachste) {
@@ -243,6 +258,9 @@ void TZugsteuerungForm::ZugSteuerungLoPriorityTimerTimer() {
   for (const TBefehlZeiger &Befehl : Schnappschuss) {
     if (!Befehl || !ZugsteuerungLoPriorityListe.contains(Befehl)) continue;
     const TFahrstrassenBefehl b = *Befehl;
+    // while the link is down only the train commands fire (their workers wait for the log-on);
+    // an accessory, a signal or a release would be shown done without reaching the station
+    if (b.ZugOderMag != BefehlZug && StationsVerbindungUnten()) continue;
     bool Gefeuert = false;
     switch (b.ZugOderMag) {
     case BefehlZug: {
@@ -259,7 +277,9 @@ void TZugsteuerungForm::ZugSteuerungLoPriorityTimerTimer() {
         }
       } else if (b.BefehlAuswahl == ZugBefehlAlleFunktionenAus) {
         QPointer<TZug> z = ZugVonIndex(b.Addresse);
-        for (int f = 1; f <= 16 && z; ++f) z->SetFunktion(f, false);
+        StationsBefehl([z] {
+          for (int f = 1; f <= 16 && z; ++f) z->SetFunktion(f, false);
+        });
         Gefeuert = true;
       }
       break;
@@ -367,6 +387,8 @@ void TZugsteuerungForm::AutomaticTimerTimer() {
     return;
   }
   if (Anzahl >= MaxZugeInAutomatic) return;
+  // without the station nothing starts; the tick goes on and starts once the link is back
+  if (FahrstrasseStartGesperrt(true)) return;
   // a start runs the departure commands, which may change the lists walked here
   QList<QPointer<TZug>> Zuge;
   for (TZug *z : ZugListe) Zuge << z;
@@ -398,14 +420,21 @@ void Set_StellungfurMagArtOhneGeisbildElement(qint32 MagnetArtNr, qint32 Stellun
 
 TThreatMagnetArtikel::~TThreatMagnetArtikel() {
   if (FJob) TZeitBasis::Instanz().Abbrechen(FJob);
+  StationsBefehlVerwerfen(FGehalten);
 }
 
 void TThreatMagnetArtikel::Start() {
-  if (FJob) return;
+  if (FJob || FGehalten) return;
   FJob = TZeitBasis::Instanz().Einmal(qMax<qint64>(0, WarteZeit), [this] {
     FJob = 0;
-    Aktion();
-    delete this;
+    auto Abschluss = [this] {
+      FGehalten = 0;
+      Aktion();
+      delete this;
+    };
+    // Due while the station's link is down: held until the log-on, nothing shown switched before.
+    if (StationsVerbindungUnten()) FGehalten = StationsBefehl(Abschluss);
+    else Abschluss();
   });
 }
 

@@ -21,6 +21,14 @@
 // automatic mode is off and no automatic train is under way; interval 1000 ms until the system
 // file is written, then AutomaticDelay.
 //
+// While the project's station link is down (core/StationsVerbindung.h) the queues go on, but what
+// they would send waits for the next log-on: a brake command that fires, the train and accessory
+// workers that fall due (in that order, before anything else after the log-on); accessory, signal,
+// release and purge commands do not fire until the link is back. No route starts meanwhile
+// (FahrstrasseStartGesperrt); automatic mode stays on and goes on by itself. The window installs
+// the link's service and follows the station's power reports for the routes the outage
+// interrupted (FahrstrassenFortsetzen).
+//
 // The window is not shown by the program; shown for diagnosis, its memo (emptied whenever the window
 // is shown) lists the queues through its two buttons.
 //
@@ -28,6 +36,7 @@
 
 #include "core/FahrstrassenBefehl.h"
 #include "core/Nachrichten.h"
+#include "core/StationsVerbindung.h"
 #include "plattform/Zeitbasis.h"
 
 class QPlainTextEdit;
@@ -38,6 +47,8 @@ class TZugsteuerungForm : public TFenster {
 public:
   TZugsteuerungForm();
   ~TZugsteuerungForm() override;
+
+  void NachrichtEmpfangen(const TNachricht &N) override;
 
   // Queues a command: kind 1 sub-kind 1 at the end of the high-priority queue, every other command
   // at the end of the low-priority queue. Returns its position there.
@@ -84,6 +95,14 @@ public:
 
 protected:
   void showEvent(QShowEvent *e) override;
+
+private:
+  class TVerbindung : public TStationsVerbindungDienst {
+  public:
+    void VerbindungUnten() override;
+    void VerbindungOben() override;
+  };
+  TVerbindung FVerbindung;
 };
 
 extern TZugsteuerungForm *ZugsteuerungForm;
@@ -113,6 +132,7 @@ public:
 
 private:
   TZeitBasis::JobId FJob = 0;
+  quint64 FGehalten = 0; // the held action's id (core/StationsVerbindung.h)
 };
 
 class TThreatZugsteuerung : public TThreatMagnetArtikel {

@@ -253,7 +253,7 @@ void TKalvatronForm::BetriebPopupAktion(qint32 Tag) {
     break;
   }
   case 12:
-    if (!reserviert) return;
+    if (!reserviert || FahrstrasseStartGesperrt(true)) return;
     HaltestellenDienst().FahrstrasseStarten(reserviert, 0);
     zug->LetzteHaltestelle = halt->HaltestelleNr;
     zug->LetzteFahrstrasse = reserviert->FahrstrasseNr;
@@ -295,7 +295,7 @@ void TKalvatronForm::FahrstrasseWaehlen(TGleisBildElement *Anzeige, int k) {
   if (!zug) return;
   THaltestelle *halt = HaltestelleNachNr(zug->HaltestelleNr);
   TFahrstrasse *route = halt ? halt->Fahrstrasse(k) : nullptr;
-  if (!route) return;
+  if (!route || FahrstrasseStartGesperrt(true)) return;
   halt->ReservierteFahrstrasse = route;
   // the last record of the train's address stays; the editor is not shown
   for (TZugDaten *d : DatenMitAdresse(route, zug)) {

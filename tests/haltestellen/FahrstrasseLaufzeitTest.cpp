@@ -2,13 +2,17 @@
 // end of the waiting time, and the cancel.
 
 #include "BusRekorder.h"
+#include "GleisBildDienstProtokoll.h"
 #include "HaltestellenDienstProtokoll.h"
+#include "LogBuchRekorder.h"
 #include "HaltestellenTestHilfe.h"
 #include "fahrzeuge/FahrstrassenBefehlText.h"
 #include "fahrzeuge/FahrzeugDienst.h"
 #include "core/Einstellungen.h"
 #include "core/HauptfensterDaten.h"
+#include "core/StationsVerbindung.h"
 #include "gleisbild/MagnetArtikelListe.h"
+#include "haltestellen/BlockAnzeigeFahrstrasse.h"
 #include "haltestellen/FahrstrasseLaufzeit.h"
 #include "haltestellen/ZugsteuerungForm.h"
 #include "plattform/Zeitbasis.h"
@@ -767,6 +771,235 @@ TEST_F(AutomaticTest, TimerRunsAtItsIntervalAndStopsItselfWhenOffAndNoTrainIsUnd
   EXPECT_FALSE(Form->AutomaticTimer.Enabled());
   EXPECT_EQ(HaltestellenDienst().ZugeInAutomaticAktiv(), 0);
   EXPECT_EQ(Anzeigen().last(), "ZugeInAutomaticAktivAnzeigen(0)");
+}
+
+// ---- the station's link down: what the run time starts, holds and resumes
+
+const QString OhneVerbindung = QStringLiteral("Keine Verbindung zur Zentrale");
+const QString VorGo = QStringLiteral("Unterbrochene Fahrstrassen warten auf Go der Zentrale");
+
+class VerbindungTest : public AutomaticTest {
+public:
+  void SetUp() override {
+    AutomaticTest::SetUp();
+    GleisBildDienst = std::make_unique<TGleisBildDienstProtokoll<THaltestellenGleisBildDienst>>();
+  }
+  void TearDown() override {
+    // the link up and the station on, so that nothing of this world waits for the next test
+    StationsVerbindungMelden(true);
+    NachrichtAnAlle(WM_RECIEVE_POWERON, 0, 0);
+    GleisBildDienst.reset();
+    AutomaticTest::TearDown();
+  }
+  void Unten() { StationsVerbindungMelden(false); }
+  void Oben() { StationsVerbindungMelden(true); }
+  void Go() { NachrichtAnAlle(WM_RECIEVE_POWERON, 0, 0); }
+  // (message, wParam, lParam) of the station commands since the last clear.
+  // "MAG <number> <position>", "SPEED <speed>", "FUNK" (the train's address form follows the
+  // station type, which these tests leave at its default).
+  QStringList Gesendet() const {
+    QStringList l;
+    for (const auto &m : Bus.Liste) {
+      if (m.Msg == WM_MAG) l << QStringLiteral("MAG %1 %2").arg(m.WParam).arg(m.LParam);
+      else if (m.Msg == WM_LOKSPEED) l << QStringLiteral("SPEED %1").arg(m.LParam);
+      else l << QStringLiteral("FUNK");
+    }
+    return l;
+  }
+  static TBefehlZeiger RoutenBefehl(const TFahrstrasse *f, qint32 Art, qint32 Auswahl, qint32 Speed, qint32 WarteZeit,
+                                    qint32 Kontakt, qint32 Addresse) {
+    TBefehlZeiger b = NeuerFahrstrassenBefehl();
+    b->HaltestelleNr = f->StartHaltestelleNr;
+    b->FahrstrasseNr = f->FahrstrasseNr;
+    b->ZugOderMag = Art;
+    b->BefehlAuswahl = Auswahl;
+    b->Speed = Speed;
+    b->WarteZeit = WarteZeit;
+    b->KontaktNr = Kontakt;
+    b->Addresse = Addresse;
+    return b;
+  }
+  TBusRekorder Bus{"Bus", {WM_MAG, WM_LOKSPEED, WM_LOKFUNK}};
+  TLogBuchRekorder LogBuch;
+  std::unique_ptr<TGleisBildDienstProtokoll<THaltestellenGleisBildDienst>> GleisBildDienst;
+};
+
+// Every way a route starts is refused while the link is down: nothing is reserved, switched or
+// shown green, and the reason is told once in the log book and the status bar.
+TEST_F(VerbindungTest, NoRouteStartsWhileTheLinkIsDownAndTheUserIsToldOnce) {
+  struct Fall {
+    const char *Name;
+    std::function<void(VerbindungTest &)> Vorher; // while the link is still up
+    std::function<void(VerbindungTest &)> Start;
+    qint32 Zustand; // the route's FahrstrasseZustand after the refused start
+  };
+  const std::vector<Fall> Faelle = {
+      {"automatic tick", [](auto &) {}, [](auto &t) { t.Form->AutomaticTimerTimer(); }, 0},
+      {"start with the train", [](auto &) {},
+       [](auto &t) { EXPECT_FALSE(FahrstrasseMitZugStarten(t.R, t.Lok)); }, 0},
+      {"start of a route set before",
+       [](auto &t) {
+         t.A->ReservierteFahrstrasse = t.R;
+         t.R->AktuelleZugDaten = t.D;
+         FahrstrasseSetzen(t.R);
+       },
+       [](auto &t) { FahrstrasseStarten(t.R, true); }, 1},
+      {"signal offering the route",
+       [](auto &) {},
+       [](auto &t) {
+         t.dA->FahrstrasseHaltestelleNr1 = 0;
+         t.dA->FahrstrasseNr1 = 0;
+         t.dA->SetSignalRechts(t.dA->Stellung1 == 1 ? 0 : 1); // the click's toggle
+         BlockAnzeigeSignalTasteMitHaltestelle(t.dA, 1);
+       },
+       0},
+  };
+  for (const Fall &f : Faelle) {
+    SCOPED_TRACE(f.Name);
+    TearDown();
+    SetUp();
+    const qsizetype Zeilen0 = LogBuch.Zeilen().size();
+    GleisBildDienst->Aufrufe.clear();
+    f.Vorher(*this);
+    Unten();
+    Bus.Liste.clear();
+    f.Start(*this);
+    f.Start(*this);
+    EXPECT_EQ(R->FahrstrasseZustand, f.Zustand);
+    EXPECT_EQ(A->ReservierteFahrstrasse.data(), f.Zustand == 1 ? R : nullptr);
+    EXPECT_FALSE(A->HaltestelleBelegt);
+    EXPECT_EQ(Lok->ZugStatus, 0);
+    EXPECT_FALSE(Lok->AutomaticAktiv);
+    EXPECT_EQ(Gesendet(), QStringList()) << "nothing sent";
+    EXPECT_EQ(Weiche->Stellung, 0) << "nothing shown switched";
+    EXPECT_FALSE(Weiche->WeicheGesperrt);
+    EXPECT_EQ(dA->Stellung1, 0) << "no green signal";
+    const QString Zeile = OhneVerbindung + " : keine Fahrstrasse wird gestellt";
+    EXPECT_EQ(LogBuch.Zeilen().mid(Zeilen0).filter(OhneVerbindung), QStringList{Zeile});
+    EXPECT_EQ(GleisBildDienst->Aufrufe.filter(OhneVerbindung), QStringList{"Statuszeile(" + Zeile + ")"});
+    QStringList g;
+    FahrstrasseMoeglich(R, g);
+    ASSERT_FALSE(g.isEmpty());
+    EXPECT_EQ(g.first(), OhneVerbindung);
+  }
+}
+
+// Automatic mode stays on through the outage and starts the waiting train by itself once the
+// link is up; a second outage is told again.
+TEST_F(VerbindungTest, AutomaticModeGoesOnByItselfOnceTheLinkIsUp) {
+  HaltestellenDienst().AutomaticTimerSetzen(true);
+  Unten();
+  Vor(3000);
+  EXPECT_EQ(R->FahrstrasseZustand, 0);
+  EXPECT_TRUE(Form->AutomaticTimer.Enabled());
+  EXPECT_TRUE(AutomaticAn);
+  Oben();
+  Vor(1000);
+  EXPECT_EQ(R->FahrstrasseZustand, 2);
+  EXPECT_TRUE(Lok->AutomaticAktiv);
+  EXPECT_EQ(Lok->Speed, 60);
+  EXPECT_TRUE(Gesendet().contains("MAG 4 1"));
+  // the train stands again; the next outage is told again
+  ReservierungAufheben(R);
+  Lok->AutomaticAktiv = false;
+  Unten();
+  Vor(1000);
+  EXPECT_EQ(LogBuch.Zeilen().filter(OhneVerbindung).size(), 2);
+}
+
+// A brake command, a function off and a target command that fall due while the link is down
+// leave after the log-on, in the order they fell due, before anything else of the queues; the
+// accessory command waits in its queue and is switched only then.
+TEST_F(VerbindungTest, CommandsDueWhileTheLinkIsDownLeaveFirstAfterTheLogOnInTheirOrder) {
+  ASSERT_TRUE(FahrstrasseMitZugStarten(R, Lok));
+  Form->AddFahrstrassenBefehl(RoutenBefehl(R, BefehlZug, ZugBefehlFunktionAus, 5, 700, 2, Lok->ZugIndex));
+  Form->AddFahrstrassenBefehl(RoutenBefehl(R, BefehlMagnetArtikel, 0, 0, 0, 2, 4));
+  Unten();
+  Bus.Liste.clear();
+  // contacts 2 and 3 occupied one after the other: the brake fires at 400, the function worker
+  // starts at 500 (due 1200), the target fires at 800 (due 1300)
+  GleisKontaktListe.SetBelegt(1, false);
+  GleisKontaktListe.SetBelegt(2, true);
+  Vor(500);
+  GleisKontaktListe.SetBelegt(3, true);
+  Vor(2500);
+  EXPECT_EQ(Gesendet(), QStringList()) << "nothing goes into the dead link";
+  EXPECT_EQ(Lok->Speed, 60);
+  EXPECT_EQ(Weiche->Stellung, 1) << "the accessory command is not shown done";
+  EXPECT_EQ(Ankunft.Ankuenfte, QStringList()) << "the arrival waits for its stop";
+  EXPECT_EQ(GehalteneStationsBefehle(), 3);
+  EXPECT_TRUE(Form->ZugsteuerungHiPriorityListe.isEmpty());
+
+  Oben();
+  EXPECT_EQ(Gesendet(), (QStringList{"SPEED 30", "FUNK", "SPEED 0"}));
+  EXPECT_FALSE(Lok->Funktion[5]);
+  EXPECT_EQ(Lok->Speed, 0);
+  EXPECT_EQ(Ankunft.Ankuenfte, QStringList{"0/0"});
+  // then the queues go on: the accessory command is switched on a low tick
+  Vor(3000);
+  const QStringList l = Gesendet();
+  ASSERT_GT(l.size(), 3);
+  EXPECT_TRUE(l.mid(3).contains("MAG 4 0")) << l.join(" | ").toStdString();
+}
+
+// A route under way when the link went down goes on after the log-on and the station's Go: its
+// turnouts first, then its train at the speed of the last speed command that fired. Until then
+// no other route starts. A train whose target command has fired is not started again.
+TEST_F(VerbindungTest, ARouteCutByTheOutageGoesOnAfterTheGo) {
+  struct Fall {
+    const char *Name;
+    std::function<void(VerbindungTest &)> VorDemVerlust;
+    std::function<void(VerbindungTest &)> ImVerlust;
+    bool GoVorDerAnmeldung;
+    QStringList BeiDerAnmeldung; // sent at the log-on, before the Go
+    QStringList NachDemGo;
+  };
+  auto Kontakt2 = [](VerbindungTest &t) {
+    GleisKontaktListe.SetBelegt(1, false);
+    GleisKontaktListe.SetBelegt(2, true);
+    t.Vor(400);
+  };
+  auto Nichts = [](VerbindungTest &) {};
+  const std::vector<Fall> Faelle = {
+      {"no brake contact passed", Nichts, Nichts, false, {}, {"MAG 4 1", "MAG 7 1", "SPEED 60"}},
+      {"brake contact passed before", Kontakt2, Nichts, false, {}, {"MAG 4 1", "MAG 7 1", "SPEED 30"}},
+      {"brake contact fell due in the outage", Nichts, Kontakt2, false, {"SPEED 30", "SPEED 0"},
+       {"MAG 4 1", "MAG 7 1", "SPEED 30"}},
+      {"Go before the log-on is done", Nichts, Nichts, true, {"MAG 4 1", "MAG 7 1", "SPEED 60"}, {}},
+      {"target command fired",
+       [](VerbindungTest &t) {
+         GleisKontaktListe.SetBelegt(3, true);
+         t.Vor(400);
+       },
+       [](VerbindungTest &t) { t.Vor(1000); }, false, {"SPEED 0"}, {}},
+  };
+  for (const Fall &f : Faelle) {
+    SCOPED_TRACE(f.Name);
+    TearDown();
+    SetUp();
+    Go();
+    ASSERT_TRUE(FahrstrasseMitZugStarten(R, Lok));
+    f.VorDemVerlust(*this);
+    Unten();
+    f.ImVerlust(*this);
+    Lok->Speed = 0; // the station came back with the train standing, as the log-on reads it back
+    Bus.Liste.clear();
+    if (f.GoVorDerAnmeldung) Go();
+    Oben();
+    EXPECT_EQ(Gesendet(), f.BeiDerAnmeldung);
+    if (!f.GoVorDerAnmeldung && f.NachDemGo.size()) {
+      EXPECT_EQ(FahrstrasseStartSperre(), VorGo);
+      const qsizetype Zeilen0 = LogBuch.Zeilen().size();
+      Form->AutomaticTimerTimer();
+      Form->AutomaticTimerTimer();
+      EXPECT_EQ(LogBuch.Zeilen().mid(Zeilen0).filter(VorGo).size(), 1);
+    }
+    Bus.Liste.clear();
+    Go();
+    EXPECT_EQ(Gesendet(), f.NachDemGo);
+    EXPECT_EQ(FahrstrasseStartSperre(), QString());
+    EXPECT_EQ(R->FahrstrasseZustand, 2);
+  }
 }
 
 } // namespace

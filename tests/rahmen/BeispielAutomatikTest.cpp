@@ -9,6 +9,7 @@
 #include "BeispielAnlage.h"
 #include "FakeEcos.h"
 #include "TestProgramm.h"
+#include "core/StationsVerbindung.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "core/HauptfensterDaten.h"
@@ -93,6 +94,8 @@ TEST(BeispielAutomatik, Br01FaehrtVonSelbstNachWaldheimUndBleibtDort) {
   P.Start();
   InfoForm->ProjektVerbindenIB1SpeedBtn->click();
   ASSERT_TRUE(Bis([] { return !InfoForm->isVisible(); }));
+  // routes start once the log-on has run to its end
+  ASSERT_TRUE(Bis([] { return StationsVerbindung() == TStationsVerbindung::Oben; }, 20000));
   ASSERT_TRUE(ZugsteuerungForm && ZugVerfolgungForm);
   EXPECT_EQ(MaxZugeInAutomatic, 1);
 

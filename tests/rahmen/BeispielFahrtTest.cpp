@@ -12,6 +12,7 @@
 #include "BusRekorder.h"
 #include "FakeEcos.h"
 #include "TestProgramm.h"
+#include "core/StationsVerbindung.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "fahrzeuge/Zug.h"
@@ -92,6 +93,10 @@ TEST_P(BeispielFahrt, Br01VonGleis1NachWaldheimUndWeiterNachBergdorf) {
   if (MitZentrale) InfoForm->ProjektVerbindenIB1SpeedBtn->click();
   else InfoForm->ProjektNichtVerbindenSpeedBtn->click();
   ASSERT_TRUE(Bis([] { return !InfoForm->isVisible(); }));
+  // with the station, routes start once its log-on has run to its end
+  if (MitZentrale) {
+    ASSERT_TRUE(Bis([] { return StationsVerbindung() == TStationsVerbindung::Oben; }, 20000));
+  }
   ASSERT_TRUE(ZugsteuerungForm);
   ASSERT_TRUE(SignalSchalten);
 

@@ -3,11 +3,13 @@
 // that run the sample end to end. With a port, the folder's Data/Verbindung.ec2 points the ECoS 2
 // window at the fake station there (locomotives and accessories read at every log-on); with 0 the
 // sample's own file stays. With a project folder, its files replace the sample project's first.
-// MitEcosStarten: the same with a fake ECoS 2 the test holds, the project connected to it.
+// MitEcosStarten: the same with a fake ECoS 2 the test holds, the project connected to it and
+// its log-on done.
 
 #include "BeispielAnlage.h"
 #include "FakeEcos.h"
 #include "TestProgramm.h"
+#include "core/StationsVerbindung.h"
 #include "rahmen/InfoForm.h"
 #include "zentralen/StationsEinstellungen.h"
 #include "zentralen/ecos/EcosVariante.h"
@@ -48,6 +50,8 @@ inline void MitEcosStarten(TFakeEcos &F, TTestProgramm &P, const std::function<v
   P.Start();
   InfoForm->ProjektVerbindenIB1SpeedBtn->click();
   ASSERT_TRUE(BisMitStation(&F, [] { return !InfoForm->isVisible(); }, 60000));
+  // and the log-on has run to its end: only then do routes start
+  ASSERT_TRUE(BisMitStation(&F, [] { return StationsVerbindung() == TStationsVerbindung::Oben; }, 20000));
 }
 
 class TProgramm {

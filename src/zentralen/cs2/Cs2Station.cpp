@@ -2,6 +2,7 @@
 
 #include "core/Bus.h"
 #include "core/LogBuch.h"
+#include "core/StationsVerbindung.h"
 #include "zentralen/StationsEinstellungen.h"
 
 #include <algorithm>
@@ -72,6 +73,8 @@ bool TCs2Station::Verbindung_Speichern() {
 // ------------------------------------------------------------------ connecting
 
 void TCs2Station::Verbinden() {
+  // A request while connected changes nothing at the station, and so nothing of the link.
+  if (!CS2Verbunden) StationsVerbindungMelden(false);
   FZiel.MeldungenLeeren();
   FZiel.Meldung(QStringLiteral("MessageVERBINDEN WM_CS2_PROTOKOL"));
   FZiel.InfoLeeren();
@@ -144,6 +147,7 @@ void TCs2Station::SocketDisconnect() {
   FAnmeldungLaeuft = false;
   FZiel.Meldung(QStringLiteral("Nicht verbunden"));
   CS2Verbunden = false;
+  StationsVerbindungMelden(false);
   FZiel.GetrenntZeigen();
   NachrichtAnAlle(WM_GETRENNT, WM_CS2_PROTOKOL, 0);
 }
@@ -247,6 +251,7 @@ void TCs2Station::S88Abfragen() {
   if (FAnmeldungLaeuft) {
     FAnmeldungLaeuft = false;
     if (PowerOnByStart) PowerSetzen(true);
+    StationsVerbindungMelden(true);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/Bus.h"
 #include "core/LogBuch.h"
+#include "core/StationsVerbindung.h"
 #include "core/StartFensterDienst.h"
 #include "zentralen/ecos/EcosFelder.h"
 #include "zentralen/ecos/EcosLokListe.h"
@@ -50,6 +51,8 @@ TEcosStation::~TEcosStation() {
 // ------------------------------------------------------------------ connecting
 
 void TEcosStation::Verbinden() {
+  // A request while connected changes nothing at the station, and so nothing of the link.
+  if (!EC2Verbunden) StationsVerbindungMelden(false);
   Parser.WarteschlangeLeeren();
   Parser.EigeneZeile(QStringLiteral("MessageVERBINDEN ") + QString::fromLatin1(FV.ProtokolName));
   AnmeldeVersuche = 0;
@@ -112,6 +115,7 @@ void TEcosStation::ClientSocketDisconnect() {
   FahrBefehleVergessen();
   Parser.EigeneZeile(QStringLiteral("Nicht verbunden"));
   EC2Verbunden = false;
+  StationsVerbindungMelden(false);
   if (Verloren) FZiel.VerbindungVerloren();
   FZiel.VerbindungZeigen(false);
   NachrichtAnAlle(WM_GETRENNT, FV.Ec2Ablauf ? 3 : 0, 0);
@@ -331,6 +335,7 @@ void TEcosStation::EC2RegistrierenTimerTimer() {
   default: // log-on done
     EC2RegistrierenTimer.SetEnabled(false);
     RegistrierSchritt = 11;
+    StationsVerbindungMelden(true);
     break;
   }
 }

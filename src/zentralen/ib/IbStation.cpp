@@ -2,6 +2,7 @@
 
 #include "core/Bus.h"
 #include "core/LogBuch.h"
+#include "core/StationsVerbindung.h"
 #include "core/StartFensterDienst.h"
 #include "plattform/Pfade.h"
 
@@ -277,6 +278,7 @@ void TIBStation::AlleAbbrechen() {
 // ---- log-on
 
 void TIBStation::Verbinden() {
+  StationsVerbindungMelden(false);
   if (ClientThread.Laeuft() || IBVerbunden || FTrennenJob) {
     if (FTrennenJob) TZeitBasis::Instanz().Abbrechen(FTrennenJob);
     FTrennenJob = 0;
@@ -370,6 +372,7 @@ void TIBStation::IB1AnmeldenTimerTimer() {
   case 4:
     NachrichtAnAlle(WM_VERBINDENFERTIG, 0, 0);
     IBAnmeldeSchritt = 5;
+    StationsVerbindungMelden(true);
     return;
   default:
     IB1AnmeldenTimer.SetEnabled(false);
@@ -412,6 +415,7 @@ void TIBStation::Trennen() {
 }
 
 void TIBStation::TrennenAbschliessen(bool Verloren) {
+  StationsVerbindungMelden(false);
   PollBeenden();
   IB1AnmeldenTimer.SetEnabled(false);
   AlleAbbrechen();

@@ -1,0 +1,360 @@
+// The sample layout in automatic mode while its station goes away and comes back, the whole
+// program with the fake ECoS 2 and with the fake Central Station 2. A station killed in the middle
+// of BR 01's run to Waldheim: after the new log-on and the station's Go the route's turnouts are
+// set again, then BR 01 drives on at its route's speed, brakes, stops and arrives by itself; its
+// stop, delayed by 2 s and due while the link is gone a second time, reaches the station after
+// the next log-on. A station killed just before BR 01's automatic departure: nothing is reserved,
+// switched or shown green while it is gone, the user is told once, and the departure goes by
+// itself once the station is back.
+
+#include "BeispielAnlage.h"
+#include "BeispielProgramm.h"
+#include "FakeCs2.h"
+#include "FakeEcos.h"
+#include "LogBuchRekorder.h"
+#include "TestProgramm.h"
+#include "core/Daten.h"
+#include "core/Einstellungen.h"
+#include "core/ProjektDatei.h"
+#include "core/StationsVerbindung.h"
+#include "fahrzeuge/Zug.h"
+#include "gleisbild/GleisBild.h"
+#include "gleisbild/GleisBildElement.h"
+#include "gleisbild/GleisKontaktListe.h"
+#include "haltestellen/FahrstrasseLaufzeit.h"
+#include "haltestellen/Haltestelle.h"
+#include "haltestellen/HaltestellenDatei.h"
+#include "haltestellen/ZugsteuerungForm.h"
+#include "rahmen/InfoForm.h"
+#include "rahmen/KalvatronForm.h"
+#include "zentralen/ProtokolCS2Form.h"
+#include "zentralen/ProtokolEC2Form.h"
+#include "zentralen/StationsEinstellungen.h"
+#include "zentralen/cs2/Cs2Frame.h"
+#include "zentralen/cs2/Cs2Station.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+#include <QAction>
+#include <QLabel>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString OhneVerbindung = QStringLiteral("Keine Verbindung zur Zentrale");
+
+TFakeEcos *Fake = nullptr;
+
+bool Bis(const std::function<bool()> &Bedingung, qint64 MaxVirtuell = 60000) {
+  return BisMitStation(Fake, Bedingung, MaxVirtuell);
+}
+
+void Kontakte(std::initializer_list<int> Belegt) {
+  quint32 z = 0;
+  for (int k : Belegt) z |= 1u << (k - 1);
+  ASSERT_TRUE(Fake->ModulMeldung(100, z));
+}
+
+TZug *ZugNamens(const QString &Name) {
+  for (TZug *z : ZugListe)
+    if (z && z->ZugName == Name) return z;
+  return nullptr;
+}
+
+bool ZielOffen() {
+  for (const TBefehlZeiger &b : ZugsteuerungForm->ZugsteuerungHiPriorityListe)
+    if (b && b->BefehlText == BefehlTextZiel) return true;
+  return false;
+}
+
+// The link goes: with Neustart the station was killed and comes back with every locomotive
+// standing and its power off; without, only the link was lost and the station drives on.
+void ZentraleWeg(TFakeEcos &F, bool Neustart) {
+  F.Trennen();
+  ASSERT_TRUE(Bis([] { return !ProtokolEC2Form->Station.EC2Verbunden; }, 5000));
+  EXPECT_TRUE(StationsVerbindungUnten());
+  if (!Neustart) return;
+  for (TFakeEcos::TLok &l : F.Loks) l.Speed = 0;
+  F.PowerAn = false;
+}
+
+// The user connects again; the log-on leaves the power off (the Go is the user's).
+void WiederVerbinden(TFakeEcos &F) {
+  ProtokolEC2Form->Station.EC2PowerOnByStart = false;
+  F.AufzeichnungLeeren();
+  KalvatronForm->VerbindenMenu->trigger();
+  ASSERT_TRUE(Bis([] { return StationsVerbindung() == TStationsVerbindung::Oben; }))
+      << InfoForm->LogZeilen().join('\n').toStdString();
+  EXPECT_EQ(ProtokolEC2Form->Station.RegistrierSchritt, 11);
+}
+
+// Position of the first command that starts with Anfang, -1 for none.
+int Erster(const QStringList &Befehle, const QString &Anfang) {
+  for (int i = 0; i < Befehle.size(); ++i)
+    if (Befehle[i].startsWith(Anfang)) return i;
+  return -1;
+}
+
+class BeispielZentraleWeg : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Fake = &F;
+    Beispiel::MitEcosStarten(F, P);
+    if (HasFatalFailure()) return;
+    Gleis1 = HaltestelleSuchen("Hauptbahnhof Gleis 1");
+    Waldheim = HaltestelleSuchen("Waldheim");
+    ASSERT_TRUE(Gleis1 && Waldheim);
+    R = Gleis1->Fahrstrasse(0);
+    Br01 = ZugNamens("BR 01");
+    ASSERT_TRUE(R && Br01);
+    ASSERT_EQ(R->Name(), "Gleis 1 nach Waldheim");
+    dG = Gleis1->HaltestelleElement;
+    dW = Waldheim->HaltestelleElement;
+    ASSERT_EQ(dG->ZugZeiger.data(), Br01);
+    Kontakte({1, 2, 3});
+    ASSERT_TRUE(Bis([] { return GleisKontaktListe.Belegt(3); }, 2000));
+  }
+  void TearDown() override {
+    if (AutomaticAn) KalvatronForm->SpeedBAutomatic->click();
+    NachrichtAnAlle(WM_TRENNEN, WM_ECOS2_PROTOKOL, 0);
+    Bis([&] { return !F.Verbunden(); }, 5000);
+    Fake = nullptr;
+  }
+
+  TFakeEcos F;
+  TTestProgramm P{{"Kalvatron"}, false};
+  THaltestelle *Gleis1 = nullptr, *Waldheim = nullptr;
+  TFahrstrasse *R = nullptr;
+  TZug *Br01 = nullptr;
+  TGleisBildElement *dG = nullptr, *dW = nullptr;
+};
+
+TEST_F(BeispielZentraleWeg, MittenInDerFahrtGetoeteteZentraleUndVerzoegerterHaltImZweitenAusfall) {
+  if (HasFatalFailure()) return;
+  TZugDaten *Daten = R->ZugDatenVonZug(Br01);
+  ASSERT_TRUE(Daten);
+  Daten->ZugDatenZieldelay = 2000;
+  KalvatronForm->SpeedBAutomatic->click();
+  Br01->ZugAutomaticButton->click();
+  ASSERT_TRUE(Bis([&] { return R->FahrstrasseZustand == 2; }, 2000));
+  const int StartSpeed = Br01->Speed;
+  ASSERT_GT(StartSpeed, 0);
+  ASSERT_TRUE(Bis([&] { return F.Lok("1000")->Speed == StartSpeed; }, 2000));
+  Kontakte({2, 3, 9});
+  ASSERT_TRUE(Bis([] { return GleisKontaktListe.Belegt(9); }, 2000));
+
+  // killed half-way: automatic mode stays on, the route stays started, nothing else starts
+  ZentraleWeg(F, true);
+  if (HasFatalFailure()) return;
+  Bis([] { return false; }, 5000);
+  EXPECT_TRUE(AutomaticAn);
+  EXPECT_EQ(R->FahrstrasseZustand, 2);
+  for (TFahrstrasse *f : Waldheim->Fahrstrassen()) EXPECT_EQ(f->FahrstrasseZustand, 0) << f->Name().toStdString();
+
+  WiederVerbinden(F);
+  if (HasFatalFailure()) return;
+  // until the Go the train stands and nothing of the route is sent again
+  Bis([] { return false; }, 1000);
+  EXPECT_EQ(F.Lok("1000")->Speed, 0);
+  EXPECT_EQ(Erster(F.Befehle(), "set(20001, "), -1) << F.Befehle().join('\n').toStdString();
+  EXPECT_EQ(FahrstrasseStartSperre(), QStringLiteral("Unterbrochene Fahrstrassen warten auf Go der Zentrale"));
+
+  // the Go: the turnouts of the route first, then BR 01 at its start speed
+  F.AufzeichnungLeeren();
+  F.PowerEvent(true);
+  ASSERT_TRUE(Bis([&] { return F.Lok("1000")->Speed == StartSpeed; }, 3000)) << F.Befehle().join('\n').toStdString();
+  {
+    const QStringList b = F.Befehle();
+    const int Weiche2 = int(b.indexOf("set(20001, state[0])")), Weiche3 = int(b.indexOf("set(20002, state[0])"));
+    const int Fahrt = Erster(b, "set(1000, speed[");
+    EXPECT_GE(Weiche2, 0) << b.join('\n').toStdString();
+    EXPECT_GE(Weiche3, 0) << b.join('\n').toStdString();
+    EXPECT_LT(Weiche2, Fahrt);
+    EXPECT_LT(Weiche3, Fahrt);
+  }
+  EXPECT_EQ(FahrstrasseStartSperre(), QString());
+  EXPECT_EQ(Br01->Speed, StartSpeed);
+
+  // it runs on by itself: the brake contact, then the target, whose stop is due 2 s later
+  Kontakte({2, 3, 7});
+  ASSERT_TRUE(Bis([&] { return F.Lok("1000")->Speed == Daten->ZugDatenBremstempo1; }, 2000));
+  Kontakte({2, 3, 4});
+  ASSERT_TRUE(Bis([] { return !ZielOffen(); }, 2000));
+  // the link goes before the stop is due; the station drives on
+  ZentraleWeg(F, false);
+  if (HasFatalFailure()) return;
+  Bis([] { return false; }, 3000);
+  EXPECT_TRUE(dW->ZugZeiger.isNull()) << "no arrival before the stop reached the station";
+  WiederVerbinden(F);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Bis([&] { return F.Lok("1000")->Speed == 0; }, 2000)) << F.Befehle().join('\n').toStdString();
+  {
+    // the held stop leaves right at the end of the log-on, after the read-back of the train
+    const QStringList b = F.Befehle();
+    EXPECT_LT(Erster(b, "get(1000, "), Erster(b, "set(1000, speed[0])")) << b.join('\n').toStdString();
+  }
+  F.PowerEvent(true);
+  // the arrival and the release follow: BR 01 in Waldheim, the route released, no jam
+  ASSERT_TRUE(Bis([&] { return dW->ZugZeiger.data() == Br01; }, 10000));
+  ASSERT_TRUE(Bis([] { return KalvatronForm->ZugeInAutomaticAktivLabel->text() == "Aktiv : 0"; }, 3000));
+  EXPECT_EQ(R->FahrstrasseZustand, 0);
+  EXPECT_TRUE(dG->ZugZeiger.isNull());
+  ASSERT_TRUE(Bis([&] { return Waldheim->WarteZeitAbgelaufen; }, Waldheim->HaltestelleWarteZeit + 2000));
+  EXPECT_TRUE(Gleis1->ReservierteFahrstrasse.isNull());
+  EXPECT_EQ(Br01->ZugStatus, 0);
+}
+
+TEST_F(BeispielZentraleWeg, VorDerAutomatischenAbfahrtGetoeteteZentrale) {
+  if (HasFatalFailure()) return;
+  TLogBuchRekorder LogBuch;
+  KalvatronForm->SpeedBAutomatic->click();
+  ASSERT_TRUE(AutomaticAn);
+  ZentraleWeg(F, true);
+  if (HasFatalFailure()) return;
+
+  // the departure falls due while the station is gone
+  Br01->ZugAutomaticButton->click();
+  ASSERT_TRUE(Br01->ZugAutomatic);
+  Bis([] { return false; }, 5000);
+  EXPECT_EQ(R->FahrstrasseZustand, 0);
+  EXPECT_TRUE(Gleis1->ReservierteFahrstrasse.isNull());
+  EXPECT_FALSE(Br01->AutomaticAktiv);
+  EXPECT_EQ(Br01->Speed, 0);
+  EXPECT_EQ(Br01->ZugStatus, 0);
+  EXPECT_EQ(dG->Stellung1, 0) << "no green signal";
+  EXPECT_TRUE(dW->HaltZug.isEmpty()) << "Waldheim not reserved";
+  for (const FahrstrasseElement &s : R->FahrstrasseElementListe)
+    if (TGleisBildElement *e = GleisBild[s.PosX][s.PosY]) {
+      EXPECT_FALSE(e->FahrstrasseGesetzt) << e->objectName().toStdString();
+      EXPECT_FALSE(e->WeicheGesperrt) << e->objectName().toStdString();
+    }
+  const QString Zeile = OhneVerbindung + " : keine Fahrstrasse wird gestellt";
+  EXPECT_EQ(LogBuch.Zeilen().filter(OhneVerbindung), QStringList{Zeile}) << "told once";
+  EXPECT_EQ(KalvatronForm->StatusText(2), Zeile);
+  EXPECT_TRUE(AutomaticAn);
+
+  // back: the departure goes by itself, everything it shows was sent
+  WiederVerbinden(F);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Bis([&] { return R->FahrstrasseZustand == 2; }, 3000));
+  ASSERT_TRUE(Bis([&] { return F.Lok("1000")->Speed == Br01->Speed; }, 2000));
+  EXPECT_GT(Br01->Speed, 0);
+  const QStringList b = F.Befehle();
+  EXPECT_GE(b.indexOf("set(20001, state[0])"), 0) << b.join('\n').toStdString();
+  EXPECT_GE(b.indexOf("set(20006, state[1])"), 0) << b.join('\n').toStdString();
+  EXPECT_EQ(F.Artikel("20006")->Zustand, 1);
+  EXPECT_EQ(dG->Stellung1, 1);
+  EXPECT_EQ(LogBuch.Zeilen().filter(OhneVerbindung).size(), 1);
+}
+
+// ---- the same with the Central Station 2, whose silence the kernel gives up
+
+bool BisCs2(TFakeCs2 &F, const std::function<bool()> &Bedingung, qint64 MaxVirtuell = 60000) {
+  return BisMitCs2(&F, Bedingung, MaxVirtuell);
+}
+
+// Accessory frames with current on and speed frames the station received, in order, as
+// "Z<accessory number>" (known by the program's own frame for that number) and "S<speed units>".
+QStringList Cs2Befehle(const TFakeCs2 &F) {
+  const CS2Frame Speed = *Cs2SpeedFrame(3, 0, 0);
+  QStringList l;
+  for (const TFakeCs2::TEmpfangen &E : F.Empfangen()) {
+    const CS2Frame &f = E.Frame;
+    for (int n = 1; n <= 13; ++n) {
+      const CS2Frame z = *Cs2ZubehoerFrame(n, 0);
+      if (f[1] == z[1] && f[4] == z[4] && std::equal(f.begin() + 5, f.begin() + 9, z.begin() + 5) && f[10] == 1)
+        l << QStringLiteral("Z%1").arg(n);
+    }
+    if (f[1] == Speed[1] && f[4] == Speed[4]) l << QStringLiteral("S%1").arg((f[9] << 8) | f[10]);
+  }
+  return l;
+}
+
+TEST(BeispielZentraleWegCs2, StilleZentraleMittenInDerFahrtUndWiederDa) {
+  TFakeCs2 F;
+  ASSERT_TRUE(F.Starten());
+  F.Kontakte = {{1, 1}, {2, 1}, {3, 1}};
+  TTestProgramm P{{"Kalvatron"}, false};
+  QString fehler;
+  ASSERT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &fehler)) << fehler.toStdString();
+  TEcosVerbindungsDaten D;
+  D.Ip = QStringLiteral("127.0.0.1");
+  D.Port = F.Port();
+  ASSERT_TRUE(VerbindungsDateiSchreiben(P.Pfad("Data/Verbindung.cs2"), QString::fromUtf8(TCs2Station::Titelzeile), D));
+  P.Dialoge.AllesBeantworten(mrOk);
+  P.Start();
+  CentraleTyp = WM_CS2_PROTOKOL;
+  ASSERT_TRUE(ProjektDateiSchreiben(ProjektEinstellungenPfad(ProjektName)));
+  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
+  ASSERT_TRUE(BisCs2(F, [] { return StationsVerbindung() == TStationsVerbindung::Oben; }, 20000));
+  ASSERT_TRUE(BisCs2(F, [] { return GleisKontaktListe.Belegt(1) && GleisKontaktListe.Belegt(3); }, 3000));
+
+  THaltestelle *Gleis1 = HaltestelleSuchen("Hauptbahnhof Gleis 1");
+  THaltestelle *Waldheim = HaltestelleSuchen("Waldheim");
+  ASSERT_TRUE(Gleis1 && Waldheim);
+  TFahrstrasse *R = Gleis1->Fahrstrasse(0);
+  TZug *Br01 = ZugNamens("BR 01");
+  ASSERT_TRUE(R && Br01);
+  KalvatronForm->SpeedBAutomatic->click();
+  Br01->ZugAutomaticButton->click();
+  ASSERT_TRUE(BisCs2(F, [&] { return R->FahrstrasseZustand == 2; }, 3000));
+  const int StartSpeed = Br01->Speed;
+  ASSERT_GT(StartSpeed, 0);
+  F.Rueckmeldung(1, 0);
+  F.Rueckmeldung(9, 1);
+  ASSERT_TRUE(BisCs2(F, [] { return GleisKontaktListe.Belegt(9); }, 2000));
+
+  // the station falls silent; the kernel gives it up
+  // (its held replies would keep the fake's helper waiting: only events and the clock)
+  F.Anhalten(true);
+  ASSERT_TRUE(BisMitCs2(nullptr, [] { return !ProtokolCS2Form->Station.CS2Verbunden; }, 10000, 100));
+  EXPECT_TRUE(StationsVerbindungUnten());
+  BisMitCs2(nullptr, [] { return false; }, 3000, 100);
+  EXPECT_EQ(R->FahrstrasseZustand, 2);
+  EXPECT_TRUE(AutomaticAn);
+
+  // it answers again, killed and started anew: power off, the user connects
+  F.Anhalten(false);
+  F.PowerAn = false;
+  F.Speeds.clear();
+  ProtokolCS2Form->Station.PowerOnByStart = false;
+  F.AufzeichnungLeeren();
+  KalvatronForm->VerbindenMenu->trigger();
+  ASSERT_TRUE(BisCs2(F, [] { return StationsVerbindung() == TStationsVerbindung::Oben; }, 20000));
+  BisCs2(F, [] { return false; }, 1000);
+  EXPECT_EQ(Cs2Befehle(F).filter(QRegularExpression("^Z|^S[1-9]")), QStringList()) << "nothing before the Go";
+
+  // the Go: the route's turnouts 2 and 3, then BR 01's speed
+  F.AufzeichnungLeeren();
+  F.StationPower(true);
+  ASSERT_TRUE(BisCs2(F, [&] { return Cs2Befehle(F).filter(QRegularExpression("^S[1-9]")).size() > 0; }, 3000))
+      << Cs2Befehle(F).join(' ').toStdString();
+  {
+    const QStringList l = Cs2Befehle(F);
+    const int Fahrt = int(l.indexOf(QRegularExpression("S[1-9][0-9]*")));
+    EXPECT_GE(Fahrt, 0) << l.join(' ').toStdString();
+    EXPECT_GE(l.indexOf("Z2"), 0) << l.join(' ').toStdString();
+    EXPECT_GE(l.indexOf("Z3"), 0) << l.join(' ').toStdString();
+    EXPECT_LT(l.indexOf("Z2"), Fahrt);
+    EXPECT_LT(l.indexOf("Z3"), Fahrt);
+  }
+  EXPECT_EQ(Br01->Speed, StartSpeed);
+
+  // and runs on by itself to Waldheim
+  F.Rueckmeldung(9, 0);
+  F.Rueckmeldung(7, 1);
+  ASSERT_TRUE(BisCs2(F, [] { return GleisKontaktListe.Belegt(7); }, 2000));
+  F.Rueckmeldung(7, 0);
+  F.Rueckmeldung(4, 1);
+  ASSERT_TRUE(BisCs2(F, [&] { return Waldheim->HaltestelleElement->ZugZeiger.data() == Br01; }, 10000));
+  EXPECT_EQ(Br01->Speed, 0);
+  EXPECT_EQ(R->FahrstrasseZustand, 0);
+
+  KalvatronForm->SpeedBAutomatic->click();
+  NachrichtAnAlle(WM_TRENNEN, WM_CS2_PROTOKOL, 0);
+  BisCs2(F, [&] { return !F.Verbunden(); }, 5000);
+}
+
+} // namespace
