@@ -33,7 +33,7 @@
 #include "gleisbild/GleisKontaktListe.h"
 #include "plattform/Zeitbasis.h"
 #include "rahmen/KalvatronForm.h"
-#include "zentralen/ProtokolCS2Form.h"
+#include "zentralen/cs2/ProtokolCS2Form.h"
 #include "zentralen/cs2/Cs2Konfiguration.h"
 
 #include <QApplication>

@@ -24,7 +24,7 @@
 #include "gleisbild/GleisKontaktListe.h"
 #include "plattform/Zeitbasis.h"
 #include "rahmen/KalvatronForm.h"
-#include "zentralen/ProtokolIB1Form.h"
+#include "zentralen/ib/ProtokolIB1Form.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

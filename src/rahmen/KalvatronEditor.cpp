@@ -30,7 +30,7 @@
 #include "plattform/Zeitbasis.h"
 #include "rahmen/InfoForm.h"
 #include "rahmen/SystemForm.h"
-#include "zentralen/ProtokolEC2Form.h"
+#include "zentralen/ecos/ProtokolEC2Form.h"
 
 #include <QGroupBox>
 #include <QLabel>

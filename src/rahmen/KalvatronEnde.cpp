@@ -17,7 +17,7 @@
 #include "haltestellen/FahrstrasseCheckForm.h"
 #include "haltestellen/HaltestellenDatei.h"
 #include "haltestellen/HaltestellenDienst.h"
-#include "zentralen/ProtokolEC2Form.h"
+#include "zentralen/ecos/ProtokolEC2Form.h"
 #include "plattform/Dialoge.h"
 #include "plattform/System.h"
 #include "plattform/Version.h"

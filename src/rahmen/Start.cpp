@@ -30,11 +30,11 @@
 #include "haltestellen/ZugdatenForm.h"
 #include "haltestellen/ZugsteuerungForm.h"
 #include "plattform/SeriellePorts.h"
-#include "zentralen/ProtokolCS1Form.h"
-#include "zentralen/ProtokolCS2Form.h"
-#include "zentralen/ProtokolEC1Form.h"
-#include "zentralen/ProtokolEC2Form.h"
-#include "zentralen/ProtokolIB1Form.h"
+#include "zentralen/ecos/ProtokolCS1Form.h"
+#include "zentralen/cs2/ProtokolCS2Form.h"
+#include "zentralen/ecos/ProtokolEC1Form.h"
+#include "zentralen/ecos/ProtokolEC2Form.h"
+#include "zentralen/ib/ProtokolIB1Form.h"
 
 #include <QApplication>
 

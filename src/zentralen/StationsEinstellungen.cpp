@@ -51,7 +51,7 @@ bool VerbindungsDateiLesen(const QString &Datei, const QString &Titel, TStations
   PortFehler.clear();
   const TDateiPfad Pfad(Datei);
   if (!QFileInfo::exists(Pfad.Aufgeloest())) {
-    TEcosVerbindungsDaten Neu = Daten;
+    TStationsVerbindungsDaten Neu = Daten;
     Neu.Ip = EcosStandardAdresse;
     Neu.Port = StandardPort;
     if (!Schreiben(Pfad, Titel, Neu, Fehler)) return false;

@@ -20,7 +20,6 @@ struct TStationsVerbindungsDaten {
   QString Ip;
   int Port = EcosStandardPort;
 };
-using TEcosVerbindungsDaten = TStationsVerbindungsDaten;
 
 // Reads the file (Datei relative to the program folder or absolute). A missing file is first
 // written with the flags of Daten, the default address and StandardPort. The flags and the address are

@@ -33,10 +33,10 @@
 #include "plattform/TextDatei.h"
 #include "plattform/Zahlen.h"
 #include "plattform/Zeitbasis.h"
-#include "zentralen/ProtokolCS1Form.h"
-#include "zentralen/ProtokolCS2Form.h"
-#include "zentralen/ProtokolEC1Form.h"
-#include "zentralen/ProtokolEC2Form.h"
+#include "zentralen/ecos/ProtokolCS1Form.h"
+#include "zentralen/cs2/ProtokolCS2Form.h"
+#include "zentralen/ecos/ProtokolEC1Form.h"
+#include "zentralen/ecos/ProtokolEC2Form.h"
 #include "zentralen/cs2/Cs2Frame.h"
 #include "zentralen/cs2/Cs2Konfiguration.h"
 #include "zentralen/StationsEinstellungen.h"
@@ -358,7 +358,7 @@ void EcosVerbindung(const QByteArray &b) {
   Grundzustand();
   const QString p = Pfad("Data/Verbindung.ec2");
   Schreiben(p, b);
-  TEcosVerbindungsDaten d;
+  TStationsVerbindungsDaten d;
   QString portFehler, fehler;
   const bool ok = VerbindungsDateiLesen(p, QStringLiteral("Verbindung mit ECOS 2  erstellt "), d, portFehler, &fehler);
   if (Lesen(p) != b) FuzzBefund("reading the connection settings changed the file");

@@ -145,7 +145,7 @@ TEST(DateiLesen, KeinLeserGehtAmGeschuetztenOeffnenVorbei) {
       {R"(\bsf_open\s*\()", {}},
       {R"(QFile::copy|QFile::rename)", {}},
       {R"(std::[io]?fstream|\bfopen\s*\(|\bmmap\s*\()", {}},
-      {R"((\.|->)open\(\s*QIODevice::Read)", {"plattform/BildDatei.cpp", "fahrzeuge/WebForm.cpp", "zentralen/ib/IbPort.cpp"}},
+      {R"((\.|->)open\(\s*QIODevice::Read)", {"plattform/BildDatei.cpp", "fahrzeuge/WebForm.cpp", "zentralen/ib/IbLeitung.cpp"}},
       {R"(\.load\(\s*(?!std::memory_order)\w)", {}},
   };
   const QString wurzel = QStringLiteral(KALVATRON_QUELLPFAD) + QStringLiteral("/src/");

@@ -18,7 +18,7 @@
 #include "haltestellen/HaltestellenDatei.h"
 #include "plattform/Zeitbasis.h"
 #include "rahmen/Start.h"
-#include "zentralen/ProtokolEC2Form.h"
+#include "zentralen/ecos/ProtokolEC2Form.h"
 
 #include <gtest/gtest.h>
 

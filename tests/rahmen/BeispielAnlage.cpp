@@ -23,7 +23,7 @@
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/HaltestellenDatei.h"
 #include "plattform/Pfade.h"
-#include "zentralen/ProtokolEC2Form.h"
+#include "zentralen/ecos/ProtokolEC2Form.h"
 #include "zentralen/StationsEinstellungen.h"
 #include "zentralen/ecos/EcosLokListe.h"
 #include "zentralen/ecos/EcosMagnetListe.h"
@@ -316,7 +316,7 @@ bool Erzeugen(QString *Fehler) {
   MaxZugeInAutomatic = 1;
 
   // The station's connection settings: every log-on reads the locomotives and accessories.
-  TEcosVerbindungsDaten v;
+  TStationsVerbindungsDaten v;
   v.LoksImmerEinlesen = true;
   v.MagnetArtImmerEinlesen = true;
   v.Ip = QStringLiteral("127.0.0.1");

@@ -21,7 +21,7 @@
 #include "haltestellen/ZugsteuerungForm.h"
 #include "rahmen/InfoForm.h"
 #include "rahmen/KalvatronForm.h"
-#include "zentralen/ProtokolEC2Form.h"
+#include "zentralen/ecos/ProtokolEC2Form.h"
 #include "zentralen/StationsEinstellungen.h"
 
 #include <QCheckBox>
@@ -43,7 +43,7 @@ TEST(BeispielBetrieb, RueckmelderAlleFahrstrassenLoeschenUndRichtungTauschen) {
   TTestProgramm P{{"Kalvatron"}, false};
   QString fehler;
   ASSERT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &fehler)) << fehler.toStdString();
-  TEcosVerbindungsDaten D;
+  TStationsVerbindungsDaten D;
   D.LoksImmerEinlesen = true;
   D.Ip = QStringLiteral("127.0.0.1");
   D.Port = Fake.Port();

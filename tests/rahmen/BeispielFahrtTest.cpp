@@ -28,7 +28,7 @@
 #include "rahmen/Fenster.h"
 #include "rahmen/InfoForm.h"
 #include "rahmen/KalvatronForm.h"
-#include "zentralen/ProtokolEC2Form.h"
+#include "zentralen/ecos/ProtokolEC2Form.h"
 #include "zentralen/StationsEinstellungen.h"
 
 #include <QDir>
@@ -81,7 +81,7 @@ TEST_P(BeispielFahrt, Br01VonGleis1NachWaldheimUndWeiterNachBergdorf) {
   QString fehler;
   ASSERT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &fehler)) << fehler.toStdString();
   if (MitZentrale) {
-    TEcosVerbindungsDaten D;
+    TStationsVerbindungsDaten D;
     D.LoksImmerEinlesen = true;
     D.MagnetArtImmerEinlesen = true;
     D.Ip = QStringLiteral("127.0.0.1");

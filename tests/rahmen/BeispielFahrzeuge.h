@@ -21,7 +21,7 @@ namespace Beispiel {
 inline void FahrzeugeEinrichten(TTestProgramm &P, quint16 Port) {
   QString fehler;
   ASSERT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &fehler)) << fehler.toStdString();
-  TEcosVerbindungsDaten D;
+  TStationsVerbindungsDaten D;
   D.LoksImmerEinlesen = true;
   D.MagnetArtImmerEinlesen = true;
   D.Ip = QStringLiteral("127.0.0.1");

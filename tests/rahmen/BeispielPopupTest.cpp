@@ -23,7 +23,7 @@
 #include "plattform/TextDatei.h"
 #include "rahmen/InfoForm.h"
 #include "rahmen/KalvatronForm.h"
-#include "zentralen/ProtokolEC2Form.h"
+#include "zentralen/ecos/ProtokolEC2Form.h"
 
 #include <QAction>
 #include <QDir>

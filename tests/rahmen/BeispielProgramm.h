@@ -28,7 +28,7 @@ namespace Beispiel {
 // The program folder's Data/Verbindung.ec2 names the station on Port (locomotives and accessories
 // read at every log-on).
 inline bool EcosVerbindungEinrichten(TTestProgramm &P, quint16 Port) {
-  TEcosVerbindungsDaten D;
+  TStationsVerbindungsDaten D;
   D.LoksImmerEinlesen = true;
   D.MagnetArtImmerEinlesen = true;
   D.Ip = QStringLiteral("127.0.0.1");

@@ -19,7 +19,7 @@
 #include "haltestellen/HaltestellenDatei.h"
 #include "rahmen/InfoForm.h"
 #include "rahmen/KalvatronForm.h"
-#include "zentralen/ProtokolCS2Form.h"
+#include "zentralen/cs2/ProtokolCS2Form.h"
 #include "zentralen/StationsEinstellungen.h"
 
 #include <QDir>
@@ -44,7 +44,7 @@ public:
   explicit TCs2Beispiel(quint16 Port) {
     QString f;
     EXPECT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &f)) << f.toStdString();
-    TEcosVerbindungsDaten D;
+    TStationsVerbindungsDaten D;
     D.Ip = QStringLiteral("127.0.0.1");
     D.Port = Port;
     EXPECT_TRUE(VerbindungsDateiSchreiben(P.Pfad("Data/Verbindung.cs2"), QString::fromUtf8(TCs2Station::Titelzeile), D));

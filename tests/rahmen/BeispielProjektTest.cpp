@@ -27,7 +27,7 @@
 #include "haltestellen/HaltestellenDatei.h"
 #include "plattform/TextDatei.h"
 #include "plattform/Zeitbasis.h"
-#include "zentralen/ProtokolEC2Form.h"
+#include "zentralen/ecos/ProtokolEC2Form.h"
 #include "zentralen/StationsEinstellungen.h"
 
 #include <QDir>

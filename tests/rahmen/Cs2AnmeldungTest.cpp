@@ -9,7 +9,7 @@
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "gleisbild/GleisKontaktListe.h"
-#include "zentralen/ProtokolCS2Form.h"
+#include "zentralen/cs2/ProtokolCS2Form.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -30,7 +30,7 @@ TEST(DrehscheibeBeispiel, DrehtMitDerStationVonEinsNachSiebenundvierzigUndDerPla
   TTestProgramm P({"Kalvatron"}, false);
   QString f;
   ASSERT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &f)) << f.toStdString();
-  TEcosVerbindungsDaten D;
+  TStationsVerbindungsDaten D;
   D.LoksImmerEinlesen = true;
   D.MagnetArtImmerEinlesen = true;
   D.Ip = QStringLiteral("127.0.0.1");

@@ -59,7 +59,7 @@ TEST(FahrplanEditorBeispiel, RouteProgrammUndSoundGruenUebernommen) {
   TTestProgramm P{{"Kalvatron"}, false};
   QString fehler;
   ASSERT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &fehler)) << fehler.toStdString();
-  TEcosVerbindungsDaten D;
+  TStationsVerbindungsDaten D;
   D.LoksImmerEinlesen = true;
   D.Ip = QStringLiteral("127.0.0.1");
   D.Port = Fake.Port();

@@ -13,8 +13,8 @@
 #include "rahmen/Fenster.h"
 #include "rahmen/InfoForm.h"
 #include "rahmen/KalvatronForm.h"
-#include "zentralen/ProtokolCS2Form.h"
-#include "zentralen/ProtokolEC2Form.h"
+#include "zentralen/cs2/ProtokolCS2Form.h"
+#include "zentralen/ecos/ProtokolEC2Form.h"
 
 #include <QApplication>
 #include <QDialog>

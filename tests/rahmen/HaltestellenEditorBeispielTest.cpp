@@ -19,7 +19,7 @@
 #include "haltestellen/HaltestellenForm.h"
 #include "plattform/TextDatei.h"
 #include "rahmen/KalvatronForm.h"
-#include "zentralen/ProtokolEC2Form.h"
+#include "zentralen/ecos/ProtokolEC2Form.h"
 
 #include <QDir>
 #include <QFile>

@@ -22,7 +22,7 @@
 #include "rahmen/InfoForm.h"
 #include "rahmen/KalvatronForm.h"
 #include "rahmen/RahmenDienste.h"
-#include "zentralen/ProtokolIB1Form.h"
+#include "zentralen/ib/ProtokolIB1Form.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -21,7 +21,7 @@
 #include "gleisbild/TextElement.h"
 #include "gleisbild/GleisplanDatei.h"
 #include "haltestellen/HaltestellenDatei.h"
-#include "zentralen/ProtokolEC2Form.h"
+#include "zentralen/ecos/ProtokolEC2Form.h"
 #include "zentralen/ecos/EcosMagnetModell.h"
 #include "plattform/Farben.h"
 #include "plattform/Zeitbasis.h"

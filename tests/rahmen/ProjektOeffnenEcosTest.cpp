@@ -13,7 +13,7 @@
 #include "fahrzeuge/Zug.h"
 #include "LogBuchRekorder.h"
 #include "plattform/Zeitbasis.h"
-#include "zentralen/ProtokolEC2Form.h"
+#include "zentralen/ecos/ProtokolEC2Form.h"
 #include "zentralen/StationsEinstellungen.h"
 
 #include <QElapsedTimer>
@@ -51,7 +51,7 @@ TEST(ProjektOeffnenEcos, MitZentraleBisVerbindenFertig) {
   // The project works with the ECoS 2; the interface window points at the fake.
   CentraleTyp = WM_ECOS2_PROTOKOL;
   ASSERT_TRUE(ProjektDateiSchreiben(ProjektEinstellungenPfad(ProjektName)));
-  TEcosVerbindungsDaten D;
+  TStationsVerbindungsDaten D;
   D.LoksImmerEinlesen = true;
   D.MagnetArtImmerEinlesen = true;
   D.Ip = "127.0.0.1";
@@ -92,7 +92,7 @@ void EcosProjekt(TTestProgramm &p, TFakeEcos &Fake) {
   p.Start();
   CentraleTyp = WM_ECOS2_PROTOKOL;
   ASSERT_TRUE(ProjektDateiSchreiben(ProjektEinstellungenPfad(ProjektName)));
-  TEcosVerbindungsDaten D;
+  TStationsVerbindungsDaten D;
   D.LoksImmerEinlesen = true;
   D.Ip = "127.0.0.1";
   D.Port = Fake.Port();

@@ -701,7 +701,7 @@ TEST(ProjektVerwaltungBeispiel, AnlegenZurueckwechselnMitZentraleOeffnenUndSiche
   TTestProgramm P{{"Kalvatron"}, false};
   QString fehler;
   ASSERT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &fehler)) << fehler.toStdString();
-  TEcosVerbindungsDaten D;
+  TStationsVerbindungsDaten D;
   D.LoksImmerEinlesen = true;
   D.MagnetArtImmerEinlesen = true;
   D.Ip = QStringLiteral("127.0.0.1");

@@ -12,7 +12,7 @@
 #include "rahmen/Start.h"
 #include "fahrzeuge/FahrzeugForm.h"
 #include "gleisbild/GleisKontaktListe.h"
-#include "zentralen/ProtokolEC1Form.h"
+#include "zentralen/ecos/ProtokolEC1Form.h"
 
 #include <QApplication>
 #include <QToolButton>

@@ -200,7 +200,7 @@ void BeispielStarten(TTestProgramm &P, quint16 Port, const QByteArray &Pro = {})
   ASSERT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &f)) << f.toStdString();
   if (!Pro.isEmpty()) P.DateiSchreiben(BeispielPro, Pro);
   if (Port) {
-    TEcosVerbindungsDaten D;
+    TStationsVerbindungsDaten D;
     D.LoksImmerEinlesen = true;
     D.MagnetArtImmerEinlesen = true;
     D.Ip = QStringLiteral("127.0.0.1");

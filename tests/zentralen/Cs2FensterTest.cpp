@@ -10,7 +10,7 @@
 #include "plattform/Hilfe.h"
 #include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
-#include "zentralen/ProtokolCS2Form.h"
+#include "zentralen/cs2/ProtokolCS2Form.h"
 #include "zentralen/StationsEinstellungen.h"
 
 #include <QCheckBox>

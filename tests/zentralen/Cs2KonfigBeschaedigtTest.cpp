@@ -7,7 +7,7 @@
 #include "plattform/FuzzMutationen.h"
 #include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
-#include "zentralen/ProtokolCS2Form.h"
+#include "zentralen/cs2/ProtokolCS2Form.h"
 
 #include <QDir>
 #include <QFile>

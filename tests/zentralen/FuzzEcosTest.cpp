@@ -103,7 +103,7 @@ TEST(FuzzEcos, VerbindungsdateiWirdNurGelesen) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(m.Bytes);
     f.close();
-    TEcosVerbindungsDaten d;
+    TStationsVerbindungsDaten d;
     QString portFehler, fehler;
     const bool ok = VerbindungsDateiLesen(p, "Verbindung mit ECOS 2  erstellt ", d, portFehler, &fehler);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

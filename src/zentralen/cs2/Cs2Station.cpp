@@ -47,7 +47,7 @@ const char *const TCs2Station::VerbindungsDatei = "Data\\Verbindung.cs2";
 const char *const TCs2Station::Titelzeile = "Verbindung mit Central Station 2  erstellt ";
 
 bool TCs2Station::Verbindung_Einlesen(QString &PortFehler) {
-  TEcosVerbindungsDaten D{LoksImmerEinlesen, MagnetArtImmerEinlesen, CS2Ip, CS2Port};
+  TStationsVerbindungsDaten D{LoksImmerEinlesen, MagnetArtImmerEinlesen, CS2Ip, CS2Port};
   QString Fehler;
   if (!VerbindungsDateiLesen(QString::fromLatin1(VerbindungsDatei), QString::fromUtf8(Titelzeile), D, PortFehler,
                            &Fehler, CS2StandardPort)) {
@@ -62,7 +62,7 @@ bool TCs2Station::Verbindung_Einlesen(QString &PortFehler) {
 }
 
 bool TCs2Station::Verbindung_Speichern() {
-  const TEcosVerbindungsDaten D{LoksImmerEinlesen, MagnetArtImmerEinlesen, CS2Ip, CS2Port};
+  const TStationsVerbindungsDaten D{LoksImmerEinlesen, MagnetArtImmerEinlesen, CS2Ip, CS2Port};
   QString Fehler;
   if (VerbindungsDateiSchreiben(QString::fromLatin1(VerbindungsDatei), QString::fromUtf8(Titelzeile), D, &Fehler))
     return true;

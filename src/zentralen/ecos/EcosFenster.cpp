@@ -475,7 +475,7 @@ void TEcosFenster::PortInfoZeigen() {
 void TEcosFenster::FehlerBox(const QString &Text) { ShowMessage(Text); }
 
 void TEcosFenster::Verbindung_Einlesen() {
-  TEcosVerbindungsDaten D{Station.LoksImmerEinlesen, Station.MagnetArtImmerEinlesen, Station.EC2Ip, Station.EC2Port};
+  TStationsVerbindungsDaten D{Station.LoksImmerEinlesen, Station.MagnetArtImmerEinlesen, Station.EC2Ip, Station.EC2Port};
   QString PortFehler, Fehler;
   if (!VerbindungsDateiLesen(QString::fromLatin1(FV.VerbindungsDatei), QString::fromUtf8(FV.Titelzeile), D,
                            PortFehler, &Fehler)) {
@@ -496,7 +496,7 @@ void TEcosFenster::Verbindung_Einlesen() {
 }
 
 void TEcosFenster::Verbindung_Speichern() {
-  const TEcosVerbindungsDaten D{Station.LoksImmerEinlesen, Station.MagnetArtImmerEinlesen, Station.EC2Ip, Station.EC2Port};
+  const TStationsVerbindungsDaten D{Station.LoksImmerEinlesen, Station.MagnetArtImmerEinlesen, Station.EC2Ip, Station.EC2Port};
   QString Fehler;
   if (!VerbindungsDateiSchreiben(QString::fromLatin1(FV.VerbindungsDatei), QString::fromUtf8(FV.Titelzeile), D,
                                &Fehler))

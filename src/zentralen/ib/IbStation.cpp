@@ -45,16 +45,16 @@ void Weiter(const std::function<void()> &Dann) {
 
 } // namespace
 
-TIBStation::TIBStation(TIBPort &Port, TIBStationsZiel &Ziel)
-    : IB1AnmeldenTimer(3000), ClientThread([this] { AbfrageZyklus(); }), FPort(Port), FZiel(Ziel) {
+TIBStation::TIBStation(TIBLeitung &Leitung, TIBStationsZiel &Ziel)
+    : IB1AnmeldenTimer(3000), ClientThread([this] { AbfrageZyklus(); }), FLeitung(Leitung), FZiel(Ziel) {
   IB1AnmeldenTimer.OnTimer = [this] { IB1AnmeldenTimerTimer(); };
   ClientThread.SetInterval(PollMs);
-  FPort.BeiDaten = [this] { DatenDa(); };
-  FFlush = TZeitBasis::Instanz().FlushRegistrieren([this] { FPort.Leeren(); });
+  FLeitung.BeiDaten = [this] { DatenDa(); };
+  FFlush = TZeitBasis::Instanz().FlushRegistrieren([this] { FLeitung.Leeren(); });
 }
 
 TIBStation::~TIBStation() {
-  FPort.BeiDaten = nullptr;
+  FLeitung.BeiDaten = nullptr;
   TZeitBasis::Instanz().FlushEntfernen(FFlush);
   if (FTrennenJob) TZeitBasis::Instanz().Abbrechen(FTrennenJob);
   AlleAbbrechen();
@@ -96,8 +96,8 @@ void TIBStation::NaechsterAustausch() {
   FWarten.pop_front();
   FLaufend->Gesendet = TZeitBasis::Instanz().Jetzt();
   FEmpfangen.clear();
-  FPort.Verwerfen(); // bytes left from an earlier answer are never read as this one
-  if (!FPort.IstOffen() || !FPort.Schreiben(FLaufend->Befehl)) {
+  FLeitung.Verwerfen(); // bytes left from an earlier answer are never read as this one
+  if (!FLeitung.IstOffen() || !FLeitung.Schreiben(FLaufend->Befehl)) {
     if (!FZyklusFehler && FehlZyklen == 0)
       LogBuchEintrag(QStringLiteral("Intellibox: %1 nicht gesendet, der Port schreibt nicht").arg(FLaufend->Name), 1);
     RuheAbwarten();
@@ -109,7 +109,7 @@ void TIBStation::NaechsterAustausch() {
 }
 
 void TIBStation::DatenDa() {
-  const QByteArray Bytes = FPort.Lesen();
+  const QByteArray Bytes = FLeitung.Lesen();
   if (Bytes.isEmpty()) return;
   if (FRuhe) { // thrown away: the line is not yet quiet
     RuheNeuStarten();
@@ -246,7 +246,7 @@ void TIBStation::AustauschEnde(bool Ok) {
 // The input is thrown away until no byte has come for RuheMs, at most ErstesByteAnmeldungMs long
 // (a line that never falls quiet must not stop the poll from counting its failures).
 void TIBStation::RuheAbwarten() {
-  FPort.Verwerfen();
+  FLeitung.Verwerfen();
   FRuheBis = TZeitBasis::Instanz().Jetzt() + ErstesByteAnmeldungMs;
   RuheNeuStarten();
 }
@@ -257,7 +257,7 @@ void TIBStation::RuheNeuStarten() {
   const qint64 Rest = qBound(qint64(0), FRuheBis - Z.Jetzt(), qint64(RuheMs));
   FRuhe = Z.Einmal(Rest, [this] {
     FRuhe = 0;
-    FPort.Verwerfen();
+    FLeitung.Verwerfen();
     NaechsterAustausch();
   });
 }
@@ -286,7 +286,7 @@ void TIBStation::Verbinden() {
   }
   AlleAbbrechen();
   IBVerbunden = false;
-  if (FPort.IstOffen()) FPort.Schliessen();
+  if (FLeitung.IstOffen()) FLeitung.Schliessen();
   QStringList Hinweise;
   Einstellungen = IBPortLaden(VerbindungDatei(), &Hinweise);
   for (const QString &H : Hinweise) LogBuchEintrag(H, 1);
@@ -304,10 +304,10 @@ void TIBStation::Verbinden() {
 void TIBStation::IB1AnmeldenTimerTimer() {
   switch (IBAnmeldeSchritt) {
   case 0: {
-    if (FPort.ComPortVorhanden(Einstellungen.Port)) {
+    if (FLeitung.ComPortVorhanden(Einstellungen.Port)) {
       QString Fehler;
       QStringList Hinweise;
-      if (FPort.Oeffnen(Einstellungen, Fehler, Hinweise)) {
+      if (FLeitung.Oeffnen(Einstellungen, Fehler, Hinweise)) {
         for (const QString &H : Hinweise) LogBuchEintrag(H, 1);
         IBAnmeldeSchritt = 1;
       } else {
@@ -334,7 +334,7 @@ void TIBStation::IB1AnmeldenTimerTimer() {
     if (IBAnmeldeVersuche >= 3) {
       IB1AnmeldenTimer.SetEnabled(false);
       AlleAbbrechen();
-      if (FPort.IstOffen()) FPort.Schliessen();
+      if (FLeitung.IstOffen()) FLeitung.Schliessen();
       FZiel.StatusPanel(1, QStringLiteral("Keine Antwort von ") + Einstellungen.Port);
       FZiel.VerbundenAnzeigen(false);
       NachrichtAnAlle(WM_VERBINDENERROR, 0, 0);
@@ -342,7 +342,7 @@ void TIBStation::IB1AnmeldenTimerTimer() {
     }
     // A version question of the tick before that is still open is given up: one question per tick.
     AlleAbbrechen();
-    if (FPort.IstOffen())
+    if (FLeitung.IstOffen())
       XVer([this](bool Ok) {
         if (!Ok || IBAnmeldeSchritt != 1 || IBVerbunden) return;
         ClientThread.Starten();
@@ -419,8 +419,8 @@ void TIBStation::TrennenAbschliessen(bool Verloren) {
   PollBeenden();
   IB1AnmeldenTimer.SetEnabled(false);
   AlleAbbrechen();
-  FPort.Leeren();
-  if (!FPort.Schliessen()) return;
+  FLeitung.Leeren();
+  if (!FLeitung.Schliessen()) return;
   FZiel.Protokoll(QStringLiteral("Nicht verbunden"));
   StartFensterInfoZeile(QStringLiteral("Nicht verbunden"));
   FZiel.StatusPanel(0, QStringLiteral("Nicht verbunden"));
@@ -489,7 +489,7 @@ void TIBStation::XSensOff(TDann Dann) {
 // ---- the poll
 
 void TIBStation::AbfrageZyklus() {
-  if (FZyklusLaeuft || FRuhe || FSpaet || !FPort.IstOffen()) return;
+  if (FZyklusLaeuft || FRuhe || FSpaet || !FLeitung.IstOffen()) return;
   FZyklusLaeuft = true;
   FZyklusFehler = false;
   XStatus([this] {

@@ -1,6 +1,6 @@
 #pragma once
 // The station kernel of the Intellibox / Twin-Center: the part of its interface window that is
-// not view. It owns the serial link's use (through TIBPort), the log-on (steps 0 to 5 on
+// not view. It owns the serial link's use (through TIBLeitung), the log-on (steps 0 to 5 on
 // IB1AnmeldenTimer), the 50 ms poll (TIBClientThread, a periodic job of the time base), the send
 // queue of driving commands (BefehlsQueue) and every P50X exchange.
 //
@@ -35,7 +35,7 @@
 #include "core/LokDaten.h"
 #include "plattform/Zeitbasis.h"
 #include "zentralen/StationsLeser.h"
-#include "zentralen/ib/IbPort.h"
+#include "zentralen/ib/IbLeitung.h"
 #include "zentralen/ib/P50x.h"
 
 #include <array>
@@ -115,7 +115,7 @@ public:
   static constexpr int KeineAntwortMeldungMs = 10000;
   static constexpr int TrennenWarteMs = 1000;
 
-  TIBStation(TIBPort &Port, TIBStationsZiel &Ziel);
+  TIBStation(TIBLeitung &Leitung, TIBStationsZiel &Ziel);
   ~TIBStation();
   TIBStation(const TIBStation &) = delete;
   TIBStation &operator=(const TIBStation &) = delete;
@@ -227,7 +227,7 @@ private:
   void Abgelehnt(const TSendenBefehl &Item, const QString &Befehl, quint8 Code);
   static QString Hex(const QByteArray &Bytes);
 
-  TIBPort &FPort;
+  TIBLeitung &FLeitung;
   TIBStationsZiel &FZiel;
   std::deque<TAustausch> FWarten;
   std::optional<TAustausch> FLaufend;

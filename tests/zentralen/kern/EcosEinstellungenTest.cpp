@@ -27,7 +27,7 @@ TEST(EcosEinstellungen, FalschGeschriebenerNameWirdEinmalAufgeloest) {
   const QString echt = ordner.path() + "/Data/Verbindung.ec2";
 
   // Missing, folder included: made in the given spelling with the flags of Daten and the defaults.
-  TEcosVerbindungsDaten d;
+  TStationsVerbindungsDaten d;
   d.LoksImmerEinlesen = true;
   QString portFehler;
   quint64 n = PfadAufloesungen();
@@ -42,7 +42,7 @@ TEST(EcosEinstellungen, FalschGeschriebenerNameWirdEinmalAufgeloest) {
   EXPECT_EQ(PfadAufloesungen() - n, 1u);
   EXPECT_EQ(Inhalt(echt), QByteArray("10Verbindung mit ECOS 2  erstellt \r\n10.0.0.7\r\n15472\r\n"));
 
-  TEcosVerbindungsDaten g;
+  TStationsVerbindungsDaten g;
   n = PfadAufloesungen();
   ASSERT_TRUE(VerbindungsDateiLesen("data/VERBINDUNG.ec2", Titel, g, portFehler));
   EXPECT_EQ(PfadAufloesungen() - n, 1u);

@@ -68,7 +68,7 @@ protected:
 
   QTemporaryDir Ordner;
   TFakeIntellibox Fake;
-  TIBSerialPort Port;
+  TIBSerielleLeitung Port;
   TZiel Ziel;
   TIBStation Station{Port, Ziel};
   TIBBusFenster Bus{Station};

@@ -6,9 +6,9 @@
 #include "TestProgramm.h"
 #include "plattform/Pfade.h"
 #include "plattform/Zeitbasis.h"
-#include "zentralen/ProtokolCS1Form.h"
-#include "zentralen/ProtokolEC1Form.h"
-#include "zentralen/ProtokolEC2Form.h"
+#include "zentralen/ecos/ProtokolCS1Form.h"
+#include "zentralen/ecos/ProtokolEC1Form.h"
+#include "zentralen/ecos/ProtokolEC2Form.h"
 #include "zentralen/ecos/EcosVerbindung.h"
 
 #include <QCheckBox>

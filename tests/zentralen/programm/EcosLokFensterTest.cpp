@@ -10,7 +10,7 @@
 #include "fahrzeuge/Zug.h"
 #include "plattform/Pfade.h"
 #include "plattform/Zeitbasis.h"
-#include "zentralen/ProtokolEC2Form.h"
+#include "zentralen/ecos/ProtokolEC2Form.h"
 #include "zentralen/ecos/EcosVerbindung.h"
 
 #include <QElapsedTimer>

@@ -6,7 +6,7 @@
 #include "TestProgramm.h"
 #include "core/Nachrichten.h"
 #include "plattform/Zeitbasis.h"
-#include "zentralen/ProtokolEC2Form.h"
+#include "zentralen/ecos/ProtokolEC2Form.h"
 
 #include <QElapsedTimer>
 #include <QTest>

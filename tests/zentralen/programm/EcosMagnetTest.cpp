@@ -11,7 +11,7 @@
 #include "plattform/BaumStrom.h"
 #include "plattform/Pfade.h"
 #include "plattform/Zeitbasis.h"
-#include "zentralen/ProtokolEC2Form.h"
+#include "zentralen/ecos/ProtokolEC2Form.h"
 #include "zentralen/ecos/EcosMagnetListe.h"
 #include "zentralen/ecos/EcosMagnetModell.h"
 

@@ -11,7 +11,7 @@
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisKontaktListe.h"
 #include "plattform/Zeitbasis.h"
-#include "zentralen/ProtokolEC2Form.h"
+#include "zentralen/ecos/ProtokolEC2Form.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

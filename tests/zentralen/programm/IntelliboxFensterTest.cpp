@@ -11,7 +11,7 @@
 #include "gleisbild/GleisKontaktListe.h"
 #include "plattform/Zeitbasis.h"
 #include "rahmen/InfoForm.h"
-#include "zentralen/ProtokolIB1Form.h"
+#include "zentralen/ib/ProtokolIB1Form.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

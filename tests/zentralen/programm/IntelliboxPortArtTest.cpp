@@ -10,8 +10,8 @@
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "plattform/Zeitbasis.h"
-#include "zentralen/ProtokolIB1Form.h"
-#include "zentralen/ib/IbPort.h"
+#include "zentralen/ib/ProtokolIB1Form.h"
+#include "zentralen/ib/IbLeitung.h"
 
 #include <QDir>
 #include <QLabel>
@@ -85,7 +85,7 @@ TEST(IntelliboxPortArt, PseudoterminalDirektUndHinterEinemLinkWirdGenommen) {
   ASSERT_TRUE(QFileInfo(Fake.Port()).isSymLink());
   for (const QString &port : {pts, Fake.Port()}) {
     SCOPED_TRACE(port.toStdString());
-    TIBSerialPort p;
+    TIBSerielleLeitung p;
     EXPECT_TRUE(p.ComPortVorhanden(port));
     TIBPortEinstellungen E;
     E.Port = port;

@@ -13,7 +13,7 @@
 #include "plattform/Hilfe.h"
 #include "plattform/TextDatei.h"
 #include "plattform/Zeitbasis.h"
-#include "zentralen/ProtokolIB1Form.h"
+#include "zentralen/ib/ProtokolIB1Form.h"
 
 #include <QCheckBox>
 #include <QFile>

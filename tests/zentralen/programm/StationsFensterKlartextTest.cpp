@@ -8,10 +8,10 @@
 #include "KlartextPruefung.h"
 #include "TestProgramm.h"
 #include "plattform/Pfade.h"
-#include "zentralen/ProtokolCS1Form.h"
-#include "zentralen/ProtokolCS2Form.h"
-#include "zentralen/ProtokolEC1Form.h"
-#include "zentralen/ProtokolEC2Form.h"
+#include "zentralen/ecos/ProtokolCS1Form.h"
+#include "zentralen/cs2/ProtokolCS2Form.h"
+#include "zentralen/ecos/ProtokolEC1Form.h"
+#include "zentralen/ecos/ProtokolEC2Form.h"
 
 #include <QDir>
 #include <QPlainTextEdit>

@@ -1,4 +1,4 @@
-#include "zentralen/ProtokolCS1Form.h"
+#include "zentralen/ecos/ProtokolCS1Form.h"
 
 TProtokolCS1Form *ProtokolCS1Form = nullptr;
 

@@ -2,7 +2,7 @@
 // The serial side of the Intellibox link: the port settings of one connect, the connection
 // settings file Data/Verbindung.ib1, and the link behind a small interface (open, write, read what
 // has come, purge, close, and a call when bytes arrive). Nothing of it waits: a write hands the
-// bytes to the port and returns, and the bytes of the box come by BeiDaten. TIBSerialPort is the
+// bytes to the port and returns, and the bytes of the box come by BeiDaten. TIBSerielleLeitung is the
 // one over QSerialPort (its ready-read signal); tests put a scripted box or the replay of a
 // recorded exchange in its place.
 //
@@ -43,9 +43,9 @@ TIBPortEinstellungen IBPortLaden(const QString &VerbindungDatei, QStringList *Hi
 // The device path of a port name ("ttyUSB0" -> "/dev/ttyUSB0").
 QString IBGeraetePfad(const QString &Port);
 
-class TIBPort {
+class TIBLeitung {
 public:
-  virtual ~TIBPort() = default;
+  virtual ~TIBLeitung() = default;
   // True when the device is a character device (a link followed) and can be opened exclusively
   // (it is closed again at once).
   virtual bool ComPortVorhanden(const QString &Port) = 0;
@@ -70,10 +70,10 @@ public:
   std::function<void()> BeiDaten;
 };
 
-class TIBSerialPort : public TIBPort {
+class TIBSerielleLeitung : public TIBLeitung {
 public:
-  TIBSerialPort();
-  ~TIBSerialPort() override;
+  TIBSerielleLeitung();
+  ~TIBSerielleLeitung() override;
   bool ComPortVorhanden(const QString &Port) override;
   bool Oeffnen(const TIBPortEinstellungen &E, QString &Fehler, QStringList &Hinweise) override;
   bool IstOffen() const override;

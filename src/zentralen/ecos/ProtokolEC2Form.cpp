@@ -1,4 +1,4 @@
-#include "zentralen/ProtokolEC2Form.h"
+#include "zentralen/ecos/ProtokolEC2Form.h"
 
 TProtokolEC2Form *ProtokolEC2Form = nullptr;
 

@@ -1,4 +1,4 @@
-#include "zentralen/ProtokolEC1Form.h"
+#include "zentralen/ecos/ProtokolEC1Form.h"
 
 TProtokolEC1Form *ProtokolEC1Form = nullptr;
 

@@ -1,4 +1,4 @@
-#include "zentralen/ib/IbPort.h"
+#include "zentralen/ib/IbLeitung.h"
 
 #include "plattform/TextDatei.h"
 
@@ -88,7 +88,7 @@ QString IBGeraetePfad(const QString &Port) {
   return Port.contains(QLatin1Char('/')) ? Port : QStringLiteral("/dev/") + Port;
 }
 
-TIBSerialPort::TIBSerialPort() : FPort(new QSerialPort) {
+TIBSerielleLeitung::TIBSerielleLeitung() : FPort(new QSerialPort) {
   QObject::connect(FPort, &QSerialPort::readyRead, FPort, [this] {
     if (BeiDaten) BeiDaten();
   });
@@ -98,7 +98,7 @@ TIBSerialPort::TIBSerialPort() : FPort(new QSerialPort) {
   });
 }
 
-TIBSerialPort::~TIBSerialPort() {
+TIBSerielleLeitung::~TIBSerielleLeitung() {
   if (FPort->isOpen()) FPort->close();
   delete FPort;
 }
@@ -112,7 +112,7 @@ bool IstZeichengeraet(const QString &Pfad) {
 }
 } // namespace
 
-bool TIBSerialPort::ComPortVorhanden(const QString &Port) {
+bool TIBSerielleLeitung::ComPortVorhanden(const QString &Port) {
   if (!IstZeichengeraet(IBGeraetePfad(Port))) return false;
   QSerialPort P(IBGeraetePfad(Port));
   if (!P.open(QIODevice::ReadWrite)) return false;
@@ -120,7 +120,7 @@ bool TIBSerialPort::ComPortVorhanden(const QString &Port) {
   return true;
 }
 
-bool TIBSerialPort::Oeffnen(const TIBPortEinstellungen &E, QString &Fehler, QStringList &Hinweise) {
+bool TIBSerielleLeitung::Oeffnen(const TIBPortEinstellungen &E, QString &Fehler, QStringList &Hinweise) {
   if (FPort->isOpen()) FPort->close();
   FAusgefallen = false;
   FPort->setPortName(IBGeraetePfad(E.Port));
@@ -170,9 +170,9 @@ bool TIBSerialPort::Oeffnen(const TIBPortEinstellungen &E, QString &Fehler, QStr
   return true;
 }
 
-bool TIBSerialPort::IstOffen() const { return FPort->isOpen(); }
+bool TIBSerielleLeitung::IstOffen() const { return FPort->isOpen(); }
 
-bool TIBSerialPort::Schreiben(const QByteArray &Bytes) {
+bool TIBSerielleLeitung::Schreiben(const QByteArray &Bytes) {
   if (!FPort->isOpen() || FAusgefallen) return false;
   if (FPort->write(Bytes) != Bytes.size()) {
     FAusgefallen = true;
@@ -182,25 +182,25 @@ bool TIBSerialPort::Schreiben(const QByteArray &Bytes) {
   return true;
 }
 
-QByteArray TIBSerialPort::Lesen() {
+QByteArray TIBSerielleLeitung::Lesen() {
   if (!FPort->isOpen()) return {};
   return FPort->readAll();
 }
 
-void TIBSerialPort::Verwerfen() {
+void TIBSerielleLeitung::Verwerfen() {
   if (FPort->isOpen()) {
     FPort->readAll();
     FPort->clear();
   }
 }
 
-void TIBSerialPort::Leeren() {
+void TIBSerielleLeitung::Leeren() {
   if (FPort->isOpen() && !FAusgefallen) FPort->flush();
 }
 
-bool TIBSerialPort::Schliessen() {
+bool TIBSerielleLeitung::Schliessen() {
   if (FPort->isOpen()) FPort->close();
   return !FPort->isOpen();
 }
 
-bool TIBSerialPort::Ausgefallen() const { return FAusgefallen; }
+bool TIBSerielleLeitung::Ausgefallen() const { return FAusgefallen; }

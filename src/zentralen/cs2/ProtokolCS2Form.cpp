@@ -1,4 +1,4 @@
-#include "zentralen/ProtokolCS2Form.h"
+#include "zentralen/cs2/ProtokolCS2Form.h"
 #include "zentralen/KlickLabel.h"
 
 #include "core/LogBuch.h"

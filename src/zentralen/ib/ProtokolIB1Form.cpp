@@ -1,4 +1,4 @@
-#include "zentralen/ProtokolIB1Form.h"
+#include "zentralen/ib/ProtokolIB1Form.h"
 
 #include "core/Daten.h"
 #include "core/Einstellungen.h"

@@ -40,7 +40,7 @@ public:
   void NachrichtEmpfangen(const TNachricht &N) override;
 
   // The port first, then the kernel that uses it (destroyed in the reverse order).
-  TIBSerialPort InterfacePort;
+  TIBSerielleLeitung InterfacePort;
   TIBStation Station{InterfacePort, *this};
 
   // ---- controls the link writes
