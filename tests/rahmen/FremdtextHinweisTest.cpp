@@ -7,7 +7,7 @@
 // watcher thread (as in the other outside-text test) counts every open.
 
 #include "BeispielAnlage.h"
-#include "RohrWaechter.h"
+#include "Sonderdateien.h"
 #include "TestProgramm.h"
 #include "ablauf/AblaufSteuerungAusfuhrenForm.h"
 #include "ablauf/AblaufSteuerungForm.h"
@@ -210,7 +210,7 @@ TEST(Fremdtext, KeinHinweisDesProgrammsZeigtNamenAlsMarkup) {
   ASSERT_NO_FATAL_FAILURE(ProjektUmbenennen(p.Pfad(QString())));
   const QString vorher = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(p.Pfad(".")));
-  TRohrWaechter waechter(p.Pfad("r"));
+  TRohrMitWaechter waechter(p.Pfad("r"));
   ASSERT_TRUE(waechter.Angelegt);
 
   p.Start();

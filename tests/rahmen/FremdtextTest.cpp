@@ -4,7 +4,7 @@
 // writer, wait there for ever); a watcher thread opens the pipe's write end and so sees an open at
 // once, and lets a reader that opened it go on.
 
-#include "RohrWaechter.h"
+#include "Sonderdateien.h"
 #include "TestProgramm.h"
 #include "fahrzeuge/Zug.h"
 #include "gleisbild/ElementDialoge.h"
@@ -73,7 +73,7 @@ TEST(Fremdtext, WirdNirgendsAlsMarkupGezeigt) {
   // A short name in the working folder: the train label shows the first 17 characters only.
   const QString vorher = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(p.Pfad(".")));
-  TRohrWaechter waechter(p.Pfad("r"));
+  TRohrMitWaechter waechter(p.Pfad("r"));
   ASSERT_TRUE(waechter.Angelegt);
   const QString text = QStringLiteral("<img src=r> Anlage");
 
