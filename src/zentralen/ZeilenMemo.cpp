@@ -1,9 +1,10 @@
 #include "zentralen/ZeilenMemo.h"
 
 #include "plattform/HauptThread.h"
+#include "plattform/TextDatei.h"
 
 #include <QEvent>
-#include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
@@ -50,11 +51,16 @@ void TZeilenMemo::DateiAnhaengen(const QString &Datei, qint64 MaxBytes) {
     // In the worker: nothing of the widget but the queued call back.
     TErgebnis Ergebnis = NichtLesbar;
     std::shared_ptr<const TCs2Zeilen> Zeilen;
-    QFile F(Datei);
-    if (!Abbruch->load() && F.open(QIODevice::ReadOnly)) {
-      const QByteArray Bytes = F.read(qMin<qint64>(MaxBytes, TCs2Zeilen::MaxBytes) + 1);
-      if (Bytes.size() > MaxBytes) Ergebnis = ZuGross;
-      else if (F.error() == QFileDevice::NoError) {
+    // Only a regular file within the program's bound is read (the platform's guarded reader).
+    const qint64 Grenze = qMin<qint64>(MaxBytes, TCs2Zeilen::MaxBytes);
+    const QFileInfo Info(Datei);
+    QByteArray Bytes;
+    if (Info.isFile() && Info.size() > Grenze) {
+      Ergebnis = ZuGross;
+    } else if (!Abbruch->load() && DateiLesen(Datei, Bytes)) {
+      if (Bytes.size() > Grenze) {
+        Ergebnis = ZuGross;
+      } else {
         Zeilen = std::make_shared<const TCs2Zeilen>(Bytes, Abbruch.get());
         Ergebnis = Angehaengt;
       }
