@@ -8,9 +8,9 @@
 #   KALVATRON_SAN=0         skips the sanitizer build
 #   KALVATRON_FUZZ_LAEUFE   inputs per fuzz program in the sanitizer run (default below)
 #   KALVATRON_SEED          the seed of the shuffled run (default: a random one, printed)
-# Both builds are unity builds with precompiled headers (cmake/Bauzeit.cmake) and line tables only
-# (-g1), which keeps the whole run within some 45 minutes on two cores. Each part prints its wall
-# time and the processor time (user + system) it took.
+# Both builds are unity builds of the libraries with precompiled headers (cmake/Bauzeit.cmake) and
+# line tables only (-g1). Each part prints its wall time and the processor time (user + system)
+# it took.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./pakete.sh
@@ -28,7 +28,7 @@ teil() { echo "$1: $((SECONDS - $2)) s, processor $(( $(rechenzeit) - $3 )) s"; 
 t0=$SECONDS; c0=$(rechenzeit)
 # Line tables only (-g1): a failing test's stack still names file and line.
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-  -DKALVATRON_EINHEIT=ON >/dev/null
+  -DKALVATRON_EINHEIT=ON -DKALVATRON_PCH=ON >/dev/null
 cmake --build "$BUILD" -j"$JOBS"
 teil "normal build" "$t0" "$c0"
 t=$SECONDS; c=$(rechenzeit)
@@ -64,7 +64,7 @@ CLANG=$(command -v clang-14 || command -v clang)
 CLANGXX=$(command -v clang++-14 || command -v clang++)
 # Line tables only (-g1): the sanitizers' reports still name file and line, and the build is quicker.
 CC=$CLANG CXX=$CLANGXX cmake -S . -B "$SAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKALVATRON_EINHEIT=ON -DKALVATRON_SANITIZE=ON -DKALVATRON_FUZZ=ON -DKALVATRON_TEST_TIMEOUT=300 -DKALVATRON_FUZZ_LAEUFE="${KALVATRON_FUZZ_LAEUFE:-3000}" >/dev/null
+  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKALVATRON_EINHEIT=ON -DKALVATRON_PCH=ON -DKALVATRON_SANITIZE=ON -DKALVATRON_FUZZ=ON -DKALVATRON_TEST_TIMEOUT=300 -DKALVATRON_FUZZ_LAEUFE="${KALVATRON_FUZZ_LAEUFE:-3000}" >/dev/null
 cmake --build "$SAN_BUILD" -j"$JOBS"
 teil "sanitizer build" "$t1" "$c1"
 t=$SECONDS; c=$(rechenzeit)

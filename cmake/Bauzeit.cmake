@@ -1,8 +1,10 @@
 # Build time. Nearly all of a build's time goes into reading the Qt and GoogleTest headers again
 # for every source file and emitting the same inline code again in every object.
 #
-# KALVATRON_PCH (default ON): each library and test program reads the headers most of its files
-# take once, as a precompiled header. The lists follow the floors' rule: the QtCore parts (the
+# KALVATRON_PCH (default OFF; test.sh turns it on): each library and test program reads the
+# headers most of its files take once, as a precompiled header. Off by default: ccache does not
+# cache a compile that uses one (without extra sloppiness settings), and a build folder grows by
+# some 7 GB of header images. The lists follow the floors' rule: the QtCore parts (the
 # _kern libraries and their tests) get QtCore (and QtNetwork) headers only, so a widget header
 # still does not resolve there.
 #
@@ -11,7 +13,7 @@
 # library whose file-local names (static functions, anonymous namespaces) clash are kept out of the
 # batches with kalvatron_einzeln(). The test programs are not built so: their files keep helpers
 # of the same names in anonymous namespaces, and each new test file could clash with another.
-option(KALVATRON_PCH "Precompiled headers for the Qt and GoogleTest headers" ON)
+option(KALVATRON_PCH "Precompiled headers for the Qt and GoogleTest headers" OFF)
 option(KALVATRON_EINHEIT "Unity build: several source files of a target compiled as one" OFF)
 set(KALVATRON_EINHEIT_GROESSE 8 CACHE STRING "Source files per unity batch")
 
