@@ -8,6 +8,9 @@
 #   KALVATRON_SAN=0         skips the sanitizer build
 #   KALVATRON_FUZZ_LAEUFE   inputs per fuzz program in the sanitizer run (default below)
 #   KALVATRON_SEED          the seed of the shuffled run (default: a random one, printed)
+# Both builds are unity builds of the libraries with precompiled headers (cmake/Bauzeit.cmake) and
+# line tables only (-g1). Each part prints its wall time and the processor time (user + system)
+# it took.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./pakete.sh
@@ -17,17 +20,26 @@ XDG_RUNTIME_DIR="$(mktemp -d)"; export XDG_RUNTIME_DIR
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 BUILD=${BUILD:-build-test}
 JOBS=$(nproc)
-t0=$SECONDS
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+# Processor time of the finished child processes so far, in seconds (user + system).
+TAKT=$(getconf CLK_TCK)
+rechenzeit() { local s; s=$(cat /proc/$$/stat); s=${s##*) }; set -- $s; echo $(( (${14} + ${15}) / TAKT )); }
+# teil <name> <start seconds> <start processor seconds>
+teil() { echo "$1: $((SECONDS - $2)) s, processor $(( $(rechenzeit) - $3 )) s"; }
+t0=$SECONDS; c0=$(rechenzeit)
+# Line tables only (-g1): a failing test's stack still names file and line.
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DKALVATRON_EINHEIT=ON -DKALVATRON_PCH=ON >/dev/null
 cmake --build "$BUILD" -j"$JOBS"
+teil "normal build" "$t0" "$c0"
+t=$SECONDS; c=$(rechenzeit)
 ctest --test-dir "$BUILD" --output-on-failure --timeout 120 -j"$JOBS"
-echo "normal build and suite: $((SECONDS - t0)) s"
+teil "normal suite" "$t" "$c"
 
 # ---- every test program once more as one process, its tests in a random order: a test that
 # leans on what an earlier test left behind fails here. The seed is printed; KALVATRON_SEED=<n>
 # repeats an order. The programs mostly wait on the clock and the event loop, so twice as many run
 # at once as there are cores; the largest first.
-t2=$SECONDS
+t2=$SECONDS; c2=$(rechenzeit)
 SEED=${KALVATRON_SEED:-$(( (RANDOM * 32768 + RANDOM) % 99999 + 1 ))}
 echo "shuffled run of every test program, seed $SEED (KALVATRON_SEED=$SEED ./test.sh repeats it)"
 GEMISCHT="$(cd "$BUILD" && pwd)/gemischt"
@@ -40,20 +52,22 @@ export SEED GEMISCHT
       grep -E "^\[  FAILED  \] [A-Za-z]" "$GEMISCHT/{}.log" | sort -u
       exit 1
     fi' ) || { echo "shuffled run failed (seed $SEED)"; exit 1; }
-echo "shuffled run: $((SECONDS - t2)) s"
+teil "shuffled run" "$t2" "$c2"
 
 [ "${KALVATRON_SAN:-1}" = 0 ] && exit 0
 
 # ---- sanitizer build: one clang build serves the gtest programs and the fuzz programs (the library
 # carries the fuzzer's coverage hooks, which the sanitizer runtime answers in the gtest programs).
-t1=$SECONDS
+t1=$SECONDS; c1=$(rechenzeit)
 SAN_BUILD=${SAN_BUILD:-build-san}
 CLANG=$(command -v clang-14 || command -v clang)
 CLANGXX=$(command -v clang++-14 || command -v clang++)
 # Line tables only (-g1): the sanitizers' reports still name file and line, and the build is quicker.
 CC=$CLANG CXX=$CLANGXX cmake -S . -B "$SAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKALVATRON_SANITIZE=ON -DKALVATRON_FUZZ=ON -DKALVATRON_TEST_TIMEOUT=300 -DKALVATRON_FUZZ_LAEUFE="${KALVATRON_FUZZ_LAEUFE:-3000}" >/dev/null
+  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKALVATRON_EINHEIT=ON -DKALVATRON_PCH=ON -DKALVATRON_SANITIZE=ON -DKALVATRON_FUZZ=ON -DKALVATRON_TEST_TIMEOUT=300 -DKALVATRON_FUZZ_LAEUFE="${KALVATRON_FUZZ_LAEUFE:-3000}" >/dev/null
 cmake --build "$SAN_BUILD" -j"$JOBS"
+teil "sanitizer build" "$t1" "$c1"
+t=$SECONDS; c=$(rechenzeit)
 
 # ==== sanitizer options and suppressions (kept by the sanitizer work) ===========================
 # Suppression files found under tests/sanitizer/ are used: asan.supp, lsan.supp, ubsan.supp.
@@ -76,4 +90,5 @@ export ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 SAN_VORLADEN=$(ldconfig -p | awk '/libjpeg\.so\.62 /{print $NF; exit}')
 LD_PRELOAD="${SAN_VORLADEN}${LD_PRELOAD:+:$LD_PRELOAD}" \
   ctest --test-dir "$SAN_BUILD" --output-on-failure --timeout 300 -j"$JOBS"
-echo "sanitizer build, suite and fuzz runs: $((SECONDS - t1)) s; all: $((SECONDS - t0)) s"
+teil "sanitizer suite and fuzz runs" "$t" "$c"
+teil "all" "$t0" "$c0"

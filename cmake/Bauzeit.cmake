@@ -1,0 +1,62 @@
+# Build time. Nearly all of a build's time goes into reading the Qt and GoogleTest headers again
+# for every source file and emitting the same inline code again in every object.
+#
+# KALVATRON_PCH (default OFF; test.sh turns it on): each library and test program reads the
+# headers most of its files take once, as a precompiled header. Off by default: ccache does not
+# cache a compile that uses one (without extra sloppiness settings), and a build folder grows by
+# some 7 GB of header images. The lists follow the floors' rule: the QtCore parts (the
+# _kern libraries and their tests) get QtCore (and QtNetwork) headers only, so a widget header
+# still does not resolve there.
+#
+# KALVATRON_EINHEIT (default OFF; test.sh turns it on): a unity build of the libraries, several
+# source files of a library compiled as one (KALVATRON_EINHEIT_GROESSE at a time). Two files of one
+# library whose file-local names (static functions, anonymous namespaces) clash are kept out of the
+# batches with kalvatron_einzeln(). The test programs are not built so: their files keep helpers
+# of the same names in anonymous namespaces, and each new test file could clash with another.
+option(KALVATRON_PCH "Precompiled headers for the Qt and GoogleTest headers" OFF)
+option(KALVATRON_EINHEIT "Unity build: several source files of a target compiled as one" OFF)
+set(KALVATRON_EINHEIT_GROESSE 8 CACHE STRING "Source files per unity batch")
+
+set(KALVATRON_PCH_KERN
+  <algorithm> <array> <functional> <memory> <optional> <vector>
+  <QByteArray> <QCoreApplication> <QDateTime> <QDir> <QElapsedTimer> <QFile> <QFileInfo> <QHash>
+  <QList> <QMap> <QObject> <QPointer> <QRegularExpression> <QSet> <QString> <QStringList>
+  <QTextStream> <QTimer> <QVariant>)
+set(KALVATRON_PCH_NETZ <QAbstractSocket> <QHostAddress> <QTcpServer> <QTcpSocket>)
+set(KALVATRON_PCH_FENSTER
+  <QAction> <QApplication> <QCheckBox> <QCloseEvent> <QColor> <QComboBox> <QFrame> <QGroupBox>
+  <QHeaderView> <QImage> <QKeyEvent> <QLabel> <QLineEdit> <QListWidget> <QMenu> <QMenuBar>
+  <QMouseEvent> <QPainter> <QPixmap> <QPlainTextEdit> <QPushButton> <QRadioButton> <QScrollBar>
+  <QTabWidget> <QTextEdit> <QToolButton> <QTreeView> <QTreeWidget> <QVBoxLayout> <QWidget>)
+set(KALVATRON_PCH_TEST <gtest/gtest.h> <QTemporaryDir>)
+
+# kalvatron_bauzeit(<target> KERN|FENSTER [NETZ] [TEST] [EINHEIT])
+function(kalvatron_bauzeit ziel art)
+  set(weitere ${ARGN})
+  set(kopf ${KALVATRON_PCH_KERN})
+  if(art STREQUAL FENSTER)
+    list(APPEND kopf ${KALVATRON_PCH_FENSTER})
+  endif()
+  if(NETZ IN_LIST weitere)
+    list(APPEND kopf ${KALVATRON_PCH_NETZ})
+  endif()
+  list(FIND weitere TEST mit_test)
+  if(mit_test GREATER -1)
+    list(APPEND kopf ${KALVATRON_PCH_TEST})
+    if(art STREQUAL FENSTER)
+      list(APPEND kopf <QTest> <QSignalSpy>)
+    endif()
+  endif()
+  if(KALVATRON_PCH)
+    target_precompile_headers(${ziel} PRIVATE ${kopf})
+  endif()
+  list(FIND weitere EINHEIT als_einheit)
+  if(KALVATRON_EINHEIT AND als_einheit GREATER -1)
+    set_target_properties(${ziel} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KALVATRON_EINHEIT_GROESSE})
+  endif()
+endfunction()
+
+# kalvatron_einzeln(<source files>): compiled on their own in a unity build.
+function(kalvatron_einzeln)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
