@@ -72,9 +72,9 @@ QImage BildLaden(const QString &Datei, QString &Fehler) {
 // The main window's pictures are read and written through these, whichever picture class it
 // keeps them in.
 [[maybe_unused]] QImage AlsBild(const QImage &b) { return b; }
-QImage AlsBild(const QPixmap &b) { return b.toImage(); }
+[[maybe_unused]] QImage AlsBild(const QPixmap &b) { return b.toImage(); }
 [[maybe_unused]] void BildSetzen(QImage &Ziel, const QImage &b) { Ziel = b; }
-void BildSetzen(QPixmap &Ziel, const QImage &b) { Ziel = QPixmap::fromImage(b); }
+[[maybe_unused]] void BildSetzen(QPixmap &Ziel, const QImage &b) { Ziel = QPixmap::fromImage(b); }
 
 // A thumbnail like the one before (every panel with the built-in picture has the same) is the same
 // pixmap in the list, not another copy.
