@@ -65,3 +65,8 @@ void StationsBefehlVerwerfen(TGehaltenId Id) {
 }
 
 int GehalteneStationsBefehle() { return int(GGehalten.size()); }
+
+void StationsVerbindungZuruecksetzen() {
+  GZustand = TStationsVerbindung::OhneStation;
+  GGehalten.clear();
+}

@@ -48,3 +48,5 @@ TGehaltenId StationsBefehl(std::function<void()> Aktion);
 void StationsBefehlVerwerfen(TGehaltenId Id);
 // The number of held actions.
 int GehalteneStationsBefehle();
+// A program start: no station in play and nothing held (what a run before left goes).
+void StationsVerbindungZuruecksetzen();

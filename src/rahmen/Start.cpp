@@ -1,5 +1,7 @@
 #include "rahmen/Start.h"
 
+#include "core/StationsVerbindung.h"
+
 #include "core/Daten.h"
 #include "rahmen/DebugForm.h"
 #include "core/Einstellungen.h"
@@ -55,6 +57,8 @@ void ModuleInitialisieren() {
   HelpKontext = 1001;
   // A project made before this start is an ordinary one now.
   NeuesProjekt = false;
+  // No station is in play until a kernel reports its link; nothing a run before held is sent.
+  StationsVerbindungZuruecksetzen();
 }
 
 namespace {

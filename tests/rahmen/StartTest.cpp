@@ -3,6 +3,7 @@
 #include "core/Komponenten.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "core/StationsVerbindung.h"
 #include "gleisbild/EditorPanels.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "rahmen/Fenster.h"
@@ -10,6 +11,7 @@
 #include "rahmen/KalvatronForm.h"
 #include "core/Nachrichten.h"
 #include "rahmen/Start.h"
+#include "core/StationsVerbindung.h"
 #include "fahrzeuge/FahrzeugForm.h"
 #include "gleisbild/GleisKontaktListe.h"
 #include "zentralen/ecos/ProtokolEC1Form.h"
@@ -119,14 +121,23 @@ TEST(Start, NaechsterStartBeginntOhneDenZustandDesVorigen) {
       {"AuswahlZugdatenKontakt", &AuswahlZugdatenKontakt, false},
       {"AuswahlZugdatenMagnetArt", &AuswahlZugdatenMagnetArt, false},
   };
+  bool GehaltenGelaufen = false;
   {
     TTestProgramm vorher;
     for (const TFall &f : Faelle) *f.Wert = !f.Sauber;
+    // The run before lost its station with a command held.
+    StationsVerbindungMelden(false);
+    StationsBefehl([&] { GehaltenGelaufen = true; });
+    ASSERT_EQ(GehalteneStationsBefehle(), 1);
   }
   TTestProgramm p({"Kalvatron"}, false);
   p.Dialoge.AllesBeantworten(mrOk);
   p.Start();
   for (const TFall &f : Faelle) EXPECT_EQ(*f.Wert, f.Sauber) << f.Name;
+  EXPECT_EQ(StationsVerbindung(), TStationsVerbindung::OhneStation);
+  EXPECT_EQ(GehalteneStationsBefehle(), 0);
+  EXPECT_FALSE(StationsVerbindungUnten());
+  EXPECT_FALSE(GehaltenGelaufen);
   InfoForm->ProjektNichtVerbindenSpeedBtnClick();
   ASSERT_TRUE(ProjektAktiv);
   KalvatronForm->SpeedBGleisbildEditor->click();
