@@ -466,7 +466,7 @@ bool Erzeugen(QString *Fehler) {
     *Fehler = QStringLiteral("Lokliste der Zentrale");
     return false;
   }
-  ProtokolEC2Form->Station.EC2ProjektName = Projekt;
+  ProtokolEC2Form->Station.ProjektNameSetzen(Projekt);
   ProtokolEC2Form->Station.LokListe = lokListe;
   ProtokolEC2Form->Station.Save_LokListe();
   ProtokolEC2Form->Station.MagnetArtListe = magListe;

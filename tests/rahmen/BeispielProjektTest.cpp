@@ -195,16 +195,16 @@ TEST_P(BeispielProjektMitZentrale, BisZugeInHaltestellen) {
   EXPECT_EQ(CentraleTyp, 3);
   EXPECT_TRUE(InfoForm->isVisible());
   EXPECT_EQ(InfoForm->ProtokolLabel->text(), "Centrale : Ecos 2");
-  EXPECT_EQ(ProtokolEC2Form->Station.EC2Port, Fake.Port());
+  EXPECT_EQ(ProtokolEC2Form->Station.Port(), Fake.Port());
 
   // Whether this log-on asks the station for its accessories (else the accessory list comes
   // from the sample's list file, and no WM_MAG_DATEN_OK is reported).
-  EXPECT_FALSE(ProtokolEC2Form->Station.MagnetArtImmerEinlesen);
+  EXPECT_FALSE(ProtokolEC2Form->Station.MagnetArtImmerEinlesen());
   if (fensterGezeigt) {
     ProtokolEC2Form->show();
     ProtokolEC2Form->hide();
   }
-  const bool magImport = ProtokolEC2Form->Station.MagnetArtImmerEinlesen;
+  const bool magImport = ProtokolEC2Form->Station.MagnetArtImmerEinlesen();
   EXPECT_EQ(magImport, fensterGezeigt);
 
   TBusRekorder bus{"BeispielBus"};
@@ -259,7 +259,7 @@ TEST_P(BeispielProjektMitZentrale, BisZugeInHaltestellen) {
   EXPECT_TRUE(Fake.Befehle().contains("queryObjects(10, addr, name)"));
   EXPECT_EQ(Fake.Befehle().contains("queryObjects(11, addr)"), magImport);
   StationsListenPruefen();
-  EXPECT_EQ(ProtokolEC2Form->Station.S88ModulAnzahl, Beispiel::Module().size());
+  EXPECT_EQ(ProtokolEC2Form->Station.S88ModulAnzahl(), Beispiel::Module().size());
   for (const QString &d : {QStringLiteral("ECOS2Loks.lda"), QStringLiteral("ECOS2MagnetArt.ma2")}) {
     const QString rel = "Projekte/" + Beispiel::Projekt + "/" + d;
     QByteArray gespeichert, eingecheckt;

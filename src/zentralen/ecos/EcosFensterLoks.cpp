@@ -41,7 +41,7 @@ void TEcosFenster::LokSeiteAufbauen(QVBoxLayout *Seite) {
   QStringList Zeilen;
   const TDateiPfad Tabelle(QString::fromLatin1(FV.FunktionsDatei));
   if (QFileInfo::exists(Tabelle.Aufgeloest()) && TextDateiLesen(Tabelle, Zeilen))
-    Station.LokFunktionTabelle = LokFunktionTabelleAusZeilen(Zeilen);
+    Station.LokFunktionTabelleSetzen(LokFunktionTabelleAusZeilen(Zeilen));
 
   auto *Knoepfe = new QHBoxLayout;
   LoksEinlesenButton = new QPushButton(QString::fromUtf8("Loks von Zentrale übertragen"), TabSheetLoks);
@@ -78,7 +78,7 @@ void TEcosFenster::LokSeiteAufbauen(QVBoxLayout *Seite) {
   LoksVST->setUniformRowHeights(true);
   LoksVST->setSelectionBehavior(QAbstractItemView::SelectRows);
   LoksVST->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  LoksModell = &Station.LokModell;
+  LoksModell = &Station.LokModell();
   // Linked with a train: green, else red.
   LoksVST->setModel(new TEcosFarbModell(LoksModell, TEcosLokModell::InDatenbankRolle, QColor(0, 128, 0),
                                         QColor(255, 0, 0), this));

@@ -17,8 +17,8 @@
 // ------------------------------------------------------------------ locomotive list
 
 QString TEcosStation::LokListeDatei() const {
-  if (EC2ProjektName.isEmpty() || !IstEinfacherPfadteil(EC2ProjektName)) return QString();
-  return PfadAufloesen(QStringLiteral("Projekte/") + EC2ProjektName + QLatin1Char('/') +
+  if (FProjektName.isEmpty() || !IstEinfacherPfadteil(FProjektName)) return QString();
+  return PfadAufloesen(QStringLiteral("Projekte/") + FProjektName + QLatin1Char('/') +
                        QString::fromLatin1(FV.LokListeDatei));
 }
 
@@ -26,7 +26,7 @@ void TEcosStation::Open_LokListe() {
   const QString Datei = LokListeDatei();
   const QString Station = QString::fromUtf8(FV.Anzeigename);
   if (Datei.isEmpty()) {
-    LogBuchEintrag(Station + QStringLiteral(" : Projektname \"") + EC2ProjektName +
+    LogBuchEintrag(Station + QStringLiteral(" : Projektname \"") + FProjektName +
                        QStringLiteral("\" ist kein gültiger Ordnername, Lokliste nicht geladen"),
                    1);
     return;
@@ -40,18 +40,18 @@ void TEcosStation::Open_LokListe() {
     if (DateiLesen(Datei, Bytes, &Fehler) &&
         EcosLokListeLesen(Bytes, FV.LokFunktionen, Neu, &Fehler)) {
       LokListe = Neu;
-      LokListeUnsicher = false;
+      FLokListeUnsicher = false;
     } else {
       LokListe.clear();
-      LokListeUnsicher = true;
+      FLokListeUnsicher = true;
       LogBuchEintrag(Station + QStringLiteral(" : Lokliste ") + Datei + QStringLiteral(" nicht lesbar : ") + Fehler, 1);
     }
   } else {
     LoksVSTDummy();
-    LokListeUnsicher = false;
+    FLokListeUnsicher = false;
     if (FV.LokBeispielSpeichern) Save_LokListe();
   }
-  LokModell.Geaendert();
+  FLokModell.Geaendert();
   if (LokListe.isEmpty()) return;
   FZiel.LokAnzahlZeigen(QStringLiteral("Loks aus Datei geladen : %1").arg(LokListe.size()));
   if (FV.LokVergleichNachLaden) FZiel.LoksMitZuegenVergleichen();
@@ -63,7 +63,7 @@ void TEcosStation::Save_LokListe() {
   const QString Station = QString::fromUtf8(FV.Anzeigename);
   // Written when the import under way has finished (or put back what it replaced).
   if (FLokEinlesenLaeuft) return;
-  if (LokListeUnsicher) {
+  if (FLokListeUnsicher) {
     LogBuchEintrag(Station + QStringLiteral(" : Lokliste ") + Datei +
                        QStringLiteral(" war nicht lesbar und wird nicht überschrieben"),
                    1);
@@ -77,35 +77,35 @@ void TEcosStation::Save_LokListe() {
 
 void TEcosStation::LoksVSTDummy() {
   LokListe = EcosLokBeispielListe();
-  LokModell.Geaendert();
+  FLokModell.Geaendert();
 }
 
 // ------------------------------------------------------------------ accessory list
 
 QString TEcosStation::MagnetArtListeDatei() const {
-  if (!IstEinfacherPfadteil(EC2ProjektName)) return QString();
-  return PfadAufloesen(QStringLiteral("Projekte\\") + EC2ProjektName + QStringLiteral("\\") +
+  if (!IstEinfacherPfadteil(FProjektName)) return QString();
+  return PfadAufloesen(QStringLiteral("Projekte\\") + FProjektName + QStringLiteral("\\") +
                        QString::fromLatin1(FV.MagnetArtDatei));
 }
 
 void TEcosStation::Open_MagnetArtListe() {
   const QString Datei = MagnetArtListeDatei();
   if (Datei.isEmpty()) {
-    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Projektname \"") + EC2ProjektName +
+    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Projektname \"") + FProjektName +
                        QStringLiteral("\" ungültig, Magnetartikel Liste nicht geladen"),
                    1);
     return;
   }
-  MagDateiDefekt = false;
+  FMagDateiDefekt = false;
   if (QFileInfo::exists(Datei)) {
     QList<TEcosMagRecord> Neu;
     QString Fehler;
     QByteArray Bytes;
     const bool Ok = DateiLesen(Datei, Bytes, &Fehler) && MagnetArtListeLesen(Bytes, Neu, &Fehler);
     if (!Ok) {
-      MagDateiDefekt = true;
+      FMagDateiDefekt = true;
       MagnetArtListe.clear();
-      MagnetModell.Neu();
+      FMagnetModell.Neu();
       MagnetArtTabelleLeeren(MagnetArtTabelle);
       LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Magnetartikel Liste ") + Datei +
                          QStringLiteral(" nicht lesbar (") + Fehler + QStringLiteral(")"),
@@ -113,7 +113,7 @@ void TEcosStation::Open_MagnetArtListe() {
       return;
     }
     MagnetArtListe = Neu;
-    MagnetModell.Neu();
+    FMagnetModell.Neu();
   } else {
     MagnetArtVSTDummy();
   }
@@ -125,7 +125,7 @@ void TEcosStation::Open_MagnetArtListe() {
 }
 
 void TEcosStation::Save_MagnetArtListe() {
-  if (MagDateiDefekt) return;
+  if (FMagDateiDefekt) return;
   const QString Datei = MagnetArtListeDatei();
   if (Datei.isEmpty()) return;
   OrdnerAnlegen(QFileInfo(Datei).absolutePath());
@@ -138,6 +138,6 @@ void TEcosStation::Save_MagnetArtListe() {
 
 void TEcosStation::MagnetArtVSTDummy() {
   MagnetArtListe = MagnetArtBeispielListe();
-  MagnetModell.Neu();
+  FMagnetModell.Neu();
   Save_MagnetArtListe();
 }

@@ -111,9 +111,9 @@ struct TAufbau {
       : Lesart(L), Station(EcosVarianteEC2(), Ziel, std::unique_ptr<TLeitung>(Link = new TEcosWiedergabe)) {
     EXPECT_TRUE(Ordner.isValid());
     ProgrammPfadSetzen(Ordner.path());
-    Station.EC2ProjektName = QStringLiteral("Anlage");
-    Station.EC2Ip = QStringLiteral("192.0.2.7");
-    Station.EC2Port = 15471;
+    Station.ProjektNameSetzen(QStringLiteral("Anlage"));
+    Station.IpSetzen(QStringLiteral("192.0.2.7"));
+    Station.PortSetzen(15471);
     Ziel.Station = &Station;
     for (const TAntwort &A : Mitschnitt) Antworten.insert(QString::fromLatin1(A.Befehl), A.Antwort);
   }
@@ -161,8 +161,8 @@ struct TAufbau {
     return false;
   }
   bool Ruhig() const {
-    return Station.Verbindung.Unbeantwortet() == 0 && Station.Verbindung.Ausstehend() == 0 &&
-           Station.Parser.AnzahlZeilen() == 0;
+    return Station.Verbindung().Unbeantwortet() == 0 && Station.Verbindung().Ausstehend() == 0 &&
+           Station.Parser().AnzahlZeilen() == 0;
   }
 
   const TLesart &Lesart;
@@ -203,9 +203,9 @@ TEST(EcosWiedergabe, AnmeldungUndTrennenGegenEinenMitschnitt) {
     TLogBuchRekorder Log;
     TAufbau A(L);
     TEcosStation &S = A.Station;
-    S.LoksImmerEinlesen = true;
-    S.MagnetArtImmerEinlesen = true;
-    S.EC2PowerOnByStart = true;
+    S.LoksImmerEinlesenSetzen(true);
+    S.MagnetArtImmerEinlesenSetzen(true);
+    S.PowerOnByStartSetzen(true);
     // The program's trains answer the protocol import's report: a train is linked with loco 1000.
     A.Ziel.Bus.BeiEmpfang = [&, Vorher = A.Ziel.Bus.BeiEmpfang](const TNachricht &N) {
       Vorher(N);
@@ -214,11 +214,11 @@ TEST(EcosWiedergabe, AnmeldungUndTrennenGegenEinenMitschnitt) {
     };
 
     S.Verbinden();
-    ASSERT_TRUE(A.Bis([&] { return S.EC2Verbunden; }, 3100));
+    ASSERT_TRUE(A.Bis([&] { return S.Verbunden(); }, 3100));
     EXPECT_EQ(A.Link->Versuche, 1);
     EXPECT_EQ(A.Link->Adresse.toStdString(), "192.0.2.7");
     EXPECT_EQ(A.Link->Port, 15471);
-    ASSERT_TRUE(A.Bis([&] { return S.RegistrierSchritt == 11 && !S.EC2RegistrierenTimer.Enabled() && A.Ruhig(); },
+    ASSERT_TRUE(A.Bis([&] { return S.Anmeldeschritt() == 11 && !S.RegistrierenTimerAktiv() && A.Ruhig(); },
                       30000));
 
     QStringList Portionen;
@@ -249,7 +249,7 @@ TEST(EcosWiedergabe, AnmeldungUndTrennenGegenEinenMitschnitt) {
     EXPECT_EQ(S.LokListe[1].Protokoll.toStdString(), "DCC");
     EXPECT_EQ(S.LokListe[2].Protokoll.toStdString(), "MFX");
     EXPECT_EQ(S.MagnetArtListe.size(), 2);
-    EXPECT_EQ(S.S88ModulAnzahl, 1);
+    EXPECT_EQ(S.S88ModulAnzahl(), 1);
     EXPECT_FALSE(A.Link->Verbindet());
 
     // The disconnect: its commands leave in order in one portion (they are queued at once), the

@@ -3,6 +3,7 @@
 // file, the test panel and the second view lent to the vehicle database's link panel.
 
 #include "BusRekorder.h"
+#include "EcosStationTestZugang.h"
 #include "FakeEcos.h"
 #include "TestProgramm.h"
 #include "core/Daten.h"
@@ -47,13 +48,13 @@ bool Bis(const std::function<bool()> &Bedingung, qint64 MaxVirtuell = 60000, int
 }
 
 bool Anmelden(TEcosFenster &W, TFakeEcos &F) {
-  W.Station.EC2Ip = QStringLiteral("127.0.0.1");
-  W.Station.EC2Port = F.Port();
-  W.Station.LoksImmerEinlesen = true;
-  W.Station.MagnetArtImmerEinlesen = false;
+  W.Station.IpSetzen(QStringLiteral("127.0.0.1"));
+  W.Station.PortSetzen(F.Port());
+  W.Station.LoksImmerEinlesenSetzen(true);
+  W.Station.MagnetArtImmerEinlesenSetzen(false);
   NachrichtAnAlle(WM_VERBINDEN, W.Nummer(), 0);
-  if (!Bis([&] { return W.Station.EC2Verbunden && F.Verbunden(); }, 4000)) return false;
-  return Bis([&] { return W.Station.RegistrierSchritt == 11 && !W.Station.EC2RegistrierenTimer.Enabled(); }, 60000);
+  if (!Bis([&] { return W.Station.Verbunden() && F.Verbunden(); }, 4000)) return false;
+  return Bis([&] { return W.Station.Anmeldeschritt() == 11 && !W.Station.RegistrierenTimerAktiv(); }, 60000);
 }
 
 // The commands after the given count, in order.
@@ -160,7 +161,7 @@ TEST(EcosLokFenster, FahrenUndMeldungenDerStation) {
   const int Vorher = int(A.Fake.Befehle().size());
   // The log-on's reports of the linked locomotives' direction and speed are in, and go.
   ASSERT_TRUE(Bis([&] {
-    return W.Station.Verbindung.Unbeantwortet() == 0 && W.Station.Verbindung.Ausstehend() == 0 && W.Station.Parser.AnzahlZeilen() == 0;
+    return W.Station.Verbindung().Unbeantwortet() == 0 && W.Station.Verbindung().Ausstehend() == 0 && W.Station.Parser().AnzahlZeilen() == 0;
   }, 2000));
   Bus.Liste.clear();
 
@@ -216,7 +217,7 @@ TEST(EcosLokFenster, FahrenUndMeldungenDerStation) {
   EXPECT_EQ(F[0].LParam, 4 * 65536 + 1);
 
   // Not connected: requests are dropped.
-  W.Station.EC2Verbunden = false;
+  TEcosStationTestZugang::VerbundenSetzen(W.Station, false);
   const int Danach = int(A.Fake.Befehle().size());
   NachrichtAnAlle(WM_LOKSPEED, 0, 5, QStringLiteral("1011"));
   Arbeiten();
@@ -269,7 +270,7 @@ TEST(EcosLokFenster, UnlesbareDateiWirdNichtUeberschrieben) {
     TProtokolEC2Form W;
     NachrichtAnAlle(WM_PROJEKTNAME, 0, 3, QStringLiteral("Anlage"));
     EXPECT_TRUE(W.Station.LokListe.isEmpty());
-    EXPECT_TRUE(W.Station.LokListeUnsicher);
+    EXPECT_TRUE(W.Station.LokListeUnsicher());
     W.Station.Save_LokListe();
     W.SpeedBCloseClick();
     QFile F(PfadAufloesen("Projekte/Anlage/ECOS2Loks.lda"));
@@ -322,13 +323,13 @@ TEST(EcosLokFenster, GanzeListeUndFunktionsStapelVonDerStation) {
   A.P.Dialoge.Erwarte(QStringLiteral("Alle Loks aus Zentrale ECOS 2 laden \r\nDies kann etwas dauern"), mrYes);
   W.LoksEinlesenButtonClick();
   EXPECT_FALSE(W.EinlesenMenu->isEnabled());
-  EXPECT_EQ(W.Station.LetzteLokID, QStringLiteral("1013"));
+  EXPECT_EQ(W.Station.LetzteLokID(), QStringLiteral("1013"));
   ASSERT_TRUE(Bis([&] { return A.Fake.Befehle().size() >= Vorher + 20; }, 2000));
   EXPECT_EQ(Ab(A.Fake, Vorher).mid(0, 4),
             QStringList({"get(1011, addr)", "get(1011, name)", "get(1011, protocol)", "get(1011, locodesc)"}));
   NachrichtAnAlle(WM_LOCODESC, 3, 0, QStringLiteral("1013 locodesc[LOCO_TYPE_E,IMAGE_TYPE_INT,x]"));
   EXPECT_TRUE(W.EinlesenMenu->isEnabled());
-  EXPECT_EQ(W.Station.LetzteLokID, QStringLiteral("0000"));
+  EXPECT_EQ(W.Station.LetzteLokID(), QStringLiteral("0000"));
 
   // A function batch asks the linked locomotives only.
   Vorher = int(A.Fake.Befehle().size());
@@ -378,7 +379,7 @@ TEST(EcosLokFenster, GanzeListeVielerLoksKommtBeiDerStationGanzAn) {
                                             "get(" + Id + ", protocol)", "get(" + Id + ", locodesc)"}));
   }
   // Every reply came in: nothing is held back.
-  EXPECT_TRUE(Bis([&] { return W.Station.Verbindung.Unbeantwortet() == 0 && W.Station.Verbindung.Ausstehend() == 0; }, 2000));
+  EXPECT_TRUE(Bis([&] { return W.Station.Verbindung().Unbeantwortet() == 0 && W.Station.Verbindung().Ausstehend() == 0; }, 2000));
 }
 
 TEST(EcosLokFenster, SpalteInDatenbankZeigtIhrenTextGanz) {

@@ -51,12 +51,12 @@ struct TStation {
 };
 
 bool Anmelden(TEcosFenster &W, TFakeEcos &F) {
-  W.Station.EC2Ip = QStringLiteral("127.0.0.1");
-  W.Station.EC2Port = F.Port();
-  W.Station.MagnetArtImmerEinlesen = true;
+  W.Station.IpSetzen(QStringLiteral("127.0.0.1"));
+  W.Station.PortSetzen(F.Port());
+  W.Station.MagnetArtImmerEinlesenSetzen(true);
   NachrichtAnAlle(WM_VERBINDEN, W.Nummer(), 0);
-  if (!Bis([&] { return W.Station.EC2Verbunden; }, 4000)) return false;
-  return Bis([&] { return W.Station.RegistrierSchritt == 11 && !W.Station.EC2RegistrierenTimer.Enabled(); });
+  if (!Bis([&] { return W.Station.Verbunden(); }, 4000)) return false;
+  return Bis([&] { return W.Station.Anmeldeschritt() == 11 && !W.Station.RegistrierenTimerAktiv(); });
 }
 
 QStringList Gesendet(const QStringList &Befehle, const QString &Anfang) {
@@ -194,8 +194,8 @@ TEST(EcosMagnet, AnmeldungLiestArtikelMitNamenUndSchaltet) {
   TBusRekorder Bus{"MagnetBus"};
   NachrichtAnAlle(WM_PROJEKTNAME, 0, 3, QStringLiteral("Anlage"));
   ASSERT_TRUE(Anmelden(W, St.F));
-  EXPECT_TRUE(W.Station.MagAdressenEingelesen);
-  EXPECT_TRUE(W.Station.MagNamenEingelesen);
+  EXPECT_TRUE(W.Station.MagAdressenEingelesen());
+  EXPECT_TRUE(W.Station.MagNamenEingelesen());
   ASSERT_EQ(W.Station.MagnetArtListe.size(), 5);
   EXPECT_EQ(W.Station.MagnetArtListe[0].ID, "20001");
   EXPECT_EQ(W.Station.MagnetArtListe[0].Adresse, 6);
@@ -297,7 +297,7 @@ TEST(EcosMagnet, StationOhneArtikelHaeltDieAnmeldungNichtAuf) {
   St.F.Antwort("queryObjects(11, name1)", {"20000 name1[\"Fremd\"]"});
   ASSERT_TRUE(Anmelden(W, St.F));
   EXPECT_TRUE(W.Station.MagnetArtListe.isEmpty());
-  EXPECT_TRUE(W.Station.MagNamenEingelesen);
+  EXPECT_TRUE(W.Station.MagNamenEingelesen());
   EXPECT_EQ(Bus.Von(WM_MAG_DATEN_OK).size(), 1);
   EXPECT_EQ(Bus.Von(WM_VERBINDENFERTIG).size(), 1);
 }
