@@ -3,6 +3,7 @@
 
 #include "BeispielAnlage.h"
 
+#include "EcosStationTestZugang.h"
 #include "FakeEcos.h"
 #include "TestProgramm.h"
 #include "ablauf/AblaufSteuerungDatei.h"
@@ -467,9 +468,9 @@ bool Erzeugen(QString *Fehler) {
     return false;
   }
   ProtokolEC2Form->Station.ProjektNameSetzen(Projekt);
-  ProtokolEC2Form->Station.LokListe = lokListe;
+  TEcosStationTestZugang::LokListe(ProtokolEC2Form->Station) = lokListe;
   ProtokolEC2Form->Station.Save_LokListe();
-  ProtokolEC2Form->Station.MagnetArtListe = magListe;
+  TEcosStationTestZugang::MagnetArtListe(ProtokolEC2Form->Station) = magListe;
   ProtokolEC2Form->Station.Save_MagnetArtListe();
 
   // Every file with its writer.

@@ -158,11 +158,11 @@ void GleisbildPruefen() {
 
 // The interface window's lists hold the sample's locomotives and accessories.
 void StationsListenPruefen() {
-  ASSERT_EQ(ProtokolEC2Form->Station.LokListe.size(), Beispiel::Loks().size());
+  ASSERT_EQ(ProtokolEC2Form->Station.LokListe().size(), Beispiel::Loks().size());
   for (int i = 0; i < Beispiel::Loks().size(); ++i) {
     const Beispiel::TLok l = Beispiel::Loks()[i]; // a copy: the list is a temporary
     bool gefunden = false;
-    for (const TZentraleLokEintrag &e : ProtokolEC2Form->Station.LokListe)
+    for (const TZentraleLokEintrag &e : ProtokolEC2Form->Station.LokListe())
       if (e.ID == l.Id) {
         gefunden = true;
         EXPECT_EQ(e.Adresse, l.Adresse);
@@ -171,11 +171,11 @@ void StationsListenPruefen() {
       }
     EXPECT_TRUE(gefunden) << l.Id.toStdString();
   }
-  ASSERT_EQ(ProtokolEC2Form->Station.MagnetArtListe.size(), Beispiel::Artikel().size());
+  ASSERT_EQ(ProtokolEC2Form->Station.MagnetArtListe().size(), Beispiel::Artikel().size());
   for (int i = 0; i < Beispiel::Artikel().size(); ++i) {
-    EXPECT_EQ(ProtokolEC2Form->Station.MagnetArtListe[i].ID, Beispiel::Artikel()[i].Id);
-    EXPECT_EQ(ProtokolEC2Form->Station.MagnetArtListe[i].Adresse, Beispiel::Artikel()[i].Nr);
-    EXPECT_EQ(ProtokolEC2Form->Station.MagnetArtListe[i].Name, Beispiel::Artikel()[i].Name);
+    EXPECT_EQ(ProtokolEC2Form->Station.MagnetArtListe()[i].ID, Beispiel::Artikel()[i].Id);
+    EXPECT_EQ(ProtokolEC2Form->Station.MagnetArtListe()[i].Adresse, Beispiel::Artikel()[i].Nr);
+    EXPECT_EQ(ProtokolEC2Form->Station.MagnetArtListe()[i].Name, Beispiel::Artikel()[i].Name);
   }
 }
 

@@ -12,11 +12,11 @@
 
 TEcosStation::TEcosStation(const TEcosVariante &Variante, TEcosStationsZiel &Ziel, std::unique_ptr<TLeitung> Leitung)
     : FVerbindung(std::move(Leitung)), FParser(Variante, *this), FClientThread([this] { FParser.MeldungenAuswerten(); }), FRegistrierenTimer(1000),
-      FAnmeldenTimer(3000), FLokModell(LokListe, Variante),
-      FMagnetModell(MagnetArtListe, Variante.MagnetGleisplanFarben), FV(Variante), FZiel(Ziel) {
+      FAnmeldenTimer(3000), FLokModell(FLokListe, Variante),
+      FMagnetModell(FMagnetArtListe, Variante.MagnetGleisplanFarben), FV(Variante), FZiel(Ziel) {
   for (int n = 0; n < MagnetArtTabellenGroesse; ++n) {
-    MagnetArtTabelle[n] = TEcosMagRecord();
-    MagnetArtTabelle[n].Adresse = n;
+    FMagnetArtTabelle[n] = TEcosMagRecord();
+    FMagnetArtTabelle[n].Adresse = n;
   }
   FRegistrierenTimer.OnTimer = [this] { EC2RegistrierenTimerTimer(); };
   FAnmeldenTimer.OnTimer = [this] { EC2AnmeldenTimerTimer(); };
@@ -215,15 +215,15 @@ void TEcosStation::AnmeldungStarten() {
 }
 
 void TEcosStation::AlleLoksAnmelden() {
-  for (TZentraleLokEintrag &E : LokListe) {
+  for (TZentraleLokEintrag &E : FLokListe) {
     if (!E.InDatenbank) continue;
     E.Angemeldet = true;
     Senden(EcosBefehl::View(E.ID));
     // Direction first: a reported change of direction stops the train in the program.
     Senden(EcosBefehl::Get(E.ID, QStringLiteral("dir, speed")));
   }
-  if (LokListe.isEmpty()) return;
-  FLetzteLokID = LokListe.last().ID;
+  if (FLokListe.isEmpty()) return;
+  FLetzteLokID = FLokListe.last().ID;
   // In the taken-lines log, where the window has always shown it.
   FZiel.ZeileGenommen(QStringLiteral("AlleLoksAnmelden ") + QString::fromLatin1(FV.Kennung) +
                       QStringLiteral("LOKSLetztelocodesc ") + FLetzteLokID);
@@ -363,26 +363,26 @@ void TEcosStation::FunktionenBatchFertig() { NachrichtAnAlle(WM_LOCOFUNCEXIST, F
 
 // A receiver of the report may change the list: each goes over a copy.
 void TEcosStation::LokSpeed_Setzen(const QString &Id, int Speed) {
-  const QList<TZentraleLokEintrag> Liste = LokListe;
+  const QList<TZentraleLokEintrag> Liste = FLokListe;
   for (const TZentraleLokEintrag &E : Liste)
     if (E.ID == Id) NachrichtAnAlle(WM_LOKSPEED_CHANGE, FZiel.LokMeldeAdresse(E), Speed);
 }
 
 void TEcosStation::LokDir_Setzen(const QString &Id, int Richtung) {
   const int R = EcosRichtungGemeldet(Richtung);
-  const QList<TZentraleLokEintrag> Liste = LokListe;
+  const QList<TZentraleLokEintrag> Liste = FLokListe;
   for (const TZentraleLokEintrag &E : Liste)
     if (E.ID == Id) NachrichtAnAlle(WM_LOKDIR_CHANGE, FZiel.LokMeldeAdresse(E), R);
 }
 
 void TEcosStation::LokFunc_Setzen(const QString &Id, int Funktion, int Wert) {
-  const QList<TZentraleLokEintrag> Liste = LokListe;
+  const QList<TZentraleLokEintrag> Liste = FLokListe;
   for (const TZentraleLokEintrag &E : Liste)
     if (E.ID == Id) NachrichtAnAlle(WM_LOKFUNK_CHANGE, FZiel.LokMeldeAdresse(E), Funktion * 65536 + Wert);
 }
 
 void TEcosStation::SetzeLokAlsView(const QString &Id, bool An) {
-  for (TZentraleLokEintrag &E : LokListe) {
+  for (TZentraleLokEintrag &E : FLokListe) {
     if (E.ID != Id) continue;
     E.View = An;
     if (An) E.Control = false;
@@ -390,7 +390,7 @@ void TEcosStation::SetzeLokAlsView(const QString &Id, bool An) {
 }
 
 void TEcosStation::SetzeLokAlsControl(const QString &Id, bool An) {
-  for (TZentraleLokEintrag &E : LokListe) {
+  for (TZentraleLokEintrag &E : FLokListe) {
     if (E.ID != Id) continue;
     E.Control = An;
     if (An) E.View = false;
@@ -424,10 +424,10 @@ void TEcosStation::LoksEinlesenID_Adresse_Name(const TEcosEnde &Ende) {
     } else {
       // The file is written once the protocols are in as well.
       LokEinlesenBeginnen();
-      LokListe = Neu;
+      FLokListe = Neu;
       FLokListeUnsicher = false;
       FLokModell.Geaendert();
-      FZiel.LokAnzahlZeigen(QStringLiteral("Loks eingelesen : %1").arg(LokListe.size()));
+      FZiel.LokAnzahlZeigen(QStringLiteral("Loks eingelesen : %1").arg(FLokListe.size()));
     }
   }
   FLokAdressenEingelesen = true;
@@ -439,7 +439,7 @@ void TEcosStation::LoksEinlesenID_Protocol(const TEcosEnde &Ende) {
                        Ende.Zeile + QLatin1Char(')'),
                    1);
     if (FLokEinlesenLaeuft) LokEinlesenVerwerfen(QStringLiteral("Lok-Protokolle nicht eingelesen"));
-  } else if (!LokListe.isEmpty()) {
+  } else if (!FLokListe.isEmpty()) {
     // Each line names its locomotive: the station's lists are not sorted.
     for (const QString &Z : FParser.ProtocolMemo()) {
       const QString Id = EcosLokId(Z);
@@ -458,7 +458,7 @@ void TEcosStation::LoksEinlesenID_Protocol(const TEcosEnde &Ende) {
 void TEcosStation::LokEinlesenBeginnen() {
   if (FLokEinlesenLaeuft) return; // the list from before the first part stays the one to put back
   FLokEinlesenLaeuft = true;
-  FLokListeVorher = LokListe;
+  FLokListeVorher = FLokListe;
   FLokListeUnsicherVorher = FLokListeUnsicher;
 }
 
@@ -469,7 +469,7 @@ void TEcosStation::LokEinlesenBeenden() {
 
 void TEcosStation::LokEinlesenVerwerfen(const QString &Grund) {
   FLokEinlesenLaeuft = false;
-  LokListe = FLokListeVorher;
+  FLokListe = FLokListeVorher;
   FLokListeUnsicher = FLokListeUnsicherVorher;
   FLokListeVorher.clear();
   FLokModell.Geaendert();
@@ -483,7 +483,7 @@ void TEcosStation::LokProtokol_Einfugen(const QString &Id, const QString &Protok
   QString P;
   qint32 Fahrstufen = 0;
   if (!EcosProtokollUebersetzen(Protokoll, P, Fahrstufen)) return;
-  for (TZentraleLokEintrag &E : LokListe) {
+  for (TZentraleLokEintrag &E : FLokListe) {
     if (E.ID != Id) continue;
     E.Protokoll = P;
     E.Fahrstufen = Fahrstufen;
@@ -500,8 +500,8 @@ void TEcosStation::MagEinlesenID_Adresse(const TEcosEnde &Ende) {
     FMagAdressenEingelesen = true;
     return;
   }
-  MagnetArtListe.clear();
-  MagnetArtTabelleLeeren(MagnetArtTabelle);
+  FMagnetArtListe.clear();
+  MagnetArtTabelleLeeren(FMagnetArtTabelle);
   const QStringList Zeilen = FParser.MagnetArtAdresseMemo();
   for (const QString &Zeile : Zeilen) {
     QString ID;
@@ -512,8 +512,8 @@ void TEcosStation::MagEinlesenID_Adresse(const TEcosEnde &Ende) {
     M.Adresse = Nr;
     M.Name.clear();
     M.Protokoll.clear();
-    MagnetArtListe.append(M);
-    MagnetArtTabelleEintragen(MagnetArtTabelle, Nr, ID);
+    FMagnetArtListe.append(M);
+    MagnetArtTabelleEintragen(FMagnetArtTabelle, Nr, ID);
     // The ECoS 2 asks for control of each accessory as soon as its line is read, and again with
     // the whole list below: it gets two requests per accessory, the other stations one.
     if (FV.MagnetSteuernBeimLesen) Senden(EcosBefehl::SteuernErzwingen(ID));
@@ -523,7 +523,7 @@ void TEcosStation::MagEinlesenID_Adresse(const TEcosEnde &Ende) {
   FMagAdressenEingelesen = true;
   Save_MagnetArtListe();
   // Control of every accessory of the list, in list order, on every station.
-  for (const TEcosMagRecord &M : MagnetArtListe)
+  for (const TEcosMagRecord &M : FMagnetArtListe)
     Senden(EcosBefehl::SteuernErzwingen(M.ID));
 }
 
@@ -535,12 +535,12 @@ void TEcosStation::MagEinlesenID_Name(const TEcosEnde &Ende) {
     FMagNamenEingelesen = true;
     return;
   }
-  if (!MagnetArtListe.isEmpty()) {
+  if (!FMagnetArtListe.isEmpty()) {
     const QStringList Zeilen = FParser.MagnetArtNameMemo();
     for (const QString &Zeile : Zeilen) {
       QString ID, Name;
       if (!MagNamenZeileLesen(Zeile, ID, Name)) continue;
-      for (TEcosMagRecord &M : MagnetArtListe)
+      for (TEcosMagRecord &M : FMagnetArtListe)
         if (M.ID == ID) M.Name = Name;
     }
     FMagnetModell.Geaendert();
@@ -554,7 +554,7 @@ void TEcosStation::MagEinlesenID_Name(const TEcosEnde &Ende) {
 void TEcosStation::S88ModuleEinlesen(const TEcosEnde &Ende) {
   // An error reply keeps the modules read before; the import still counts as finished.
   if (!Ende.Fehler()) {
-    for (TEcosS88Record &M : S88ModulTabelle) M = TEcosS88Record();
+    for (TEcosS88Record &M : FS88ModulTabelle) M = TEcosS88Record();
     FS88ModulAnzahl = 0;
     const QStringList Zeilen = FParser.S88ModuleMemo();
     for (const QString &Zeile : Zeilen) {
@@ -564,7 +564,7 @@ void TEcosStation::S88ModuleEinlesen(const TEcosEnde &Ende) {
                        1);
         break;
       }
-      TEcosS88Record &M = S88ModulTabelle[FS88ModulAnzahl];
+      TEcosS88Record &M = FS88ModulTabelle[FS88ModulAnzahl];
       M.ID = Zeile.left(3);
       // Numbered by the module's id, as its state reports are: 100 has contacts 1 to 16, 101 17 to
       // 32 (the station's list is not sorted, and its ids need not follow each other).
@@ -579,7 +579,7 @@ void TEcosStation::S88ModuleEinlesen(const TEcosEnde &Ende) {
     FParser.ListeLeeren(TEcosListe::S88Memo);
     // The ids as the station named them (its lists are not sorted).
     for (int k = 0; k < FS88ModulAnzahl; ++k) {
-      const QString &Id = S88ModulTabelle[k].ID;
+      const QString &Id = FS88ModulTabelle[k].ID;
       Senden(EcosBefehl::View(Id));
       Senden(EcosBefehl::Set(Id, QStringLiteral("ports[16]")));
     }
@@ -587,7 +587,7 @@ void TEcosStation::S88ModuleEinlesen(const TEcosEnde &Ende) {
     // are asked (the replies take the paths of the status and state events).
     Senden(EcosBefehl::Status());
     for (int k = 0; k < FS88ModulAnzahl; ++k)
-      Senden(EcosBefehl::ModulZustand(S88ModulTabelle[k].ID));
+      Senden(EcosBefehl::ModulZustand(FS88ModulTabelle[k].ID));
   }
   FS88ModuleEingelesen = true;
   NachrichtAnAlle(WM_S88_DATEN_OK, 0, 0);
@@ -597,18 +597,18 @@ void TEcosStation::S88ModuleEinlesen(const TEcosEnde &Ende) {
 // ------------------------------------------------------------------ disconnect
 
 void TEcosStation::Trennen() {
-  for (TZentraleLokEintrag &E : LokListe) {
+  for (TZentraleLokEintrag &E : FLokListe) {
     E.View = false;
     E.Control = false;
     Senden(EcosBefehl::SteuerungFreigeben(E.ID));
   }
   Senden(EcosBefehl::ViewFreigeben(EcosObjekt::Loks));
-  for (const TEcosMagRecord &M : MagnetArtListe)
+  for (const TEcosMagRecord &M : FMagnetArtListe)
     Senden(EcosBefehl::SteuerungFreigeben(M.ID));
   Senden(EcosBefehl::ViewFreigeben(EcosObjekt::Magnetartikel));
   Senden(EcosBefehl::ViewFreigeben(EcosObjekt::Objekt20));
   for (int i = 0; i < FS88ModulAnzahl; ++i)
-    Senden(EcosBefehl::ViewFreigeben(S88ModulTabelle[i].ID));
+    Senden(EcosBefehl::ViewFreigeben(FS88ModulTabelle[i].ID));
   Senden(EcosBefehl::ViewFreigeben(EcosObjekt::Rueckmelder));
   Senden(EcosBefehl::Power(false));
   PowerGemeldet(false, FV.Nummer);

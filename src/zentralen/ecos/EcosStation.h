@@ -285,11 +285,22 @@ private:
 public:
 
   // ---- station lists (filled by the imports and the list files)
-  QList<TZentraleLokEintrag> LokListe;
-  QList<TEcosMagRecord> MagnetArtListe;
-  TEcosMagRecord MagnetArtTabelle[MagnetArtTabellenGroesse]; // by address; Adresse = index
-  TEcosS88Record S88ModulTabelle[S88ModulTabellenGroesse];
+  const QList<TZentraleLokEintrag> &LokListe() const { return FLokListe; }
+  const QList<TEcosMagRecord> &MagnetArtListe() const { return FMagnetArtListe; }
+  // Accessory Adresse (0 to MagnetArtTabellenGroesse - 1) and feedback module k of the tables.
+  const TEcosMagRecord &MagnetArtTabelle(int Adresse) const { return FMagnetArtTabelle[Adresse]; }
+  const TEcosS88Record &S88ModulTabelle(int k) const { return FS88ModulTabelle[k]; }
   int S88ModulAnzahl() const { return FS88ModulAnzahl; }
+  // Listed locomotive Index is in the program's vehicle data (the window's comparison with its trains).
+  void LokInDatenbankMarkieren(int Index) { FLokListe[Index].InDatenbank = true; }
+
+private:
+  QList<TZentraleLokEintrag> FLokListe;
+  QList<TEcosMagRecord> FMagnetArtListe;
+  TEcosMagRecord FMagnetArtTabelle[MagnetArtTabellenGroesse]; // by address; Adresse = index
+  TEcosS88Record FS88ModulTabelle[S88ModulTabellenGroesse];
+
+public:
   // The two lists as item models for the views (the window's, the vehicle window's link panel,
   // the plan editor's accessory picker); the kernel tells them of every change.
   TEcosLokModell &LokModell() { return FLokModell; }
@@ -321,7 +332,7 @@ private:
   void SchrittWeiter(int Schritt);
   void Warten(const QString &Worauf);
 
-  friend struct TEcosStationTestZugang; // tests that poke the connection state
+  friend struct TEcosStationTestZugang; // what tests lay out that no operation sets
 
   const TEcosVariante &FV;
   TEcosStationsZiel &FZiel;

@@ -61,7 +61,7 @@ void TEcosStation::LokFunkSenden(const QString &Id, int Wert) {
 
 void TEcosStation::MagnetSchalten(int Nr, int Zustand) {
   if (!FVerbunden) return;
-  const QString ID = MagnetArtSchaltID(MagnetArtTabelle, Nr);
+  const QString ID = MagnetArtSchaltID(FMagnetArtTabelle, Nr);
   if (ID.isEmpty()) return;
   Senden(EcosBefehl::Steuern(ID));
   Senden(EcosBefehl::Stellen(ID, Zustand));
@@ -82,10 +82,10 @@ void TEcosStation::S88Einlesen() {
 // ------------------------------------------------------------------ imports the user starts
 
 void TEcosStation::AlleLokDatenAbfragen() {
-  if (!FVerbunden || LokListe.isEmpty()) return;
+  if (!FVerbunden || FLokListe.isEmpty()) return;
   LokEinlesenBeginnen();
   const QString Beschreibung = QString::fromLatin1(FV.LokBeschreibungWort);
-  for (const TZentraleLokEintrag &E : LokListe) {
+  for (const TZentraleLokEintrag &E : FLokListe) {
     Senden(EcosBefehl::Get(E.ID, QStringLiteral("addr")));
     Senden(EcosBefehl::Get(E.ID, QStringLiteral("name")));
     Senden(EcosBefehl::Get(E.ID, QStringLiteral("protocol")));
@@ -94,7 +94,7 @@ void TEcosStation::AlleLokDatenAbfragen() {
 }
 
 void TEcosStation::LetzteLokMerken() {
-  if (!LokListe.isEmpty()) FLetzteLokID = LokListe.last().ID;
+  if (!FLokListe.isEmpty()) FLetzteLokID = FLokListe.last().ID;
 }
 
 void TEcosStation::EineLokAbfragen(const QString &Id) {
@@ -124,7 +124,7 @@ void TEcosStation::EineLokAbfragen(const QString &Id) {
 
 bool TEcosStation::LokFunktionenAbfragen(int Von, int Bis) {
   QString Letzte;
-  for (const TZentraleLokEintrag &E : LokListe) {
+  for (const TZentraleLokEintrag &E : FLokListe) {
     if (!E.InDatenbank || EcosLokId(E.ID).isEmpty()) continue;
     for (int n = Von; n <= Bis; ++n) Senden(EcosBefehl::Get(E.ID, QStringLiteral("funcexists[%1]").arg(n)));
     Letzte = E.ID;
@@ -140,14 +140,14 @@ bool TEcosStation::LokFunktionenAbfragen(int Von, int Bis) {
 // ------------------------------------------------------------------ the bus's reports
 
 void TEcosStation::LokListeSortieren(int Spalte, bool Absteigend) {
-  EcosLokListeSortieren(LokListe, Spalte, Absteigend);
+  EcosLokListeSortieren(FLokListe, Spalte, Absteigend);
   FLokModell.Aktualisieren();
 }
 
 void TEcosStation::MagnetAufGleisplan(int Nr, bool Auf) {
   if (!FV.MagnetGleisplanAntwort) return;
   bool Geaendert = false;
-  for (TEcosMagRecord &M : MagnetArtListe) {
+  for (TEcosMagRecord &M : FMagnetArtListe) {
     if (M.Adresse != Nr) continue;
     M.AufGleisplan = Auf;
     Geaendert = true;
@@ -157,12 +157,12 @@ void TEcosStation::MagnetAufGleisplan(int Nr, bool Auf) {
 
 void TEcosStation::LokInDatenbankAdresse(int Adresse) {
   if (!FVerbunden) return;
-  for (TZentraleLokEintrag &E : LokListe)
+  for (TZentraleLokEintrag &E : FLokListe)
     if (E.Adresse == Adresse) E.InDatenbank = true;
 }
 
 void TEcosStation::LokInDatenbankId(int Id) {
-  for (TZentraleLokEintrag &E : LokListe) {
+  for (TZentraleLokEintrag &E : FLokListe) {
     int Nr = 0;
     if (EcosZahl(E.ID, Nr) && Nr == Id) E.InDatenbank = true;
   }
@@ -172,7 +172,7 @@ void TEcosStation::LokAdresseGemeldet(const QString &Zeile) {
   const QString Id = Zeile.left(4);
   int Adresse = 0;
   if (!EcosZahl(KlammerWert(Zeile).trimmed(), Adresse)) return;
-  for (TZentraleLokEintrag &E : LokListe)
+  for (TZentraleLokEintrag &E : FLokListe)
     if (E.ID == Id) E.Adresse = Adresse;
   FLokModell.Geaendert();
 }
@@ -180,7 +180,7 @@ void TEcosStation::LokAdresseGemeldet(const QString &Zeile) {
 void TEcosStation::LokNameGemeldet(const QString &Zeile) {
   const QString Id = Zeile.left(4);
   const QString Name = EcosOhneQuotes(KlammerWert(Zeile));
-  for (TZentraleLokEintrag &E : LokListe)
+  for (TZentraleLokEintrag &E : FLokListe)
     if (E.ID == Id) E.Name = Name;
   FLokModell.Geaendert();
 }
@@ -188,7 +188,7 @@ void TEcosStation::LokNameGemeldet(const QString &Zeile) {
 void TEcosStation::LokProtokollGemeldet(const QString &Zeile) {
   const QString Id = Zeile.left(4);
   const QString Wert = KlammerWert(Zeile);
-  for (TZentraleLokEintrag &E : LokListe)
+  for (TZentraleLokEintrag &E : FLokListe)
     if (E.ID == Id) E.Protokoll = Wert;
   FLokModell.Geaendert();
 }
@@ -200,15 +200,15 @@ void TEcosStation::LokBeschreibungGemeldet(const QString &Zeile) {
     // <id> symbol[<n>]
     int Nr = 0;
     if (!EcosZahl(Wert.trimmed(), Nr)) return;
-    for (TZentraleLokEintrag &E : LokListe)
+    for (TZentraleLokEintrag &E : FLokListe)
       if (E.ID == Id) E.BildNr = Nr;
     FLokModell.Geaendert();
     return;
   }
-  for (TZentraleLokEintrag &E : LokListe)
+  for (TZentraleLokEintrag &E : FLokListe)
     if (E.ID == Id) EcosBeschreibungAnwenden(E, Wert);
   FLokModell.Geaendert();
-  if (LokListe.isEmpty() || Id != FLetzteLokID) return;
+  if (FLokListe.isEmpty() || Id != FLetzteLokID) return;
   // The description of the last locomotive ends the whole-list import.
   LokEinlesenBeenden();
   Save_LokListe();
@@ -227,7 +227,7 @@ void TEcosStation::LokFunktionsBeschreibungGemeldet(const QString &Zeile) {
   int f = 0, s = 0;
   if (Komma < 0 || !EcosZahl(Wert.left(Komma).trimmed(), f) || !EcosZahl(Wert.mid(Komma + 1).trimmed(), s)) return;
   if (f < 1 || f > 16) return;
-  for (TZentraleLokEintrag &E : LokListe) {
+  for (TZentraleLokEintrag &E : FLokListe) {
     if (E.ID != Id) continue;
     if (s != 0) {
       E.FunktionenName[size_t(f)] = QString::number(s);
@@ -249,7 +249,7 @@ void TEcosStation::LokFunktionExistenzGemeldet(const QString &Zeile) {
       const QString Id = EcosLokId(Z);
       if (Id.isEmpty()) continue;
       const QString Wert = KlammerWert(Z);
-      for (TZentraleLokEintrag &E : LokListe)
+      for (TZentraleLokEintrag &E : FLokListe)
         if (E.ID == Id) EcosFunktionAnwenden(E, qMin(Funktionen, 16), FLokFunktionTabelle, Wert);
     }
     FParser.ListeLeeren(TEcosListe::FunktionenExistMemo);
@@ -261,9 +261,9 @@ void TEcosStation::LokFunktionExistenzGemeldet(const QString &Zeile) {
   }
   const QString Id = EcosLokId(Zeile);
   if (!Id.isEmpty()) {
-    if (LokListe.isEmpty()) return;
+    if (FLokListe.isEmpty()) return;
     const QString Wert = KlammerWert(Zeile);
-    for (TZentraleLokEintrag &E : LokListe) {
+    for (TZentraleLokEintrag &E : FLokListe) {
       if (E.ID != Id) continue;
       QString Name;
       if (EcosFunktionAnwenden(E, Funktionen, FLokFunktionTabelle, Wert, &Name) && !Name.isEmpty())

@@ -39,10 +39,10 @@ void TEcosStation::Open_LokListe() {
     QList<TZentraleLokEintrag> Neu;
     if (DateiLesen(Datei, Bytes, &Fehler) &&
         EcosLokListeLesen(Bytes, FV.LokFunktionen, Neu, &Fehler)) {
-      LokListe = Neu;
+      FLokListe = Neu;
       FLokListeUnsicher = false;
     } else {
-      LokListe.clear();
+      FLokListe.clear();
       FLokListeUnsicher = true;
       LogBuchEintrag(Station + QStringLiteral(" : Lokliste ") + Datei + QStringLiteral(" nicht lesbar : ") + Fehler, 1);
     }
@@ -52,8 +52,8 @@ void TEcosStation::Open_LokListe() {
     if (FV.LokBeispielSpeichern) Save_LokListe();
   }
   FLokModell.Geaendert();
-  if (LokListe.isEmpty()) return;
-  FZiel.LokAnzahlZeigen(QStringLiteral("Loks aus Datei geladen : %1").arg(LokListe.size()));
+  if (FLokListe.isEmpty()) return;
+  FZiel.LokAnzahlZeigen(QStringLiteral("Loks aus Datei geladen : %1").arg(FLokListe.size()));
   if (FV.LokVergleichNachLaden) FZiel.LoksMitZuegenVergleichen();
 }
 
@@ -71,12 +71,12 @@ void TEcosStation::Save_LokListe() {
   }
   QString Fehler;
   OrdnerAnlegen(QFileInfo(Datei).absolutePath());
-  if (!DateiAtomarSchreiben(Datei, EcosLokListeSchreiben(LokListe, FV.LokFunktionen), &Fehler))
+  if (!DateiAtomarSchreiben(Datei, EcosLokListeSchreiben(FLokListe, FV.LokFunktionen), &Fehler))
     LogBuchEintrag(Station + QStringLiteral(" : Lokliste ") + Datei + QStringLiteral(" nicht gespeichert : ") + Fehler, 1);
 }
 
 void TEcosStation::LoksVSTDummy() {
-  LokListe = EcosLokBeispielListe();
+  FLokListe = EcosLokBeispielListe();
   FLokModell.Geaendert();
 }
 
@@ -104,24 +104,24 @@ void TEcosStation::Open_MagnetArtListe() {
     const bool Ok = DateiLesen(Datei, Bytes, &Fehler) && MagnetArtListeLesen(Bytes, Neu, &Fehler);
     if (!Ok) {
       FMagDateiDefekt = true;
-      MagnetArtListe.clear();
+      FMagnetArtListe.clear();
       FMagnetModell.Neu();
-      MagnetArtTabelleLeeren(MagnetArtTabelle);
+      MagnetArtTabelleLeeren(FMagnetArtTabelle);
       LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Magnetartikel Liste ") + Datei +
                          QStringLiteral(" nicht lesbar (") + Fehler + QStringLiteral(")"),
                      1);
       return;
     }
-    MagnetArtListe = Neu;
+    FMagnetArtListe = Neu;
     FMagnetModell.Neu();
   } else {
     MagnetArtVSTDummy();
   }
   // A new list replaces the numbers of the one before.
-  MagnetArtTabelleLeeren(MagnetArtTabelle);
-  MagnetArtTabelleFuellen(MagnetArtTabelle, MagnetArtListe);
-  if (MagnetArtListe.isEmpty()) return;
-  FZiel.MagnetAnzahlZeigen(QStringLiteral("Loks aus Datei geladen : %1").arg(MagnetArtListe.size()));
+  MagnetArtTabelleLeeren(FMagnetArtTabelle);
+  MagnetArtTabelleFuellen(FMagnetArtTabelle, FMagnetArtListe);
+  if (FMagnetArtListe.isEmpty()) return;
+  FZiel.MagnetAnzahlZeigen(QStringLiteral("Loks aus Datei geladen : %1").arg(FMagnetArtListe.size()));
 }
 
 void TEcosStation::Save_MagnetArtListe() {
@@ -130,14 +130,14 @@ void TEcosStation::Save_MagnetArtListe() {
   if (Datei.isEmpty()) return;
   OrdnerAnlegen(QFileInfo(Datei).absolutePath());
   QString Fehler;
-  if (!DateiAtomarSchreiben(Datei, MagnetArtListeSchreiben(MagnetArtListe), &Fehler))
+  if (!DateiAtomarSchreiben(Datei, MagnetArtListeSchreiben(FMagnetArtListe), &Fehler))
     LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Magnetartikel Liste ") + Datei +
                        QStringLiteral(" nicht gespeichert (") + Fehler + QStringLiteral(")"),
                    1);
 }
 
 void TEcosStation::MagnetArtVSTDummy() {
-  MagnetArtListe = MagnetArtBeispielListe();
+  FMagnetArtListe = MagnetArtBeispielListe();
   FMagnetModell.Neu();
   Save_MagnetArtListe();
 }

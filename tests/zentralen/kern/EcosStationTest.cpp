@@ -5,6 +5,7 @@
 // The target records what the kernel shows and broadcasts; the kernel's own imports fill its lists.
 
 #include "BusMitschrift.h"
+#include "EcosStationTestZugang.h"
 #include "FakeEcos.h"
 #include "plattform/Zeitbasis.h"
 #include "zentralen/ecos/EcosMagnetListe.h"
@@ -173,7 +174,7 @@ TEST(EcosStation, GanzeAnmeldungUndTrennenOhneFenster) {
   S.PowerOnByStartSetzen(true);
   // The program's trains answer the protocol import's report: a train is linked with loco 1000.
   A.Ziel.NachLokdaten = [&] {
-    for (TZentraleLokEintrag &E : S.LokListe)
+    for (TZentraleLokEintrag &E : TEcosStationTestZugang::LokListe(S))
       if (E.ID == "1000") E.InDatenbank = true;
   };
   // Nothing leaves before the connection.
@@ -213,33 +214,33 @@ TEST(EcosStation, GanzeAnmeldungUndTrennenOhneFenster) {
   EXPECT_EQ(A.Ziel.Centrale, "ECoS2/0.5/4.2.9/2.0");
 
   // The imported locomotives (protocols translated), accessories (the table by number) and modules.
-  ASSERT_EQ(S.LokListe.size(), 2);
-  EXPECT_EQ(S.LokListe[0].ID, "1000");
-  EXPECT_EQ(S.LokListe[0].Adresse, 3);
-  EXPECT_EQ(S.LokListe[0].Name, "BR 01");
-  EXPECT_EQ(S.LokListe[0].Protokoll, "DCC");
-  EXPECT_EQ(S.LokListe[0].Fahrstufen, 28);
-  EXPECT_EQ(S.LokListe[1].ID, "1001");
-  EXPECT_EQ(S.LokListe[1].Adresse, 20);
-  EXPECT_EQ(S.LokListe[1].Name, "V 200");
-  EXPECT_EQ(S.LokListe[1].Protokoll, "MOTOROLA");
-  EXPECT_EQ(S.LokListe[1].Fahrstufen, 14);
-  ASSERT_EQ(S.MagnetArtListe.size(), 2);
-  EXPECT_EQ(S.MagnetArtListe[0].ID, "20000");
-  EXPECT_EQ(S.MagnetArtListe[0].Adresse, 5);
-  EXPECT_EQ(S.MagnetArtListe[0].Name, "Weiche 5");
-  EXPECT_EQ(S.MagnetArtListe[1].ID, "20001");
-  EXPECT_EQ(S.MagnetArtListe[1].Adresse, 6);
-  EXPECT_EQ(S.MagnetArtListe[1].Name, "Signal 6");
-  EXPECT_EQ(S.MagnetArtTabelle[5].ID, "20000");
-  EXPECT_EQ(S.MagnetArtTabelle[6].ID, "20001");
-  EXPECT_EQ(S.MagnetArtTabelle[7].ID, "00000");
+  ASSERT_EQ(S.LokListe().size(), 2);
+  EXPECT_EQ(S.LokListe()[0].ID, "1000");
+  EXPECT_EQ(S.LokListe()[0].Adresse, 3);
+  EXPECT_EQ(S.LokListe()[0].Name, "BR 01");
+  EXPECT_EQ(S.LokListe()[0].Protokoll, "DCC");
+  EXPECT_EQ(S.LokListe()[0].Fahrstufen, 28);
+  EXPECT_EQ(S.LokListe()[1].ID, "1001");
+  EXPECT_EQ(S.LokListe()[1].Adresse, 20);
+  EXPECT_EQ(S.LokListe()[1].Name, "V 200");
+  EXPECT_EQ(S.LokListe()[1].Protokoll, "MOTOROLA");
+  EXPECT_EQ(S.LokListe()[1].Fahrstufen, 14);
+  ASSERT_EQ(S.MagnetArtListe().size(), 2);
+  EXPECT_EQ(S.MagnetArtListe()[0].ID, "20000");
+  EXPECT_EQ(S.MagnetArtListe()[0].Adresse, 5);
+  EXPECT_EQ(S.MagnetArtListe()[0].Name, "Weiche 5");
+  EXPECT_EQ(S.MagnetArtListe()[1].ID, "20001");
+  EXPECT_EQ(S.MagnetArtListe()[1].Adresse, 6);
+  EXPECT_EQ(S.MagnetArtListe()[1].Name, "Signal 6");
+  EXPECT_EQ(S.MagnetArtTabelle(5).ID, "20000");
+  EXPECT_EQ(S.MagnetArtTabelle(6).ID, "20001");
+  EXPECT_EQ(S.MagnetArtTabelle(7).ID, "00000");
   EXPECT_EQ(A.Fake.Kontrollen(), (QSet<QString>{"20000", "20001"}));
   ASSERT_EQ(S.S88ModulAnzahl(), 2);
-  EXPECT_EQ(S.S88ModulTabelle[0].ID, "100");
-  EXPECT_EQ(S.S88ModulTabelle[1].ID, "101");
-  EXPECT_EQ(S.S88ModulTabelle[1].KontaktNr[1], 17);
-  EXPECT_EQ(S.S88ModulTabelle[1].KontaktNr[16], 32);
+  EXPECT_EQ(S.S88ModulTabelle(0).ID, "100");
+  EXPECT_EQ(S.S88ModulTabelle(1).ID, "101");
+  EXPECT_EQ(S.S88ModulTabelle(1).KontaktNr[1], 17);
+  EXPECT_EQ(S.S88ModulTabelle(1).KontaktNr[16], 32);
   EXPECT_TRUE(S.LokAdressenEingelesen() && S.LokProtokolleEingelesen() && S.MagAdressenEingelesen() &&
               S.MagNamenEingelesen() && S.S88ModuleEingelesen());
   // The kernel's models show the imported lists.
@@ -270,8 +271,8 @@ TEST(EcosStation, GanzeAnmeldungUndTrennenOhneFenster) {
   EXPECT_EQ(A.Ziel.Power, (QList<QPair<bool, int>>{{false, 3}, {false, 0}, {true, 3}}));
   EXPECT_TRUE(A.Fake.Ansichten().contains("1000"));
   EXPECT_FALSE(A.Fake.Ansichten().contains("1001"));
-  EXPECT_TRUE(S.LokListe[0].Angemeldet);
-  EXPECT_FALSE(S.LokListe[1].Angemeldet);
+  EXPECT_TRUE(S.LokListe()[0].Angemeldet);
+  EXPECT_FALSE(S.LokListe()[1].Angemeldet);
   EXPECT_EQ(S.LetzteLokID(), "1001");
   EXPECT_EQ(A.Ziel.Genommen.filter("AlleLoksAnmelden").value(0), "AlleLoksAnmelden EC2LOKSLetztelocodesc 1001");
   // The captured lines of the locomotives, accessories and modules reached the parser's lists (the
@@ -288,8 +289,8 @@ TEST(EcosStation, GanzeAnmeldungUndTrennenOhneFenster) {
 
   // The kernel keeps the station's view mark of the locomotive it asked for, and hands the
   // station's driving events of a listed locomotive to the window (dir[1] is the program's 0).
-  EXPECT_TRUE(S.LokListe[0].View);
-  EXPECT_FALSE(S.LokListe[1].View);
+  EXPECT_TRUE(S.LokListe()[0].View);
+  EXPECT_FALSE(S.LokListe()[1].View);
   A.Ziel.Fahrt.clear();
   A.Fake.Event("1000", {"1000 speed[40]", "1000 dir[1]"});
   A.Fake.Event("1002", {"1002 speed[10]"});
@@ -306,14 +307,14 @@ TEST(EcosStation, GanzeAnmeldungUndTrennenOhneFenster) {
   // The disconnect in its order; the power-off report goes to the window once; the link closes.
   A.Fake.AufzeichnungLeeren();
   A.Ziel.Power.clear();
-  S.LokListe[0].View = true;
-  S.LokListe[1].Control = true;
+  TEcosStationTestZugang::LokListe(S)[0].View = true;
+  TEcosStationTestZugang::LokListe(S)[1].Control = true;
   S.Trennen();
   EXPECT_FALSE(S.Verbunden());
   EXPECT_FALSE(S.ClientThread().Laeuft());
   EXPECT_FALSE(S.RegistrierenTimerAktiv());
   EXPECT_EQ(A.Ziel.Power, (QList<QPair<bool, int>>{{false, 3}}));
-  for (const TZentraleLokEintrag &E : S.LokListe) {
+  for (const TZentraleLokEintrag &E : S.LokListe()) {
     EXPECT_FALSE(E.View);
     EXPECT_FALSE(E.Control);
   }
@@ -413,8 +414,8 @@ TEST(EcosStation, BefehleDerBusAnfragen) {
   TZentraleLokEintrag L;
   L.ID = "1000";
   L.InDatenbank = true;
-  S.LokListe = {L};
-  MagnetArtTabelleEintragen(S.MagnetArtTabelle, 5, "20000");
+  TEcosStationTestZugang::LokListe(S) = {L};
+  MagnetArtTabelleEintragen(TEcosStationTestZugang::MagnetArtTabelle(S), 5, "20000");
   struct TFall {
     const char *Was;
     std::function<void()> Tun;
@@ -500,7 +501,7 @@ TEST(EcosStation, AbgebrochenesLokEinlesenLaesstListeUndDateiStehen) {
     TZentraleLokEintrag L0, L1;
     L0.ID = "1000", L0.Adresse = 3, L0.Name = "Alte 01", L0.Protokoll = "DCC", L0.Fahrstufen = 28;
     L1.ID = "1001", L1.Adresse = 20, L1.Name = "Alte 200", L1.Protokoll = "MOTOROLA", L1.Fahrstufen = 14;
-    S.LokListe = {L0, L1};
+    TEcosStationTestZugang::LokListe(S) = {L0, L1};
     S.Save_LokListe();
     const QByteArray Vorher = A.Datei("ECOS2Loks.lda");
     ASSERT_FALSE(Vorher.isEmpty()) << F.Was;
@@ -516,7 +517,7 @@ TEST(EcosStation, AbgebrochenesLokEinlesenLaesstListeUndDateiStehen) {
     ASSERT_TRUE(A.Bis([&] { return !S.Verbunden(); }, 20000)) << F.Was;
     EXPECT_TRUE(A.Fake.Befehle().contains(QString::fromLatin1(F.Trennen))) << F.Was;
     EXPECT_EQ(A.Datei("ECOS2Loks.lda"), Vorher) << F.Was;
-    EXPECT_EQ(EcosLokListeSchreiben(S.LokListe, 28), Vorher) << F.Was;
+    EXPECT_EQ(EcosLokListeSchreiben(S.LokListe(), 28), Vorher) << F.Was;
     EXPECT_FALSE(S.LokEinlesenLaeuft()) << F.Was;
     // A log-on without the import saves the list at step 5: still the list from before.
     A.Fake.SkriptLeeren();
@@ -529,9 +530,9 @@ TEST(EcosStation, AbgebrochenesLokEinlesenLaesstListeUndDateiStehen) {
     S.LetzteLokMerken();
     ASSERT_TRUE(A.Bis([&] { return !S.LokEinlesenLaeuft(); }, 20000)) << F.Was;
     EXPECT_NE(A.Datei("ECOS2Loks.lda"), Vorher) << F.Was;
-    ASSERT_EQ(S.LokListe.size(), 2) << F.Was;
-    EXPECT_EQ(S.LokListe[1].Name, "V 200") << F.Was;
-    EXPECT_EQ(S.LokListe[1].Adresse, 21) << F.Was;
+    ASSERT_EQ(S.LokListe().size(), 2) << F.Was;
+    EXPECT_EQ(S.LokListe()[1].Name, "V 200") << F.Was;
+    EXPECT_EQ(S.LokListe()[1].Adresse, 21) << F.Was;
   }
 }
 
@@ -551,7 +552,7 @@ TEST(EcosStation, BusMeldungenNennenIhreStation) {
     TZentraleLokEintrag L;
     L.ID = "1000";
     L.InDatenbank = true; // linked with a train: viewed and asked at the log-on's end
-    S.LokListe = {L};
+    TEcosStationTestZugang::LokListe(S) = {L};
     A.Ziel.ZugAdressen.insert("1000", 78);
     ASSERT_TRUE(A.Verbinden()) << Was;
     ASSERT_TRUE(A.Angemeldet()) << Was;
@@ -576,7 +577,7 @@ TEST(EcosStation, SpaeteAntwortNimmtKeinenNeuerenFahrbefehlZurueck) {
   S.LoksImmerEinlesenSetzen(true);
   ASSERT_TRUE(A.Verbinden());
   ASSERT_TRUE(A.Angemeldet());
-  for (TZentraleLokEintrag &E : S.LokListe) E.InDatenbank = E.ID == "1000";
+  for (TZentraleLokEintrag &E : TEcosStationTestZugang::LokListe(S)) E.InDatenbank = E.ID == "1000";
   auto Frage = [&] { S.AlleLoksAnmelden(); }; // request(1000, view), get(1000, dir, speed)
   struct TFall {
     const char *Was;

@@ -6,6 +6,7 @@
 // deadline moves the queue on. Also the flow control's portions over the replayed link.
 
 #include "BusMitschrift.h"
+#include "EcosStationTestZugang.h"
 #include "EcosWiedergabe.h"
 #include "LogBuchRekorder.h"
 #include "plattform/Pfade.h"
@@ -210,7 +211,7 @@ TEST(EcosWiedergabe, AnmeldungUndTrennenGegenEinenMitschnitt) {
     A.Ziel.Bus.BeiEmpfang = [&, Vorher = A.Ziel.Bus.BeiEmpfang](const TNachricht &N) {
       Vorher(N);
       if (N.Msg == WM_LOK_DATEN_CHANGE_2)
-        for (TZentraleLokEintrag &E : S.LokListe) E.InDatenbank = E.ID == QLatin1String("1000");
+        for (TZentraleLokEintrag &E : TEcosStationTestZugang::LokListe(S)) E.InDatenbank = E.ID == QLatin1String("1000");
     };
 
     S.Verbinden();
@@ -240,15 +241,15 @@ TEST(EcosWiedergabe, AnmeldungUndTrennenGegenEinenMitschnitt) {
                     "WM_LOKSPEED_CHANGE 3 0"}));
     EXPECT_EQ(A.Ziel.Centrale.toStdString(), "ECoS2/0.5/4.2.9/2.1");
     EXPECT_EQ(Text(A.Ziel.Anzeigen), "Loks eingelesen : 3 | S88 eingelesen : S88 Module : 1 Gleiskontakte : 16");
-    ASSERT_EQ(S.LokListe.size(), 3);
-    EXPECT_EQ(S.LokListe[0].ID.toStdString(), "1001");
-    EXPECT_EQ(S.LokListe[0].Name.toStdString(), "V 200 \"Blau\"");
-    EXPECT_EQ(S.LokListe[0].Adresse, 20);
-    EXPECT_EQ(S.LokListe[1].Name.toStdString(), "BR 01, Tender [2]");
-    EXPECT_EQ(S.LokListe[0].Protokoll.toStdString(), "MOTOROLA");
-    EXPECT_EQ(S.LokListe[1].Protokoll.toStdString(), "DCC");
-    EXPECT_EQ(S.LokListe[2].Protokoll.toStdString(), "MFX");
-    EXPECT_EQ(S.MagnetArtListe.size(), 2);
+    ASSERT_EQ(S.LokListe().size(), 3);
+    EXPECT_EQ(S.LokListe()[0].ID.toStdString(), "1001");
+    EXPECT_EQ(S.LokListe()[0].Name.toStdString(), "V 200 \"Blau\"");
+    EXPECT_EQ(S.LokListe()[0].Adresse, 20);
+    EXPECT_EQ(S.LokListe()[1].Name.toStdString(), "BR 01, Tender [2]");
+    EXPECT_EQ(S.LokListe()[0].Protokoll.toStdString(), "MOTOROLA");
+    EXPECT_EQ(S.LokListe()[1].Protokoll.toStdString(), "DCC");
+    EXPECT_EQ(S.LokListe()[2].Protokoll.toStdString(), "MFX");
+    EXPECT_EQ(S.MagnetArtListe().size(), 2);
     EXPECT_EQ(S.S88ModulAnzahl(), 1);
     EXPECT_FALSE(A.Link->Verbindet());
 

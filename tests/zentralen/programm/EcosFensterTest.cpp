@@ -289,14 +289,14 @@ TEST(EcosFenster, AnmeldungUndTrennenInDerRichtigenReihenfolge) {
   EXPECT_EQ(W.StatusPanel[1]->text(), "Power - ON");
 
   // Disconnect: releases in order, then the socket closes after the last command has left.
-  W.Station.LokListe = {TZentraleLokEintrag(), TZentraleLokEintrag()};
-  W.Station.LokListe[0].ID = "1000";
-  W.Station.LokListe[0].Control = true;
-  W.Station.LokListe[1].ID = "1001";
-  W.Station.LokListe[1].View = true;
-  W.Station.MagnetArtListe = {TEcosMagRecord(), TEcosMagRecord()};
-  W.Station.MagnetArtListe[0].ID = "20000";
-  W.Station.MagnetArtListe[1].ID = "20001";
+  TEcosStationTestZugang::LokListe(W.Station) = {TZentraleLokEintrag(), TZentraleLokEintrag()};
+  TEcosStationTestZugang::LokListe(W.Station)[0].ID = "1000";
+  TEcosStationTestZugang::LokListe(W.Station)[0].Control = true;
+  TEcosStationTestZugang::LokListe(W.Station)[1].ID = "1001";
+  TEcosStationTestZugang::LokListe(W.Station)[1].View = true;
+  TEcosStationTestZugang::MagnetArtListe(W.Station) = {TEcosMagRecord(), TEcosMagRecord()};
+  TEcosStationTestZugang::MagnetArtListe(W.Station)[0].ID = "20000";
+  TEcosStationTestZugang::MagnetArtListe(W.Station)[1].ID = "20001";
   St.Fake.AufzeichnungLeeren();
   NachrichtAnAlle(WM_TRENNEN, 3, 0);
   EXPECT_FALSE(W.Station.Verbunden());
@@ -306,8 +306,8 @@ TEST(EcosFenster, AnmeldungUndTrennenInDerRichtigenReihenfolge) {
                          "release(20000, control)", "release(20001, control)", "release(11, view)",
                          "release(20, view)", "release(100, view)", "release(101, view)", "release(26, view)",
                          "set(1, stop)", "release(1, view)"}));
-  EXPECT_FALSE(W.Station.LokListe[0].Control);
-  EXPECT_FALSE(W.Station.LokListe[1].View);
+  EXPECT_FALSE(W.Station.LokListe()[0].Control);
+  EXPECT_FALSE(W.Station.LokListe()[1].View);
   EXPECT_EQ(Bus.Anzahl(WM_RECIEVE_POWEROFF, 3), 2); // the log-on's set(1, stop) reply and the disconnect
   EXPECT_FALSE(W.Station.ClientThread().Laeuft());
   EXPECT_EQ(W.VerbindenButton->text(), "&Mit Zentrale verbinden");
@@ -451,7 +451,7 @@ TEST(EcosFenster, BefehleGanzUndInBloeckenBisZuEinemKilobyte) {
   for (int i = 0; i < 300; ++i) {
     TZentraleLokEintrag E;
     E.ID = QString::number(1000 + i);
-    W.Station.LokListe.append(E);
+    TEcosStationTestZugang::LokListe(W.Station).append(E);
   }
   St.Fake.AufzeichnungLeeren();
   NachrichtAnAlle(WM_TRENNEN, 3, 0);
@@ -473,12 +473,12 @@ TEST(EcosFenster, TrennenMitVielenLoksKommtBeiDerStationGanzAn) {
   TProtokolEC2Form W;
   Vorbereiten(W, St.Fake.Port());
   ASSERT_TRUE(Anmelden(W, St.Fake));
-  W.Station.LokListe.clear();
+  TEcosStationTestZugang::LokListe(W.Station).clear();
   for (int i = 0; i < 206; ++i) {
     TZentraleLokEintrag E;
     E.ID = QString::number(1000 + i);
     E.Control = true;
-    W.Station.LokListe.append(E);
+    TEcosStationTestZugang::LokListe(W.Station).append(E);
   }
   St.Fake.AufzeichnungLeeren();
   NachrichtAnAlle(WM_TRENNEN, 3, 0);
@@ -552,10 +552,10 @@ TEST(EcosFenster, DiagnoseUndBusAnfragen) {
   NachrichtAnAlle(WM_POWERONSTART, 1, 1);
   EXPECT_TRUE(W0.Station.PowerOnByStart());
   EXPECT_FALSE(W2.Station.PowerOnByStart());
-  W2.Station.LokListe = {TZentraleLokEintrag()};
-  W2.Station.LokListe[0].ID = "1005";
+  TEcosStationTestZugang::LokListe(W2.Station) = {TZentraleLokEintrag()};
+  TEcosStationTestZugang::LokListe(W2.Station)[0].ID = "1005";
   NachrichtAnAlle(WM_LOKECOSID_OK, 1005, 3);
-  EXPECT_TRUE(W2.Station.LokListe[0].InDatenbank);
+  EXPECT_TRUE(W2.Station.LokListe()[0].InDatenbank);
   NachrichtAnAlle(WM_RECIEVE_POWERON, 0, 0);
   EXPECT_EQ(W2.PowerZustand, 1);
   EXPECT_EQ(W0.PowerZustand, 1);

@@ -98,23 +98,23 @@ TEST(EcosLokFenster, AnmeldungLiestLokListeVerbindetUndMeldetAn) {
   TBus Bus;
   TProtokolEC2Form W;
   NachrichtAnAlle(WM_PROJEKTNAME, 0, 3, QStringLiteral("Anlage"));
-  EXPECT_EQ(W.Station.LokListe.size(), 4); // the example list: the project has no list file yet
+  EXPECT_EQ(W.Station.LokListe().size(), 4); // the example list: the project has no list file yet
   // The protocol reply in another order, with a line for an unknown locomotive: paired by id.
   A.Fake.Antwort("queryObjects(10, protocol)",
                  {"1012 protocol[MMFKT]", "1099 protocol[MM14]", "1010 protocol[MM14]", "1011 protocol[MM28]"});
   ASSERT_TRUE(Anmelden(W, A.Fake));
 
-  ASSERT_EQ(W.Station.LokListe.size(), 5);
-  EXPECT_EQ(W.Station.LokListe[0].ID, QStringLiteral("1011"));
-  EXPECT_EQ(W.Station.LokListe[0].Name, QString::fromUtf8("BR 01 \"Bär\""));
-  EXPECT_EQ(W.Station.LokListe[0].Adresse, 3);
-  EXPECT_EQ(W.Station.LokListe[0].Protokoll, QStringLiteral("DCC"));
-  EXPECT_EQ(W.Station.LokListe[0].Fahrstufen, 28);
-  EXPECT_EQ(W.Station.LokListe[1].Protokoll, QStringLiteral("MOTOROLA"));
-  EXPECT_EQ(W.Station.LokListe[2].Protokoll, QStringLiteral("MFX"));
-  EXPECT_EQ(W.Station.LokListe[2].Fahrstufen, 128);
-  EXPECT_TRUE(W.Station.LokListe[0].InDatenbank);
-  EXPECT_FALSE(W.Station.LokListe[1].InDatenbank);
+  ASSERT_EQ(W.Station.LokListe().size(), 5);
+  EXPECT_EQ(W.Station.LokListe()[0].ID, QStringLiteral("1011"));
+  EXPECT_EQ(W.Station.LokListe()[0].Name, QString::fromUtf8("BR 01 \"Bär\""));
+  EXPECT_EQ(W.Station.LokListe()[0].Adresse, 3);
+  EXPECT_EQ(W.Station.LokListe()[0].Protokoll, QStringLiteral("DCC"));
+  EXPECT_EQ(W.Station.LokListe()[0].Fahrstufen, 28);
+  EXPECT_EQ(W.Station.LokListe()[1].Protokoll, QStringLiteral("MOTOROLA"));
+  EXPECT_EQ(W.Station.LokListe()[2].Protokoll, QStringLiteral("MFX"));
+  EXPECT_EQ(W.Station.LokListe()[2].Fahrstufen, 128);
+  EXPECT_TRUE(W.Station.LokListe()[0].InDatenbank);
+  EXPECT_FALSE(W.Station.LokListe()[1].InDatenbank);
   EXPECT_TRUE(A.Zuege[0]->ZugVerbunden);
   const QStringList B = A.Fake.Befehle();
   for (const char *Id : {"1011", "1012", "1013"})
@@ -122,11 +122,11 @@ TEST(EcosLokFenster, AnmeldungLiestLokListeVerbindetUndMeldetAn) {
   EXPECT_FALSE(B.contains(QStringLiteral("request(1010, view)")));
   EXPECT_TRUE(A.Fake.AlleMitZeilenende());
   // The views granted by the station are marked.
-  EXPECT_TRUE(Bis([&] { return W.Station.LokListe[0].View; }, 2000));
+  EXPECT_TRUE(Bis([&] { return W.Station.LokListe()[0].View; }, 2000));
   EXPECT_EQ(Bus.Von(WM_LOK_DATEN_CHANGE_2).size(), 1);
 
-  EXPECT_EQ(W.Station.LokListe[3].Protokoll, QStringLiteral("DCC")); // not in the protocol reply: as imported
-  EXPECT_EQ(W.Station.LokListe[3].Fahrstufen, 0);
+  EXPECT_EQ(W.Station.LokListe()[3].Protokoll, QStringLiteral("DCC")); // not in the protocol reply: as imported
+  EXPECT_EQ(W.Station.LokListe()[3].Fahrstufen, 0);
 
   // Single replies: a function of the installed symbol table, a description, a name.
   NachrichtAnAlle(WM_LOCOFUNCEXIST, 3, 0, QStringLiteral("1011 funcexists[3, 8]"));
@@ -134,22 +134,22 @@ TEST(EcosLokFenster, AnmeldungLiestLokListeVerbindetUndMeldetAn) {
   NachrichtAnAlle(WM_LOCODESC, 3, 0, QStringLiteral("1010 locodesc[LOCO_TYPE_STEAM,IMAGE_TYPE_INT,4]"));
   NachrichtAnAlle(WM_LOCONAME, 3, 0, QStringLiteral("1010 name[\"Neu \"\"X\"\"\"]"));
   NachrichtAnAlle(WM_LOCOADDR, 2, 0, QStringLiteral("1010 addr[77]")); // another window's line
-  EXPECT_TRUE(W.Station.LokListe[0].FunktionVorhanden[3]);
-  EXPECT_EQ(W.Station.LokListe[0].FunktionenName[3], QStringLiteral("Horn"));
-  EXPECT_FALSE(W.Station.LokListe[0].FunktionVorhanden[4]);
-  EXPECT_EQ(W.Station.LokListe[1].LokTyp, QStringLiteral("Dampf-Lok"));
-  EXPECT_EQ(W.Station.LokListe[1].BildNr, 4);
-  EXPECT_EQ(W.Station.LokListe[1].Name, QStringLiteral("Neu \"X\""));
-  EXPECT_EQ(W.Station.LokListe[1].Adresse, 20);
+  EXPECT_TRUE(W.Station.LokListe()[0].FunktionVorhanden[3]);
+  EXPECT_EQ(W.Station.LokListe()[0].FunktionenName[3], QStringLiteral("Horn"));
+  EXPECT_FALSE(W.Station.LokListe()[0].FunktionVorhanden[4]);
+  EXPECT_EQ(W.Station.LokListe()[1].LokTyp, QStringLiteral("Dampf-Lok"));
+  EXPECT_EQ(W.Station.LokListe()[1].BildNr, 4);
+  EXPECT_EQ(W.Station.LokListe()[1].Name, QStringLiteral("Neu \"X\""));
+  EXPECT_EQ(W.Station.LokListe()[1].Adresse, 20);
 
   // The list was saved and reads back the same.
-  W.Station.LokListe.clear();
+  TEcosStationTestZugang::LokListe(W.Station).clear();
   W.Station.Open_LokListe();
-  ASSERT_EQ(W.Station.LokListe.size(), 5);
-  EXPECT_EQ(W.Station.LokListe[0].Name, QString::fromUtf8("BR 01 \"Bär\""));
-  EXPECT_EQ(W.Station.LokListe[2].Fahrstufen, 128);
-  EXPECT_EQ(W.Station.LokListe[0].FunktionenName[3], QStringLiteral("Horn"));
-  EXPECT_FALSE(W.Station.LokListe[0].View);
+  ASSERT_EQ(W.Station.LokListe().size(), 5);
+  EXPECT_EQ(W.Station.LokListe()[0].Name, QString::fromUtf8("BR 01 \"Bär\""));
+  EXPECT_EQ(W.Station.LokListe()[2].Fahrstufen, 128);
+  EXPECT_EQ(W.Station.LokListe()[0].FunktionenName[3], QStringLiteral("Horn"));
+  EXPECT_FALSE(W.Station.LokListe()[0].View);
 }
 
 TEST(EcosLokFenster, FahrenUndMeldungenDerStation) {
@@ -180,7 +180,7 @@ TEST(EcosLokFenster, FahrenUndMeldungenDerStation) {
   Arbeiten();
   EXPECT_EQ(Ab(A.Fake, Vorher), Erwartet);
   EXPECT_TRUE(A.Fake.AlleMitZeilenende());
-  EXPECT_TRUE(Bis([&] { return W.Station.LokListe[0].Control; }, 2000));
+  EXPECT_TRUE(Bis([&] { return W.Station.LokListe()[0].Control; }, 2000));
 
   // Changes by another participant come back as events, keyed by address.
   // The station took the program's commands (and sent no events for them).
@@ -244,7 +244,7 @@ TEST(EcosLokFenster, FehlerAntwortBehaeltListeUndDatei) {
     A.Fake.SkriptLeeren();
     A.Fake.Antwort("queryObjects(10, addr, name)", Fall.Daten, Fall.Code, Fall.Code ? "unknown object at 13" : "OK");
     ASSERT_TRUE(Anmelden(W, A.Fake)) << Fall.Was;
-    EXPECT_EQ(W.Station.LokListe.size(), 5) << Fall.Was;
+    EXPECT_EQ(W.Station.LokListe().size(), 5) << Fall.Was;
     // The file still holds the five locomotives (only the marks of the run may differ).
     QFile G(Datei);
     ASSERT_TRUE(G.open(QIODevice::ReadOnly));
@@ -259,7 +259,7 @@ TEST(EcosLokFenster, FehlerAntwortBehaeltListeUndDatei) {
   A.Fake.SkriptLeeren();
   A.Fake.Loks.clear();
   ASSERT_TRUE(Anmelden(W, A.Fake));
-  EXPECT_TRUE(W.Station.LokListe.isEmpty());
+  EXPECT_TRUE(W.Station.LokListe().isEmpty());
 }
 
 TEST(EcosLokFenster, UnlesbareDateiWirdNichtUeberschrieben) {
@@ -269,7 +269,7 @@ TEST(EcosLokFenster, UnlesbareDateiWirdNichtUeberschrieben) {
     A.P.DateiSchreiben("Projekte/Anlage/ECOS2Loks.lda", Inhalt);
     TProtokolEC2Form W;
     NachrichtAnAlle(WM_PROJEKTNAME, 0, 3, QStringLiteral("Anlage"));
-    EXPECT_TRUE(W.Station.LokListe.isEmpty());
+    EXPECT_TRUE(W.Station.LokListe().isEmpty());
     EXPECT_TRUE(W.Station.LokListeUnsicher());
     W.Station.Save_LokListe();
     W.SpeedBCloseClick();
@@ -345,7 +345,7 @@ TEST(EcosLokFenster, GanzeListeUndFunktionsStapelVonDerStation) {
   EXPECT_TRUE(Bis([&] { return W.EinlesenMenu->isEnabled(); }, 2000)); // the first reply enables it
 
   // Nothing linked: nothing is sent and the menu does not stay disabled.
-  for (TZentraleLokEintrag &E : W.Station.LokListe) E.InDatenbank = false;
+  for (TZentraleLokEintrag &E : TEcosStationTestZugang::LokListe(W.Station)) E.InDatenbank = false;
   Vorher = int(A.Fake.Befehle().size());
   W.LokFunktionen5_10ButtonClick();
   Arbeiten();
@@ -364,7 +364,7 @@ TEST(EcosLokFenster, GanzeListeVielerLoksKommtBeiDerStationGanzAn) {
   TProtokolEC2Form W;
   NachrichtAnAlle(WM_PROJEKTNAME, 0, 3, QStringLiteral("Anlage"));
   ASSERT_TRUE(Anmelden(W, A.Fake));
-  ASSERT_EQ(W.Station.LokListe.size(), 206);
+  ASSERT_EQ(W.Station.LokListe().size(), 206);
   A.Fake.AufzeichnungLeeren();
   A.P.Dialoge.Erwarte(QStringLiteral("Alle Loks aus Zentrale ECOS 2 laden \r\nDies kann etwas dauern"), mrYes);
   W.LoksEinlesenButtonClick();
@@ -388,8 +388,8 @@ TEST(EcosLokFenster, SpalteInDatenbankZeigtIhrenTextGanz) {
   TAufbau A;
   TProtokolEC2Form W;
   NachrichtAnAlle(WM_PROJEKTNAME, 0, 3, QStringLiteral("Anlage"));
-  ASSERT_FALSE(W.Station.LokListe.isEmpty());
-  for (TZentraleLokEintrag &E : W.Station.LokListe) E.InDatenbank = true;
+  ASSERT_FALSE(W.Station.LokListe().isEmpty());
+  for (TZentraleLokEintrag &E : TEcosStationTestZugang::LokListe(W.Station)) E.InDatenbank = true;
   ASSERT_EQ(W.LoksVST->model()->data(W.LoksVST->model()->index(0, 6)).toString(), QStringLiteral("Lok in Datenbank"));
   const QAbstractItemView *Ansicht = W.LoksVST; // public in the base class
   EXPECT_GE(W.LoksVST->columnWidth(6), Ansicht->sizeHintForColumn(6));
@@ -414,7 +414,7 @@ TEST(EcosLokFenster, ZweiteAnsichtFuerDasVerbindenPanel) {
   QList<TStationsLok> Gemeldet;
   W.Anbinden(&V, [&](const TStationsLok &L) { Gemeldet << L; });
   ASSERT_TRUE(V.model());
-  ASSERT_EQ(V.model()->rowCount(), W.Station.LokListe.size());
+  ASSERT_EQ(V.model()->rowCount(), W.Station.LokListe().size());
   const auto Klicken = [&](int Zeile) {
     QTest::mouseClick(V.viewport(), Qt::LeftButton, {}, V.visualRect(V.model()->index(Zeile, 0)).center());
   };
@@ -430,12 +430,12 @@ TEST(EcosLokFenster, ZweiteAnsichtFuerDasVerbindenPanel) {
   // Sorting by address, then again (the other way): both views follow the one list.
   for (int Mal = 0; Mal < 2; ++Mal) {
     W.ListeSortieren(2);
-    for (int Zeile = 0; Zeile < W.Station.LokListe.size(); ++Zeile)
+    for (int Zeile = 0; Zeile < W.Station.LokListe().size(); ++Zeile)
       EXPECT_EQ(V.model()->index(Zeile, 0).data().toString(), W.LoksVST->model()->index(Zeile, 0).data().toString());
   }
   Klicken(0);
   ASSERT_EQ(Gemeldet.size(), 2);
-  EXPECT_EQ(Gemeldet[1].ID, W.Station.LokListe[0].ID);
+  EXPECT_EQ(Gemeldet[1].ID, W.Station.LokListe()[0].ID);
 
   W.Loesen(&V);
   EXPECT_FALSE(V.model());

@@ -51,10 +51,10 @@ TEST(EcosMagnetAnmeldung, GanzeAnmeldungInDerRichtigenReihenfolge) {
   NachrichtAnAlle(WM_VERBINDEN, 3, 0);
   ASSERT_TRUE(Bis([&] { return W.Station.Anmeldeschritt() == 11 && !W.Station.RegistrierenTimerAktiv(); }));
 
-  EXPECT_EQ(W.Station.LokListe.size(), 2);
-  ASSERT_EQ(W.Station.MagnetArtListe.size(), 2);
-  EXPECT_EQ(W.Station.MagnetArtListe[0].Name, QString::fromUtf8("Signal Süd"));
-  EXPECT_EQ(W.Station.MagnetArtTabelle[6].ID, "20001");
+  EXPECT_EQ(W.Station.LokListe().size(), 2);
+  ASSERT_EQ(W.Station.MagnetArtListe().size(), 2);
+  EXPECT_EQ(W.Station.MagnetArtListe()[0].Name, QString::fromUtf8("Signal Süd"));
+  EXPECT_EQ(W.Station.MagnetArtTabelle(6).ID, "20001");
   EXPECT_EQ(W.Station.S88ModulAnzahl(), 2);
 
   // The commands of the steps in their order (other commands may stand between them).

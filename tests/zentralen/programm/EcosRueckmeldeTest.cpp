@@ -78,8 +78,8 @@ TEST(EcosRueckmelde, DreiModuleMitLampenAnfragenUndMeldungenInDerAnmeldung) {
   ASSERT_TRUE(Anmelden(W, F));
   EXPECT_EQ(W.Station.S88ModulAnzahl(), 3);
   EXPECT_TRUE(W.Station.S88ModuleEingelesen());
-  EXPECT_EQ(W.Station.S88ModulTabelle[0].ID, "101");
-  EXPECT_EQ(W.Station.S88ModulTabelle[2].KontaktNr[16], 48);
+  EXPECT_EQ(W.Station.S88ModulTabelle(0).ID, "101");
+  EXPECT_EQ(W.Station.S88ModulTabelle(2).KontaktNr[16], 48);
   // Requests by the ids read, in the order read.
   EXPECT_EQ(Modulbefehle(F.Befehle()),
             (QStringList{"request(101, view)", "set(101, ports[16])", "request(100, view)", "set(100, ports[16])",
@@ -321,9 +321,9 @@ TEST(EcosRueckmelde, KontakteNachModulId) {
     ASSERT_TRUE(Anmelden(W, F));
     ASSERT_EQ(W.Station.S88ModulAnzahl(), Fall.Ids.size());
     for (int k = 0; k < Fall.Ids.size(); ++k) {
-      EXPECT_EQ(W.Station.S88ModulTabelle[k].ID, QString::number(Fall.Ids[k]));
-      EXPECT_EQ(W.Station.S88ModulTabelle[k].KontaktNr[1], Fall.ErsterKontakt[k]);
-      EXPECT_EQ(W.Station.S88ModulTabelle[k].KontaktNr[16], Fall.ErsterKontakt[k] + 15);
+      EXPECT_EQ(W.Station.S88ModulTabelle(k).ID, QString::number(Fall.Ids[k]));
+      EXPECT_EQ(W.Station.S88ModulTabelle(k).KontaktNr[1], Fall.ErsterKontakt[k]);
+      EXPECT_EQ(W.Station.S88ModulTabelle(k).KontaktNr[16], Fall.ErsterKontakt[k] + 15);
     }
     QList<const QLabel *> Titel;
     for (const QLabel *L : W.TabSheetRMKontakte->findChildren<QLabel *>())

@@ -73,8 +73,8 @@ TEST(StationsFensterKlartext, EcosFensterZeigenFremdeNamenAlsText) {
     ASSERT_TRUE(BisMitStation(&Fake, [&] {
       return W->Station.Anmeldeschritt() == 11 && !W->Station.RegistrierenTimerAktiv();
     })) << W->InfoMemo->toPlainText().toStdString();
-    ASSERT_EQ(W->Station.LokListe.size(), 2);
-    ASSERT_EQ(W->Station.MagnetArtListe.size(), 1);
+    ASSERT_EQ(W->Station.LokListe().size(), 2);
+    ASSERT_EQ(W->Station.MagnetArtListe().size(), 1);
     W->show();
 
     TKlartextBefund Alle = KlartextPruefen(W.get(), {LokA, LokB, Artikel, Station, Version});
