@@ -256,14 +256,14 @@ int main(int argc, char **argv) {
   Panel->show();
 
   TProtokolEC2Form &W = *ProtokolEC2Form;
-  W.Station.EC2Ip = QStringLiteral("127.0.0.1");
-  W.Station.EC2Port = Station.Port();
-  W.Station.LoksImmerEinlesen = true;
-  W.Station.MagnetArtImmerEinlesen = true;
+  W.Station.IpSetzen(QStringLiteral("127.0.0.1"));
+  W.Station.PortSetzen(Station.Port());
+  W.Station.LoksImmerEinlesenSetzen(true);
+  W.Station.MagnetArtImmerEinlesenSetzen(true);
   NachrichtAnAlle(WM_VERBINDEN, W.Nummer(), 0);
-  if (!BisVirtuell([&] { return W.Station.EC2Verbunden && Station.Verbindungen() > 0; }, 4000) ||
-      !BisVirtuell([&] { return W.Station.RegistrierSchritt == 11 && !W.Station.EC2RegistrierenTimer.Enabled(); }, 60000)) {
-    std::fprintf(stderr, "no log-on at the fake station (step %d)\n", W.Station.RegistrierSchritt);
+  if (!BisVirtuell([&] { return W.Station.Verbunden() && Station.Verbindungen() > 0; }, 4000) ||
+      !BisVirtuell([&] { return W.Station.Anmeldeschritt() == 11 && !W.Station.RegistrierenTimerAktiv(); }, 60000)) {
+    std::fprintf(stderr, "no log-on at the fake station (step %d)\n", W.Station.Anmeldeschritt());
     return 1;
   }
   std::fprintf(stderr, "logged on: %d commands\n", int(Station.Befehle().size()));

@@ -2,6 +2,7 @@
 
 #include "FuzzZiele.h"
 #include "../fixtures/Cs2StillesZiel.h"
+#include "../fixtures/EcosStationTestZugang.h"
 #include "../fixtures/EcosStillesZiel.h"
 #include "../fixtures/P50xPruefung.h"
 
@@ -896,17 +897,17 @@ void StationsMeldungen(const QByteArray &b) {
                                : static_cast<TEcosFenster *>(ProtokolEC2Form);
   if (!f) FuzzBefund("no ECoS-family window");
   static qint64 uhr = 0;
-  f->Station.Parser.UhrSetzen([] { return uhr; });
+  TEcosStationTestZugang::Parser(f->Station).UhrSetzen([] { return uhr; });
   TEcosZeilenSammler s;
   const QStringList zeilen = s.Hinzufuegen(rest + '\n');
-  f->Station.Parser.StationsZeilen(zeilen);
+  TEcosStationTestZugang::Parser(f->Station).StationsZeilen(zeilen);
   const int grenze = 4 * int(zeilen.size()) + 16;
   int schritte = 0;
-  while (f->Station.Parser.AnzahlZeilen() > 0) {
+  while (f->Station.Parser().AnzahlZeilen() > 0) {
     if (++schritte > grenze) FuzzBefund("the window's parser makes no progress");
-    const int vorher = f->Station.Parser.AnzahlZeilen();
-    f->Station.Parser.MeldungenAuswerten();
-    if (f->Station.Parser.AnzahlZeilen() >= vorher) uhr += TEcosParser::HalteZeitMs + 1;
+    const int vorher = f->Station.Parser().AnzahlZeilen();
+    TEcosStationTestZugang::Parser(f->Station).MeldungenAuswerten();
+    if (f->Station.Parser().AnzahlZeilen() >= vorher) uhr += TEcosParser::HalteZeitMs + 1;
   }
   LabelsPruefen(f);
 }

@@ -3,6 +3,7 @@
 
 #include "BeispielAnlage.h"
 
+#include "EcosStationTestZugang.h"
 #include "FakeEcos.h"
 #include "TestProgramm.h"
 #include "ablauf/AblaufSteuerungDatei.h"
@@ -466,10 +467,10 @@ bool Erzeugen(QString *Fehler) {
     *Fehler = QStringLiteral("Lokliste der Zentrale");
     return false;
   }
-  ProtokolEC2Form->Station.EC2ProjektName = Projekt;
-  ProtokolEC2Form->Station.LokListe = lokListe;
+  ProtokolEC2Form->Station.ProjektNameSetzen(Projekt);
+  TEcosStationTestZugang::LokListe(ProtokolEC2Form->Station) = lokListe;
   ProtokolEC2Form->Station.Save_LokListe();
-  ProtokolEC2Form->Station.MagnetArtListe = magListe;
+  TEcosStationTestZugang::MagnetArtListe(ProtokolEC2Form->Station) = magListe;
   ProtokolEC2Form->Station.Save_MagnetArtListe();
 
   // Every file with its writer.

@@ -158,11 +158,11 @@ void GleisbildPruefen() {
 
 // The interface window's lists hold the sample's locomotives and accessories.
 void StationsListenPruefen() {
-  ASSERT_EQ(ProtokolEC2Form->Station.LokListe.size(), Beispiel::Loks().size());
+  ASSERT_EQ(ProtokolEC2Form->Station.LokListe().size(), Beispiel::Loks().size());
   for (int i = 0; i < Beispiel::Loks().size(); ++i) {
     const Beispiel::TLok l = Beispiel::Loks()[i]; // a copy: the list is a temporary
     bool gefunden = false;
-    for (const TZentraleLokEintrag &e : ProtokolEC2Form->Station.LokListe)
+    for (const TZentraleLokEintrag &e : ProtokolEC2Form->Station.LokListe())
       if (e.ID == l.Id) {
         gefunden = true;
         EXPECT_EQ(e.Adresse, l.Adresse);
@@ -171,11 +171,11 @@ void StationsListenPruefen() {
       }
     EXPECT_TRUE(gefunden) << l.Id.toStdString();
   }
-  ASSERT_EQ(ProtokolEC2Form->Station.MagnetArtListe.size(), Beispiel::Artikel().size());
+  ASSERT_EQ(ProtokolEC2Form->Station.MagnetArtListe().size(), Beispiel::Artikel().size());
   for (int i = 0; i < Beispiel::Artikel().size(); ++i) {
-    EXPECT_EQ(ProtokolEC2Form->Station.MagnetArtListe[i].ID, Beispiel::Artikel()[i].Id);
-    EXPECT_EQ(ProtokolEC2Form->Station.MagnetArtListe[i].Adresse, Beispiel::Artikel()[i].Nr);
-    EXPECT_EQ(ProtokolEC2Form->Station.MagnetArtListe[i].Name, Beispiel::Artikel()[i].Name);
+    EXPECT_EQ(ProtokolEC2Form->Station.MagnetArtListe()[i].ID, Beispiel::Artikel()[i].Id);
+    EXPECT_EQ(ProtokolEC2Form->Station.MagnetArtListe()[i].Adresse, Beispiel::Artikel()[i].Nr);
+    EXPECT_EQ(ProtokolEC2Form->Station.MagnetArtListe()[i].Name, Beispiel::Artikel()[i].Name);
   }
 }
 
@@ -195,16 +195,16 @@ TEST_P(BeispielProjektMitZentrale, BisZugeInHaltestellen) {
   EXPECT_EQ(CentraleTyp, 3);
   EXPECT_TRUE(InfoForm->isVisible());
   EXPECT_EQ(InfoForm->ProtokolLabel->text(), "Centrale : Ecos 2");
-  EXPECT_EQ(ProtokolEC2Form->Station.EC2Port, Fake.Port());
+  EXPECT_EQ(ProtokolEC2Form->Station.Port(), Fake.Port());
 
   // Whether this log-on asks the station for its accessories (else the accessory list comes
   // from the sample's list file, and no WM_MAG_DATEN_OK is reported).
-  EXPECT_FALSE(ProtokolEC2Form->Station.MagnetArtImmerEinlesen);
+  EXPECT_FALSE(ProtokolEC2Form->Station.MagnetArtImmerEinlesen());
   if (fensterGezeigt) {
     ProtokolEC2Form->show();
     ProtokolEC2Form->hide();
   }
-  const bool magImport = ProtokolEC2Form->Station.MagnetArtImmerEinlesen;
+  const bool magImport = ProtokolEC2Form->Station.MagnetArtImmerEinlesen();
   EXPECT_EQ(magImport, fensterGezeigt);
 
   TBusRekorder bus{"BeispielBus"};
@@ -259,7 +259,7 @@ TEST_P(BeispielProjektMitZentrale, BisZugeInHaltestellen) {
   EXPECT_TRUE(Fake.Befehle().contains("queryObjects(10, addr, name)"));
   EXPECT_EQ(Fake.Befehle().contains("queryObjects(11, addr)"), magImport);
   StationsListenPruefen();
-  EXPECT_EQ(ProtokolEC2Form->Station.S88ModulAnzahl, Beispiel::Module().size());
+  EXPECT_EQ(ProtokolEC2Form->Station.S88ModulAnzahl(), Beispiel::Module().size());
   for (const QString &d : {QStringLiteral("ECOS2Loks.lda"), QStringLiteral("ECOS2MagnetArt.ma2")}) {
     const QString rel = "Projekte/" + Beispiel::Projekt + "/" + d;
     QByteArray gespeichert, eingecheckt;

@@ -73,7 +73,7 @@ bool ZielOffen() {
 // standing and its power off; without, only the link was lost and the station drives on.
 void ZentraleWeg(TFakeEcos &F, bool Neustart) {
   F.Trennen();
-  ASSERT_TRUE(Bis([] { return !ProtokolEC2Form->Station.EC2Verbunden; }, 5000));
+  ASSERT_TRUE(Bis([] { return !ProtokolEC2Form->Station.Verbunden(); }, 5000));
   EXPECT_TRUE(StationsVerbindungUnten());
   if (!Neustart) return;
   for (TFakeEcos::TLok &l : F.Loks) l.Speed = 0;
@@ -82,12 +82,12 @@ void ZentraleWeg(TFakeEcos &F, bool Neustart) {
 
 // The user connects again; the log-on leaves the power off (the Go is the user's).
 void WiederVerbinden(TFakeEcos &F) {
-  ProtokolEC2Form->Station.EC2PowerOnByStart = false;
+  ProtokolEC2Form->Station.PowerOnByStartSetzen(false);
   F.AufzeichnungLeeren();
   KalvatronForm->VerbindenMenu->trigger();
   ASSERT_TRUE(Bis([] { return StationsVerbindung() == TStationsVerbindung::Oben; }))
       << InfoForm->LogZeilen().join('\n').toStdString();
-  EXPECT_EQ(ProtokolEC2Form->Station.RegistrierSchritt, 11);
+  EXPECT_EQ(ProtokolEC2Form->Station.Anmeldeschritt(), 11);
 }
 
 // Position of the first command that starts with Anfang, -1 for none.

@@ -4,6 +4,7 @@
 // over a plan that was read safely.
 
 #include "KalvatronFormTestHilfe.h"
+#include "EcosStationTestZugang.h"
 #include "LogBuchRekorder.h"
 #include "TestProgramm.h"
 
@@ -943,7 +944,7 @@ TEST_F(EditorTest, EcosTwoPickerAndSettingsPanelOfferTheStationsAccessoryList) {
   b.ID = "20001";
   b.Adresse = 21;
   b.Name = "Weiche Sued";
-  ProtokolEC2Form->Station.MagnetArtListe = {a, b};
+  TEcosStationTestZugang::MagnetArtListe(ProtokolEC2Form->Station) = {a, b};
   ProtokolEC2Form->MagnetArtModell()->Neu();
   Betreten();
   TGleisBildElement *weiche = Setzen(62, 10, 10);

@@ -58,10 +58,10 @@ TEST(ProjektOeffnenEcos, MitZentraleBisVerbindenFertig) {
   D.Port = Fake.Port();
   VerbindungsDateiSchreiben("Data/Verbindung.ec2", QString::fromUtf8("Verbindung mit ECOS 2  erstellt "), D);
   ASSERT_TRUE(ProtokolEC2Form);
-  ProtokolEC2Form->Station.EC2Ip = "127.0.0.1";
-  ProtokolEC2Form->Station.EC2Port = Fake.Port();
-  ProtokolEC2Form->Station.LoksImmerEinlesen = true;
-  ProtokolEC2Form->Station.MagnetArtImmerEinlesen = true;
+  ProtokolEC2Form->Station.IpSetzen("127.0.0.1");
+  ProtokolEC2Form->Station.PortSetzen(Fake.Port());
+  ProtokolEC2Form->Station.LoksImmerEinlesenSetzen(true);
+  ProtokolEC2Form->Station.MagnetArtImmerEinlesenSetzen(true);
 
   TBusRekorder bus{"BusRecorder"};
   InfoForm->ProjektVerbindenIB1SpeedBtn->click();
@@ -98,10 +98,10 @@ void EcosProjekt(TTestProgramm &p, TFakeEcos &Fake) {
   D.Port = Fake.Port();
   VerbindungsDateiSchreiben("Data/Verbindung.ec2", QString::fromUtf8("Verbindung mit ECOS 2  erstellt "), D);
   ASSERT_TRUE(ProtokolEC2Form);
-  ProtokolEC2Form->Station.EC2Ip = "127.0.0.1";
-  ProtokolEC2Form->Station.EC2Port = Fake.Port();
-  ProtokolEC2Form->Station.LoksImmerEinlesen = true;
-  ProtokolEC2Form->Station.MagnetArtImmerEinlesen = false;
+  ProtokolEC2Form->Station.IpSetzen("127.0.0.1");
+  ProtokolEC2Form->Station.PortSetzen(Fake.Port());
+  ProtokolEC2Form->Station.LoksImmerEinlesenSetzen(true);
+  ProtokolEC2Form->Station.MagnetArtImmerEinlesenSetzen(false);
 }
 
 bool EnthaeltZeile(const QString &Zeile) { return OhneZeit(InfoForm->LogZeilen()).contains(Zeile); }
@@ -183,7 +183,7 @@ TEST(ProjektOeffnenEcos, VerlustNachDerInfoAntwortInJederPhaseDesLeseTakts) {
     EXPECT_EQ(l.last(), "*** Verbindung mit Ecos 2 bei der Anmeldung verloren") << Phase;
     EXPECT_EQ(l.count("*** Verbindung mit Ecos 2 bei der Anmeldung verloren"), Phase + 1) << Phase;
     EXPECT_EQ(l.count("*** Verbunden mit Ecos 2"), Phase + 1) << Phase;
-    EXPECT_FALSE(ProtokolEC2Form->Station.EC2Verbunden) << Phase;
+    EXPECT_FALSE(ProtokolEC2Form->Station.Verbunden()) << Phase;
   }
 }
 
@@ -206,7 +206,7 @@ TEST(ProjektOeffnenEcos, StummeZentraleWartetUndDerStationsknopfGibtDieAnmeldung
   // No time limit ends the log-on: two more minutes, and it still waits at step 4.
   BisMitStation(nullptr, [] { return false; }, 120000, 100);
   EXPECT_TRUE(Fake.Verbunden());
-  EXPECT_EQ(ProtokolEC2Form->Station.RegistrierSchritt, 4);
+  EXPECT_EQ(ProtokolEC2Form->Station.Anmeldeschritt(), 4);
   EXPECT_EQ(OhneZeit(InfoForm->LogZeilen()).filter("Anmeldung wartet").size(), 1);
   EXPECT_TRUE(InfoForm->isVisible());
   KnoepfeNachDerAnmeldung("Zentrale Trennen");
@@ -222,8 +222,8 @@ TEST(ProjektOeffnenEcos, StummeZentraleWartetUndDerStationsknopfGibtDieAnmeldung
   const QStringList b = Fake.Befehle();
   ASSERT_FALSE(b.isEmpty());
   EXPECT_EQ(b.mid(b.size() - 2), (QStringList{"set(1, stop)", "release(1, view)"}));
-  EXPECT_FALSE(ProtokolEC2Form->Station.EC2Verbunden);
-  EXPECT_FALSE(ProtokolEC2Form->Station.EC2RegistrierenTimer.Enabled());
+  EXPECT_FALSE(ProtokolEC2Form->Station.Verbunden());
+  EXPECT_FALSE(ProtokolEC2Form->Station.RegistrierenTimerAktiv());
   EXPECT_EQ(OhneZeit(InfoForm->LogZeilen()).last(), "*** Anmeldung bei Ecos 2 abgebrochen");
   KnoepfeNachDerAnmeldung("Verbinden mit Zentrale");
   EXPECT_EQ(KalvatronForm->StatusText(0), "Nicht verbunden mit Ecos 2 ");
@@ -241,7 +241,7 @@ TEST(ProjektOeffnenEcos, NachVerlorenerZentraleStimmenZugUndZentraleWiederUebere
   EcosProjekt(p, Fake);
   TLogBuchRekorder LogBuch;
   InfoForm->ProjektVerbindenIB1SpeedBtn->click();
-  ASSERT_TRUE(Bis(Fake, [] { return ProtokolEC2Form->Station.RegistrierSchritt == 11; })) << InfoForm->LogZeilen().join('\n').toStdString();
+  ASSERT_TRUE(Bis(Fake, [] { return ProtokolEC2Form->Station.Anmeldeschritt() == 11; })) << InfoForm->LogZeilen().join('\n').toStdString();
 
   // Two trains of the opened project on the station's locomotives; one runs at 60, the station
   // with it, the other stands.
@@ -261,7 +261,7 @@ TEST(ProjektOeffnenEcos, NachVerlorenerZentraleStimmenZugUndZentraleWiederUebere
 
   // Lost: the log book and the start window's log name the train under way.
   Fake.Trennen();
-  ASSERT_TRUE(Bis(Fake, [] { return !ProtokolEC2Form->Station.EC2Verbunden; }, 5000));
+  ASSERT_TRUE(Bis(Fake, [] { return !ProtokolEC2Form->Station.Verbunden(); }, 5000));
   const QString Zeile = "Verbindung verloren, unterwegs waren : Personenzug (Speed 60)";
   EXPECT_EQ(LogBuch.Zeilen().filter("unterwegs"), QStringList{"ECOS 2 : " + Zeile});
   EXPECT_TRUE(EnthaeltZeile("*** ECOS 2 : " + Zeile)) << InfoForm->LogZeilen().join('\n').toStdString();
@@ -315,7 +315,7 @@ TEST(ProjektOeffnenEcos, SchrittWaehrendDieAntwortUnterwegsIstBleibt) {
     TTestProgramm p({"Kalvatron"}, false);
     EcosProjekt(p, Fake);
     InfoForm->ProjektVerbindenIB1SpeedBtn->click();
-    ASSERT_TRUE(Bis(Fake, [] { return ProtokolEC2Form->Station.RegistrierSchritt == 11; }));
+    ASSERT_TRUE(Bis(Fake, [] { return ProtokolEC2Form->Station.Anmeldeschritt() == 11; }));
 
     // The train runs at 60 as the station is lost; the station comes back with it standing.
     auto *Zug = new TZug;
@@ -326,7 +326,7 @@ TEST(ProjektOeffnenEcos, SchrittWaehrendDieAntwortUnterwegsIstBleibt) {
     Zug->Speed = 60;
     ZugListe.append(Zug);
     Fake.Trennen();
-    ASSERT_TRUE(Bis(Fake, [] { return !ProtokolEC2Form->Station.EC2Verbunden; }, 5000));
+    ASSERT_TRUE(Bis(Fake, [] { return !ProtokolEC2Form->Station.Verbunden(); }, 5000));
     Zug->Speed = 0;
     Fake.Loks[0].Speed = 0;
 
@@ -342,8 +342,8 @@ TEST(ProjektOeffnenEcos, SchrittWaehrendDieAntwortUnterwegsIstBleibt) {
     ASSERT_TRUE(Bis(Fake, [&] { return Gefragt; })) << InfoForm->LogZeilen().join('\n').toStdString();
     ASSERT_TRUE(Bis(Fake, [&] {
       const TEcosStation &S = ProtokolEC2Form->Station;
-      return (!F.Schritt || Fake.Lok("1000")->Speed == 60) && S.Verbindung.Unbeantwortet() == 0 &&
-             S.Verbindung.Ausstehend() == 0 && S.Parser.AnzahlZeilen() == 0;
+      return (!F.Schritt || Fake.Lok("1000")->Speed == 60) && S.Verbindung().Unbeantwortet() == 0 &&
+             S.Verbindung().Ausstehend() == 0 && S.Parser().AnzahlZeilen() == 0;
     }, 5000)) << Fake.Befehle().join('|').toStdString();
     Bis(Fake, [] { return false; }, 500);
     EXPECT_EQ(Zug->Speed, F.Speed);
@@ -352,7 +352,7 @@ TEST(ProjektOeffnenEcos, SchrittWaehrendDieAntwortUnterwegsIstBleibt) {
     // Lost again: the line names the train the station drives.
     TLogBuchRekorder LogBuch;
     Fake.Trennen();
-    ASSERT_TRUE(Bis(Fake, [] { return !ProtokolEC2Form->Station.EC2Verbunden; }, 5000));
+    ASSERT_TRUE(Bis(Fake, [] { return !ProtokolEC2Form->Station.Verbunden(); }, 5000));
     EXPECT_EQ(LogBuch.Zeilen().filter("unterwegs"), F.Unterwegs);
 
     ZugListe.removeAll(Zug);

@@ -90,7 +90,7 @@ TEcosFenster::TEcosFenster(const TEcosVariante &Variante, const QString &Name)
   MagnetSeiteAufbauen();
   StationsLokDienstSetzen(FV.Nummer, this);
 
-  connect(&Station.Verbindung, &TEcosVerbindung::Fehler, this,
+  connect(&Station.Verbindung(), &TEcosVerbindung::Fehler, this,
           [this](QAbstractSocket::SocketError E, const QString &T) { ClientSocketError(E, T); });
   EC2_RM_Timer.OnTimer = [this] { EC2_RM_TimerTimer(); };
 
@@ -98,10 +98,10 @@ TEcosFenster::TEcosFenster(const TEcosVariante &Variante, const QString &Name)
   // The kernel starts not connected, without a log-on or imports, its worker at 30 ms.
   PowerZustand = -1;
   StatusPanel[0]->setText(QStringLiteral("Nicht verbunden"));
-  Station.EC2Ip = EcosStandardAdresse;
-  IPEdit->setText(Station.EC2Ip);
-  Station.EC2Port = EcosStandardPort;
-  TCPPortEdit->setText(QString::number(Station.EC2Port));
+  Station.IpSetzen(EcosStandardAdresse);
+  IPEdit->setText(Station.Ip());
+  Station.PortSetzen(EcosStandardPort);
+  TCPPortEdit->setText(QString::number(Station.Port()));
   EditsSchwarz();
   Verbindung_Einlesen();
   CentraleLabel->setText(QStringLiteral("Nicht verbunden"));
@@ -111,14 +111,14 @@ TEcosFenster::TEcosFenster(const TEcosVariante &Variante, const QString &Name)
   BitteWartenpanel->setText(QStringLiteral("Bitte warten\rLoks werden geladen"));
   // ECoS 1 and ECoS 2 start without loading accessories, whatever the file says; from the first
   // showing of the window on (which reads the file again) the saved choice holds.
-  if (FV.MagnetImmerEinlesenAus) Station.MagnetArtImmerEinlesen = false;
+  if (FV.MagnetImmerEinlesenAus) Station.MagnetArtImmerEinlesenSetzen(false);
 }
 
 TEcosFenster::~TEcosFenster() {
   if (StationsLokDienst(FV.Nummer) == this) StationsLokDienstSetzen(FV.Nummer, nullptr);
   // The kernel ends its worker and timers itself.
   EC2_RM_Timer.SetEnabled(false);
-  Station.Verbindung.disconnect(this);
+  Station.Verbindung().disconnect(this);
 }
 
 QString TEcosFenster::Kennung(const char *Name) const {
@@ -397,7 +397,7 @@ void TEcosFenster::MessageVERBINDEN(const TNachricht &N) {
 }
 
 void TEcosFenster::MessageTRENNEN(const TNachricht &N) {
-  if (N.WParam != Nummer() || !Station.EC2Verbunden) return;
+  if (N.WParam != Nummer() || !Station.Verbunden()) return;
   Station.Trennen();
 }
 
@@ -410,13 +410,13 @@ void TEcosFenster::MessagePOWEROFF(const TNachricht &N) {
 }
 
 void TEcosFenster::MessagePOWERONSTART(const TNachricht &N) {
-  if (N.WParam == Nummer()) Station.EC2PowerOnByStart = N.LParam == 1;
+  if (N.WParam == Nummer()) Station.PowerOnByStartSetzen(N.LParam == 1);
 }
 
 void TEcosFenster::MessagePROJEKTNAME(const TNachricht &N) {
   if (N.LParam != Nummer()) return;
-  Station.EC2ProjektName = N.Text;
-  setWindowTitle(QStringLiteral("Projekt : ") + Station.EC2ProjektName + QStringLiteral(" --  Protokol : ") +
+  Station.ProjektNameSetzen(N.Text);
+  setWindowTitle(QStringLiteral("Projekt : ") + Station.ProjektName() + QStringLiteral(" --  Protokol : ") +
                  QString::fromUtf8(FV.Anzeigename));
   Station.Open_LokListe();
   Station.Open_MagnetArtListe();
@@ -468,26 +468,26 @@ void TEcosFenster::EditsSchwarz() {
 void TEcosFenster::PortInfoZeigen() {
   if (!FV.Ec2Ablauf) return;
   EC2PortInfoLabel->setText(QStringLiteral("Verbindung einlesen ECOS - EC2Port(%1)- EC2Ip(%2)")
-                                .arg(Station.EC2Port)
-                                .arg(Station.EC2Ip));
+                                .arg(Station.Port())
+                                .arg(Station.Ip()));
 }
 
 void TEcosFenster::FehlerBox(const QString &Text) { ShowMessage(Text); }
 
 void TEcosFenster::Verbindung_Einlesen() {
-  TStationsVerbindungsDaten D{Station.LoksImmerEinlesen, Station.MagnetArtImmerEinlesen, Station.EC2Ip, Station.EC2Port};
+  TStationsVerbindungsDaten D{Station.LoksImmerEinlesen(), Station.MagnetArtImmerEinlesen(), Station.Ip(), Station.Port()};
   QString PortFehler, Fehler;
   if (!VerbindungsDateiLesen(QString::fromLatin1(FV.VerbindungsDatei), QString::fromUtf8(FV.Titelzeile), D,
                            PortFehler, &Fehler)) {
     LogBuchEintrag(QString::fromLatin1(FV.VerbindungsDatei) + QStringLiteral(" : ") + Fehler, 1);
     return;
   }
-  Station.LoksImmerEinlesen = D.LoksImmerEinlesen;
-  Station.MagnetArtImmerEinlesen = D.MagnetArtImmerEinlesen;
-  Station.EC2Ip = D.Ip;
-  IPEdit->setText(Station.EC2Ip);
-  Station.EC2Port = D.Port;
-  TCPPortEdit->setText(QString::number(Station.EC2Port));
+  Station.LoksImmerEinlesenSetzen(D.LoksImmerEinlesen);
+  Station.MagnetArtImmerEinlesenSetzen(D.MagnetArtImmerEinlesen);
+  Station.IpSetzen(D.Ip);
+  IPEdit->setText(Station.Ip());
+  Station.PortSetzen(D.Port);
+  TCPPortEdit->setText(QString::number(Station.Port()));
   const QColor Knopf = palette().color(QPalette::Button);
   Hintergrund(IPEdit, Knopf);
   Hintergrund(TCPPortEdit, Knopf);
@@ -496,7 +496,7 @@ void TEcosFenster::Verbindung_Einlesen() {
 }
 
 void TEcosFenster::Verbindung_Speichern() {
-  const TStationsVerbindungsDaten D{Station.LoksImmerEinlesen, Station.MagnetArtImmerEinlesen, Station.EC2Ip, Station.EC2Port};
+  const TStationsVerbindungsDaten D{Station.LoksImmerEinlesen(), Station.MagnetArtImmerEinlesen(), Station.Ip(), Station.Port()};
   QString Fehler;
   if (!VerbindungsDateiSchreiben(QString::fromLatin1(FV.VerbindungsDatei), QString::fromUtf8(FV.Titelzeile), D,
                                &Fehler))
@@ -504,14 +504,14 @@ void TEcosFenster::Verbindung_Speichern() {
 }
 
 void TEcosFenster::SpeichernButtonClick() {
-  Station.EC2Ip = IPEdit->text();
-  int Port = Station.EC2Port;
+  Station.IpSetzen(IPEdit->text());
+  int Port = Station.Port();
   QString Fehler;
   if (!StationsPortLesen(TCPPortEdit->text(), Port, Fehler)) {
     FehlerBox(Fehler); // the address is taken already; the port keeps its value
     return;
   }
-  Station.EC2Port = Port;
+  Station.PortSetzen(Port);
   EditsSchwarz();
   Verbindung_Speichern();
   SpeichernButton->setEnabled(false);
@@ -519,10 +519,10 @@ void TEcosFenster::SpeichernButtonClick() {
 }
 
 void TEcosFenster::ZuruecksetzenButtonClick() {
-  Station.EC2Ip = EcosStandardAdresse;
-  Station.EC2Port = EcosStandardPort;
-  IPEdit->setText(Station.EC2Ip);
-  TCPPortEdit->setText(QString::number(Station.EC2Port));
+  Station.IpSetzen(EcosStandardAdresse);
+  Station.PortSetzen(EcosStandardPort);
+  IPEdit->setText(Station.Ip());
+  TCPPortEdit->setText(QString::number(Station.Port()));
   EditsSchwarz();
   Verbindung_Speichern();
   SpeichernButton->setEnabled(false);
@@ -530,20 +530,20 @@ void TEcosFenster::ZuruecksetzenButtonClick() {
 }
 
 void TEcosFenster::LoksImmerEinlesenCheckBoxClick() {
-  Station.LoksImmerEinlesen = LoksImmerEinlesenCheckBox->isChecked();
+  Station.LoksImmerEinlesenSetzen(LoksImmerEinlesenCheckBox->isChecked());
   Verbindung_Speichern();
 }
 
 void TEcosFenster::MagnetArtImmerEinlesenCheckBoxClick() {
-  Station.MagnetArtImmerEinlesen = MagnetArtImmerEinlesenCheckBox->isChecked();
+  Station.MagnetArtImmerEinlesenSetzen(MagnetArtImmerEinlesenCheckBox->isChecked());
   Verbindung_Speichern();
 }
 
 void TEcosFenster::showEvent(QShowEvent *E) {
   TFenster::showEvent(E);
   Verbindung_Einlesen();
-  LoksImmerEinlesenCheckBox->setChecked(Station.LoksImmerEinlesen);
-  MagnetArtImmerEinlesenCheckBox->setChecked(Station.MagnetArtImmerEinlesen);
+  LoksImmerEinlesenCheckBox->setChecked(Station.LoksImmerEinlesen());
+  MagnetArtImmerEinlesenCheckBox->setChecked(Station.MagnetArtImmerEinlesen());
   PortInfoZeigen();
 }
 
@@ -631,7 +631,7 @@ void TEcosFenster::VerbindungGemeldetZeigen(bool Verbunden) {
   // The log-on has started on WM_VERBUNDEN (MessageRecieveVERBUNDEN); the status line follows it.
   if (Verbunden) {
     StatusPanel[0]->setText(QStringLiteral("Verbunden"));
-    StatusPanel[1]->setText(QStringLiteral("IP ") + Station.Verbindung.PeerAdresse());
+    StatusPanel[1]->setText(QStringLiteral("IP ") + Station.Verbindung().PeerAdresse());
   }
   for (QPushButton *B : {LokFunktionen1_4Button, LokFunktionen5_10Button, LokFunktionen11_16Button})
     B->setVisible(Verbunden);
@@ -639,7 +639,7 @@ void TEcosFenster::VerbindungGemeldetZeigen(bool Verbunden) {
 
 void TEcosFenster::ClientSocketError(QAbstractSocket::SocketError Fehler, const QString &Text) {
   if (Fehler == QAbstractSocket::RemoteHostClosedError) return; // the disconnect event follows
-  if (Station.EC2Verbunden) {
+  if (Station.Verbunden()) {
     // An error on a working connection: logged; a lost connection ends in the disconnect event.
     const QString Zeile = QString::fromLatin1(FV.Kennung) + QStringLiteral("ClientSocketError!! ") + Text;
     InfoMemo->Add(Zeile);
@@ -648,9 +648,9 @@ void TEcosFenster::ClientSocketError(QAbstractSocket::SocketError Fehler, const 
   }
   // The kernel has reported WM_VERBINDENERROR for the ECoS 2 by now (its handler runs first).
   InfoMemo->Add(QString::fromLatin1(FV.Kennung) + QStringLiteral("ClientSocketError!! ") +
-                QString::number(Station.AnmeldeVersuche));
+                QString::number(Station.AnmeldeVersuche()));
   DebugAusgabe(QString::fromLatin1(FV.Kennung) + QStringLiteral("ClientSocketError : ") + Text);
-  FehlerBox(QStringLiteral("Die Centrale (IP : ") + Station.EC2Ip + QStringLiteral(") wurde nicht gefunden \r") +
+  FehlerBox(QStringLiteral("Die Centrale (IP : ") + Station.Ip() + QStringLiteral(") wurde nicht gefunden \r") +
             QString::fromUtf8("Bitte Netzwerkverbinden Prüfen"));
 }
 
@@ -708,8 +708,8 @@ void TEcosFenster::WarteschlangeVorneEntfernt() {
     --FMeldungenAngezeigt;
   }
   // A line queued while the view was full moves up into it.
-  if (FMeldungenAngezeigt < Station.Parser.AnzahlZeilen() && FMeldungenAngezeigt < TEcosMemo::MaxZeilen) {
-    EC2MeldungenMemo->Add(Station.Parser.ZeileAn(FMeldungenAngezeigt));
+  if (FMeldungenAngezeigt < Station.Parser().AnzahlZeilen() && FMeldungenAngezeigt < TEcosMemo::MaxZeilen) {
+    EC2MeldungenMemo->Add(Station.Parser().ZeileAn(FMeldungenAngezeigt));
     ++FMeldungenAngezeigt;
   }
 }

@@ -247,7 +247,7 @@ public:
   int ZugDirGlyph = 0, ZugLichtGlyph = 3, NameSortGlyph = -1; // image numbers of ZugImageList
   void LokSeiteAufbauen(QVBoxLayout *Seite);
   void LoksVSTAktualisieren();
-  TZentraleLokEintrag *FokusLok();
+  const TZentraleLokEintrag *FokusLok() const;
   qint32 LokMeldeAdresse(const TZentraleLokEintrag &E) override;
   void LoksEinlesenButtonClick();
   void EineLoksEinlesenButtonClick();

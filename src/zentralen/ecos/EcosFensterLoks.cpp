@@ -41,7 +41,7 @@ void TEcosFenster::LokSeiteAufbauen(QVBoxLayout *Seite) {
   QStringList Zeilen;
   const TDateiPfad Tabelle(QString::fromLatin1(FV.FunktionsDatei));
   if (QFileInfo::exists(Tabelle.Aufgeloest()) && TextDateiLesen(Tabelle, Zeilen))
-    Station.LokFunktionTabelle = LokFunktionTabelleAusZeilen(Zeilen);
+    Station.LokFunktionTabelleSetzen(LokFunktionTabelleAusZeilen(Zeilen));
 
   auto *Knoepfe = new QHBoxLayout;
   LoksEinlesenButton = new QPushButton(QString::fromUtf8("Loks von Zentrale übertragen"), TabSheetLoks);
@@ -78,7 +78,7 @@ void TEcosFenster::LokSeiteAufbauen(QVBoxLayout *Seite) {
   LoksVST->setUniformRowHeights(true);
   LoksVST->setSelectionBehavior(QAbstractItemView::SelectRows);
   LoksVST->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  LoksModell = &Station.LokModell;
+  LoksModell = &Station.LokModell();
   // Linked with a train: green, else red.
   LoksVST->setModel(new TEcosFarbModell(LoksModell, TEcosLokModell::InDatenbankRolle, QColor(0, 128, 0),
                                         QColor(255, 0, 0), this));
@@ -154,24 +154,25 @@ void TEcosFenster::LoksVSTAktualisieren() {
   if (LoksModell) LoksModell->Geaendert();
 }
 
-TZentraleLokEintrag *TEcosFenster::FokusLok() {
+const TZentraleLokEintrag *TEcosFenster::FokusLok() const {
   if (!LoksVST) return nullptr;
   const QModelIndex I = LoksVST->currentIndex();
-  if (!I.isValid() || I.row() < 0 || I.row() >= Station.LokListe.size()) return nullptr;
-  return &Station.LokListe[I.row()];
+  if (!I.isValid() || I.row() < 0 || I.row() >= Station.LokListe().size()) return nullptr;
+  return &Station.LokListe()[I.row()];
 }
 
 // ------------------------------------------------------------------ linking
 
 void TEcosFenster::LoksVergleichenMitFahrzeugForm() {
-  if (Station.LokListe.isEmpty()) return;
+  if (Station.LokListe().isEmpty()) return;
   for (TZug *Zug : ZugListe) {
     if (!Zug || Zug->EcosID == QLatin1String("0000")) continue;
-    for (TZentraleLokEintrag &E : Station.LokListe) {
+    for (int i = 0; i < Station.LokListe().size(); ++i) {
+      const TZentraleLokEintrag &E = Station.LokListe()[i];
       if (Zug->EcosID != E.ID) continue;
       if (FV.LokVergleichMitAdresse && Zug->Adresse != E.Adresse) continue;
       Zug->ZugVerbunden = true;
-      E.InDatenbank = true;
+      Station.LokInDatenbankMarkieren(i);
     }
   }
   LoksVSTAktualisieren();
@@ -183,7 +184,7 @@ void TEcosFenster::LoksEinlesenButtonClick() {
   const QString Name = QString::fromUtf8(FV.Anzeigename);
   const int A = MessageDlg(QStringLiteral("Alle Loks aus Zentrale ") + Name + QStringLiteral(" laden \r\nDies kann etwas dauern"),
                            mtConfirmation, mbYesNo, this);
-  if (A == mrYes && !Station.LokListe.isEmpty()) {
+  if (A == mrYes && !Station.LokListe().isEmpty()) {
     BitteWartenpanel->setText(QStringLiteral("Bitte warten bis alle Funktionen eingelesen sind\r\nDies kann etwas dauern"));
     BitteWartenpanel->setVisible(true);
     EinlesenMenu->setEnabled(false);
@@ -296,7 +297,7 @@ void TEcosFenster::VerbindungVerloren() {
   QStringList Unterwegs;
   for (const TZug *Zug : ZugListe) {
     if (!Zug || Zug->Speed == 0 || Zug->EcosID == QLatin1String("0000")) continue;
-    for (const TZentraleLokEintrag &E : Station.LokListe)
+    for (const TZentraleLokEintrag &E : Station.LokListe())
       if (E.ID == Zug->EcosID) {
         Unterwegs << Zug->ZugName + QStringLiteral(" (Speed %1)").arg(Zug->Speed);
         break;

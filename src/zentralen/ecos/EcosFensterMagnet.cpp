@@ -36,7 +36,7 @@ void LampenFarbe(QLabel *L, const QColor &Farbe) {
 // ------------------------------------------------------------------ page "MagnetArt"
 
 void TEcosFenster::MagnetSeiteAufbauen() {
-  FMagnetModell = &Station.MagnetModell;
+  FMagnetModell = &Station.MagnetModell();
   // Used on the track plan: green, else red (ECoS 2; the others give no colour).
   FMagnetAnsicht = new TEcosFarbModell(FMagnetModell, TEcosMagnetModell::AufGleisplanRolle, QColor(0, 128, 0),
                                        QColor(255, 0, 0), this);
@@ -133,8 +133,8 @@ void TEcosFenster::MessageMAG(const TNachricht &N) { Station.MagnetSchalten(N.WP
 void TEcosFenster::MessageRecieve_MAGVERGLEICHEN(const TNachricht &N) {
   if (N.WParam != Nummer()) return;
   // By index: the answers change only the marks of the list, never its size.
-  for (int i = 0; i < Station.MagnetArtListe.size(); ++i) {
-    const TEcosMagRecord M = Station.MagnetArtListe.at(i);
+  for (int i = 0; i < Station.MagnetArtListe().size(); ++i) {
+    const TEcosMagRecord M = Station.MagnetArtListe().at(i);
     if (M.Name.isEmpty()) continue;
     NachrichtAnAlle(WM_MAGIDSENDEN, M.Adresse, 0, M.Name);
   }
@@ -150,8 +150,8 @@ void TEcosFenster::MagnetArtVSTClick(const QModelIndex &Index) {
 }
 
 void TEcosFenster::MagnetArtAnzeigen(int Zeile) {
-  if (Zeile < 0 || Zeile >= Station.MagnetArtListe.size()) return;
-  const TEcosMagRecord &M = Station.MagnetArtListe.at(Zeile);
+  if (Zeile < 0 || Zeile >= Station.MagnetArtListe().size()) return;
+  const TEcosMagRecord &M = Station.MagnetArtListe().at(Zeile);
   PanelMagnetArt->setVisible(true);
   MagnetArtIDLabel->setText(M.ID);
   MagnetArtNameLabel->setText(M.Name);
@@ -174,8 +174,8 @@ void TEcosFenster::S88PanelsZeichnen() {
   // One row per module, in the order of its contacts; a module is numbered by its id (100 is
   // "Modul 1", contacts 1 to 16), so a page of modules 100 and 102 shows modules 1 and 3.
   QList<int> Nummern; // module numbers 1, 2, ... of the modules read
-  for (int k = 0; k < Station.S88ModulAnzahl; ++k) {
-    const int Erster = Station.S88ModulTabelle[k].KontaktNr[1];
+  for (int k = 0; k < Station.S88ModulAnzahl(); ++k) {
+    const int Erster = Station.S88ModulTabelle(k).KontaktNr[1];
     if (Erster < 1) continue; // an id that does not number its contacts
     const int Modul = (Erster - 1) / 16 + 1;
     if (Modul <= TEcosStation::S88ModulTabellenGroesse && !Nummern.contains(Modul)) Nummern.append(Modul);
@@ -206,9 +206,9 @@ void TEcosFenster::S88PanelsZeichnen() {
 
 void TEcosFenster::EC2_RM_TimerTimer() {
   // The contacts of the modules read that the program knows (1..96) and that have a lamp.
-  for (int k = 0; k < Station.S88ModulAnzahl; ++k)
+  for (int k = 0; k < Station.S88ModulAnzahl(); ++k)
     for (int j = 1; j <= 16; ++j) {
-      const int n = Station.S88ModulTabelle[k].KontaktNr[size_t(j)];
+      const int n = Station.S88ModulTabelle(k).KontaktNr[size_t(j)];
       if (n < 1 || n > 96 || n > FS88Lampen.size() || !FS88Lampen.at(n - 1)) continue;
       LampenFarbe(FS88Lampen.at(n - 1), GleisKontaktListe.Belegt(n) ? QColor(255, 0, 0) : QColor(128, 128, 128));
     }

@@ -46,8 +46,8 @@ void TEcosFenster::Anbinden(QAbstractItemView *Ansicht, std::function<void(const
   Modell->setObjectName(QStringLiteral("StationsLokBindung"));
   Ansicht->setModel(Modell);
   connect(Ansicht, &QAbstractItemView::clicked, Modell, [this, Gewaehlt](const QModelIndex &I) {
-    if (!I.isValid() || I.row() >= Station.LokListe.size() || !Gewaehlt) return;
-    Gewaehlt(AlsStationsLok(Station.LokListe[I.row()]));
+    if (!I.isValid() || I.row() >= Station.LokListe().size() || !Gewaehlt) return;
+    Gewaehlt(AlsStationsLok(Station.LokListe()[I.row()]));
   });
 }
 

@@ -11,18 +11,18 @@
 #include "zentralen/ecos/EcosMagnetListe.h"
 
 TEcosStation::TEcosStation(const TEcosVariante &Variante, TEcosStationsZiel &Ziel, std::unique_ptr<TLeitung> Leitung)
-    : Verbindung(std::move(Leitung)), Parser(Variante, *this), ClientThread([this] { Parser.MeldungenAuswerten(); }), EC2RegistrierenTimer(1000),
-      EC2AnmeldenTimer(3000), LokModell(LokListe, Variante),
-      MagnetModell(MagnetArtListe, Variante.MagnetGleisplanFarben), FV(Variante), FZiel(Ziel) {
+    : FVerbindung(std::move(Leitung)), FParser(Variante, *this), FClientThread([this] { FParser.MeldungenAuswerten(); }), FRegistrierenTimer(1000),
+      FAnmeldenTimer(3000), FLokModell(FLokListe, Variante),
+      FMagnetModell(FMagnetArtListe, Variante.MagnetGleisplanFarben), FV(Variante), FZiel(Ziel) {
   for (int n = 0; n < MagnetArtTabellenGroesse; ++n) {
-    MagnetArtTabelle[n] = TEcosMagRecord();
-    MagnetArtTabelle[n].Adresse = n;
+    FMagnetArtTabelle[n] = TEcosMagRecord();
+    FMagnetArtTabelle[n].Adresse = n;
   }
-  EC2RegistrierenTimer.OnTimer = [this] { EC2RegistrierenTimerTimer(); };
-  EC2AnmeldenTimer.OnTimer = [this] { EC2AnmeldenTimerTimer(); };
-  QObject::connect(&Verbindung, &TEcosVerbindung::Verbunden, &Verbindung, [this] { ClientSocketConnect(); });
-  QObject::connect(&Verbindung, &TEcosVerbindung::Getrennt, &Verbindung, [this] { ClientSocketDisconnect(); });
-  QObject::connect(&Verbindung, &TEcosVerbindung::KeineAntwort, &Verbindung, [this](int Offen) {
+  FRegistrierenTimer.OnTimer = [this] { EC2RegistrierenTimerTimer(); };
+  FAnmeldenTimer.OnTimer = [this] { EC2AnmeldenTimerTimer(); };
+  QObject::connect(&FVerbindung, &TEcosVerbindung::Verbunden, &FVerbindung, [this] { ClientSocketConnect(); });
+  QObject::connect(&FVerbindung, &TEcosVerbindung::Getrennt, &FVerbindung, [this] { ClientSocketDisconnect(); });
+  QObject::connect(&FVerbindung, &TEcosVerbindung::KeineAntwort, &FVerbindung, [this](int Offen) {
     const QString Text = QStringLiteral("Zentrale antwortet seit %1 s nicht auf %2 Befehle, die nächsten werden gesendet")
                              .arg(TEcosVerbindung::AntwortFristMs / 1000)
                              .arg(Offen);
@@ -32,59 +32,59 @@ TEcosStation::TEcosStation(const TEcosVariante &Variante, TEcosStationsZiel &Zie
   // A link error while not logged on: the ECoS 2 reports that the station cannot be reached (the
   // window shows its box after this report); one on a working connection, or the far side's close,
   // is the window's to log, and a lost connection ends in the disconnect event.
-  QObject::connect(&Verbindung, &TEcosVerbindung::Fehler, &Verbindung, [this](QAbstractSocket::SocketError E, const QString &) {
-    if (E == QAbstractSocket::RemoteHostClosedError || EC2Verbunden) return;
+  QObject::connect(&FVerbindung, &TEcosVerbindung::Fehler, &FVerbindung, [this](QAbstractSocket::SocketError E, const QString &) {
+    if (E == QAbstractSocket::RemoteHostClosedError || FVerbunden) return;
     if (FV.Ec2Ablauf) NachrichtAnAlle(WM_VERBINDENERROR, FV.Nummer, 0);
   });
   // The station's lines go to the parser's queue; the worker takes them from there.
-  QObject::connect(&Verbindung, &TEcosVerbindung::ZeilenEmpfangen, &Verbindung,
-                   [this](const QStringList &Zeilen) { Parser.StationsZeilen(Zeilen); });
+  QObject::connect(&FVerbindung, &TEcosVerbindung::ZeilenEmpfangen, &FVerbindung,
+                   [this](const QStringList &Zeilen) { FParser.StationsZeilen(Zeilen); });
 }
 
 TEcosStation::~TEcosStation() {
-  ClientThread.Beenden();
-  EC2RegistrierenTimer.SetEnabled(false);
-  EC2AnmeldenTimer.SetEnabled(false);
-  Verbindung.disconnect(&Verbindung);
+  FClientThread.Beenden();
+  FRegistrierenTimer.SetEnabled(false);
+  FAnmeldenTimer.SetEnabled(false);
+  FVerbindung.disconnect(&FVerbindung);
 }
 
 // ------------------------------------------------------------------ connecting
 
 void TEcosStation::Verbinden() {
   // A request while connected changes nothing at the station, and so nothing of the link.
-  if (!EC2Verbunden) StationsVerbindungMelden(false);
-  Parser.WarteschlangeLeeren();
-  Parser.EigeneZeile(QStringLiteral("MessageVERBINDEN ") + QString::fromLatin1(FV.ProtokolName));
-  AnmeldeVersuche = 0;
-  EC2AnmeldenTimer.SetEnabled(false);
-  EC2AnmeldenTimer.SetEnabled(true);
+  if (!FVerbunden) StationsVerbindungMelden(false);
+  FParser.WarteschlangeLeeren();
+  FParser.EigeneZeile(QStringLiteral("MessageVERBINDEN ") + QString::fromLatin1(FV.ProtokolName));
+  FAnmeldeVersuche = 0;
+  FAnmeldenTimer.SetEnabled(false);
+  FAnmeldenTimer.SetEnabled(true);
 }
 
 void TEcosStation::EC2AnmeldenTimerTimer() {
-  ++AnmeldeVersuche;
-  if (EC2Verbunden || Verbindung.IstVerbunden()) {
-    EC2AnmeldenTimer.SetEnabled(false);
+  ++FAnmeldeVersuche;
+  if (FVerbunden || FVerbindung.IstVerbunden()) {
+    FAnmeldenTimer.SetEnabled(false);
     return;
   }
   FZiel.CentraleUnbekannt();
-  if (AnmeldeVersuche != 3) {
-    Verbindung.Verbinden(EC2Ip, quint16(EC2Port));
+  if (FAnmeldeVersuche != 3) {
+    FVerbindung.Verbinden(FIp, quint16(FPort));
   } else {
     // A connection that comes about after this report is still taken up.
-    EC2AnmeldenTimer.SetEnabled(false);
+    FAnmeldenTimer.SetEnabled(false);
     NachrichtAnAlle(WM_VERBINDENERROR, 0, 0);
   }
 }
 
 void TEcosStation::ClientSocketConnect() {
-  EC2AnmeldenTimer.SetEnabled(false);
+  FAnmeldenTimer.SetEnabled(false);
   FahrBefehleVergessen();
-  Parser.ZustandZuruecksetzen();
+  FParser.ZustandZuruecksetzen();
   if (FV.Ec2Ablauf) {
-    EC2Verbunden = true;
-    Parser.EigeneZeile(VerbundenZeile());
+    FVerbunden = true;
+    FParser.EigeneZeile(VerbundenZeile());
   } else {
-    Parser.EigeneZeile(QStringLiteral("ClientSocketConnect"));
+    FParser.EigeneZeile(QStringLiteral("ClientSocketConnect"));
   }
   // The log-on starts on this report (the window's handler calls VerbundenGemeldet).
   FZiel.VerbindungZeigen(true);
@@ -93,28 +93,28 @@ void TEcosStation::ClientSocketConnect() {
 }
 
 QString TEcosStation::VerbundenZeile() const {
-  return QStringLiteral("IP ") + Verbindung.PeerAdresse() + QStringLiteral(" verbunden");
+  return QStringLiteral("IP ") + FVerbindung.PeerAdresse() + QStringLiteral(" verbunden");
 }
 
 void TEcosStation::VerbundenGemeldet() {
-  Parser.ZustandZuruecksetzen();
-  Parser.EigeneZeile(VerbundenZeile());
+  FParser.ZustandZuruecksetzen();
+  FParser.EigeneZeile(VerbundenZeile());
   AnmeldungStarten();
 }
 
 void TEcosStation::ClientSocketDisconnect() {
   // A lost or closed connection: the worker, the log-on and the capture state stop here. The
-  // disconnect clears EC2Verbunden before the socket closes: still set, the connection was lost.
-  const bool Verloren = EC2Verbunden;
+  // disconnect clears FVerbunden before the socket closes: still set, the connection was lost.
+  const bool Verloren = FVerbunden;
   if (FLokEinlesenLaeuft)
     LokEinlesenVerwerfen(QStringLiteral("Verbindung beim Einlesen der Loks getrennt"));
-  ClientThread.Beenden();
-  EC2RegistrierenTimer.SetEnabled(false);
-  Parser.ZustandZuruecksetzen();
+  FClientThread.Beenden();
+  FRegistrierenTimer.SetEnabled(false);
+  FParser.ZustandZuruecksetzen();
   AnmeldungZuruecksetzen();
   FahrBefehleVergessen();
-  Parser.EigeneZeile(QStringLiteral("Nicht verbunden"));
-  EC2Verbunden = false;
+  FParser.EigeneZeile(QStringLiteral("Nicht verbunden"));
+  FVerbunden = false;
   StationsVerbindungMelden(false);
   if (Verloren) FZiel.VerbindungVerloren();
   FZiel.VerbindungZeigen(false);
@@ -123,8 +123,8 @@ void TEcosStation::ClientSocketDisconnect() {
 }
 
 void TEcosStation::Senden(const QString &Befehl) {
-  if (!EC2Verbunden) return;
-  if (Verbindung.Senden(Befehl)) FahrBefehlMerken(Befehl);
+  if (!FVerbunden) return;
+  if (FVerbindung.Senden(Befehl)) FahrBefehlMerken(Befehl);
 }
 
 namespace {
@@ -196,41 +196,41 @@ bool TEcosStation::LokAntwortAktuell(const QString &Id, TEcosLokWert Wert) const
 // ------------------------------------------------------------------ log-on
 
 void TEcosStation::AnmeldungZuruecksetzen() {
-  LokAdressenEingelesen = false;
-  LokProtokolleEingelesen = false;
-  MagAdressenEingelesen = false;
-  MagNamenEingelesen = false;
-  S88ModuleEingelesen = false;
+  FLokAdressenEingelesen = false;
+  FLokProtokolleEingelesen = false;
+  FMagAdressenEingelesen = false;
+  FMagNamenEingelesen = false;
+  FS88ModuleEingelesen = false;
 }
 
 void TEcosStation::AnmeldungStarten() {
-  EC2Verbunden = true;
+  FVerbunden = true;
   AnmeldungZuruecksetzen();
-  RegistrierSchritt = 1;
+  FAnmeldeschritt = 1;
   FSchrittSeit = TZeitBasis::Instanz().Jetzt();
   FSchrittGewarnt = false;
-  EC2RegistrierenTimer.SetEnabled(false);
-  EC2RegistrierenTimer.SetEnabled(true);
-  ClientThread.Starten(); // one worker per connection; a running one is restarted, never doubled
+  FRegistrierenTimer.SetEnabled(false);
+  FRegistrierenTimer.SetEnabled(true);
+  FClientThread.Starten(); // one worker per connection; a running one is restarted, never doubled
 }
 
 void TEcosStation::AlleLoksAnmelden() {
-  for (TZentraleLokEintrag &E : LokListe) {
+  for (TZentraleLokEintrag &E : FLokListe) {
     if (!E.InDatenbank) continue;
     E.Angemeldet = true;
     Senden(EcosBefehl::View(E.ID));
     // Direction first: a reported change of direction stops the train in the program.
     Senden(EcosBefehl::Get(E.ID, QStringLiteral("dir, speed")));
   }
-  if (LokListe.isEmpty()) return;
-  LetzteLokID = LokListe.last().ID;
+  if (FLokListe.isEmpty()) return;
+  FLetzteLokID = FLokListe.last().ID;
   // In the taken-lines log, where the window has always shown it.
   FZiel.ZeileGenommen(QStringLiteral("AlleLoksAnmelden ") + QString::fromLatin1(FV.Kennung) +
-                      QStringLiteral("LOKSLetztelocodesc ") + LetzteLokID);
+                      QStringLiteral("LOKSLetztelocodesc ") + FLetzteLokID);
 }
 
 void TEcosStation::SchrittWeiter(int Schritt) {
-  RegistrierSchritt = Schritt;
+  FAnmeldeschritt = Schritt;
   FSchrittSeit = TZeitBasis::Instanz().Jetzt();
   FSchrittGewarnt = false;
 }
@@ -240,7 +240,7 @@ void TEcosStation::Warten(const QString &Worauf) {
   if (TZeitBasis::Instanz().Jetzt() - FSchrittSeit < AnmeldeWarnungMs) return;
   FSchrittGewarnt = true;
   const QString Zeile = QStringLiteral("Anmeldung wartet seit 30 s bei Schritt %1 auf : %2")
-                            .arg(RegistrierSchritt)
+                            .arg(FAnmeldeschritt)
                             .arg(Worauf);
   FZiel.Info(Zeile);
   LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Zeile, 1);
@@ -250,7 +250,7 @@ void TEcosStation::Warten(const QString &Worauf) {
 }
 
 void TEcosStation::EC2RegistrierenTimerTimer() {
-  switch (RegistrierSchritt) {
+  switch (FAnmeldeschritt) {
   case 0: return; // no log-on running
   case 1: // view the station
     Senden(EcosBefehl::View(EcosObjekt::Zentrale));
@@ -263,17 +263,17 @@ void TEcosStation::EC2RegistrierenTimerTimer() {
     break;
   case 3: // view the loco manager; ask the locos' addresses and names, or skip both loco imports
     Senden(EcosBefehl::View(EcosObjekt::Loks));
-    if (LoksImmerEinlesen) {
+    if (FLoksImmerEinlesen) {
       Senden(EcosSammelBefehl(TEcosErfassung::LokNamen));
       SchrittWeiter(4);
     } else {
-      LokAdressenEingelesen = true;
-      LokProtokolleEingelesen = true;
+      FLokAdressenEingelesen = true;
+      FLokProtokolleEingelesen = true;
       SchrittWeiter(5);
     }
     break;
   case 4: // once the addresses and names are in: ask the protocols
-    if (!LokAdressenEingelesen) {
+    if (!FLokAdressenEingelesen) {
       Warten(QStringLiteral("Lok Adressen und Namen"));
       return;
     }
@@ -284,21 +284,21 @@ void TEcosStation::EC2RegistrierenTimerTimer() {
           // protocols are in: ask the accessories' addresses, or skip both accessory imports
     if (FV.ListenImAnmelden) Save_LokListe();
     Senden(EcosBefehl::View(EcosObjekt::Magnetartikel));
-    if (!LokProtokolleEingelesen) {
+    if (!FLokProtokolleEingelesen) {
       Warten(QStringLiteral("Lok Protokolle"));
       return;
     }
-    if (MagnetArtImmerEinlesen) {
+    if (FMagnetArtImmerEinlesen) {
       Senden(EcosSammelBefehl(TEcosErfassung::MagAdressen));
       SchrittWeiter(6);
     } else {
-      MagAdressenEingelesen = true;
-      MagNamenEingelesen = true;
+      FMagAdressenEingelesen = true;
+      FMagNamenEingelesen = true;
       SchrittWeiter(7);
     }
     break;
   case 6: // once the addresses are in: ask the accessory names
-    if (!MagAdressenEingelesen) {
+    if (!FMagAdressenEingelesen) {
       Warten(QStringLiteral("Magnetartikel Adressen"));
       return;
     }
@@ -307,7 +307,7 @@ void TEcosStation::EC2RegistrierenTimerTimer() {
     SchrittWeiter(7);
     break;
   case 7: // once the names are in: save the accessory list (as the variant says), ask the feedback modules
-    if (!MagNamenEingelesen) {
+    if (!FMagNamenEingelesen) {
       Warten(QStringLiteral("Magnetartikel Namen"));
       return;
     }
@@ -317,11 +317,11 @@ void TEcosStation::EC2RegistrierenTimerTimer() {
     SchrittWeiter(8);
     break;
   case 8: // once the modules are in: power on when the start asked for it
-    if (!S88ModuleEingelesen) {
+    if (!FS88ModuleEingelesen) {
       Warten(QStringLiteral("S88 Module"));
       return;
     }
-    if (EC2PowerOnByStart) Senden(EcosBefehl::Power(true));
+    if (FPowerOnByStart) Senden(EcosBefehl::Power(true));
     SchrittWeiter(9);
     break;
   case 9: // start the contact lamps' refresh
@@ -333,8 +333,8 @@ void TEcosStation::EC2RegistrierenTimerTimer() {
     SchrittWeiter(11);
     break;
   default: // log-on done
-    EC2RegistrierenTimer.SetEnabled(false);
-    RegistrierSchritt = 11;
+    FRegistrierenTimer.SetEnabled(false);
+    FAnmeldeschritt = 11;
     StationsVerbindungMelden(true);
     break;
   }
@@ -363,26 +363,26 @@ void TEcosStation::FunktionenBatchFertig() { NachrichtAnAlle(WM_LOCOFUNCEXIST, F
 
 // A receiver of the report may change the list: each goes over a copy.
 void TEcosStation::LokSpeed_Setzen(const QString &Id, int Speed) {
-  const QList<TZentraleLokEintrag> Liste = LokListe;
+  const QList<TZentraleLokEintrag> Liste = FLokListe;
   for (const TZentraleLokEintrag &E : Liste)
     if (E.ID == Id) NachrichtAnAlle(WM_LOKSPEED_CHANGE, FZiel.LokMeldeAdresse(E), Speed);
 }
 
 void TEcosStation::LokDir_Setzen(const QString &Id, int Richtung) {
   const int R = EcosRichtungGemeldet(Richtung);
-  const QList<TZentraleLokEintrag> Liste = LokListe;
+  const QList<TZentraleLokEintrag> Liste = FLokListe;
   for (const TZentraleLokEintrag &E : Liste)
     if (E.ID == Id) NachrichtAnAlle(WM_LOKDIR_CHANGE, FZiel.LokMeldeAdresse(E), R);
 }
 
 void TEcosStation::LokFunc_Setzen(const QString &Id, int Funktion, int Wert) {
-  const QList<TZentraleLokEintrag> Liste = LokListe;
+  const QList<TZentraleLokEintrag> Liste = FLokListe;
   for (const TZentraleLokEintrag &E : Liste)
     if (E.ID == Id) NachrichtAnAlle(WM_LOKFUNK_CHANGE, FZiel.LokMeldeAdresse(E), Funktion * 65536 + Wert);
 }
 
 void TEcosStation::SetzeLokAlsView(const QString &Id, bool An) {
-  for (TZentraleLokEintrag &E : LokListe) {
+  for (TZentraleLokEintrag &E : FLokListe) {
     if (E.ID != Id) continue;
     E.View = An;
     if (An) E.Control = false;
@@ -390,7 +390,7 @@ void TEcosStation::SetzeLokAlsView(const QString &Id, bool An) {
 }
 
 void TEcosStation::SetzeLokAlsControl(const QString &Id, bool An) {
-  for (TZentraleLokEintrag &E : LokListe) {
+  for (TZentraleLokEintrag &E : FLokListe) {
     if (E.ID != Id) continue;
     E.Control = An;
     if (An) E.View = false;
@@ -412,7 +412,7 @@ void TEcosStation::ErfassungBeendet(TEcosErfassung Art, const TEcosEnde &Ende) {
 
 void TEcosStation::LoksEinlesenID_Adresse_Name(const TEcosEnde &Ende) {
   const QString Station = QString::fromUtf8(FV.Anzeigename);
-  const QStringList &Zeilen = Parser.LokMemo();
+  const QStringList &Zeilen = FParser.LokMemo();
   if (Ende.Fehler()) {
     LogBuchEintrag(Station + QStringLiteral(" : Loks nicht eingelesen (") + Ende.Zeile +
                        QStringLiteral("), Lokliste bleibt"),
@@ -424,13 +424,13 @@ void TEcosStation::LoksEinlesenID_Adresse_Name(const TEcosEnde &Ende) {
     } else {
       // The file is written once the protocols are in as well.
       LokEinlesenBeginnen();
-      LokListe = Neu;
-      LokListeUnsicher = false;
-      LokModell.Geaendert();
-      FZiel.LokAnzahlZeigen(QStringLiteral("Loks eingelesen : %1").arg(LokListe.size()));
+      FLokListe = Neu;
+      FLokListeUnsicher = false;
+      FLokModell.Geaendert();
+      FZiel.LokAnzahlZeigen(QStringLiteral("Loks eingelesen : %1").arg(FLokListe.size()));
     }
   }
-  LokAdressenEingelesen = true;
+  FLokAdressenEingelesen = true;
 }
 
 void TEcosStation::LoksEinlesenID_Protocol(const TEcosEnde &Ende) {
@@ -439,9 +439,9 @@ void TEcosStation::LoksEinlesenID_Protocol(const TEcosEnde &Ende) {
                        Ende.Zeile + QLatin1Char(')'),
                    1);
     if (FLokEinlesenLaeuft) LokEinlesenVerwerfen(QStringLiteral("Lok-Protokolle nicht eingelesen"));
-  } else if (!LokListe.isEmpty()) {
+  } else if (!FLokListe.isEmpty()) {
     // Each line names its locomotive: the station's lists are not sorted.
-    for (const QString &Z : Parser.ProtocolMemo()) {
+    for (const QString &Z : FParser.ProtocolMemo()) {
       const QString Id = EcosLokId(Z);
       if (Id.isEmpty()) continue;
       bool Da = false;
@@ -449,7 +449,7 @@ void TEcosStation::LoksEinlesenID_Protocol(const TEcosEnde &Ende) {
       if (Da) LokProtokol_Einfugen(Id, Wert.trimmed());
     }
   }
-  LokProtokolleEingelesen = true;
+  FLokProtokolleEingelesen = true;
   if (!Ende.Fehler()) LokEinlesenBeenden();
   NachrichtAnAlle(WM_LOK_DATEN_CHANGE_2, 0, 0);
   if (!Ende.Fehler()) Save_LokListe();
@@ -458,8 +458,8 @@ void TEcosStation::LoksEinlesenID_Protocol(const TEcosEnde &Ende) {
 void TEcosStation::LokEinlesenBeginnen() {
   if (FLokEinlesenLaeuft) return; // the list from before the first part stays the one to put back
   FLokEinlesenLaeuft = true;
-  FLokListeVorher = LokListe;
-  FLokListeUnsicherVorher = LokListeUnsicher;
+  FLokListeVorher = FLokListe;
+  FLokListeUnsicherVorher = FLokListeUnsicher;
 }
 
 void TEcosStation::LokEinlesenBeenden() {
@@ -469,10 +469,10 @@ void TEcosStation::LokEinlesenBeenden() {
 
 void TEcosStation::LokEinlesenVerwerfen(const QString &Grund) {
   FLokEinlesenLaeuft = false;
-  LokListe = FLokListeVorher;
-  LokListeUnsicher = FLokListeUnsicherVorher;
+  FLokListe = FLokListeVorher;
+  FLokListeUnsicher = FLokListeUnsicherVorher;
   FLokListeVorher.clear();
-  LokModell.Geaendert();
+  FLokModell.Geaendert();
   LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Grund +
                      QStringLiteral(", Lokliste und Datei bleiben wie vorher"),
                  1);
@@ -483,12 +483,12 @@ void TEcosStation::LokProtokol_Einfugen(const QString &Id, const QString &Protok
   QString P;
   qint32 Fahrstufen = 0;
   if (!EcosProtokollUebersetzen(Protokoll, P, Fahrstufen)) return;
-  for (TZentraleLokEintrag &E : LokListe) {
+  for (TZentraleLokEintrag &E : FLokListe) {
     if (E.ID != Id) continue;
     E.Protokoll = P;
     E.Fahrstufen = Fahrstufen;
   }
-  LokModell.Geaendert();
+  FLokModell.Geaendert();
 }
 
 void TEcosStation::MagEinlesenID_Adresse(const TEcosEnde &Ende) {
@@ -497,12 +497,12 @@ void TEcosStation::MagEinlesenID_Adresse(const TEcosEnde &Ende) {
     LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Magnetartikel Adressen nicht eingelesen : ") +
                        Ende.Zeile,
                    1);
-    MagAdressenEingelesen = true;
+    FMagAdressenEingelesen = true;
     return;
   }
-  MagnetArtListe.clear();
-  MagnetArtTabelleLeeren(MagnetArtTabelle);
-  const QStringList Zeilen = Parser.MagnetArtAdresseMemo();
+  FMagnetArtListe.clear();
+  MagnetArtTabelleLeeren(FMagnetArtTabelle);
+  const QStringList Zeilen = FParser.MagnetArtAdresseMemo();
   for (const QString &Zeile : Zeilen) {
     QString ID;
     int Nr = 0;
@@ -512,18 +512,18 @@ void TEcosStation::MagEinlesenID_Adresse(const TEcosEnde &Ende) {
     M.Adresse = Nr;
     M.Name.clear();
     M.Protokoll.clear();
-    MagnetArtListe.append(M);
-    MagnetArtTabelleEintragen(MagnetArtTabelle, Nr, ID);
+    FMagnetArtListe.append(M);
+    MagnetArtTabelleEintragen(FMagnetArtTabelle, Nr, ID);
     // The ECoS 2 asks for control of each accessory as soon as its line is read, and again with
     // the whole list below: it gets two requests per accessory, the other stations one.
     if (FV.MagnetSteuernBeimLesen) Senden(EcosBefehl::SteuernErzwingen(ID));
   }
-  MagDateiDefekt = false;
-  MagnetModell.Neu();
-  MagAdressenEingelesen = true;
+  FMagDateiDefekt = false;
+  FMagnetModell.Neu();
+  FMagAdressenEingelesen = true;
   Save_MagnetArtListe();
   // Control of every accessory of the list, in list order, on every station.
-  for (const TEcosMagRecord &M : MagnetArtListe)
+  for (const TEcosMagRecord &M : FMagnetArtListe)
     Senden(EcosBefehl::SteuernErzwingen(M.ID));
 }
 
@@ -532,21 +532,21 @@ void TEcosStation::MagEinlesenID_Name(const TEcosEnde &Ende) {
     LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Magnetartikel Namen nicht eingelesen : ") +
                        Ende.Zeile,
                    1);
-    MagNamenEingelesen = true;
+    FMagNamenEingelesen = true;
     return;
   }
-  if (!MagnetArtListe.isEmpty()) {
-    const QStringList Zeilen = Parser.MagnetArtNameMemo();
+  if (!FMagnetArtListe.isEmpty()) {
+    const QStringList Zeilen = FParser.MagnetArtNameMemo();
     for (const QString &Zeile : Zeilen) {
       QString ID, Name;
       if (!MagNamenZeileLesen(Zeile, ID, Name)) continue;
-      for (TEcosMagRecord &M : MagnetArtListe)
+      for (TEcosMagRecord &M : FMagnetArtListe)
         if (M.ID == ID) M.Name = Name;
     }
-    MagnetModell.Geaendert();
+    FMagnetModell.Geaendert();
   }
   // Also for a station without accessories, so that the log-on goes on.
-  MagNamenEingelesen = true;
+  FMagNamenEingelesen = true;
   NachrichtAnAlle(WM_MAG_DATEN_OK, 0, 0);
   Save_MagnetArtListe();
 }
@@ -554,42 +554,42 @@ void TEcosStation::MagEinlesenID_Name(const TEcosEnde &Ende) {
 void TEcosStation::S88ModuleEinlesen(const TEcosEnde &Ende) {
   // An error reply keeps the modules read before; the import still counts as finished.
   if (!Ende.Fehler()) {
-    for (TEcosS88Record &M : S88ModulTabelle) M = TEcosS88Record();
-    S88ModulAnzahl = 0;
-    const QStringList Zeilen = Parser.S88ModuleMemo();
+    for (TEcosS88Record &M : FS88ModulTabelle) M = TEcosS88Record();
+    FS88ModulAnzahl = 0;
+    const QStringList Zeilen = FParser.S88ModuleMemo();
     for (const QString &Zeile : Zeilen) {
-      if (S88ModulAnzahl >= S88ModulTabellenGroesse) {
+      if (FS88ModulAnzahl >= S88ModulTabellenGroesse) {
         LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) +
                            QStringLiteral(" : mehr als 32 S88 Module, übrige nicht eingelesen"),
                        1);
         break;
       }
-      TEcosS88Record &M = S88ModulTabelle[S88ModulAnzahl];
+      TEcosS88Record &M = FS88ModulTabelle[FS88ModulAnzahl];
       M.ID = Zeile.left(3);
       // Numbered by the module's id, as its state reports are: 100 has contacts 1 to 16, 101 17 to
       // 32 (the station's list is not sorted, and its ids need not follow each other).
       int Id = 0;
       if (EcosZahl(M.ID, Id) && Id >= S88ErsteModulId)
         for (int j = 1; j <= 16; ++j) M.KontaktNr[size_t(j)] = 16 * (Id - S88ErsteModulId) + j;
-      ++S88ModulAnzahl;
+      ++FS88ModulAnzahl;
     }
     FZiel.S88ModuleGelesen(QStringLiteral("S88 eingelesen : S88 Module : %1 Gleiskontakte : %2")
-                               .arg(S88ModulAnzahl)
-                               .arg(S88ModulAnzahl * 16));
-    Parser.ListeLeeren(TEcosListe::S88Memo);
+                               .arg(FS88ModulAnzahl)
+                               .arg(FS88ModulAnzahl * 16));
+    FParser.ListeLeeren(TEcosListe::S88Memo);
     // The ids as the station named them (its lists are not sorted).
-    for (int k = 0; k < S88ModulAnzahl; ++k) {
-      const QString &Id = S88ModulTabelle[k].ID;
+    for (int k = 0; k < FS88ModulAnzahl; ++k) {
+      const QString &Id = FS88ModulTabelle[k].ID;
       Senden(EcosBefehl::View(Id));
       Senden(EcosBefehl::Set(Id, QStringLiteral("ports[16]")));
     }
     // The station reports a change only: the power state it is in and the contacts occupied now
     // are asked (the replies take the paths of the status and state events).
     Senden(EcosBefehl::Status());
-    for (int k = 0; k < S88ModulAnzahl; ++k)
-      Senden(EcosBefehl::ModulZustand(S88ModulTabelle[k].ID));
+    for (int k = 0; k < FS88ModulAnzahl; ++k)
+      Senden(EcosBefehl::ModulZustand(FS88ModulTabelle[k].ID));
   }
-  S88ModuleEingelesen = true;
+  FS88ModuleEingelesen = true;
   NachrichtAnAlle(WM_S88_DATEN_OK, 0, 0);
   NachrichtAnAlle(WM_VERBINDENFERTIG, 0, 0);
 }
@@ -597,24 +597,24 @@ void TEcosStation::S88ModuleEinlesen(const TEcosEnde &Ende) {
 // ------------------------------------------------------------------ disconnect
 
 void TEcosStation::Trennen() {
-  for (TZentraleLokEintrag &E : LokListe) {
+  for (TZentraleLokEintrag &E : FLokListe) {
     E.View = false;
     E.Control = false;
     Senden(EcosBefehl::SteuerungFreigeben(E.ID));
   }
   Senden(EcosBefehl::ViewFreigeben(EcosObjekt::Loks));
-  for (const TEcosMagRecord &M : MagnetArtListe)
+  for (const TEcosMagRecord &M : FMagnetArtListe)
     Senden(EcosBefehl::SteuerungFreigeben(M.ID));
   Senden(EcosBefehl::ViewFreigeben(EcosObjekt::Magnetartikel));
   Senden(EcosBefehl::ViewFreigeben(EcosObjekt::Objekt20));
-  for (int i = 0; i < S88ModulAnzahl; ++i)
-    Senden(EcosBefehl::ViewFreigeben(S88ModulTabelle[i].ID));
+  for (int i = 0; i < FS88ModulAnzahl; ++i)
+    Senden(EcosBefehl::ViewFreigeben(FS88ModulTabelle[i].ID));
   Senden(EcosBefehl::ViewFreigeben(EcosObjekt::Rueckmelder));
   Senden(EcosBefehl::Power(false));
   PowerGemeldet(false, FV.Nummer);
   Senden(EcosBefehl::ViewFreigeben(EcosObjekt::Zentrale));
-  ClientThread.Beenden();
-  EC2RegistrierenTimer.SetEnabled(false);
-  Verbindung.Schliessen(); // closes once the commands above have left
-  EC2Verbunden = false;
+  FClientThread.Beenden();
+  FRegistrierenTimer.SetEnabled(false);
+  FVerbindung.Schliessen(); // closes once the commands above have left
+  FVerbunden = false;
 }

@@ -8,7 +8,7 @@
 // and their item models (TEcosLokModell, TEcosMagnetModell).
 //
 // It connects (attempts at 3 s and 6 s, failure at 9 s), runs the log-on (eleven steps on a 1 s
-// timer, EC2RegistrierenTimer: view the station, its info and power off, the locomotives, the
+// timer: view the station, its info and power off, the locomotives, the
 // accessories, the feedback modules and their states, power on when the start asked for it, the
 // contact lamps, the locomotives linked with a train) and the disconnect in its fixed order, and
 // sends only while connected. It builds every command text, applies the imports and the station's
@@ -116,24 +116,28 @@ public:
   TEcosStationsZiel &Ziel() const { return FZiel; }
 
   // ---- connection and log-on state
-  QString EC2Ip;                       // the station's address and port
-  int EC2Port = 15471;
-  int AnmeldeVersuche = 0;             // connection attempts of the current WM_VERBINDEN
-  bool EC2Verbunden = false;           // the program's own connection state
-  bool LoksImmerEinlesen = false;      // the log-on imports the locomotives
-  bool MagnetArtImmerEinlesen = false; // the log-on imports the accessories
-  bool EC2PowerOnByStart = false;      // the log-on ends with power on
-  int RegistrierSchritt = 0;           // 0 no log-on, 1 to 10 the next step, 11 done
+  // The station's address and port.
+  const QString &Ip() const { return FIp; }
+  int Port() const { return FPort; }
+  void IpSetzen(const QString &Ip) { FIp = Ip; }
+  void PortSetzen(int Port) { FPort = Port; }
+  int AnmeldeVersuche() const { return FAnmeldeVersuche; } // connection attempts of the current WM_VERBINDEN
+  bool Verbunden() const { return FVerbunden; }           // the program's own connection state
+  // The log-on imports the locomotives / the accessories, and ends with power on.
+  bool LoksImmerEinlesen() const { return FLoksImmerEinlesen; }
+  void LoksImmerEinlesenSetzen(bool An) { FLoksImmerEinlesen = An; }
+  bool MagnetArtImmerEinlesen() const { return FMagnetArtImmerEinlesen; }
+  void MagnetArtImmerEinlesenSetzen(bool An) { FMagnetArtImmerEinlesen = An; }
+  bool PowerOnByStart() const { return FPowerOnByStart; }
+  void PowerOnByStartSetzen(bool An) { FPowerOnByStart = An; }
+  int Anmeldeschritt() const { return FAnmeldeschritt; } // 0 no log-on, 1 to 10 the next step, 11 done
   // Import-done flags, read by the log-on, set by the imports; cleared at every log-on start.
-  bool LokAdressenEingelesen = false;
-  bool LokProtokolleEingelesen = false;
-  bool MagAdressenEingelesen = false;
-  bool MagNamenEingelesen = false;
-  bool S88ModuleEingelesen = false;
-  QString LetzteLokID = QStringLiteral("0000");
-  // The ECoS 1 function batch: its last locomotive and function (the end of the batch).
-  QString FunktionLokID = QStringLiteral("0000");
-  QString FunktionNr;
+  bool LokAdressenEingelesen() const { return FLokAdressenEingelesen; }
+  bool LokProtokolleEingelesen() const { return FLokProtokolleEingelesen; }
+  bool MagAdressenEingelesen() const { return FMagAdressenEingelesen; }
+  bool MagNamenEingelesen() const { return FMagNamenEingelesen; }
+  bool S88ModuleEingelesen() const { return FS88ModuleEingelesen; }
+  const QString &LetzteLokID() const { return FLetzteLokID; } // the last locomotive of the list
   // A waiting log-on step reports itself once after this time.
   static constexpr qint64 AnmeldeWarnungMs = 30000;
 
@@ -142,7 +146,7 @@ public:
   // connection that comes about after that is still taken up.
   void Verbinden();
   // A line of the window's own into the taken-lines log (through the parser's queue, in order).
-  void EigeneZeile(const QString &Zeile) { Parser.EigeneZeile(Zeile); }
+  void EigeneZeile(const QString &Zeile) { FParser.EigeneZeile(Zeile); }
   void EC2AnmeldenTimerTimer();
   // The link's connect and disconnect events.
   void ClientSocketConnect();
@@ -178,7 +182,8 @@ public:
   // ---- the list files: Projekte\<project>\<file> below the program folder, empty without a
   // usable project name. Saving goes through the platform's atomic writer; a list whose file did
   // not read is not saved over it.
-  QString EC2ProjektName;
+  const QString &ProjektName() const { return FProjektName; }
+  void ProjektNameSetzen(const QString &Name) { FProjektName = Name; }
   QString LokListeDatei() const;
   void Open_LokListe();
   void Save_LokListe();
@@ -224,7 +229,9 @@ public:
   void LokBeschreibungGemeldet(const QString &Zeile);
   void LokFunktionsBeschreibungGemeldet(const QString &Zeile);
   void LokFunktionExistenzGemeldet(const QString &Zeile);
-  TLokFunktionTabelle LokFunktionTabelle; // the function symbol table (read by the window)
+  // The function symbol table (the window reads it from its file).
+  const TLokFunktionTabelle &LokFunktionTabelle() const { return FLokFunktionTabelle; }
+  void LokFunktionTabelleSetzen(const TLokFunktionTabelle &Tabelle) { FLokFunktionTabelle = Tabelle; }
 
   // ---- the parser's reports: station state kept here, bus reports broadcast, the rest handed to
   // the window
@@ -246,8 +253,8 @@ public:
   bool LokAntwortAktuell(const QString &Id, TEcosLokWert Wert) const override;
   void SetzeLokAlsView(const QString &Id, bool An) override;
   void SetzeLokAlsControl(const QString &Id, bool An) override;
-  QString LetzteFunktionLokID() const override { return FunktionLokID; }
-  QString LetzteFunktionNr() const override { return FunktionNr; }
+  QString LetzteFunktionLokID() const override { return FFunktionLokID; }
+  QString LetzteFunktionNr() const override { return FFunktionNr; }
   void WarteschlangeAngehaengt(const QString &Zeile) override { FZiel.WarteschlangeAngehaengt(Zeile); }
   void WarteschlangeVorneEntfernt() override { FZiel.WarteschlangeVorneEntfernt(); }
   void WarteschlangeGeleert() override { FZiel.WarteschlangeGeleert(); }
@@ -258,29 +265,57 @@ public:
   // the commands have left.
   void Trennen();
 
-  // ---- link, parser, worker, log-on timer (destroyed in the reverse order: the link last)
-  TEcosVerbindung Verbindung;
-  TEcosParser Parser;
-  TEC2ClientThread ClientThread; // one parser step (MeldungenAuswerten) per tick
-  TTimer EC2RegistrierenTimer; // the log-on's 1 s step
-  TTimer EC2AnmeldenTimer;     // the connection attempts' 3 s
+  // ---- link, parser, worker, log-on timers
+  // The link (the window hooks its signals), the parser (its queue shown by the window), the worker.
+  TEcosVerbindung &Verbindung() { return FVerbindung; }
+  const TEcosVerbindung &Verbindung() const { return FVerbindung; }
+  const TEcosParser &Parser() const { return FParser; }
+  const TEC2ClientThread &ClientThread() const { return FClientThread; }
+  bool RegistrierenTimerAktiv() const { return FRegistrierenTimer.Enabled(); } // the log-on's 1 s step
+  bool AnmeldenTimerAktiv() const { return FAnmeldenTimer.Enabled(); }         // the connection attempts' 3 s
+
+private:
+  // Destroyed in the reverse order: the link last.
+  TEcosVerbindung FVerbindung;
+  TEcosParser FParser;
+  TEC2ClientThread FClientThread; // one parser step (MeldungenAuswerten) per tick
+  TTimer FRegistrierenTimer;
+  TTimer FAnmeldenTimer;
+
+public:
 
   // ---- station lists (filled by the imports and the list files)
-  QList<TZentraleLokEintrag> LokListe;
-  QList<TEcosMagRecord> MagnetArtListe;
-  TEcosMagRecord MagnetArtTabelle[MagnetArtTabellenGroesse]; // by address; Adresse = index
-  TEcosS88Record S88ModulTabelle[S88ModulTabellenGroesse];
-  int S88ModulAnzahl = 0;
+  const QList<TZentraleLokEintrag> &LokListe() const { return FLokListe; }
+  const QList<TEcosMagRecord> &MagnetArtListe() const { return FMagnetArtListe; }
+  // Accessory Adresse (0 to MagnetArtTabellenGroesse - 1) and feedback module k of the tables.
+  const TEcosMagRecord &MagnetArtTabelle(int Adresse) const { return FMagnetArtTabelle[Adresse]; }
+  const TEcosS88Record &S88ModulTabelle(int k) const { return FS88ModulTabelle[k]; }
+  int S88ModulAnzahl() const { return FS88ModulAnzahl; }
+  // Listed locomotive Index is in the program's vehicle data (the window's comparison with its trains).
+  void LokInDatenbankMarkieren(int Index) { FLokListe[Index].InDatenbank = true; }
+
+private:
+  QList<TZentraleLokEintrag> FLokListe;
+  QList<TEcosMagRecord> FMagnetArtListe;
+  TEcosMagRecord FMagnetArtTabelle[MagnetArtTabellenGroesse]; // by address; Adresse = index
+  TEcosS88Record FS88ModulTabelle[S88ModulTabellenGroesse];
+
+public:
   // The two lists as item models for the views (the window's, the vehicle window's link panel,
   // the plan editor's accessory picker); the kernel tells them of every change.
-  TEcosLokModell LokModell;
-  TEcosMagnetModell MagnetModell;
-  bool LokListeUnsicher = false; // the loco list file could not be read: not saved over
-  bool MagDateiDefekt = false;   // the accessory list file did not read: not overwritten until an import
+  TEcosLokModell &LokModell() { return FLokModell; }
+  TEcosMagnetModell &MagnetModell() { return FMagnetModell; }
+
+private:
+  TEcosLokModell FLokModell;
+  TEcosMagnetModell FMagnetModell;
+
+public:
   // A locomotive import is under way: the log-on's, from its addresses and names until its
   // protocols are in, or the whole-list import, until the last locomotive's description. The list
   // file is not written meanwhile; an import that breaks off (the connection lost or closed, the
   // protocols refused) puts back the list it replaced, so list and file stay as they were.
+  bool LokListeUnsicher() const { return FLokListeUnsicher; } // the list file could not be read: not saved over
   bool LokEinlesenLaeuft() const { return FLokEinlesenLaeuft; }
 
   // Questions for driving values whose reply may still come, at most this many (the oldest go).
@@ -297,8 +332,32 @@ private:
   void SchrittWeiter(int Schritt);
   void Warten(const QString &Worauf);
 
+  friend struct TEcosStationTestZugang; // what tests lay out that no operation sets
+
   const TEcosVariante &FV;
   TEcosStationsZiel &FZiel;
+  QString FIp;
+  int FPort = 15471;
+  int FAnmeldeVersuche = 0;
+  bool FVerbunden = false;
+  bool FLoksImmerEinlesen = false;
+  bool FMagnetArtImmerEinlesen = false;
+  bool FPowerOnByStart = false;
+  int FAnmeldeschritt = 0;
+  bool FLokAdressenEingelesen = false;
+  bool FLokProtokolleEingelesen = false;
+  bool FMagAdressenEingelesen = false;
+  bool FMagNamenEingelesen = false;
+  bool FS88ModuleEingelesen = false;
+  QString FLetzteLokID = QStringLiteral("0000");
+  // The ECoS 1 function batch: its last locomotive and function (the end of the batch).
+  QString FFunktionLokID = QStringLiteral("0000");
+  QString FFunktionNr;
+  QString FProjektName;
+  TLokFunktionTabelle FLokFunktionTabelle;
+  int FS88ModulAnzahl = 0;
+  bool FLokListeUnsicher = false; // the loco list file could not be read: not saved over
+  bool FMagDateiDefekt = false;   // the accessory list file did not read: not overwritten until an import
   qint64 FSchrittSeit = 0;
   bool FSchrittGewarnt = false;
   bool FLokEinlesenLaeuft = false;

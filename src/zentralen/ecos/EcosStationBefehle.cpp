@@ -25,12 +25,12 @@ bool FahrIdGueltig(const QString &Id) {
 // ------------------------------------------------------------------ power, driving, switching
 
 void TEcosStation::PowerSetzen(bool An) {
-  if (!EC2Verbunden) return;
+  if (!FVerbunden) return;
   Senden(EcosBefehl::Power(An));
 }
 
 void TEcosStation::LokSpeedSenden(const QString &Id, int Speed) {
-  if (!EC2Verbunden) return;
+  if (!FVerbunden) return;
   if (!FahrIdGueltig(Id)) {
     LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ungültige Lok-ID \"") + Id + QLatin1Char('"'), 1);
     return;
@@ -40,7 +40,7 @@ void TEcosStation::LokSpeedSenden(const QString &Id, int Speed) {
 }
 
 void TEcosStation::LokDirSenden(const QString &Id, int Richtung) {
-  if (!EC2Verbunden) return;
+  if (!FVerbunden) return;
   if (!FahrIdGueltig(Id)) {
     LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ungültige Lok-ID \"") + Id + QLatin1Char('"'), 1);
     return;
@@ -50,7 +50,7 @@ void TEcosStation::LokDirSenden(const QString &Id, int Richtung) {
 }
 
 void TEcosStation::LokFunkSenden(const QString &Id, int Wert) {
-  if (!EC2Verbunden) return;
+  if (!FVerbunden) return;
   if (!FahrIdGueltig(Id)) {
     LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ungültige Lok-ID \"") + Id + QLatin1Char('"'), 1);
     return;
@@ -60,8 +60,8 @@ void TEcosStation::LokFunkSenden(const QString &Id, int Wert) {
 }
 
 void TEcosStation::MagnetSchalten(int Nr, int Zustand) {
-  if (!EC2Verbunden) return;
-  const QString ID = MagnetArtSchaltID(MagnetArtTabelle, Nr);
+  if (!FVerbunden) return;
+  const QString ID = MagnetArtSchaltID(FMagnetArtTabelle, Nr);
   if (ID.isEmpty()) return;
   Senden(EcosBefehl::Steuern(ID));
   Senden(EcosBefehl::Stellen(ID, Zustand));
@@ -82,10 +82,10 @@ void TEcosStation::S88Einlesen() {
 // ------------------------------------------------------------------ imports the user starts
 
 void TEcosStation::AlleLokDatenAbfragen() {
-  if (!EC2Verbunden || LokListe.isEmpty()) return;
+  if (!FVerbunden || FLokListe.isEmpty()) return;
   LokEinlesenBeginnen();
   const QString Beschreibung = QString::fromLatin1(FV.LokBeschreibungWort);
-  for (const TZentraleLokEintrag &E : LokListe) {
+  for (const TZentraleLokEintrag &E : FLokListe) {
     Senden(EcosBefehl::Get(E.ID, QStringLiteral("addr")));
     Senden(EcosBefehl::Get(E.ID, QStringLiteral("name")));
     Senden(EcosBefehl::Get(E.ID, QStringLiteral("protocol")));
@@ -94,7 +94,7 @@ void TEcosStation::AlleLokDatenAbfragen() {
 }
 
 void TEcosStation::LetzteLokMerken() {
-  if (!LokListe.isEmpty()) LetzteLokID = LokListe.last().ID;
+  if (!FLokListe.isEmpty()) FLetzteLokID = FLokListe.last().ID;
 }
 
 void TEcosStation::EineLokAbfragen(const QString &Id) {
@@ -116,23 +116,23 @@ void TEcosStation::EineLokAbfragen(const QString &Id) {
   }
   G(QStringLiteral("locodesc"));
   if (FV.LokEinzelFunktionenMerken) {
-    FunktionLokID = Id;
-    FunktionNr = QString::number(FV.LokFunktionen);
+    FFunktionLokID = Id;
+    FFunktionNr = QString::number(FV.LokFunktionen);
   }
   for (int n = 1; n <= FV.LokFunktionen; ++n) G(QStringLiteral("funcexists[%1]").arg(n));
 }
 
 bool TEcosStation::LokFunktionenAbfragen(int Von, int Bis) {
   QString Letzte;
-  for (const TZentraleLokEintrag &E : LokListe) {
+  for (const TZentraleLokEintrag &E : FLokListe) {
     if (!E.InDatenbank || EcosLokId(E.ID).isEmpty()) continue;
     for (int n = Von; n <= Bis; ++n) Senden(EcosBefehl::Get(E.ID, QStringLiteral("funcexists[%1]").arg(n)));
     Letzte = E.ID;
   }
   if (Letzte.isEmpty()) return false;
   if (FV.FunktionsExistenz == TEcosFunktionsExistenz::Sammeln) {
-    FunktionLokID = Letzte;
-    FunktionNr = QString::number(Bis);
+    FFunktionLokID = Letzte;
+    FFunktionNr = QString::number(Bis);
   }
   return true;
 }
@@ -140,29 +140,29 @@ bool TEcosStation::LokFunktionenAbfragen(int Von, int Bis) {
 // ------------------------------------------------------------------ the bus's reports
 
 void TEcosStation::LokListeSortieren(int Spalte, bool Absteigend) {
-  EcosLokListeSortieren(LokListe, Spalte, Absteigend);
-  LokModell.Aktualisieren();
+  EcosLokListeSortieren(FLokListe, Spalte, Absteigend);
+  FLokModell.Aktualisieren();
 }
 
 void TEcosStation::MagnetAufGleisplan(int Nr, bool Auf) {
   if (!FV.MagnetGleisplanAntwort) return;
   bool Geaendert = false;
-  for (TEcosMagRecord &M : MagnetArtListe) {
+  for (TEcosMagRecord &M : FMagnetArtListe) {
     if (M.Adresse != Nr) continue;
     M.AufGleisplan = Auf;
     Geaendert = true;
   }
-  if (Geaendert) MagnetModell.Geaendert();
+  if (Geaendert) FMagnetModell.Geaendert();
 }
 
 void TEcosStation::LokInDatenbankAdresse(int Adresse) {
-  if (!EC2Verbunden) return;
-  for (TZentraleLokEintrag &E : LokListe)
+  if (!FVerbunden) return;
+  for (TZentraleLokEintrag &E : FLokListe)
     if (E.Adresse == Adresse) E.InDatenbank = true;
 }
 
 void TEcosStation::LokInDatenbankId(int Id) {
-  for (TZentraleLokEintrag &E : LokListe) {
+  for (TZentraleLokEintrag &E : FLokListe) {
     int Nr = 0;
     if (EcosZahl(E.ID, Nr) && Nr == Id) E.InDatenbank = true;
   }
@@ -172,25 +172,25 @@ void TEcosStation::LokAdresseGemeldet(const QString &Zeile) {
   const QString Id = Zeile.left(4);
   int Adresse = 0;
   if (!EcosZahl(KlammerWert(Zeile).trimmed(), Adresse)) return;
-  for (TZentraleLokEintrag &E : LokListe)
+  for (TZentraleLokEintrag &E : FLokListe)
     if (E.ID == Id) E.Adresse = Adresse;
-  LokModell.Geaendert();
+  FLokModell.Geaendert();
 }
 
 void TEcosStation::LokNameGemeldet(const QString &Zeile) {
   const QString Id = Zeile.left(4);
   const QString Name = EcosOhneQuotes(KlammerWert(Zeile));
-  for (TZentraleLokEintrag &E : LokListe)
+  for (TZentraleLokEintrag &E : FLokListe)
     if (E.ID == Id) E.Name = Name;
-  LokModell.Geaendert();
+  FLokModell.Geaendert();
 }
 
 void TEcosStation::LokProtokollGemeldet(const QString &Zeile) {
   const QString Id = Zeile.left(4);
   const QString Wert = KlammerWert(Zeile);
-  for (TZentraleLokEintrag &E : LokListe)
+  for (TZentraleLokEintrag &E : FLokListe)
     if (E.ID == Id) E.Protokoll = Wert;
-  LokModell.Geaendert();
+  FLokModell.Geaendert();
 }
 
 void TEcosStation::LokBeschreibungGemeldet(const QString &Zeile) {
@@ -200,21 +200,21 @@ void TEcosStation::LokBeschreibungGemeldet(const QString &Zeile) {
     // <id> symbol[<n>]
     int Nr = 0;
     if (!EcosZahl(Wert.trimmed(), Nr)) return;
-    for (TZentraleLokEintrag &E : LokListe)
+    for (TZentraleLokEintrag &E : FLokListe)
       if (E.ID == Id) E.BildNr = Nr;
-    LokModell.Geaendert();
+    FLokModell.Geaendert();
     return;
   }
-  for (TZentraleLokEintrag &E : LokListe)
+  for (TZentraleLokEintrag &E : FLokListe)
     if (E.ID == Id) EcosBeschreibungAnwenden(E, Wert);
-  LokModell.Geaendert();
-  if (LokListe.isEmpty() || Id != LetzteLokID) return;
+  FLokModell.Geaendert();
+  if (FLokListe.isEmpty() || Id != FLetzteLokID) return;
   // The description of the last locomotive ends the whole-list import.
   LokEinlesenBeenden();
   Save_LokListe();
   FZiel.ZeileGenommen(QStringLiteral("MessageRecieve_LOCODESC ") + QString::fromLatin1(FV.Kennung) +
                       QStringLiteral("LOKSLetztelocodesc ") + Id);
-  LetzteLokID = QStringLiteral("0000");
+  FLetzteLokID = QStringLiteral("0000");
   FZiel.LokEinlesenFertig(true);
 }
 
@@ -227,7 +227,7 @@ void TEcosStation::LokFunktionsBeschreibungGemeldet(const QString &Zeile) {
   int f = 0, s = 0;
   if (Komma < 0 || !EcosZahl(Wert.left(Komma).trimmed(), f) || !EcosZahl(Wert.mid(Komma + 1).trimmed(), s)) return;
   if (f < 1 || f > 16) return;
-  for (TZentraleLokEintrag &E : LokListe) {
+  for (TZentraleLokEintrag &E : FLokListe) {
     if (E.ID != Id) continue;
     if (s != 0) {
       E.FunktionenName[size_t(f)] = QString::number(s);
@@ -236,7 +236,7 @@ void TEcosStation::LokFunktionsBeschreibungGemeldet(const QString &Zeile) {
       E.FunktionVorhanden[size_t(f)] = false;
     }
   }
-  LokModell.Geaendert();
+  FLokModell.Geaendert();
   if (f == 16) Save_LokListe();
 }
 
@@ -245,31 +245,31 @@ void TEcosStation::LokFunktionExistenzGemeldet(const QString &Zeile) {
   if (FV.FunktionsExistenz == TEcosFunktionsExistenz::Sammeln) {
     // ECoS 1: the end of a batch; the collected lines are applied together.
     if (!Zeile.isEmpty()) return;
-    for (const QString &Z : Parser.FunktionenExistMemo()) {
+    for (const QString &Z : FParser.FunktionenExistMemo()) {
       const QString Id = EcosLokId(Z);
       if (Id.isEmpty()) continue;
       const QString Wert = KlammerWert(Z);
-      for (TZentraleLokEintrag &E : LokListe)
-        if (E.ID == Id) EcosFunktionAnwenden(E, qMin(Funktionen, 16), LokFunktionTabelle, Wert);
+      for (TZentraleLokEintrag &E : FLokListe)
+        if (E.ID == Id) EcosFunktionAnwenden(E, qMin(Funktionen, 16), FLokFunktionTabelle, Wert);
     }
-    Parser.ListeLeeren(TEcosListe::FunktionenExistMemo);
-    LokModell.Geaendert();
+    FParser.ListeLeeren(TEcosListe::FunktionenExistMemo);
+    FLokModell.Geaendert();
     Save_LokListe();
-    FunktionLokID = QStringLiteral("0000");
+    FFunktionLokID = QStringLiteral("0000");
     FZiel.LokEinlesenFertig(true);
     return;
   }
   const QString Id = EcosLokId(Zeile);
   if (!Id.isEmpty()) {
-    if (LokListe.isEmpty()) return;
+    if (FLokListe.isEmpty()) return;
     const QString Wert = KlammerWert(Zeile);
-    for (TZentraleLokEintrag &E : LokListe) {
+    for (TZentraleLokEintrag &E : FLokListe) {
       if (E.ID != Id) continue;
       QString Name;
-      if (EcosFunktionAnwenden(E, Funktionen, LokFunktionTabelle, Wert, &Name) && !Name.isEmpty())
+      if (EcosFunktionAnwenden(E, Funktionen, FLokFunktionTabelle, Wert, &Name) && !Name.isEmpty())
         DebugAusgabe(QStringLiteral("pNodeData.FunktionenName[FuncNrI]  ") + Name);
     }
-    LokModell.Geaendert();
+    FLokModell.Geaendert();
   }
   Save_LokListe();
   FZiel.LokEinlesenFertig(false);

@@ -17,8 +17,8 @@
 // ------------------------------------------------------------------ locomotive list
 
 QString TEcosStation::LokListeDatei() const {
-  if (EC2ProjektName.isEmpty() || !IstEinfacherPfadteil(EC2ProjektName)) return QString();
-  return PfadAufloesen(QStringLiteral("Projekte/") + EC2ProjektName + QLatin1Char('/') +
+  if (FProjektName.isEmpty() || !IstEinfacherPfadteil(FProjektName)) return QString();
+  return PfadAufloesen(QStringLiteral("Projekte/") + FProjektName + QLatin1Char('/') +
                        QString::fromLatin1(FV.LokListeDatei));
 }
 
@@ -26,7 +26,7 @@ void TEcosStation::Open_LokListe() {
   const QString Datei = LokListeDatei();
   const QString Station = QString::fromUtf8(FV.Anzeigename);
   if (Datei.isEmpty()) {
-    LogBuchEintrag(Station + QStringLiteral(" : Projektname \"") + EC2ProjektName +
+    LogBuchEintrag(Station + QStringLiteral(" : Projektname \"") + FProjektName +
                        QStringLiteral("\" ist kein gültiger Ordnername, Lokliste nicht geladen"),
                    1);
     return;
@@ -39,21 +39,21 @@ void TEcosStation::Open_LokListe() {
     QList<TZentraleLokEintrag> Neu;
     if (DateiLesen(Datei, Bytes, &Fehler) &&
         EcosLokListeLesen(Bytes, FV.LokFunktionen, Neu, &Fehler)) {
-      LokListe = Neu;
-      LokListeUnsicher = false;
+      FLokListe = Neu;
+      FLokListeUnsicher = false;
     } else {
-      LokListe.clear();
-      LokListeUnsicher = true;
+      FLokListe.clear();
+      FLokListeUnsicher = true;
       LogBuchEintrag(Station + QStringLiteral(" : Lokliste ") + Datei + QStringLiteral(" nicht lesbar : ") + Fehler, 1);
     }
   } else {
     LoksVSTDummy();
-    LokListeUnsicher = false;
+    FLokListeUnsicher = false;
     if (FV.LokBeispielSpeichern) Save_LokListe();
   }
-  LokModell.Geaendert();
-  if (LokListe.isEmpty()) return;
-  FZiel.LokAnzahlZeigen(QStringLiteral("Loks aus Datei geladen : %1").arg(LokListe.size()));
+  FLokModell.Geaendert();
+  if (FLokListe.isEmpty()) return;
+  FZiel.LokAnzahlZeigen(QStringLiteral("Loks aus Datei geladen : %1").arg(FLokListe.size()));
   if (FV.LokVergleichNachLaden) FZiel.LoksMitZuegenVergleichen();
 }
 
@@ -63,7 +63,7 @@ void TEcosStation::Save_LokListe() {
   const QString Station = QString::fromUtf8(FV.Anzeigename);
   // Written when the import under way has finished (or put back what it replaced).
   if (FLokEinlesenLaeuft) return;
-  if (LokListeUnsicher) {
+  if (FLokListeUnsicher) {
     LogBuchEintrag(Station + QStringLiteral(" : Lokliste ") + Datei +
                        QStringLiteral(" war nicht lesbar und wird nicht überschrieben"),
                    1);
@@ -71,73 +71,73 @@ void TEcosStation::Save_LokListe() {
   }
   QString Fehler;
   OrdnerAnlegen(QFileInfo(Datei).absolutePath());
-  if (!DateiAtomarSchreiben(Datei, EcosLokListeSchreiben(LokListe, FV.LokFunktionen), &Fehler))
+  if (!DateiAtomarSchreiben(Datei, EcosLokListeSchreiben(FLokListe, FV.LokFunktionen), &Fehler))
     LogBuchEintrag(Station + QStringLiteral(" : Lokliste ") + Datei + QStringLiteral(" nicht gespeichert : ") + Fehler, 1);
 }
 
 void TEcosStation::LoksVSTDummy() {
-  LokListe = EcosLokBeispielListe();
-  LokModell.Geaendert();
+  FLokListe = EcosLokBeispielListe();
+  FLokModell.Geaendert();
 }
 
 // ------------------------------------------------------------------ accessory list
 
 QString TEcosStation::MagnetArtListeDatei() const {
-  if (!IstEinfacherPfadteil(EC2ProjektName)) return QString();
-  return PfadAufloesen(QStringLiteral("Projekte\\") + EC2ProjektName + QStringLiteral("\\") +
+  if (!IstEinfacherPfadteil(FProjektName)) return QString();
+  return PfadAufloesen(QStringLiteral("Projekte\\") + FProjektName + QStringLiteral("\\") +
                        QString::fromLatin1(FV.MagnetArtDatei));
 }
 
 void TEcosStation::Open_MagnetArtListe() {
   const QString Datei = MagnetArtListeDatei();
   if (Datei.isEmpty()) {
-    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Projektname \"") + EC2ProjektName +
+    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Projektname \"") + FProjektName +
                        QStringLiteral("\" ungültig, Magnetartikel Liste nicht geladen"),
                    1);
     return;
   }
-  MagDateiDefekt = false;
+  FMagDateiDefekt = false;
   if (QFileInfo::exists(Datei)) {
     QList<TEcosMagRecord> Neu;
     QString Fehler;
     QByteArray Bytes;
     const bool Ok = DateiLesen(Datei, Bytes, &Fehler) && MagnetArtListeLesen(Bytes, Neu, &Fehler);
     if (!Ok) {
-      MagDateiDefekt = true;
-      MagnetArtListe.clear();
-      MagnetModell.Neu();
-      MagnetArtTabelleLeeren(MagnetArtTabelle);
+      FMagDateiDefekt = true;
+      FMagnetArtListe.clear();
+      FMagnetModell.Neu();
+      MagnetArtTabelleLeeren(FMagnetArtTabelle);
       LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Magnetartikel Liste ") + Datei +
                          QStringLiteral(" nicht lesbar (") + Fehler + QStringLiteral(")"),
                      1);
       return;
     }
-    MagnetArtListe = Neu;
-    MagnetModell.Neu();
+    FMagnetArtListe = Neu;
+    FMagnetModell.Neu();
   } else {
     MagnetArtVSTDummy();
   }
   // A new list replaces the numbers of the one before.
-  MagnetArtTabelleLeeren(MagnetArtTabelle);
-  MagnetArtTabelleFuellen(MagnetArtTabelle, MagnetArtListe);
-  if (MagnetArtListe.isEmpty()) return;
-  FZiel.MagnetAnzahlZeigen(QStringLiteral("Loks aus Datei geladen : %1").arg(MagnetArtListe.size()));
+  MagnetArtTabelleLeeren(FMagnetArtTabelle);
+  MagnetArtTabelleFuellen(FMagnetArtTabelle, FMagnetArtListe);
+  if (FMagnetArtListe.isEmpty()) return;
+  FZiel.MagnetAnzahlZeigen(QStringLiteral("Loks aus Datei geladen : %1").arg(FMagnetArtListe.size()));
 }
 
 void TEcosStation::Save_MagnetArtListe() {
-  if (MagDateiDefekt) return;
+  if (FMagDateiDefekt) return;
   const QString Datei = MagnetArtListeDatei();
   if (Datei.isEmpty()) return;
   OrdnerAnlegen(QFileInfo(Datei).absolutePath());
   QString Fehler;
-  if (!DateiAtomarSchreiben(Datei, MagnetArtListeSchreiben(MagnetArtListe), &Fehler))
+  if (!DateiAtomarSchreiben(Datei, MagnetArtListeSchreiben(FMagnetArtListe), &Fehler))
     LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Magnetartikel Liste ") + Datei +
                        QStringLiteral(" nicht gespeichert (") + Fehler + QStringLiteral(")"),
                    1);
 }
 
 void TEcosStation::MagnetArtVSTDummy() {
-  MagnetArtListe = MagnetArtBeispielListe();
-  MagnetModell.Neu();
+  FMagnetArtListe = MagnetArtBeispielListe();
+  FMagnetModell.Neu();
   Save_MagnetArtListe();
 }

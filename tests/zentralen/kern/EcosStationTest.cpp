@@ -5,6 +5,7 @@
 // The target records what the kernel shows and broadcasts; the kernel's own imports fill its lists.
 
 #include "BusMitschrift.h"
+#include "EcosStationTestZugang.h"
 #include "FakeEcos.h"
 #include "plattform/Zeitbasis.h"
 #include "zentralen/ecos/EcosMagnetListe.h"
@@ -132,7 +133,7 @@ struct TAufbau {
     // The list files go into a project folder of a program folder of its own.
     EXPECT_TRUE(Ordner.isValid());
     ProgrammPfadSetzen(Ordner.path());
-    Station.EC2ProjektName = QStringLiteral("Anlage");
+    Station.ProjektNameSetzen(QStringLiteral("Anlage"));
     Ziel.Station = &Station;
     EXPECT_TRUE(Fake.Starten());
     Fake.Loks = {{"1000", 3, "BR 01", "DCC28"}, {"1001", 20, "V 200", "MM14"}};
@@ -144,13 +145,13 @@ struct TAufbau {
   }
   // Connects as WM_VERBINDEN does: the first attempt at 3 s, the log-on on the connect report.
   bool Verbinden() {
-    Station.EC2Ip = QStringLiteral("127.0.0.1");
-    Station.EC2Port = Fake.Port();
+    Station.IpSetzen(QStringLiteral("127.0.0.1"));
+    Station.PortSetzen(Fake.Port());
     Station.Verbinden();
-    return Bis([&] { return Station.EC2Verbunden && Fake.Verbunden(); }, 4000);
+    return Bis([&] { return Station.Verbunden() && Fake.Verbunden(); }, 4000);
   }
   bool Angemeldet() {
-    return Bis([&] { return Station.RegistrierSchritt == 11 && !Station.EC2RegistrierenTimer.Enabled(); });
+    return Bis([&] { return Station.Anmeldeschritt() == 11 && !Station.RegistrierenTimerAktiv(); });
   }
   ~TAufbau() { ProgrammPfadSetzen(QString()); }
   QByteArray Datei(const char *Name) const {
@@ -168,12 +169,12 @@ struct TAufbau {
 TEST(EcosStation, GanzeAnmeldungUndTrennenOhneFenster) {
   TAufbau A(EcosVarianteEC2());
   TEcosStation &S = A.Station;
-  S.LoksImmerEinlesen = true;
-  S.MagnetArtImmerEinlesen = true;
-  S.EC2PowerOnByStart = true;
+  S.LoksImmerEinlesenSetzen(true);
+  S.MagnetArtImmerEinlesenSetzen(true);
+  S.PowerOnByStartSetzen(true);
   // The program's trains answer the protocol import's report: a train is linked with loco 1000.
   A.Ziel.NachLokdaten = [&] {
-    for (TZentraleLokEintrag &E : S.LokListe)
+    for (TZentraleLokEintrag &E : TEcosStationTestZugang::LokListe(S))
       if (E.ID == "1000") E.InDatenbank = true;
   };
   // Nothing leaves before the connection.
@@ -181,7 +182,7 @@ TEST(EcosStation, GanzeAnmeldungUndTrennenOhneFenster) {
   ASSERT_TRUE(A.Verbinden());
   EXPECT_EQ(Text(A.Fake.Befehle()), "");
   ASSERT_TRUE(A.Angemeldet());
-  ASSERT_TRUE(A.Bis([&] { return S.Verbindung.Unbeantwortet() == 0 && S.Verbindung.Ausstehend() == 0; }, 4000));
+  ASSERT_TRUE(A.Bis([&] { return S.Verbindung().Unbeantwortet() == 0 && S.Verbindung().Ausstehend() == 0; }, 4000));
 
   // Every command of the log-on in its order: the ECoS 2 asks control of each accessory as its
   // address line is read and again for the whole list; each module is viewed and set to 16 ports,
@@ -213,44 +214,44 @@ TEST(EcosStation, GanzeAnmeldungUndTrennenOhneFenster) {
   EXPECT_EQ(A.Ziel.Centrale, "ECoS2/0.5/4.2.9/2.0");
 
   // The imported locomotives (protocols translated), accessories (the table by number) and modules.
-  ASSERT_EQ(S.LokListe.size(), 2);
-  EXPECT_EQ(S.LokListe[0].ID, "1000");
-  EXPECT_EQ(S.LokListe[0].Adresse, 3);
-  EXPECT_EQ(S.LokListe[0].Name, "BR 01");
-  EXPECT_EQ(S.LokListe[0].Protokoll, "DCC");
-  EXPECT_EQ(S.LokListe[0].Fahrstufen, 28);
-  EXPECT_EQ(S.LokListe[1].ID, "1001");
-  EXPECT_EQ(S.LokListe[1].Adresse, 20);
-  EXPECT_EQ(S.LokListe[1].Name, "V 200");
-  EXPECT_EQ(S.LokListe[1].Protokoll, "MOTOROLA");
-  EXPECT_EQ(S.LokListe[1].Fahrstufen, 14);
-  ASSERT_EQ(S.MagnetArtListe.size(), 2);
-  EXPECT_EQ(S.MagnetArtListe[0].ID, "20000");
-  EXPECT_EQ(S.MagnetArtListe[0].Adresse, 5);
-  EXPECT_EQ(S.MagnetArtListe[0].Name, "Weiche 5");
-  EXPECT_EQ(S.MagnetArtListe[1].ID, "20001");
-  EXPECT_EQ(S.MagnetArtListe[1].Adresse, 6);
-  EXPECT_EQ(S.MagnetArtListe[1].Name, "Signal 6");
-  EXPECT_EQ(S.MagnetArtTabelle[5].ID, "20000");
-  EXPECT_EQ(S.MagnetArtTabelle[6].ID, "20001");
-  EXPECT_EQ(S.MagnetArtTabelle[7].ID, "00000");
+  ASSERT_EQ(S.LokListe().size(), 2);
+  EXPECT_EQ(S.LokListe()[0].ID, "1000");
+  EXPECT_EQ(S.LokListe()[0].Adresse, 3);
+  EXPECT_EQ(S.LokListe()[0].Name, "BR 01");
+  EXPECT_EQ(S.LokListe()[0].Protokoll, "DCC");
+  EXPECT_EQ(S.LokListe()[0].Fahrstufen, 28);
+  EXPECT_EQ(S.LokListe()[1].ID, "1001");
+  EXPECT_EQ(S.LokListe()[1].Adresse, 20);
+  EXPECT_EQ(S.LokListe()[1].Name, "V 200");
+  EXPECT_EQ(S.LokListe()[1].Protokoll, "MOTOROLA");
+  EXPECT_EQ(S.LokListe()[1].Fahrstufen, 14);
+  ASSERT_EQ(S.MagnetArtListe().size(), 2);
+  EXPECT_EQ(S.MagnetArtListe()[0].ID, "20000");
+  EXPECT_EQ(S.MagnetArtListe()[0].Adresse, 5);
+  EXPECT_EQ(S.MagnetArtListe()[0].Name, "Weiche 5");
+  EXPECT_EQ(S.MagnetArtListe()[1].ID, "20001");
+  EXPECT_EQ(S.MagnetArtListe()[1].Adresse, 6);
+  EXPECT_EQ(S.MagnetArtListe()[1].Name, "Signal 6");
+  EXPECT_EQ(S.MagnetArtTabelle(5).ID, "20000");
+  EXPECT_EQ(S.MagnetArtTabelle(6).ID, "20001");
+  EXPECT_EQ(S.MagnetArtTabelle(7).ID, "00000");
   EXPECT_EQ(A.Fake.Kontrollen(), (QSet<QString>{"20000", "20001"}));
-  ASSERT_EQ(S.S88ModulAnzahl, 2);
-  EXPECT_EQ(S.S88ModulTabelle[0].ID, "100");
-  EXPECT_EQ(S.S88ModulTabelle[1].ID, "101");
-  EXPECT_EQ(S.S88ModulTabelle[1].KontaktNr[1], 17);
-  EXPECT_EQ(S.S88ModulTabelle[1].KontaktNr[16], 32);
-  EXPECT_TRUE(S.LokAdressenEingelesen && S.LokProtokolleEingelesen && S.MagAdressenEingelesen &&
-              S.MagNamenEingelesen && S.S88ModuleEingelesen);
+  ASSERT_EQ(S.S88ModulAnzahl(), 2);
+  EXPECT_EQ(S.S88ModulTabelle(0).ID, "100");
+  EXPECT_EQ(S.S88ModulTabelle(1).ID, "101");
+  EXPECT_EQ(S.S88ModulTabelle(1).KontaktNr[1], 17);
+  EXPECT_EQ(S.S88ModulTabelle(1).KontaktNr[16], 32);
+  EXPECT_TRUE(S.LokAdressenEingelesen() && S.LokProtokolleEingelesen() && S.MagAdressenEingelesen() &&
+              S.MagNamenEingelesen() && S.S88ModuleEingelesen());
   // The kernel's models show the imported lists.
-  EXPECT_EQ(S.LokModell.rowCount(), 2);
-  EXPECT_EQ(S.LokModell.data(S.LokModell.index(1, 1)).toString(), "V 200");
-  EXPECT_EQ(S.LokModell.data(S.LokModell.index(0, 3)).toString(), "DCC");
-  EXPECT_TRUE(S.LokModell.data(S.LokModell.index(0, 0), TEcosLokModell::InDatenbankRolle).toBool());
-  EXPECT_FALSE(S.LokModell.data(S.LokModell.index(1, 0), TEcosLokModell::InDatenbankRolle).toBool());
-  EXPECT_EQ(S.MagnetModell.rowCount(), 2);
-  EXPECT_EQ(S.MagnetModell.data(S.MagnetModell.index(0, 2)).toString(), "Weiche 5");
-  EXPECT_EQ(S.MagnetModell.data(S.MagnetModell.index(1, 1)).toString(), "6");
+  EXPECT_EQ(S.LokModell().rowCount(), 2);
+  EXPECT_EQ(S.LokModell().data(S.LokModell().index(1, 1)).toString(), "V 200");
+  EXPECT_EQ(S.LokModell().data(S.LokModell().index(0, 3)).toString(), "DCC");
+  EXPECT_TRUE(S.LokModell().data(S.LokModell().index(0, 0), TEcosLokModell::InDatenbankRolle).toBool());
+  EXPECT_FALSE(S.LokModell().data(S.LokModell().index(1, 0), TEcosLokModell::InDatenbankRolle).toBool());
+  EXPECT_EQ(S.MagnetModell().rowCount(), 2);
+  EXPECT_EQ(S.MagnetModell().data(S.MagnetModell().index(0, 2)).toString(), "Weiche 5");
+  EXPECT_EQ(S.MagnetModell().data(S.MagnetModell().index(1, 1)).toString(), "6");
   // Both list files hold the imported lists (saved after the last import that changed them).
   QList<TZentraleLokEintrag> LokDatei;
   ASSERT_TRUE(EcosLokListeLesen(A.Datei("ECOS2Loks.lda"), 28, LokDatei));
@@ -270,9 +271,9 @@ TEST(EcosStation, GanzeAnmeldungUndTrennenOhneFenster) {
   EXPECT_EQ(A.Ziel.Power, (QList<QPair<bool, int>>{{false, 3}, {false, 0}, {true, 3}}));
   EXPECT_TRUE(A.Fake.Ansichten().contains("1000"));
   EXPECT_FALSE(A.Fake.Ansichten().contains("1001"));
-  EXPECT_TRUE(S.LokListe[0].Angemeldet);
-  EXPECT_FALSE(S.LokListe[1].Angemeldet);
-  EXPECT_EQ(S.LetzteLokID, "1001");
+  EXPECT_TRUE(S.LokListe()[0].Angemeldet);
+  EXPECT_FALSE(S.LokListe()[1].Angemeldet);
+  EXPECT_EQ(S.LetzteLokID(), "1001");
   EXPECT_EQ(A.Ziel.Genommen.filter("AlleLoksAnmelden").value(0), "AlleLoksAnmelden EC2LOKSLetztelocodesc 1001");
   // The captured lines of the locomotives, accessories and modules reached the parser's lists (the
   // locomotives' list also keeps the two lines of the linked locomotive's direction and speed).
@@ -288,8 +289,8 @@ TEST(EcosStation, GanzeAnmeldungUndTrennenOhneFenster) {
 
   // The kernel keeps the station's view mark of the locomotive it asked for, and hands the
   // station's driving events of a listed locomotive to the window (dir[1] is the program's 0).
-  EXPECT_TRUE(S.LokListe[0].View);
-  EXPECT_FALSE(S.LokListe[1].View);
+  EXPECT_TRUE(S.LokListe()[0].View);
+  EXPECT_FALSE(S.LokListe()[1].View);
   A.Ziel.Fahrt.clear();
   A.Fake.Event("1000", {"1000 speed[40]", "1000 dir[1]"});
   A.Fake.Event("1002", {"1002 speed[10]"});
@@ -306,14 +307,14 @@ TEST(EcosStation, GanzeAnmeldungUndTrennenOhneFenster) {
   // The disconnect in its order; the power-off report goes to the window once; the link closes.
   A.Fake.AufzeichnungLeeren();
   A.Ziel.Power.clear();
-  S.LokListe[0].View = true;
-  S.LokListe[1].Control = true;
+  TEcosStationTestZugang::LokListe(S)[0].View = true;
+  TEcosStationTestZugang::LokListe(S)[1].Control = true;
   S.Trennen();
-  EXPECT_FALSE(S.EC2Verbunden);
-  EXPECT_FALSE(S.ClientThread.Laeuft());
-  EXPECT_FALSE(S.EC2RegistrierenTimer.Enabled());
+  EXPECT_FALSE(S.Verbunden());
+  EXPECT_FALSE(S.ClientThread().Laeuft());
+  EXPECT_FALSE(S.RegistrierenTimerAktiv());
   EXPECT_EQ(A.Ziel.Power, (QList<QPair<bool, int>>{{false, 3}}));
-  for (const TZentraleLokEintrag &E : S.LokListe) {
+  for (const TZentraleLokEintrag &E : S.LokListe()) {
     EXPECT_FALSE(E.View);
     EXPECT_FALSE(E.Control);
   }
@@ -325,7 +326,7 @@ TEST(EcosStation, GanzeAnmeldungUndTrennenOhneFenster) {
                          "set(1, stop)", "release(1, view)"}));
   // After the disconnect nothing is sent.
   S.Senden("get(1, info)");
-  EXPECT_EQ(S.Verbindung.Ausstehend(), 0);
+  EXPECT_EQ(S.Verbindung().Ausstehend(), 0);
 }
 
 // Without the imports the log-on skips them; a step that waits reports itself once after 30 s.
@@ -334,15 +335,15 @@ TEST(EcosStation, OhneImporteUndWartenderSchritt) {
   TEcosStation &S = A.Station;
   A.Fake.NichtAntworten("queryObjects(26,ports)");
   ASSERT_TRUE(A.Verbinden());
-  ASSERT_TRUE(A.Bis([&] { return S.RegistrierSchritt == 8; }, 20000));
-  EXPECT_TRUE(S.LokAdressenEingelesen && S.LokProtokolleEingelesen && S.MagAdressenEingelesen &&
-              S.MagNamenEingelesen);
+  ASSERT_TRUE(A.Bis([&] { return S.Anmeldeschritt() == 8; }, 20000));
+  EXPECT_TRUE(S.LokAdressenEingelesen() && S.LokProtokolleEingelesen() && S.MagAdressenEingelesen() &&
+              S.MagNamenEingelesen());
   ASSERT_TRUE(A.Bis([&] { return !A.Ziel.Infos.filter("Anmeldung wartet").isEmpty(); },
                     TEcosStation::AnmeldeWarnungMs + 5000));
   A.Bis([] { return false; }, 3000);
   EXPECT_EQ(Text(A.Ziel.Infos.filter("Anmeldung wartet")),
             Text({"Anmeldung wartet seit 30 s bei Schritt 8 auf : S88 Module"}));
-  EXPECT_EQ(S.RegistrierSchritt, 8);
+  EXPECT_EQ(S.Anmeldeschritt(), 8);
   // The CS1 saves the locomotive list at step 5 and the accessory list only at step 6, which the
   // log-on skips without the accessory import.
   EXPECT_EQ(Text(A.Ziel.Ereignisse), Text({"Power aus"}));
@@ -364,23 +365,23 @@ TEST(EcosStation, VerbindungsVersucheUndVerloreneVerbindung) {
     ASSERT_TRUE(Server.listen(QHostAddress::LocalHost, 0));
     Frei = Server.serverPort();
   }
-  S.EC2Ip = QStringLiteral("127.0.0.1");
-  S.EC2Port = Frei;
+  S.IpSetzen(QStringLiteral("127.0.0.1"));
+  S.PortSetzen(Frei);
   const qint64 T0 = TZeitBasis::Instanz().Jetzt();
   S.Verbinden();
-  EXPECT_EQ(S.Parser.Warteschlange(), QStringList{"MessageVERBINDEN WM_ECOS2_PROTOKOL"});
+  EXPECT_EQ(S.Parser().Warteschlange(), QStringList{"MessageVERBINDEN WM_ECOS2_PROTOKOL"});
   ASSERT_TRUE(A.Bis([&] { return TZeitBasis::Instanz().Jetzt() >= T0 + 2990; }));
-  EXPECT_EQ(S.AnmeldeVersuche, 0);
-  ASSERT_TRUE(A.Bis([&] { return S.AnmeldeVersuche == 2; }, 6000));
+  EXPECT_EQ(S.AnmeldeVersuche(), 0);
+  ASSERT_TRUE(A.Bis([&] { return S.AnmeldeVersuche() == 2; }, 6000));
   // Each refused attempt of the ECoS 2 is reported with its interface number.
   ASSERT_TRUE(A.Bis([&] { return A.Ziel.Verbindung.size() == 2; }, 2000));
   EXPECT_EQ(Text(A.Ziel.Verbindung), "fehlgeschlagen 3 | fehlgeschlagen 3");
-  EXPECT_TRUE(S.EC2AnmeldenTimer.Enabled());
-  ASSERT_TRUE(A.Bis([&] { return S.AnmeldeVersuche == 3; }, 4000));
+  EXPECT_TRUE(S.AnmeldenTimerAktiv());
+  ASSERT_TRUE(A.Bis([&] { return S.AnmeldeVersuche() == 3; }, 4000));
   EXPECT_GE(TZeitBasis::Instanz().Jetzt(), T0 + 9000);
   EXPECT_EQ(Text(A.Ziel.Verbindung), "fehlgeschlagen 3 | fehlgeschlagen 3 | fehlgeschlagen");
-  EXPECT_FALSE(S.EC2AnmeldenTimer.Enabled());
-  EXPECT_FALSE(S.EC2Verbunden);
+  EXPECT_FALSE(S.AnmeldenTimerAktiv());
+  EXPECT_FALSE(S.Verbunden());
 
   // Now with the station there.
   A.Ziel.Verbindung.clear();
@@ -388,20 +389,20 @@ TEST(EcosStation, VerbindungsVersucheUndVerloreneVerbindung) {
   ASSERT_TRUE(A.Angemeldet());
   // The window shows the link just before the report and just after it.
   EXPECT_EQ(Text(A.Ziel.Verbindung), "zeigen an | verbunden | gemeldet an");
-  EXPECT_FALSE(S.EC2AnmeldenTimer.Enabled());
-  EXPECT_TRUE(S.ClientThread.Laeuft());
+  EXPECT_FALSE(S.AnmeldenTimerAktiv());
+  EXPECT_TRUE(S.ClientThread().Laeuft());
   A.Fake.Trennen();
-  ASSERT_TRUE(A.Bis([&] { return !S.EC2Verbunden; }, 4000));
+  ASSERT_TRUE(A.Bis([&] { return !S.Verbunden(); }, 4000));
   // Lost, not closed: the window hears that before the disconnect report.
   EXPECT_EQ(Text(A.Ziel.VerbindungsMeldungen()), "verbunden | verloren | getrennt");
   EXPECT_EQ(Text(A.Ziel.Verbindung.mid(3)), "verloren | zeigen aus | getrennt | gemeldet aus");
   // On the bus: this station's number with the connect report, 3 for the ECoS 2's disconnect.
   EXPECT_EQ(A.Ziel.Bus.Paare({WM_VERBUNDEN, WM_GETRENNT}), (QList<QPair<int, int>>{{3, 0}, {3, 0}}));
-  EXPECT_FALSE(S.ClientThread.Laeuft());
-  EXPECT_FALSE(S.EC2RegistrierenTimer.Enabled());
-  EXPECT_FALSE(S.LokAdressenEingelesen || S.LokProtokolleEingelesen || S.MagAdressenEingelesen ||
-               S.MagNamenEingelesen || S.S88ModuleEingelesen);
-  EXPECT_EQ(S.Parser.Warteschlange().value(S.Parser.AnzahlZeilen() - 1), "Nicht verbunden");
+  EXPECT_FALSE(S.ClientThread().Laeuft());
+  EXPECT_FALSE(S.RegistrierenTimerAktiv());
+  EXPECT_FALSE(S.LokAdressenEingelesen() || S.LokProtokolleEingelesen() || S.MagAdressenEingelesen() ||
+               S.MagNamenEingelesen() || S.S88ModuleEingelesen());
+  EXPECT_EQ(S.Parser().Warteschlange().value(S.Parser().AnzahlZeilen() - 1), "Nicht verbunden");
 }
 
 // The command texts of the bus requests, each as the station receives it; nothing leaves for an id
@@ -413,8 +414,8 @@ TEST(EcosStation, BefehleDerBusAnfragen) {
   TZentraleLokEintrag L;
   L.ID = "1000";
   L.InDatenbank = true;
-  S.LokListe = {L};
-  MagnetArtTabelleEintragen(S.MagnetArtTabelle, 5, "20000");
+  TEcosStationTestZugang::LokListe(S) = {L};
+  MagnetArtTabelleEintragen(TEcosStationTestZugang::MagnetArtTabelle(S), 5, "20000");
   struct TFall {
     const char *Was;
     std::function<void()> Tun;
@@ -435,13 +436,13 @@ TEST(EcosStation, BefehleDerBusAnfragen) {
   };
   for (const TFall &F : Faelle) { // unconnected: nothing
     F.Tun();
-    EXPECT_EQ(S.Verbindung.Ausstehend(), 0) << F.Was;
+    EXPECT_EQ(S.Verbindung().Ausstehend(), 0) << F.Was;
   }
   ASSERT_TRUE(A.Verbinden());
   for (const TFall &F : Faelle) {
     A.Fake.AufzeichnungLeeren();
     F.Tun();
-    A.Bis([&] { return S.Verbindung.Unbeantwortet() == 0 && S.Verbindung.Ausstehend() == 0; }, 2000);
+    A.Bis([&] { return S.Verbindung().Unbeantwortet() == 0 && S.Verbindung().Ausstehend() == 0; }, 2000);
     A.Bis([] { return false; }, 50);
     EXPECT_EQ(Text(A.Fake.Befehle()), Text(F.Befehle)) << F.Was;
   }
@@ -452,10 +453,10 @@ TEST(EcosStation, BefehleDerBusAnfragen) {
 TEST(EcosStation, StationMitEventsOhneAntwortenHaeltDasTrennenNichtAuf) {
   TAufbau A(EcosVarianteEC2());
   TEcosStation &S = A.Station;
-  S.MagnetArtImmerEinlesen = true;
+  S.MagnetArtImmerEinlesenSetzen(true);
   ASSERT_TRUE(A.Verbinden());
   ASSERT_TRUE(A.Angemeldet());
-  ASSERT_TRUE(A.Bis([&] { return S.Verbindung.Unbeantwortet() == 0 && S.Verbindung.Ausstehend() == 0; }, 4000));
+  ASSERT_TRUE(A.Bis([&] { return S.Verbindung().Unbeantwortet() == 0 && S.Verbindung().Ausstehend() == 0; }, 4000));
   A.Fake.Stumm = true;
   A.Fake.AufzeichnungLeeren();
   S.MagnetSchalten(5, 1);
@@ -500,27 +501,27 @@ TEST(EcosStation, AbgebrochenesLokEinlesenLaesstListeUndDateiStehen) {
     TZentraleLokEintrag L0, L1;
     L0.ID = "1000", L0.Adresse = 3, L0.Name = "Alte 01", L0.Protokoll = "DCC", L0.Fahrstufen = 28;
     L1.ID = "1001", L1.Adresse = 20, L1.Name = "Alte 200", L1.Protokoll = "MOTOROLA", L1.Fahrstufen = 14;
-    S.LokListe = {L0, L1};
+    TEcosStationTestZugang::LokListe(S) = {L0, L1};
     S.Save_LokListe();
     const QByteArray Vorher = A.Datei("ECOS2Loks.lda");
     ASSERT_FALSE(Vorher.isEmpty()) << F.Was;
     A.Fake.Loks = {{"1000", 4, "BR 01", "DCC128"}, {"1001", 21, "V 200", "MM27"}};
     A.Fake.TrennenInAntwort(QString::fromLatin1(F.Trennen), 1);
-    S.LoksImmerEinlesen = F.LogOnImport;
+    S.LoksImmerEinlesenSetzen(F.LogOnImport);
     ASSERT_TRUE(A.Verbinden()) << F.Was;
     if (!F.LogOnImport) {
       ASSERT_TRUE(A.Angemeldet()) << F.Was;
       S.AlleLokDatenAbfragen();
       S.LetzteLokMerken();
     }
-    ASSERT_TRUE(A.Bis([&] { return !S.EC2Verbunden; }, 20000)) << F.Was;
+    ASSERT_TRUE(A.Bis([&] { return !S.Verbunden(); }, 20000)) << F.Was;
     EXPECT_TRUE(A.Fake.Befehle().contains(QString::fromLatin1(F.Trennen))) << F.Was;
     EXPECT_EQ(A.Datei("ECOS2Loks.lda"), Vorher) << F.Was;
-    EXPECT_EQ(EcosLokListeSchreiben(S.LokListe, 28), Vorher) << F.Was;
+    EXPECT_EQ(EcosLokListeSchreiben(S.LokListe(), 28), Vorher) << F.Was;
     EXPECT_FALSE(S.LokEinlesenLaeuft()) << F.Was;
     // A log-on without the import saves the list at step 5: still the list from before.
     A.Fake.SkriptLeeren();
-    S.LoksImmerEinlesen = false;
+    S.LoksImmerEinlesenSetzen(false);
     ASSERT_TRUE(A.Verbinden()) << F.Was;
     ASSERT_TRUE(A.Angemeldet()) << F.Was;
     EXPECT_EQ(A.Datei("ECOS2Loks.lda"), Vorher) << F.Was;
@@ -529,9 +530,9 @@ TEST(EcosStation, AbgebrochenesLokEinlesenLaesstListeUndDateiStehen) {
     S.LetzteLokMerken();
     ASSERT_TRUE(A.Bis([&] { return !S.LokEinlesenLaeuft(); }, 20000)) << F.Was;
     EXPECT_NE(A.Datei("ECOS2Loks.lda"), Vorher) << F.Was;
-    ASSERT_EQ(S.LokListe.size(), 2) << F.Was;
-    EXPECT_EQ(S.LokListe[1].Name, "V 200") << F.Was;
-    EXPECT_EQ(S.LokListe[1].Adresse, 21) << F.Was;
+    ASSERT_EQ(S.LokListe().size(), 2) << F.Was;
+    EXPECT_EQ(S.LokListe()[1].Name, "V 200") << F.Was;
+    EXPECT_EQ(S.LokListe()[1].Adresse, 21) << F.Was;
   }
 }
 
@@ -551,7 +552,7 @@ TEST(EcosStation, BusMeldungenNennenIhreStation) {
     TZentraleLokEintrag L;
     L.ID = "1000";
     L.InDatenbank = true; // linked with a train: viewed and asked at the log-on's end
-    S.LokListe = {L};
+    TEcosStationTestZugang::LokListe(S) = {L};
     A.Ziel.ZugAdressen.insert("1000", 78);
     ASSERT_TRUE(A.Verbinden()) << Was;
     ASSERT_TRUE(A.Angemeldet()) << Was;
@@ -573,10 +574,10 @@ TEST(EcosStation, BusMeldungenNennenIhreStation) {
 TEST(EcosStation, SpaeteAntwortNimmtKeinenNeuerenFahrbefehlZurueck) {
   TAufbau A(EcosVarianteEC2());
   TEcosStation &S = A.Station;
-  S.LoksImmerEinlesen = true;
+  S.LoksImmerEinlesenSetzen(true);
   ASSERT_TRUE(A.Verbinden());
   ASSERT_TRUE(A.Angemeldet());
-  for (TZentraleLokEintrag &E : S.LokListe) E.InDatenbank = E.ID == "1000";
+  for (TZentraleLokEintrag &E : TEcosStationTestZugang::LokListe(S)) E.InDatenbank = E.ID == "1000";
   auto Frage = [&] { S.AlleLoksAnmelden(); }; // request(1000, view), get(1000, dir, speed)
   struct TFall {
     const char *Was;
@@ -605,7 +606,7 @@ TEST(EcosStation, SpaeteAntwortNimmtKeinenNeuerenFahrbefehlZurueck) {
     A.Fake.AufzeichnungLeeren();
     F.Tun();
     ASSERT_TRUE(A.Bis([&] {
-      return S.Verbindung.Unbeantwortet() == 0 && S.Verbindung.Ausstehend() == 0 && S.Parser.AnzahlZeilen() == 0;
+      return S.Verbindung().Unbeantwortet() == 0 && S.Verbindung().Ausstehend() == 0 && S.Parser().AnzahlZeilen() == 0;
     }, 4000));
     A.Bis([] { return false; }, 100);
     EXPECT_EQ(Text(A.Ziel.Fahrt), Text(F.Fahrt)) << Text(A.Fake.Befehle());

@@ -6,6 +6,7 @@
 // deadline moves the queue on. Also the flow control's portions over the replayed link.
 
 #include "BusMitschrift.h"
+#include "EcosStationTestZugang.h"
 #include "EcosWiedergabe.h"
 #include "LogBuchRekorder.h"
 #include "plattform/Pfade.h"
@@ -111,9 +112,9 @@ struct TAufbau {
       : Lesart(L), Station(EcosVarianteEC2(), Ziel, std::unique_ptr<TLeitung>(Link = new TEcosWiedergabe)) {
     EXPECT_TRUE(Ordner.isValid());
     ProgrammPfadSetzen(Ordner.path());
-    Station.EC2ProjektName = QStringLiteral("Anlage");
-    Station.EC2Ip = QStringLiteral("192.0.2.7");
-    Station.EC2Port = 15471;
+    Station.ProjektNameSetzen(QStringLiteral("Anlage"));
+    Station.IpSetzen(QStringLiteral("192.0.2.7"));
+    Station.PortSetzen(15471);
     Ziel.Station = &Station;
     for (const TAntwort &A : Mitschnitt) Antworten.insert(QString::fromLatin1(A.Befehl), A.Antwort);
   }
@@ -161,8 +162,8 @@ struct TAufbau {
     return false;
   }
   bool Ruhig() const {
-    return Station.Verbindung.Unbeantwortet() == 0 && Station.Verbindung.Ausstehend() == 0 &&
-           Station.Parser.AnzahlZeilen() == 0;
+    return Station.Verbindung().Unbeantwortet() == 0 && Station.Verbindung().Ausstehend() == 0 &&
+           Station.Parser().AnzahlZeilen() == 0;
   }
 
   const TLesart &Lesart;
@@ -203,22 +204,22 @@ TEST(EcosWiedergabe, AnmeldungUndTrennenGegenEinenMitschnitt) {
     TLogBuchRekorder Log;
     TAufbau A(L);
     TEcosStation &S = A.Station;
-    S.LoksImmerEinlesen = true;
-    S.MagnetArtImmerEinlesen = true;
-    S.EC2PowerOnByStart = true;
+    S.LoksImmerEinlesenSetzen(true);
+    S.MagnetArtImmerEinlesenSetzen(true);
+    S.PowerOnByStartSetzen(true);
     // The program's trains answer the protocol import's report: a train is linked with loco 1000.
     A.Ziel.Bus.BeiEmpfang = [&, Vorher = A.Ziel.Bus.BeiEmpfang](const TNachricht &N) {
       Vorher(N);
       if (N.Msg == WM_LOK_DATEN_CHANGE_2)
-        for (TZentraleLokEintrag &E : S.LokListe) E.InDatenbank = E.ID == QLatin1String("1000");
+        for (TZentraleLokEintrag &E : TEcosStationTestZugang::LokListe(S)) E.InDatenbank = E.ID == QLatin1String("1000");
     };
 
     S.Verbinden();
-    ASSERT_TRUE(A.Bis([&] { return S.EC2Verbunden; }, 3100));
+    ASSERT_TRUE(A.Bis([&] { return S.Verbunden(); }, 3100));
     EXPECT_EQ(A.Link->Versuche, 1);
     EXPECT_EQ(A.Link->Adresse.toStdString(), "192.0.2.7");
     EXPECT_EQ(A.Link->Port, 15471);
-    ASSERT_TRUE(A.Bis([&] { return S.RegistrierSchritt == 11 && !S.EC2RegistrierenTimer.Enabled() && A.Ruhig(); },
+    ASSERT_TRUE(A.Bis([&] { return S.Anmeldeschritt() == 11 && !S.RegistrierenTimerAktiv() && A.Ruhig(); },
                       30000));
 
     QStringList Portionen;
@@ -240,16 +241,16 @@ TEST(EcosWiedergabe, AnmeldungUndTrennenGegenEinenMitschnitt) {
                     "WM_LOKSPEED_CHANGE 3 0"}));
     EXPECT_EQ(A.Ziel.Centrale.toStdString(), "ECoS2/0.5/4.2.9/2.1");
     EXPECT_EQ(Text(A.Ziel.Anzeigen), "Loks eingelesen : 3 | S88 eingelesen : S88 Module : 1 Gleiskontakte : 16");
-    ASSERT_EQ(S.LokListe.size(), 3);
-    EXPECT_EQ(S.LokListe[0].ID.toStdString(), "1001");
-    EXPECT_EQ(S.LokListe[0].Name.toStdString(), "V 200 \"Blau\"");
-    EXPECT_EQ(S.LokListe[0].Adresse, 20);
-    EXPECT_EQ(S.LokListe[1].Name.toStdString(), "BR 01, Tender [2]");
-    EXPECT_EQ(S.LokListe[0].Protokoll.toStdString(), "MOTOROLA");
-    EXPECT_EQ(S.LokListe[1].Protokoll.toStdString(), "DCC");
-    EXPECT_EQ(S.LokListe[2].Protokoll.toStdString(), "MFX");
-    EXPECT_EQ(S.MagnetArtListe.size(), 2);
-    EXPECT_EQ(S.S88ModulAnzahl, 1);
+    ASSERT_EQ(S.LokListe().size(), 3);
+    EXPECT_EQ(S.LokListe()[0].ID.toStdString(), "1001");
+    EXPECT_EQ(S.LokListe()[0].Name.toStdString(), "V 200 \"Blau\"");
+    EXPECT_EQ(S.LokListe()[0].Adresse, 20);
+    EXPECT_EQ(S.LokListe()[1].Name.toStdString(), "BR 01, Tender [2]");
+    EXPECT_EQ(S.LokListe()[0].Protokoll.toStdString(), "MOTOROLA");
+    EXPECT_EQ(S.LokListe()[1].Protokoll.toStdString(), "DCC");
+    EXPECT_EQ(S.LokListe()[2].Protokoll.toStdString(), "MFX");
+    EXPECT_EQ(S.MagnetArtListe().size(), 2);
+    EXPECT_EQ(S.S88ModulAnzahl(), 1);
     EXPECT_FALSE(A.Link->Verbindet());
 
     // The disconnect: its commands leave in order in one portion (they are queued at once), the

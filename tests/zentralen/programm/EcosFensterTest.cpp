@@ -2,6 +2,7 @@
 // attempts, log-on steps, power, disconnect order, lost connections.
 
 #include "BusRekorder.h"
+#include "EcosStationTestZugang.h"
 #include "FakeEcos.h"
 #include "TestProgramm.h"
 #include "plattform/Pfade.h"
@@ -83,17 +84,17 @@ struct TStation {
 
 // A window of the ECoS 2 pointed at the fake.
 void Vorbereiten(TEcosFenster &W, quint16 Port) {
-  W.Station.EC2Ip = QStringLiteral("127.0.0.1");
-  W.Station.EC2Port = Port;
-  W.Station.LoksImmerEinlesen = true;
-  W.Station.MagnetArtImmerEinlesen = true;
+  W.Station.IpSetzen(QStringLiteral("127.0.0.1"));
+  W.Station.PortSetzen(Port);
+  W.Station.LoksImmerEinlesenSetzen(true);
+  W.Station.MagnetArtImmerEinlesenSetzen(true);
 }
 
 bool Anmelden(TEcosFenster &W, TFakeEcos &F) {
   const int Vorher = F.Verbindungen();
   NachrichtAnAlle(WM_VERBINDEN, W.Nummer(), 0);
-  if (!Bis([&] { return W.Station.EC2Verbunden && F.Verbindungen() > Vorher; }, 4000)) return false;
-  return Bis([&] { return W.Station.RegistrierSchritt == 11 && !W.Station.EC2RegistrierenTimer.Enabled(); }, 60000);
+  if (!Bis([&] { return W.Station.Verbunden() && F.Verbindungen() > Vorher; }, 4000)) return false;
+  return Bis([&] { return W.Station.Anmeldeschritt() == 11 && !W.Station.RegistrierenTimerAktiv(); }, 60000);
 }
 
 } // namespace
@@ -106,8 +107,8 @@ TEST(EcosFenster, EinstellungsdateienMitIhrenErstenZeilen) {
     TProtokolEC2Form W2;
     TProtokolEC1Form W1;
     TProtokolCS1Form W0;
-    EXPECT_EQ(W2.Station.EC2Port, 15471);
-    EXPECT_EQ(W2.Station.EC2Ip, QStringLiteral("192.168.1.100"));
+    EXPECT_EQ(W2.Station.Port(), 15471);
+    EXPECT_EQ(W2.Station.Ip(), QStringLiteral("192.168.1.100"));
   }
   EXPECT_EQ(Lesen("Data/Verbindung.ec2"), QByteArray("00Verbindung mit ECOS 2  erstellt \r\n192.168.1.100\r\n15471\r\n"));
   EXPECT_EQ(Lesen("Data/Verbindung.EC1"), QByteArray("00Verbindung mit ECOS 1  erstellt \r\n192.168.1.100\r\n15471\r\n"));
@@ -130,23 +131,23 @@ TEST(EcosFenster, EinstellungenHinUndZurueck) {
   {
     // The saved flags hold from window creation on (the file is followed, on every variant).
     TProtokolEC2Form W;
-    EXPECT_EQ(W.Station.EC2Ip, "10.0.0.7");
-    EXPECT_EQ(W.Station.EC2Port, 15472);
-    EXPECT_TRUE(W.Station.LoksImmerEinlesen);
-    EXPECT_FALSE(W.Station.MagnetArtImmerEinlesen);
+    EXPECT_EQ(W.Station.Ip(), "10.0.0.7");
+    EXPECT_EQ(W.Station.Port(), 15472);
+    EXPECT_TRUE(W.Station.LoksImmerEinlesen());
+    EXPECT_FALSE(W.Station.MagnetArtImmerEinlesen());
     W.ZuruecksetzenButtonClick();
   }
   EXPECT_EQ(Lesen("Data/Verbindung.ec2"), QByteArray("10Verbindung mit ECOS 2  erstellt \r\n192.168.1.100\r\n15471\r\n"));
   // A file with LF only reads the same.
   P.DateiSchreiben("Data/Verbindung.ec2", "01Verbindung mit ECOS 2  erstellt \n1.2.3.4\n4711\n");
   TProtokolEC2Form W;
-  EXPECT_EQ(W.Station.EC2Ip, "1.2.3.4");
-  EXPECT_EQ(W.Station.EC2Port, 4711);
-  EXPECT_FALSE(W.Station.LoksImmerEinlesen);
+  EXPECT_EQ(W.Station.Ip(), "1.2.3.4");
+  EXPECT_EQ(W.Station.Port(), 4711);
+  EXPECT_FALSE(W.Station.LoksImmerEinlesen());
   // Accessory loading starts off on ECoS 1 and 2; showing the window reads the file again.
-  EXPECT_FALSE(W.Station.MagnetArtImmerEinlesen);
+  EXPECT_FALSE(W.Station.MagnetArtImmerEinlesen());
   W.show();
-  EXPECT_TRUE(W.Station.MagnetArtImmerEinlesen);
+  EXPECT_TRUE(W.Station.MagnetArtImmerEinlesen());
   EXPECT_TRUE(W.MagnetArtImmerEinlesenCheckBox->isChecked());
   EXPECT_FALSE(W.LoksImmerEinlesenCheckBox->isChecked());
 }
@@ -159,13 +160,13 @@ TEST(EcosFenster, ZubehoerLadenBeimErzeugenNurAufDerCs1AusDerDatei) {
   TProtokolEC2Form E2;
   TProtokolEC1Form E1;
   TProtokolCS1Form C1;
-  EXPECT_FALSE(E2.Station.MagnetArtImmerEinlesen);
-  EXPECT_FALSE(E1.Station.MagnetArtImmerEinlesen);
-  EXPECT_TRUE(C1.Station.MagnetArtImmerEinlesen);
+  EXPECT_FALSE(E2.Station.MagnetArtImmerEinlesen());
+  EXPECT_FALSE(E1.Station.MagnetArtImmerEinlesen());
+  EXPECT_TRUE(C1.Station.MagnetArtImmerEinlesen());
   for (TEcosFenster *W : {static_cast<TEcosFenster *>(&E2), static_cast<TEcosFenster *>(&E1)}) {
-    EXPECT_TRUE(W->Station.LoksImmerEinlesen);
+    EXPECT_TRUE(W->Station.LoksImmerEinlesen());
     W->show();
-    EXPECT_TRUE(W->Station.MagnetArtImmerEinlesen);
+    EXPECT_TRUE(W->Station.MagnetArtImmerEinlesen());
   }
 }
 
@@ -175,19 +176,19 @@ TEST(EcosFenster, FalscherPortBehaeltDenVorigen) {
   P.Dialoge.Erwarte(QString::fromUtf8("'abc' ist kein gültiger Integerwert"));
   TProtokolEC2Form W;
   EXPECT_EQ(P.Dialoge.OffeneErwartungen(), 0);
-  EXPECT_EQ(W.Station.EC2Port, 15471);
-  EXPECT_EQ(W.Station.EC2Ip, "10.1.1.1");
+  EXPECT_EQ(W.Station.Port(), 15471);
+  EXPECT_EQ(W.Station.Ip(), "10.1.1.1");
   // On "Speichern" the address is taken, the port keeps its value, nothing is written.
   P.Dialoge.Erwarte("ist kein");
   W.IPEdit->setText("10.2.2.2");
   W.TCPPortEdit->setText("99x");
   W.SpeichernButtonClick();
-  EXPECT_EQ(W.Station.EC2Ip, "10.2.2.2");
-  EXPECT_EQ(W.Station.EC2Port, 15471);
+  EXPECT_EQ(W.Station.Ip(), "10.2.2.2");
+  EXPECT_EQ(W.Station.Port(), 15471);
   P.Dialoge.Erwarte(QString::fromUtf8("kein gültiger TCP-Port"));
   W.TCPPortEdit->setText("70000");
   W.SpeichernButtonClick();
-  EXPECT_EQ(W.Station.EC2Port, 15471);
+  EXPECT_EQ(W.Station.Port(), 15471);
   EXPECT_EQ(P.Dialoge.OffeneErwartungen(), 0);
   EXPECT_EQ(Lesen("Data/Verbindung.ec2"), QByteArray("11Verbindung mit ECOS 2  erstellt \r\n10.1.1.1\r\nabc\r\n"));
 }
@@ -209,12 +210,12 @@ TEST(EcosFenster, AbgewiesenerPortVersuchtBei3Und6SekundenUndMeldetBei9) {
   P.Dialoge.Erwarte("wurde nicht gefunden");
   const qint64 T0 = TZeitBasis::Instanz().Jetzt();
   NachrichtAnAlle(WM_VERBINDEN, 3, 0);
-  EXPECT_TRUE(W.Station.EC2AnmeldenTimer.Enabled());
+  EXPECT_TRUE(W.Station.AnmeldenTimerAktiv());
   LaufenBis(T0 + 2990);
-  EXPECT_EQ(W.Station.AnmeldeVersuche, 0);
+  EXPECT_EQ(W.Station.AnmeldeVersuche(), 0);
   LaufenBis(T0 + 3000);
   EXPECT_TRUE(QTest::qWaitFor([&] { return Bus.Anzahl(WM_VERBINDENERROR, 3) == 1; }, 5000));
-  EXPECT_EQ(W.Station.AnmeldeVersuche, 1);
+  EXPECT_EQ(W.Station.AnmeldeVersuche(), 1);
   EXPECT_TRUE(W.InfoMemo->Lines().contains("EC2ClientSocketError!! 1"));
   LaufenBis(T0 + 5990);
   EXPECT_EQ(Bus.Anzahl(WM_VERBINDENERROR, 3), 1);
@@ -226,11 +227,11 @@ TEST(EcosFenster, AbgewiesenerPortVersuchtBei3Und6SekundenUndMeldetBei9) {
   LaufenBis(T0 + 9000);
   EXPECT_EQ(Bus.Anzahl(WM_VERBINDENERROR, 0), 1);
   EXPECT_EQ(Bus.Anzahl(WM_VERBINDENERROR, 3), 2);
-  EXPECT_FALSE(W.Station.EC2AnmeldenTimer.Enabled());
+  EXPECT_FALSE(W.Station.AnmeldenTimerAktiv());
   EXPECT_EQ(P.Dialoge.OffeneErwartungen(), 0);
   EXPECT_EQ(W.CentraleLabel->text(), "Nicht verbunden");
   // Each WM_VERBINDENERROR puts its line into the queue.
-  EXPECT_EQ(W.Station.Parser.Warteschlange().count(QString::fromUtf8("Verbindung nicht möglich")), 3);
+  EXPECT_EQ(W.Station.Parser().Warteschlange().count(QString::fromUtf8("Verbindung nicht möglich")), 3);
   Laufen(5000);
   EXPECT_EQ(Bus.Anzahl(WM_VERBINDENERROR), 3);
 }
@@ -251,10 +252,10 @@ TEST(EcosFenster, ZwillingeMeldenSocketFehlerOhneBusnachricht) {
   Laufen(3000);
   EXPECT_TRUE(QTest::qWaitFor([&] { return W.InfoMemo->Lines().contains("CS1ClientSocketError!! 1"); }, 5000));
   EXPECT_EQ(Bus.Anzahl(WM_VERBINDENERROR), 0);
-  EXPECT_EQ(W.Station.Parser.Warteschlange().first(), "MessageVERBINDEN WM_CS1_PROTOKOL");
+  EXPECT_EQ(W.Station.Parser().Warteschlange().first(), "MessageVERBINDEN WM_CS1_PROTOKOL");
   // Another interface number is not this window's business.
   NachrichtAnAlle(WM_VERBINDEN, 3, 0);
-  EXPECT_EQ(W.Station.Parser.Warteschlange().first(), "MessageVERBINDEN WM_CS1_PROTOKOL");
+  EXPECT_EQ(W.Station.Parser().Warteschlange().first(), "MessageVERBINDEN WM_CS1_PROTOKOL");
 }
 
 // ------------------------------------------------------------------ log-on and disconnect
@@ -274,7 +275,7 @@ TEST(EcosFenster, AnmeldungUndTrennenInDerRichtigenReihenfolge) {
   EXPECT_EQ(Bus.Anzahl(WM_MAG_DATEN_OK), 1);
   EXPECT_EQ(Bus.Anzahl(WM_S88_DATEN_OK), 1);
   EXPECT_EQ(Bus.Anzahl(WM_VERBINDENFERTIG), 1);
-  EXPECT_EQ(W.Station.S88ModulAnzahl, 2);
+  EXPECT_EQ(W.Station.S88ModulAnzahl(), 2);
   EXPECT_TRUE(W.EC2_RM_Timer.Enabled());
   EXPECT_EQ(W.CentraleLabel->text(), "ECoS2");
   EXPECT_EQ(W.ProtocolLabel->text(), "ProtocolVersion : 0.5");
@@ -282,33 +283,33 @@ TEST(EcosFenster, AnmeldungUndTrennenInDerRichtigenReihenfolge) {
   EXPECT_EQ(W.VerbindenButton->text(), "&Zentrale trennen");
   EXPECT_TRUE(W.InfoMemo->Lines().contains("ECOS 2 ANGEMELDET"));
   // The bulk replies were captured as the station sent them (name before addr, UTF-8 names).
-  ASSERT_EQ(W.Station.Parser.LokMemo().size(), 2);
-  EXPECT_EQ(W.Station.Parser.LokMemo().at(0), QString::fromUtf8("1000 name[\"BR 01 \"\"Bär\"\"\"] addr[3]"));
+  ASSERT_EQ(W.Station.Parser().LokMemo().size(), 2);
+  EXPECT_EQ(W.Station.Parser().LokMemo().at(0), QString::fromUtf8("1000 name[\"BR 01 \"\"Bär\"\"\"] addr[3]"));
   EXPECT_TRUE(Bis([&] { return W.PowerZustand == 1; }, 1000));
   EXPECT_EQ(W.StatusPanel[1]->text(), "Power - ON");
 
   // Disconnect: releases in order, then the socket closes after the last command has left.
-  W.Station.LokListe = {TZentraleLokEintrag(), TZentraleLokEintrag()};
-  W.Station.LokListe[0].ID = "1000";
-  W.Station.LokListe[0].Control = true;
-  W.Station.LokListe[1].ID = "1001";
-  W.Station.LokListe[1].View = true;
-  W.Station.MagnetArtListe = {TEcosMagRecord(), TEcosMagRecord()};
-  W.Station.MagnetArtListe[0].ID = "20000";
-  W.Station.MagnetArtListe[1].ID = "20001";
+  TEcosStationTestZugang::LokListe(W.Station) = {TZentraleLokEintrag(), TZentraleLokEintrag()};
+  TEcosStationTestZugang::LokListe(W.Station)[0].ID = "1000";
+  TEcosStationTestZugang::LokListe(W.Station)[0].Control = true;
+  TEcosStationTestZugang::LokListe(W.Station)[1].ID = "1001";
+  TEcosStationTestZugang::LokListe(W.Station)[1].View = true;
+  TEcosStationTestZugang::MagnetArtListe(W.Station) = {TEcosMagRecord(), TEcosMagRecord()};
+  TEcosStationTestZugang::MagnetArtListe(W.Station)[0].ID = "20000";
+  TEcosStationTestZugang::MagnetArtListe(W.Station)[1].ID = "20001";
   St.Fake.AufzeichnungLeeren();
   NachrichtAnAlle(WM_TRENNEN, 3, 0);
-  EXPECT_FALSE(W.Station.EC2Verbunden);
+  EXPECT_FALSE(W.Station.Verbunden());
   EXPECT_TRUE(Bis([&] { return !St.Fake.Verbunden() && Bus.Anzahl(WM_GETRENNT, 3) == 1; }, 2000));
   EXPECT_EQ(St.Fake.Befehle(),
             (QStringList{"release(1000, control)", "release(1001, control)", "release(10, view)",
                          "release(20000, control)", "release(20001, control)", "release(11, view)",
                          "release(20, view)", "release(100, view)", "release(101, view)", "release(26, view)",
                          "set(1, stop)", "release(1, view)"}));
-  EXPECT_FALSE(W.Station.LokListe[0].Control);
-  EXPECT_FALSE(W.Station.LokListe[1].View);
+  EXPECT_FALSE(W.Station.LokListe()[0].Control);
+  EXPECT_FALSE(W.Station.LokListe()[1].View);
   EXPECT_EQ(Bus.Anzahl(WM_RECIEVE_POWEROFF, 3), 2); // the log-on's set(1, stop) reply and the disconnect
-  EXPECT_FALSE(W.Station.ClientThread.Laeuft());
+  EXPECT_FALSE(W.Station.ClientThread().Laeuft());
   EXPECT_EQ(W.VerbindenButton->text(), "&Mit Zentrale verbinden");
   EXPECT_EQ(W.StatusPanel[0]->text(), "Nicht verbunden");
   // Not connected: another disconnect and the power requests send nothing.
@@ -342,20 +343,20 @@ TEST(EcosFenster, ZweiteAnmeldungWartetAufDieNeuenImporte) {
     St.Fake.NichtAntworten(F.Befehl);
     St.Fake.AufzeichnungLeeren();
     NachrichtAnAlle(WM_VERBINDEN, 3, 0);
-    ASSERT_TRUE(Bis([&] { return W.Station.EC2Verbunden; }, 4000)) << F.Befehl;
+    ASSERT_TRUE(Bis([&] { return W.Station.Verbunden(); }, 4000)) << F.Befehl;
     Laufen(29000, 100);
-    EXPECT_EQ(W.Station.RegistrierSchritt, F.Schritt) << F.Befehl;
+    EXPECT_EQ(W.Station.Anmeldeschritt(), F.Schritt) << F.Befehl;
     EXPECT_FALSE(St.Fake.Befehle().contains(F.NichtGesendet)) << F.Befehl;
     Laufen(15000, 100);
     // One report after 30 s of waiting; the step keeps waiting.
     const QStringList Info = W.InfoMemo->Lines();
     EXPECT_EQ(Info.filter(QStringLiteral("Anmeldung wartet seit 30 s bei Schritt %1").arg(F.Schritt)).size(), 1)
         << F.Befehl;
-    EXPECT_EQ(W.Station.RegistrierSchritt, F.Schritt);
+    EXPECT_EQ(W.Station.Anmeldeschritt(), F.Schritt);
     if (F.Schritt == 5) EXPECT_GT(St.Fake.Befehle().count("request(11, view)"), 20);
     NachrichtAnAlle(WM_TRENNEN, 3, 0);
     ASSERT_TRUE(Bis([&] { return !St.Fake.Verbunden(); }, 2000));
-    EXPECT_FALSE(W.Station.EC2RegistrierenTimer.Enabled());
+    EXPECT_FALSE(W.Station.RegistrierenTimerAktiv());
   }
 }
 
@@ -367,18 +368,18 @@ TEST(EcosFenster, AbbruchMittenImImportHinterlaesstKeinenErfassungszustand) {
   Vorbereiten(W, St.Fake.Port());
   St.Fake.TrennenInAntwort("queryObjects(10, addr, name)", 1);
   NachrichtAnAlle(WM_VERBINDEN, 3, 0);
-  ASSERT_TRUE(Bis([&] { return W.Station.EC2Verbunden; }, 4000));
+  ASSERT_TRUE(Bis([&] { return W.Station.Verbunden(); }, 4000));
   ASSERT_TRUE(Bis([&] { return Bus.Anzahl(WM_GETRENNT, 3) == 1; }, 10000));
-  EXPECT_EQ(W.Station.Parser.Erfassung(), TEcosErfassung::Keine);
-  EXPECT_FALSE(W.Station.ClientThread.Laeuft());
-  EXPECT_FALSE(W.Station.EC2RegistrierenTimer.Enabled());
-  EXPECT_FALSE(W.Station.EC2Verbunden);
-  EXPECT_FALSE(W.Station.LokAdressenEingelesen);
+  EXPECT_EQ(W.Station.Parser().Erfassung(), TEcosErfassung::Keine);
+  EXPECT_FALSE(W.Station.ClientThread().Laeuft());
+  EXPECT_FALSE(W.Station.RegistrierenTimerAktiv());
+  EXPECT_FALSE(W.Station.Verbunden());
+  EXPECT_FALSE(W.Station.LokAdressenEingelesen());
   const int Jobs = TZeitBasis::Instanz().AnzahlJobs();
   // A new connection logs on afresh, with one worker.
   St.Fake.SkriptLeeren();
   ASSERT_TRUE(Anmelden(W, St.Fake));
-  EXPECT_TRUE(W.Station.ClientThread.Laeuft());
+  EXPECT_TRUE(W.Station.ClientThread().Laeuft());
   EXPECT_LE(TZeitBasis::Instanz().AnzahlJobs(), Jobs + 2); // worker and lamp timer
   EXPECT_EQ(Bus.Anzahl(WM_VERBINDENFERTIG), 1);
 }
@@ -395,7 +396,7 @@ TEST(EcosFenster, GeteilteAntwortenUndEventsMittenInDerAntwort) {
   St.Fake.Schnitte(Schnitte);
   ASSERT_TRUE(Anmelden(W, St.Fake));
   EXPECT_EQ(St.Fake.Befehle(), AnmeldeBefehle.mid(0, AnmeldeBefehle.size() - 1));
-  EXPECT_EQ(W.Station.Parser.LokMemo().size(), 2);
+  EXPECT_EQ(W.Station.Parser().LokMemo().size(), 2);
   // The event inside the reply, then the replies to the two modules' state questions.
   const QList<TBusRekorder::TEintrag> S88 = Bus.Von(WM_S88_CHANGE2);
   ASSERT_EQ(S88.size(), 3);
@@ -412,8 +413,8 @@ TEST(EcosFenster, PowerFolgtDerAntwortUndDemHandregler) {
   TProtokolEC2Form W;
   TBusRekorder Bus{"BusRecorder"};
   Vorbereiten(W, St.Fake.Port());
-  W.Station.LoksImmerEinlesen = false;
-  W.Station.MagnetArtImmerEinlesen = false;
+  W.Station.LoksImmerEinlesenSetzen(false);
+  W.Station.MagnetArtImmerEinlesenSetzen(false);
   ASSERT_TRUE(Anmelden(W, St.Fake));
   EXPECT_EQ(W.PowerZustand, 0);
   EXPECT_EQ(Bus.Anzahl(WM_RECIEVE_POWEROFF, 0), 1); // the reply to the log-on's status question
@@ -444,13 +445,13 @@ TEST(EcosFenster, BefehleGanzUndInBloeckenBisZuEinemKilobyte) {
   TStation St;
   TProtokolEC2Form W;
   Vorbereiten(W, St.Fake.Port());
-  W.Station.LoksImmerEinlesen = false;
-  W.Station.MagnetArtImmerEinlesen = false;
+  W.Station.LoksImmerEinlesenSetzen(false);
+  W.Station.MagnetArtImmerEinlesenSetzen(false);
   ASSERT_TRUE(Anmelden(W, St.Fake));
   for (int i = 0; i < 300; ++i) {
     TZentraleLokEintrag E;
     E.ID = QString::number(1000 + i);
-    W.Station.LokListe.append(E);
+    TEcosStationTestZugang::LokListe(W.Station).append(E);
   }
   St.Fake.AufzeichnungLeeren();
   NachrichtAnAlle(WM_TRENNEN, 3, 0);
@@ -472,12 +473,12 @@ TEST(EcosFenster, TrennenMitVielenLoksKommtBeiDerStationGanzAn) {
   TProtokolEC2Form W;
   Vorbereiten(W, St.Fake.Port());
   ASSERT_TRUE(Anmelden(W, St.Fake));
-  W.Station.LokListe.clear();
+  TEcosStationTestZugang::LokListe(W.Station).clear();
   for (int i = 0; i < 206; ++i) {
     TZentraleLokEintrag E;
     E.ID = QString::number(1000 + i);
     E.Control = true;
-    W.Station.LokListe.append(E);
+    TEcosStationTestZugang::LokListe(W.Station).append(E);
   }
   St.Fake.AufzeichnungLeeren();
   NachrichtAnAlle(WM_TRENNEN, 3, 0);
@@ -503,8 +504,8 @@ TEST(EcosFenster, StummeStationHaeltDieWarteschlangeNurZweiSekundenAuf) {
   St.Fake.WieStationLesen = true;
   TProtokolEC2Form W;
   Vorbereiten(W, St.Fake.Port());
-  W.Station.LoksImmerEinlesen = false;
-  W.Station.MagnetArtImmerEinlesen = false;
+  W.Station.LoksImmerEinlesenSetzen(false);
+  W.Station.MagnetArtImmerEinlesenSetzen(false);
   ASSERT_TRUE(Anmelden(W, St.Fake));
   St.Fake.NichtAntworten("get(1010, addr)");
   St.Fake.AufzeichnungLeeren();
@@ -518,7 +519,7 @@ TEST(EcosFenster, StummeStationHaeltDieWarteschlangeNurZweiSekundenAuf) {
   EXPECT_GT(Vorher, 11);
   EXPECT_LT(Vorher, 120);
   EXPECT_EQ(St.Fake.Befehle(), Gesendet.mid(0, Vorher));
-  EXPECT_EQ(W.Station.Verbindung.Unbeantwortet(), 1);
+  EXPECT_EQ(W.Station.Verbindung().Unbeantwortet(), 1);
   for (const QByteArray &L : St.Fake.Lesungen()) {
     EXPECT_LE(L.size(), TFakeEcos::StationsPuffer);
     EXPECT_TRUE(L.endsWith('\n'));
@@ -530,7 +531,7 @@ TEST(EcosFenster, StummeStationHaeltDieWarteschlangeNurZweiSekundenAuf) {
                 QString::fromUtf8("Zentrale antwortet seit 2 s nicht auf 1 Befehle, die nächsten werden gesendet")).size(),
             1);
   // The replies of a chunk counted as they arrive: nothing waits once they are in.
-  EXPECT_TRUE(Bis([&] { return W.Station.Verbindung.Unbeantwortet() == 0; }, 1000));
+  EXPECT_TRUE(Bis([&] { return W.Station.Verbindung().Unbeantwortet() == 0; }, 1000));
 }
 
 TEST(EcosFenster, DiagnoseUndBusAnfragen) {
@@ -546,15 +547,15 @@ TEST(EcosFenster, DiagnoseUndBusAnfragen) {
   EXPECT_TRUE(W0.PageControl1->isTabVisible(W0.PageControl1->indexOf(W0.TabSheet1))); // CS1 leaves it alone
   NachrichtAnAlle(WM_PROJEKTNAME, 0, 3, QStringLiteral("Anlage"));
   EXPECT_EQ(W2.windowTitle(), "Projekt : Anlage --  Protokol : ECOS 2");
-  EXPECT_EQ(W2.Station.EC2ProjektName, "Anlage");
+  EXPECT_EQ(W2.Station.ProjektName(), "Anlage");
   EXPECT_EQ(W0.windowTitle(), "Protokol . Central Station 1");
   NachrichtAnAlle(WM_POWERONSTART, 1, 1);
-  EXPECT_TRUE(W0.Station.EC2PowerOnByStart);
-  EXPECT_FALSE(W2.Station.EC2PowerOnByStart);
-  W2.Station.LokListe = {TZentraleLokEintrag()};
-  W2.Station.LokListe[0].ID = "1005";
+  EXPECT_TRUE(W0.Station.PowerOnByStart());
+  EXPECT_FALSE(W2.Station.PowerOnByStart());
+  TEcosStationTestZugang::LokListe(W2.Station) = {TZentraleLokEintrag()};
+  TEcosStationTestZugang::LokListe(W2.Station)[0].ID = "1005";
   NachrichtAnAlle(WM_LOKECOSID_OK, 1005, 3);
-  EXPECT_TRUE(W2.Station.LokListe[0].InDatenbank);
+  EXPECT_TRUE(W2.Station.LokListe()[0].InDatenbank);
   NachrichtAnAlle(WM_RECIEVE_POWERON, 0, 0);
   EXPECT_EQ(W2.PowerZustand, 1);
   EXPECT_EQ(W0.PowerZustand, 1);
@@ -581,20 +582,20 @@ TEST(EcosFenster, ZwillingMeldetSichAnUndAb) {
   EXPECT_TRUE(W.InfoMemo->Lines().contains("ClientSocketConnect"));
   EXPECT_TRUE(W.InfoMemo->Lines().contains("CS1 ANGEMELDET"));
   EXPECT_EQ(W.InfoMemo->Lines().filter(QRegularExpression("^IP .* verbunden$")).size(), 1);
-  EXPECT_EQ(W.Station.Parser.LokMemo().at(1), "1001 addr[20] name[\"V 200\"]");
+  EXPECT_EQ(W.Station.Parser().LokMemo().at(1), "1001 addr[20] name[\"V 200\"]");
   EXPECT_EQ(W.CentraleLabel->text(), "CS1");
   // A blocking wait of the main thread sends what is queued first.
   W.Station.Senden("get(1000, addr)");
   W.Station.Senden("get(1001, addr)");
   TZeitBasis::Instanz().BlockierendWarten(10);
-  EXPECT_EQ(W.Station.Verbindung.Ausstehend(), 0);
-  EXPECT_EQ(W.Station.Verbindung.Leitung().ZuSchreiben(), 0);
+  EXPECT_EQ(W.Station.Verbindung().Ausstehend(), 0);
+  EXPECT_EQ(W.Station.Verbindung().Leitung().ZuSchreiben(), 0);
   // The station drops the link: reported with wParam 0, nothing of the log-on keeps running.
   St.Fake.Trennen();
   EXPECT_TRUE(Bis([&] { return Bus.Anzahl(WM_GETRENNT, 0) == 1; }, 2000));
-  EXPECT_FALSE(W.Station.EC2Verbunden);
-  EXPECT_FALSE(W.Station.ClientThread.Laeuft());
-  EXPECT_EQ(W.Station.Parser.Warteschlange().last(), "Nicht verbunden");
+  EXPECT_FALSE(W.Station.Verbunden());
+  EXPECT_FALSE(W.Station.ClientThread().Laeuft());
+  EXPECT_EQ(W.Station.Parser().Warteschlange().last(), "Nicht verbunden");
 }
 
 TEST(EcosFenster, AnsichtenBehaltenIhreLetztenZeilenDieWarteschlangeAlles) {
@@ -602,21 +603,21 @@ TEST(EcosFenster, AnsichtenBehaltenIhreLetztenZeilenDieWarteschlangeAlles) {
   TProtokolEC2Form W;
   QStringList Zeilen;
   for (int i = 0; i < 6000; ++i) Zeilen << QStringLiteral("Zeile %1").arg(i);
-  W.Station.Parser.StationsZeilen(Zeilen);
-  EXPECT_EQ(W.Station.Parser.AnzahlZeilen(), 6000);
+  TEcosStationTestZugang::Parser(W.Station).StationsZeilen(Zeilen);
+  EXPECT_EQ(W.Station.Parser().AnzahlZeilen(), 6000);
   EXPECT_EQ(W.EC2MeldungenMemo->Lines().size(), TEcosMemo::MaxZeilen);
   // One step takes every queued line; the view shows the front of what is queued afterwards.
-  W.Station.Parser.MeldungenAuswerten();
-  EXPECT_EQ(W.Station.Parser.AnzahlZeilen(), 0);
+  TEcosStationTestZugang::Parser(W.Station).MeldungenAuswerten();
+  EXPECT_EQ(W.Station.Parser().AnzahlZeilen(), 0);
   EXPECT_TRUE(W.EC2MeldungenMemo->Lines().isEmpty());
   QStringList Weitere;
   for (int i = 6000; i < 7500; ++i) Weitere << QStringLiteral("Zeile %1").arg(i);
-  W.Station.Parser.StationsZeilen(Weitere);
-  EXPECT_EQ(W.EC2MeldungenMemo->Lines(), W.Station.Parser.Warteschlange());
+  TEcosStationTestZugang::Parser(W.Station).StationsZeilen(Weitere);
+  EXPECT_EQ(W.EC2MeldungenMemo->Lines(), W.Station.Parser().Warteschlange());
   EXPECT_EQ(W.EC2MeldungenMemo->Lines().first(), "Zeile 6000");
-  W.Station.Parser.MeldungenAuswerten();
+  TEcosStationTestZugang::Parser(W.Station).MeldungenAuswerten();
   // The log views keep their last lines.
-  EXPECT_EQ(W.Station.Parser.AnzahlZeilen(), 0);
+  EXPECT_EQ(W.Station.Parser().AnzahlZeilen(), 0);
   EXPECT_TRUE(W.EC2MeldungenMemo->Lines().isEmpty());
   EXPECT_EQ(W.InfoMemo->Lines().size(), TEcosMemo::MaxZeilen);
   EXPECT_EQ(W.InfoMemo->Lines().last(), "Zeile 7499");

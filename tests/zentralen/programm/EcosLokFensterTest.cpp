@@ -3,6 +3,7 @@
 // file, the test panel and the second view lent to the vehicle database's link panel.
 
 #include "BusRekorder.h"
+#include "EcosStationTestZugang.h"
 #include "FakeEcos.h"
 #include "TestProgramm.h"
 #include "core/Daten.h"
@@ -47,13 +48,13 @@ bool Bis(const std::function<bool()> &Bedingung, qint64 MaxVirtuell = 60000, int
 }
 
 bool Anmelden(TEcosFenster &W, TFakeEcos &F) {
-  W.Station.EC2Ip = QStringLiteral("127.0.0.1");
-  W.Station.EC2Port = F.Port();
-  W.Station.LoksImmerEinlesen = true;
-  W.Station.MagnetArtImmerEinlesen = false;
+  W.Station.IpSetzen(QStringLiteral("127.0.0.1"));
+  W.Station.PortSetzen(F.Port());
+  W.Station.LoksImmerEinlesenSetzen(true);
+  W.Station.MagnetArtImmerEinlesenSetzen(false);
   NachrichtAnAlle(WM_VERBINDEN, W.Nummer(), 0);
-  if (!Bis([&] { return W.Station.EC2Verbunden && F.Verbunden(); }, 4000)) return false;
-  return Bis([&] { return W.Station.RegistrierSchritt == 11 && !W.Station.EC2RegistrierenTimer.Enabled(); }, 60000);
+  if (!Bis([&] { return W.Station.Verbunden() && F.Verbunden(); }, 4000)) return false;
+  return Bis([&] { return W.Station.Anmeldeschritt() == 11 && !W.Station.RegistrierenTimerAktiv(); }, 60000);
 }
 
 // The commands after the given count, in order.
@@ -97,23 +98,23 @@ TEST(EcosLokFenster, AnmeldungLiestLokListeVerbindetUndMeldetAn) {
   TBus Bus;
   TProtokolEC2Form W;
   NachrichtAnAlle(WM_PROJEKTNAME, 0, 3, QStringLiteral("Anlage"));
-  EXPECT_EQ(W.Station.LokListe.size(), 4); // the example list: the project has no list file yet
+  EXPECT_EQ(W.Station.LokListe().size(), 4); // the example list: the project has no list file yet
   // The protocol reply in another order, with a line for an unknown locomotive: paired by id.
   A.Fake.Antwort("queryObjects(10, protocol)",
                  {"1012 protocol[MMFKT]", "1099 protocol[MM14]", "1010 protocol[MM14]", "1011 protocol[MM28]"});
   ASSERT_TRUE(Anmelden(W, A.Fake));
 
-  ASSERT_EQ(W.Station.LokListe.size(), 5);
-  EXPECT_EQ(W.Station.LokListe[0].ID, QStringLiteral("1011"));
-  EXPECT_EQ(W.Station.LokListe[0].Name, QString::fromUtf8("BR 01 \"Bär\""));
-  EXPECT_EQ(W.Station.LokListe[0].Adresse, 3);
-  EXPECT_EQ(W.Station.LokListe[0].Protokoll, QStringLiteral("DCC"));
-  EXPECT_EQ(W.Station.LokListe[0].Fahrstufen, 28);
-  EXPECT_EQ(W.Station.LokListe[1].Protokoll, QStringLiteral("MOTOROLA"));
-  EXPECT_EQ(W.Station.LokListe[2].Protokoll, QStringLiteral("MFX"));
-  EXPECT_EQ(W.Station.LokListe[2].Fahrstufen, 128);
-  EXPECT_TRUE(W.Station.LokListe[0].InDatenbank);
-  EXPECT_FALSE(W.Station.LokListe[1].InDatenbank);
+  ASSERT_EQ(W.Station.LokListe().size(), 5);
+  EXPECT_EQ(W.Station.LokListe()[0].ID, QStringLiteral("1011"));
+  EXPECT_EQ(W.Station.LokListe()[0].Name, QString::fromUtf8("BR 01 \"Bär\""));
+  EXPECT_EQ(W.Station.LokListe()[0].Adresse, 3);
+  EXPECT_EQ(W.Station.LokListe()[0].Protokoll, QStringLiteral("DCC"));
+  EXPECT_EQ(W.Station.LokListe()[0].Fahrstufen, 28);
+  EXPECT_EQ(W.Station.LokListe()[1].Protokoll, QStringLiteral("MOTOROLA"));
+  EXPECT_EQ(W.Station.LokListe()[2].Protokoll, QStringLiteral("MFX"));
+  EXPECT_EQ(W.Station.LokListe()[2].Fahrstufen, 128);
+  EXPECT_TRUE(W.Station.LokListe()[0].InDatenbank);
+  EXPECT_FALSE(W.Station.LokListe()[1].InDatenbank);
   EXPECT_TRUE(A.Zuege[0]->ZugVerbunden);
   const QStringList B = A.Fake.Befehle();
   for (const char *Id : {"1011", "1012", "1013"})
@@ -121,11 +122,11 @@ TEST(EcosLokFenster, AnmeldungLiestLokListeVerbindetUndMeldetAn) {
   EXPECT_FALSE(B.contains(QStringLiteral("request(1010, view)")));
   EXPECT_TRUE(A.Fake.AlleMitZeilenende());
   // The views granted by the station are marked.
-  EXPECT_TRUE(Bis([&] { return W.Station.LokListe[0].View; }, 2000));
+  EXPECT_TRUE(Bis([&] { return W.Station.LokListe()[0].View; }, 2000));
   EXPECT_EQ(Bus.Von(WM_LOK_DATEN_CHANGE_2).size(), 1);
 
-  EXPECT_EQ(W.Station.LokListe[3].Protokoll, QStringLiteral("DCC")); // not in the protocol reply: as imported
-  EXPECT_EQ(W.Station.LokListe[3].Fahrstufen, 0);
+  EXPECT_EQ(W.Station.LokListe()[3].Protokoll, QStringLiteral("DCC")); // not in the protocol reply: as imported
+  EXPECT_EQ(W.Station.LokListe()[3].Fahrstufen, 0);
 
   // Single replies: a function of the installed symbol table, a description, a name.
   NachrichtAnAlle(WM_LOCOFUNCEXIST, 3, 0, QStringLiteral("1011 funcexists[3, 8]"));
@@ -133,22 +134,22 @@ TEST(EcosLokFenster, AnmeldungLiestLokListeVerbindetUndMeldetAn) {
   NachrichtAnAlle(WM_LOCODESC, 3, 0, QStringLiteral("1010 locodesc[LOCO_TYPE_STEAM,IMAGE_TYPE_INT,4]"));
   NachrichtAnAlle(WM_LOCONAME, 3, 0, QStringLiteral("1010 name[\"Neu \"\"X\"\"\"]"));
   NachrichtAnAlle(WM_LOCOADDR, 2, 0, QStringLiteral("1010 addr[77]")); // another window's line
-  EXPECT_TRUE(W.Station.LokListe[0].FunktionVorhanden[3]);
-  EXPECT_EQ(W.Station.LokListe[0].FunktionenName[3], QStringLiteral("Horn"));
-  EXPECT_FALSE(W.Station.LokListe[0].FunktionVorhanden[4]);
-  EXPECT_EQ(W.Station.LokListe[1].LokTyp, QStringLiteral("Dampf-Lok"));
-  EXPECT_EQ(W.Station.LokListe[1].BildNr, 4);
-  EXPECT_EQ(W.Station.LokListe[1].Name, QStringLiteral("Neu \"X\""));
-  EXPECT_EQ(W.Station.LokListe[1].Adresse, 20);
+  EXPECT_TRUE(W.Station.LokListe()[0].FunktionVorhanden[3]);
+  EXPECT_EQ(W.Station.LokListe()[0].FunktionenName[3], QStringLiteral("Horn"));
+  EXPECT_FALSE(W.Station.LokListe()[0].FunktionVorhanden[4]);
+  EXPECT_EQ(W.Station.LokListe()[1].LokTyp, QStringLiteral("Dampf-Lok"));
+  EXPECT_EQ(W.Station.LokListe()[1].BildNr, 4);
+  EXPECT_EQ(W.Station.LokListe()[1].Name, QStringLiteral("Neu \"X\""));
+  EXPECT_EQ(W.Station.LokListe()[1].Adresse, 20);
 
   // The list was saved and reads back the same.
-  W.Station.LokListe.clear();
+  TEcosStationTestZugang::LokListe(W.Station).clear();
   W.Station.Open_LokListe();
-  ASSERT_EQ(W.Station.LokListe.size(), 5);
-  EXPECT_EQ(W.Station.LokListe[0].Name, QString::fromUtf8("BR 01 \"Bär\""));
-  EXPECT_EQ(W.Station.LokListe[2].Fahrstufen, 128);
-  EXPECT_EQ(W.Station.LokListe[0].FunktionenName[3], QStringLiteral("Horn"));
-  EXPECT_FALSE(W.Station.LokListe[0].View);
+  ASSERT_EQ(W.Station.LokListe().size(), 5);
+  EXPECT_EQ(W.Station.LokListe()[0].Name, QString::fromUtf8("BR 01 \"Bär\""));
+  EXPECT_EQ(W.Station.LokListe()[2].Fahrstufen, 128);
+  EXPECT_EQ(W.Station.LokListe()[0].FunktionenName[3], QStringLiteral("Horn"));
+  EXPECT_FALSE(W.Station.LokListe()[0].View);
 }
 
 TEST(EcosLokFenster, FahrenUndMeldungenDerStation) {
@@ -160,7 +161,7 @@ TEST(EcosLokFenster, FahrenUndMeldungenDerStation) {
   const int Vorher = int(A.Fake.Befehle().size());
   // The log-on's reports of the linked locomotives' direction and speed are in, and go.
   ASSERT_TRUE(Bis([&] {
-    return W.Station.Verbindung.Unbeantwortet() == 0 && W.Station.Verbindung.Ausstehend() == 0 && W.Station.Parser.AnzahlZeilen() == 0;
+    return W.Station.Verbindung().Unbeantwortet() == 0 && W.Station.Verbindung().Ausstehend() == 0 && W.Station.Parser().AnzahlZeilen() == 0;
   }, 2000));
   Bus.Liste.clear();
 
@@ -179,7 +180,7 @@ TEST(EcosLokFenster, FahrenUndMeldungenDerStation) {
   Arbeiten();
   EXPECT_EQ(Ab(A.Fake, Vorher), Erwartet);
   EXPECT_TRUE(A.Fake.AlleMitZeilenende());
-  EXPECT_TRUE(Bis([&] { return W.Station.LokListe[0].Control; }, 2000));
+  EXPECT_TRUE(Bis([&] { return W.Station.LokListe()[0].Control; }, 2000));
 
   // Changes by another participant come back as events, keyed by address.
   // The station took the program's commands (and sent no events for them).
@@ -216,7 +217,7 @@ TEST(EcosLokFenster, FahrenUndMeldungenDerStation) {
   EXPECT_EQ(F[0].LParam, 4 * 65536 + 1);
 
   // Not connected: requests are dropped.
-  W.Station.EC2Verbunden = false;
+  TEcosStationTestZugang::VerbundenSetzen(W.Station, false);
   const int Danach = int(A.Fake.Befehle().size());
   NachrichtAnAlle(WM_LOKSPEED, 0, 5, QStringLiteral("1011"));
   Arbeiten();
@@ -243,7 +244,7 @@ TEST(EcosLokFenster, FehlerAntwortBehaeltListeUndDatei) {
     A.Fake.SkriptLeeren();
     A.Fake.Antwort("queryObjects(10, addr, name)", Fall.Daten, Fall.Code, Fall.Code ? "unknown object at 13" : "OK");
     ASSERT_TRUE(Anmelden(W, A.Fake)) << Fall.Was;
-    EXPECT_EQ(W.Station.LokListe.size(), 5) << Fall.Was;
+    EXPECT_EQ(W.Station.LokListe().size(), 5) << Fall.Was;
     // The file still holds the five locomotives (only the marks of the run may differ).
     QFile G(Datei);
     ASSERT_TRUE(G.open(QIODevice::ReadOnly));
@@ -258,7 +259,7 @@ TEST(EcosLokFenster, FehlerAntwortBehaeltListeUndDatei) {
   A.Fake.SkriptLeeren();
   A.Fake.Loks.clear();
   ASSERT_TRUE(Anmelden(W, A.Fake));
-  EXPECT_TRUE(W.Station.LokListe.isEmpty());
+  EXPECT_TRUE(W.Station.LokListe().isEmpty());
 }
 
 TEST(EcosLokFenster, UnlesbareDateiWirdNichtUeberschrieben) {
@@ -268,8 +269,8 @@ TEST(EcosLokFenster, UnlesbareDateiWirdNichtUeberschrieben) {
     A.P.DateiSchreiben("Projekte/Anlage/ECOS2Loks.lda", Inhalt);
     TProtokolEC2Form W;
     NachrichtAnAlle(WM_PROJEKTNAME, 0, 3, QStringLiteral("Anlage"));
-    EXPECT_TRUE(W.Station.LokListe.isEmpty());
-    EXPECT_TRUE(W.Station.LokListeUnsicher);
+    EXPECT_TRUE(W.Station.LokListe().isEmpty());
+    EXPECT_TRUE(W.Station.LokListeUnsicher());
     W.Station.Save_LokListe();
     W.SpeedBCloseClick();
     QFile F(PfadAufloesen("Projekte/Anlage/ECOS2Loks.lda"));
@@ -322,13 +323,13 @@ TEST(EcosLokFenster, GanzeListeUndFunktionsStapelVonDerStation) {
   A.P.Dialoge.Erwarte(QStringLiteral("Alle Loks aus Zentrale ECOS 2 laden \r\nDies kann etwas dauern"), mrYes);
   W.LoksEinlesenButtonClick();
   EXPECT_FALSE(W.EinlesenMenu->isEnabled());
-  EXPECT_EQ(W.Station.LetzteLokID, QStringLiteral("1013"));
+  EXPECT_EQ(W.Station.LetzteLokID(), QStringLiteral("1013"));
   ASSERT_TRUE(Bis([&] { return A.Fake.Befehle().size() >= Vorher + 20; }, 2000));
   EXPECT_EQ(Ab(A.Fake, Vorher).mid(0, 4),
             QStringList({"get(1011, addr)", "get(1011, name)", "get(1011, protocol)", "get(1011, locodesc)"}));
   NachrichtAnAlle(WM_LOCODESC, 3, 0, QStringLiteral("1013 locodesc[LOCO_TYPE_E,IMAGE_TYPE_INT,x]"));
   EXPECT_TRUE(W.EinlesenMenu->isEnabled());
-  EXPECT_EQ(W.Station.LetzteLokID, QStringLiteral("0000"));
+  EXPECT_EQ(W.Station.LetzteLokID(), QStringLiteral("0000"));
 
   // A function batch asks the linked locomotives only.
   Vorher = int(A.Fake.Befehle().size());
@@ -344,7 +345,7 @@ TEST(EcosLokFenster, GanzeListeUndFunktionsStapelVonDerStation) {
   EXPECT_TRUE(Bis([&] { return W.EinlesenMenu->isEnabled(); }, 2000)); // the first reply enables it
 
   // Nothing linked: nothing is sent and the menu does not stay disabled.
-  for (TZentraleLokEintrag &E : W.Station.LokListe) E.InDatenbank = false;
+  for (TZentraleLokEintrag &E : TEcosStationTestZugang::LokListe(W.Station)) E.InDatenbank = false;
   Vorher = int(A.Fake.Befehle().size());
   W.LokFunktionen5_10ButtonClick();
   Arbeiten();
@@ -363,7 +364,7 @@ TEST(EcosLokFenster, GanzeListeVielerLoksKommtBeiDerStationGanzAn) {
   TProtokolEC2Form W;
   NachrichtAnAlle(WM_PROJEKTNAME, 0, 3, QStringLiteral("Anlage"));
   ASSERT_TRUE(Anmelden(W, A.Fake));
-  ASSERT_EQ(W.Station.LokListe.size(), 206);
+  ASSERT_EQ(W.Station.LokListe().size(), 206);
   A.Fake.AufzeichnungLeeren();
   A.P.Dialoge.Erwarte(QStringLiteral("Alle Loks aus Zentrale ECOS 2 laden \r\nDies kann etwas dauern"), mrYes);
   W.LoksEinlesenButtonClick();
@@ -378,7 +379,7 @@ TEST(EcosLokFenster, GanzeListeVielerLoksKommtBeiDerStationGanzAn) {
                                             "get(" + Id + ", protocol)", "get(" + Id + ", locodesc)"}));
   }
   // Every reply came in: nothing is held back.
-  EXPECT_TRUE(Bis([&] { return W.Station.Verbindung.Unbeantwortet() == 0 && W.Station.Verbindung.Ausstehend() == 0; }, 2000));
+  EXPECT_TRUE(Bis([&] { return W.Station.Verbindung().Unbeantwortet() == 0 && W.Station.Verbindung().Ausstehend() == 0; }, 2000));
 }
 
 TEST(EcosLokFenster, SpalteInDatenbankZeigtIhrenTextGanz) {
@@ -387,8 +388,8 @@ TEST(EcosLokFenster, SpalteInDatenbankZeigtIhrenTextGanz) {
   TAufbau A;
   TProtokolEC2Form W;
   NachrichtAnAlle(WM_PROJEKTNAME, 0, 3, QStringLiteral("Anlage"));
-  ASSERT_FALSE(W.Station.LokListe.isEmpty());
-  for (TZentraleLokEintrag &E : W.Station.LokListe) E.InDatenbank = true;
+  ASSERT_FALSE(W.Station.LokListe().isEmpty());
+  for (TZentraleLokEintrag &E : TEcosStationTestZugang::LokListe(W.Station)) E.InDatenbank = true;
   ASSERT_EQ(W.LoksVST->model()->data(W.LoksVST->model()->index(0, 6)).toString(), QStringLiteral("Lok in Datenbank"));
   const QAbstractItemView *Ansicht = W.LoksVST; // public in the base class
   EXPECT_GE(W.LoksVST->columnWidth(6), Ansicht->sizeHintForColumn(6));
@@ -413,7 +414,7 @@ TEST(EcosLokFenster, ZweiteAnsichtFuerDasVerbindenPanel) {
   QList<TStationsLok> Gemeldet;
   W.Anbinden(&V, [&](const TStationsLok &L) { Gemeldet << L; });
   ASSERT_TRUE(V.model());
-  ASSERT_EQ(V.model()->rowCount(), W.Station.LokListe.size());
+  ASSERT_EQ(V.model()->rowCount(), W.Station.LokListe().size());
   const auto Klicken = [&](int Zeile) {
     QTest::mouseClick(V.viewport(), Qt::LeftButton, {}, V.visualRect(V.model()->index(Zeile, 0)).center());
   };
@@ -429,12 +430,12 @@ TEST(EcosLokFenster, ZweiteAnsichtFuerDasVerbindenPanel) {
   // Sorting by address, then again (the other way): both views follow the one list.
   for (int Mal = 0; Mal < 2; ++Mal) {
     W.ListeSortieren(2);
-    for (int Zeile = 0; Zeile < W.Station.LokListe.size(); ++Zeile)
+    for (int Zeile = 0; Zeile < W.Station.LokListe().size(); ++Zeile)
       EXPECT_EQ(V.model()->index(Zeile, 0).data().toString(), W.LoksVST->model()->index(Zeile, 0).data().toString());
   }
   Klicken(0);
   ASSERT_EQ(Gemeldet.size(), 2);
-  EXPECT_EQ(Gemeldet[1].ID, W.Station.LokListe[0].ID);
+  EXPECT_EQ(Gemeldet[1].ID, W.Station.LokListe()[0].ID);
 
   W.Loesen(&V);
   EXPECT_FALSE(V.model());

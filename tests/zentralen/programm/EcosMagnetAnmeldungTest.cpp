@@ -19,7 +19,7 @@ namespace {
 class TBus : public TBusRekorder {
 public:
   explicit TBus(const TEcosFenster &W) : TBusRekorder(QStringLiteral("AnmeldeBus")) {
-    BeiEmpfang = [this, &W](const TNachricht &) { Schritt.append(W.Station.RegistrierSchritt); };
+    BeiEmpfang = [this, &W](const TNachricht &) { Schritt.append(W.Station.Anmeldeschritt()); };
   }
   QList<int> Schritt;
 };
@@ -43,19 +43,19 @@ TEST(EcosMagnetAnmeldung, GanzeAnmeldungInDerRichtigenReihenfolge) {
   TProtokolEC2Form W;
   TBus Bus(W);
   NachrichtAnAlle(WM_PROJEKTNAME, 0, 3, QStringLiteral("Anlage"));
-  W.Station.EC2Ip = QStringLiteral("127.0.0.1");
-  W.Station.EC2Port = F.Port();
-  W.Station.LoksImmerEinlesen = true;
-  W.Station.MagnetArtImmerEinlesen = true;
+  W.Station.IpSetzen(QStringLiteral("127.0.0.1"));
+  W.Station.PortSetzen(F.Port());
+  W.Station.LoksImmerEinlesenSetzen(true);
+  W.Station.MagnetArtImmerEinlesenSetzen(true);
   NachrichtAnAlle(WM_POWERONSTART, 3, 1);
   NachrichtAnAlle(WM_VERBINDEN, 3, 0);
-  ASSERT_TRUE(Bis([&] { return W.Station.RegistrierSchritt == 11 && !W.Station.EC2RegistrierenTimer.Enabled(); }));
+  ASSERT_TRUE(Bis([&] { return W.Station.Anmeldeschritt() == 11 && !W.Station.RegistrierenTimerAktiv(); }));
 
-  EXPECT_EQ(W.Station.LokListe.size(), 2);
-  ASSERT_EQ(W.Station.MagnetArtListe.size(), 2);
-  EXPECT_EQ(W.Station.MagnetArtListe[0].Name, QString::fromUtf8("Signal Süd"));
-  EXPECT_EQ(W.Station.MagnetArtTabelle[6].ID, "20001");
-  EXPECT_EQ(W.Station.S88ModulAnzahl, 2);
+  EXPECT_EQ(W.Station.LokListe().size(), 2);
+  ASSERT_EQ(W.Station.MagnetArtListe().size(), 2);
+  EXPECT_EQ(W.Station.MagnetArtListe()[0].Name, QString::fromUtf8("Signal Süd"));
+  EXPECT_EQ(W.Station.MagnetArtTabelle(6).ID, "20001");
+  EXPECT_EQ(W.Station.S88ModulAnzahl(), 2);
 
   // The commands of the steps in their order (other commands may stand between them).
   const QStringList B = F.Befehle();

@@ -51,12 +51,12 @@ struct TStation {
 };
 
 bool Anmelden(TEcosFenster &W, TFakeEcos &F) {
-  W.Station.EC2Ip = QStringLiteral("127.0.0.1");
-  W.Station.EC2Port = F.Port();
-  W.Station.MagnetArtImmerEinlesen = true;
+  W.Station.IpSetzen(QStringLiteral("127.0.0.1"));
+  W.Station.PortSetzen(F.Port());
+  W.Station.MagnetArtImmerEinlesenSetzen(true);
   NachrichtAnAlle(WM_VERBINDEN, W.Nummer(), 0);
-  if (!Bis([&] { return W.Station.EC2Verbunden; }, 4000)) return false;
-  return Bis([&] { return W.Station.RegistrierSchritt == 11 && !W.Station.EC2RegistrierenTimer.Enabled(); });
+  if (!Bis([&] { return W.Station.Verbunden(); }, 4000)) return false;
+  return Bis([&] { return W.Station.Anmeldeschritt() == 11 && !W.Station.RegistrierenTimerAktiv(); });
 }
 
 QStringList Gesendet(const QStringList &Befehle, const QString &Anfang) {
@@ -158,9 +158,9 @@ TEST(EcosMagnet, BeispielListeOhneDateiUndDefekteDateiBleibt) {
   {
     TProtokolEC2Form W;
     NachrichtAnAlle(WM_PROJEKTNAME, 0, 3, QStringLiteral("Anlage"));
-    ASSERT_EQ(W.Station.MagnetArtListe.size(), 4);
-    EXPECT_EQ(W.Station.MagnetArtTabelle[1].ID, "20004");
-    EXPECT_EQ(W.Station.MagnetArtTabelle[2].ID, "20002");
+    ASSERT_EQ(W.Station.MagnetArtListe().size(), 4);
+    EXPECT_EQ(W.Station.MagnetArtTabelle(1).ID, "20004");
+    EXPECT_EQ(W.Station.MagnetArtTabelle(2).ID, "20002");
     EXPECT_EQ(W.MagnetArtVST->model()->rowCount(), 4);
     EXPECT_EQ(W.EinlesenMagnetartikelAnzahlLabel->text(), "Loks aus Datei geladen : 4");
     QFile F(PfadAufloesen("Projekte/Anlage/ECOS2MagnetArt.ma2"));
@@ -174,8 +174,8 @@ TEST(EcosMagnet, BeispielListeOhneDateiUndDefekteDateiBleibt) {
   P.DateiSchreiben("Projekte/Anlage/ECOS2MagnetArt.ma2", "KVBAUM\r\nkaputt");
   TProtokolEC2Form W;
   NachrichtAnAlle(WM_PROJEKTNAME, 0, 3, QStringLiteral("Anlage"));
-  EXPECT_TRUE(W.Station.MagnetArtListe.isEmpty());
-  EXPECT_EQ(W.Station.MagnetArtTabelle[1].ID, "00000");
+  EXPECT_TRUE(W.Station.MagnetArtListe().isEmpty());
+  EXPECT_EQ(W.Station.MagnetArtTabelle(1).ID, "00000");
   W.Station.Save_MagnetArtListe();
   QFile F(PfadAufloesen("Projekte/Anlage/ECOS2MagnetArt.ma2"));
   ASSERT_TRUE(F.open(QIODevice::ReadOnly));
@@ -194,17 +194,17 @@ TEST(EcosMagnet, AnmeldungLiestArtikelMitNamenUndSchaltet) {
   TBusRekorder Bus{"MagnetBus"};
   NachrichtAnAlle(WM_PROJEKTNAME, 0, 3, QStringLiteral("Anlage"));
   ASSERT_TRUE(Anmelden(W, St.F));
-  EXPECT_TRUE(W.Station.MagAdressenEingelesen);
-  EXPECT_TRUE(W.Station.MagNamenEingelesen);
-  ASSERT_EQ(W.Station.MagnetArtListe.size(), 5);
-  EXPECT_EQ(W.Station.MagnetArtListe[0].ID, "20001");
-  EXPECT_EQ(W.Station.MagnetArtListe[0].Adresse, 6);
-  EXPECT_EQ(W.Station.MagnetArtListe[0].Name, QString::fromUtf8("Signal \"Süd\" ]6"));
-  EXPECT_EQ(W.Station.MagnetArtListe[1].Name, QString::fromUtf8("Weiche Nördlich"));
-  EXPECT_EQ(W.Station.MagnetArtTabelle[5].ID, "20000");
-  EXPECT_EQ(W.Station.MagnetArtTabelle[6].ID, "20001");
-  EXPECT_EQ(W.Station.MagnetArtTabelle[250].ID, "20003");
-  EXPECT_EQ(W.Station.MagnetArtTabelle[4].ID, "00000");
+  EXPECT_TRUE(W.Station.MagAdressenEingelesen());
+  EXPECT_TRUE(W.Station.MagNamenEingelesen());
+  ASSERT_EQ(W.Station.MagnetArtListe().size(), 5);
+  EXPECT_EQ(W.Station.MagnetArtListe()[0].ID, "20001");
+  EXPECT_EQ(W.Station.MagnetArtListe()[0].Adresse, 6);
+  EXPECT_EQ(W.Station.MagnetArtListe()[0].Name, QString::fromUtf8("Signal \"Süd\" ]6"));
+  EXPECT_EQ(W.Station.MagnetArtListe()[1].Name, QString::fromUtf8("Weiche Nördlich"));
+  EXPECT_EQ(W.Station.MagnetArtTabelle(5).ID, "20000");
+  EXPECT_EQ(W.Station.MagnetArtTabelle(6).ID, "20001");
+  EXPECT_EQ(W.Station.MagnetArtTabelle(250).ID, "20003");
+  EXPECT_EQ(W.Station.MagnetArtTabelle(4).ID, "00000");
   EXPECT_EQ(Bus.Von(WM_MAG_DATEN_OK).size(), 1);
   // Control of every accessory: once while reading the lines, once for the list (ECoS 2).
   const QStringList Befehle = St.F.Befehle();
@@ -280,8 +280,8 @@ TEST(EcosMagnet, FehlerAntwortBehaeltListeUndAnmeldungGehtWeiter) {
   St.F.Fehler("queryObjects(11, addr)", 15, "unknown object at 13");
   St.F.Fehler("queryObjects(11, name1)", 15, "unknown object at 13");
   ASSERT_TRUE(Anmelden(W, St.F));
-  EXPECT_EQ(W.Station.MagnetArtListe.size(), 4); // the example list is kept
-  EXPECT_EQ(W.Station.MagnetArtTabelle[1].ID, "20004");
+  EXPECT_EQ(W.Station.MagnetArtListe().size(), 4); // the example list is kept
+  EXPECT_EQ(W.Station.MagnetArtTabelle(1).ID, "20004");
   QFile F(PfadAufloesen("Projekte/Anlage/ECOS2MagnetArt.ma2"));
   ASSERT_TRUE(F.open(QIODevice::ReadOnly));
   EXPECT_EQ(F.readAll(), Vorher);
@@ -296,8 +296,8 @@ TEST(EcosMagnet, StationOhneArtikelHaeltDieAnmeldungNichtAuf) {
   // Name lines for a list that is empty: the import still ends.
   St.F.Antwort("queryObjects(11, name1)", {"20000 name1[\"Fremd\"]"});
   ASSERT_TRUE(Anmelden(W, St.F));
-  EXPECT_TRUE(W.Station.MagnetArtListe.isEmpty());
-  EXPECT_TRUE(W.Station.MagNamenEingelesen);
+  EXPECT_TRUE(W.Station.MagnetArtListe().isEmpty());
+  EXPECT_TRUE(W.Station.MagNamenEingelesen());
   EXPECT_EQ(Bus.Von(WM_MAG_DATEN_OK).size(), 1);
   EXPECT_EQ(Bus.Von(WM_VERBINDENFERTIG).size(), 1);
 }

@@ -3,6 +3,7 @@
 // refresh, and a module's state report reaching the contact list and the track elements.
 
 #include "BusRekorder.h"
+#include "EcosStationTestZugang.h"
 #include "FakeEcos.h"
 #include "TestProgramm.h"
 #include "core/Daten.h"
@@ -29,7 +30,7 @@ class TBus : public TBusRekorder {
 public:
   explicit TBus(const TEcosFenster *W) : TBusRekorder(QStringLiteral("RueckmeldeBus")) {
     BeiEmpfang = [this, W](const TNachricht &) {
-      Schritt.append(W ? W->Station.RegistrierSchritt : -1);
+      Schritt.append(W ? W->Station.Anmeldeschritt() : -1);
       Status.append(W ? W->StatusPanel[1]->text() : QString());
     };
   }
@@ -46,11 +47,11 @@ bool Bis(const std::function<bool()> &Bedingung, qint64 MaxVirtuell = 60000) {
 }
 
 bool Anmelden(TEcosFenster &W, TFakeEcos &F) {
-  W.Station.EC2Ip = QStringLiteral("127.0.0.1");
-  W.Station.EC2Port = F.Port();
+  W.Station.IpSetzen(QStringLiteral("127.0.0.1"));
+  W.Station.PortSetzen(F.Port());
   NachrichtAnAlle(WM_VERBINDEN, W.Nummer(), 0);
-  if (!Bis([&] { return W.Station.EC2Verbunden; }, 4000)) return false;
-  return Bis([&] { return W.Station.RegistrierSchritt == 11 && !W.Station.EC2RegistrierenTimer.Enabled(); });
+  if (!Bis([&] { return W.Station.Verbunden(); }, 4000)) return false;
+  return Bis([&] { return W.Station.Anmeldeschritt() == 11 && !W.Station.RegistrierenTimerAktiv(); });
 }
 
 QStringList Modulbefehle(const QStringList &Befehle) {
@@ -75,10 +76,10 @@ TEST(EcosRueckmelde, DreiModuleMitLampenAnfragenUndMeldungenInDerAnmeldung) {
   TBus Bus(&W);
   NachrichtAnAlle(WM_POWERONSTART, 3, 1);
   ASSERT_TRUE(Anmelden(W, F));
-  EXPECT_EQ(W.Station.S88ModulAnzahl, 3);
-  EXPECT_TRUE(W.Station.S88ModuleEingelesen);
-  EXPECT_EQ(W.Station.S88ModulTabelle[0].ID, "101");
-  EXPECT_EQ(W.Station.S88ModulTabelle[2].KontaktNr[16], 48);
+  EXPECT_EQ(W.Station.S88ModulAnzahl(), 3);
+  EXPECT_TRUE(W.Station.S88ModuleEingelesen());
+  EXPECT_EQ(W.Station.S88ModulTabelle(0).ID, "101");
+  EXPECT_EQ(W.Station.S88ModulTabelle(2).KontaktNr[16], 48);
   // Requests by the ids read, in the order read.
   EXPECT_EQ(Modulbefehle(F.Befehle()),
             (QStringList{"request(101, view)", "set(101, ports[16])", "request(100, view)", "set(100, ports[16])",
@@ -109,7 +110,7 @@ TEST(EcosRueckmelde, DreiModuleMitLampenAnfragenUndMeldungenInDerAnmeldung) {
   F.Module.append({103, 16});
   F.AufzeichnungLeeren();
   W.S88EinlesenButtonClick();
-  ASSERT_TRUE(Bis([&] { return W.Station.S88ModulAnzahl == 4; }, 30000));
+  ASSERT_TRUE(Bis([&] { return W.Station.S88ModulAnzahl() == 4; }, 30000));
   EXPECT_EQ(W.S88Lampen().size(), 48);
   EXPECT_TRUE(F.Befehle().contains("set(103, ports[16])"));
   EXPECT_EQ(Bus.Anzahl(WM_VERBINDENFERTIG), 2);
@@ -131,11 +132,11 @@ TEST(EcosRueckmelde, OhneModuleKeineLampenFuerDenLauf) {
   TProtokolEC2Form W;
   TBus Bus(&W);
   ASSERT_TRUE(Anmelden(W, F));
-  EXPECT_EQ(W.Station.S88ModulAnzahl, 0);
+  EXPECT_EQ(W.Station.S88ModulAnzahl(), 0);
   EXPECT_EQ(Bus.Anzahl(WM_S88_DATEN_OK), 1);
   F.Module = {{100, 16}};
   W.S88EinlesenButtonClick();
-  ASSERT_TRUE(Bis([&] { return W.Station.S88ModulAnzahl == 1; }, 30000));
+  ASSERT_TRUE(Bis([&] { return W.Station.S88ModulAnzahl() == 1; }, 30000));
   EXPECT_TRUE(W.S88Lampen().isEmpty());
   TZeitBasis::Instanz().Vorruecken(600); // a refresh without lamps
   Fake = nullptr;
@@ -160,7 +161,7 @@ TEST(EcosRueckmelde, MeldungErreichtKontaktlisteElementUndLampe) {
   GleisKontaktListe.Kontakt(3)->Elemente.append(&E);
   GleisKontaktListe.Kontakt(96)->Elemente.append(&E2);
   ASSERT_TRUE(Anmelden(W, F));
-  EXPECT_EQ(W.Station.S88ModulAnzahl, 7);
+  EXPECT_EQ(W.Station.S88ModulAnzahl(), 7);
   ASSERT_EQ(W.S88Lampen().size(), 112);
 
   // Module 100, ports 3 and 16 occupied; module 105, port 16 (contact 96).
@@ -207,17 +208,17 @@ TEST(EcosRueckmelde, NachS88EinlesenKommtDieMeldungImNaechstenTakt) {
   TEcosFenster &W = *ProtokolEC2Form;
   ASSERT_TRUE(Anmelden(W, F));
   W.S88EinlesenButtonClick();
-  EXPECT_EQ(W.Station.ClientThread.Interval(), 30);
-  ASSERT_TRUE(Bis([&] { return W.Station.Parser.AnzahlZeilen() == 0 && W.Station.S88ModulAnzahl == 1; }, 30000));
-  EXPECT_EQ(W.Station.ClientThread.Interval(), 30);
+  EXPECT_EQ(W.Station.ClientThread().Interval(), 30);
+  ASSERT_TRUE(Bis([&] { return W.Station.Parser().AnzahlZeilen() == 0 && W.Station.S88ModulAnzahl() == 1; }, 30000));
+  EXPECT_EQ(W.Station.ClientThread().Interval(), 30);
   ASSERT_FALSE(GleisKontaktListe.Belegt(5));
   QStringList Zeilen{"<REPLY queryObjects(26,ports)>", "100 ports[16]", "<END 0 (OK)>"};
   for (int i = 0; i < 10; ++i) Zeilen << QStringLiteral("<REPLY set(2000%1, state[1])>").arg(i) << "<END 0 (OK)>";
   Zeilen << "<EVENT 100>" << "100 state[0x10]" << "<END 0 (OK)>";
-  W.Station.Parser.StationsZeilen(Zeilen);
+  TEcosStationTestZugang::Parser(W.Station).StationsZeilen(Zeilen);
   TZeitBasis::Instanz().Vorruecken(30);
   EXPECT_TRUE(GleisKontaktListe.Belegt(5));
-  EXPECT_EQ(W.Station.Parser.AnzahlZeilen(), 0);
+  EXPECT_EQ(W.Station.Parser().AnzahlZeilen(), 0);
   NachrichtAnAlle(WM_TRENNEN, 3, 0);
   Bis([&] { return !F.Verbunden(); }, 2000);
   Fake = nullptr;
@@ -231,7 +232,7 @@ TEST(EcosRueckmelde, MehrAls32ModuleEndenBei32) {
   for (int k = 0; k < 34; ++k) F.Module.append({100 + k, 16});
   TProtokolEC2Form W;
   ASSERT_TRUE(Anmelden(W, F));
-  EXPECT_EQ(W.Station.S88ModulAnzahl, 32);
+  EXPECT_EQ(W.Station.S88ModulAnzahl(), 32);
   EXPECT_FALSE(F.Befehle().contains("request(132, view)"));
   EXPECT_TRUE(F.Befehle().contains("set(131, ports[16])"));
   TZeitBasis::Instanz().Vorruecken(600);
@@ -318,11 +319,11 @@ TEST(EcosRueckmelde, KontakteNachModulId) {
     TProtokolEC2Form W;
     TBusRekorder Bus{"ModulBus"};
     ASSERT_TRUE(Anmelden(W, F));
-    ASSERT_EQ(W.Station.S88ModulAnzahl, Fall.Ids.size());
+    ASSERT_EQ(W.Station.S88ModulAnzahl(), Fall.Ids.size());
     for (int k = 0; k < Fall.Ids.size(); ++k) {
-      EXPECT_EQ(W.Station.S88ModulTabelle[k].ID, QString::number(Fall.Ids[k]));
-      EXPECT_EQ(W.Station.S88ModulTabelle[k].KontaktNr[1], Fall.ErsterKontakt[k]);
-      EXPECT_EQ(W.Station.S88ModulTabelle[k].KontaktNr[16], Fall.ErsterKontakt[k] + 15);
+      EXPECT_EQ(W.Station.S88ModulTabelle(k).ID, QString::number(Fall.Ids[k]));
+      EXPECT_EQ(W.Station.S88ModulTabelle(k).KontaktNr[1], Fall.ErsterKontakt[k]);
+      EXPECT_EQ(W.Station.S88ModulTabelle(k).KontaktNr[16], Fall.ErsterKontakt[k] + 15);
     }
     QList<const QLabel *> Titel;
     for (const QLabel *L : W.TabSheetRMKontakte->findChildren<QLabel *>())

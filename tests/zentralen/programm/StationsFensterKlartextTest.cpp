@@ -65,16 +65,16 @@ TEST(StationsFensterKlartext, EcosFensterZeigenFremdeNamenAlsText) {
     Fake.StationsName = Station;
     Fake.ApplicationVersion = Version;
     std::unique_ptr<TEcosFenster> W(F.Neu());
-    W->Station.EC2Ip = QStringLiteral("127.0.0.1");
-    W->Station.EC2Port = Fake.Port();
-    W->Station.LoksImmerEinlesen = true;
-    W->Station.MagnetArtImmerEinlesen = true;
+    W->Station.IpSetzen(QStringLiteral("127.0.0.1"));
+    W->Station.PortSetzen(Fake.Port());
+    W->Station.LoksImmerEinlesenSetzen(true);
+    W->Station.MagnetArtImmerEinlesenSetzen(true);
     NachrichtAnAlle(WM_VERBINDEN, W->Nummer(), 0);
     ASSERT_TRUE(BisMitStation(&Fake, [&] {
-      return W->Station.RegistrierSchritt == 11 && !W->Station.EC2RegistrierenTimer.Enabled();
+      return W->Station.Anmeldeschritt() == 11 && !W->Station.RegistrierenTimerAktiv();
     })) << W->InfoMemo->toPlainText().toStdString();
-    ASSERT_EQ(W->Station.LokListe.size(), 2);
-    ASSERT_EQ(W->Station.MagnetArtListe.size(), 1);
+    ASSERT_EQ(W->Station.LokListe().size(), 2);
+    ASSERT_EQ(W->Station.MagnetArtListe().size(), 1);
     W->show();
 
     TKlartextBefund Alle = KlartextPruefen(W.get(), {LokA, LokB, Artikel, Station, Version});
