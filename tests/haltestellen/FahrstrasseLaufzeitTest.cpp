@@ -788,6 +788,7 @@ public:
     // the link up and the station on, so that nothing of this world waits for the next test
     StationsVerbindungMelden(true);
     NachrichtAnAlle(WM_RECIEVE_POWERON, 0, 0);
+    StationsVerbindungZuruecksetzen(); // and no station in play, as the other tests start
     GleisBildDienst.reset();
     AutomaticTest::TearDown();
   }

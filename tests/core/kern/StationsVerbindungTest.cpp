@@ -20,7 +20,15 @@ private:
   TStationsVerbindungDienst *FVorher;
 };
 
-TEST(StationsVerbindung, WithoutAStationInPlayNothingIsHeld) {
+// Every case starts as a program does: no station in play, nothing held (the state is the
+// program's, so a case must not see what the one before left).
+class StationsVerbindungTest : public ::testing::Test {
+protected:
+  void SetUp() override { StationsVerbindungZuruecksetzen(); }
+  void TearDown() override { StationsVerbindungZuruecksetzen(); }
+};
+
+TEST_F(StationsVerbindungTest, WithoutAStationInPlayNothingIsHeld) {
   ASSERT_EQ(StationsVerbindung(), TStationsVerbindung::OhneStation);
   EXPECT_FALSE(StationsVerbindungUnten());
   QStringList l;
@@ -29,7 +37,7 @@ TEST(StationsVerbindung, WithoutAStationInPlayNothingIsHeld) {
   EXPECT_EQ(GehalteneStationsBefehle(), 0);
 }
 
-TEST(StationsVerbindung, HeldActionsRunInTheirOrderBeforeTheRunTimeHearsTheLinkIsUp) {
+TEST_F(StationsVerbindungTest, HeldActionsRunInTheirOrderBeforeTheRunTimeHearsTheLinkIsUp) {
   QStringList l;
   TVerbindungsProtokoll Dienst(l);
   StationsVerbindungMelden(false);
@@ -56,7 +64,7 @@ TEST(StationsVerbindung, HeldActionsRunInTheirOrderBeforeTheRunTimeHearsTheLinkI
   EXPECT_EQ(l.last(), "d") << "up: at once";
 }
 
-TEST(StationsVerbindung, ALinkLostWhileTheHeldActionsRunKeepsTheRestHeld) {
+TEST_F(StationsVerbindungTest, ALinkLostWhileTheHeldActionsRunKeepsTheRestHeld) {
   QStringList l;
   TVerbindungsProtokoll Dienst(l);
   StationsVerbindungMelden(false);
@@ -71,6 +79,17 @@ TEST(StationsVerbindung, ALinkLostWhileTheHeldActionsRunKeepsTheRestHeld) {
   EXPECT_EQ(GehalteneStationsBefehle(), 1);
   StationsVerbindungMelden(true);
   EXPECT_EQ(l, (QStringList{"Unten", "a", "Unten", "b", "Oben"}));
+}
+
+TEST_F(StationsVerbindungTest, ResettingForANewStartDropsTheHeldActions) {
+  QStringList l;
+  StationsVerbindungMelden(false);
+  StationsBefehl([&] { l << "a"; });
+  StationsVerbindungZuruecksetzen();
+  EXPECT_EQ(StationsVerbindung(), TStationsVerbindung::OhneStation);
+  EXPECT_EQ(GehalteneStationsBefehle(), 0);
+  StationsVerbindungMelden(true);
+  EXPECT_TRUE(l.isEmpty()) << "an action of the run before never runs";
 }
 
 } // namespace
