@@ -92,7 +92,8 @@ TEST(StationsFensterKlartext, EcosFensterZeigenFremdeNamenAlsText) {
       Sammeln(Alle, KlartextPruefen(W.get(), {LokA, LokB, Artikel, Station, Version}));
     }
     EXPECT_EQ(Text(Alle.Markup), "");
-    for (const auto &[Name, Ort] : Orte) {
+    for (const auto &[Name, OrtName] : Orte) {
+      const auto Ort = OrtName; // a lambda may not capture a structured binding before C++20's clang 16
       const QStringList Wo = Alle.Gesehen.value(Name);
       EXPECT_TRUE(std::any_of(Wo.begin(), Wo.end(), [&](const QString &O) { return O.startsWith(Ort); }))
           << Name.toStdString() << " not seen in " << Ort.toStdString() << ", only in " << Text(Wo);
