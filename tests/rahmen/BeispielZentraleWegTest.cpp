@@ -353,6 +353,8 @@ TEST(BeispielZentraleWegCs2, StilleZentraleMittenInDerFahrtUndWiederDa) {
   EXPECT_EQ(R->FahrstrasseZustand, 0);
 
   KalvatronForm->SpeedBAutomatic->click();
+  // The stop's wait ends before the station goes: nothing is left waiting for its link.
+  EXPECT_TRUE(BisCs2(F, [&] { return Waldheim->WarteZeitAbgelaufen; }, 60000));
   NachrichtAnAlle(WM_TRENNEN, WM_CS2_PROTOKOL, 0);
   BisCs2(F, [&] { return !F.Verbunden(); }, 5000);
 }
