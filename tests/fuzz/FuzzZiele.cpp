@@ -968,7 +968,10 @@ void FuzzUmgebungAnlegen() {
   static int argc = 1;
   static char name[] = "kalvatron-fuzz";
   static char *argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
+  // The application lives as long as the process, as the windows the targets make do: destroyed
+  // among the exit handlers, after statics it leans on, it crashed in its input devices' teardown.
+  static QApplication *const app = new QApplication(argc, argv);
+  (void)app;
   TZeitBasis::Instanz().VirtuellSetzen(true);
   static TAllesAnnehmen dialoge;
   Boxen = &dialoge;
