@@ -11,8 +11,15 @@
 # KALVATRON_EINHEIT (default OFF; test.sh turns it on): a unity build of the libraries, several
 # source files of a library compiled as one (KALVATRON_EINHEIT_GROESSE at a time). Two files of one
 # library whose file-local names (static functions, anonymous namespaces) clash are kept out of the
-# batches with kalvatron_einzeln(). The test programs are not built so: their files keep helpers
-# of the same names in anonymous namespaces, and each new test file could clash with another.
+# batches with kalvatron_einzeln().
+#
+# The test programs are unity builds too (most of their build time is the same gtest and Qt code
+# emitted again for every file): every test file holds its tests and helpers inside
+# `namespace KALVATRON_DATEI { ... }`. In a unity batch that name is a namespace of the file's own
+# (the build sets it apart for every file), so helpers of the same name in two files neither clash
+# nor are found from the other file, and a `using` stays in its file; built alone it is empty, an
+# anonymous namespace. What has to stay global (a PrintTo beside the type it prints) stands before
+# the namespace.
 option(KALVATRON_PCH "Precompiled headers for the Qt and GoogleTest headers" OFF)
 option(KALVATRON_EINHEIT "Unity build: several source files of a target compiled as one" OFF)
 set(KALVATRON_EINHEIT_GROESSE 8 CACHE STRING "Source files per unity batch")
@@ -47,12 +54,37 @@ function(kalvatron_bauzeit ziel art)
       list(APPEND kopf <QTest> <QSignalSpy>)
     endif()
   endif()
+  # One header image for all targets of one kind: the first builds it, the others use it. NETZ
+  # stands for every target that links Qt's network module, whose macro changes what <QTest>
+  # declares. gcc refuses an image made under a macro that a file using it lacks and reads the
+  # headers as text again (warning "not used because"): a target's own macros belong on the
+  # files that read them.
   if(KALVATRON_PCH)
-    target_precompile_headers(${ziel} PRIVATE ${kopf})
+    set(schluessel KALVATRON_PCH_${art})
+    foreach(w NETZ TEST)
+      if(w IN_LIST weitere)
+        string(APPEND schluessel _${w})
+      endif()
+    endforeach()
+    get_property(erster GLOBAL PROPERTY ${schluessel})
+    if(erster)
+      target_precompile_headers(${ziel} REUSE_FROM ${erster})
+    else()
+      target_precompile_headers(${ziel} PRIVATE ${kopf})
+      set_property(GLOBAL PROPERTY ${schluessel} ${ziel})
+    endif()
   endif()
   list(FIND weitere EINHEIT als_einheit)
   if(KALVATRON_EINHEIT AND als_einheit GREATER -1)
     set_target_properties(${ziel} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KALVATRON_EINHEIT_GROESSE})
+  endif()
+  if(mit_test GREATER -1)
+    # Test files: the name of each file's own namespace (empty outside a unity batch).
+    target_compile_definitions(${ziel} PRIVATE KALVATRON_DATEI=)
+    set_target_properties(${ziel} PROPERTIES UNITY_BUILD_UNIQUE_ID KALVATRON_DATEI)
+    # gcc warns of a test class in that namespace whose fixture is in the file's anonymous one; the
+    # namespace is the file's alone, as an anonymous one would be.
+    target_compile_options(${ziel} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 

@@ -16,6 +16,8 @@
 #include <QSet>
 #include <QToolButton>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 class Aufgabenfeld : public Editor {
@@ -537,3 +539,5 @@ TEST_F(Aufgabenfeld, WarteBoxUndMarken) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

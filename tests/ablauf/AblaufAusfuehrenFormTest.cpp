@@ -22,6 +22,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // The lines a pane shows, with the colour and style read back from its document.
@@ -568,3 +570,5 @@ TEST_F(AblaufAusfuehrenForm, FehlerBoxZeigtZustandUndAntwortet) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

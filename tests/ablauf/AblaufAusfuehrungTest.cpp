@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 class AblaufAusfuehrungTest : public TAblaufWelt {
@@ -252,3 +254,5 @@ TEST_F(AblaufAusfuehrungTest, BefehleAufDemAusgewaehltenSlot) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -1,6 +1,8 @@
 #include "AblaufTestHilfe.h"
 #include "LogBuchRekorder.h"
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // Two stops with routes, two trains, 20 accessories and one sound file.
@@ -607,3 +609,5 @@ TEST_F(Datei, DateinameWirdJeOeffnenUndSpeichernEinmalAufgeloest) {
   EXPECT_EQ(PfadAufloesungen() - n, 1u);
   EXPECT_EQ(DateiInhalt(DateiPfad()), DateiInhalt(AblaufGoldenOrdner() + "Vorgabe.Ab3"));
 }
+
+}  // namespace KALVATRON_DATEI

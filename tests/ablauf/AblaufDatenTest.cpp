@@ -1,5 +1,7 @@
 #include "AblaufTestHilfe.h"
 
+namespace KALVATRON_DATEI {
+
 using Daten = TAblaufWelt;
 
 TEST_F(Daten, NeueKnotenHabenIhreVorgaben) {
@@ -236,3 +238,5 @@ TEST_F(Daten, VerschiebenUndKopierenImBaum) {
   EXPECT_EQ(b.AnzahlKnoten(), 2);
   EXPECT_EQ(b.Wurzel(0), p1);
 }
+
+}  // namespace KALVATRON_DATEI

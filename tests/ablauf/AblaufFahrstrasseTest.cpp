@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QWidget>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // Stop A (display at 2,5) to stop B (display at 12,5) by route "A nach B" with the contacts 1
@@ -468,3 +470,5 @@ TEST_F(AblaufFahrstrasseTest, OhneFahrstrasseUndAbbruchImWarten) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

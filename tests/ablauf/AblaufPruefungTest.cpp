@@ -2,6 +2,8 @@
 
 #include <functional>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // The world of the checks: 10 accessories, trains with the addresses 3 and 5, the stop "Hs_A"
@@ -186,3 +188,5 @@ TEST_F(Pruefung, LeereHaltestellenZelleMachtFahrstrasseUnausfuehrbar) {
   EXPECT_EQ(AufgabeFehlerListe, QStringList{"Fahrstrasse nicht gefunden"});
   HaltestelleListe.removeLast();
 }
+
+}  // namespace KALVATRON_DATEI

@@ -13,6 +13,8 @@
 
 #include <QWidget>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 class AblaufSlotTest : public TAblaufWelt {
@@ -655,3 +657,5 @@ TEST_F(AblaufSlotTest, NurSlotEinsBeendetDenFahrplanAblauf) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 TEST_F(Editor, FensterUndSpalten) {
@@ -639,3 +641,5 @@ TEST_F(Editor, KeinSpeicherwegUeberschreibtEineNichtGeleseneDatei) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

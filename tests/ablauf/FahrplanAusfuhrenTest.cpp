@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 const QColor Schwarz(0, 0, 0), Gruen(0, 128, 0), Blau(0, 0, 255), Rot(255, 0, 0);
@@ -889,3 +891,5 @@ TEST_F(FahrplanAusfuhrenTest, AufgabenZeilenNachTyp) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

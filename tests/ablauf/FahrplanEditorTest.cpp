@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 const QColor Gruen(0, 128, 0), Rot(255, 0, 0), Blau(0, 0, 255);
@@ -728,3 +730,5 @@ TEST_F(FahrplanEditorTest, SchliessenNachAenderungenFragtNichts) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

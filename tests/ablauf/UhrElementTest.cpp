@@ -3,6 +3,7 @@
 // face colour everywhere else; the seconds hand only on the clock window's dial with
 // UhrSekundenzeiger set.
 
+#include "QtDrucken.h"
 #include "ablauf/UhrElement.h"
 #include "ablauf/UhrForm.h"
 #include "core/Einstellungen.h"
@@ -14,9 +15,11 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-// Readable failures: colours by name, points as x,y.
+// Readable failures: colours by name (points come from QtDrucken.h). Beside QColor, where gtest
+// looks for it.
 static void PrintTo(const QColor &c, std::ostream *os) { *os << c.name().toStdString(); }
-static void PrintTo(const QPoint &p, std::ostream *os) { *os << p.x() << "," << p.y(); }
+
+namespace KALVATRON_DATEI {
 
 namespace {
 
@@ -149,3 +152,5 @@ TEST_F(DialTest, SekundenzeigerNurAufDerUhrDesUhrfenstersUndNurMitDemSchalter) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

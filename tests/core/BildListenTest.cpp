@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // A 24 x 24 picture (the list scales it to its size) with a diagonal and a frame, so a scaled
@@ -96,3 +98,5 @@ TEST(BildListen, ErsetzenLaesstAlteSymbole) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

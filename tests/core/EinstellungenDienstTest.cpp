@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // Without a service the reader places a window named "InfoForm" by line 34 and gives a window
@@ -54,3 +56,5 @@ TEST(EinstellungenDienst, OhneRahmenPlatziertUndBeschriftetDerKernSelbst) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 TEST(Formular, MakesTheControlOnItsParentNamedAndPlaced) {
   QWidget Fenster;
   auto *Kasten = FormElement<QGroupBox>(&Fenster, "Kasten", QRect(4, 64, 408, 180), "Lokdecoder");
@@ -83,3 +85,5 @@ TEST(Formular, BackgroundColourIsPainted) {
   EXPECT_EQ(QColor(Bild.pixel(25, 25)), QColor(0xC0, 0xDC, 0xC0));
   EXPECT_NE(QColor(Bild.pixel(5, 5)), QColor(0xC0, 0xDC, 0xC0));
 }
+
+}  // namespace KALVATRON_DATEI

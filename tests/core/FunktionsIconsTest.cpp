@@ -8,6 +8,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // The colour that codes cell n (0 blank, 1..50) of row Zeile (0 off, 1 on) of set Satz.
@@ -93,3 +95,5 @@ TEST(FunktionsIcons, DasEigeneSheetHatInJederZelleEinBild) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

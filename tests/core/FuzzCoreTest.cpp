@@ -17,6 +17,8 @@
 #include <optional>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 class FuzzCoreTest : public ::testing::Test {
@@ -95,3 +97,5 @@ TEST_F(FuzzCoreTest, ProjektDateiUeberlebtJedeBeschaedigung) {
     }
   }
 }
+
+}  // namespace KALVATRON_DATEI

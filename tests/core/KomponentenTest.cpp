@@ -7,6 +7,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 QWidget *Kind(QWidget *Eltern, const QString &Name) {
   auto *w = new QLabel(Eltern);
@@ -143,3 +145,5 @@ TEST(Komponenten, VergebeneNamenFolgenUmbenennenUndAbgang) {
     EXPECT_EQ(Vergeben(), s.Danach) << s.Was;
   }
 }
+
+}  // namespace KALVATRON_DATEI

@@ -18,6 +18,8 @@
 #include <sndfile.h>
 #include <vector>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // A mono sine tone as a 16-bit WAV file.
@@ -280,3 +282,5 @@ TEST(WaveDauer, ErzeugteDateienUndFehler) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

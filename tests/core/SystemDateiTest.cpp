@@ -16,6 +16,8 @@
 #include <optional>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 class SystemDateiTest : public ::testing::Test {
@@ -128,3 +130,5 @@ TEST_F(SystemDateiTest, OhneDatenordnerEinFehler) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

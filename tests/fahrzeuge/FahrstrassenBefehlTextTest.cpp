@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 TEST(FahrstrassenBefehlText, FahrstrassenBefehlTexte) {
   DatenInitialisieren();
   TZug zug;
@@ -41,3 +43,5 @@ TEST(FahrstrassenBefehlText, FahrstrassenBefehlTexte) {
   for (const Fall &f : Faelle) EXPECT_EQ(FahrstrassenBefehlText(f.Befehl), QString::fromLatin1(f.Text));
   ZugListe.clear();
 }
+
+}  // namespace KALVATRON_DATEI

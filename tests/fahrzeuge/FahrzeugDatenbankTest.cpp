@@ -16,6 +16,8 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 
 namespace {
 
@@ -466,3 +468,5 @@ TEST_F(FahrzeugDatenbank, FalschGeschriebenerPfadWirdEinmalAufgeloest) {
   ASSERT_TRUE(DateiLesen(echt, jetzt));
   EXPECT_EQ(jetzt, QByteArray("kaputt"));
 }
+
+}  // namespace KALVATRON_DATEI

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 QByteArray Vorlage() {
@@ -120,3 +122,5 @@ TEST(FuzzZugDatei, BeschaedigteZugdateienEndenMitZeilennummer) {
   }
   EXPECT_GT(fehlgeschlagen, 0);
 }
+
+}  // namespace KALVATRON_DATEI

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 QList<TCarSystemEintrag> Beispiel() {
@@ -168,3 +170,5 @@ TEST(CarSystemBild, JederTypHatInJederDrehungEinBild) {
       EXPECT_NE(b.copy(CarBildZelle(t, d, 42)), b.copy(CarBildZelle(t, d, 21)));
     }
 }
+
+}  // namespace KALVATRON_DATEI

@@ -10,6 +10,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 QImage Zelle(const QImage &Blatt, int n, int Zeile) {
@@ -144,3 +146,5 @@ TEST(GleisBildSymbole, KodiertesBlattUndSignalTasten) {
   }
   EXPECT_EQ(bilder.size(), 8);
 }
+
+}  // namespace KALVATRON_DATEI

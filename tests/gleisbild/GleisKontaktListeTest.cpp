@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 struct TAnlage {
   QWidget Besitzer;
@@ -92,3 +94,5 @@ TEST(MagnetArtikelListe, DieEineIndexregel) {
   EXPECT_EQ(MagnetArtikelListe.Element(250), nullptr);
   EXPECT_EQ(MagnetArtikelListe.Element(7), w7b);
 }
+
+}  // namespace KALVATRON_DATEI

@@ -3,6 +3,8 @@
 
 #include <functional>
 
+namespace KALVATRON_DATEI {
+
 
 // Each format version reads, and the writer gives the version-027 form byte for byte.
 TEST_F(TDateiWelt, GoldeneFahrstrassenDateienAllerVersionen) {
@@ -439,3 +441,5 @@ TEST_F(TDateiWelt, BegrenzterZugDatenWertNenntRouteDatenUndFeld) {
                               wo + "ZugDatenSoundDelay : Wert -1 passt nicht in die Datei, gespeichert als 0"})
     EXPECT_TRUE(LogEnthaelt(text)) << text.toStdString();
 }
+
+}  // namespace KALVATRON_DATEI

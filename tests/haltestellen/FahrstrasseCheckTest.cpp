@@ -12,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 class FahrstrasseCheckTest : public THaltestellenWelt {
@@ -113,3 +115,5 @@ TEST_F(FahrstrasseCheckTest, ListetGeaenderteUndGeloeschteStuecke) {
   EXPECT_TRUE(Baum(w.FahrstrasseCheckVST).isEmpty());
   EXPECT_EQ(w.FahrstrasseCheckMemo->toPlainText(), "C\nA\nB");
 }
+
+}  // namespace KALVATRON_DATEI

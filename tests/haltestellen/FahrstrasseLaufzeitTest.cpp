@@ -19,6 +19,8 @@
 
 #include <QToolButton>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // The train worker's arrival report goes to the route run time, as the frame's service does.
@@ -1004,3 +1006,5 @@ TEST_F(VerbindungTest, ARouteCutByTheOutageGoesOnAfterTheGo) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -21,6 +21,8 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // The pieces as "x,y:symbol:contact:FahrstrasseStellung".
@@ -573,3 +575,5 @@ TEST_F(FahrstrasseNeuPanelTest, CandidateAndContinuationDrawings) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 class FahrstrassenSucheTest : public THaltestellenWelt {
@@ -433,3 +435,5 @@ TEST_F(FahrstrassenSaetze, FortsetzungenInIhrerArbeitshaltestelle) {
   EXPECT_EQ(C->FahrstrasseListe.size(), 1);
   FahrstrasseErweitern = nullptr;
 }
+
+}  // namespace KALVATRON_DATEI

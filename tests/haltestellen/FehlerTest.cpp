@@ -1,5 +1,7 @@
 #include "HaltestellenTestHilfe.h"
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 QStringList GoldeneZeilen(const QString &Name) {
@@ -204,3 +206,5 @@ TEST_F(THaltestellenWelt, MeldungenFolgenIhrenHaltestellen) {
     EXPECT_EQ(zaehler.Anzahl, f.Anzahl);
   }
 }
+
+}  // namespace KALVATRON_DATEI

@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 QStringList Zeilen(const QListWidget *l) {
@@ -231,3 +233,5 @@ TEST_F(FurAlleZugeTest, TrackElementClicksPickContactAndAccessory) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

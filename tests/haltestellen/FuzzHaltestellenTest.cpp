@@ -4,6 +4,8 @@
 #include "HaltestellenTestHilfe.h"
 #include "plattform/FuzzMutationen.h"
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 class FuzzHaltestellen : public THaltestellenWelt {
@@ -50,3 +52,5 @@ TEST_F(FuzzHaltestellen, FahrstrassenDateiWirdNurGelesen) {
     }
   }
 }
+
+}  // namespace KALVATRON_DATEI

@@ -26,6 +26,8 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 class HaltestellenFormTest : public THaltestellenWelt {
@@ -751,3 +753,5 @@ TEST(HaltestelleEditorElementTest, NameIsCentredWhenItFits) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

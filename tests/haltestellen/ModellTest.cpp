@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace KALVATRON_DATEI {
+
 using Modell = THaltestellenWelt;
 
 TEST_F(Modell, NeueObjekteHabenIhreVorgaben) {
@@ -307,3 +309,5 @@ TEST_F(Modell, HaltestellenAntwortenIhrerBlockanzeige) {
   anzeige->Loeschen();
   EXPECT_EQ(nord->HaltestelleElement, nullptr);
 }
+
+}  // namespace KALVATRON_DATEI

@@ -13,6 +13,8 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 class ZugVerfolgungTest : public THaltestellenWelt {
@@ -330,3 +332,5 @@ TEST_F(ZugVerfolgungTest, ShowPlacesItBelowThePlanAndTheButtonsActOnTheFrame) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

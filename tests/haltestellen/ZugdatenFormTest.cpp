@@ -30,6 +30,8 @@
 
 #include <vector>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 QStringList Zeilen(const QListWidget *l) {
@@ -833,3 +835,5 @@ TEST_F(ZugdatenFormTest, Bilder) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // Records the arrival reports of the train worker.
@@ -451,3 +453,5 @@ TEST_F(ZugsteuerungTest, MemoListsBothQueuesAndIsEmptiedWhenShown) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // The header of a 16-bit mono WAV file at 8000 Hz whose data chunk runs to the end of a file of
@@ -168,3 +170,5 @@ TEST(DateiLesen, KeinLeserGehtAmGeschuetztenOeffnenVorbei) {
   }
   EXPECT_GT(dateien, 100);
 }
+
+}  // namespace KALVATRON_DATEI

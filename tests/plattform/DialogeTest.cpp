@@ -30,6 +30,8 @@
 #include <memory>
 #include <type_traits>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // Answers the next modal box of class T: a timer looks for it (bounded, 5 s) and notes its class,
@@ -511,3 +513,5 @@ TEST_F(DialogeEcht, SchriftWahlMitFarbknopf) {
     EXPECT_EQ(Farbe, Neu ? QColor(0, 128, 0) : QColor(0, 0, 255));
   }
 }
+
+}  // namespace KALVATRON_DATEI

@@ -21,6 +21,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // A WAV file of float samples: Frames frames of Kanaele channels, sample (frame i, channel c) from Wert.
@@ -264,3 +266,5 @@ TEST(KlangSignale, SigtermUndSigintBeendenDasProgrammNachDemStartDesGeraets) {
     }
   }
 }
+
+}  // namespace KALVATRON_DATEI

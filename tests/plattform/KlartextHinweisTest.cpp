@@ -16,6 +16,8 @@
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // What a tool tip set to Gesetzt shows, as characters.
@@ -107,3 +109,5 @@ TEST(KlartextHinweis, KlarerTextBleibtUndSiehtAlsDokumentGleichAus) {
     EXPECT_TRUE(dokument == klar) << "the document form looks different";
   }
 }
+
+}  // namespace KALVATRON_DATEI

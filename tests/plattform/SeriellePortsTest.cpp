@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 class TFestePorts : public TSeriellePortsDienst {
@@ -33,3 +35,5 @@ TEST(SeriellePorts, VorausGelistetWieSofortGelistet) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -10,6 +10,8 @@
 #include <functional>
 #include <stdexcept>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 struct TFremderFehler {}; // not derived from std::exception
@@ -58,3 +60,5 @@ TEST(Sicher, JederFehlerWirdEineFehlerbox) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

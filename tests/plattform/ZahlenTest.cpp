@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 TEST(Zahlen, ValLiestWiePascal) {
   struct Fall { const char *Text; qint32 Wert; int Code; };
   const Fall Faelle[] = {
@@ -54,3 +56,5 @@ TEST(Zahlen, FarbtexteInBeideRichtungen) {
   EXPECT_EQ(TColorZuQColor(TColor(0x00DBF8AB)), QColor(0xAB, 0xF8, 0xDB));
   EXPECT_EQ(QColorZuTColor(QColor(0xAB, 0xF8, 0xDB)), TColor(0x00DBF8AB));
 }
+
+}  // namespace KALVATRON_DATEI

@@ -4,6 +4,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 TEST(Zeitbasis, VirtuelleZeitFeuertInFaelligkeitsreihenfolge) {
   TZeitBasis &z = TZeitBasis::Instanz();
   ASSERT_TRUE(z.IstVirtuell());
@@ -84,3 +86,5 @@ TEST(Dialoge, SkriptBeantwortetFragenUndZeichnetAuf) {
   EXPECT_EQ(s.Gezeigt()[1].MsgTyp, mtConfirmation);
   EXPECT_EQ(s.Gezeigt()[1].Knoepfe, mbYesNo);
 }
+
+}  // namespace KALVATRON_DATEI

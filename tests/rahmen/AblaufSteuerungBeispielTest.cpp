@@ -30,6 +30,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 const QString ProjektOrdner = "Projekte/" + Beispiel::Projekt;
@@ -207,3 +209,5 @@ TEST(AblaufSteuerungBeispiel, Bilder) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -39,6 +39,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 QStringList PaneTexte(const QTextEdit *e) {
@@ -266,3 +268,5 @@ TEST(BeispielAblaufFenster, Bilder) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 QStringList Texte(const QList<TAblaufZeile> &Zeilen) {
@@ -134,3 +136,5 @@ TEST(BeispielAblauf, FensterFreigebenBeendetDieWaechter) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 TEST(BeispielAnlage, ErzeugteDateienGleichDenEingecheckten) {
@@ -92,3 +94,5 @@ TEST(BeispielAnlage, FrischeKopieBleibtBeimOeffnenUndSchliessenGleich) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

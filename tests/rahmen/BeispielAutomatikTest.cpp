@@ -39,6 +39,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 TFakeEcos *Fake = nullptr;
@@ -213,3 +215,5 @@ TEST(BeispielAutomatik, Br01FaehrtVonSelbstNachWaldheimUndBleibtDort) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -32,6 +32,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 QColor Farbe(const QLabel *l) { return l->palette().color(QPalette::Window); }
@@ -195,3 +197,5 @@ TEST(BeispielBetrieb, AlleFahrstrassenLoeschenLaesstKeinenBefehlDerFahrtZurueck)
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -36,6 +36,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 TFakeEcos *Fake = nullptr;
@@ -242,3 +244,5 @@ INSTANTIATE_TEST_SUITE_P(Beispiel, BeispielFahrt, ::testing::Bool(), [](const ::
 });
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

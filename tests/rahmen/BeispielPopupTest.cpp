@@ -36,6 +36,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // The items of the popup model with their tags, submenus flattened.
@@ -265,3 +267,5 @@ TEST(BeispielPopup, ZugEinsetzenFahrstrasseFahrenReservierenUndProgrammStarten) 
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -36,6 +36,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // The program on a copy of the sample whose project works with the Central Station 2 at Port.
@@ -245,3 +247,5 @@ TEST(BeispielProjektCs2, FensterEinstellungenLadenTestseitenStatus) {
   NachrichtAnAlle(WM_TRENNEN, WM_CS2_PROTOKOL, 0);
   BisMitCs2(&Fake, [&] { return !Fake.Verbunden(); }, 5000);
 }
+
+}  // namespace KALVATRON_DATEI

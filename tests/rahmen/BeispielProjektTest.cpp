@@ -51,6 +51,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 bool Bis(TFakeEcos *F, const std::function<bool()> &Bedingung, qint64 MaxVirtuell = 60000) {
@@ -462,3 +464,5 @@ TEST(BeispielProjekt, EinstellungenUeberDasSystemfenster) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -41,6 +41,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 const QString OhneVerbindung = QStringLiteral("Keine Verbindung zur Zentrale");
@@ -360,3 +362,5 @@ TEST(BeispielZentraleWegCs2, StilleZentraleMittenInDerFahrtUndWiederDa) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

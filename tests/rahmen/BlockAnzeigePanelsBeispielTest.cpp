@@ -47,6 +47,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 using TBeispielProgramm = Beispiel::TProgramm;
@@ -286,3 +288,5 @@ TEST(BlockAnzeigePanelsBeispiel, Bilder) {
   F()->grab().save(ordner + "/neues-projekt.png");
   Trennen(Fake);
 }
+
+}  // namespace KALVATRON_DATEI

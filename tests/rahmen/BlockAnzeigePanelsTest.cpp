@@ -43,6 +43,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 QByteArray Bytes(const QString &Pfad) {
@@ -708,3 +710,5 @@ TEST_F(PanelsTest, ADisplayDeletedByAnotherPathLeavesThePanelsNothingToActOn) {
   EXPECT_EQ(S()->Element, nullptr);
   EXPECT_EQ(A()->Element, nullptr);
 }
+
+}  // namespace KALVATRON_DATEI

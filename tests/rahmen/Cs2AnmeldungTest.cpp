@@ -18,6 +18,8 @@
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 std::string Text(const QStringList &L) { return L.join(QStringLiteral(" | ")).toStdString(); }
@@ -182,3 +184,5 @@ TEST_F(Cs2Anmeldung, AbgewiesenerPortGibtDieMeldungDesHauptfensters) {
   EXPECT_EQ(Memo(W.CS2MeldungenMemo).count(QString::fromUtf8("Verbindung nicht möglich")), 3);
   EXPECT_EQ(W.CentraleLabel->text(), "Nicht verbunden");
 }
+
+}  // namespace KALVATRON_DATEI

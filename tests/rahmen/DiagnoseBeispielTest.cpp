@@ -27,6 +27,8 @@
 #include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 TKalvatronForm *F() { return KalvatronForm; }
@@ -129,3 +131,5 @@ TEST(DiagnoseBeispiel, AContactTypedInReachesPlanAndRoutesFileThroughSaveAll) {
   NachrichtAnAlle(WM_TRENNEN, WM_ECOS2_PROTOKOL, 0);
   BisMitStation(&Fake, [&] { return !Fake.Verbunden(); }, 5000);
 }
+
+}  // namespace KALVATRON_DATEI

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 const QString BeispielPlan = "Projekte/" + Beispiel::Projekt + "/" + Beispiel::Projekt + ".da2";
@@ -114,3 +116,5 @@ TEST(DrehscheibeBeispiel, Bilder) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

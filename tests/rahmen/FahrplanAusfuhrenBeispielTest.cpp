@@ -35,6 +35,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 TEST(FahrplanAusfuhrenBeispiel, RouteProgrammUndSoundNachFahrplan) {
@@ -164,3 +166,5 @@ TEST(FahrplanAusfuhrenBeispiel, RouteProgrammUndSoundNachFahrplan) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -35,6 +35,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 int Zeile(const QListWidget *l, const QString &Text) {
@@ -185,3 +187,5 @@ TEST(FahrplanEditorBeispiel, RouteProgrammUndSoundGruenUebernommen) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -30,6 +30,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 using TBeispielProgramm = Beispiel::TProgramm;
@@ -164,3 +166,5 @@ TEST(FahrstrassenSucheBeispiel, PruefungUndSucheMitDerZentrale) {
   NachrichtAnAlle(WM_TRENNEN, WM_ECOS2_PROTOKOL, 0);
   BisMitStation(&Fake, [&] { return !Fake.Verbunden(); }, 5000);
 }
+
+}  // namespace KALVATRON_DATEI

@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 using Beispiel::Artikel;
@@ -227,3 +229,5 @@ TEST(FahrzeugBildBeispiel, Bildschirmfotos) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 using Beispiel::Artikel;
@@ -190,3 +192,5 @@ TEST(FahrzeugDatenbankBeispiel, Bildschirmfotos) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -34,6 +34,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 using Beispiel::Artikel;
@@ -169,3 +171,5 @@ TEST(FahrzeugFunktionenBeispiel, Bildschirmfotos) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 const QString FrageNormal = QStringLiteral("Quendrix beenden ? \rZurück nach Kalvatron ");
@@ -131,3 +133,5 @@ TEST(FensterSchliessen, FahrplanfensterGibtDasHauptfensterFrei) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -42,6 +42,8 @@
 
 #include <algorithm>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 const QString Bild = QStringLiteral("<img src=r>");
@@ -271,3 +273,5 @@ TEST(Fremdtext, KeinHinweisDesProgrammsZeigtNamenAlsMarkup) {
                                      << gezeigt.filter(Bild).join('\n').toStdString();
   QDir::setCurrent(vorher);
 }
+
+}  // namespace KALVATRON_DATEI

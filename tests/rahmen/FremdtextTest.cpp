@@ -30,6 +30,8 @@
 
 #include <functional>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // Closes the next modal box once it is shown and painted (bounded: 2 s).
@@ -174,3 +176,5 @@ TEST(Fremdtext, WirdNirgendsAlsMarkupGezeigt) {
   }
   QDir::setCurrent(vorher);
 }
+
+}  // namespace KALVATRON_DATEI

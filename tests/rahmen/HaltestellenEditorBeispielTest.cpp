@@ -33,6 +33,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 QStringList Zeilen(const QString &Pfad) {
@@ -298,3 +300,5 @@ TEST(HaltestellenEditorBeispiel, Bilder) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

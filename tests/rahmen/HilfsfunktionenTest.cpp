@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 TEST(Hilfsfunktionen, Zahlentexte) {
   struct Fall { qint32 n; const char *z2, *z3, *z4, *z5; };
   const Fall Faelle[] = {
@@ -42,3 +44,5 @@ TEST(Hilfsfunktionen, ListenElement) {
   for (const Fall &f : Faelle)
     EXPECT_EQ(ListenElement(QString::fromLatin1(f.Liste), f.n), QString::fromLatin1(f.Feld)) << f.Liste << " " << f.n;
 }
+
+}  // namespace KALVATRON_DATEI

@@ -25,6 +25,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 using Beispiel::Artikel;
@@ -157,3 +159,5 @@ TEST(HomepageBeispiel, ListenUndHomepageSeiteAusDemFahrzeugfenster) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -33,6 +33,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // A log line without its time of day.
@@ -568,3 +570,5 @@ TEST(InfoForm, Bildschirmfotos) {
   EXPECT_TRUE(haupt.save(TestBildPfad("InfoFormHauptfenster.png")));
 }
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -36,6 +36,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // The exchanges on the line run out (the box answers in real time).
@@ -243,3 +245,5 @@ TEST(IntelliboxBeispiel, FensterWaehltPortFaehrtSchaltetUndZeigtKontakte) {
   EXPECT_FALSE(W.Station.IBVerbunden);
   EXPECT_EQ(W.VerbindenButton->text(), QStringLiteral("&Mit Zentrale verbinden"));
 }
+
+}  // namespace KALVATRON_DATEI

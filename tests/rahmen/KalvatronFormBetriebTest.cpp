@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 TGleisBildElement *Neu(int Nr, int Spalte, int Zeile, bool Drehen = false) {
@@ -364,3 +366,5 @@ TEST_F(BetriebTest, RichtungTauschenVerschwindetBeiJedemDruck) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

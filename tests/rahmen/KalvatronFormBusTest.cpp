@@ -16,6 +16,8 @@
 #include <QAction>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 struct BusTest : ::testing::Test {
   TTestProgramm Programm{{"Kalvatron"}, false};
@@ -286,3 +288,5 @@ TEST(BusEchtTest, AccessoryReportSetsThePositionOfItsElement) {
     EXPECT_EQ(KalvatronForm->StatusText(2), weiche->Name() + " MagnetArtNr 250 Stellung " + QString::number(stellung));
   }
 }
+
+}  // namespace KALVATRON_DATEI

@@ -26,6 +26,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 struct EndeTest : ::testing::Test {
   TTestProgramm Programm{{"Kalvatron"}, false};
@@ -300,3 +302,5 @@ TEST(EndeEchteDateienTest, SaveAllWritesThePlanReadInThisRunAndLogsAFailedWrite)
   EXPECT_TRUE(QFile::exists(pro));
   ProjektAktiv = false;
 }
+
+}  // namespace KALVATRON_DATEI

@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 struct MenuTest : ::testing::Test {
   TTestProgramm Programm{{"Kalvatron"}, false};
@@ -170,3 +172,5 @@ TEST_F(MenuTest, GleisbildAnzeigenShowsPaintBoxAndElementsInComponentOrder) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(gezeigt[i + 1], elemente[i]);
   EXPECT_FALSE(fremd->isVisibleTo(KalvatronForm));
 }
+
+}  // namespace KALVATRON_DATEI

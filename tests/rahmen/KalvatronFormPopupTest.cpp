@@ -37,6 +37,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // The model as lines: "Text|Tag|Bild", "|aus" for a disabled item, one ">" per submenu level.
@@ -718,3 +720,5 @@ TEST_F(StartTastenTest, StartShowsStartedOnlyWhenASlotRunsTheProgram) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

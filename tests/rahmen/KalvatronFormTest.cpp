@@ -25,6 +25,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 struct FrameTest : ::testing::Test {
   TTestProgramm Programm{{"Kalvatron"}, false};
@@ -352,3 +354,5 @@ TEST_F(FrameTest, Screenshot) {
   const QString datei = TestBildPfad("KalvatronForm.png");
   EXPECT_TRUE(bild.save(datei));
 }
+
+}  // namespace KALVATRON_DATEI

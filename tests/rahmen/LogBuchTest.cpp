@@ -18,6 +18,8 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 TEST(LogBuch, WirdUeberHundertZeilenGeleert) {
   TTestProgramm p;
   // After creation the book holds the time of day.
@@ -165,3 +167,5 @@ TEST(DebugFenster, GeschachtelteSammlungWartetAufDieAeussere) {
   DebugAusgabe("vier");
   EXPECT_EQ(memo->toPlainText(), "eins\nzwei\ndrei\nvier");
 }
+
+}  // namespace KALVATRON_DATEI

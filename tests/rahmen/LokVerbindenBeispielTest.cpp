@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 using Beispiel::Artikel;
@@ -252,3 +254,5 @@ TEST(LokVerbindenBeispiel, InfoDialogCommandsReachTheTrainsFileThroughSaveAll) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 QStringList Protokoll;
 
@@ -78,3 +80,5 @@ TEST(Nachrichten, NummernUndNamen) {
   for (int n = 1; n <= 70; ++n) benutzt += NachrichtName(WM_USER + n).isEmpty() ? 0 : 1;
   EXPECT_EQ(benutzt, 46);
 }
+
+}  // namespace KALVATRON_DATEI

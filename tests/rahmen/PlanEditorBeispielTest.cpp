@@ -33,6 +33,8 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 using TBeispielProgramm = Beispiel::TProgramm;
@@ -213,3 +215,5 @@ TEST(PlanEditorBeispiel, Bilder) {
   NachrichtAnAlle(WM_TRENNEN, WM_ECOS2_PROTOKOL, 0);
   BisMitStation(&Fake, [&] { return !Fake.Verbunden(); }, 5000);
 }
+
+}  // namespace KALVATRON_DATEI

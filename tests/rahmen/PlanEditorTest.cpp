@@ -45,6 +45,8 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 struct EditorTest : ::testing::Test {
@@ -1137,3 +1139,5 @@ TEST_F(EditorTest, PanelsFollowTheMouseAndAHiddenEditIsLeft) {
   EXPECT_FALSE(Sichtbar(s));
   EXPECT_EQ(weiche->MagnetArtNr, 11);
 }
+
+}  // namespace KALVATRON_DATEI

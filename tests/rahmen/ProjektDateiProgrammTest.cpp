@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 QWidget *Fenster(const QString &Name) {
@@ -132,3 +134,5 @@ TEST(ProjektDateiProgrammTest, DerRahmenZeigtWasDerLeserMeldet) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

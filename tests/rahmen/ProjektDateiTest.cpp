@@ -24,6 +24,8 @@
 #include <optional>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 QString GoldenPfad(const QString &Name) {
@@ -600,3 +602,5 @@ TEST_F(ProjektDateiTest, FehlenderProjektordnerWirdGemeldet) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

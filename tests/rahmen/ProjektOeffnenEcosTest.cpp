@@ -25,6 +25,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // Lets the sockets work while the virtual clock moves in small steps.
@@ -361,3 +363,5 @@ TEST(ProjektOeffnenEcos, SchrittWaehrendDieAntwortUnterwegsIstBleibt) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

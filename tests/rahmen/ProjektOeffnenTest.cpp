@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // The messages of the opening the tests follow.
@@ -239,3 +241,5 @@ TEST(ProjektOeffnen, NurFahrzeugdatenbank) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace KALVATRON_DATEI {
+
 TEST(ProjektSonderdateien, HaltestellenDateiDieKeineDateiIstWirdAbgewiesen) {
   struct TFall {
     const char *Name;
@@ -55,3 +57,5 @@ TEST(ProjektSonderdateien, HaltestellenDateiDieKeineDateiIstWirdAbgewiesen) {
     }
   }
 }
+
+}  // namespace KALVATRON_DATEI

@@ -41,6 +41,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 QString OhneZeit(QString s) { return s.replace(QRegularExpression("\\d\\d:\\d\\d:\\d\\d"), QString()); }
@@ -788,3 +790,5 @@ TEST(ProjektVerwaltungBeispiel, AnlegenZurueckwechselnMitZentraleOeffnenUndSiche
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 TEST(Start, Kommandozeile) {
   struct Fall { QStringList Argumente; bool MitParameter; const char *Datei; };
   const Fall Faelle[] = {
@@ -153,3 +155,5 @@ TEST(Start, NurFahrzeugdatenbank) {
   EXPECT_FALSE(InfoForm->isVisible());
   EXPECT_TRUE(FahrzeugForm->isVisible());
 }
+
+}  // namespace KALVATRON_DATEI

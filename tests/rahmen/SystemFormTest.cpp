@@ -46,6 +46,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // The program with a sound device of Lautsprecher channels.
@@ -659,3 +661,5 @@ TEST_F(SystemFormTest, BilderAllerReiter) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

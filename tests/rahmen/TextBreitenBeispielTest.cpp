@@ -34,6 +34,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // The room a control's text needs and the room the control gives it, in pixels.
@@ -229,3 +231,5 @@ TEST(TextBreitenBeispiel, TexteFindenPlatzInDerSchriftDesProgramms) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

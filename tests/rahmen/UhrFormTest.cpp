@@ -37,6 +37,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // The text as a time "hh:mm:ss" (two digits each), null when it is none.
@@ -315,3 +317,5 @@ TEST(UhrForm, BildschirmfotoUeberDemHauptfenster) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 TEST(Verknuepfung, EinVerweigertesSchreibenStehtRotImLogBuch) {
   TTestProgramm p;
   QTemporaryDir draussen;
@@ -32,3 +34,5 @@ TEST(Verknuepfung, EinVerweigertesSchreibenStehtRotImLogBuch) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), "FREMD");
 }
+
+}  // namespace KALVATRON_DATEI

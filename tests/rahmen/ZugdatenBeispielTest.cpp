@@ -29,6 +29,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 QByteArray Bytes(const QString &Pfad) {
@@ -154,3 +156,5 @@ TEST(ZugdatenBeispiel, ChangesOnEveryTabReachTheRoutesFile) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

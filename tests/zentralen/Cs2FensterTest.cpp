@@ -28,6 +28,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 class TLogBuchZeilen : public TLogBuchDienst {
@@ -545,3 +547,5 @@ TEST_F(Cs2FensterLaden, OhneEinfachenProjektnamenOderOrdnerNichts) {
   W.Button1->click();
   EXPECT_EQ(W.URLLabel->text(), QStringLiteral("Existiert nicht"));
 }
+
+}  // namespace KALVATRON_DATEI

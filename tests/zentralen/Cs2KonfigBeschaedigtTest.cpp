@@ -16,6 +16,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 QList<QByteArray> Saaten() {
@@ -78,3 +80,5 @@ TEST(Cs2KonfigBeschaedigt, GespeichertUndGezeigtWieGeliefert) {
   }
   ProgrammPfadSetzen(QString());
 }
+
+}  // namespace KALVATRON_DATEI

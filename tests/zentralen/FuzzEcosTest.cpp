@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // The seed replies of the fuzz corpus (first byte: the variant).
@@ -115,3 +117,5 @@ TEST(FuzzEcos, VerbindungsdateiWirdNurGelesen) {
     }
   }
 }
+
+}  // namespace KALVATRON_DATEI

@@ -5,6 +5,8 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // Bytes written by hand in the payload's order, independent of the writer.
@@ -163,3 +165,5 @@ TEST(FahrplanDaten, KurzeOderLangeNutzdatenAbgewiesen) {
   r.I32(0x7FFFFFF0);
   EXPECT_FALSE(FahrplanDatenLesen(r.b, d));
 }
+
+}  // namespace KALVATRON_DATEI

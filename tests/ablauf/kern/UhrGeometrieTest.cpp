@@ -1,16 +1,13 @@
 // The dials' geometry without painting: the measures of a dial by its size, the places of the
 // twelve marks, the end points and widths of the hands, and the split of a time.
 
+#include "QtDrucken.h"
 #include "ablauf/UhrGeometrie.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
 
-// Readable failures: points as x,y, rectangles as x,y w x h.
-static void PrintTo(const QPoint &p, std::ostream *os) { *os << p.x() << "," << p.y(); }
-static void PrintTo(const QRect &r, std::ostream *os) {
-  *os << r.x() << "," << r.y() << " " << r.width() << " x " << r.height();
-}
+namespace KALVATRON_DATEI {
 
 namespace {
 
@@ -125,3 +122,5 @@ TEST(UhrGeometrie, ZeitZerlegen) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -27,6 +27,8 @@
 #include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // ---- the colour rules as one table ----
@@ -506,3 +508,5 @@ TEST_F(DiagnoseFormTest, EinInzwischenEntferntesElementWirdNichtGefunden) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

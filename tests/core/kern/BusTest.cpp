@@ -9,6 +9,8 @@
 #include <memory>
 #include <stdexcept>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 TEST(Bus, ZustellungInAnmeldeReihenfolgeVerschachteltZuerst) {
@@ -49,3 +51,5 @@ TEST(Bus, EinGegangenerEmpfaengerWirdNichtMehrErreicht) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // Debug lines pass only while DebugAktiv; log-book lines keep their text, style and order.
@@ -46,3 +48,5 @@ TEST(LogBuchDienst, RekorderReichtWeiterUndRaeumtAuf) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

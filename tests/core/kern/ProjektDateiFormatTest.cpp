@@ -7,6 +7,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 QStringList Golden37() {
@@ -231,3 +233,5 @@ TEST(ProjektDateiFormat, GeometrieDerZeilen34Und35) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

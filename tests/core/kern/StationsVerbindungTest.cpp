@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 class TVerbindungsProtokoll : public TStationsVerbindungDienst {
@@ -93,3 +95,5 @@ TEST_F(StationsVerbindungTest, ResettingForANewStartDropsTheHeldActions) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -6,6 +6,8 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 
 namespace {
 
@@ -259,3 +261,5 @@ TEST(FahrzeugDaten, Dateiname) {
   EXPECT_EQ(NurDateiname("C:e.jpg"), "e.jpg");
   EXPECT_EQ(NurDateiname("ordner\\"), "");
 }
+
+}  // namespace KALVATRON_DATEI

@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 QByteArray Golden(const QString &Name) {
@@ -275,3 +277,5 @@ TEST(HomepageSeite, EinLeererAnfangPasstZuKeinemLink) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 TFahrstrassenBefehl Befehl(qint32 Art, qint32 Auswahl, qint32 Speed, qint32 Warte, qint32 Kontakt,
@@ -234,3 +236,5 @@ TEST(ZugDatei, HundertZuege) {
   ASSERT_EQ(g.Zuge.size(), 100);
   EXPECT_EQ(g.Zuge[99].ZugNr, 100);
 }
+
+}  // namespace KALVATRON_DATEI

@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // The gradient: red grows to the right, green downwards; as big as the paint box, so the stretch
@@ -275,3 +277,5 @@ TEST_F(BildEditor, VorgeschlagenerName) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

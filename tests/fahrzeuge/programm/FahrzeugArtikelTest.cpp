@@ -28,6 +28,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 QByteArray Bytes(const QString &Datei) {
@@ -621,3 +623,5 @@ TEST_F(FahrzeugArtikel, InfodateiKnopf) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -27,6 +27,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 const QColor Rot(220, 30, 30), Blau(30, 30, 220), Gruen(30, 200, 30), Gelb(230, 220, 30), Weiss(255, 255, 255);
@@ -337,3 +339,5 @@ TEST_F(FahrzeugBilder, BildErstellenKnopf) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

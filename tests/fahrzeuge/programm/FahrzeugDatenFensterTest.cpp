@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 class FahrzeugFenster : public ::testing::Test {
@@ -355,3 +357,5 @@ TEST_F(FahrzeugFenster, SpeicherZiele) {
   }
   StartMitParameter = false;
 }
+
+}  // namespace KALVATRON_DATEI

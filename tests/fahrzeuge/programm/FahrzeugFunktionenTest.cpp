@@ -33,6 +33,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 void Tippen(QLineEdit *e, const QString &Text) {
@@ -585,3 +587,5 @@ TEST_F(FahrzeugFunktionen, DekoderNamenEinmalInBaumOrdnung) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

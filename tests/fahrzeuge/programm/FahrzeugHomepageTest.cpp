@@ -27,6 +27,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 QByteArray Bytes(const QString &Datei) {
@@ -405,3 +407,5 @@ TEST_F(FahrzeugHomepage, DieLinkKnoepfeOeffnenNurWebAdressen) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

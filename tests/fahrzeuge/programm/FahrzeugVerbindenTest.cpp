@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 struct TLok {
@@ -285,3 +287,5 @@ TEST_F(FahrzeugVerbindenPanel, WithoutAStationListOnlyCancelLeadsOut) {
     EXPECT_TRUE(s.Gezeigt().isEmpty()) << typ;
   }
 }
+
+}  // namespace KALVATRON_DATEI

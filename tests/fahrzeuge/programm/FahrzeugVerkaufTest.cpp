@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 QByteArray Bytes(const QString &Datei) {
@@ -361,3 +363,5 @@ TEST_F(FahrzeugVerkaufBilder, DieBildwahlSetztDenVollenPfadUndMarkiertGeaendert)
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

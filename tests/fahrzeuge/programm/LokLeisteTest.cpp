@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // (message, lParam) of what the probe recorded.
@@ -411,3 +413,5 @@ TEST(LokLeisteBild, TwoPanelsAndTheBar) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

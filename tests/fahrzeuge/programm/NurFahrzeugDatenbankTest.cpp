@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 const QStringList NurDatenbank = {"Kalvatron", "-dModelle"};
@@ -235,3 +237,5 @@ TEST(NurFahrzeugDatenbank, VorDemOeffnenSchreibtDasSpeichernNichts) {
   EXPECT_TRUE(p.Dialoge.Gezeigt().isEmpty());
   KommandozeileAuswerten({"Kalvatron"});
 }
+
+}  // namespace KALVATRON_DATEI

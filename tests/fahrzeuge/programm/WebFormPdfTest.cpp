@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 bool PdfSchreiben(const QString &Pfad, int Seiten) {
   QPdfWriter w(Pfad);
@@ -77,5 +79,7 @@ TEST(WebFormPdf, GelesenWirdNurEineDateiTabelle) {
     }
   }
 }
+
+}  // namespace KALVATRON_DATEI
 
 #endif

@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 TFahrzeugKnoten *Lok(TFahrzeugBaum &b, TFahrzeugKnoten *Ordner, const QString &Name, qint32 Id,
@@ -336,3 +338,5 @@ TEST_F(ZugDateiProgramm, FalschGeschriebenerPfadWirdEinmalAufgeloest) {
   ASSERT_TRUE(TextDateiLesen(ZugDateiPfad(), z));
   EXPECT_EQ(z.size(), 2);
 }
+
+}  // namespace KALVATRON_DATEI

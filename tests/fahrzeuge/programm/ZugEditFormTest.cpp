@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 QStringList Zeilen(const QListWidget *l) {
@@ -343,3 +345,5 @@ TEST_F(ZugEditFormTest, ViewButtonsShowTheFileByItsExtension) {
   }
   WebForm->hide();
 }
+
+}  // namespace KALVATRON_DATEI

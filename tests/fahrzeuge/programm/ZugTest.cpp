@@ -26,6 +26,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // A recorded driving message; the time is not compared.
@@ -662,3 +664,5 @@ TEST_F(ZugProgrammTest, SearchAndFreeOnTheMainWindowsComponents) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 TEST(DrehscheibeGeometrie, PunkteRechtsUntenLinksOben) {
   const TDrehscheibeGeometrie w = DrehscheibeGeometrieBerechnen(DrehscheibeFensterMasse(561));
   const TDrehscheibeGeometrie m = DrehscheibeGeometrieBerechnen(DrehscheibeElementMasse(125));
@@ -100,3 +102,5 @@ TEST(DrehscheibeAnschluesse, DrehrichtungKuerzererWegGleichstandHoch) {
                          {1, 48, 2}, {48, 1, 1}, {6, 30, 2}, {5, 5, 2}};
   for (const Fall &f : faelle) EXPECT_EQ(DrehungBestimmen(f.Ziel, f.Position), f.Drehung) << f.Ziel << " from " << f.Position;
 }
+
+}  // namespace KALVATRON_DATEI

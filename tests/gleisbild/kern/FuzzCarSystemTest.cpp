@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 TEST(FuzzCarSystem, BeschaedigteDateienGebenIhrenFehler) {
   QList<TCarSystemEintrag> gut;
   gut << TCarSystemEintrag{"Strasse1", 10, 20, 3, 2, 5, true, false}
@@ -52,3 +54,5 @@ TEST(FuzzCarSystem, NegativePositionKommtZurueck) {
   EXPECT_TRUE(e.LesenAusBytes(w.Bytes()));
   EXPECT_EQ(e.Elemente, d.Elemente);
 }
+
+}  // namespace KALVATRON_DATEI

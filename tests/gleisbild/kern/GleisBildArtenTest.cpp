@@ -5,6 +5,8 @@
 #include <QMap>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 TEST(GleisBildArten, KlasseUndNamensPrefix) {
   struct Fall { int Nr; int Art; const char *Prefix; };
   const Fall faelle[] = {
@@ -169,3 +171,5 @@ TEST(GleisBildArten, BahnuebergangPartner) {
   EXPECT_EQ(RichtungUmkehren(5), 1);
   EXPECT_EQ(RichtungUmkehren(8), 4);
 }
+
+}  // namespace KALVATRON_DATEI

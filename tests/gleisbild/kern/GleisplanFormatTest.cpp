@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 const QString Kopf = "023****************** Gleisplan ********************";
@@ -312,3 +314,5 @@ TEST(GleisplanFormat, NegativeOrteWerdenAlsNullGeschrieben) {
   ASSERT_EQ(b.Texte.size(), 1);
   EXPECT_EQ((QList<qint32>{b.Texte[0].Links, b.Texte[0].Oben, b.Texte[0].Hoehe}), (QList<qint32>{0, 0, 0}));
 }
+
+}  // namespace KALVATRON_DATEI

@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 class BlockAnzeigeTest : public ::testing::Test {
@@ -294,3 +296,5 @@ TEST_F(BlockAnzeigeTest, AnsichtAlsBild) {
   p.end();
   EXPECT_TRUE(bild.scaled(bild.size() * 4).save(ordner + "/blockanzeige.png"));
 }
+
+}  // namespace KALVATRON_DATEI

@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // A small crossroads: a two-lane road with a stop point, a bus stop, a branch and a crossing.
@@ -560,3 +562,5 @@ TEST_F(CarSystemFensterTest, FalschGeschriebenerPfadWirdEinmalAufgeloest) {
   EXPECT_EQ(PfadAufloesungen() - n, 1u);
   EXPECT_EQ(QDir(P.Pfad("Projekte/Anlage")).entryList(QDir::Files), QStringList{"anlage.car"});
 }
+
+}  // namespace KALVATRON_DATEI

@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 using TPaare = QList<QPair<int, int>>;
@@ -580,3 +582,5 @@ TEST_F(DrehscheibeTest, ImVerborgenenGefragtesBildZeigtDenStandDerFrage) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 class FormRuckmeldekontakteTest : public ::testing::Test {
@@ -165,3 +167,5 @@ TEST_F(FormRuckmeldekontakteTest, TasteDesHauptfenstersUndTimerFolgenDemFenster)
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

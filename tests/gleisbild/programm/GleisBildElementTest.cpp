@@ -23,6 +23,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // Records the accessory commands on the bus.
@@ -480,3 +482,5 @@ TEST_F(GleisBildElementTest, KontaktnummernMalenDurchZiehen) {
   EXPECT_EQ(c->toolTip(), "ECOS 2 : Weiche Ost");
   CentraleTyp = 0;
 }
+
+}  // namespace KALVATRON_DATEI

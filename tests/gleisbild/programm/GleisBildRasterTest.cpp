@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 TGleisBildElement *Neu(int Nr, int Spalte, int Zeile) {
@@ -322,3 +324,5 @@ TEST_F(GleisBildRasterTest, SignalTasteAnEinerHaltestelle) {
   HaltestelleListe.removeAll(h);
   delete h;
 }
+
+}  // namespace KALVATRON_DATEI

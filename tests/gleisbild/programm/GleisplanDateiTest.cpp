@@ -25,6 +25,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 const QString Kopf = "023****************** Gleisplan ********************";
@@ -511,3 +513,5 @@ TEST_F(GleisplanDateiTest, FalschGeschriebenerPfadWirdEinmalAufgeloest) {
   EXPECT_EQ(QDir(P.Pfad(".")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).filter("rojekte", Qt::CaseInsensitive),
             QStringList{"Projekte"});
 }
+
+}  // namespace KALVATRON_DATEI

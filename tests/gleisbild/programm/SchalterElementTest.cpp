@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 class SchalterElementTest : public ::testing::Test {
@@ -194,3 +196,5 @@ TEST_F(SchalterElementTest, AnsichtAlsBild) {
   p.end();
   EXPECT_TRUE(bild.scaled(bild.size() * 4).save(ordner + "/schalter.png"));
 }
+
+}  // namespace KALVATRON_DATEI

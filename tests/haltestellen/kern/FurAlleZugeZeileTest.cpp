@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 struct ZeilenFall {
@@ -96,3 +98,5 @@ TEST(FurAlleZugeZeile, TypedFieldsKeepDigitsUpToTheirWidth) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 QStringList Golden(const char *Name) {
@@ -435,3 +437,5 @@ TEST(HaltestellenFormat, TheRoutesFileReadFromItsBytesGivesWhatItsLinesGive) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 TEST(ZugdatenZeilen, FunctionLineBuiltAndReadBack) {
@@ -81,3 +83,5 @@ TEST(ZugdatenZeilen, CommandWordsOfALineForAllTrains) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 QList<TBaumKnoten> Beispiel() {
   TBaumKnoten a{"ordner", 1, {}};
@@ -133,3 +135,5 @@ TEST(BaumStrom, Text8InBehaeltGleichenText) {
   EXPECT_TRUE(ziel.isNull());
   EXPECT_FALSE(kurz.Ok());
 }
+
+}  // namespace KALVATRON_DATEI

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 QByteArray VorlageBaum() {
@@ -108,3 +110,5 @@ TEST(FuzzZahlen, ValBleibtInDerZeileUndStrToIntStimmtZu) {
     }
   }
 }
+
+}  // namespace KALVATRON_DATEI

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 void Schreiben(const QString &Pfad, const QByteArray &Bytes) {
@@ -96,3 +98,5 @@ TEST(Ordner, UnterordnerLoeschenEntferntGenauDenOrdnerUndFolgtKeinerVerknuepfung
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 TEST(ProjektDateiZahl, RegelDerProjektDatei) {
@@ -40,3 +42,5 @@ TEST(ProjektDateiZahl, RegelDerProjektDatei) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 TEST(Spalten, VonEinsGezaehlt) {
@@ -42,3 +44,5 @@ TEST(Spalten, ZaehltZeichenNichtBytes) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

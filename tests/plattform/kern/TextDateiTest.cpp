@@ -14,6 +14,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+namespace KALVATRON_DATEI {
+
 TEST(TextDatei, SchreibtUndLiestByteGenauMitUmlautenUndCrLf) {
   QTemporaryDir d;
   const QString datei = d.path() + "/probe.txt";
@@ -519,3 +521,5 @@ TEST(TextDatei, SchreibtNieDurchEineSymbolischeVerknuepfung) {
   EXPECT_TRUE(log.Zeilen.isEmpty());
   ProgrammPfadSetzen(QString());
 }
+
+}  // namespace KALVATRON_DATEI

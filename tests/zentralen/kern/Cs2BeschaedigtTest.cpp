@@ -11,6 +11,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 QList<QByteArray> Saaten() {
@@ -74,3 +76,5 @@ TEST(Cs2Beschaedigt, JedeStoerungJederSchnitt) {
     }
   EXPECT_GT(Faelle, 100);
 }
+
+}  // namespace KALVATRON_DATEI

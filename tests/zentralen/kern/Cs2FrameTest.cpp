@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 CS2Frame AusHex(const char *Hex) {
@@ -257,3 +259,5 @@ TEST(Cs2Sammler, FindetDieRahmengrenzeWieder) {
   EXPECT_EQ(S.Verworfen(), 0);
   EXPECT_EQ(S.Ausser(), 0);
 }
+
+}  // namespace KALVATRON_DATEI

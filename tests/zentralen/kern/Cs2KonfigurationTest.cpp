@@ -13,6 +13,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // 2500 bytes in the station's form, UTF-8, with lines across the 1024-byte marks.
@@ -286,3 +288,5 @@ TEST(Cs2KonfigurationsZeilen, AbgebrochenBleibtDerIndexLeer) {
   EXPECT_EQ(Abgebrochen.Anzahl(), 0);
   EXPECT_EQ(Abgebrochen.Laengste(), -1);
 }
+
+}  // namespace KALVATRON_DATEI

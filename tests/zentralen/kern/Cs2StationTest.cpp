@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 std::string Text(const QStringList &L) { return L.join(QStringLiteral(" | ")).toStdString(); }
@@ -432,3 +434,5 @@ TEST(Cs2Station, ZweiClientsUndWasDieZentraleSelbstMeldet) {
             "00 16 03 00 06 00 00 38 0B 01 01 00 00 00 17 47 11 06 00 00 38 0B 01 01 00 00 "
             "00 17 47 11 06 00 00 38 0B 01 00 00 00");
 }
+
+}  // namespace KALVATRON_DATEI

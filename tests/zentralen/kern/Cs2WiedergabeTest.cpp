@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 std::string Text(const QStringList &L) { return L.join(QStringLiteral(" | ")).toStdString(); }
@@ -345,3 +347,5 @@ TEST(Cs2Wiedergabe, EineZeileJeMalAusserTaktWieAuchGelesen) {
     }
   }
 }
+
+}  // namespace KALVATRON_DATEI

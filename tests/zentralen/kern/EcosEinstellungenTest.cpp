@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 const QString Titel = QStringLiteral("Verbindung mit ECOS 2  erstellt ");
 
@@ -54,3 +56,5 @@ TEST(EcosEinstellungen, FalschGeschriebenerNameWirdEinmalAufgeloest) {
   EXPECT_EQ(QDir(ordner.path() + "/Data").entryList(QDir::Files), QStringList{"Verbindung.ec2"});
   ProgrammPfadSetzen(QString());
 }
+
+}  // namespace KALVATRON_DATEI

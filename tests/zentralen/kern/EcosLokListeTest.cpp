@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 TZentraleLokEintrag BeispielLok() {
@@ -262,3 +264,5 @@ TEST(EcosLokListe, FahrBefehleInDerSpracheDerStation) {
   EXPECT_EQ(EcosFuncBefehl("1005", (3 << 16) | 1), QStringLiteral("set(1005, func[3, 1])"));
   EXPECT_EQ(EcosFuncBefehl("1005", 0x7F0000 | 0x1100 | 0), QStringLiteral("set(1005, func[127, 0])"));
 }
+
+}  // namespace KALVATRON_DATEI

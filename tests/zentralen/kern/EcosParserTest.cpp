@@ -9,6 +9,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // Records everything the parser does, as short texts in order.
@@ -579,3 +581,5 @@ TEST(EcosParser, AntwortenAufStatusUndZustandsFragen) {
     EXPECT_EQ(U.P.AnzahlZeilen(), 0);
   }
 }
+
+}  // namespace KALVATRON_DATEI

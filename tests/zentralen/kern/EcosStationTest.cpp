@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 class TZiel : public TEcosStationsZiel {
@@ -612,3 +614,5 @@ TEST(EcosStation, SpaeteAntwortNimmtKeinenNeuerenFahrbefehlZurueck) {
     EXPECT_EQ(Text(A.Ziel.Fahrt), Text(F.Fahrt)) << Text(A.Fake.Befehle());
   }
 }
+
+}  // namespace KALVATRON_DATEI

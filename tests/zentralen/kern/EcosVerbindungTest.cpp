@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 struct TLink {
@@ -120,3 +122,5 @@ TEST(EcosVerbindung, BefehleEinerAktionGehenZusammen) {
   }
   EXPECT_TRUE(L.Fake.Verworfen().isEmpty());
 }
+
+}  // namespace KALVATRON_DATEI

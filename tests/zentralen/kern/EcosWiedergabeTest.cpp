@@ -20,6 +20,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 std::string Text(const QStringList &L) { return L.join(QStringLiteral(" | ")).toStdString(); }
@@ -394,3 +396,5 @@ TEST(EcosWiedergabe, EinSchwallInPortionenDieDieZentraleLiest) {
   EXPECT_EQ(Alles.toStdString(), (Befehle.join(QLatin1Char('\n')) + QLatin1Char('\n')).toStdString());
   EXPECT_TRUE(T.KeineAntwort.isEmpty());
 }
+
+}  // namespace KALVATRON_DATEI

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <functional>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 struct TSchritt {
@@ -107,3 +109,5 @@ TEST(FakeIntellibox, SocatEndetMitDemProgrammAuchOhneAufraeumen) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 TEST(FuzzP50x, BeschaedigteAntwortenUndEinstellungsdatei) {
   int Faelle = 0;
   for (const auto &[Name, Saat] : P50xSaaten()) {
@@ -30,3 +32,5 @@ TEST(FuzzP50x, SaatenSindGanzeAntworten) {
     EXPECT_EQ(int(D->Stand()), int(P50x::TStand::Fertig)) << Name.toStdString();
   }
 }
+
+}  // namespace KALVATRON_DATEI

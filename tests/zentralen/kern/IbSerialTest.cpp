@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 class TZiel : public TIBStationsZiel {
@@ -124,3 +126,5 @@ TEST_F(IbSerial, AnmeldungFahrenMeldungenStilleUndAusstecken) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

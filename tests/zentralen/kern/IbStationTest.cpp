@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 class TStartRekorder : public TStartFensterDienst {
@@ -987,3 +989,5 @@ TEST_F(IbStation, MitschnittGanzInEinzelnenBytesUndMitRauschenGleicheMeldungen) 
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 QByteArray H(const char *Hex) { return QByteArray::fromHex(Hex); }
@@ -213,3 +215,5 @@ TEST(P50xAntworten, JederDecoderSagtWannDieAntwortGanzOderKaputtIst) {
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

@@ -18,6 +18,8 @@
 #include <chrono>
 #include <thread>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // A station on loopback that reads a small portion every few milliseconds, in its own thread.
@@ -125,3 +127,5 @@ TEST(TcpLeitungAbbruch, GibtEineVerbundeneLeitungAufUndMeldetDieTrennungWieVerei
 }
 
 } // namespace
+
+}  // namespace KALVATRON_DATEI

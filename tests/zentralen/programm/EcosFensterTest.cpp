@@ -26,6 +26,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 TFakeEcos *AktiverFake = nullptr;
@@ -623,3 +625,5 @@ TEST(EcosFenster, AnsichtenBehaltenIhreLetztenZeilenDieWarteschlangeAlles) {
   EXPECT_EQ(W.InfoMemo->Lines().last(), "Zeile 7499");
   EXPECT_EQ(W.Memo1->Lines().first(), "Zeile 2500");
 }
+
+}  // namespace KALVATRON_DATEI

@@ -27,6 +27,8 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 TFakeEcos *AktiverFake = nullptr;
@@ -446,3 +448,5 @@ TEST(EcosLokFenster, ZweiteAnsichtFuerDasVerbindenPanel) {
   W.LoksVSTClick();
   EXPECT_FALSE(W.ZugPanel->isHidden());
 }
+
+}  // namespace KALVATRON_DATEI

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <functional>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // Records the bus with the log-on step at which each message came.
@@ -93,3 +95,5 @@ TEST(EcosMagnetAnmeldung, GanzeAnmeldungInDerRichtigenReihenfolge) {
   Bis([&] { return !F.Verbunden(); }, 2000);
   Fake = nullptr;
 }
+
+}  // namespace KALVATRON_DATEI

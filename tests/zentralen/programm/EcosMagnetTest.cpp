@@ -25,6 +25,8 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 TFakeEcos *Fake = nullptr;
@@ -336,3 +338,5 @@ TEST(EcosMagnet, AuswahlDesPlaneditorsUndArtikelPanel) {
   EXPECT_EQ(Mag[0].LParam, 1);
   EXPECT_EQ(Mag[1].LParam, 0);
 }
+
+}  // namespace KALVATRON_DATEI

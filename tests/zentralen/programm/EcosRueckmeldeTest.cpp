@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <functional>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // Records the bus with the log-on step and the status text at which each message came.
@@ -350,3 +352,5 @@ TEST(EcosRueckmelde, KontakteNachModulId) {
     Fake = nullptr;
   }
 }
+
+}  // namespace KALVATRON_DATEI

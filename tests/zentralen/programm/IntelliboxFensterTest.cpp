@@ -21,6 +21,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // The exchanges on the line run out (the box answers in real time).
@@ -198,3 +200,5 @@ TEST(IntelliboxFenster, VerlustWaehrendDerAnmeldungBeendetSieAlsMisslungen) {
   EXPECT_TRUE(InfoForm->isVisible());
   ProjektAktiv = false;
 }
+
+}  // namespace KALVATRON_DATEI

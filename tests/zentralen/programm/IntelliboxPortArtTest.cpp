@@ -25,6 +25,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+namespace KALVATRON_DATEI {
+
 TEST(IntelliboxPortArt, KeinZeichengeraetGibtDieMeldungDesFehlendenPortsTabelle) {
   struct TFall {
     const char *Name;
@@ -96,3 +98,5 @@ TEST(IntelliboxPortArt, PseudoterminalDirektUndHinterEinemLinkWirdGenommen) {
   }
   ::close(master);
 }
+
+}  // namespace KALVATRON_DATEI

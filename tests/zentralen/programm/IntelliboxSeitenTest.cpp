@@ -27,6 +27,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 // The exchanges on the line run out (the box answers in real time).
@@ -455,3 +457,5 @@ TEST(IntelliboxSeiten, TestMessageSetztKontakteUndSchaltetMitXTrnt) {
   QTest::mouseClick(W.MagnetArtBtn, Qt::LeftButton);
   EXPECT_TRUE(BisMitStation([&] { return A.Fake.Box.Weiche(5) == 0; }));
 }
+
+}  // namespace KALVATRON_DATEI

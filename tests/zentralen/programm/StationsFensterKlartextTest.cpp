@@ -23,6 +23,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace KALVATRON_DATEI {
+
 namespace {
 
 std::string Text(const QStringList &L) { return L.join(QStringLiteral(" | ")).toStdString(); }
@@ -132,3 +134,5 @@ TEST(StationsFensterKlartext, Cs2FensterZeigtDieGeladenenNamenAlsText) {
   const TKlartextBefund B = KlartextPruefen(&W, {LokA, LokB});
   EXPECT_EQ(Text(B.Markup), "");
 }
+
+}  // namespace KALVATRON_DATEI
