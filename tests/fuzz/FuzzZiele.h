@@ -2,7 +2,7 @@
 // The fuzz targets: each takes any bytes and hands them to one of the program's real readers or
 // parsers. A target aborts (so the fuzzer reports it) when a reader breaks its own promise: a
 // file that a failed read must leave alone was changed, a parser that must make progress did not.
-// The same functions serve the libFuzzer programs (fuzz_<name>.cpp) and a plain replay program.
+// The same functions serve the libFuzzer program (FuzzHaupt.cpp, called as fuzz_<name>).
 
 #include <QByteArray>
 #include <QString>
