@@ -22,7 +22,8 @@
 # the namespace.
 option(KALVATRON_PCH "Precompiled headers for the Qt and GoogleTest headers" OFF)
 option(KALVATRON_EINHEIT "Unity build: several source files of a target compiled as one" OFF)
-set(KALVATRON_EINHEIT_GROESSE 8 CACHE STRING "Source files per unity batch")
+set(KALVATRON_EINHEIT_GROESSE 8 CACHE STRING "Source files per unity batch of a library")
+set(KALVATRON_EINHEIT_GROESSE_TEST 16 CACHE STRING "Source files per unity batch of a test program")
 
 set(KALVATRON_PCH_KERN
   <algorithm> <array> <functional> <memory> <optional> <vector>
@@ -76,7 +77,11 @@ function(kalvatron_bauzeit ziel art)
   endif()
   list(FIND weitere EINHEIT als_einheit)
   if(KALVATRON_EINHEIT AND als_einheit GREATER -1)
-    set_target_properties(${ziel} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KALVATRON_EINHEIT_GROESSE})
+    set(groesse ${KALVATRON_EINHEIT_GROESSE})
+    if(mit_test GREATER -1)
+      set(groesse ${KALVATRON_EINHEIT_GROESSE_TEST})
+    endif()
+    set_target_properties(${ziel} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${groesse})
   endif()
   if(mit_test GREATER -1)
     # Test files: the name of each file's own namespace (empty outside a unity batch).
