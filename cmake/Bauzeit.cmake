@@ -1,15 +1,17 @@
 # Build time. Nearly all of a build's time goes into reading the Qt and GoogleTest headers again
 # for every source file and emitting the same inline code again in every object.
 #
-# KALVATRON_PCH (default OFF; test.sh turns it on): each library and test program reads the
-# headers most of its files take once, as a precompiled header. Off by default: ccache does not
-# cache a compile that uses one (without extra sloppiness settings), and a build folder grows by
-# some 7 GB of header images. The lists follow the floors' rule: the QtCore parts (the
-# _kern libraries and their tests) get QtCore (and QtNetwork) headers only, so a widget header
-# still does not resolve there.
+# KALVATRON_PCH (default OFF; test.sh turns it on): the headers most files take are read once,
+# as a precompiled header, one for all libraries or test programs of one kind (eight in all, some
+# 1.4 GB). Off by default: ccache does not cache a compile that uses one (without extra sloppiness
+# settings). gcc loads an image of 150 to 230 MB for every file it compiles, 1.5 to 3 s even
+# for an empty one, so fewer and larger files (below) save the most. The lists follow the floors'
+# rule: the QtCore parts (the _kern libraries and their tests) get QtCore (and QtNetwork) headers
+# only, so a widget header still does not resolve there.
 #
-# KALVATRON_EINHEIT (default OFF; test.sh turns it on): a unity build of the libraries, several
-# source files of a library compiled as one (KALVATRON_EINHEIT_GROESSE at a time). Two files of one
+# KALVATRON_EINHEIT (default OFF; test.sh turns it on): a unity build, several source files of a
+# target compiled as one (KALVATRON_EINHEIT_GROESSE at a time in a library,
+# KALVATRON_EINHEIT_GROESSE_TEST in a test program). Two files of one
 # library whose file-local names (static functions, anonymous namespaces) clash are kept out of the
 # batches with kalvatron_einzeln().
 #
