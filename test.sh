@@ -8,9 +8,10 @@
 #   KALVATRON_SAN=0         skips the sanitizer build
 #   KALVATRON_FUZZ_LAEUFE   inputs per fuzz program in the sanitizer run (default below)
 #   KALVATRON_SEED          the seed of the shuffled run (default: a random one, printed)
-# Both builds are unity builds of the libraries with precompiled headers (cmake/Bauzeit.cmake) and
-# line tables only (-g1). Each part prints its wall time and the processor time (user + system)
-# it took.
+# Both builds are unity builds, libraries and test programs, with precompiled headers shared by
+# all targets of one kind (cmake/Bauzeit.cmake) and line tables only (-g1); the sanitizer build
+# leaves out the benchmarks, which the first build keeps compiling. Each part prints its wall time
+# and the processor time (user + system) it took.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./pakete.sh
