@@ -45,7 +45,6 @@
 
 namespace {
 
-constexpr int AnzahlHaltestellen = 40;
 constexpr int FahrstrassenJeHaltestelle = 5;
 constexpr int AnzahlLoks = 100;
 constexpr int AnzahlArtikel = 250;

@@ -33,7 +33,9 @@ QStringList TSeriellePortsDienst::Ports() {
 }
 
 void SeriellePortsVorbereiten() {
-  if (Vorab().valid() || typeid(SeriellePortsDienst()) != typeid(TSeriellePortsDienst)) return;
+  if (Vorab().valid()) return;
+  const TSeriellePortsDienst &Dienst = SeriellePortsDienst();
+  if (typeid(Dienst) != typeid(TSeriellePortsDienst)) return;
   Vorab() = std::async(std::launch::async, SystemPorts);
 }
 

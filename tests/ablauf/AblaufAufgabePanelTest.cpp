@@ -84,7 +84,7 @@ TEST_F(Aufgabenfeld, PickerJeTyp) {
     Typ(f.Typ);
     f.Picker.sort();
     EXPECT_EQ(Sichtbar(), f.Picker);
-    if (!f.MsLabel.isEmpty()) EXPECT_EQ(F->AblaufSteuerungAufgabeZielDelayLabel->text(), f.MsLabel);
+    if (!f.MsLabel.isEmpty()) { EXPECT_EQ(F->AblaufSteuerungAufgabeZielDelayLabel->text(), f.MsLabel); }
     // Always there: the type, the start delay, the wait box.
     EXPECT_FALSE(F->AblaufSteuerungAufgabeDelayEdit->isHidden());
     EXPECT_FALSE(F->WartenCheckBox->isHidden());

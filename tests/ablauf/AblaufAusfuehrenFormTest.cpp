@@ -478,7 +478,9 @@ TEST_F(AblaufAusfuehrenForm, KompaktUndVollAnsichtUndHilfe) {
   EXPECT_FALSE(F->KompaktAnsicht);
   EXPECT_EQ(F->width(), 980);
   for (QWidget *w : Weg)
-    if (w != F->AblaufSteuerungAusfuhrenProgrammeLabel2) EXPECT_TRUE(w->isVisibleTo(F.get())) << w->objectName().toStdString();
+    if (w != F->AblaufSteuerungAusfuhrenProgrammeLabel2) {
+      EXPECT_TRUE(w->isVisibleTo(F.get())) << w->objectName().toStdString();
+    }
   EXPECT_FALSE(F->AblaufSteuerungAusfuhrenProgrammeLabel2->isVisibleTo(F.get())) << "slot 2 holds no program";
   EXPECT_EQ(F->AblaufSteuerungAusfuhrenProgrammeRichEdit1->x(), 470);
   EXPECT_TRUE(F->AblaufsteuerungProgrammeMenu->menuAction()->isEnabled());

@@ -288,7 +288,7 @@ TEST_F(AblaufSlotTest, ZugVorfahren) {
     EXPECT_EQ(s.Timer.Enabled(), f.Wartet);
     Sekunden(1);
     EXPECT_EQ(z->ZugStatus, 10);
-    if (f.Wartet) EXPECT_EQ(Log(s)[0], (TAblaufZeile{"000  Lok 3 vorfahren", AblaufFarbeBlau}));
+    if (f.Wartet) { EXPECT_EQ(Log(s)[0], (TAblaufZeile{"000  Lok 3 vorfahren", AblaufFarbeBlau})); }
     Sekunden(1); // the worker stopped the train 1.5 s after the drive began, before this tick
     EXPECT_EQ(z->ZugStatus, 0);
     if (!f.Wartet) continue;
@@ -382,13 +382,13 @@ TEST_F(AblaufSlotTest, WaechterEndenBeiAbbruchNeustartUndFreigabe) {
     EXPECT_EQ(s.WaechterAnzahl, 1);
     TZeitBasis::Instanz().Vorruecken(1500);
     if (f.Was == AbbruchVorKontakt || f.Was == AbbruchInWarteZeit) s.Abbrechen();
-    if (f.Was == NeustartVorKontakt) ASSERT_TRUE(s.Starten());
+    if (f.Was == NeustartVorKontakt) { ASSERT_TRUE(s.Starten()); }
     if (f.Was == Freigabe) Slots[0].reset();
     if (!f.BelegtBeimStart) {
       TZeitBasis::Instanz().Vorruecken(1000);
       GleisKontaktListe.SetBelegt(9, true);
       TZeitBasis::Instanz().Vorruecken(1999);
-      if (f.Was == Keiner) EXPECT_EQ(Aktionen, 0);
+      if (f.Was == Keiner) { EXPECT_EQ(Aktionen, 0); }
     }
     Sekunden(4);
     EXPECT_EQ(Aktionen, f.Aktionen);
@@ -396,7 +396,7 @@ TEST_F(AblaufSlotTest, WaechterEndenBeiAbbruchNeustartUndFreigabe) {
       EXPECT_EQ(Slots[0]->WaechterAnzahl, 0);
       Slots[0]->Timer.SetEnabled(false);
     }
-    if (f.Was == Freigabe) EXPECT_EQ(TZeitBasis::Instanz().AnzahlJobs(), JobsVorher);
+    if (f.Was == Freigabe) { EXPECT_EQ(TZeitBasis::Instanz().AnzahlJobs(), JobsVorher); }
     GleisKontaktListe.SetBelegt(9, false);
   }
 }
@@ -461,7 +461,7 @@ TEST_F(AblaufSlotTest, MagnetArtikelSofortOderAnKontakt) {
     ASSERT_EQ(Bus.Von(WM_MAG).size(), 1);
     EXPECT_EQ(Bus.Von(WM_MAG)[0].WParam, 4);
     EXPECT_EQ(Bus.Von(WM_MAG)[0].LParam, f.StellungDanach);
-    if (f.MitElement) EXPECT_EQ(Weiche.Stellung, f.StellungDanach);
+    if (f.MitElement) { EXPECT_EQ(Weiche.Stellung, f.StellungDanach); }
     s.Timer.SetEnabled(false);
     MagnetArtikelListe.Leeren();
     MagnetArtikelListeGefuellt = false;
@@ -525,7 +525,7 @@ TEST_F(AblaufSlotTest, ZugAufHaltestelleSetzen) {
       EXPECT_EQ(B->Fahrtrichtung, 1);
       EXPECT_EQ(AnzeigeA.ZugZeiger, nullptr);
     }
-    if (f.Wie == AndererZugDa) EXPECT_EQ(x->HaltestelleNr, 999);
+    if (f.Wie == AndererZugDa) { EXPECT_EQ(x->HaltestelleNr, 999); }
     A->HaltestelleElement = nullptr;
     B->HaltestelleElement = nullptr;
   }

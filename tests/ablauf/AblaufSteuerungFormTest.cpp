@@ -542,7 +542,7 @@ TEST_F(Editor, BefehlsZustaende) {
     SCOPED_TRACE(m.Name);
     m.Tun();
     for (int i = 0; i < befehle.size(); ++i)
-      if (m.An[i] >= 0) EXPECT_EQ(befehle[i].An(), m.An[i] == 1) << befehle[i].Name;
+      if (m.An[i] >= 0) { EXPECT_EQ(befehle[i].An(), m.An[i] == 1) << befehle[i].Name; }
   }
 }
 

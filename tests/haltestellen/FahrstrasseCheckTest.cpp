@@ -63,7 +63,7 @@ protected:
     std::function<void(const QTreeWidgetItem *, int)> gehen = [&](const QTreeWidgetItem *k, int tiefe) {
       auto *e = dynamic_cast<const TFahrstrassenCheckEintrag *>(k);
       EXPECT_TRUE(e);
-      if (e) EXPECT_EQ(e->Knoten.Ebene, tiefe) << e->Knoten.Text.toStdString();
+      if (e) { EXPECT_EQ(e->Knoten.Ebene, tiefe) << e->Knoten.Text.toStdString(); }
       l << QString(tiefe * 2, ' ') + k->text(0);
       EXPECT_EQ(k->text(0), TFahrstrasseCheckForm::FahrstrasseCheckVSTGetText(k));
       for (int i = 0; i < k->childCount(); ++i) gehen(k->child(i), tiefe + 1);

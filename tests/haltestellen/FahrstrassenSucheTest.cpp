@@ -330,7 +330,7 @@ protected:
       for (const FahrstrasseElement &p : f->FahrstrasseElementListe)
         EXPECT_EQ(p.Name, GleisBild[p.PosX][p.PosY]->Name());
       EXPECT_EQ(Zeilen(f->FahrstrasseWeichenListe), s.Weichen);
-      if (!f->FahrstrasseWeichenListe.isEmpty()) EXPECT_EQ(f->FahrstrasseWeichenListe[0].Name, Weiche->Name());
+      if (!f->FahrstrasseWeichenListe.isEmpty()) { EXPECT_EQ(f->FahrstrasseWeichenListe[0].Name, Weiche->Name()); }
       EXPECT_EQ(Kontakte(f), s.Kontakte);
       EXPECT_EQ(f->FahrstrasseAusgeblendet, Inaktiv);
     }
@@ -365,7 +365,7 @@ TEST_F(FahrstrassenSaetze, NeueKandidaten) {
   EXPECT_EQ(Weiche->Stellung, 1);
   EXPECT_EQ(Taste->Stellung, 1);
   for (auto &e : Elemente)
-    if (e.get() != Weiche && e.get() != Taste) EXPECT_EQ(e->Stellung, 0) << e->Name().toStdString();
+    if (e.get() != Weiche && e.get() != Taste) { EXPECT_EQ(e->Stellung, 0) << e->Name().toStdString(); }
   EXPECT_TRUE(bus.Liste.isEmpty());
   EXPECT_FALSE(FahrstrassenPuffer2Aktiv);
 

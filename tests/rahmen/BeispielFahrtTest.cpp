@@ -136,7 +136,9 @@ TEST_P(BeispielFahrt, Br01VonGleis1NachWaldheimUndWeiterNachBergdorf) {
   EXPECT_EQ(R->FahrstrasseZustand, 2);
   EXPECT_EQ(Gleis1->ReservierteFahrstrasse, R);
   for (const FahrstrasseElement &s : R->FahrstrasseElementListe)
-    if (s.Aktiv && GleisBild[s.PosX][s.PosY]) EXPECT_TRUE(GleisBild[s.PosX][s.PosY]->FahrstrasseGesetzt) << s.Name.toStdString();
+    if (s.Aktiv && GleisBild[s.PosX][s.PosY]) {
+      EXPECT_TRUE(GleisBild[s.PosX][s.PosY]->FahrstrasseGesetzt) << s.Name.toStdString();
+    }
   EXPECT_EQ(dG->Stellung1, 1);
   const auto Liste = Bus.Nur({WM_MAG, WM_LOKSPEED});
   // setting: both signals of track 1 (accessories 6 and 7) to stop; starting: the right one to go,
@@ -188,7 +190,7 @@ TEST_P(BeispielFahrt, Br01VonGleis1NachWaldheimUndWeiterNachBergdorf) {
   ASSERT_TRUE(Daten);
   ASSERT_TRUE(Bis([&] { return Br01->Speed == 0; }, 10000));
   EXPECT_LE(Jetzt() - t4, 400 + Daten->ZugDatenZieldelay + 10);
-  if (MitZentrale) ASSERT_TRUE(Bis([&] { return F.Lok("1000")->Speed == 0; }, 2000));
+  if (MitZentrale) { ASSERT_TRUE(Bis([&] { return F.Lok("1000")->Speed == 0; }, 2000)); }
 
   // the release: BR 01 on Waldheim, marks and locks gone, the stops file written
   const QString Datei = P.Pfad("Projekte/Beispielanlage/Beispielanlage.hs2");

@@ -222,7 +222,7 @@ TEST(HaltestellenEditorBeispiel, NewRouteFoundExtendedAndTakenOver) {
   ASSERT_TRUE(k);
   EXPECT_EQ(Streifen(N->FahrstrasseNeuAnzeigenPanel), (QStringList{"Hauptbahnhof Gleis 1", "Waldheim"}));
   for (const FahrstrasseElement &s : k->FahrstrasseElementListe)
-    if (s.Aktiv) EXPECT_TRUE(GleisBild[s.PosX][s.PosY]->FahrstrasseGesetzt) << s.PosX << "," << s.PosY;
+    if (s.Aktiv) { EXPECT_TRUE(GleisBild[s.PosX][s.PosY]->FahrstrasseGesetzt) << s.PosX << "," << s.PosY; }
   const int stuecke = int(k->FahrstrasseElementListe.size());
 
   N->ErweiternButton->click();

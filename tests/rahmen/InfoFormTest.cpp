@@ -360,7 +360,7 @@ TEST(InfoForm, StationsknopfFolgtDerVerbindungDesOffenenProjekts) {
     }
     EXPECT_EQ(InfoForm->StationsZustand(), f.Zustand) << f.Name;
     EXPECT_EQ(InfoForm->ProjektVerbindenIB1SpeedBtn->isEnabled(), f.Hinweis != nullptr) << f.Name;
-    if (f.Hinweis) EXPECT_EQ(InfoForm->ProjektVerbindenIB1SpeedBtn->toolTip(), f.Hinweis) << f.Name;
+    if (f.Hinweis) { EXPECT_EQ(InfoForm->ProjektVerbindenIB1SpeedBtn->toolTip(), f.Hinweis) << f.Name; }
   }
 
   // The clicks: give the log-on up as the main window's "Zentrale Trennen" does, connect again

@@ -591,7 +591,7 @@ TEST_F(StartTastenTest, TheClickChoosesTheItemsByTheProgramState) {
     EXPECT_EQ(F->AblaufSteuerungZuweisungloesschenPopupMenu->isVisible(), f.Loeschen);
     EXPECT_TRUE(F->AblaufSteuerungOffnenPopupMenu->isVisible());
     EXPECT_TRUE(F->AblaufSteuerungHilfePopupMenu->isVisible());
-    if (f.Starten) EXPECT_EQ(F->AblaufSteuerungStartenPopupMenu->text(), f.StartText);
+    if (f.Starten) { EXPECT_EQ(F->AblaufSteuerungStartenPopupMenu->text(), f.StartText); }
   }
   F->AblaufsteuerungPopupMenu->hide();
   F->AblaufSteuerungHilfePopupMenu->trigger();

@@ -174,8 +174,9 @@ TEST(TextBreitenBeispiel, TexteFindenPlatzInDerSchriftDesProgramms) {
       ++ueberschriften;
       const QRect text = TextFlaeche(l);
       for (QWidget *n : kinder) {
-        if (n != l && n->isVisibleTo(p))
+        if (n != l && n->isVisibleTo(p)) {
           EXPECT_FALSE(text.intersects(n->geometry())) << Beschreibung(l) << " runs under " << Beschreibung(n);
+        }
       }
     }
     EXPECT_GE(ueberschriften, 3);

@@ -57,9 +57,10 @@ TEST(Cs2KonfigBeschaedigt, GespeichertUndGezeigtWieGeliefert) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return W.LokLadenMemo->Ausstehend() == 0; }, 5000));
         const QStringList Zeilen = Cs2KonfigurationsZeilen(M.Bytes);
         EXPECT_EQ(Zeilen.size(), M.Bytes.count('\n') + (M.Bytes.isEmpty() || M.Bytes.endsWith('\n') ? 0 : 1));
-        if (!M.Bytes.contains('\r') && !M.Bytes.contains('\0') && !M.Bytes.contains('\x0b') && !M.Bytes.contains('\x0c'))
+        if (!M.Bytes.contains('\r') && !M.Bytes.contains('\0') && !M.Bytes.contains('\x0b') && !M.Bytes.contains('\x0c')) {
           EXPECT_EQ(W.LokLadenMemo->toPlainText().split(QLatin1Char('\n')).mid(Zeilen.isEmpty() ? 1 : 0),
                     Zeilen);
+        }
 
         const QString V = Ordner.filePath(QStringLiteral("Data/Verbindung.cs2"));
         ASSERT_TRUE(DateiAtomarSchreiben(V, M.Bytes));
@@ -71,8 +72,8 @@ TEST(Cs2KonfigBeschaedigt, GespeichertUndGezeigtWieGeliefert) {
         QByteArray Nachher;
         ASSERT_TRUE(DateiLesen(V, Nachher));
         EXPECT_EQ(Nachher, M.Bytes);
-        if (!Ok || !PortFehler.isEmpty()) EXPECT_EQ(St.CS2Port, 4711);
-        if (!Ok) EXPECT_EQ(St.CS2Ip, QStringLiteral("vorher"));
+        if (!Ok || !PortFehler.isEmpty()) { EXPECT_EQ(St.CS2Port, 4711); }
+        if (!Ok) { EXPECT_EQ(St.CS2Ip, QStringLiteral("vorher")); }
         EXPECT_TRUE(St.CS2Port >= 1 && St.CS2Port <= 65535);
         ++Faelle;
       }

@@ -208,7 +208,7 @@ TEST_F(FahrzeugBilder, DaumenBilderInBaumReihenfolge) {
   const QImage klein = Daumen("Klein");
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 80; ++x)
-      if (x >= 40 || y >= 10) ASSERT_EQ(klein.pixelColor(x, y), Weiss) << x << "," << y;
+      if (x >= 40 || y >= 10) { ASSERT_EQ(klein.pixelColor(x, y), Weiss) << x << "," << y; }
   // The folders get no number.
   for (auto i = ordnerVorher.cbegin(); i != ordnerVorher.cend(); ++i)
     EXPECT_EQ(Knoten(i.key())->Daten.BildIndex, i.value()) << i.key().toStdString();
@@ -220,7 +220,7 @@ TEST_F(FahrzeugBilder, DaumenBilderInBaumReihenfolge) {
   TFahrzeugBaum gespeichert;
   ASSERT_TRUE(gespeichert.Laden(Datei));
   for (TFahrzeugKnoten *k : gespeichert.AlleKnoten())
-    if (k->Daten.Name == "Fremd") EXPECT_EQ(k->Daten.BildIndex, 10);
+    if (k->Daten.Name == "Fremd") { EXPECT_EQ(k->Daten.BildIndex, 10); }
 }
 
 // The vehicle-database-only mode takes every picture from Artikel and has a placeholder per kind;

@@ -239,7 +239,7 @@ TEST_F(FahrzeugVerbindenPanel, OkTakesTheClickedStationLocoOverAsAnswered) {
     EXPECT_EQ(F->LoknameEdit->text(), f.LokName) << was;
     EXPECT_EQ(F->LoknameEdit2->text(), f.LokName) << was;
     EXPECT_EQ(F->LabelAdresse->text(), f.LabelAdresse) << was;
-    if (!f.AdressBox) EXPECT_EQ(Gewaehlt(F->AdresseListBox), f.LabelAdresse.mid(8)) << was;
+    if (!f.AdressBox) { EXPECT_EQ(Gewaehlt(F->AdresseListBox), f.LabelAdresse.mid(8)) << was; }
     EXPECT_EQ(Gewaehlt(F->LokdatenformatListbox), f.Format) << was;
     EXPECT_EQ(Gewaehlt(F->FahrstufenListbox), f.Stufen) << was;
     EXPECT_EQ(F->FunktionCheckBox[1]->isChecked(), f.F1) << was;
@@ -248,7 +248,7 @@ TEST_F(FahrzeugVerbindenPanel, OkTakesTheClickedStationLocoOverAsAnswered) {
     EXPECT_EQ(F->FunktionEdit[9]->text(), f.Edit9) << was;
     EXPECT_EQ(F->CheckBoxFunktionen9_16->isChecked(), f.F9_16) << was;
     EXPECT_EQ(log.Zeilen().size(), f.Log ? 1 : 0) << was;
-    if (f.Log) EXPECT_TRUE(log.Zeilen().last().contains("F17")) << was;
+    if (f.Log) { EXPECT_TRUE(log.Zeilen().last().contains("F17")) << was; }
   }
   // Taken over into the record and saved.
   TDialogSkript s;

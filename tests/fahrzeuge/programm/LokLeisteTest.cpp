@@ -180,7 +180,7 @@ TEST_F(LokLeisteTest, PagingTables) {
       }
       // Trains off the page are on no button.
       for (TZug *zz : LokLeisteListe)
-        if (!Seite().contains(int(LokLeisteListe.indexOf(zz)) + 1)) EXPECT_EQ(zz->LokTasteNr, 0) << Ort;
+        if (!Seite().contains(int(LokLeisteListe.indexOf(zz)) + 1)) { EXPECT_EQ(zz->LokTasteNr, 0) << Ort; }
     }
   }
 }

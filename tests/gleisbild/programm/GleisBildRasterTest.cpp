@@ -279,7 +279,7 @@ TEST_F(GleisBildRasterTest, AnzeigeVerschiebenUndLoeschenOhneHaengendeLinks) {
   for (int i = 25; i <= 30; ++i) EXPECT_EQ(GleisBild[i][20], a);
   for (TGleisBildElement *e : GleisBildElemente())
     for (int d = 1; d <= 8; ++d)
-      if (e->Nachbar(d) == a) EXPECT_TRUE(e->PosY != 9 && e->PosY != 11) << e->Name().toStdString();
+      if (e->Nachbar(d) == a) { EXPECT_TRUE(e->PosY != 9 && e->PosY != 11) << e->Name().toStdString(); }
   EXPECT_EQ(a->NachbarO, nullptr); // (31, 20) is empty
   EXPECT_EQ(GleisBild[30][21]->NachbarN, nullptr); // made by the next rebuild
 
@@ -287,7 +287,7 @@ TEST_F(GleisBildRasterTest, AnzeigeVerschiebenUndLoeschenOhneHaengendeLinks) {
   EXPECT_EQ(GleisBild[30][21]->NachbarN, a);
   for (TGleisBildElement *e : GleisBildElemente())
     for (int d = 1; d <= 8; ++d)
-      if (e->Nachbar(d) == a) EXPECT_TRUE(e->PosY >= 19 && e->PosY <= 21) << e->Name().toStdString();
+      if (e->Nachbar(d) == a) { EXPECT_TRUE(e->PosY >= 19 && e->PosY <= 21) << e->Name().toStdString(); }
   a->Loeschen();
   TGleisBildElement::Freigeben(a);
   FreigabenAusfuehren();

@@ -122,7 +122,7 @@ TEST(BaumStrom, Text8InBehaeltGleichenText) {
     l.Text8In(ziel);
     EXPECT_EQ(ziel, f.Text) << f.Name;
     EXPECT_FALSE(ziel.isNull()) << f.Name;
-    if (f.Behalten) EXPECT_EQ(ziel.constData(), vorher) << f.Name;
+    if (f.Behalten) { EXPECT_EQ(ziel.constData(), vorher) << f.Name; }
     EXPECT_EQ(l.I32(), 7) << f.Name; // the reader stands behind the text
     EXPECT_TRUE(l.Ok()) << f.Name;
   }

@@ -60,7 +60,7 @@ struct Cs2Konfiguration : ::testing::Test {
       QTest::qWait(1);
       TZeitBasis::Instanz().Vorruecken(10);
     }
-    QTest::qWaitFor([&] { return Enden.size() > Vorher; }, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Enden.size() > Vorher; }, 2000)) << "no end reported within 2 s";
     return Enden.size() > Vorher ? Enden.last() : TErgebnis{};
   }
   QByteArray Inhalt() const {
@@ -216,7 +216,7 @@ TEST_F(Cs2Konfiguration, AdresseMitFremdemRechnerGehtNirgendwohin) {
   const TErgebnis E = [&] {
     const int Vorher = int(Enden.size());
     K.Laden(QStringLiteral("192.168.0.5@127.0.0.1"), QStringLiteral("lokomotive.cs2"), Ziel, Http.Port());
-    QTest::qWaitFor([&] { return Enden.size() > Vorher; }, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Enden.size() > Vorher; }, 2000)) << "no end reported within 2 s";
     return Enden.value(Vorher);
   }();
   EXPECT_EQ(E.Ergebnis, 0);

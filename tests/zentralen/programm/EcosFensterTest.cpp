@@ -355,7 +355,7 @@ TEST(EcosFenster, ZweiteAnmeldungWartetAufDieNeuenImporte) {
     EXPECT_EQ(Info.filter(QStringLiteral("Anmeldung wartet seit 30 s bei Schritt %1").arg(F.Schritt)).size(), 1)
         << F.Befehl;
     EXPECT_EQ(W.Station.Anmeldeschritt(), F.Schritt);
-    if (F.Schritt == 5) EXPECT_GT(St.Fake.Befehle().count("request(11, view)"), 20);
+    if (F.Schritt == 5) { EXPECT_GT(St.Fake.Befehle().count("request(11, view)"), 20); }
     NachrichtAnAlle(WM_TRENNEN, 3, 0);
     ASSERT_TRUE(Bis([&] { return !St.Fake.Verbunden(); }, 2000));
     EXPECT_FALSE(W.Station.RegistrierenTimerAktiv());

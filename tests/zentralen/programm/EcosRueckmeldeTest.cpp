@@ -42,8 +42,6 @@ public:
 
 TFakeEcos *Fake = nullptr;
 
-void Arbeiten() { StationArbeitenLassen(Fake); }
-
 bool Bis(const std::function<bool()> &Bedingung, qint64 MaxVirtuell = 60000) {
   return BisMitStation(Fake, Bedingung, MaxVirtuell);
 }
