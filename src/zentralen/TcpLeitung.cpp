@@ -1,9 +1,9 @@
 #include "zentralen/TcpLeitung.h"
 
-#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QSignalBlocker>
 #include <QTcpSocket>
+#include <QTimer>
 
 TTcpLeitung::TTcpLeitung(Abbruch BeimAbbruch) : FSocket(new QTcpSocket), FAbbruch(BeimAbbruch) {
   QObject::connect(FSocket, &QTcpSocket::connected, FSocket, [this] {
@@ -46,7 +46,15 @@ void TTcpLeitung::Abbrechen() {
   FSocket->abort();
 }
 
-void TTcpLeitung::Schliessen() { FSocket->disconnectFromHost(); }
+void TTcpLeitung::Schliessen() {
+  // The socket sends what is still buffered in the background, then closes.
+  FSocket->disconnectFromHost();
+  if (FSocket->state() != QAbstractSocket::ClosingState) return;
+  const int Nr = ++FSchliessenNr;
+  QTimer::singleShot(SchliessenFristMs, FSocket, [this, Nr] {
+    if (Nr == FSchliessenNr && FSocket->state() == QAbstractSocket::ClosingState) FSocket->abort();
+  });
+}
 
 bool TTcpLeitung::IstVerbunden() const { return FSocket->state() == QAbstractSocket::ConnectedState; }
 
@@ -71,15 +79,4 @@ qint64 TTcpLeitung::ZuSchreiben() const { return FSocket->bytesToWrite(); }
 
 void TTcpLeitung::Leeren() {
   if (FSocket->state() == QAbstractSocket::ConnectedState) FSocket->flush();
-}
-
-void TTcpLeitung::VorDemSchliessenLeeren() {
-  if (FSocket->state() != QAbstractSocket::ConnectedState) return;
-  FSocket->flush();
-  // One deadline for the whole wait: a station that takes its bytes slowly but steadily must not
-  // hold the window longer than a station that takes none.
-  const QDeadlineTimer Frist(SchliessenFristMs);
-  while (FSocket->state() == QAbstractSocket::ConnectedState && FSocket->bytesToWrite() > 0 &&
-         !Frist.hasExpired())
-    if (!FSocket->waitForBytesWritten(int(Frist.remainingTime()))) break;
 }

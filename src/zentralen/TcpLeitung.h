@@ -30,7 +30,7 @@ public:
   virtual void Verbinden(const QString &Adresse, quint16 Port) = 0;
   // Gives up at once: what is still in the write buffer is dropped.
   virtual void Abbrechen() = 0;
-  // Closes once the write buffer has left; then the disconnect event.
+  // Closes once the write buffer has left, without waiting for it; then the disconnect event.
   virtual void Schliessen() = 0;
   virtual bool IstVerbunden() const = 0;
   // A connect attempt is under way (name lookup or connecting).
@@ -45,9 +45,6 @@ public:
   // Hands the write buffer to the system without waiting (before a blocking wait of the main
   // thread, which must not hang on a silent station).
   virtual void Leeren() = 0;
-  // The link is being closed on purpose: lets the bytes written so far leave, waiting at most a
-  // second in all for them (the only wait on the socket, and only at a close asked for).
-  virtual void VorDemSchliessenLeeren() { Leeren(); }
 
   std::function<void()> BeiVerbunden;
   std::function<void()> BeiGetrennt;
@@ -61,7 +58,8 @@ class TTcpLeitung : public TLeitung {
 public:
   // Whether Abbrechen of a connected link reports the disconnect (BeiGetrennt).
   enum class Abbruch { MeldetTrennung, Still };
-  // How long the deliberate close waits at most, in all, for the bytes written to leave.
+  // How long a close waits at most for the bytes written to leave (a station that takes none
+  // would keep the link closing): then the link is given up and reports the disconnect.
   static constexpr int SchliessenFristMs = 1000;
 
   explicit TTcpLeitung(Abbruch BeimAbbruch);
@@ -79,9 +77,9 @@ public:
   void Schreiben(const QByteArray &Bytes) override;
   qint64 ZuSchreiben() const override;
   void Leeren() override;
-  void VorDemSchliessenLeeren() override;
 
 private:
   QTcpSocket *FSocket;
   Abbruch FAbbruch;
+  int FSchliessenNr = 0; // the close whose deadline counts
 };

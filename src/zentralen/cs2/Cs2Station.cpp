@@ -162,7 +162,7 @@ void TCs2Station::SocketError(QAbstractSocket::SocketError Fehler) {
 
 void TCs2Station::Trennen() {
   NachrichtAnAlle(WM_POWEROFF, WM_CS2_PROTOKOL, 0);
-  FLeitung->VorDemSchliessenLeeren(); // the power-off frame leaves before the socket closes
+  FLeitung->Leeren(); // the power-off frame on its way; the close 500 ms later lets the rest leave
   if (FTrennJob) TZeitBasis::Instanz().Abbrechen(FTrennJob);
   FTrennJob = TZeitBasis::Instanz().Einmal(TrennenNachMs, [this] {
     FTrennJob = 0;

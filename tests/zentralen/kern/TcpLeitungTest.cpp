@@ -1,6 +1,6 @@
-// The stations' TCP link: at a deliberate close the bytes written still leave, and the wait for
-// them ends after its deadline even when the station keeps taking bytes, slowly; giving up a
-// connected link reports the disconnect or not, as the link was made.
+// The stations' TCP link: a close does not wait on the socket; the bytes written still leave in
+// the background, and a station that takes them too slowly is given up after the deadline; giving
+// up a connected link reports the disconnect or not, as the link was made.
 
 #include "zentralen/TcpLeitung.h"
 
@@ -78,29 +78,38 @@ protected:
   TTcpLeitung Link{TTcpLeitung::Abbruch::Still};
 };
 
-TEST_F(TcpLeitung, DasSchliessenWartetHoechstensSeineFristAuchAufEineLangsameStation) {
+TEST_F(TcpLeitung, DasSchliessenWartetNichtUndGibtNachSeinerFristAuchEineLangsameStationAuf) {
+  int Getrennt = 0;
+  Link.BeiGetrennt = [&] { ++Getrennt; };
   // Far more than the station takes in the deadline (at most 4 MB/s), and more than the system's
-  // buffers hold, so the wait is still making progress when its time is up.
+  // buffers hold, so the bytes are still leaving when the time is up.
   Link.Schreiben(QByteArray(32 * 1024 * 1024, 'x'));
   QElapsedTimer Uhr;
   Uhr.start();
-  Link.VorDemSchliessenLeeren();
-  const qint64 Dauer = Uhr.elapsed();
+  Link.Schliessen();
+  EXPECT_LT(Uhr.elapsed(), TTcpLeitung::SchliessenFristMs / 4) << "the close waited on the socket";
+  EXPECT_EQ(Getrennt, 0) << "the bytes were not given their time";
 
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Getrennt > 0; }, 8 * TTcpLeitung::SchliessenFristMs));
+  const qint64 Dauer = Uhr.elapsed();
   EXPECT_GE(Dauer, TTcpLeitung::SchliessenFristMs / 2) << "the bytes were not waited for";
-  EXPECT_LT(Dauer, 4 * TTcpLeitung::SchliessenFristMs) << "the wait went on past its deadline";
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Station.Gelesen > 0; }, 5000)) << "nothing reached the station";
+  EXPECT_LT(Dauer, 4 * TTcpLeitung::SchliessenFristMs) << "the close went on past its deadline";
+  EXPECT_EQ(Getrennt, 1);
+  EXPECT_FALSE(Link.IstVerbunden());
+  EXPECT_GT(Station.Gelesen.load(), 0) << "nothing reached the station";
 }
 
-TEST_F(TcpLeitung, DasSchliessenWartetNichtWennAllesDraussenIst) {
-
-  // The power-off frame of a disconnect: 13 bytes leave at once.
+TEST_F(TcpLeitung, DasSchliessenLaesstDieLetztenBytesHinausUndMeldetDannDieTrennung) {
+  int Getrennt = 0;
+  Link.BeiGetrennt = [&] { ++Getrennt; };
+  // The power-off frame of a disconnect: 13 bytes, all of them before the close.
   Link.Schreiben(QByteArray(13, '\0'));
   QElapsedTimer Uhr;
   Uhr.start();
-  Link.VorDemSchliessenLeeren();
-  EXPECT_LT(Uhr.elapsed(), TTcpLeitung::SchliessenFristMs / 2);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Station.Gelesen == 13; }, 5000));
+  Link.Schliessen();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Getrennt > 0; }, 5000));
+  EXPECT_LT(Uhr.elapsed(), TTcpLeitung::SchliessenFristMs / 2) << "a close with nothing left waited";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Station.Gelesen == 13; }, 5000)) << Station.Gelesen.load();
 }
 
 TEST(TcpLeitungAbbruch, GibtEineVerbundeneLeitungAufUndMeldetDieTrennungWieVereinbart) {
