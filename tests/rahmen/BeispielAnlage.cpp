@@ -22,6 +22,8 @@
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisplanDatei.h"
 #include "haltestellen/Haltestelle.h"
+#include "gleisbild/GleisKontaktListe.h"
+#include <gtest/gtest.h>
 #include "haltestellen/HaltestellenDatei.h"
 #include "plattform/Pfade.h"
 #include "zentralen/ecos/ProtokolEC2Form.h"
@@ -499,6 +501,22 @@ bool Erzeugen(QString *Fehler) {
     else return true;
   }
   return false;
+}
+
+TZug *ZugNamens(const QString &Name) {
+  for (TZug *z : ZugListe)
+    if (z && z->ZugName == Name) return z;
+  return nullptr;
+}
+
+void KontakteMelden(TFakeEcos *Fake, std::initializer_list<int> Belegt) {
+  quint32 z = 0;
+  for (int k : Belegt) z |= 1u << (k - 1);
+  if (Fake) {
+    ASSERT_TRUE(Fake->ModulMeldung(100, z));
+    return;
+  }
+  for (int k = 1; k <= 16; ++k) GleisKontaktListe.SetKontakt(k, (z >> (k - 1)) & 1 ? 1 : 0);
 }
 
 } // namespace Beispiel

@@ -17,8 +17,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 
 class TFakeEcos;
+class TZug;
 
 namespace Beispiel {
 
@@ -81,5 +83,11 @@ bool Kopieren(const QString &Programmordner, QString *Fehler = nullptr);
 // and saves every file with its writer into the program folder. False (Fehler says where) when a
 // step failed.
 bool Erzeugen(QString *Fehler);
+
+// The running program's train of that name, or none.
+TZug *ZugNamens(const QString &Name);
+// Contacts 1..16 of module 100 occupied, every other one free: reported by the fake station, or
+// without one set in the contact list.
+void KontakteMelden(TFakeEcos *Fake, std::initializer_list<int> Belegt);
 
 } // namespace Beispiel

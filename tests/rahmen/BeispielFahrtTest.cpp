@@ -46,22 +46,9 @@ bool Bis(const std::function<bool()> &Bedingung, qint64 MaxVirtuell = 60000) {
   return BisMitStation(Fake, Bedingung, MaxVirtuell);
 }
 
-// Contacts 1..16 of module 100: reported by the station, or set in the contact list without one.
-void Kontakte(std::initializer_list<int> Belegt) {
-  quint32 z = 0;
-  for (int k : Belegt) z |= 1u << (k - 1);
-  if (Fake) {
-    ASSERT_TRUE(Fake->ModulMeldung(100, z));
-    return;
-  }
-  for (int k = 1; k <= 16; ++k) GleisKontaktListe.SetKontakt(k, (z >> (k - 1)) & 1 ? 1 : 0);
-}
+void Kontakte(std::initializer_list<int> Belegt) { Beispiel::KontakteMelden(Fake, Belegt); }
 
-TZug *ZugNamens(const QString &Name) {
-  for (TZug *z : ZugListe)
-    if (z && z->ZugName == Name) return z;
-  return nullptr;
-}
+using Beispiel::ZugNamens;
 
 qint64 Jetzt() { return TZeitBasis::Instanz().Jetzt(); }
 

@@ -53,17 +53,9 @@ bool Bis(const std::function<bool()> &Bedingung, qint64 MaxVirtuell = 60000) {
   return BisMitStation(Fake, Bedingung, MaxVirtuell);
 }
 
-void Kontakte(std::initializer_list<int> Belegt) {
-  quint32 z = 0;
-  for (int k : Belegt) z |= 1u << (k - 1);
-  ASSERT_TRUE(Fake->ModulMeldung(100, z));
-}
+void Kontakte(std::initializer_list<int> Belegt) { Beispiel::KontakteMelden(Fake, Belegt); }
 
-TZug *ZugNamens(const QString &Name) {
-  for (TZug *z : ZugListe)
-    if (z && z->ZugName == Name) return z;
-  return nullptr;
-}
+using Beispiel::ZugNamens;
 
 bool ZielOffen() {
   for (const TBefehlZeiger &b : ZugsteuerungForm->ZugsteuerungHiPriorityListe)
