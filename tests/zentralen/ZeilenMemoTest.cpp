@@ -87,6 +87,38 @@ TEST_F(ZeilenMemoBedienen, TastenBewegenDieGewaehlteZeileUndDieAnsichtFolgt) {
   EXPECT_EQ(M.ErsteSichtbare(), M.verticalScrollBar()->maximum());
 }
 
+// One key at the edge of the view brings the new line just into view: the view moves by the least
+// that shows it, neither leaving it outside nor jumping further.
+TEST_F(ZeilenMemoBedienen, EineTasteAmRandDerAnsichtZeigtDieNeueZeile) {
+  const qsizetype S = Seite();
+  ASSERT_GT(S, 3);
+  struct TFall {
+    const char *Name;
+    qsizetype Ansicht; // the first line in view before
+    qsizetype Von;     // the selected line before (in view)
+    Qt::Key Taste;
+    qsizetype Ziel, ErsteDanach;
+  };
+  const TFall Faelle[] = {
+      {"Ab auf der letzten sichtbaren Zeile", 0, S - 1, Qt::Key_Down, S, 1},
+      {"Bild ab auf der ersten sichtbaren Zeile", 0, 0, Qt::Key_PageDown, S, 1},
+      {"Bild ab auf der letzten sichtbaren Zeile", 0, S - 1, Qt::Key_PageDown, 2 * S - 1, S},
+      {"Auf auf der ersten sichtbaren Zeile", 10, 10, Qt::Key_Up, 9, 9},
+      {"Bild auf auf der letzten sichtbaren Zeile", 10, 10 + S - 1, Qt::Key_PageUp, 9, 9},
+  };
+  for (const TFall &F : Faelle) {
+    SCOPED_TRACE(F.Name);
+    M.verticalScrollBar()->setValue(int(F.Ansicht));
+    Klick(F.Von);
+    ASSERT_EQ(M.Auswahl(), std::make_pair(F.Von, F.Von));
+    ASSERT_EQ(M.ErsteSichtbare(), F.Ansicht);
+    QTest::keyClick(&M, F.Taste);
+    EXPECT_EQ(M.Auswahl(), std::make_pair(F.Ziel, F.Ziel));
+    EXPECT_EQ(M.ErsteSichtbare(), F.ErsteDanach);
+    EXPECT_TRUE(ImBlick(F.Ziel));
+  }
+}
+
 TEST_F(ZeilenMemoBedienen, MausWaehltZeilenUndKopiertSie) {
   QApplication::clipboard()->setText(QStringLiteral("vorher"));
   // Nothing selected: copying leaves the clipboard alone.
