@@ -919,10 +919,11 @@ TEST_F(VerbindungTest, AutomaticModeGoesOnByItselfOnceTheLinkIsUp) {
   EXPECT_EQ(LogBuch.Zeilen().filter(OhneVerbindung).size(), 2);
 }
 
-// A brake command, a function off and a target command that fall due while the link is down
-// leave after the log-on, in the order they fell due, before anything else of the queues; the
+// A brake command, a function off and a target command that fall due while the link is down are
+// held as the train's newest state: after the log-on, before anything else of the queues, the
+// function goes off and the train gets one speed command, the stop; its arrival follows. The
 // accessory command waits in its queue and is switched only then.
-TEST_F(VerbindungTest, CommandsDueWhileTheLinkIsDownLeaveFirstAfterTheLogOnInTheirOrder) {
+TEST_F(VerbindungTest, CommandsDueWhileTheLinkIsDownLeaveFirstAfterTheLogOnAsTheTrainsNewestState) {
   ASSERT_TRUE(FahrstrasseMitZugStarten(R, Lok));
   Form->AddFahrstrassenBefehl(RoutenBefehl(R, BefehlZug, ZugBefehlFunktionAus, 5, 700, 2, Lok->ZugIndex));
   Form->AddFahrstrassenBefehl(RoutenBefehl(R, BefehlMagnetArtikel, 0, 0, 0, 2, 4));
@@ -943,7 +944,7 @@ TEST_F(VerbindungTest, CommandsDueWhileTheLinkIsDownLeaveFirstAfterTheLogOnInThe
   EXPECT_TRUE(Form->ZugsteuerungHiPriorityListe.isEmpty());
 
   Oben();
-  EXPECT_EQ(Gesendet(), (QStringList{"SPEED 30", "FUNK", "SPEED 0"}));
+  EXPECT_EQ(Gesendet(), (QStringList{"FUNK", "SPEED 0"}));
   EXPECT_FALSE(Lok->Funktion[5]);
   EXPECT_EQ(Lok->Speed, 0);
   EXPECT_EQ(Ankunft.Ankuenfte, QStringList{"0/0"});

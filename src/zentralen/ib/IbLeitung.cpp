@@ -122,7 +122,8 @@ bool TIBSerielleLeitung::ComPortVorhanden(const QString &Port) {
 bool TIBSerielleLeitung::Oeffnen(const TIBPortEinstellungen &E, QString &Fehler, QStringList &Hinweise) {
   if (FPort->isOpen()) FPort->close();
   FAusgefallen = false;
-  FPort->setPortName(IBGeraetePfad(E.Port));
+  FPfad = IBGeraetePfad(E.Port);
+  FPort->setPortName(FPfad);
   if (QString grund; !IstSeriellerPort(IBGeraetePfad(E.Port), &grund)) {
     Fehler = grund;
     return false;
@@ -202,4 +203,8 @@ bool TIBSerielleLeitung::Schliessen() {
   return !FPort->isOpen();
 }
 
-bool TIBSerielleLeitung::Ausgefallen() const { return FAusgefallen; }
+// A pulled adapter takes its device with it: the device file is gone even before the port
+// reports an error (a stat, asked for only after a failed exchange).
+bool TIBSerielleLeitung::Ausgefallen() const {
+  return FAusgefallen || (FPort->isOpen() && !FPfad.isEmpty() && !QFileInfo::exists(FPfad));
+}
