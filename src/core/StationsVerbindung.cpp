@@ -159,6 +159,12 @@ bool LokBefehlVerwerfen(qint32 Lok) {
   return true;
 }
 
+bool MagnetartikelBefehlVerwerfen(qint32 Nr) {
+  if (!GNachObjekt.count({TArt::Magnetartikel, Nr})) return false;
+  ObjektVerwerfen(TArt::Magnetartikel, Nr);
+  return true;
+}
+
 TGehaltenId StationsBefehl(std::function<void()> Aktion) {
   HauptThreadPruefen();
   if (!Aktion) return 0;

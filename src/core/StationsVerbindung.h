@@ -67,6 +67,9 @@ struct TLokZustand {
   qint32 RichtungVorher = -1;
   // Every held command set functions only (a follow-up address's function command).
   bool NurFunktionen = false;
+  // The functions a held command switched (bit n for function n): they go out even where the
+  // panel shows that state already.
+  quint32 FunktionenGeschaltet = 0;
   bool Gewendet() const { return RichtungVorher >= 0 && RichtungVorher != Richtung; }
 };
 
@@ -89,6 +92,7 @@ const qint32 *GehalteneStellung(qint32 Nr);
 // A newer command for the locomotive went out another way: what is held for it is dropped (its
 // Verworfen is called). False when nothing was held.
 bool LokBefehlVerwerfen(qint32 Lok);
+bool MagnetartikelBefehlVerwerfen(qint32 Nr);
 
 // Runs Aktion now (returns 0), or, while the link is down, holds it as a step of the run time
 // until the link is up again (returns its id, never 0).

@@ -555,7 +555,7 @@ qint32 TZug::LokSchluessel() const {
 void TZug::ZustandSenden(const TLokZustand &Zustand) {
   HauptThreadPruefen();
   for (int n = 0; n <= 16; ++n) {
-    if (Zustand.Funktion[size_t(n)] == Funktion[size_t(n)]) continue;
+    if (Zustand.Funktion[size_t(n)] == Funktion[size_t(n)] && !(Zustand.FunktionenGeschaltet & (1u << n))) continue;
     if (CentraleTyp == 0) Funktion[size_t(n)] = Zustand.Funktion[size_t(n)];
     else if (n == 0) SetLicht(Zustand.Funktion[0]);
     else SetFunktion(n, Zustand.Funktion[size_t(n)]);
@@ -645,7 +645,10 @@ bool TThreatZug::FahrbefehlHalten() {
     if (Speed < 0 || Speed > 16) return false;
     const qint32 n = Speed;
     const bool An = BefehlAuswahl == 4;
-    ZugBefehlHalten(Z, [n, An](TLokZustand &L) { L.Funktion[size_t(n)] = An; });
+    ZugBefehlHalten(Z, [n, An](TLokZustand &L) {
+      L.Funktion[size_t(n)] = An;
+      L.FunktionenGeschaltet |= 1u << n;
+    });
     return true;
   }
   default: return false;

@@ -284,7 +284,10 @@ void TZugsteuerungForm::ZugSteuerungLoPriorityTimerTimer() {
         if (!StationsVerbindungUnten()) {
           for (int f = 1; f <= 16 && z; ++f) z->SetFunktion(f, false);
         } else {
-          ZugBefehlHalten(z, [](TLokZustand &L) { std::fill(L.Funktion.begin() + 1, L.Funktion.end(), false); });
+          ZugBefehlHalten(z, [](TLokZustand &L) {
+            std::fill(L.Funktion.begin() + 1, L.Funktion.end(), false);
+            L.FunktionenGeschaltet |= 0x1FFFEu; // F1..F16
+          });
         }
         Gefeuert = true;
       }

@@ -921,9 +921,11 @@ TEST_F(VerbindungTest, AutomaticModeGoesOnByItselfOnceTheLinkIsUp) {
 
 // A brake command, a function off and a target command that fall due while the link is down are
 // held as the train's newest state: after the log-on, before anything else of the queues, the
-// function goes off and the train gets one speed command, the stop; its arrival follows. The
-// accessory command waits in its queue and is switched only then.
+// train gets one drive command, the stop with the function off (the Intellibox's speed command
+// carries the functions); its arrival follows. The accessory command waits in its queue and is
+// switched only then.
 TEST_F(VerbindungTest, CommandsDueWhileTheLinkIsDownLeaveFirstAfterTheLogOnAsTheTrainsNewestState) {
+  Lok->Funktion[5] = true;
   ASSERT_TRUE(FahrstrasseMitZugStarten(R, Lok));
   Form->AddFahrstrassenBefehl(RoutenBefehl(R, BefehlZug, ZugBefehlFunktionAus, 5, 700, 2, Lok->ZugIndex));
   Form->AddFahrstrassenBefehl(RoutenBefehl(R, BefehlMagnetArtikel, 0, 0, 0, 2, 4));
@@ -944,15 +946,15 @@ TEST_F(VerbindungTest, CommandsDueWhileTheLinkIsDownLeaveFirstAfterTheLogOnAsThe
   EXPECT_TRUE(Form->ZugsteuerungHiPriorityListe.isEmpty());
 
   Oben();
-  EXPECT_EQ(Gesendet(), (QStringList{"FUNK", "SPEED 0"}));
+  EXPECT_EQ(Gesendet(), (QStringList{"SPEED 0"}));
   EXPECT_FALSE(Lok->Funktion[5]);
   EXPECT_EQ(Lok->Speed, 0);
   EXPECT_EQ(Ankunft.Ankuenfte, QStringList{"0/0"});
   // then the queues go on: the accessory command is switched on a low tick
   Vor(3000);
   const QStringList l = Gesendet();
-  ASSERT_GT(l.size(), 3);
-  EXPECT_TRUE(l.mid(3).contains("MAG 4 0")) << l.join(" | ").toStdString();
+  ASSERT_GT(l.size(), 1);
+  EXPECT_TRUE(l.mid(1).contains("MAG 4 0")) << l.join(" | ").toStdString();
 }
 
 // A route under way when the link went down goes on after the log-on and the station's Go: its

@@ -455,12 +455,13 @@ TEST(BeispielZentraleWegCs2, BremseUndHaltInDerStilleFaelligEinFahrbefehlDerHalt
   ASSERT_TRUE(R && Br01);
   TZugDaten *Daten = R->ZugDatenVonZug(Br01);
   ASSERT_TRUE(Daten);
-  // the brake at contact 7 goes 3 s after it, the stop 4 s after contact 4
+  // the brake at contact 7 goes 9 s after it, the stop 10 s after contact 4: after the silent
+  // station is given up (within 7 s)
   Daten->ZugDatenBremskontakt1 = 0;
   Daten->ZugDatenBremskontakt3 = 7;
   Daten->ZugDatenBremstempo3 = 40;
-  Daten->ZugDatenBremsdelay3 = 3000;
-  Daten->ZugDatenZieldelay = 4000;
+  Daten->ZugDatenBremsdelay3 = 9000;
+  Daten->ZugDatenZieldelay = 10000;
   KalvatronForm->SpeedBAutomatic->click();
   Br01->ZugAutomaticButton->click();
   ASSERT_TRUE(BisCs2(F, [&] { return R->FahrstrasseZustand == 2; }, 3000));
@@ -479,7 +480,7 @@ TEST(BeispielZentraleWegCs2, BremseUndHaltInDerStilleFaelligEinFahrbefehlDerHalt
   // the station falls silent and is given up; the brake and the stop fall due meanwhile
   F.Anhalten(true);
   ASSERT_TRUE(BisMitCs2(nullptr, [] { return !ProtokolCS2Form->Station.CS2Verbunden; }, 10000, 100));
-  BisMitCs2(nullptr, [] { return false; }, 5000, 100);
+  BisMitCs2(nullptr, [] { return false; }, 6000, 100);
   EXPECT_TRUE(Waldheim->HaltestelleElement->ZugZeiger.isNull()) << "no arrival before the stop reached the station";
   F.Anhalten(false);
   F.PowerAn = false;

@@ -112,6 +112,10 @@ TEST(IntelliboxBeispiel, AnlageMitIntelliboxVonDerEroeffnungBisZumAusstecken) {
   ASSERT_TRUE(BisMitStation([&] { return Fake.Box.Power(); }));
   Frei();
 
+  // the stop signals the opening set while the log-on ran have gone out: the link is up
+  ASSERT_TRUE(Bis([] { return StationsVerbindung() == TStationsVerbindung::Oben; }, 3000));
+  for (int Nr = 6; Nr <= 13; ++Nr) EXPECT_EQ(Fake.Box.Weiche(Nr), 0) << Nr;
+
   // BR 01 driven from its panel's speed bar
   TZug *Br01 = ZugMitName(QStringLiteral("BR 01"));
   ASSERT_TRUE(Br01);
@@ -159,10 +163,13 @@ TEST(IntelliboxBeispiel, AnlageMitIntelliboxVonDerEroeffnungBisZumAusstecken) {
   EXPECT_FALSE(Gleis->GetBesetzt());
   EXPECT_TRUE(ProtokolIB1Form->Station.IBVerbunden);
 
-  // unplugged: WM_GETRENNT
+  // unplugged: WM_GETRENNT, and the log book names the port that went away
+  TLogBuchRekorder Log;
   Fake.Ausstecken();
   ASSERT_TRUE(Bis([&] { return !Bus.Von(WM_GETRENNT).isEmpty(); }, 5000));
   EXPECT_FALSE(ProtokolIB1Form->Station.IBVerbunden);
+  EXPECT_EQ(Log.Zeilen().filter(QStringLiteral("Intellibox: der Port ") + Fake.Port() + QStringLiteral(" ist weg")).size(), 1)
+      << Log.Zeilen().join('\n').toStdString();
 }
 
 // The same sample run from the Intellibox window itself: the port picked and saved on its settings

@@ -290,9 +290,10 @@ void TIBStation::NachholenBeginnen() {
 }
 
 // One poll cycle's share: the next held entry goes out (a step of the run time that sends nothing
-// is run and the next one taken). Nothing left: the link is up.
+// is run and the next one taken): its drive commands at the head of the send queue, before what
+// was given while the power was off. Nothing left: the link is up.
 void TIBStation::GehaltenenSenden() {
-  while (FNachholen && !FStumm && BefehlsQueue.empty()) {
+  while (FNachholen && !FStumm && FNachgeholt == 0) {
     const size_t Wartend = FWarten.size();
     FSendetGehaltenen = true;
     const bool Gesendet = NaechstenGehaltenenSenden();
@@ -300,6 +301,11 @@ void TIBStation::GehaltenenSenden() {
     if (!Gesendet) return NachholenFertig();
     if (FLaufend || FWarten.size() != Wartend) return; // a turnout command on the line
   }
+}
+
+void TIBStation::NachgeholtAnstellen(const TSendenBefehl &Item) {
+  BefehlsQueue.insert(BefehlsQueue.begin() + FNachgeholt, Item);
+  ++FNachgeholt;
 }
 
 void TIBStation::NachholenFertig() {
@@ -328,6 +334,7 @@ void TIBStation::OffeneHalten() {
     Offen.push_back({O.Reihe, [this, Nummer, O] { WeicheHalten(Nummer, O.Position, O.Reihe); }});
   }
   BefehlsQueue.clear();
+  FNachgeholt = 0;
   NochmalAbbrechen();
   FWeichenOffen.clear();
   const auto Vorher = FWarten.size();
@@ -369,9 +376,9 @@ void TIBStation::LokHalten(TSendenBefehl Item, bool Funk) {
         if (I.Befehl == 1 && S.Gewendet() && S.Speed != 0) {
           TSendenBefehl Halt = I; // a direction change goes with speed 0 first
           Halt.Speed = 0;
-          BefehlsQueue.push_back(Halt);
+          NachgeholtAnstellen(Halt);
         }
-        BefehlsQueue.push_back(I);
+        NachgeholtAnstellen(I);
       },
       {}, false, Item.Reihe, this);
   LokBestaetigtZeigen(Adresse);
@@ -631,6 +638,7 @@ void TIBStation::XVer(std::function<void(bool)> Dann) {
 void TIBStation::PollBeenden() {
   ClientThread.Beenden();
   BefehlsQueue.clear();
+  FNachgeholt = 0;
 }
 
 void TIBStation::Trennen() {
@@ -736,11 +744,18 @@ void TIBStation::AbfrageZyklus() {
     if (FZyklusFehler || !IBPowerAn) return ZyklusEnde();
     XEvent([this] {
       if (FZyklusFehler) return ZyklusEnde();
-      if (FNachholen) GehaltenenSenden(); // its turnout goes on the line, its drive command below
+      if (FNachholen) {
+        GehaltenenSenden(); // a turnout goes on the line, a drive command below
+        // the queue's own commands wait behind what is still held
+        if (FNachholen && FNachgeholt == 0) return ZyklusEnde();
+      }
       if (BefehlsQueue.empty()) return ZyklusEnde();
       TSendenBefehl &Item = BefehlsQueue.front();
       auto Danach = [this](bool Fertig) {
-        if (Fertig && !BefehlsQueue.empty()) BefehlsQueue.pop_front();
+        if (Fertig && !BefehlsQueue.empty()) {
+          BefehlsQueue.pop_front();
+          if (FNachgeholt > 0) --FNachgeholt;
+        }
         ZyklusEnde();
       };
       if (Item.Befehl == 1) XLok(Item, Danach);
@@ -929,6 +944,7 @@ void TIBStation::WeicheAnfordern(int Nummer, int Position, quint64 Reihe, TDann 
     WeicheHalten(Nummer, Position, Reihe);
     return Weiter(Dann);
   }
+  if (!FSendetGehaltenen) MagnetartikelBefehlVerwerfen(Nummer); // this command takes its place
   if (!IBPowerAn) return Weiter(Dann);
   WeicheNochmalVerwerfen(Nummer); // this command takes the place of one waiting to go again
   ++FWeichenFolge[Nummer];
@@ -1057,9 +1073,10 @@ void TIBStation::Anstellen(const TIBZug &Zug, bool Funk) {
       continue;
     }
     // The new item carries the train's whole state: what was held or waits to go again is older.
-    if (FSendetGehaltenen) LokBefehlVerwerfen(I.Adresse);
-    BefehlsQueue.push_back(I);
+    LokBefehlVerwerfen(I.Adresse);
     LokNochmalVerwerfen(I.Adresse);
+    if (FSendetGehaltenen) NachgeholtAnstellen(I);
+    else BefehlsQueue.push_back(I);
   }
 }
 

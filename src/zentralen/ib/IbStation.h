@@ -56,7 +56,9 @@
 // command); a held direction change goes as the drive command with speed 0, then the newest
 // speed. Only once nothing is held is the link reported up, so no route starts before. The send
 // queue itself (commands given while connected, kept while the power is off) stays in order, one
-// item per cycle.
+// item per cycle: with the power off after the log-on what is held waits for it, and what is given
+// meanwhile goes into the queue (taking the place of what is held for the same address or
+// turnout; a turnout command is not sent while the power is off), behind what is held.
 //
 // The box's "try later" answers (XTrnt 0x09 and 0x10: its turnout or I2C buffer is full; XLok
 // 0x08: its locomotive buffer is full) send the command again, MaxSpaeter times at most,
@@ -239,8 +241,9 @@ public:
   bool WartetAufAntwort() const { return FLaufend.has_value() || (FImTakt && FTaktBeantwortet == 0); }
   // The box counts as silent: the link is reported down and commands are held.
   bool Stumm() const { return FStumm; }
-  // The kernel has its link reported down and holds what it is given (see the top).
-  bool Haelt() const { return FHaelt && !FSendetGehaltenen; }
+  // The kernel has its link reported down and holds what it is given (see the top); not while
+  // what is held waits for the power after a log-on: then the send queue takes the commands.
+  bool Haelt() const { return FHaelt && !FSendetGehaltenen && !(FNachholen && !FStumm && !IBPowerAn); }
   // The held entries are going out; the link is reported up when none is left.
   bool Nachholen() const { return FNachholen; }
 
@@ -311,6 +314,7 @@ private:
   void NachholenBeginnen();
   void GehaltenenSenden();
   void NachholenFertig();
+  void NachgeholtAnstellen(const TSendenBefehl &Item);
   void OffeneHalten();
   void LokHalten(TSendenBefehl Item, bool Funk = false);
   void WeicheHalten(int Nummer, int Position, quint64 Reihe);
@@ -356,6 +360,7 @@ private:
   bool FHaelt = false;        // the link is reported down: what is given is held
   bool FNachholen = false;    // the held entries go out, then the link is reported up
   bool FSendetGehaltenen = false; // a held entry is being sent: what it asks for goes out
+  size_t FNachgeholt = 0;     // drive commands of held entries at the head of the send queue
   std::map<int, TWeicheOffen> FWeichenOffen; // by turnout number
   // Shown in the box's last confirmed state while their command waits: the command's own state is
   // shown once the box has taken it.

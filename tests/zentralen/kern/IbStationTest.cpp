@@ -1063,6 +1063,42 @@ TEST_F(IbStation, InDieStilleUndNachDerAufgabeGegebenJedesEinmalInDerReiheSeines
   EXPECT_EQ(GehalteneStationsBefehle(), 0);
 }
 
+TEST_F(IbStation, OhnePowerNachDerAnmeldungWartetGehaltenesUndDieWarteschlangeBleibtWieSieIst) {
+  // Held in the silence: turnout 5, addresses 3 and 4. The box comes back with its power off: what
+  // is held waits for it, and what is given meanwhile goes into the send queue in order (address 6
+  // twice), address 3 taking the place of its held command. With the power on the held ones go
+  // first, then the queue, then the link is up.
+  Anmelden();
+  Box.StoerungSetzen(0, TFakeIntelliboxModell::TStoerung::Stille, 100000);
+  qint64 Ms = 0;
+  for (; Ms < 3000 && !Station.Stumm(); Ms += 10) Vor(10);
+  ASSERT_TRUE(Station.Stumm());
+  Station.XTrnt(5, 1);
+  Station.LokSpeed(Fahrt(3, 20));
+  Station.LokSpeed(Fahrt(4, 10));
+  for (Ms = 0; Ms < 20000 && Station.IBVerbunden; Ms += 10) Vor(10);
+  ASSERT_FALSE(Station.IBVerbunden);
+  Box.StoerungenLoeschen();
+  Box.PowerSetzen(false);
+  Station.Verbinden();
+  Vor(3000);
+  Vor(3000);
+  ASSERT_TRUE(Station.IBVerbunden);
+  Vor(4000);
+  EXPECT_EQ(StationsVerbindung(), TStationsVerbindung::Unten) << "what is held waits for the power";
+  Station.LokSpeed(Fahrt(3, 30));
+  Station.LokSpeed(Fahrt(6, 15));
+  Station.LokSpeed(Fahrt(6, 25));
+  EXPECT_EQ(Station.BefehlsQueue.size(), 3u);
+  EXPECT_EQ(GehalteneStationsBefehle(), 2);
+  Box.BefehleLeeren();
+  Box.PowerSetzen(true);
+  Vor(1000);
+  EXPECT_EQ(Fahrbefehle(Box), (QStringList{QStringLiteral("W5 1"), QStringLiteral("L4 10"), QStringLiteral("L3 30"),
+                                           QStringLiteral("L6 15"), QStringLiteral("L6 25")}));
+  EXPECT_EQ(StationsVerbindung(), TStationsVerbindung::Oben);
+}
+
 TEST_F(IbStation, GehaltenerRichtungswechselUndFunktionUeberEinemHalt) {
   // Held in the silence: a direction change and then a speed for address 3, which goes as speed 0
   // in the new direction first; the run time's stop of address 4, and then a function of its
