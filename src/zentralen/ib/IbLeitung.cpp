@@ -122,8 +122,7 @@ bool TIBSerielleLeitung::ComPortVorhanden(const QString &Port) {
 bool TIBSerielleLeitung::Oeffnen(const TIBPortEinstellungen &E, QString &Fehler, QStringList &Hinweise) {
   if (FPort->isOpen()) FPort->close();
   FAusgefallen = false;
-  FPfad = IBGeraetePfad(E.Port);
-  FPort->setPortName(FPfad);
+  FPort->setPortName(IBGeraetePfad(E.Port));
   if (QString grund; !IstSeriellerPort(IBGeraetePfad(E.Port), &grund)) {
     Fehler = grund;
     return false;
@@ -203,8 +202,4 @@ bool TIBSerielleLeitung::Schliessen() {
   return !FPort->isOpen();
 }
 
-// A pulled adapter takes its device with it: the device file is gone even before the port
-// reports an error (a stat, asked for only after a failed exchange).
-bool TIBSerielleLeitung::Ausgefallen() const {
-  return FAusgefallen || (FPort->isOpen() && !FPfad.isEmpty() && !QFileInfo::exists(FPfad));
-}
+bool TIBSerielleLeitung::Ausgefallen() const { return FAusgefallen; }

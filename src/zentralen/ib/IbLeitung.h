@@ -64,7 +64,7 @@ public:
   virtual void Leeren() = 0;
   // False when the port is still open afterwards.
   virtual bool Schliessen() = 0;
-  // The device failed or went away (unplugged) since it was opened.
+  // The device failed (unplugged) since it was opened.
   virtual bool Ausgefallen() const = 0;
 
   // Called in the main thread whenever new bytes can be read (the user of the link sets it).
@@ -87,6 +87,5 @@ public:
 
 private:
   QSerialPort *FPort;
-  QString FPfad; // the device of the last open
   bool FAusgefallen = false;
 };

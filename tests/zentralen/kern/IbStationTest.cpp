@@ -1025,7 +1025,7 @@ private:
 
 TEST_F(IbStation, InDieStilleUndNachDerAufgabeGegebenJedesEinmalInDerReiheSeinesNeuesten) {
   // Written into the silence before it counts as one (turnouts 6 and 5, two speeds for address 3),
-  // held in it (address 4) and given after the give-up (turnout 6 again): after the next log-on
+  // held in it (address 4) and given after the give-up (address 4 and turnout 6 again): after the next log-on
   // each address and turnout gets one command, its newest, in the order of the newest commands,
   // and only then is the link up.
   Anmelden();
@@ -1046,6 +1046,7 @@ TEST_F(IbStation, InDieStilleUndNachDerAufgabeGegebenJedesEinmalInDerReiheSeines
   Station.LokSpeed(Fahrt(4, 30));
   for (Ms = 0; Ms < 20000 && Station.IBVerbunden; Ms += 10) Vor(10);
   ASSERT_FALSE(Station.IBVerbunden);
+  Station.LokSpeed(Fahrt(4, 35));
   Station.XTrnt(6, 0);
   EXPECT_EQ(GehalteneStationsBefehle(), 4);
   EXPECT_TRUE(Station.BefehlsQueue.empty()) << "after the give-up nothing goes into the send queue";
@@ -1055,7 +1056,7 @@ TEST_F(IbStation, InDieStilleUndNachDerAufgabeGegebenJedesEinmalInDerReiheSeines
   TObenZaehler Oben(Box);
   Anmelden();
   Vor(1000);
-  const QStringList Erwartet{QStringLiteral("W5 1"), QStringLiteral("L3 50"), QStringLiteral("L4 30"),
+  const QStringList Erwartet{QStringLiteral("W5 1"), QStringLiteral("L3 50"), QStringLiteral("L4 35"),
                              QStringLiteral("W6 0")};
   EXPECT_EQ(Fahrbefehle(Box), Erwartet);
   EXPECT_EQ(Oben.BeimOben, Erwartet) << "the link is up once what was held has gone out";
@@ -1064,15 +1065,17 @@ TEST_F(IbStation, InDieStilleUndNachDerAufgabeGegebenJedesEinmalInDerReiheSeines
 }
 
 TEST_F(IbStation, OhnePowerNachDerAnmeldungWartetGehaltenesUndDieWarteschlangeBleibtWieSieIst) {
-  // Held in the silence: turnout 5, addresses 3 and 4. The box comes back with its power off: what
+  // Held in the silence: turnouts 7 and 5, addresses 3 and 4. The box comes back with its power off: what
   // is held waits for it, and what is given meanwhile goes into the send queue in order (address 6
-  // twice), address 3 taking the place of its held command. With the power on the held ones go
+  // twice), address 3 taking the place of its held command; turnout 5 given again is not sent with
+  // the power off and takes the place of its held command too. With the power on the held ones go
   // first, then the queue, then the link is up.
   Anmelden();
   Box.StoerungSetzen(0, TFakeIntelliboxModell::TStoerung::Stille, 100000);
   qint64 Ms = 0;
   for (; Ms < 3000 && !Station.Stumm(); Ms += 10) Vor(10);
   ASSERT_TRUE(Station.Stumm());
+  Station.XTrnt(7, 1);
   Station.XTrnt(5, 1);
   Station.LokSpeed(Fahrt(3, 20));
   Station.LokSpeed(Fahrt(4, 10));
@@ -1086,6 +1089,7 @@ TEST_F(IbStation, OhnePowerNachDerAnmeldungWartetGehaltenesUndDieWarteschlangeBl
   ASSERT_TRUE(Station.IBVerbunden);
   Vor(4000);
   EXPECT_EQ(StationsVerbindung(), TStationsVerbindung::Unten) << "what is held waits for the power";
+  Station.XTrnt(5, 0); // not sent with the power off, and what is held for it is older
   Station.LokSpeed(Fahrt(3, 30));
   Station.LokSpeed(Fahrt(6, 15));
   Station.LokSpeed(Fahrt(6, 25));
@@ -1094,7 +1098,7 @@ TEST_F(IbStation, OhnePowerNachDerAnmeldungWartetGehaltenesUndDieWarteschlangeBl
   Box.BefehleLeeren();
   Box.PowerSetzen(true);
   Vor(1000);
-  EXPECT_EQ(Fahrbefehle(Box), (QStringList{QStringLiteral("W5 1"), QStringLiteral("L4 10"), QStringLiteral("L3 30"),
+  EXPECT_EQ(Fahrbefehle(Box), (QStringList{QStringLiteral("W7 1"), QStringLiteral("L4 10"), QStringLiteral("L3 30"),
                                            QStringLiteral("L6 15"), QStringLiteral("L6 25")}));
   EXPECT_EQ(StationsVerbindung(), TStationsVerbindung::Oben);
 }
@@ -1138,15 +1142,20 @@ TEST_F(IbStation, GehaltenerRichtungswechselUndFunktionUeberEinemHalt) {
   EXPECT_EQ(Box.Lok(3).Richtung, 0);
 }
 
-// Answers every command but the poll's status question, while Stumm is set.
+// Answers every command but the poll's status question, while Stumm is set (Verschluckt counts
+// the questions left unanswered).
 class TPollStummPort : public TIBSkriptPort {
 public:
   using TIBSkriptPort::TIBSkriptPort;
   bool Schreiben(const QByteArray &Bytes) override {
-    if (Stumm && Bytes.size() > 1 && quint8(Bytes[1]) == 0xA2) return IstOffen();
+    if (Stumm && Bytes.size() > 1 && quint8(Bytes[1]) == 0xA2) {
+      ++Verschluckt;
+      return IstOffen();
+    }
     return TIBSkriptPort::Schreiben(Bytes);
   }
   bool Stumm = false;
+  int Verschluckt = 0;
 };
 
 TEST_F(IbStation, BoxOhnePollAntwortenAberMitBefehlsantwortenBleibtBisIhreFehlschlaegeZaehlen) {
@@ -1167,30 +1176,30 @@ TEST_F(IbStation, BoxOhnePollAntwortenAberMitBefehlsantwortenBleibtBisIhreFehlsc
   Vor(4000);
   ASSERT_EQ(StationsVerbindung(), TStationsVerbindung::Oben);
   P.Stumm = true;
+  int Ms = 0;
+  for (; Ms < 3000 && S.FehlZyklen == 0; Ms += 10) Vor(10);
+  ASSERT_EQ(S.FehlZyklen, 1) << "a failed poll";
   for (int Runde = 0; Runde < 5; ++Runde) {
     SCOPED_TRACE(Runde);
-    int Ms = 0;
-    for (; Ms < 3000 && S.FehlZyklen == 0; Ms += 10) Vor(10);
-    ASSERT_EQ(S.FehlZyklen, 1) << "a failed poll";
-    const int Vorher = int(B.BefehleMit(0x90).size());
     S.XTrnt(5, Runde % 2);
+    // the turnout is answered, then the next poll fails and is counted
+    const int Vorher = P.Verschluckt;
     bool Oben = true;
-    for (Ms = 0; Ms < 3000 && int(B.BefehleMit(0x90).size()) == Vorher; Ms += 10) {
+    for (Ms = 0; Ms < 3000 && P.Verschluckt == Vorher; Ms += 10) {
       Vor(10);
       Oben = Oben && StationsVerbindung() == TStationsVerbindung::Oben;
     }
-    ASSERT_EQ(int(B.BefehleMit(0x90).size()), Vorher + 1);
-    // the turnout is answered, then the next poll fails
-    for (Ms = 0; Ms < 1000 && S.FehlZyklen == 0; Ms += 10) {
+    ASSERT_GT(P.Verschluckt, Vorher);
+    for (Ms = 0; Ms < TIBStation::ErstesByteVerbundenMs + 50; Ms += 10) {
       Vor(10);
       Oben = Oben && StationsVerbindung() == TStationsVerbindung::Oben;
     }
     EXPECT_TRUE(Oben) << "the box answers: it is kept";
     EXPECT_FALSE(S.Stumm());
+    EXPECT_EQ(S.FehlZyklen, 1);
     EXPECT_EQ(B.Weiche(5), Runde % 2);
   }
-  int Ms = 0;
-  for (; Ms < 3000 && !S.Stumm(); Ms += 10) Vor(10);
+  for (Ms = 0; Ms < 3000 && !S.Stumm(); Ms += 10) Vor(10);
   EXPECT_TRUE(S.Stumm()) << "two failed polls in a row";
   EXPECT_EQ(S.FehlZyklen, TIBStation::StummAbFehlZyklen);
   EXPECT_EQ(StationsVerbindung(), TStationsVerbindung::Unten);
