@@ -1072,8 +1072,9 @@ void TIBStation::Anstellen(const TIBZug &Zug, bool Funk) {
       LokHalten(I, Funk);
       continue;
     }
-    // The new item carries the train's whole state: what was held or waits to go again is older.
-    LokBefehlVerwerfen(I.Adresse);
+    // The new item carries the train's whole state: what was held or waits to go again is older
+    // (a follow-up address's function command leaves a held drive command of it).
+    if (I.Befehl == 1) LokBefehlVerwerfen(I.Adresse);
     LokNochmalVerwerfen(I.Adresse);
     if (FSendetGehaltenen) NachgeholtAnstellen(I);
     else BefehlsQueue.push_back(I);
