@@ -511,14 +511,22 @@ bool TAblaufSlot::Ausfuehren(TAblaufSteuerungAufgabe &T, const QString &Status) 
         // is held with the station's other held actions
         MagnetGehaltenVerwerfen();
         G.Aufgabe = AufgabenListe.first();
-        G.Id = StationsBefehl([this, Element, MitElement, Nr, Stellung] {
-          TGehaltenerMagnet &H = FGehaltenerMagnet;
-          H.Id = 0;
-          if (H.Aufgabe.expired()) return;    // the task is gone
-          H.Gesendet = true;
-          if (MitElement && !Element) return; // the element was freed meanwhile
-          H.Text = MagnetSofortSchalten(Element.data(), Nr, Stellung);
-        });
+        G.Id = MagnetartikelBefehlHalten(
+            Nr, Stellung,
+            [this, Element, MitElement, Nr, Stellung](qint32) {
+              TGehaltenerMagnet &H = FGehaltenerMagnet;
+              H.Id = 0;
+              if (H.Aufgabe.expired()) return;    // the task is gone
+              H.Gesendet = true;
+              if (MitElement && !Element) return; // the element was freed meanwhile
+              H.Text = MagnetSofortSchalten(Element.data(), Nr, Stellung);
+            },
+            [this] {
+              // a newer command for the accessory took its place: the task's switching is done
+              TGehaltenerMagnet &H = FGehaltenerMagnet;
+              H.Id = 0;
+              if (!H.Aufgabe.expired()) H.Gesendet = true;
+            });
         StatusZeile(Status + " wartet auf die Zentrale", AblaufFarbeBlau);
         return false;
       } else {
@@ -530,11 +538,14 @@ bool TAblaufSlot::Ausfuehren(TAblaufSteuerungAufgabe &T, const QString &Status) 
     }
     const QString Zeit = Sternzeit();
     WaechterStarten(T.AnKontaktNr, T.ZielDelay, [Element, MitElement, Nr, Stellung] {
-      // due while the station's link is down: held until the log-on, nothing shown switched before
-      StationsBefehl([Element, MitElement, Nr, Stellung] {
+      auto Schalten = [Element, MitElement, Nr, Stellung] {
         if (MitElement && !Element) return; // the element was freed meanwhile
         MagnetSchalten(Element.data(), Nr, Stellung);
-      });
+      };
+      // due while the station's link is down: held as the accessory's newest position until the
+      // log-on, nothing shown switched before
+      if (!StationsVerbindungUnten()) Schalten();
+      else MagnetartikelBefehlHalten(Nr, Stellung, [Schalten](qint32) { Schalten(); });
     });
     const QString Rest = " wird bei erreichen von Kontakt " + QString::number(T.AnKontaktNr) + " gestellt";
     if (IstBlockAnzeige(e))

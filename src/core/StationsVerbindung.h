@@ -1,20 +1,31 @@
 #pragma once
-// The link to the project's command station as the layout's run time sees it.
+// The link to the project's command station as the layout's run time sees it, and the one list of
+// what is held for the station while it cannot be reached.
 //
-// The station kernel reports its link down when a connection is asked for, and when it is lost or
-// closed; it reports it up when its log-on is done. Before the first report no station is in play
-// (a project run without one): nothing is held and nothing is refused.
+// The station kernel reports its link down when a connection is asked for, when it is lost or
+// closed, and (the Intellibox) while its box is silent; it reports it up when its log-on is done
+// and what was held has gone out. Before the first report no station is in play (a project run
+// without one): nothing is held and nothing is refused.
 //
-// While the link is down, an action of the run time that sends to the station (a train worker's
-// speed or function, a brake command, an accessory worker) is held here, in the order it fell due,
-// instead of going nowhere. When the link is up again the held actions run first, in that order,
-// and then the run time hears that the link is back (TStationsVerbindungDienst, installed by the
-// train control), so it may resume what was under way and start routes again.
+// What is held, whoever gave it (the run time, or a kernel that takes the user's commands while its
+// box cannot be reached), is kept once per object:
+//   - a locomotive (by its key: the station's address of the decoder, or the ECoS family's object
+//     id) has at most one held command, its newest state: speed, direction, functions. A newer
+//     command for it takes the place of the held one (the place in the order too).
+//   - an accessory (by its number) has at most one held command, its newest position.
+//   - a step of the run time that waits for the link (a train's arrival, the end of a stop's waiting
+//     time) is held on its own, in the order it fell due.
+// When the link is up again they go out, each once: first the run time's held stops, then the rest
+// in the order of each one's newest command. Then the run time hears that the link is back
+// (TStationsVerbindungDienst, installed by the train control), so it may resume what was under way
+// and start routes again. A kernel that must send them one at a time (the Intellibox, one command
+// per poll cycle) takes them itself with NaechstenGehaltenenSenden before it reports the link up.
 //
 // Threading: main thread only.
 
 #include <QtGlobal>
 
+#include <array>
 #include <functional>
 
 enum class TStationsVerbindung { OhneStation, Unten, Oben };
@@ -24,7 +35,7 @@ public:
   virtual ~TStationsVerbindungDienst() = default;
   // The link went down (from up, or from no station at all) — train control (now).
   virtual void VerbindungUnten() {}
-  // The log-on is done and the held actions have run — train control (now).
+  // The log-on is done and what was held has gone out — train control (now).
   virtual void VerbindungOben() {}
 };
 
@@ -34,19 +45,66 @@ TStationsVerbindungDienst &StationsVerbindungDienst();
 TStationsVerbindungDienst *StationsVerbindungDienstSetzen(TStationsVerbindungDienst *Dienst);
 
 // The kernels' report: Oben false when a connection is asked for, lost or closed; true when the
-// log-on is done. A report of the state already in force changes nothing.
+// log-on is done (what is still held goes out first, in its order). A report of the state already
+// in force changes nothing.
 void StationsVerbindungMelden(bool Oben);
 TStationsVerbindung StationsVerbindung();
 // A station is in play and its link is not up.
 bool StationsVerbindungUnten();
 
 using TGehaltenId = quint64;
-// Runs Aktion now (returns 0), or, while the link is down, holds it until the link is up again
-// (returns its id, never 0).
+
+// The order in which commands were given: each call gives the next number (never 0).
+quint64 StationsBefehlReihe();
+
+// The newest state held for a locomotive.
+struct TLokZustand {
+  qint32 Speed = 0;
+  qint32 Richtung = 0; // 1 forward
+  std::array<bool, 17> Funktion{}; // [0] light, [1]..[16] F1..F16
+  // The direction before the held commands, -1 when not known: when Richtung differs, the state
+  // goes out as a direction change (speed 0 first).
+  qint32 RichtungVorher = -1;
+  // Every held command set functions only (a follow-up address's function command).
+  bool NurFunktionen = false;
+  // The functions a held command switched (bit n for function n): they go out even where the
+  // panel shows that state already.
+  quint32 FunktionenGeschaltet = 0;
+  bool Gewendet() const { return RichtungVorher >= 0 && RichtungVorher != Richtung; }
+};
+
+// Holds the newest state of locomotive Lok: it takes the place of what is held for it (whose
+// Verworfen is called). Senden sends the state when its turn comes; Vorrang puts a stop of the run
+// time before every other held command (a held stop keeps it while the newer state's speed is 0). Reihe 0 is now (StationsBefehlReihe); a command given
+// earlier and held only now keeps its own. Besitzer names who sent it (see
+// GehalteneDesBesitzersVerwerfen). Returns the entry's id (never 0).
+TGehaltenId LokBefehlHalten(qint32 Lok, const TLokZustand &Zustand, std::function<void(const TLokZustand &)> Senden,
+                            std::function<void()> Verworfen = {}, bool Vorrang = false, quint64 Reihe = 0,
+                            const void *Besitzer = nullptr);
+// The state held for locomotive Lok, nullptr when none (valid until the list changes).
+const TLokZustand *GehaltenerLokZustand(qint32 Lok);
+// The same for an accessory: its newest position.
+TGehaltenId MagnetartikelBefehlHalten(qint32 Nr, qint32 Stellung, std::function<void(qint32)> Senden,
+                                      std::function<void()> Verworfen = {}, quint64 Reihe = 0,
+                                      const void *Besitzer = nullptr);
+// The position held for accessory Nr, nullptr when none.
+const qint32 *GehalteneStellung(qint32 Nr);
+// A newer command for the locomotive went out another way: what is held for it is dropped (its
+// Verworfen is called). False when nothing was held.
+bool LokBefehlVerwerfen(qint32 Lok);
+bool MagnetartikelBefehlVerwerfen(qint32 Nr);
+
+// Runs Aktion now (returns 0), or, while the link is down, holds it as a step of the run time
+// until the link is up again (returns its id, never 0).
 TGehaltenId StationsBefehl(std::function<void()> Aktion);
-// A held action whose owner is gone: it is dropped without running.
+// A held entry whose owner is gone: it is dropped without running (and without Verworfen).
 void StationsBefehlVerwerfen(TGehaltenId Id);
-// The number of held actions.
+// Every held entry of this Besitzer is dropped so (the kernel that sends them is going).
+void GehalteneDesBesitzersVerwerfen(const void *Besitzer);
+// Takes the first held entry in the order they go out and sends it (runs it); false when nothing
+// is held.
+bool NaechstenGehaltenenSenden();
+// The number of held entries.
 int GehalteneStationsBefehle();
 // A program start: no station in play and nothing held (what a run before left goes).
 void StationsVerbindungZuruecksetzen();

@@ -193,6 +193,8 @@ TZug::TZug(QWidget *Eltern) : QFrame(Eltern) {
   // Only user actions reach the handler: setValue from Neuzeichnen triggers no action, so a
   // redraw from a station report never sends a command back.
   connect(ZugScrollbar, &QScrollBar::actionTriggered, this, [this](int) { MyScrollbarScrollEvent(); });
+  connect(ZugScrollbar, &QScrollBar::sliderPressed, this, [this] { FSchiebenGesendet = false; });
+  connect(ZugScrollbar, &QScrollBar::sliderReleased, this, [this] { Sicher([this] { MyScrollbarReleasedEvent(); }); });
 
   if (TKomponentenListe *k = HauptKomponenten(); k && Eltern == k->Besitzer()) k->Hinzufuegen(this);
 }
@@ -362,11 +364,12 @@ void TZug::Neuzeichnen() {
   }
   // 3. The direction button.
   ZugDirectionButton->setIcon(ZugGlyph(Richtung != 0 ? 3 : 2));
-  // 4. Speed bar and speed label (no signal reaches the driving handler from here)
+  // 4. Speed bar and speed label (no signal reaches the driving handler from here); a slider the
+  // user holds stays under the mouse
   {
     const QSignalBlocker Sperre(ZugScrollbar);
     if (ZugScrollbar->maximum() != MaxSpeed) ZugScrollbar->setMaximum(MaxSpeed);
-    ZugScrollbar->setValue(Speed);
+    if (!ZugScrollbar->isSliderDown()) ZugScrollbar->setValue(Speed);
   }
   ZugSpeedLabel->setText(QString::number(Speed) + " ---- " + QString::number(MaxSpeed));
   // 5. The info button.
@@ -454,11 +457,20 @@ void TZug::StopButtonClickEvent() { SetLokSpeed(0); }
 void TZug::MyScrollbarScrollEvent() {
   const int Position = ZugScrollbar->sliderPosition();
   ZugSpeedLabel->setText(QString::number(Position) + " ---- " + QString::number(MaxSpeed));
+  if (ZugScrollbar->isSliderDown()) FSchiebenGesendet = true;
   try {
     SetLokSpeed(quint8(Position & 0xFF));
   } catch (...) {
     // errors while the bar drives are swallowed; the bar and the label keep their values
   }
+}
+
+// Released where it was taken (nothing sent while held): that speed goes out, so the value the
+// panel shows takes the place of a held command. Then the slider shows the panel's speed.
+void TZug::MyScrollbarReleasedEvent() {
+  if (!FSchiebenGesendet) SetLokSpeed(quint8(ZugScrollbar->sliderPosition() & 0xFF));
+  FSchiebenGesendet = false;
+  Neuzeichnen();
 }
 
 void TZug::MyDirectionButtonClickEvent() { ToggleLokDir(); }
@@ -528,6 +540,52 @@ void ZugeFreigeben() {
   LokLeisteListe.clear();
 }
 
+qint32 TZug::LokSchluessel() const {
+  qint32 Nr = 0;
+  if (CentraleTyp >= 1 && CentraleTyp <= 3) {
+    bool Ok = false;
+    Nr = EcosID.toInt(&Ok);
+    if (!Ok) Nr = 0;
+  } else {
+    Nr = Adresse;
+  }
+  return Nr > 0 ? Nr : -(ZugIndex + 2);
+}
+
+void TZug::ZustandSenden(const TLokZustand &Zustand) {
+  HauptThreadPruefen();
+  for (int n = 0; n <= 16; ++n) {
+    if (Zustand.Funktion[size_t(n)] == Funktion[size_t(n)] && !(Zustand.FunktionenGeschaltet & (1u << n))) continue;
+    if (CentraleTyp == 0) Funktion[size_t(n)] = Zustand.Funktion[size_t(n)];
+    else if (n == 0) SetLicht(Zustand.Funktion[0]);
+    else SetFunktion(n, Zustand.Funktion[size_t(n)]);
+  }
+  const bool Wenden = Zustand.Richtung != Richtung;
+  if (Wenden) SetLokDir(Zustand.Richtung);
+  if (!Wenden || Zustand.Speed != 0) SetLokSpeed(quint8(Zustand.Speed & 0xFF));
+  Neuzeichnen();
+}
+
+void ZugBefehlHalten(TZug *Zug, const std::function<void(TLokZustand &)> &Aendern, bool Vorrang) {
+  if (!Zug) return;
+  const qint32 Lok = Zug->LokSchluessel();
+  TLokZustand Z;
+  if (const TLokZustand *G = GehaltenerLokZustand(Lok)) {
+    Z = *G;
+  } else {
+    Z.Speed = Zug->Speed;
+    Z.Richtung = Zug->Richtung;
+    Z.Funktion = Zug->Funktion;
+    Z.RichtungVorher = Zug->Richtung;
+  }
+  Z.NurFunktionen = false;
+  if (Aendern) Aendern(Z);
+  const QPointer<TZug> P(Zug);
+  LokBefehlHalten(Lok, Z, [P](const TLokZustand &S) {
+    if (P) P->ZustandSenden(S);
+  }, {}, Vorrang);
+}
+
 TZug *ZugSuchen(qint32 Adresse) {
   TKomponentenListe *k = HauptKomponenten();
   if (!k) return nullptr;
@@ -548,19 +606,56 @@ void TThreatZug::Start() {
   if (FJob || FFertig || FGehalten) return;
   FJob = TZeitBasis::Instanz().Einmal(qMax<qint64>(0, WarteZeit), [this] {
     FJob = 0;
-    auto Abschluss = [this] {
+    if (!StationsVerbindungUnten()) return Abschluss(true);
+    // Due while the station's link is down: the driving command is held as the train's newest
+    // state, the rest of the action waits for the next log-on, after it.
+    const bool Gehalten = FahrbefehlHalten();
+    FGehalten = StationsBefehl([this, Gehalten] {
       FGehalten = 0;
-      ZugAktion();
-      FFertig = true;
-      if (FreeOnTerminate) delete this;
-    };
-    // Due while the station's link is down: the action waits for the next log-on.
-    if (StationsVerbindungUnten()) FGehalten = StationsBefehl(Abschluss);
-    else Abschluss();
+      Abschluss(!Gehalten);
+    });
   });
 }
 
-void TThreatZug::ZugAktion() {
+void TThreatZug::Abschluss(bool MitFahrbefehl) {
+  ZugAktion(MitFahrbefehl);
+  FFertig = true;
+  if (FreeOnTerminate) delete this;
+}
+
+// The speed (0 a stop), the reversal or the function of the action, held for its train; false
+// when nothing is held (no train, a function that does not exist, an on-pause-off function).
+bool TThreatZug::FahrbefehlHalten() {
+  TZug *Z = (ZugIndex >= 0 && ZugIndex < ZugListe.size()) ? ZugListe[ZugIndex] : nullptr;
+  if (!Z) return false;
+  switch (BefehlAuswahl) {
+  case 1: {
+    const qint32 S = Speed & 0xFF;
+    ZugBefehlHalten(Z, [S](TLokZustand &L) { L.Speed = S; }, S == 0);
+    return true;
+  }
+  case 2:
+    ZugBefehlHalten(Z, [](TLokZustand &L) {
+      L.Richtung = L.Richtung == 1 ? 0 : 1;
+      L.Speed = 0;
+    });
+    return true;
+  case 3:
+  case 4: {
+    if (Speed < 0 || Speed > 16) return false;
+    const qint32 n = Speed;
+    const bool An = BefehlAuswahl == 4;
+    ZugBefehlHalten(Z, [n, An](TLokZustand &L) {
+      L.Funktion[size_t(n)] = An;
+      L.FunktionenGeschaltet |= 1u << n;
+    });
+    return true;
+  }
+  default: return false;
+  }
+}
+
+void TThreatZug::ZugAktion(bool MitFahrbefehl) {
   HauptThreadPruefen();
   TZug *Z = (ZugIndex >= 0 && ZugIndex < ZugListe.size()) ? ZugListe[ZugIndex] : nullptr;
   if (!Z) {
@@ -575,8 +670,8 @@ void TThreatZug::ZugAktion() {
   };
   switch (BefehlAuswahl) {
   case 1:
-    Zug->SetLokSpeed(quint8(Speed & 0xFF));
-    if (BefehlText == QLatin1String("Ziel")) {
+    if (MitFahrbefehl) Zug->SetLokSpeed(quint8(Speed & 0xFF));
+    if (Zug && BefehlText == QLatin1String("Ziel")) {
       FahrzeugDienst().ZugIstAngekommen(HaltestelleNr, FahrstrasseNr);
       if (Zug) Zug->AutomaticAktiv = false;
     }
@@ -587,12 +682,14 @@ void TThreatZug::ZugAktion() {
     }
     if (Zug && BefehlText == QLatin1String("Zug vorfahren")) Zug->SetZugStatus(0);
     break;
-  case 2: Zug->ToggleLokDir(); break;
+  case 2:
+    if (MitFahrbefehl) Zug->ToggleLokDir();
+    break;
   case 3:
-    if (FunktionGueltig()) Zug->SetFunktion(Speed, false);
+    if (MitFahrbefehl && FunktionGueltig()) Zug->SetFunktion(Speed, false);
     break;
   case 4:
-    if (FunktionGueltig()) Zug->SetFunktion(Speed, true);
+    if (MitFahrbefehl && FunktionGueltig()) Zug->SetFunktion(Speed, true);
     break;
   case 5:
     if (FunktionGueltig()) {

@@ -17,7 +17,15 @@
 // function 0.
 //
 // Redrawing (Neuzeichnen) never sends anything: station reports write the fields and call it, and
-// the speed bar and the buttons only send on user actions (actionTriggered / clicked).
+// the speed bar and the buttons only send on user actions (actionTriggered / clicked). While the
+// user holds the speed bar's slider, a redraw leaves the slider where the user has it (the label
+// shows the panel's speed); on its release it goes to the panel's speed. A slider released where
+// it was taken sends that speed: the value the panel shows (the station's last confirmed one while
+// a command for the train is held) can take the place of a held command.
+//
+// While the station's link is down, the run time's driving commands for a train are held as the
+// train's newest state (ZugBefehlHalten, core/StationsVerbindung.h) and sent by the panel with the
+// log-on (ZustandSenden).
 //
 // TThreatZug is the panel's worker: it waits WarteZeit milliseconds on the time base and then
 // performs one driving action on ZugListe[ZugIndex] in the main thread.
@@ -30,12 +38,14 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 
 #include "core/FahrstrassenBefehl.h"
 #include "plattform/Zeitbasis.h"
 
 class QLabel;
 class TZug;
+struct TLokZustand;
 class QToolButton;
 class QScrollBar;
 
@@ -174,6 +184,16 @@ public:
   // while a sequence waits, 5 driving to a contact without waiting, 10 driving forward.
   void SetZugStatus(qint32 Status) { ZugStatus = Status; }
 
+  // ---- held commands
+  // The train's key in the held list: the station's key of its locomotive (the ECoS family: its
+  // station id; the Intellibox and the Central Station 2: its address), a key of its own (below 0)
+  // when it has none.
+  qint32 LokSchluessel() const;
+  // Sends a held state: the functions that differ from the panel's (the Intellibox's go with its
+  // drive command), a direction that differs as a direction change (speed 0 first), then the
+  // speed (after a direction change only when it is not 0).
+  void ZustandSenden(const TLokZustand &Zustand);
+
   // ---- handlers
   void MyCloseButtonClickEvent();
   void StopButtonClickEvent();
@@ -192,7 +212,9 @@ protected:
 private:
   void FunktionsTastenErstellen();
   void NachrichtSenden(int Msg, qint32 LParam);
+  void MyScrollbarReleasedEvent();
   std::array<QToolButton *, 17> FFunktionsTasten{};
+  bool FSchiebenGesendet = false; // a speed was sent while the slider is held
   QPoint FZiehStart;
   bool FZiehen = false;
 };
@@ -208,6 +230,11 @@ void ZugeFreigeben();
 // The panel among the main window's components whose Adresse equals Adresse (the last one in
 // component order), nullptr for none.
 TZug *ZugSuchen(qint32 Adresse);
+
+// A driving command of the run time that falls due while the station's link is down: held as the
+// train's newest state (what is held for it, else the panel's, changed by Aendern) and sent by the
+// panel when its turn comes after the log-on. Vorrang for a stop.
+void ZugBefehlHalten(TZug *Zug, const std::function<void(TLokZustand &)> &Aendern, bool Vorrang = false);
 
 // The train worker. The creator fills every field and calls Start; after WarteZeit milliseconds
 // on the time base, ZugAktion acts on ZugListe[ZugIndex] in the main thread:
@@ -237,14 +264,20 @@ public:
   bool FreeOnTerminate = true;
 
   // Starts the wait (once; a second call does nothing). An action due while the station's link is
-  // down is held until the next log-on (core/StationsVerbindung.h).
+  // down waits for the next log-on (core/StationsVerbindung.h): its speed, direction or function
+  // is held as the train's newest state (ZugBefehlHalten; a speed 0 as a stop, before every other
+  // held command), the rest of it (the arrival at "Ziel", the train's status) runs after that
+  // state has gone out; an on-pause-off function waits whole.
   void Start();
   bool Gestartet() const { return FJob != 0 || FGehalten != 0 || FFertig; }
   bool Fertig() const { return FFertig; }
-  // The action in the main thread (the time base calls it; tests may call it directly).
-  void ZugAktion();
+  // The action in the main thread (the time base calls it; tests may call it directly); without
+  // MitFahrbefehl the driving command (held apart) is left out.
+  void ZugAktion(bool MitFahrbefehl = true);
 
 private:
+  bool FahrbefehlHalten();
+  void Abschluss(bool MitFahrbefehl);
   TZeitBasis::JobId FJob = 0;
   quint64 FGehalten = 0; // the held action's id
   bool FFertig = false;

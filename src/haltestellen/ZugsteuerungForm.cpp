@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TZugsteuerungForm *ZugsteuerungForm = nullptr;
 
 namespace {
@@ -218,9 +220,11 @@ void TZugsteuerungForm::ZugSteuerungHiPriorityTimerTimer() {
     if (!KontaktGekommen(b.KontaktNr)) continue;
     if (b.BefehlText == QLatin1String("Bremskontakt1") || b.BefehlText == QLatin1String("Bremskontakt2")) {
       const quint8 Speed = quint8(b.Speed & 0xFF);
-      StationsBefehl([z, Speed] {
+      if (!StationsVerbindungUnten()) {
         if (z) z->SetLokSpeed(Speed);
-      });
+      } else {
+        ZugBefehlHalten(z, [Speed](TLokZustand &L) { L.Speed = Speed; }, Speed == 0);
+      }
     } else if (b.BefehlText == QLatin1String("Bremskontakt3")) {
       ZugWorkerStarten(b, b.BefehlText, 0);
     } else if (b.BefehlText == BefehlTextZiel || b.BefehlText == BefehlTextNachste) {
@@ -277,9 +281,14 @@ void TZugsteuerungForm::ZugSteuerungLoPriorityTimerTimer() {
         }
       } else if (b.BefehlAuswahl == ZugBefehlAlleFunktionenAus) {
         QPointer<TZug> z = ZugVonIndex(b.Addresse);
-        StationsBefehl([z] {
+        if (!StationsVerbindungUnten()) {
           for (int f = 1; f <= 16 && z; ++f) z->SetFunktion(f, false);
-        });
+        } else {
+          ZugBefehlHalten(z, [](TLokZustand &L) {
+            std::fill(L.Funktion.begin() + 1, L.Funktion.end(), false);
+            L.FunktionenGeschaltet |= 0x1FFFEu; // F1..F16
+          });
+        }
         Gefeuert = true;
       }
       break;
@@ -427,14 +436,24 @@ void TThreatMagnetArtikel::Start() {
   if (FJob || FGehalten) return;
   FJob = TZeitBasis::Instanz().Einmal(qMax<qint64>(0, WarteZeit), [this] {
     FJob = 0;
-    auto Abschluss = [this] {
-      FGehalten = 0;
+    if (!StationsVerbindungUnten() || MagnetArtNr == 0) {
       Aktion();
       delete this;
-    };
-    // Due while the station's link is down: held until the log-on, nothing shown switched before.
-    if (StationsVerbindungUnten()) FGehalten = StationsBefehl(Abschluss);
-    else Abschluss();
+      return;
+    }
+    // Due while the station's link is down: held as the accessory's newest position until the
+    // log-on, nothing shown switched before; a newer command for it takes its place.
+    FGehalten = MagnetartikelBefehlHalten(
+        MagnetArtNr, Stellung,
+        [this](qint32) {
+          FGehalten = 0;
+          Aktion();
+          delete this;
+        },
+        [this] {
+          FGehalten = 0;
+          delete this;
+        });
   });
 }
 

@@ -22,9 +22,11 @@
 // file is written, then AutomaticDelay.
 //
 // While the project's station link is down (core/StationsVerbindung.h) the queues go on, but what
-// they would send waits for the next log-on: a brake command that fires, the train and accessory
-// workers that fall due (in that order, before anything else after the log-on); accessory, signal,
-// release and purge commands do not fire until the link is back. No route starts meanwhile
+// they would send waits for the next log-on: a brake command that fires and the train workers that
+// fall due are held as their train's newest state, the accessory workers as their accessory's
+// newest position (a stop goes out first after the log-on, the rest in the order of each one's
+// newest command); accessory, signal, release and purge commands do not fire until the link is
+// back. No route starts meanwhile
 // (FahrstrasseStartGesperrt); automatic mode stays on and goes on by itself. The window installs
 // the link's service and follows the station's power reports for the routes the outage
 // interrupted (FahrstrassenFortsetzen).

@@ -919,39 +919,58 @@ TEST_F(VerbindungTest, AutomaticModeGoesOnByItselfOnceTheLinkIsUp) {
   EXPECT_EQ(LogBuch.Zeilen().filter(OhneVerbindung).size(), 2);
 }
 
-// A brake command, a function off and a target command that fall due while the link is down
-// leave after the log-on, in the order they fell due, before anything else of the queues; the
-// accessory command waits in its queue and is switched only then.
-TEST_F(VerbindungTest, CommandsDueWhileTheLinkIsDownLeaveFirstAfterTheLogOnInTheirOrder) {
-  ASSERT_TRUE(FahrstrasseMitZugStarten(R, Lok));
-  Form->AddFahrstrassenBefehl(RoutenBefehl(R, BefehlZug, ZugBefehlFunktionAus, 5, 700, 2, Lok->ZugIndex));
-  Form->AddFahrstrassenBefehl(RoutenBefehl(R, BefehlMagnetArtikel, 0, 0, 0, 2, 4));
-  Unten();
-  Bus.Liste.clear();
-  // contacts 2 and 3 occupied one after the other: the brake fires at 400, the function worker
-  // starts at 500 (due 1200), the target fires at 800 (due 1300)
-  GleisKontaktListe.SetBelegt(1, false);
-  GleisKontaktListe.SetBelegt(2, true);
-  Vor(500);
-  GleisKontaktListe.SetBelegt(3, true);
-  Vor(2500);
-  EXPECT_EQ(Gesendet(), QStringList()) << "nothing goes into the dead link";
-  EXPECT_EQ(Lok->Speed, 60);
-  EXPECT_EQ(Weiche->Stellung, 1) << "the accessory command is not shown done";
-  EXPECT_EQ(Ankunft.Ankuenfte, QStringList()) << "the arrival waits for its stop";
-  EXPECT_EQ(GehalteneStationsBefehle(), 3);
-  EXPECT_TRUE(Form->ZugsteuerungHiPriorityListe.isEmpty());
+// A brake command, a function off and a target command that fall due while the link is down are
+// held as the train's newest state: after the log-on, before anything else of the queues, the
+// train gets one drive command, the stop, with the function off: the Intellibox's speed command
+// carries the functions, the ECoS gets the function on its own (also where the panel shows it off
+// already). Its arrival follows. The accessory command waits in its queue and is switched only then.
+TEST_F(VerbindungTest, CommandsDueWhileTheLinkIsDownLeaveFirstAfterTheLogOnAsTheTrainsNewestState) {
+  struct TFall {
+    const char *Name;
+    qint32 Typ;
+    bool F5Vorher;
+    QStringList BeiDerAnmeldung;
+  };
+  const TFall Faelle[] = {{"Intellibox", 0, true, {"SPEED 0"}}, {"ECoS 2, F5 schon aus", 3, false, {"FUNK", "SPEED 0"}}};
+  const qint32 TypVorher = CentraleTyp;
+  for (const TFall &F : Faelle) {
+    SCOPED_TRACE(F.Name);
+    TearDown();
+    SetUp();
+    CentraleTyp = F.Typ;
+    Lok->Funktion[5] = F.F5Vorher;
+    Ankunft.Ankuenfte.clear();
+    ASSERT_TRUE(FahrstrasseMitZugStarten(R, Lok));
+    Form->AddFahrstrassenBefehl(RoutenBefehl(R, BefehlZug, ZugBefehlFunktionAus, 5, 700, 2, Lok->ZugIndex));
+    Form->AddFahrstrassenBefehl(RoutenBefehl(R, BefehlMagnetArtikel, 0, 0, 0, 2, 4));
+    Unten();
+    Bus.Liste.clear();
+    // contacts 2 and 3 occupied one after the other: the brake fires at 400, the function worker
+    // starts at 500 (due 1200), the target fires at 800 (due 1300)
+    GleisKontaktListe.SetBelegt(1, false);
+    GleisKontaktListe.SetBelegt(2, true);
+    Vor(500);
+    GleisKontaktListe.SetBelegt(3, true);
+    Vor(2500);
+    EXPECT_EQ(Gesendet(), QStringList()) << "nothing goes into the dead link";
+    EXPECT_EQ(Lok->Speed, 60);
+    EXPECT_EQ(Weiche->Stellung, 1) << "the accessory command is not shown done";
+    EXPECT_EQ(Ankunft.Ankuenfte, QStringList()) << "the arrival waits for its stop";
+    EXPECT_EQ(GehalteneStationsBefehle(), 3);
+    EXPECT_TRUE(Form->ZugsteuerungHiPriorityListe.isEmpty());
 
-  Oben();
-  EXPECT_EQ(Gesendet(), (QStringList{"SPEED 30", "FUNK", "SPEED 0"}));
-  EXPECT_FALSE(Lok->Funktion[5]);
-  EXPECT_EQ(Lok->Speed, 0);
-  EXPECT_EQ(Ankunft.Ankuenfte, QStringList{"0/0"});
-  // then the queues go on: the accessory command is switched on a low tick
-  Vor(3000);
-  const QStringList l = Gesendet();
-  ASSERT_GT(l.size(), 3);
-  EXPECT_TRUE(l.mid(3).contains("MAG 4 0")) << l.join(" | ").toStdString();
+    Oben();
+    EXPECT_EQ(Gesendet(), F.BeiDerAnmeldung);
+    EXPECT_FALSE(Lok->Funktion[5]);
+    EXPECT_EQ(Lok->Speed, 0);
+    EXPECT_EQ(Ankunft.Ankuenfte, QStringList{"0/0"});
+    // then the queues go on: the accessory command is switched on a low tick
+    Vor(3000);
+    const QStringList l = Gesendet();
+    ASSERT_GT(l.size(), F.BeiDerAnmeldung.size());
+    EXPECT_TRUE(l.mid(F.BeiDerAnmeldung.size()).contains("MAG 4 0")) << l.join(" | ").toStdString();
+  }
+  CentraleTyp = TypVorher;
 }
 
 // A route under way when the link went down goes on after the log-on and the station's Go: its

@@ -377,6 +377,9 @@ bool Erzeugen(QString *Fehler) {
     qint32 stufen = 28;
     EcosProtokollUebersetzen(l.Protokoll, protokoll, stufen);
     d.Lokdatenformat = protokoll == QLatin1String("MOTOROLA") ? 1 : protokoll == QLatin1String("MFX") ? 2 : 0;
+    // The Motorola locomotive (V 200, 14 steps, F1..F4) has one decoder: no follow-up addresses
+    // (the record's 255, 254, 253 would drive those addresses along).
+    if (d.Lokdatenformat == 1) d.Folgeadresse1 = d.Folgeadresse2 = d.Folgeadresse3 = 0;
     d.Fahrstufen = stufen;
     d.LokInfo = l.Name + QStringLiteral(" der Beispielanlage");
     HoechsteFahrzeugID = qMax(HoechsteFahrzeugID, l.FahrzeugID);

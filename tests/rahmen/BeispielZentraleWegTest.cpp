@@ -6,7 +6,9 @@
 // the next log-on. A station killed just before BR 01's automatic departure: nothing is reserved,
 // switched or shown green while it is gone, the user is told once, and the departure goes by
 // itself once the station is back. The sequence program "Rundfahrt" started while the station is
-// gone: its turnout step waits for the station and its turnout reaches it with the log-on.
+// gone: its turnout step waits for the station and its turnout reaches it with the log-on. BR 01's
+// delayed brake and its stop, both due while the station is gone (the ECoS 2 killed, the Central
+// Station 2 silent): after the log-on BR 01 gets one speed command, the stop.
 
 #include "BeispielAnlage.h"
 #include "BeispielProgramm.h"
@@ -203,6 +205,46 @@ TEST_F(BeispielZentraleWeg, MittenInDerFahrtGetoeteteZentraleUndVerzoegerterHalt
   EXPECT_EQ(Br01->ZugStatus, 0);
 }
 
+// The speed commands of locomotive 1000 the station got, in order ("set(1000, speed[0])").
+QStringList Speeds1000(const TFakeEcos &F) { return F.Befehle().filter(QRegularExpression("^set\\(1000, speed\\[")); }
+
+TEST_F(BeispielZentraleWeg, BremseUndHaltImAusfallFaelligEinFahrbefehlDerHalt) {
+  if (HasFatalFailure()) return;
+  TZugDaten *Daten = R->ZugDatenVonZug(Br01);
+  ASSERT_TRUE(Daten);
+  // the brake at contact 7 goes 3 s after it, the stop 4 s after contact 4
+  Daten->ZugDatenBremskontakt1 = 0;
+  Daten->ZugDatenBremskontakt3 = 7;
+  Daten->ZugDatenBremstempo3 = 40;
+  Daten->ZugDatenBremsdelay3 = 3000;
+  Daten->ZugDatenZieldelay = 4000;
+  KalvatronForm->SpeedBAutomatic->click();
+  Br01->ZugAutomaticButton->click();
+  ASSERT_TRUE(Bis([&] { return R->FahrstrasseZustand == 2; }, 2000));
+  ASSERT_TRUE(Bis([&] { return F.Lok("1000")->Speed == Br01->Speed && Br01->Speed > 0; }, 2000));
+  auto Offen = [](const QString &Text) {
+    for (const TBefehlZeiger &b : ZugsteuerungForm->ZugsteuerungHiPriorityListe)
+      if (b && b->BefehlText == Text) return true;
+    return false;
+  };
+  Kontakte({2, 3, 7});
+  ASSERT_TRUE(Bis([&] { return !Offen(QStringLiteral("Bremskontakt3")); }, 2000));
+  Kontakte({2, 3, 4});
+  ASSERT_TRUE(Bis([] { return !ZielOffen(); }, 2000));
+  ZentraleWeg(F, true);
+  if (HasFatalFailure()) return;
+  Bis([] { return false; }, 6000); // the brake and the stop fall due
+  EXPECT_TRUE(dW->ZugZeiger.isNull()) << "no arrival before the stop reached the station";
+  WiederVerbinden(F);
+  if (HasFatalFailure()) return;
+  Bis([] { return false; }, 1000);
+  EXPECT_EQ(Speeds1000(F), QStringList{QStringLiteral("set(1000, speed[0])")}) << F.Befehle().join('\n').toStdString();
+  F.PowerEvent(true);
+  ASSERT_TRUE(Bis([&] { return dW->ZugZeiger.data() == Br01; }, 10000));
+  EXPECT_EQ(Br01->Speed, 0);
+  EXPECT_EQ(Speeds1000(F), QStringList{QStringLiteral("set(1000, speed[0])")}) << "nothing more after the Go";
+}
+
 TEST_F(BeispielZentraleWeg, VorDerAutomatischenAbfahrtGetoeteteZentrale) {
   if (HasFatalFailure()) return;
   TLogBuchRekorder LogBuch;
@@ -307,11 +349,10 @@ QStringList Cs2Befehle(const TFakeCs2 &F) {
   return l;
 }
 
-TEST(BeispielZentraleWegCs2, StilleZentraleMittenInDerFahrtUndWiederDa) {
-  TFakeCs2 F;
+// The sample with the Central Station 2, logged on, contacts 1 to 3 occupied.
+void Cs2Starten(TFakeCs2 &F, TTestProgramm &P) {
   ASSERT_TRUE(F.Starten());
   F.Kontakte = {{1, 1}, {2, 1}, {3, 1}};
-  TTestProgramm P{{"Kalvatron"}, false};
   QString fehler;
   ASSERT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &fehler)) << fehler.toStdString();
   TStationsVerbindungsDaten D;
@@ -325,6 +366,13 @@ TEST(BeispielZentraleWegCs2, StilleZentraleMittenInDerFahrtUndWiederDa) {
   InfoForm->ProjektVerbindenIB1SpeedBtn->click();
   ASSERT_TRUE(BisCs2(F, [] { return StationsVerbindung() == TStationsVerbindung::Oben; }, 20000));
   ASSERT_TRUE(BisCs2(F, [] { return GleisKontaktListe.Belegt(1) && GleisKontaktListe.Belegt(3); }, 3000));
+}
+
+TEST(BeispielZentraleWegCs2, StilleZentraleMittenInDerFahrtUndWiederDa) {
+  TFakeCs2 F;
+  TTestProgramm P{{"Kalvatron"}, false};
+  Cs2Starten(F, P);
+  if (testing::Test::HasFatalFailure()) return;
 
   THaltestelle *Gleis1 = HaltestelleSuchen("Hauptbahnhof Gleis 1");
   THaltestelle *Waldheim = HaltestelleSuchen("Waldheim");
@@ -389,6 +437,65 @@ TEST(BeispielZentraleWegCs2, StilleZentraleMittenInDerFahrtUndWiederDa) {
 
   KalvatronForm->SpeedBAutomatic->click();
   // The stop's wait ends before the station goes: nothing is left waiting for its link.
+  EXPECT_TRUE(BisCs2(F, [&] { return Waldheim->WarteZeitAbgelaufen; }, 60000));
+  NachrichtAnAlle(WM_TRENNEN, WM_CS2_PROTOKOL, 0);
+  BisCs2(F, [&] { return !F.Verbunden(); }, 5000);
+}
+
+TEST(BeispielZentraleWegCs2, BremseUndHaltInDerStilleFaelligEinFahrbefehlDerHalt) {
+  TFakeCs2 F;
+  TTestProgramm P{{"Kalvatron"}, false};
+  Cs2Starten(F, P);
+  if (testing::Test::HasFatalFailure()) return;
+  THaltestelle *Gleis1 = HaltestelleSuchen("Hauptbahnhof Gleis 1");
+  THaltestelle *Waldheim = HaltestelleSuchen("Waldheim");
+  ASSERT_TRUE(Gleis1 && Waldheim);
+  TFahrstrasse *R = Gleis1->Fahrstrasse(0);
+  TZug *Br01 = ZugNamens("BR 01");
+  ASSERT_TRUE(R && Br01);
+  TZugDaten *Daten = R->ZugDatenVonZug(Br01);
+  ASSERT_TRUE(Daten);
+  // the brake at contact 7 goes 9 s after it, the stop 10 s after contact 4: after the silent
+  // station is given up (within 7 s)
+  Daten->ZugDatenBremskontakt1 = 0;
+  Daten->ZugDatenBremskontakt3 = 7;
+  Daten->ZugDatenBremstempo3 = 40;
+  Daten->ZugDatenBremsdelay3 = 9000;
+  Daten->ZugDatenZieldelay = 10000;
+  KalvatronForm->SpeedBAutomatic->click();
+  Br01->ZugAutomaticButton->click();
+  ASSERT_TRUE(BisCs2(F, [&] { return R->FahrstrasseZustand == 2; }, 3000));
+  auto Offen = [](const QString &Text) {
+    for (const TBefehlZeiger &b : ZugsteuerungForm->ZugsteuerungHiPriorityListe)
+      if (b && b->BefehlText == Text) return true;
+    return false;
+  };
+  F.Rueckmeldung(1, 0);
+  F.Rueckmeldung(7, 1);
+  ASSERT_TRUE(BisCs2(F, [&] { return GleisKontaktListe.Belegt(7) && !Offen(QStringLiteral("Bremskontakt3")); }, 2000));
+  F.Rueckmeldung(7, 0);
+  F.Rueckmeldung(4, 1);
+  ASSERT_TRUE(BisCs2(F, [&] { return GleisKontaktListe.Belegt(4) && !Offen(BefehlTextZiel); }, 2000));
+
+  // the station falls silent and is given up; the brake and the stop fall due meanwhile
+  F.Anhalten(true);
+  ASSERT_TRUE(BisMitCs2(nullptr, [] { return !ProtokolCS2Form->Station.CS2Verbunden; }, 10000, 100));
+  BisMitCs2(nullptr, [] { return false; }, 6000, 100);
+  EXPECT_TRUE(Waldheim->HaltestelleElement->ZugZeiger.isNull()) << "no arrival before the stop reached the station";
+  F.Anhalten(false);
+  F.PowerAn = false;
+  ProtokolCS2Form->Station.PowerOnByStart = false;
+  F.AufzeichnungLeeren();
+  KalvatronForm->VerbindenMenu->trigger();
+  ASSERT_TRUE(BisCs2(F, [] { return StationsVerbindung() == TStationsVerbindung::Oben; }, 20000));
+  BisCs2(F, [] { return false; }, 1000);
+  EXPECT_EQ(Cs2Befehle(F).filter(QRegularExpression("^S")), QStringList{QStringLiteral("S0")})
+      << Cs2Befehle(F).join(' ').toStdString();
+  F.StationPower(true);
+  ASSERT_TRUE(BisCs2(F, [&] { return Waldheim->HaltestelleElement->ZugZeiger.data() == Br01; }, 10000));
+  EXPECT_EQ(Br01->Speed, 0);
+
+  KalvatronForm->SpeedBAutomatic->click();
   EXPECT_TRUE(BisCs2(F, [&] { return Waldheim->WarteZeitAbgelaufen; }, 60000));
   NachrichtAnAlle(WM_TRENNEN, WM_CS2_PROTOKOL, 0);
   BisCs2(F, [&] { return !F.Verbunden(); }, 5000);

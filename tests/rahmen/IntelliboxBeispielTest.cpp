@@ -2,7 +2,9 @@
 // names station type 0 and whose Data/Verbindung.ib1 names the fake box's pseudo-terminal. The
 // opening logs on; power from the main window, a train driven from its panel, a turnout click on
 // the plan, contacts lighting their elements, a locomotive report handed to the tracking table,
-// silence inside an event list, the box unplugged. BR 01's stop due while the box is silent.
+// silence inside an event list, the box unplugged. BR 01's stop due while the box is silent. Speeds
+// and a turnout given while the box is frozen and after it was given up: each goes once, its
+// newest; the panels' Stop and the slider back at the shown speed take the place of what is held.
 
 #include "BeispielAnlage.h"
 #include "BusRekorder.h"
@@ -33,6 +35,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -109,6 +112,10 @@ TEST(IntelliboxBeispiel, AnlageMitIntelliboxVonDerEroeffnungBisZumAusstecken) {
   ASSERT_TRUE(BisMitStation([&] { return Fake.Box.Power(); }));
   Frei();
 
+  // the stop signals the opening set while the log-on ran have gone out: the link is up
+  ASSERT_TRUE(Bis([] { return StationsVerbindung() == TStationsVerbindung::Oben; }, 3000));
+  for (int Nr = 6; Nr <= 13; ++Nr) EXPECT_EQ(Fake.Box.Weiche(Nr), 0) << Nr;
+
   // BR 01 driven from its panel's speed bar
   TZug *Br01 = ZugMitName(QStringLiteral("BR 01"));
   ASSERT_TRUE(Br01);
@@ -156,10 +163,13 @@ TEST(IntelliboxBeispiel, AnlageMitIntelliboxVonDerEroeffnungBisZumAusstecken) {
   EXPECT_FALSE(Gleis->GetBesetzt());
   EXPECT_TRUE(ProtokolIB1Form->Station.IBVerbunden);
 
-  // unplugged: WM_GETRENNT
+  // unplugged: WM_GETRENNT, and the log book names the port that went away
+  TLogBuchRekorder Log;
   Fake.Ausstecken();
   ASSERT_TRUE(Bis([&] { return !Bus.Von(WM_GETRENNT).isEmpty(); }, 5000));
   EXPECT_FALSE(ProtokolIB1Form->Station.IBVerbunden);
+  EXPECT_EQ(Log.Zeilen().filter(QStringLiteral("Intellibox: der Port ") + Fake.Port() + QStringLiteral(" ist weg")).size(), 1)
+      << Log.Zeilen().join('\n').toStdString();
 }
 
 // The same sample run from the Intellibox window itself: the port picked and saved on its settings
@@ -321,6 +331,112 @@ TEST(IntelliboxBeispiel, HaltInDerStilleDerBoxGehtNachDerAnmeldung) {
   KalvatronForm->SpeedBAutomatic->click();
   // The stop's wait after the arrival runs out while the box is connected (its worker ends with it).
   Bis([] { return false; }, Waldheim->HaltestelleWarteZeit + 500);
+  NachrichtAnAlle(WM_TRENNEN, 0, 0);
+  Bis([&] { return !Station.IBVerbunden; }, 3000);
+}
+
+// The drive commands the box got per address, as "speed" texts in order, and the turnout commands
+// of one turnout, as positions.
+QMap<int, QStringList> Fahrten(const TFakeIntelliboxModell &Box) {
+  QMap<int, QStringList> F;
+  for (const QByteArray &B : Box.BefehleMit(0x80)) F[quint8(B[2]) | (quint8(B[3]) << 8)] << QString::number(quint8(B[4]));
+  return F;
+}
+QStringList Stellungen(const TFakeIntelliboxModell &Box, int Nr) {
+  QStringList S;
+  for (const QByteArray &B : Box.BefehleMit(0x90))
+    if ((quint8(B[2]) | ((quint8(B[3]) & 0x07) << 8)) == Nr) S << QString::number((quint8(B[3]) & 0x80) ? 1 : 0);
+  return S;
+}
+
+// The speed bar's slider taken, moved to each of the speeds in turn, and let go.
+void Schieben(TZug *Z, std::initializer_list<int> Speeds) {
+  Z->ZugScrollbar->setSliderDown(true);
+  for (int S : Speeds) Z->ZugScrollbar->setSliderPosition(S);
+  Z->ZugScrollbar->setSliderDown(false);
+}
+
+TEST(IntelliboxBeispiel, InDerStilleUndNachDerAufgabeGegebenGehtJedesEinmalSeinNeuestes) {
+  TTestProgramm P({"Kalvatron"}, false);
+  QString Fehler;
+  TFakeIntellibox Fake;
+  ASSERT_TRUE(Beispiel::FuerIntelliboxKopieren(P, Fake, &Fehler)) << Fehler.toStdString();
+  P.Start();
+  TBusRekorder Bus{"IbBus"};
+  TIBStation &Station = ProtokolIB1Form->Station;
+  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
+  ASSERT_TRUE(Bis([] { return StationsVerbindung() == TStationsVerbindung::Oben; }));
+  ASSERT_TRUE(Station.IBPowerAn);
+  TZug *Br01 = ZugMitName(QStringLiteral("BR 01"));
+  TZug *V200 = ZugMitName(QStringLiteral("V 200"));
+  TZug *Koef = ZugMitName(QString::fromUtf8("Köf II"));
+  ASSERT_TRUE(Br01 && V200 && Koef);
+  ASSERT_EQ(Br01->Adresse, 3);
+  ASSERT_EQ(V200->Adresse, 20);
+  ASSERT_EQ(Koef->Adresse, 16);
+  Br01->ZugScrollbar->setSliderPosition(40);
+  TGleisBildElement *Weiche = GleisBild[9][12];
+  ASSERT_TRUE(Weiche);
+  const int Nr = Weiche->MagnetArtNr;
+  const int Vorher = int(Fake.Box.BefehleMit(0x90).size());
+  QTest::mouseClick(Weiche, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+  ASSERT_TRUE(Bis([&] { return Fake.Box.Lok(3).Speed == 40 && Fake.Box.BefehleMit(0x90).size() > Vorher; }, 2000));
+  // each click turns the turnout over: the box's position and the plan's
+  const int Bestaetigt = Weiche->Stellung, BoxBestaetigt = Fake.Box.Weiche(Nr);
+
+  // frozen: BR 01 at 20, V 200 at 30 and the turnout clicked, before and after the box counts as silent
+  Fake.Box.StoerungSetzen(0, TFakeIntelliboxModell::TStoerung::Stille, 1000000);
+  Br01->ZugScrollbar->setSliderPosition(20);
+  QTest::mouseClick(Weiche, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+  ASSERT_TRUE(StillBis([&] { return Station.Stumm(); }, 3000));
+  V200->ZugScrollbar->setSliderPosition(30);
+  EXPECT_EQ(Br01->Speed, 40) << "the panel shows the speed the box drives";
+  EXPECT_EQ(Weiche->Stellung, Bestaetigt) << "the plan shows the box's position";
+  // given up; then BR 01 at 30 and stopped, the turnout clicked again
+  ASSERT_TRUE(StillBis([&] { return !Bus.Von(WM_GETRENNT).isEmpty(); }, 15000));
+  Br01->ZugScrollbar->setSliderPosition(30);
+  Br01->ZugStopButton->click();
+  QTest::mouseClick(Weiche, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+  EXPECT_EQ(Weiche->Stellung, Bestaetigt);
+  Fake.Box.StoerungenLoeschen();
+  Fake.Box.BefehleLeeren();
+  KalvatronForm->VerbindenMenu->trigger();
+  ASSERT_TRUE(Bis([] { return StationsVerbindung() == TStationsVerbindung::Oben; }, 20000));
+  Bis([] { return false; }, 500);
+  {
+    const QMap<int, QStringList> F = Fahrten(Fake.Box);
+    EXPECT_EQ(F.keys(), (QList<int>{3, 20})) << "no follow-up address for the sample's V 200";
+    EXPECT_EQ(F.value(3), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(F.value(20), QStringList{QStringLiteral("30")});
+    EXPECT_EQ(Stellungen(Fake.Box, Nr), QStringList{QString::number(1 - BoxBestaetigt)});
+  }
+  EXPECT_EQ(Fake.Box.Lok(3).Speed, 0);
+  EXPECT_EQ(Br01->Speed, 0);
+  EXPECT_EQ(V200->Speed, 30);
+  EXPECT_EQ(Weiche->Stellung, 1 - Bestaetigt) << "shown once the box took it";
+
+  // frozen again: BR 01's slider to 50 and back to the 0 shown, V 200 to 60 and its slider taken
+  // and let go at the 30 shown, Köf II to 45 and stopped
+  Fake.Box.StoerungSetzen(0, TFakeIntelliboxModell::TStoerung::Stille, 1000000);
+  ASSERT_TRUE(StillBis([&] { return Station.Stumm(); }, 3000));
+  Schieben(Br01, {50, 0});
+  EXPECT_EQ(Br01->Speed, 0);
+  V200->ZugScrollbar->setSliderPosition(60);
+  EXPECT_EQ(V200->ZugScrollbar->value(), 30) << "the slider shows the speed the box drives";
+  Schieben(V200, {});
+  Koef->ZugScrollbar->setSliderPosition(45);
+  Koef->ZugStopButton->click();
+  Fake.Box.StoerungenLoeschen();
+  Fake.Box.BefehleLeeren();
+  ASSERT_TRUE(Bis([] { return StationsVerbindung() == TStationsVerbindung::Oben; }, 5000));
+  Bis([] { return false; }, 500);
+  {
+    const QMap<int, QStringList> F = Fahrten(Fake.Box);
+    EXPECT_EQ(F.value(3), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(F.value(20), QStringList{QStringLiteral("30")});
+    EXPECT_EQ(F.value(16), QStringList{QStringLiteral("0")});
+  }
+  EXPECT_EQ(Fake.Box.Lok(20).Speed, 30);
   NachrichtAnAlle(WM_TRENNEN, 0, 0);
   Bis([&] { return !Station.IBVerbunden; }, 3000);
 }

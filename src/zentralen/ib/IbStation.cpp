@@ -71,7 +71,7 @@ TIBStation::TIBStation(TIBLeitung &Leitung, TIBStationsZiel &Ziel)
 
 TIBStation::~TIBStation() {
   FLeitung.BeiDaten = nullptr;
-  GehalteneVerwerfen();
+  GehalteneDesBesitzersVerwerfen(this);
   TZeitBasis::Instanz().FlushEntfernen(FFlush);
   if (FTrennenJob) TZeitBasis::Instanz().Abbrechen(FTrennenJob);
   AlleAbbrechen();
@@ -121,7 +121,7 @@ void TIBStation::NaechsterAustausch() {
   FEmpfangen.clear();
   FLeitung.Verwerfen(); // bytes left from an earlier answer are never read as this one
   if (!FLeitung.IstOffen() || !FLeitung.Schreiben(FLaufend->Befehl)) {
-    if (!FZyklusFehler && FehlZyklen == 0)
+    if (!FZyklusFehler && FehlZyklen == 0 && !FLeitung.Ausgefallen())
       LogBuchEintrag(QStringLiteral("Intellibox: %1 nicht gesendet, der Port schreibt nicht").arg(FLaufend->Name), 1);
     AustauschEnde(false);
     return;
@@ -142,7 +142,8 @@ void TIBStation::DatenDa() {
     return;
   }
   if (!FLaufend) {
-    LogBuchEintrag(QStringLiteral("Intellibox: %1 Bytes ohne Befehl verworfen (%2)").arg(Bytes.size()).arg(Hex(Bytes)), 1);
+    SeltenMelden(QStringLiteral("Rauschen"),
+                 QStringLiteral("Intellibox: %1 Bytes ohne Befehl verworfen (%2)").arg(Bytes.size()).arg(Hex(Bytes)));
     RuheAbwarten();
     return;
   }
@@ -177,14 +178,14 @@ void TIBStation::FristAbgelaufen() {
     Misslungen(QStringLiteral("unvollständig"));
     return;
   }
-  if (!FLaufend->Zyklus || !FZyklusFehler) KeineAntwortMelden(FLaufend->Name);
+  if ((!FLaufend->Zyklus || !FZyklusFehler) && !FLeitung.Ausgefallen()) KeineAntwortMelden(FLaufend->Name);
   AustauschEnde(false);
 }
 
-// At most one line per KeineAntwortMeldungMs and command, with the count of the failures it
-// stands for since the last one.
+// One kind of fault for the box, whatever the command: at most one line per KeineAntwortMeldungMs,
+// with the count of the failures it stands for since the last one.
 void TIBStation::KeineAntwortMelden(const QString &Name) {
-  SeltenMelden(Name, QStringLiteral("Intellibox: keine gültige Antwort auf ") + Name);
+  SeltenMelden(QStringLiteral("Antwort"), QStringLiteral("Intellibox: keine gültige Antwort auf ") + Name);
 }
 
 void TIBStation::SeltenMelden(const QString &Schluessel, const QString &Zeile) {
@@ -202,11 +203,12 @@ void TIBStation::SeltenMelden(const QString &Schluessel, const QString &Zeile) {
   K.Seither = 0;
 }
 
+// Line noise, as bytes without a command are: limited as the missing answers are, on its own count.
 void TIBStation::Misslungen(const QString &Grund) {
   if (!FLaufend->Zyklus || !FZyklusFehler)
-    LogBuchEintrag(QStringLiteral("Intellibox: Antwort auf %1 %2, verworfen (%3)")
-                       .arg(FLaufend->Name, Grund, FEmpfangen.isEmpty() ? QStringLiteral("-") : Hex(FEmpfangen)),
-                   1);
+    SeltenMelden(QStringLiteral("Rauschen"),
+                 QStringLiteral("Intellibox: Antwort auf %1 %2, verworfen (%3)")
+                     .arg(FLaufend->Name, Grund, FEmpfangen.isEmpty() ? QStringLiteral("-") : Hex(FEmpfangen)));
   AustauschEnde(false);
 }
 
@@ -235,6 +237,8 @@ void TIBStation::AustauschEnde(bool Ok) {
 }
 
 void TIBStation::FehlschlagZaehlen() {
+  // The device is gone (the adapter pulled): no answer can come, and the user must plug it back.
+  if (IBVerbunden && !FTrennenJob && FLeitung.Ausgefallen()) return PortWeg();
   if (++FehlZyklen >= MaxFehlZyklen && IBVerbunden && !FTrennenJob) {
     LogBuchEintrag(QStringLiteral("Intellibox antwortet nicht mehr: Verbindung verloren"), 1);
     FZiel.Protokoll(QStringLiteral("Intellibox antwortet nicht mehr"));
@@ -246,6 +250,15 @@ void TIBStation::FehlschlagZaehlen() {
     StummMelden();
 }
 
+void TIBStation::PortWeg() {
+  LogBuchEintrag(QStringLiteral("Intellibox: der Port %1 ist weg (Adapter ausgesteckt?): Verbindung verloren, "
+                                "Adapter einstecken und neu verbinden")
+                     .arg(Einstellungen.Port),
+                 1);
+  FZiel.Protokoll(QStringLiteral("Port %1 ist weg").arg(Einstellungen.Port));
+  TrennenAbschliessen(true, QStringLiteral("Port weg: ") + Einstellungen.Port);
+}
+
 // ---- a silent box
 
 void TIBStation::StummMelden() {
@@ -253,7 +266,7 @@ void TIBStation::StummMelden() {
   // Routes cut now go on at the power's next report: it comes with the first answered status.
   FPowerGemeldet.reset();
   LogBuchEintrag(QStringLiteral("Intellibox antwortet nicht: Befehle werden gehalten"), 1);
-  StationsVerbindungMelden(false);
+  LinkUntenMelden();
   OffeneHalten();
 }
 
@@ -261,11 +274,49 @@ void TIBStation::WiederDa() {
   if (!FStumm) return;
   FStumm = false;
   LogBuchEintrag(QStringLiteral("Intellibox antwortet wieder: gehaltene Befehle werden gesendet"), 1);
+  NachholenBeginnen();
+}
+
+// From now on what is given is held, until the held entries have gone out after a log-on.
+void TIBStation::LinkUntenMelden() {
+  FHaelt = true;
+  FNachholen = false;
+  StationsVerbindungMelden(false);
+}
+
+void TIBStation::NachholenBeginnen() {
+  FNachholen = true;
+  if (GehalteneStationsBefehle() == 0) NachholenFertig();
+}
+
+// One poll cycle's share: the next held entry goes out (a step of the run time that sends nothing
+// is run and the next one taken): its drive commands at the head of the send queue, before what
+// was given while the power was off. Nothing left: the link is up.
+void TIBStation::GehaltenenSenden() {
+  while (FNachholen && !FStumm && FNachgeholt == 0) {
+    const size_t Wartend = FWarten.size();
+    FSendetGehaltenen = true;
+    const bool Gesendet = NaechstenGehaltenenSenden();
+    FSendetGehaltenen = false;
+    if (!Gesendet) return NachholenFertig();
+    if (FLaufend || FWarten.size() != Wartend) return; // a turnout command on the line
+  }
+}
+
+void TIBStation::NachgeholtAnstellen(const TSendenBefehl &Item) {
+  BefehlsQueue.insert(BefehlsQueue.begin() + FNachgeholt, Item);
+  ++FNachgeholt;
+}
+
+void TIBStation::NachholenFertig() {
+  FNachholen = false;
+  FHaelt = false;
   StationsVerbindungMelden(true);
 }
 
-// Everything not yet done joins the held actions, in the order it fell due. Its exchanges not yet
-// written are dropped (the poll cycle's with them: the next cycle starts afresh).
+// Everything not yet done joins the held entries. Taken in the order it was given, so that of two
+// commands for one address the newer one is held. Its exchanges not yet written are dropped (the
+// poll cycle's with them: the next cycle starts afresh).
 void TIBStation::OffeneHalten() {
   struct TOffen {
     quint64 Reihe;
@@ -283,6 +334,7 @@ void TIBStation::OffeneHalten() {
     Offen.push_back({O.Reihe, [this, Nummer, O] { WeicheHalten(Nummer, O.Position, O.Reihe); }});
   }
   BefehlsQueue.clear();
+  FNachgeholt = 0;
   NochmalAbbrechen();
   FWeichenOffen.clear();
   const auto Vorher = FWarten.size();
@@ -295,44 +347,51 @@ void TIBStation::OffeneHalten() {
   for (const TOffen &O : Offen) O.Halten();
 }
 
-void TIBStation::LokHalten(TSendenBefehl Item) {
-  Item.Wiederholungen = Item.Spaeter = Item.OhneAntwort = 0;
-  const auto Schluessel = std::make_pair(int(Item.Adresse), int(Item.Befehl));
-  if (const auto G = FGehalteneLoks.find(Schluessel); G != FGehalteneLoks.end()) {
-    StationsBefehlVerwerfen(G->second); // the newer command takes its place
-    FGehalteneLoks.erase(G);
-  }
-  LokBestaetigtZeigen(Item.Adresse);
-  const TGehaltenId Id = StationsBefehl([this, Item, Schluessel] {
-    FGehalteneLoks.erase(Schluessel);
-    if (FStumm) return LokHalten(Item);
-    if (Item.Befehl == 1) LokNochmalVerwerfen(Item.Adresse);
-    BefehlsQueue.push_back(Item);
-  });
-  if (Id) FGehalteneLoks[Schluessel] = Id;
+// The address's newest state in the held list; the kernel's own drive command sends it. A
+// function command (Funk) changes the functions of what is held: the speed and direction held
+// (a stop, say) stay.
+void TIBStation::LokHalten(TSendenBefehl Item, bool Funk) {
+  const TLokZustand *Vorher = GehaltenerLokZustand(Item.Adresse);
+  TLokZustand Z;
+  Z.Speed = Funk && Vorher ? Vorher->Speed : Item.Speed;
+  Z.Richtung = Funk && Vorher ? Vorher->Richtung : Item.Richtung;
+  Z.Funktion = Item.Funktion;
+  // A function command of a follow-up address does not take the place of its held drive command.
+  Z.NurFunktionen = Item.Befehl == 2 && (!Vorher || Vorher->NurFunktionen);
+  if (Vorher) Z.RichtungVorher = Vorher->RichtungVorher;
+  else if (const auto B = FLokBestaetigt.find(Item.Adresse); B != FLokBestaetigt.end())
+    Z.RichtungVorher = B->second.Richtung;
+  const int Adresse = Item.Adresse;
+  LokBefehlHalten(
+      Adresse, Z,
+      [this, Adresse](const TLokZustand &S) {
+        TSendenBefehl I;
+        I.Befehl = S.NurFunktionen ? 2 : 1;
+        I.Adresse = Adresse;
+        I.Speed = S.Speed;
+        I.Richtung = S.Richtung;
+        I.Funktion = S.Funktion;
+        I.Reihe = StationsBefehlReihe();
+        LokNochmalVerwerfen(Adresse);
+        if (I.Befehl == 1 && S.Gewendet() && S.Speed != 0) {
+          TSendenBefehl Halt = I; // a direction change goes with speed 0 first
+          Halt.Speed = 0;
+          NachgeholtAnstellen(Halt);
+        }
+        NachgeholtAnstellen(I);
+      },
+      {}, false, Item.Reihe, this);
+  LokBestaetigtZeigen(Adresse);
 }
 
 void TIBStation::WeicheHalten(int Nummer, int Position, quint64 Reihe) {
-  if (const auto G = FGehalteneWeichen.find(Nummer); G != FGehalteneWeichen.end()) {
-    StationsBefehlVerwerfen(G->second);
-    FGehalteneWeichen.erase(G);
-  }
+  MagnetartikelBefehlHalten(
+      Nummer, Position, [this, Nummer](qint32 P) { WeicheAnfordern(Nummer, P, StationsBefehlReihe(), {}); }, {}, Reihe,
+      this);
   if (const auto B = FWeichenBestaetigt.find(Nummer); B != FWeichenBestaetigt.end()) {
     FWeicheZeigen.insert(Nummer);
     NachrichtAnAlle(WM_MAG_CHANGE, Nummer, B->second);
   }
-  const TGehaltenId Id = StationsBefehl([this, Nummer, Position, Reihe] {
-    FGehalteneWeichen.erase(Nummer);
-    WeicheAnfordern(Nummer, Position, Reihe, {});
-  });
-  if (Id) FGehalteneWeichen[Nummer] = Id;
-}
-
-void TIBStation::GehalteneVerwerfen() {
-  for (const auto &G : FGehalteneLoks) StationsBefehlVerwerfen(G.second);
-  for (const auto &G : FGehalteneWeichen) StationsBefehlVerwerfen(G.second);
-  FGehalteneLoks.clear();
-  FGehalteneWeichen.clear();
 }
 
 // The panel is given the box's last confirmed state of the address, when it has one.
@@ -452,7 +511,7 @@ void TIBStation::AlleAbbrechen() {
 // ---- log-on
 
 void TIBStation::Verbinden() {
-  StationsVerbindungMelden(false);
+  LinkUntenMelden();
   if (ClientThread.Laeuft() || IBVerbunden || FTrennenJob) {
     if (FTrennenJob) TZeitBasis::Instanz().Abbrechen(FTrennenJob);
     FTrennenJob = 0;
@@ -549,7 +608,7 @@ void TIBStation::IB1AnmeldenTimerTimer() {
   case 4:
     NachrichtAnAlle(WM_VERBINDENFERTIG, 0, 0);
     IBAnmeldeSchritt = 5;
-    StationsVerbindungMelden(true);
+    NachholenBeginnen(); // the link is up once what is held has gone out
     return;
   default:
     IB1AnmeldenTimer.SetEnabled(false);
@@ -579,6 +638,7 @@ void TIBStation::XVer(std::function<void(bool)> Dann) {
 void TIBStation::PollBeenden() {
   ClientThread.Beenden();
   BefehlsQueue.clear();
+  FNachgeholt = 0;
 }
 
 void TIBStation::Trennen() {
@@ -591,8 +651,8 @@ void TIBStation::Trennen() {
   });
 }
 
-void TIBStation::TrennenAbschliessen(bool Verloren) {
-  StationsVerbindungMelden(false);
+void TIBStation::TrennenAbschliessen(bool Verloren, const QString &Grund) {
+  LinkUntenMelden();
   // Given up: what the box has not done waits for the next log-on.
   if (Verloren) OffeneHalten();
   FStumm = false;
@@ -605,8 +665,9 @@ void TIBStation::TrennenAbschliessen(bool Verloren) {
   FZiel.Protokoll(QStringLiteral("Nicht verbunden"));
   StartFensterInfoZeile(QStringLiteral("Nicht verbunden"));
   FZiel.StatusPanel(0, QStringLiteral("Nicht verbunden"));
-  FZiel.StatusPanel(1, (Verloren ? QStringLiteral("Verbindung verloren: ") : QStringLiteral("Getrennt: ")) +
-                           Einstellungen.Port);
+  FZiel.StatusPanel(1, !Grund.isEmpty() ? Grund
+                       : (Verloren ? QStringLiteral("Verbindung verloren: ") : QStringLiteral("Getrennt: ")) +
+                             Einstellungen.Port);
   FPowerGemeldet.reset();
   if (Verloren) {
     // Nothing is known of the track power any more.
@@ -682,10 +743,19 @@ void TIBStation::AbfrageZyklus() {
   XStatus([this] {
     if (FZyklusFehler || !IBPowerAn) return ZyklusEnde();
     XEvent([this] {
-      if (FZyklusFehler || BefehlsQueue.empty()) return ZyklusEnde();
+      if (FZyklusFehler) return ZyklusEnde();
+      if (FNachholen) {
+        GehaltenenSenden(); // a turnout goes on the line, a drive command below
+        // the queue's own commands wait behind what is still held
+        if (FNachholen && FNachgeholt == 0) return ZyklusEnde();
+      }
+      if (BefehlsQueue.empty()) return ZyklusEnde();
       TSendenBefehl &Item = BefehlsQueue.front();
       auto Danach = [this](bool Fertig) {
-        if (Fertig && !BefehlsQueue.empty()) BefehlsQueue.pop_front();
+        if (Fertig && !BefehlsQueue.empty()) {
+          BefehlsQueue.pop_front();
+          if (FNachgeholt > 0) --FNachgeholt;
+        }
         ZyklusEnde();
       };
       if (Item.Befehl == 1) XLok(Item, Danach);
@@ -866,14 +936,15 @@ void TIBStation::XTrnt(int Nummer, int Position, TDann Dann) {
     return Weiter(Dann);
   }
   if (Nummer == 0) return Weiter(Dann);
-  WeicheAnfordern(Nummer, Position, ++FReihe, std::move(Dann));
+  WeicheAnfordern(Nummer, Position, StationsBefehlReihe(), std::move(Dann));
 }
 
 void TIBStation::WeicheAnfordern(int Nummer, int Position, quint64 Reihe, TDann Dann) {
-  if (FStumm) {
+  if (Haelt()) {
     WeicheHalten(Nummer, Position, Reihe);
     return Weiter(Dann);
   }
+  if (!FSendetGehaltenen) MagnetartikelBefehlVerwerfen(Nummer); // this command takes its place
   if (!IBPowerAn) return Weiter(Dann);
   WeicheNochmalVerwerfen(Nummer); // this command takes the place of one waiting to go again
   ++FWeichenFolge[Nummer];
@@ -897,7 +968,7 @@ void TIBStation::WeicheOhneAntwort(int Nummer, int Folge) {
 void TIBStation::WeicheGenommen(int Nummer, int Position, bool Neueste) {
   FWeichenBestaetigt[Nummer] = Position;
   // The plan showed the box's state while the command waited: now the command's.
-  if (Neueste && !FGehalteneWeichen.count(Nummer) && FWeicheZeigen.erase(Nummer))
+  if (Neueste && !GehalteneStellung(Nummer) && FWeicheZeigen.erase(Nummer))
     NachrichtAnAlle(WM_MAG_CHANGE, Nummer, Position);
 }
 
@@ -996,13 +1067,17 @@ void TIBStation::Anstellen(const TIBZug &Zug, bool Funk) {
     }
   }
   for (TSendenBefehl &I : Items) {
-    I.Reihe = ++FReihe;
-    if (FStumm) {
-      LokHalten(I);
+    I.Reihe = StationsBefehlReihe();
+    if (Haelt()) {
+      LokHalten(I, Funk);
       continue;
     }
-    BefehlsQueue.push_back(I);
-    LokNochmalVerwerfen(I.Adresse); // the new item carries the train's whole state
+    // The new item carries the train's whole state: what was held or waits to go again is older
+    // (a follow-up address's function command leaves a held drive command of it).
+    if (I.Befehl == 1) LokBefehlVerwerfen(I.Adresse);
+    LokNochmalVerwerfen(I.Adresse);
+    if (FSendetGehaltenen) NachgeholtAnstellen(I);
+    else BefehlsQueue.push_back(I);
   }
 }
 
@@ -1079,7 +1154,7 @@ void TIBStation::LokOhneAntwortAufgeben(const TSendenBefehl &Item) {
 // newest command's, unless a newer one for the address still waits.
 void TIBStation::LokGenommen(const TSendenBefehl &Item) {
   LokBestaetigt(Item);
-  if (!FLokZeigen.count(Item.Adresse) || FGehalteneLoks.count({Item.Adresse, 1})) return;
+  if (!FLokZeigen.count(Item.Adresse) || GehaltenerLokZustand(Item.Adresse)) return;
   for (const TSendenBefehl &Q : BefehlsQueue)
     if (&Q != &Item && Q.Adresse == Item.Adresse && Q.Befehl == 1) return;
   FLokZeigen.erase(Item.Adresse);

@@ -39,15 +39,26 @@
 // whose answer failed is sent again (MaxWiederholungen times at most, then a log-book line and the
 // box's last confirmed state is shown). From the StummAbFehlZyklen-th failure in a row after the
 // log-on until a poll cycle is answered again the box counts as silent: the kernel reports its
-// link down (core/StationsVerbindung), so the run time holds what falls due and starts no route,
-// and everything not yet done (the send queue, turnout commands without an answer, commands
-// waiting to go again after "try later") joins the held actions there, in the order it fell due;
-// commands asked for meanwhile are held likewise. A newer command for the same turnout or
-// locomotive address takes the place of a held one. The first answered cycle reports the link up
-// again (the power report comes before it), which sends what is held; a box given up keeps it held
-// for the next log-on. While a command waits so, the plan and the panel are given the box's last
-// confirmed state of its turnout or locomotive (when the box confirmed one since the connect), and
-// the command's own state once the box has taken it.
+// link down (core/StationsVerbindung), so the run time holds what falls due and starts no route.
+// While the kernel has its link reported down (the box silent, given up, disconnected, or its
+// log-on under way) it holds what it is given (from the panels, the plan, the test pages) in the
+// one held list there, one entry per decoder address (its newest state; a follow-up address is an
+// address of its own) and per turnout (its newest position); what is not yet done when the box
+// falls silent or is given up (the send queue, turnout commands without an answer, commands
+// waiting to go again after "try later") joins it, in the order it was given. While a command is
+// held, the plan and the panel are given the box's last confirmed state of its turnout or
+// locomotive (when the box confirmed one since the connect), and the command's own state once the
+// box has taken it.
+//
+// After the log-on's last step, or the first answered cycle after a silence, the held entries go
+// out before the link is reported up: one per poll cycle (with the power on), in the place of a
+// queued command, in the list's order (the run time's held stops first, then by each one's newest
+// command); a held direction change goes as the drive command with speed 0, then the newest
+// speed. Only once nothing is held is the link reported up, so no route starts before. The send
+// queue itself (commands given while connected, kept while the power is off) stays in order, one
+// item per cycle: with the power off after the log-on what is held waits for it, and what is given
+// meanwhile goes into the queue (taking the place of what is held for the same address or
+// turnout; a turnout command is not sent while the power is off), behind what is held.
 //
 // The box's "try later" answers (XTrnt 0x09 and 0x10: its turnout or I2C buffer is full; XLok
 // 0x08: its locomotive buffer is full) send the command again, MaxSpaeter times at most,
@@ -61,6 +72,12 @@
 // turnout command the box took goes out as MagnetArtikelAngenommen. XTrnt's 0x40 is a warning (the
 // box's turnout queue is 75 % full): the command was taken; a log-book line, at most one per
 // KeineAntwortMeldungMs.
+//
+// The line's faults reach the log book at most once per KeineAntwortMeldungMs each: a missing or
+// late answer (whatever the command), and line noise (bytes with no command on the line, an answer
+// that does not fit its command, has bytes after its end or stops short); each line counts the
+// faults it stands for since the one before. A port that went away (the adapter pulled) ends the
+// link at once, with its name in the log book and the status bar.
 //
 // The kernel broadcasts its reports on the bus itself (core/Bus.h) and tells its window through
 // TIBStationsZiel what to show, the contacts and the tracking table; the start window's log goes
@@ -100,7 +117,7 @@ struct TSendenBefehl {
   int Wiederholungen = 0; // times sent again after the box's queue was full
   int Spaeter = 0;        // times sent again after the box said "try later"
   int OhneAntwort = 0;    // times written and not answered
-  quint64 Reihe = 0;      // when it fell due (the kernel's count of commands)
+  quint64 Reihe = 0;      // when it was given (StationsBefehlReihe)
 };
 
 // What the kernel needs of a train to queue its state.
@@ -155,7 +172,7 @@ public:
   static constexpr int MaxWiederholungen = 3;
   static constexpr int MaxSpaeter = 3;
   static constexpr int SpaeterMs = 100;
-  // "keine gültige Antwort" lines of one command: at most one per this long.
+  // Log-book lines of one kind of fault (see the top): at most one per this long.
   static constexpr int KeineAntwortMeldungMs = 10000;
   static constexpr int TrennenWarteMs = 1000;
 
@@ -224,6 +241,11 @@ public:
   bool WartetAufAntwort() const { return FLaufend.has_value() || (FImTakt && FTaktBeantwortet == 0); }
   // The box counts as silent: the link is reported down and commands are held.
   bool Stumm() const { return FStumm; }
+  // The kernel has its link reported down and holds what it is given (see the top); not while
+  // what is held waits for the power after a log-on: then the send queue takes the commands.
+  bool Haelt() const { return FHaelt && !FSendetGehaltenen && !(FNachholen && !FStumm && !IBPowerAn); }
+  // The held entries are going out; the link is reported up when none is left.
+  bool Nachholen() const { return FNachholen; }
 
   TTimer IB1AnmeldenTimer;
   TIBClientThread ClientThread;
@@ -288,15 +310,21 @@ private:
   void LokBestaetigtZeigen(int Adresse);
   void StummMelden();
   void WiederDa();
+  void LinkUntenMelden();
+  void NachholenBeginnen();
+  void GehaltenenSenden();
+  void NachholenFertig();
+  void NachgeholtAnstellen(const TSendenBefehl &Item);
   void OffeneHalten();
-  void LokHalten(TSendenBefehl Item);
+  void LokHalten(TSendenBefehl Item, bool Funk = false);
   void WeicheHalten(int Nummer, int Position, quint64 Reihe);
-  void GehalteneVerwerfen();
+  void PortWeg();
   void LokBestaetigt(const TSendenBefehl &Item);
   void NochmalAbbrechen();
   void Anstellen(const TIBZug &Zug, bool Funk);
   void PollBeenden();
-  void TrennenAbschliessen(bool Verloren);
+  // Verloren: the box was given up (Grund for the status bar, else "Verbindung verloren").
+  void TrennenAbschliessen(bool Verloren, const QString &Grund = {});
   void Abgelehnt(const TSendenBefehl &Item, const QString &Befehl, quint8 Code);
   static QString Hex(const QByteArray &Bytes);
 
@@ -329,11 +357,11 @@ private:
   std::map<int, int> FWeichenBestaetigt;         // the box's last confirmed position
   std::map<int, TLokDaten> FLokBestaetigt;       // the box's last confirmed state, by address
   bool FStumm = false;        // the box counts as silent (see the top)
-  quint64 FReihe = 0;         // commands given so far (their order of falling due)
+  bool FHaelt = false;        // the link is reported down: what is given is held
+  bool FNachholen = false;    // the held entries go out, then the link is reported up
+  bool FSendetGehaltenen = false; // a held entry is being sent: what it asks for goes out
+  size_t FNachgeholt = 0;     // drive commands of held entries at the head of the send queue
   std::map<int, TWeicheOffen> FWeichenOffen; // by turnout number
-  // This kernel's held commands in core/StationsVerbindung: by address and Befehl, by turnout.
-  std::map<std::pair<int, int>, TGehaltenId> FGehalteneLoks;
-  std::map<int, TGehaltenId> FGehalteneWeichen;
   // Shown in the box's last confirmed state while their command waits: the command's own state is
   // shown once the box has taken it.
   std::set<int> FLokZeigen, FWeicheZeigen;

@@ -1,9 +1,12 @@
-// The station's link as the layout's run time sees it: actions held while it is down run in the
-// order they fell due once it is up, before the run time hears of it; a dropped action never runs.
+// The station's link as the layout's run time sees it: what is held while it is down goes out once
+// it is up, before the run time hears of it; a dropped action never runs. One held command per
+// locomotive and per accessory, the newest, in the order of each one's newest command, the run
+// time's stops first.
 
 #include "core/StationsVerbindung.h"
 
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace KALVATRON_DATEI {
@@ -81,6 +84,114 @@ TEST_F(StationsVerbindungTest, ALinkLostWhileTheHeldActionsRunKeepsTheRestHeld) 
   EXPECT_EQ(GehalteneStationsBefehle(), 1);
   StationsVerbindungMelden(true);
   EXPECT_EQ(l, (QStringList{"Unten", "a", "Unten", "b", "Oben"}));
+}
+
+// Records what goes out, as "L3 20" (locomotive, speed), "M5 1" (accessory, position), "S a" (step).
+struct TAusgang {
+  QStringList Log;
+  QStringList Verworfen;
+  void Lok(qint32 Nr, qint32 Speed, bool Vorrang = false, quint64 Reihe = 0) {
+    TLokZustand Z;
+    Z.Speed = Speed;
+    LokBefehlHalten(
+        Nr, Z, [this, Nr](const TLokZustand &S) { Log << QStringLiteral("L%1 %2").arg(Nr).arg(S.Speed); },
+        [this, Nr, Speed] { Verworfen << QStringLiteral("L%1 %2").arg(Nr).arg(Speed); }, Vorrang, Reihe);
+  }
+  void Magnet(qint32 Nr, qint32 Stellung) {
+    MagnetartikelBefehlHalten(
+        Nr, Stellung, [this, Nr](qint32 S) { Log << QStringLiteral("M%1 %2").arg(Nr).arg(S); },
+        [this, Nr, Stellung] { Verworfen << QStringLiteral("M%1 %2").arg(Nr).arg(Stellung); });
+  }
+  void Schritt(const QString &Name) {
+    StationsBefehl([this, Name] { Log << QStringLiteral("S ") + Name; });
+  }
+};
+
+TEST_F(StationsVerbindungTest, OneCommandPerObjectItsNewestAtItsNewestPlace) {
+  // Each locomotive and accessory goes out once, with its newest command, at the place of that
+  // command; the steps keep theirs. The older commands are told they were dropped.
+  StationsVerbindungMelden(false);
+  TAusgang A;
+  A.Lok(3, 20);
+  A.Magnet(5, 1);
+  A.Lok(4, 60);
+  A.Schritt("a");
+  A.Lok(3, 30);
+  A.Magnet(6, 0);
+  A.Magnet(5, 0);
+  A.Lok(3, 0);
+  EXPECT_EQ(GehalteneStationsBefehle(), 5);
+  ASSERT_NE(GehaltenerLokZustand(3), nullptr);
+  EXPECT_EQ(GehaltenerLokZustand(3)->Speed, 0);
+  ASSERT_NE(GehalteneStellung(5), nullptr);
+  EXPECT_EQ(*GehalteneStellung(5), 0);
+  EXPECT_EQ(GehalteneStellung(7), nullptr);
+  EXPECT_EQ(A.Verworfen, (QStringList{"L3 20", "M5 1", "L3 30"}));
+  EXPECT_TRUE(A.Log.isEmpty());
+  StationsVerbindungMelden(true);
+  EXPECT_EQ(A.Log, (QStringList{"L4 60", "S a", "M6 0", "M5 0", "L3 0"}));
+  EXPECT_EQ(GehalteneStationsBefehle(), 0);
+}
+
+TEST_F(StationsVerbindungTest, TheRunTimesStopsGoFirstWhileTheyStayStops) {
+  // A stop of the run time goes before everything else; a newer command that leaves the speed at
+  // 0 keeps it a stop, one that drives on makes it an ordinary command at its own place.
+  struct TFall {
+    const char *Name;
+    std::function<void(TAusgang &)> Danach; // given after the stop of locomotive 3
+    QStringList Erwartet;
+  };
+  const TFall Faelle[] = {
+      {"nur der Halt", [](TAusgang &) {}, {"L3 0", "M5 1", "L4 40"}},
+      {"danach noch einmal 0", [](TAusgang &A) { A.Lok(3, 0); }, {"L3 0", "M5 1", "L4 40"}},
+      {"danach weiter mit 25", [](TAusgang &A) { A.Lok(3, 25); }, {"M5 1", "L4 40", "L3 25"}},
+  };
+  for (const TFall &F : Faelle) {
+    SCOPED_TRACE(F.Name);
+    StationsVerbindungZuruecksetzen();
+    StationsVerbindungMelden(false);
+    TAusgang A;
+    A.Magnet(5, 1);
+    A.Lok(4, 40);
+    A.Lok(3, 0, true);
+    F.Danach(A);
+    StationsVerbindungMelden(true);
+    EXPECT_EQ(A.Log, F.Erwartet);
+  }
+}
+
+TEST_F(StationsVerbindungTest, ACommandGivenEarlierKeepsItsPlaceAndAKernelTakesThemOneByOne) {
+  // A command given before it was held (a kernel holds what its box did not answer) keeps its own
+  // order number; a kernel that sends one at a time takes them in the same order.
+  StationsVerbindungMelden(false);
+  const quint64 Frueh = StationsBefehlReihe();
+  TAusgang A;
+  A.Magnet(5, 1);
+  A.Lok(3, 10, false, Frueh);
+  EXPECT_TRUE(NaechstenGehaltenenSenden());
+  EXPECT_EQ(A.Log, QStringList{"L3 10"});
+  EXPECT_TRUE(NaechstenGehaltenenSenden());
+  EXPECT_EQ(A.Log, (QStringList{"L3 10", "M5 1"}));
+  EXPECT_FALSE(NaechstenGehaltenenSenden());
+  EXPECT_EQ(StationsVerbindung(), TStationsVerbindung::Unten) << "the link is the kernel's to report";
+}
+
+TEST_F(StationsVerbindungTest, AnOwnerThatGoesTakesItsOwnAndOnlyANewerCommandIsTold) {
+  StationsVerbindungMelden(false);
+  int Besitzer = 0;
+  QStringList Log, Verworfen;
+  LokBefehlHalten(3, {}, [&](const TLokZustand &) { Log << "L3"; }, [&] { Verworfen << "L3"; }, false, 0, &Besitzer);
+  MagnetartikelBefehlHalten(5, 1, [&](qint32) { Log << "M5"; }, [&] { Verworfen << "M5"; }, 0, &Besitzer);
+  const TGehaltenId Id = MagnetartikelBefehlHalten(6, 1, [&](qint32) { Log << "M6"; }, [&] { Verworfen << "M6"; });
+  LokBefehlHalten(4, {}, [&](const TLokZustand &) { Log << "L4"; }, [&] { Verworfen << "L4"; });
+  GehalteneDesBesitzersVerwerfen(&Besitzer);
+  StationsBefehlVerwerfen(Id);
+  EXPECT_TRUE(LokBefehlVerwerfen(4));
+  EXPECT_FALSE(LokBefehlVerwerfen(4));
+  EXPECT_EQ(Verworfen, QStringList{"L4"}) << "only a newer command is told to the one it replaces";
+  EXPECT_EQ(GehalteneStationsBefehle(), 0);
+  StationsVerbindungMelden(true);
+  EXPECT_TRUE(Log.isEmpty());
 }
 
 TEST_F(StationsVerbindungTest, ResettingForANewStartDropsTheHeldActions) {

@@ -622,6 +622,8 @@ TEST_F(IbStation, FehlendeKurzeUndKaputteAntwortenBeendenNurIhrenZyklus) {
   Anmelden();
   for (const auto &F : Faelle) {
     SCOPED_TRACE(F.Name);
+    // the log book tells a kind of fault once per 10 s: each case comes after the last one's line
+    Vor(TIBStation::KeineAntwortMeldungMs);
     Bus.Texte.clear();
     Ziel.KontaktFolge.clear();
     Ziel.Lokdaten.clear();
@@ -663,12 +665,19 @@ TEST_F(IbStation, RauschenZwischenDenZyklenIstKeinEreignis) {
   EXPECT_TRUE(Ziel.Heiss.isEmpty());
   EXPECT_TRUE(Ziel.Protokolle.isEmpty()) << Ziel.Protokolle.join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(Station.IBPowerAn);
-  EXPECT_GE(LogBuch.Zeilen().size() - LogVorher, 2) << "each burst gives a log-book line";
+  EXPECT_EQ(LogBuch.Zeilen().size() - LogVorher, 1) << "the first burst is told, the second counted for the next line";
   EXPECT_TRUE(Station.IBVerbunden);
   // the poll goes on after the line fell quiet
   Box.WeicheEreignis(7, 0);
   Vor(100);
   EXPECT_EQ(Bus.Texte, QStringList{QStringLiteral("WM_MAG_CHANGE 7 0")});
+  // 10 s after the first line, a burst is told again, with the one left out before
+  Vor(TIBStation::KeineAntwortMeldungMs);
+  Port.Einspielen(QByteArray::fromHex("0f8020"), 20);
+  Vor(600);
+  ASSERT_EQ(LogBuch.Zeilen().size() - LogVorher, 2);
+  EXPECT_TRUE(LogBuch.Zeilen().last().endsWith(QStringLiteral(" (2 Mal seit der letzten Meldung)")))
+      << LogBuch.Zeilen().last().toStdString();
 }
 
 struct TSpaetFall {
@@ -1001,6 +1010,274 @@ TEST_F(IbStation, StilleBoxAufgegebenWasNichtGetanIstGehtNachDerAnmeldung) {
   EXPECT_EQ(GehalteneStationsBefehle(), 0);
 }
 
+// Tells the moment the link is reported up: the drive and turnout commands the box had by then.
+class TObenZaehler : public TStationsVerbindungDienst {
+public:
+  explicit TObenZaehler(const TFakeIntelliboxModell &Box) : FBox(Box), FVorher(StationsVerbindungDienstSetzen(this)) {}
+  ~TObenZaehler() override { StationsVerbindungDienstSetzen(FVorher); }
+  void VerbindungOben() override { BeimOben = Fahrbefehle(FBox); }
+  QStringList BeimOben;
+
+private:
+  const TFakeIntelliboxModell &FBox;
+  TStationsVerbindungDienst *FVorher;
+};
+
+TEST_F(IbStation, InDieStilleUndNachDerAufgabeGegebenJedesEinmalInDerReiheSeinesNeuesten) {
+  // Written into the silence before it counts as one (turnouts 6 and 5, two speeds for address 3),
+  // held in it (address 4) and given after the give-up (address 4 and turnout 6 again): after the next log-on
+  // each address and turnout gets one command, its newest, in the order of the newest commands,
+  // and only then is the link up.
+  Anmelden();
+  Station.LokSpeed(Fahrt(3, 40));
+  Vor(300);
+  for (int i = 0; i < 100 && Station.Beschaeftigt(); ++i) Vor(1);
+  ASSERT_EQ(Box.Lok(3).Speed, 40);
+  Box.StoerungSetzen(0, TFakeIntelliboxModell::TStoerung::Stille, 100000);
+  Box.BefehleLeeren();
+  Station.XTrnt(6, 1);
+  Station.XTrnt(5, 1);
+  Station.LokSpeed(Fahrt(3, 20));
+  Station.LokSpeed(Fahrt(3, 50));
+  ASSERT_EQ(Fahrbefehle(Box), QStringList{QStringLiteral("W6 1")}) << "written into the silence";
+  qint64 Ms = 0;
+  for (; Ms < 3000 && !Station.Stumm(); Ms += 10) Vor(10);
+  ASSERT_TRUE(Station.Stumm());
+  Station.LokSpeed(Fahrt(4, 30));
+  for (Ms = 0; Ms < 20000 && Station.IBVerbunden; Ms += 10) Vor(10);
+  ASSERT_FALSE(Station.IBVerbunden);
+  Station.LokSpeed(Fahrt(4, 35));
+  Station.XTrnt(6, 0);
+  EXPECT_EQ(GehalteneStationsBefehle(), 4);
+  EXPECT_TRUE(Station.BefehlsQueue.empty()) << "after the give-up nothing goes into the send queue";
+
+  Box.StoerungenLoeschen();
+  Box.BefehleLeeren();
+  TObenZaehler Oben(Box);
+  Anmelden();
+  Vor(1000);
+  const QStringList Erwartet{QStringLiteral("W5 1"), QStringLiteral("L3 50"), QStringLiteral("L4 35"),
+                             QStringLiteral("W6 0")};
+  EXPECT_EQ(Fahrbefehle(Box), Erwartet);
+  EXPECT_EQ(Oben.BeimOben, Erwartet) << "the link is up once what was held has gone out";
+  EXPECT_EQ(StationsVerbindung(), TStationsVerbindung::Oben);
+  EXPECT_EQ(GehalteneStationsBefehle(), 0);
+}
+
+TEST_F(IbStation, OhnePowerNachDerAnmeldungWartetGehaltenesUndDieWarteschlangeBleibtWieSieIst) {
+  // Held in the silence: turnouts 7 and 5, addresses 3 and 4. The box comes back with its power off: what
+  // is held waits for it, and what is given meanwhile goes into the send queue in order (address 6
+  // twice), address 3 taking the place of its held command; turnout 5 given again is not sent with
+  // the power off and takes the place of its held command too. With the power on the held ones go
+  // first, then the queue, then the link is up.
+  Anmelden();
+  Box.StoerungSetzen(0, TFakeIntelliboxModell::TStoerung::Stille, 100000);
+  qint64 Ms = 0;
+  for (; Ms < 3000 && !Station.Stumm(); Ms += 10) Vor(10);
+  ASSERT_TRUE(Station.Stumm());
+  Station.XTrnt(7, 1);
+  Station.XTrnt(5, 1);
+  Station.LokSpeed(Fahrt(3, 20));
+  Station.LokSpeed(Fahrt(4, 10));
+  for (Ms = 0; Ms < 20000 && Station.IBVerbunden; Ms += 10) Vor(10);
+  ASSERT_FALSE(Station.IBVerbunden);
+  Box.StoerungenLoeschen();
+  Box.PowerSetzen(false);
+  Station.Verbinden();
+  Vor(3000);
+  Vor(3000);
+  ASSERT_TRUE(Station.IBVerbunden);
+  Vor(4000);
+  EXPECT_EQ(StationsVerbindung(), TStationsVerbindung::Unten) << "what is held waits for the power";
+  Station.XTrnt(5, 0); // not sent with the power off, and what is held for it is older
+  Station.LokSpeed(Fahrt(3, 30));
+  Station.LokSpeed(Fahrt(6, 15));
+  Station.LokSpeed(Fahrt(6, 25));
+  EXPECT_EQ(Station.BefehlsQueue.size(), 3u);
+  EXPECT_EQ(GehalteneStationsBefehle(), 2);
+  Box.BefehleLeeren();
+  Box.PowerSetzen(true);
+  Vor(1000);
+  EXPECT_EQ(Fahrbefehle(Box), (QStringList{QStringLiteral("W7 1"), QStringLiteral("L4 10"), QStringLiteral("L3 30"),
+                                           QStringLiteral("L6 15"), QStringLiteral("L6 25")}));
+  EXPECT_EQ(StationsVerbindung(), TStationsVerbindung::Oben);
+}
+
+TEST_F(IbStation, GehaltenerRichtungswechselUndFunktionUeberEinemHalt) {
+  // Held in the silence: a direction change and then a speed for address 3, which goes as speed 0
+  // in the new direction first; the run time's stop of address 4, and then a function of its
+  // panel, which still shows the speed the box drives: the stop stays, with the function, first.
+  Anmelden();
+  Station.LokSpeed(Fahrt(3, 40));
+  Station.LokSpeed(Fahrt(4, 60));
+  Vor(400);
+  for (int i = 0; i < 100 && Station.Beschaeftigt(); ++i) Vor(1);
+  ASSERT_EQ(Box.Lok(3).Speed, 40);
+  ASSERT_EQ(Box.Lok(4).Speed, 60);
+  Box.StoerungSetzen(0, TFakeIntelliboxModell::TStoerung::Stille, 100000);
+  qint64 Ms = 0;
+  for (; Ms < 3000 && !Station.Stumm(); Ms += 10) Vor(10);
+  ASSERT_TRUE(Station.Stumm());
+  TIBZug Zug3 = Fahrt(3, 0);
+  Zug3.Richtung = 0; // the panel's direction change: speed 0, the new direction
+  Station.LokSpeed(Zug3);
+  Zug3.Speed = 30;
+  Station.LokSpeed(Zug3);
+  TLokZustand Halt;
+  Halt.Richtung = 1;
+  LokBefehlHalten(4, Halt, [this](const TLokZustand &) { Station.LokSpeed(Fahrt(4, 0)); }, {}, true);
+  TIBZug Zug4 = Fahrt(4, 60);
+  Zug4.Funktion[1] = true;
+  Station.LokFunk(Zug4);
+  Box.StoerungenLoeschen();
+  Box.BefehleLeeren();
+  for (Ms = 0; Ms < 5000 && StationsVerbindung() != TStationsVerbindung::Oben; Ms += 10) Vor(10);
+  ASSERT_EQ(StationsVerbindung(), TStationsVerbindung::Oben);
+  Vor(300);
+  QStringList Fahrten;
+  for (const QByteArray &B : Mit(0x80))
+    Fahrten << QStringLiteral("L%1 %2 %3").arg(quint8(B[2])).arg(quint8(B[4])).arg((quint8(B[5]) & 0x20) ? 1 : 0);
+  EXPECT_EQ(Fahrten, (QStringList{QStringLiteral("L4 0 1"), QStringLiteral("L3 0 0"), QStringLiteral("L3 30 0")}));
+  EXPECT_EQ(Box.Lok(4).F1bisF8 & 1, 1) << "the function with the stop";
+  EXPECT_EQ(Box.Lok(3).Richtung, 0);
+}
+
+// Answers every command but the poll's status question, while Stumm is set (Verschluckt counts
+// the questions left unanswered).
+class TPollStummPort : public TIBSkriptPort {
+public:
+  using TIBSkriptPort::TIBSkriptPort;
+  bool Schreiben(const QByteArray &Bytes) override {
+    if (Stumm && Bytes.size() > 1 && quint8(Bytes[1]) == 0xA2) {
+      ++Verschluckt;
+      return IstOffen();
+    }
+    return TIBSkriptPort::Schreiben(Bytes);
+  }
+  bool Stumm = false;
+  int Verschluckt = 0;
+};
+
+TEST_F(IbStation, BoxOhnePollAntwortenAberMitBefehlsantwortenBleibtBisIhreFehlschlaegeZaehlen) {
+  // Every poll fails, and between two of them the box answers a turnout command of the user's:
+  // each answered command sets the count back, so the box is kept and nothing is held. Without a
+  // command between them, the second failed poll in a row makes it silent.
+  TFakeIntelliboxModell B;
+  TPollStummPort P(B);
+  TZiel Z;
+  TIBStation S(P, Z);
+  Z.Station = &S;
+  TIBBusFenster Bf(S);
+  B.PowerSetzen(true);
+  S.Verbinden();
+  Vor(3000);
+  Vor(3000);
+  ASSERT_TRUE(S.IBVerbunden);
+  Vor(4000);
+  ASSERT_EQ(StationsVerbindung(), TStationsVerbindung::Oben);
+  P.Stumm = true;
+  int Ms = 0;
+  for (; Ms < 3000 && S.FehlZyklen == 0; Ms += 10) Vor(10);
+  ASSERT_EQ(S.FehlZyklen, 1) << "a failed poll";
+  for (int Runde = 0; Runde < 5; ++Runde) {
+    SCOPED_TRACE(Runde);
+    S.XTrnt(5, Runde % 2);
+    // the turnout is answered, then the next poll fails and is counted
+    const int Vorher = P.Verschluckt;
+    bool Oben = true;
+    for (Ms = 0; Ms < 3000 && P.Verschluckt == Vorher; Ms += 10) {
+      Vor(10);
+      Oben = Oben && StationsVerbindung() == TStationsVerbindung::Oben;
+    }
+    ASSERT_GT(P.Verschluckt, Vorher);
+    for (Ms = 0; Ms < TIBStation::ErstesByteVerbundenMs + 50; Ms += 10) {
+      Vor(10);
+      Oben = Oben && StationsVerbindung() == TStationsVerbindung::Oben;
+    }
+    EXPECT_TRUE(Oben) << "the box answers: it is kept";
+    EXPECT_FALSE(S.Stumm());
+    EXPECT_EQ(S.FehlZyklen, 1);
+    EXPECT_EQ(B.Weiche(5), Runde % 2);
+  }
+  for (Ms = 0; Ms < 3000 && !S.Stumm(); Ms += 10) Vor(10);
+  EXPECT_TRUE(S.Stumm()) << "two failed polls in a row";
+  EXPECT_EQ(S.FehlZyklen, TIBStation::StummAbFehlZyklen);
+  EXPECT_EQ(StationsVerbindung(), TStationsVerbindung::Unten);
+  P.Stumm = false;
+  S.Trennen();
+  Vor(TIBStation::TrennenWarteMs);
+}
+
+TEST_F(IbStation, FehlerDerLeitungHoechstensEineZeileJeZehnSekundenMitZahl) {
+  // A busy box that misses an answer every second (the status, the event query or a turnout
+  // command of the user's, who clicks every 2 s), and line noise behind an answer every second:
+  // over 60 s one line per 10 s for each kind, each later line with the count it stands for.
+  using S = TFakeIntelliboxModell::TStoerung;
+  struct TFall {
+    const char *Name;
+    S Stoerung;
+    QList<quint8> Opcodes;
+    QRegularExpression Art; // the lines of the kind
+  };
+  const TFall Faelle[] = {
+      {"beschaeftigte Box", S::Stille, {0xA2, 0xC8, 0x90},
+       QRegularExpression(QStringLiteral("^Intellibox: keine gültige Antwort auf "))},
+      {"Rauschen auf der Leitung", S::Rauschen, {0xA2, 0xC8},
+       QRegularExpression(QStringLiteral("^Intellibox: (Antwort auf .*|\\d+ Bytes ohne Befehl) verworfen"))}};
+  for (const TFall &F : Faelle) {
+    SCOPED_TRACE(F.Name);
+    Anmelden();
+    const int LogVorher = int(LogBuch.Zeilen().size());
+    int Gestoert = 0;
+    for (int Ms = 0; Ms < 60000; Ms += 10) {
+      if (Ms % 1000 == 0) {
+        Box.StoerungSetzen(F.Opcodes[Gestoert % F.Opcodes.size()], F.Stoerung, 1);
+        ++Gestoert;
+      }
+      if (Ms % 2000 == 500) Station.XTrnt(5, (Ms / 2000) % 2);
+      Vor(10);
+    }
+    EXPECT_TRUE(Station.IBVerbunden);
+    QStringList Zeilen;
+    for (const QString &Z : LogBuch.Zeilen().mid(LogVorher))
+      if (F.Art.match(Z).hasMatch()) Zeilen << Z;
+    EXPECT_GE(Zeilen.size(), 6) << Zeilen.join(QLatin1Char('|')).toStdString();
+    EXPECT_LE(Zeilen.size(), 7) << Zeilen.join(QLatin1Char('|')).toStdString();
+    int Summe = 0;
+    const QRegularExpression Zahl(QStringLiteral(" \\((\\d+) Mal seit der letzten Meldung\\)$"));
+    for (int i = 0; i < Zeilen.size(); ++i) {
+      const QRegularExpressionMatch M = Zahl.match(Zeilen[i]);
+      EXPECT_EQ(M.hasMatch(), i > 0) << Zeilen[i].toStdString();
+      Summe += M.hasMatch() ? M.captured(1).toInt() : 1;
+    }
+    // the faults of the last seconds wait for the next line
+    EXPECT_LE(Summe, Gestoert);
+    EXPECT_GE(Summe, Gestoert - 11);
+    Box.StoerungenLoeschen();
+    Station.Trennen();
+    Vor(TIBStation::TrennenWarteMs);
+  }
+}
+
+TEST_F(IbStation, AusgesteckterPortIstWegMitSeinemNamen) {
+  // The adapter pulled: the link ends at the first failed exchange, and the log book and the
+  // status bar say that the port went away, with its name.
+  Anmelden();
+  const int LogVorher = int(LogBuch.Zeilen().size());
+  Port.Ausgesteckt = true;
+  qint64 Ms = 0;
+  for (; Ms < 3000 && Station.IBVerbunden; Ms += 10) Vor(10);
+  EXPECT_FALSE(Station.IBVerbunden);
+  EXPECT_LE(Ms, 100) << "given up at once";
+  const QStringList Zeilen = LogBuch.Zeilen().mid(LogVorher);
+  EXPECT_EQ(Zeilen.filter(QStringLiteral("Intellibox: der Port /dev/ttyIB0 ist weg (Adapter ausgesteckt?)")).size(), 1)
+      << Zeilen.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(Zeilen.filter(QStringLiteral("keine gültige Antwort")).isEmpty());
+  EXPECT_TRUE(Zeilen.filter(QStringLiteral("schreibt nicht")).isEmpty());
+  EXPECT_EQ(Ziel.Panels.value(1), QStringLiteral("Port weg: /dev/ttyIB0"));
+  EXPECT_EQ(Bus.Texte.last(), QStringLiteral("WM_GETRENNT"));
+}
+
 TEST_F(IbStation, BefehlOhneAntwortGehtNochEinmal) {
   // The box may not have got it: a drive or turnout command whose answer is lost goes again.
   for (const quint8 Op : {quint8(0x80), quint8(0x90)}) {
@@ -1323,7 +1600,8 @@ TEST_F(IbStation, MitschnittGanzInEinzelnenBytesUndMitRauschenGleicheMeldungen) 
     const int LogVorher = int(LogBuch.Zeilen().size());
     S.Verbinden();
     int Eingespielt = 0;
-    for (int Ms = 0; Ms < 60000 && Wiedergabe.Rest() > 0; ++Ms) {
+    int Ms = 0;
+    for (; Ms < 60000 && Wiedergabe.Rest() > 0; ++Ms) {
       // noise while no command is on the line, after the log-on
       if (Art == TArt::Rauschen && S.IBAnmeldeSchritt >= 5 && !S.Beschaeftigt() && Ms % 97 == 0)
         Wiedergabe.Einspielen(Rauschen[Eingespielt++ % 4]);
@@ -1335,7 +1613,10 @@ TEST_F(IbStation, MitschnittGanzInEinzelnenBytesUndMitRauschenGleicheMeldungen) 
     BerichteGleich(Soll, BerichtVon(Z, B));
     if (Art == TArt::Rauschen) {
       EXPECT_GE(Eingespielt, 3);
-      EXPECT_GE(int(LogBuch.Zeilen().size()) - LogVorher, Eingespielt) << "a log-book line per burst";
+      // the noise is told, at most once per 10 s
+      const int Zeilen = int(LogBuch.Zeilen().mid(LogVorher).filter(QStringLiteral("verworfen")).size());
+      EXPECT_GE(Zeilen, 1);
+      EXPECT_LE(Zeilen, Ms / TIBStation::KeineAntwortMeldungMs + 1);
     }
     S.Trennen();
     Vor(TIBStation::TrennenWarteMs);

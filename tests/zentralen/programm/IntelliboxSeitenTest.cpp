@@ -256,9 +256,9 @@ TEST(IntelliboxSeiten, VerbindenKnopfFolgtDemVerlustUndGoStopNurVerbunden) {
   A.Fake.Ausstecken();
   ASSERT_TRUE(Bis([&] { return !Bus.Von(WM_GETRENNT).isEmpty(); }, 8000));
   EXPECT_EQ(W.VerbindenButton->text(), QStringLiteral("&Mit Zentrale verbinden"));
-  // the panels show the lost link, not the last state the box reported
+  // the panels show the lost link (the port gone), not the last state the box reported
   EXPECT_EQ(W.IB1StatusBar[0]->text(), QStringLiteral("Nicht verbunden"));
-  EXPECT_EQ(W.IB1StatusBar[1]->text(), QStringLiteral("Verbindung verloren: ") + A.Fake.Port());
+  EXPECT_EQ(W.IB1StatusBar[1]->text(), QStringLiteral("Port weg: ") + A.Fake.Port());
   EXPECT_EQ(W.IB1StatusBar[3]->text(), QStringLiteral("Power - ?"));
   EXPECT_EQ(Farbe(W.PowerOn), Knopf());
   EXPECT_EQ(Farbe(W.PowerOff), Knopf());
