@@ -1,5 +1,6 @@
 #include "core/StationsVerbindung.h"
 
+#include "core/Ablehnungen.h"
 #include "plattform/DienstPlatz.h"
 #include "plattform/HauptThread.h"
 
@@ -37,6 +38,7 @@ void StationsVerbindungMelden(bool Oben) {
   if (GZustand == Neu) return;
   GZustand = Neu;
   if (!Oben) {
+    AblehnungenVergessen(); // a refusal ends with the link
     StationsVerbindungDienst().VerbindungUnten();
     return;
   }
@@ -69,4 +71,5 @@ int GehalteneStationsBefehle() { return int(GGehalten.size()); }
 void StationsVerbindungZuruecksetzen() {
   GZustand = TStationsVerbindung::OhneStation;
   GGehalten.clear();
+  AblehnungenVergessen();
 }

@@ -9,7 +9,8 @@
 // speed or function, a brake command, an accessory worker) is held here, in the order it fell due,
 // instead of going nowhere. When the link is up again the held actions run first, in that order,
 // and then the run time hears that the link is back (TStationsVerbindungDienst, installed by the
-// train control), so it may resume what was under way and start routes again.
+// train control), so it may resume what was under way and start routes again. A link that goes
+// down also ends what the station refused (core/Ablehnungen.h).
 //
 // Threading: main thread only.
 
