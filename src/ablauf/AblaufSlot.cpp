@@ -684,12 +684,18 @@ bool TAblaufSlot::Warten(TAblaufSteuerungAufgabe &T) {
                              " von der Zentrale abgelehnt : " + f->AblehnungsGrund;
       FAblehnungsZeile = "000" + f->FahrstrasseName + "- " + Befund;
       BefundMelden(FAblehnungsZeile, Befund, false);
+      if (FehlerZustand == 1) StatusZeile(FAblehnungsZeile, AblaufFarbeRot); // told already: the line says it
       return false;
     }
     if (Zug->ZugStatus == 2 && FehlerZustand == 1) {
       // the route runs after all
       FehlerZustand = 0;
       FAblehnungsZeile.clear();
+    }
+    if (Zug->ZugStatus == 1 && FehlerZustand == 1 && !FAblehnungsZeile.isEmpty()) {
+      // a start over the refused turnout waits for the station's answer: the line keeps the refusal
+      StatusZeile(FAblehnungsZeile, AblaufFarbeRot);
+      return false;
     }
     if (Zug->ZugStatus == 0 || (Zug->ZugStatus == 3 && !AblaufEinstellungen.WarteZeitAbwarten)) {
       T.Info.clear();
