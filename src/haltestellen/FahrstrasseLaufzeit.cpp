@@ -295,6 +295,11 @@ void WeichenPruefen(TFahrstrasse *f, const QList<qint32> &Abgelehnt, std::functi
     P->Frist = 0;
     if (!GPruefungen.contains(P) || P->Offen.isEmpty()) return;
     PruefungBeenden(P);
+    // as a refusal: the plan shows what the unanswered turnouts showed before the try
+    if (P->F)
+      for (const FahrstrasseElement &s : P->F->FahrstrasseElementListe)
+        if (TGleisBildElement *e = ElementVon(s); e && WeicheOderKreuzung(e->GleisBildNr) && P->Offen.contains(e->MagnetArtNr))
+          e->StellungZurueck();
     const qint32 Nr = *std::min_element(P->Offen.cbegin(), P->Offen.cend());
     if (P->F && (P->F->FahrstrasseZustand == 1 || P->F->FahrstrasseZustand == 2))
       AbgelehntAufhebenUndMelden({P->F}, Nr, GrundOhneAntwort, P->AblehnungSichtbar);

@@ -41,7 +41,9 @@ void BefehlListenErstellen(TFahrstrasse *Fahrstrasse);
 // first sends the route's turnouts, 10 ms apart, and waits for the station's answers: once it has
 // carried out every refused one, the start goes on as above (its turnouts not sent again); refused
 // again, or no answer within the refusing link's answer deadline, the route is released quietly
-// (no signal, no drive command: FahrstrassenMagnetAbgelehnt). Meanwhile the route stays set,
+// (no signal, no drive command: FahrstrassenMagnetAbgelehnt; without an answer the plan shows
+// the turnout as it was before the try, the reason "keine Antwort der Zentrale"). Meanwhile the
+// route stays set,
 // locked and reserved, and a start of it does nothing (FahrstrasseStartWartet).
 void FahrstrasseStarten(TFahrstrasse *Fahrstrasse, bool OhneSound);
 // The route's start waits for the station's answers to its refused turnouts.

@@ -18,6 +18,7 @@
 #include "TestProgramm.h"
 #include "ablauf/AblaufAusfuehrung.h"
 #include "ablauf/AblaufSlot.h"
+#include "ablauf/AblaufSteuerungDaten.h"
 #include "core/Ablehnungen.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
@@ -393,6 +394,75 @@ TEST_F(BeispielGehalteneWeiche, FahrstrasseDesAblaufprogramms) {
   EXPECT_FALSE(Beendet()) << LogDesSlots();
   ASSERT_TRUE(Bis([&] { return !S.ProgrammLaeuft; }, Waldheim->HaltestelleWarteZeit + 5000));
   EXPECT_TRUE(Beendet()) << LogDesSlots();
+}
+
+// The same step with "Weiter": the task is done at once, and the route watcher's line shows the
+// refusal in red, never "Beendet".
+TEST_F(BeispielGehalteneWeiche, FahrstrasseDesAblaufprogrammsMitWeiter) {
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(F.Halten(Gehalten));
+  const qint32 Vorher = Weiche->Stellung;
+  ASSERT_TRUE(AblaufAusfuehrung().ProgrammStarten(Beispiel::AblaufProgramm));
+  TAblaufSlot &S = AblaufAusfuehrung().Slot(1);
+  int Routen = 0;
+  for (const std::shared_ptr<TAblaufSteuerungAufgabe> &T : S.AufgabenListe)
+    if (T->AufgabeTyp == AufgabeFahrstrasse) {
+      T->Weiter = true;
+      ++Routen;
+    }
+  ASSERT_EQ(Routen, 1);
+  ASSERT_TRUE(Bis([&] { return R->FahrstrasseZustand == 2; }, 5000));
+  Aufgehoben(Vorher);
+  const QString Zeile = QStringLiteral(
+      " Fahrstrasse : Gleis 1 nach Waldheim - Fehler - Weiche 2 von der Zentrale abgelehnt : 25 (controlled by somebody else)");
+  auto Finden = [&](const QString &Text) {
+    for (const TAblaufZeile &z : S.Logbuch)
+      if (z.Text.contains(Text)) return &z;
+    return static_cast<const TAblaufZeile *>(nullptr);
+  };
+  ASSERT_TRUE(Bis([&] { return Finden(Zeile) != nullptr; }, 3000));
+  EXPECT_EQ(Finden(Zeile)->Farbe, AblaufFarbeRot);
+  Bis([] { return false; }, 2000);
+  EXPECT_EQ(Finden("Beendet"), nullptr);
+}
+
+// A station that does not answer the command of the refused turnout: the start waits (the route
+// set, nothing for its train on the wire, the status bar keeping the refusal) until the link's
+// answer deadline, then counts it as a refusal: the route released, the plan back to what the
+// turnout showed before.
+TEST_F(BeispielGehalteneWeiche, KeineAntwortZaehltAlsAblehnung) {
+  if (HasFatalFailure()) return;
+  TKalvatronForm *K = KalvatronForm;
+  ASSERT_TRUE(F.Halten(Gehalten));
+  const qint32 Vorher = Weiche->Stellung;
+  auto Starten = [&] {
+    K->GleisBildPopupMenu->hide();
+    QTest::mouseClick(dG, Qt::LeftButton, {}, QPoint(dG->width() / 2, dG->height() / 2));
+    K->GleisBildPopupMenu->hide();
+    K->GleisBildPopupMenuItemClick(70);
+    K->GleisBildPopupMenuItemClick(12);
+  };
+  Starten();
+  Aufgehoben(Vorher);
+  ASSERT_TRUE(GleisBildLetzterStatus.contains("Zentrale lehnt Weiche 2")) << GleisBildLetzterStatus.toStdString();
+
+  F.NichtAntworten(QStringLiteral("set(20001, state[0])"));
+  const int Ab = int(F.Befehle().size());
+  Starten();
+  ASSERT_TRUE(FahrstrasseStartWartet(R));
+  QStringList Anders; // what else the status bar showed meanwhile
+  ASSERT_TRUE(Bis([&] {
+    if (!GleisBildLetzterStatus.contains("Zentrale lehnt Weiche 2") && !Anders.contains(GleisBildLetzterStatus))
+      Anders << GleisBildLetzterStatus;
+    if (R->FahrstrasseZustand == 1) {
+      EXPECT_TRUE(Weiche->FahrstrasseGesetzt && Weiche->WeicheGesperrt);
+    }
+    return R->FahrstrasseZustand == 0;
+  }, 10000));
+  StillAufgehoben(Vorher, Br01, QStringLiteral("1000"), Ab);
+  EXPECT_EQ(R->AblehnungsGrund, "keine Antwort der Zentrale");
+  EXPECT_TRUE(Anders.isEmpty()) << Anders.join('|').toStdString();
+  EXPECT_EQ(Gesagt(), 1) << LogText();
 }
 
 // A handheld takes BR 01 while its route runs in automatic mode, and the station keeps it against
