@@ -368,6 +368,17 @@ TEST_F(BeispielGehalteneWeiche, FahrstrasseDesAblaufprogramms) {
   // without a departure, the line still saying the refusal, no second box
   const int Ab = int(F.Befehle().size());
   S.FehlerWarten();
+  // a slow station, its answer held back over ticks of the slot: the start waits meanwhile, and
+  // the step's line keeps saying the refusal
+  F.Anhalten(true);
+  QStringList Anders;
+  BisMitStation(nullptr, [&] {
+    if (!S.Logbuch.last().Text.contains(Befund) && !Anders.contains(S.Logbuch.last().Text)) Anders << S.Logbuch.last().Text;
+    return false;
+  }, 2500);
+  EXPECT_TRUE(FahrstrasseStartWartet(R));
+  F.Anhalten(false);
+  EXPECT_TRUE(Anders.isEmpty()) << Anders.join('|').toStdString();
   Bis([] { return false; }, 6000);
   const QStringList Danach = F.Befehle().mid(Ab);
   EXPECT_GE(Danach.filter("set(20001, state[0])").size(), 2) << Danach.join('\n').toStdString();
