@@ -214,9 +214,10 @@ void TAblaufSlot::FehlerLokLoeschen() {
   Timer.SetEnabled(true);
 }
 
-void TAblaufSlot::FahrstrassenWaechterStarten(TZug *Zug, qint32 LogZeile, const QString &Text) {
+void TAblaufSlot::FahrstrassenWaechterStarten(TZug *Zug, qint32 LogZeile, const QString &Text, TFahrstrasse *Fahrstrasse) {
   auto W = std::make_shared<TThreatFahrstrasse>();
   W->Zug = Zug;
+  W->Fahrstrasse = Fahrstrasse;
   W->Slot = Art.Nummer;
   W->LogZeile = LogZeile;
   W->Text = Text;
@@ -226,6 +227,13 @@ void TAblaufSlot::FahrstrassenWaechterStarten(TZug *Zug, qint32 LogZeile, const 
   auto Schauen = [this, W, Generation] {
     if (!W->Zug || WaechterAbbrechen || Generation != FGeneration) return true;
     const qint32 Status = W->Zug->ZugStatus;
+    if (Status == 0 && W->Fahrstrasse && W->Fahrstrasse->AbgelehnteWeiche != 0) {
+      // released because the station refused a turnout: no success
+      LogbuchZeileSetzen(Sternzeit() + W->Text + " - Fehler - Weiche " + QString::number(W->Fahrstrasse->AbgelehnteWeiche) +
+                             " von der Zentrale abgelehnt : " + W->Fahrstrasse->AblehnungsGrund,
+                         W->LogZeile, AblaufFarbeRot);
+      return true;
+    }
     if (Status == 0) {
       LogbuchZeileSetzen(Sternzeit() + W->Text + " Beendet", W->LogZeile, AblaufFarbeGruen);
       return true;
@@ -311,6 +319,7 @@ bool TAblaufSlot::Starten() {
   ++FGeneration;
   AblaufProgramm->Laeuft = true;
   FOhneFahrstrasseGemeldet = false;
+  FAblehnungsZeile.clear();
   FehlerBox.Sichtbar = false;
   if (Besitzer) Besitzer->ProgrammTastenMarkieren(AblaufProgramm->Name, Art.Nummer);
   Timer.SetEnabled(true);
@@ -481,6 +490,7 @@ void TAblaufSlot::SchrittDurchfuehren() {
   }
   ++AufgabeZeile;
   FOhneFahrstrasseGemeldet = false;
+  FAblehnungsZeile.clear();
   if (!AufgabenListe.isEmpty()) RestDelay = AufgabenListe.first()->Delay;
 }
 
@@ -676,6 +686,28 @@ bool TAblaufSlot::Warten(TAblaufSteuerungAufgabe &T) {
   case 1: {
     TFahrstrasse *f = AblaufFahrstrasse(T);
     const QString Text = " Fahrstrasse : " + (f ? f->FahrstrasseName : QString());
+    if (Zug->ZugStatus == 0 && f && f->AbgelehnteWeiche != 0) {
+      // the station refused a turnout of the route, which was released: a finding of the route
+      // test; the task is tested and started again
+      T.Info.clear();
+      WarteZustand = 0;
+      const QString Befund = "Fehler - Weiche " + QString::number(f->AbgelehnteWeiche) +
+                             " von der Zentrale abgelehnt : " + f->AblehnungsGrund;
+      FAblehnungsZeile = "000" + f->FahrstrasseName + "- " + Befund;
+      BefundMelden(FAblehnungsZeile, Befund, false);
+      if (FehlerZustand == 1) StatusZeile(FAblehnungsZeile, AblaufFarbeRot); // told already: the line says it
+      return false;
+    }
+    if (Zug->ZugStatus == 2 && FehlerZustand == 1) {
+      // the route runs after all
+      FehlerZustand = 0;
+      FAblehnungsZeile.clear();
+    }
+    if (Zug->ZugStatus == 1 && FehlerZustand == 1 && !FAblehnungsZeile.isEmpty()) {
+      // a start over the refused turnout waits for the station's answer: the line keeps the refusal
+      StatusZeile(FAblehnungsZeile, AblaufFarbeRot);
+      return false;
+    }
     if (Zug->ZugStatus == 0 || (Zug->ZugStatus == 3 && !AblaufEinstellungen.WarteZeitAbwarten)) {
       T.Info.clear();
       WarteZustand = 0;
@@ -739,6 +771,19 @@ void TAblaufSlot::ProgrammEnde() {
   AufgabenZeilen.clear();
 }
 
+void TAblaufSlot::BefundMelden(const QString &Zeile, const QString &Box, bool LokLoeschen) {
+  if (FehlerZustand == 1 || FehlerZustand == 3) return; // retried without a new report
+  Timer.SetEnabled(false);
+  StatusZeile(Zeile, AblaufFarbeRot);
+  if (LokLoeschen || AblaufEinstellungen.WartenBeiFehler) {
+    FehlerBox = TFehlerBox{true, Box, LokLoeschen};
+  } else {
+    FehlerBox.Sichtbar = false;
+    FehlerZustand = 1;
+    Timer.SetEnabled(true);
+  }
+}
+
 bool TAblaufSlot::FahrstrasseAusfuehren(TAblaufSteuerungAufgabe &T, const QString &Status) {
   TFahrstrasse *f = AblaufFahrstrasse(T);
   if (!f) {
@@ -785,17 +830,8 @@ bool TAblaufSlot::FahrstrasseAusfuehren(TAblaufSteuerungAufgabe &T, const QStrin
   if (!Befunde.isEmpty()) {
     if (FehlerZustand == 3)
       if (TGleisBildElement *dB = Anzeige(B); dB && dB->ZugZeiger) dB->ZugEntfernen(true, false);
-    if (FehlerZustand == 1 || FehlerZustand == 3) return false; // retried without a new report
-    Timer.SetEnabled(false);
     const TBefund &b = Befunde.first();
-    StatusZeile(b.Zeile, AblaufFarbeRot);
-    if (b.LokLoeschen || AblaufEinstellungen.WartenBeiFehler) {
-      FehlerBox = TFehlerBox{true, b.Box, b.LokLoeschen};
-    } else {
-      FehlerBox.Sichtbar = false;
-      FehlerZustand = 1;
-      Timer.SetEnabled(true);
-    }
+    BefundMelden(b.Zeile, b.Box, b.LokLoeschen);
     return false;
   }
 
@@ -819,13 +855,21 @@ bool TAblaufSlot::FahrstrasseAusfuehren(TAblaufSteuerungAufgabe &T, const QStrin
     StatusZeile(Status + " wartet, " + Zug->ZugName + " hier nicht freigegeben", AblaufFarbeBlau);
     return false;
   }
-  StatusZeile(Status + " gesetzt", AblaufFarbeBlau);
-  if (B) GleisBildStatus(Status + " gesetzt");
-  FehlerZustand = 0;
+  if (!FahrstrasseStartWartet(f)) {
+    StatusZeile(Status + " gesetzt", AblaufFarbeBlau);
+    if (B) GleisBildStatus(Status + " gesetzt");
+    FehlerZustand = 0;
+    FAblehnungsZeile.clear();
+  } else if (FehlerZustand == 1 && !FAblehnungsZeile.isEmpty()) {
+    // tried again over the turnout the station refuses: the line keeps saying so
+    StatusZeile(FAblehnungsZeile, AblaufFarbeRot);
+  } else {
+    StatusZeile(Status + " wartet auf die Zentrale", AblaufFarbeBlau);
+  }
   if (T.Weiter) {
     T.Info.clear();
     WarteZustand = 0;
-    if (Z) FahrstrassenWaechterStarten(Z, qint32(Logbuch.size()) - 1, " Fahrstrasse : " + Name);
+    if (Z) FahrstrassenWaechterStarten(Z, qint32(Logbuch.size()) - 1, " Fahrstrasse : " + Name, f);
     return true;
   }
   T.Info = InfoFahrstrasseLauft;

@@ -34,7 +34,13 @@
 // waiting time not over, "4" a piece of the route locked by another route (the route run-time's
 // reason "Min 1 Element in andere Fahrstrasse"). The first finding is reported once: red status
 // line, the timer off and the error box (FehlerBox) up for "2" always and for the others while
-// WartenBeiFehler is on; otherwise the slot goes on retrying silently. The box's answers are
+// WartenBeiFehler is on; otherwise the slot goes on retrying silently. A route the run-time
+// released because the station refused one of its turnouts (TFahrstrasse::AbgelehnteWeiche) is a
+// finding of the same kind, seen while the slot waits for the route's train: "000" + name +
+// "- Fehler - Weiche <n> von der Zentrale abgelehnt : <reason>"; the task is then tested and
+// started again, each start over the refused turnout waiting for the station's answers
+// (FahrstrasseStartWartet) with the line still saying the refusal, until the station carries
+// the turnout out and the route runs. The box's answers are
 // FehlerWarten, FehlerAbbrechen and FehlerLokLoeschen. Without findings the train standing on the
 // start stop's display (with the task's address) is started by the route run-time's helper,
 // which reserves the start stop only when the route is set; with Weiter the task is done and a
@@ -193,9 +199,11 @@ public:
 
   // A route watcher for Zug: rewrites log line LogZeile with Text + " Zug fährt" (blue, once, at
   // ZugStatus 2), " Zug Wartet" (blue, once, at 3) and " Beendet" (green, at 0, then it ends),
-  // looking at once and then every 500 ms. It ends without writing at an abort, a new start or
-  // load of the slot, when the train is freed, and when the slot is freed.
-  void FahrstrassenWaechterStarten(TZug *Zug, qint32 LogZeile, const QString &Text);
+  // looking at once and then every 500 ms; at 0 after the run-time released Fahrstrasse because
+  // the station refused one of its turnouts, Text + " - Fehler - Weiche <n> von der Zentrale
+  // abgelehnt : <reason>" (red) instead. It ends without writing at an abort, a new start or load
+  // of the slot, when the train is freed, and when the slot is freed.
+  void FahrstrassenWaechterStarten(TZug *Zug, qint32 LogZeile, const QString &Text, TFahrstrasse *Fahrstrasse = nullptr);
 
   // One step (the timer's handler).
   void Schritt();
@@ -223,12 +231,17 @@ private:
   bool Warten(TAblaufSteuerungAufgabe &T);
   void ProgrammEnde();
   bool FahrstrasseAusfuehren(TAblaufSteuerungAufgabe &T, const QString &Status);
+  // A finding of the route test: the red status line Zeile, the timer off and the error box (Box)
+  // up when LokLoeschen or WartenBeiFehler; otherwise FehlerZustand 1 and the task tested again
+  // on the next tick. Reported once: nothing while FehlerZustand is 1 or 3.
+  void BefundMelden(const QString &Zeile, const QString &Box, bool LokLoeschen);
   void TastenFreigeben();
   void ListeFuellen();
   // Drops the held switching of an accessory task (the task left the queue or the queue was
   // filled anew).
   void MagnetGehaltenVerwerfen();
   bool FOhneFahrstrasseGemeldet = false; // the "FahrstrasseID 999" box shown for the head task
+  QString FAblehnungsZeile; // the refusal finding of the head route task, while it is tried again
   // The switching of the head accessory task, held while the station's link is down: its id until
   // it has run, the task it belongs to, and its status line once it has run.
   struct TGehaltenerMagnet {
@@ -245,6 +258,7 @@ private:
 class TThreatFahrstrasse {
 public:
   QPointer<TZug> Zug;
+  QPointer<TFahrstrasse> Fahrstrasse; // the route its train runs, when known
   qint32 Slot = 1;
   qint32 LogZeile = 0;
   QString Text;

@@ -1,5 +1,6 @@
 #include "core/Bus.h"
 
+#include "core/Ablehnungen.h"
 #include "core/LogBuch.h"
 #include "plattform/HauptThread.h"
 
@@ -32,7 +33,7 @@ const TName Namen[] = {
     {WM_MAG, "WM_MAG"}, {WM_MAG_CHANGE, "WM_MAG_CHANGE"}, {WM_MAG_DATEN_OK, "WM_MAG_DATEN_OK"},
     {WM_MAGVERGLEICHEN, "WM_MAGVERGLEICHEN"}, {WM_MAGIDSENDEN, "WM_MAGIDSENDEN"},
     {WM_MAGIDEMPFANG, "WM_MAGIDEMPFANG"}, {WM_MAG_ABGELEHNT, "WM_MAG_ABGELEHNT"},
-    {WM_MAG_ANGENOMMEN, "WM_MAG_ANGENOMMEN"}, {WM_S88_MAX, "WM_S88_MAX"},
+    {WM_MAG_ANGENOMMEN, "WM_MAG_ANGENOMMEN"}, {WM_LOK_ABGELEHNT, "WM_LOK_ABGELEHNT"}, {WM_S88_MAX, "WM_S88_MAX"},
     {WM_S88_CHANGE, "WM_S88_CHANGE"}, {WM_S88_ABFRAGE, "WM_S88_ABFRAGE"},
     {WM_S88_DATEN_OK, "WM_S88_DATEN_OK"}, {WM_S88_CHANGE2, "WM_S88_CHANGE2"},
     {WM_DEBUG, "WM_DEBUG"},
@@ -98,9 +99,20 @@ void NachrichtAnAlle(int Msg, qint32 WParam, qint32 LParam, const QString &Text)
   NachrichtAnAlle(N);
 }
 
-void MagnetArtikelAbgelehnt(qint32 Nr, qint32 Stellung, const QString &Grund) {
+void MagnetArtikelAbgelehnt(qint32 Nr, qint32 Stellung, const QString &Grund, qint32 AntwortFristMs) {
+  MagnetArtikelAblehnungEintragen(Nr, Grund, AntwortFristMs);
   if (Stellung >= 0) NachrichtAnAlle(WM_MAG_CHANGE, Nr, Stellung);
   NachrichtAnAlle(WM_MAG_ABGELEHNT, Nr, Stellung >= 0 ? Stellung : -1, Grund);
 }
 
-void MagnetArtikelAngenommen(qint32 Nr, qint32 Stellung) { NachrichtAnAlle(WM_MAG_ANGENOMMEN, Nr, Stellung); }
+void MagnetArtikelAngenommen(qint32 Nr, qint32 Stellung) {
+  MagnetArtikelAblehnungAustragen(Nr);
+  NachrichtAnAlle(WM_MAG_ANGENOMMEN, Nr, Stellung);
+}
+
+void LokBefehlAbgelehnt(qint32 Adresse, const QString &Grund) {
+  LokAblehnungEintragen(Adresse, Grund);
+  NachrichtAnAlle(WM_LOK_ABGELEHNT, Adresse, 0, Grund);
+}
+
+void LokBefehlAngenommen(qint32 Adresse) { LokAblehnungAustragen(Adresse); }

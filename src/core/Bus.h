@@ -141,9 +141,14 @@ constexpr int WM_DEBUG = WM_USER + 70;
 //   showed before), train control (a route over it stops)
 constexpr int WM_MAG_ABGELEHNT = WM_USER + 80;
 // sent by the ECoS and IB kernels when the station carried out a switching command: wParam the
-//   accessory number, lParam the position; handled by train control (a refusal of that accessory is
-//   told again)
+//   accessory number, lParam the position; handled by train control (a route start waiting for
+//   the station's answer goes on)
 constexpr int WM_MAG_ANGENOMMEN = WM_USER + 81;
+// sent by the ECoS kernel when the station refused the newest speed or direction command of a
+//   locomotive (another participant drives it): wParam the locomotive's address as
+//   WM_LOKSPEED_CHANGE carries it, the text the station's reason; handled by train control (a
+//   train in a route leaves automatic operation)
+constexpr int WM_LOK_ABGELEHNT = WM_USER + 82;
 
 // Name of a bus message ("WM_MAG"), empty for numbers the bus does not use.
 QString NachrichtName(int Msg);
@@ -153,7 +158,8 @@ struct TNachricht {
   qint32 WParam = 0;
   qint32 LParam = 0;
   // The text of the text-carrying parameter (WM_PROJEKTNAME's wParam, the ECoS object id of the
-  // driving messages, WM_MAGIDSENDEN's and the ECoS parsers' lParam, WM_MAG_ABGELEHNT's reason).
+  // driving messages, WM_MAGIDSENDEN's and the ECoS parsers' lParam, the reason of
+  // WM_MAG_ABGELEHNT and WM_LOK_ABGELEHNT).
   QString Text;
 };
 
@@ -185,9 +191,17 @@ void NachrichtAnAlle(const TNachricht &N);
 // Delivers to one receiver only, as the window system would.
 void NachrichtSenden(TNachrichtEmpfaenger *Empfaenger, const TNachricht &N);
 
-// A station refused the newest switching command of accessory Nr: with the position the station
-// keeps (Stellung >= 0) WM_MAG_CHANGE (Nr, Stellung) first, then WM_MAG_ABGELEHNT (Nr, Stellung or
-// -1, Grund). One call per refusal; the kernel writes its log-book line itself.
-void MagnetArtikelAbgelehnt(qint32 Nr, qint32 Stellung, const QString &Grund);
-// A station carried out a switching command of accessory Nr: WM_MAG_ANGENOMMEN (Nr, Stellung).
+// A station refused the newest switching command of accessory Nr: the accessory counts as refused
+// (core/Ablehnungen.h; AntwortFristMs how long the link may take to answer a new command for it),
+// then, with the position the station keeps (Stellung >= 0), WM_MAG_CHANGE (Nr, Stellung), then
+// WM_MAG_ABGELEHNT (Nr, Stellung or -1, Grund). One call per refusal; the kernel writes its
+// log-book line itself, once per refusal episode (ask MagnetArtikelIstAbgelehnt before the call).
+void MagnetArtikelAbgelehnt(qint32 Nr, qint32 Stellung, const QString &Grund, qint32 AntwortFristMs);
+// A station carried out a switching command of accessory Nr: it no longer counts as refused, then
+// WM_MAG_ANGENOMMEN (Nr, Stellung).
 void MagnetArtikelAngenommen(qint32 Nr, qint32 Stellung);
+// A station refused the newest driving command of the locomotive with that address: it counts as
+// refused, then WM_LOK_ABGELEHNT (Adresse, 0, Grund).
+void LokBefehlAbgelehnt(qint32 Adresse, const QString &Grund);
+// A station carried out a driving command of that locomotive: it no longer counts as refused.
+void LokBefehlAngenommen(qint32 Adresse);

@@ -1,5 +1,6 @@
 #include "core/StationsVerbindung.h"
 
+#include "core/Ablehnungen.h"
 #include "plattform/DienstPlatz.h"
 #include "plattform/HauptThread.h"
 
@@ -100,6 +101,7 @@ void StationsVerbindungMelden(bool Oben) {
   if (GZustand == Neu) return;
   GZustand = Neu;
   if (!Oben) {
+    AblehnungenVergessen(); // a refusal ends with the link
     StationsVerbindungDienst().VerbindungUnten();
     return;
   }
@@ -208,4 +210,5 @@ void StationsVerbindungZuruecksetzen() {
   GGehalten.clear();
   GNachId.clear();
   GNachObjekt.clear();
+  AblehnungenVergessen();
 }

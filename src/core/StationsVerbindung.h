@@ -20,6 +20,7 @@
 // (TStationsVerbindungDienst, installed by the train control), so it may resume what was under way
 // and start routes again. A kernel that must send them one at a time (the Intellibox, one command
 // per poll cycle) takes them itself with NaechstenGehaltenenSenden before it reports the link up.
+// A link that goes down also ends what the station refused (core/Ablehnungen.h).
 //
 // Threading: main thread only.
 

@@ -63,7 +63,7 @@ void BlockAnzeigeSignalTasteMitHaltestelle(TGleisBildElement *e, int Tag) {
       start->HaltestelleBelegt = true;
       HaltestellenDienst().FahrstrasseStarten(f, 0);
       LinksHinweis(start->HaltestelleElement.data(), "Fahrstraße gesetzt");
-      zug->SetZugStatus(2);
+      if (!FahrstrasseStartWartet(f)) zug->SetZugStatus(2);
       zug->LetzteHaltestelle = start->HaltestelleNr;
       zug->LetzteFahrstrasse = f->FahrstrasseNr;
       FahrzeugDienst().ZugZeileAktualisieren(zug);
@@ -76,7 +76,7 @@ void BlockAnzeigeSignalTasteMitHaltestelle(TGleisBildElement *e, int Tag) {
     TFahrstrasse *f = eigene->ReservierteFahrstrasse.data();
     HaltestellenDienst().FahrstrasseStarten(f, 0);
     LinksHinweis(e, "Fahrstraße gesetzt");
-    zug->SetZugStatus(2);
+    if (!FahrstrasseStartWartet(f)) zug->SetZugStatus(2);
     zug->LetzteHaltestelle = eigene->HaltestelleNr;
     zug->LetzteFahrstrasse = f->FahrstrasseNr;
     FahrzeugDienst().ZugZeileAktualisieren(zug);

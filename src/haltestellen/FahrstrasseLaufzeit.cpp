@@ -1,5 +1,6 @@
 #include "haltestellen/FahrstrasseLaufzeit.h"
 
+#include "core/Ablehnungen.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "core/LogBuch.h"
@@ -24,6 +25,9 @@
 #include <QSet>
 #include <QToolButton>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -122,8 +126,45 @@ bool WeicheOderKreuzung(qint32 GleisBildNr) {
   return GleisBildNr == 55 || GleisBildNr == 56 || GleisBildNr == 82 || GleisBildNr == 83 ||
          (GleisBildNr >= 62 && GleisBildNr <= 77);
 }
-QSet<qint32> GAbgelehntGemeldet; // accessories whose refusal was told, until one is carried out
-int GStartLaeuft = 0;             // a route start is switching its turnouts
+int GStartLaeuft = 0;         // a route start is switching its turnouts
+QString GAblehnungImStatus; // the refusal text the status bar was given last
+
+// A start over a turnout the station refuses: the route's turnouts were sent and the start waits
+// for the station's answers to the refused ones before its train goes (Weiter).
+struct TWeichenPruefung {
+  QPointer<TFahrstrasse> F;
+  QSet<qint32> Offen;            // refused turnouts whose answer has not come
+  std::function<void()> Weiter;  // the rest of the start once the station carried out each
+  TZeitBasis::JobId Frist = 0;   // no answer by then counts as a refusal
+  bool AblehnungSichtbar = false; // the status bar showed the refusal when the start began
+};
+QList<std::shared_ptr<TWeichenPruefung>> GPruefungen;
+
+std::shared_ptr<TWeichenPruefung> PruefungVon(const TFahrstrasse *f) {
+  for (const std::shared_ptr<TWeichenPruefung> &P : GPruefungen)
+    if (P->F == f) return P;
+  return nullptr;
+}
+
+void PruefungBeenden(const std::shared_ptr<TWeichenPruefung> &P) {
+  if (!P) return;
+  if (P->Frist) TZeitBasis::Instanz().Abbrechen(P->Frist);
+  P->Frist = 0;
+  GPruefungen.removeAll(P);
+}
+
+// The numbers of the route's turnouts and double slips between its ends that the station refuses
+// now, in driving order.
+QList<qint32> AbgelehnteWeichen(const TFahrstrasse *f) {
+  QList<qint32> Nummern;
+  const QList<FahrstrasseElement> &Stuecke = f->FahrstrasseElementListe;
+  for (int i = 1; i + 1 < Stuecke.size(); ++i) {
+    const TGleisBildElement *e = ElementVon(Stuecke[i]);
+    if (!e || !WeicheOderKreuzung(e->GleisBildNr) || e->MagnetArtNr == 0) continue;
+    if (MagnetArtikelIstAbgelehnt(e->MagnetArtNr) && !Nummern.contains(e->MagnetArtNr)) Nummern << e->MagnetArtNr;
+  }
+  return Nummern;
+}
 
 struct TStartLaeuft {
   TStartLaeuft() { ++GStartLaeuft; }
@@ -135,6 +176,8 @@ struct TStartLaeuft {
 // ---- the station's link
 const QString SperreOhneVerbindung = QStringLiteral("Keine Verbindung zur Zentrale");
 const QString SperreVorGo = QStringLiteral("Unterbrochene Fahrstrassen warten auf Go der Zentrale");
+const QString SperreAnmeldung = QString::fromUtf8("Anmeldung an der Zentrale läuft noch");
+bool GAnmeldungLaeuft = false; // the station reported the connection, its log-on is not done
 // The routes under way when the link went down, until they go on.
 QList<QPointer<TFahrstrasse>> GUnterbrochen;
 bool GPowerAn = false;
@@ -169,9 +212,131 @@ bool FahrstufeDerFahrstrasse(TFahrstrasse *f, qint32 &Speed) {
   return true;
 }
 
+const QString GrundOhneAntwort = QStringLiteral("keine Antwort der Zentrale");
+
+// The station refused turnout Nr of route f (or did not answer for it): the route is cancelled as
+// ReservierungAufheben does, marked with the refusal, and its train is back at status 0 and out
+// of automatic operation, so that automatic mode may try it again on a later tick.
+void AbgelehntAufheben(TFahrstrasse *f, qint32 Nr, const QString &Grund) {
+  THaltestelle *A = HaltestelleNachNr(f->StartHaltestelleNr);
+  TGleisBildElement *dA = Anzeige(A);
+  QPointer<TZug> T = ZugDerFahrstrasse(f);
+  if (!T && dA) T = dA->ZugZeiger.data();
+  ReservierungAufheben(f);
+  f->AbgelehnteWeiche = Nr;
+  f->AblehnungsGrund = Grund;
+  if (!T) return;
+  T->NaechsteHaltestelleNr = KeinIndex;
+  T->SetZugStatus(0);
+  if (T) T->SetAuto(false);
+  if (T) FahrzeugDienst().ZugZeileAktualisieren(T);
+}
+
+// The routes are cancelled for turnout Nr; the log book and the status bar name the turnout, the
+// routes and the reason once per refusal episode and route. The status bar keeps it against the
+// signal reports; a later try that the station refuses again puts it back when it showed it as
+// that try began (Sichtbar), and no other message had replaced it.
+void AbgelehntAufhebenUndMelden(const QList<QPointer<TFahrstrasse>> &Routen, qint32 Nr, const QString &Grund,
+                                bool Sichtbar) {
+  QStringList Namen;
+  bool Neu = !MagnetArtikelIstAbgelehnt(Nr); // a refusal without its state is told each time
+  for (const QPointer<TFahrstrasse> &f : Routen) {
+    if (!f) continue;
+    Namen << f->Name();
+    if (MagnetArtikelAblehnungMelden(Nr, QStringLiteral("Fahrstrasse ") + f->Name())) Neu = true;
+    AbgelehntAufheben(f, Nr, Grund);
+  }
+  if (Namen.isEmpty()) return;
+  const QString Text = QStringLiteral("Zentrale lehnt Weiche %1 ab : %2 ; Fahrstrasse aufgehoben : %3")
+                           .arg(Nr)
+                           .arg(Grund, Namen.join(QStringLiteral(", ")));
+  if (Neu) LogBuchEintrag(Text, 1);
+  if (Neu || Sichtbar) {
+    GleisBildStatusHalten(Text);
+    GAblehnungImStatus = Text;
+  }
+}
+
+// Sends the route's turnouts and double slips, 10 ms apart and locked as a start locks them, and
+// waits for the station's answers to the refused ones (Abgelehnt): once it carried out each,
+// Weiter runs; a refusal cancels the route (FahrstrassenMagnetAbgelehnt), and so does the end of
+// the longest answer deadline of the refused turnouts' links without an answer. The wait is a
+// time-base job; meanwhile the route stays as it is (marked, locked, reserved) and no start of it
+// begins again (FahrstrasseStartWartet).
+void WeichenPruefen(TFahrstrasse *f, const QList<qint32> &Abgelehnt, std::function<void()> Weiter) {
+  auto P = std::make_shared<TWeichenPruefung>();
+  P->F = f;
+  qint32 Frist = 0;
+  for (qint32 n : Abgelehnt) {
+    P->Offen.insert(n);
+    Frist = qMax(Frist, MagnetArtikelAntwortFrist(n));
+  }
+  P->Weiter = std::move(Weiter);
+  P->AblehnungSichtbar = !GAblehnungImStatus.isEmpty() && GleisBildLetzterStatus == GAblehnungImStatus;
+  GPruefungen << P;
+  {
+    const TStartLaeuft Laeuft;
+    const QList<FahrstrasseElement> Stuecke = f->FahrstrasseElementListe;
+    for (int i = 1; i + 1 < Stuecke.size(); ++i) {
+      QPointer<TGleisBildElement> e = ElementVon(Stuecke[i]);
+      if (!e || !WeicheOderKreuzung(e->GleisBildNr)) continue;
+      TZeitBasis::Instanz().BlockierendWarten(10);
+      if (!e) continue;
+      if (e->GleisBildNr >= 62 && e->GleisBildNr <= 77) e->WeicheGesperrt = true;
+      e->Stellen(Stuecke[i].FahrstrasseStellung);
+    }
+  }
+  // the try's own switching texts do not replace the refusal it tries again
+  if (P->AblehnungSichtbar) GleisBildStatusHalten(GAblehnungImStatus);
+  const std::weak_ptr<TWeichenPruefung> W = P;
+  P->Frist = TZeitBasis::Instanz().Einmal(Frist, [W] {
+    const std::shared_ptr<TWeichenPruefung> P = W.lock();
+    if (!P) return;
+    P->Frist = 0;
+    if (!GPruefungen.contains(P) || P->Offen.isEmpty()) return;
+    PruefungBeenden(P);
+    // as a refusal: the plan shows what the unanswered turnouts showed before the try
+    if (P->F)
+      for (const FahrstrasseElement &s : P->F->FahrstrasseElementListe)
+        if (TGleisBildElement *e = ElementVon(s); e && WeicheOderKreuzung(e->GleisBildNr) && P->Offen.contains(e->MagnetArtNr))
+          e->StellungZurueck();
+    const qint32 Nr = *std::min_element(P->Offen.cbegin(), P->Offen.cend());
+    if (P->F && (P->F->FahrstrasseZustand == 1 || P->F->FahrstrasseZustand == 2))
+      AbgelehntAufhebenUndMelden({P->F}, Nr, GrundOhneAntwort, P->AblehnungSichtbar);
+  });
+}
+
+// The waits whose refused turnouts the station has all carried out go on.
+void PruefungenWeiter() {
+  const QList<std::shared_ptr<TWeichenPruefung>> Liste = GPruefungen;
+  for (const std::shared_ptr<TWeichenPruefung> &P : Liste) {
+    if (!GPruefungen.contains(P) || !P->Offen.isEmpty()) continue;
+    PruefungBeenden(P);
+    if (P->F && P->Weiter) P->Weiter();
+  }
+}
+
+// The rest of a route's continuation: its train gets Speed.
+void FahrstrasseWeiterfahren(TFahrstrasse *f, qint32 Speed) {
+  if (f->FahrstrasseZustand != 2) return;
+  QPointer<TZug> T = ZugDerFahrstrasse(f);
+  if (!T) return;
+  T->SetLokSpeed(quint8(Speed & 0xFF));
+  LogBuchEintrag("Fahrstrasse " + f->Name() + " geht weiter : " + T->ZugName + " Speed " + QString::number(Speed), 0);
+  if (T) FahrzeugDienst().ZugZeileAktualisieren(T);
+}
+
 void FahrstrasseFortsetzen(TFahrstrasse *f) {
   qint32 Speed = 0;
-  if (!FahrstufeDerFahrstrasse(f, Speed)) return;
+  if (!FahrstufeDerFahrstrasse(f, Speed) || PruefungVon(f)) return;
+  // a turnout the station refuses: its answer first, the speed after
+  if (const QList<qint32> Abgelehnt = AbgelehnteWeichen(f); !Abgelehnt.isEmpty()) {
+    const QPointer<TFahrstrasse> F = f;
+    WeichenPruefen(f, Abgelehnt, [F, Speed] {
+      if (F) FahrstrasseWeiterfahren(F, Speed);
+    });
+    return;
+  }
   const TStartLaeuft Laeuft;
   // the turnouts first: the train moves only once its way is set again
   const QList<FahrstrasseElement> Stuecke = f->FahrstrasseElementListe;
@@ -184,18 +349,13 @@ void FahrstrasseFortsetzen(TFahrstrasse *f) {
       if (e) e->Stellen(Stuecke[i].FahrstrasseStellung);
     }
   }
-  if (f->FahrstrasseZustand != 2) return;
-  QPointer<TZug> T = ZugDerFahrstrasse(f);
-  if (!T) return;
-  T->SetLokSpeed(quint8(Speed & 0xFF));
-  LogBuchEintrag("Fahrstrasse " + f->Name() + " geht weiter : " + T->ZugName + " Speed " + QString::number(Speed), 0);
-  if (T) FahrzeugDienst().ZugZeileAktualisieren(T);
+  FahrstrasseWeiterfahren(f, Speed);
 }
 
 } // namespace
 
 QString FahrstrasseStartSperre() {
-  if (StationsVerbindungUnten()) return SperreOhneVerbindung;
+  if (StationsVerbindungUnten()) return GAnmeldungLaeuft ? SperreAnmeldung : SperreOhneVerbindung;
   if (UnterbrocheneOffen()) return SperreVorGo;
   return QString();
 }
@@ -216,7 +376,7 @@ bool FahrstrasseStartGesperrt(bool Melden) {
 void FahrstrassenVerbindungUnten() {
   GPowerAn = false;
   GGemeldeteSperre.clear();
-  GAbgelehntGemeldet.clear(); // a station that comes back is told of anew
+  GAnmeldungLaeuft = false;
   for (THaltestelle *h : HaltestelleListe) {
     if (!h) continue;
     for (TFahrstrasse *f : h->Fahrstrassen())
@@ -225,6 +385,7 @@ void FahrstrassenVerbindungUnten() {
 }
 
 void FahrstrassenVerbindungOben() {
+  GAnmeldungLaeuft = false;
   GleisBildStatusFreigeben();
   if (GPowerAn) {
     FahrstrassenFortsetzen();
@@ -303,6 +464,8 @@ void FahrstrasseMoeglich(TFahrstrasse *f, QStringList &Gruende) {
 
 void FahrstrasseSetzen(TFahrstrasse *f) {
   if (!f) return;
+  f->AbgelehnteWeiche = 0;
+  f->AblehnungsGrund.clear();
   f->FahrstrasseZustand = 1;
   FahrstrasseMarkieren(f, true);
   if (THaltestelle *A = HaltestelleNachNr(f->StartHaltestelleNr)) {
@@ -416,8 +579,11 @@ qint32 FahrtrichtungBestimmen(const FahrstrasseElement &e, const FahrstrasseElem
   return 0;
 }
 
-void FahrstrasseStarten(TFahrstrasse *f, bool OhneSound) {
-  if (!f || FahrstrasseStartGesperrt(true)) return;
+namespace {
+
+// The start itself; with WeichenStellen false its turnouts were sent before and carried out
+// (WeichenPruefen), so they are locked and marked here but not sent again.
+void FahrstrasseLosfahren(TFahrstrasse *f, bool OhneSound, bool WeichenStellen) {
   const TStartLaeuft Laeuft;
   THaltestelle *A = HaltestelleNachNr(f->StartHaltestelleNr);
   TGleisBildElement *dA = Anzeige(A);
@@ -457,13 +623,13 @@ void FahrstrasseStarten(TFahrstrasse *f, bool OhneSound) {
     e->FahrtRichtungPfeil = Code;
     const qint32 Nr = e->GleisBildNr;
     if (Nr == 55 || Nr == 56 || Nr == 82 || Nr == 83) {
-      TZeitBasis::Instanz().BlockierendWarten(10);
-      if (e) e->Stellen(s.FahrstrasseStellung);
+      if (WeichenStellen) TZeitBasis::Instanz().BlockierendWarten(10);
+      if (e && WeichenStellen) e->Stellen(s.FahrstrasseStellung);
     } else if (Nr >= 62 && Nr <= 77) {
-      TZeitBasis::Instanz().BlockierendWarten(10);
+      if (WeichenStellen) TZeitBasis::Instanz().BlockierendWarten(10);
       if (e) {
         e->WeicheGesperrt = true;
-        e->Stellen(s.FahrstrasseStellung);
+        if (WeichenStellen) e->Stellen(s.FahrstrasseStellung);
       }
     } else if (Nr == 99 && s.LokAnzeigeArt == 1 && e->HaltestelleNr != KeinIndex) {
       // a stop passed through takes the side it is driven through: 1 right, 0 left
@@ -532,6 +698,27 @@ void FahrstrasseStarten(TFahrstrasse *f, bool OhneSound) {
   }
 }
 
+} // namespace
+
+void FahrstrasseStarten(TFahrstrasse *f, bool OhneSound) {
+  if (!f || FahrstrasseStartGesperrt(true) || PruefungVon(f)) return;
+  THaltestelle *A = HaltestelleNachNr(f->StartHaltestelleNr);
+  TGleisBildElement *dA = Anzeige(A);
+  if (!dA || !dA->ZugZeiger) return;
+  const QList<qint32> Abgelehnt = AbgelehnteWeichen(f);
+  if (Abgelehnt.isEmpty()) {
+    FahrstrasseLosfahren(f, OhneSound, true);
+    return;
+  }
+  // a turnout the station refuses: no signal and no departure before it carried the turnouts out
+  const QPointer<TFahrstrasse> F = f;
+  WeichenPruefen(f, Abgelehnt, [F, OhneSound] {
+    if (F && F->FahrstrasseZustand == 1 && !FahrstrasseStartGesperrt(true)) FahrstrasseLosfahren(F, OhneSound, false);
+  });
+}
+
+bool FahrstrasseStartWartet(const TFahrstrasse *Fahrstrasse) { return Fahrstrasse && PruefungVon(Fahrstrasse); }
+
 void ZugIstAngekommen(TFahrstrasse *f) {
   if (!f) return;
   THaltestelle *A = HaltestelleNachNr(f->StartHaltestelleNr);
@@ -561,6 +748,7 @@ void FahrstrasseZugIstAngekommen(qint32 HaltestelleNr, qint32 FahrstrasseNr) {
 
 void FahrstrasseFreigeben(TFahrstrasse *f) {
   if (!f) return;
+  PruefungBeenden(PruefungVon(f));
   f->FahrplanZustand = 0;
   f->FahrstrasseZustand = 0;
   if (THaltestelle *A = HaltestelleNachNr(f->StartHaltestelleNr)) {
@@ -708,6 +896,7 @@ void UpdateHaltestelle(qint32 ZielNr, qint32 StartNr, qint32 ZugIndex, qint32 We
 
 void ReservierungAufheben(TFahrstrasse *f) {
   if (!f) return;
+  PruefungBeenden(PruefungVon(f));
   THaltestelle *A = HaltestelleNachNr(f->StartHaltestelleNr);
   THaltestelle *B = HaltestelleNachNr(f->ZielHaltestelleNr);
   const bool Gestartet = f->FahrstrasseZustand == 2;
@@ -797,7 +986,8 @@ bool FahrstrasseMitZugStarten(TFahrstrasse *f, TZug *Zug) {
   A->HaltestelleBelegt = true;
   FahrstrasseStarten(f, false);
   if (!T) return true;
-  T->SetZugStatus(2);
+  // waiting for the station's answers, the train stays at status 1 until its start goes on
+  if (!FahrstrasseStartWartet(f)) T->SetZugStatus(2);
   T->LetzteHaltestelle = A->HaltestelleNr;
   T->LetzteFahrstrasse = f->FahrstrasseNr;
   FahrzeugDienst().ZugZeileAktualisieren(T);
@@ -832,7 +1022,7 @@ void FahrstrassenMagnetAbgelehnt(qint32 Nr, const QString &Grund) {
     return;
   }
   QList<QPointer<TFahrstrasse>> Routen;
-  QString Weiche;
+  bool Sichtbar = false;
   for (THaltestelle *h : HaltestelleListe) {
     if (!h) continue;
     for (TFahrstrasse *f : h->Fahrstrassen()) {
@@ -842,34 +1032,46 @@ void FahrstrassenMagnetAbgelehnt(qint32 Nr, const QString &Grund) {
         const TGleisBildElement *e = ElementVon(Stuecke[i]);
         if (!e || !WeicheOderKreuzung(e->GleisBildNr) || e->MagnetArtNr != Nr) continue;
         Routen << f;
-        if (Weiche.isEmpty()) Weiche = e->objectName();
+        if (const auto P = PruefungVon(f); P && P->AblehnungSichtbar) Sichtbar = true;
         break;
       }
     }
   }
-  if (Routen.isEmpty()) return;
-  QStringList Namen;
-  for (const QPointer<TFahrstrasse> &f : Routen) {
-    if (!f) continue;
-    Namen << f->Name();
-    THaltestelle *A = HaltestelleNachNr(f->StartHaltestelleNr);
-    TGleisBildElement *dA = Anzeige(A);
-    QPointer<TZug> T = ZugDerFahrstrasse(f);
-    if (!T && dA) T = dA->ZugZeiger.data();
-    ReservierungAufheben(f);
-    if (!T) continue;
-    T->NaechsteHaltestelleNr = KeinIndex;
-    T->SetZugStatus(0);
-    if (T) T->SetAuto(false);
-    if (T) FahrzeugDienst().ZugZeileAktualisieren(T);
-  }
-  if (GAbgelehntGemeldet.contains(Nr)) return;
-  GAbgelehntGemeldet.insert(Nr);
-  const QString Text = QStringLiteral("Zentrale lehnt Weiche %1 (%2) ab : %3 ; Fahrstrasse aufgehoben : %4")
-                           .arg(Nr)
-                           .arg(Weiche, Grund, Namen.join(QStringLiteral(", ")));
-  LogBuchEintrag(Text, 1);
-  GleisBildStatus(Text);
+  AbgelehntAufhebenUndMelden(Routen, Nr, Grund, Sichtbar);
 }
 
-void FahrstrassenMagnetAngenommen(qint32 Nr) { GAbgelehntGemeldet.remove(Nr); }
+void FahrstrassenMagnetAngenommen(qint32 Nr) {
+  bool Fertig = false;
+  for (const std::shared_ptr<TWeichenPruefung> &P : GPruefungen)
+    if (P->Offen.remove(Nr) && P->Offen.isEmpty()) Fertig = true;
+  if (!Fertig) return;
+  // an answer that comes while a start is switching: that start finishes first
+  if (GStartLaeuft > 0) TZeitBasis::Instanz().Einmal(0, [] { PruefungenWeiter(); });
+  else PruefungenWeiter();
+}
+
+void FahrstrassenLokAbgelehnt(qint32 Adresse, const QString &Grund) {
+  for (THaltestelle *h : HaltestelleListe) {
+    if (!h) continue;
+    for (TFahrstrasse *f : h->Fahrstrassen()) {
+      if (!f || (f->FahrstrasseZustand != 1 && f->FahrstrasseZustand != 2)) continue;
+      QPointer<TZug> T = ZugDerFahrstrasse(f);
+      if (!T || T->Adresse != Adresse) continue;
+      // the station drives the train: the route stays as it is, automatic mode lets the train be
+      T->ZugAutomatic = false;
+      T->SetAuto(false);
+      if (T) FahrzeugDienst().ZugZeileAktualisieren(T);
+      if (!T || (LokIstAbgelehnt(Adresse) && !LokAblehnungMelden(Adresse, QStringLiteral("Fahrstrasse ") + f->Name())))
+        continue;
+      const QString Text = QString::fromUtf8("Zentrale lehnt Fahrbefehl für Lok %1 (%2) ab : %3 ; Fahrstrasse %4 : "
+                                             "Zug aus dem Automatikbetrieb genommen")
+                               .arg(T->ZugName)
+                               .arg(Adresse)
+                               .arg(Grund, f->Name());
+      LogBuchEintrag(Text, 1);
+      GleisBildStatusHalten(Text);
+    }
+  }
+}
+
+void FahrstrassenAnmeldungGemeldet(bool Laeuft) { GAnmeldungLaeuft = Laeuft; }

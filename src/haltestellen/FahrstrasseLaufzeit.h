@@ -37,7 +37,17 @@ void BefehlListenErstellen(TFahrstrasse *Fahrstrasse);
 // Starts the train standing on the start stop's display: sound (unless OhneSound), A's signal, the
 // turnouts 10 ms apart, the departure commands, then the queued rest. Nothing without a train, and
 // nothing while route starts are refused (FahrstrasseStartGesperrt, told once).
+// While the station refuses a turnout or double slip of the route (core/Ablehnungen.h), the start
+// first sends the route's turnouts, 10 ms apart, and waits for the station's answers: once it has
+// carried out every refused one, the start goes on as above (its turnouts not sent again); refused
+// again, or no answer within the refusing link's answer deadline, the route is released quietly
+// (no signal, no drive command: FahrstrassenMagnetAbgelehnt; without an answer the plan shows
+// the turnout as it was before the try, the reason "keine Antwort der Zentrale"). Meanwhile the
+// route stays set,
+// locked and reserved, and a start of it does nothing (FahrstrasseStartWartet).
 void FahrstrasseStarten(TFahrstrasse *Fahrstrasse, bool OhneSound);
+// The route's start waits for the station's answers to its refused turnouts.
+bool FahrstrasseStartWartet(const TFahrstrasse *Fahrstrasse);
 // The target command stopped the train: the arrival commands and the purge of A are queued.
 void ZugIstAngekommen(TFahrstrasse *Fahrstrasse);
 // The train worker's arrival report for route (HaltestelleNr, FahrstrasseNr): ZugIstAngekommen
@@ -67,14 +77,19 @@ void UpdateHaltestelle(qint32 ZielHaltestelleNr, qint32 StartHaltestelleNr, qint
 // Sets and starts the route for Zug when the route has active data for it (looked up by the train):
 // reservation, AktuelleZugDaten, set, status 1, A occupied, start, status 2, LetzteHaltestelle /
 // LetzteFahrstrasse, tracking row. Without active data, or while route starts are refused
-// (FahrstrasseStartGesperrt, told once), nothing is reserved and false is returned.
+// (FahrstrasseStartGesperrt, told once), nothing is reserved and false is returned. A start that
+// waits for the station's answers (FahrstrasseStartWartet) leaves the train at status 1.
 bool FahrstrasseMitZugStarten(TFahrstrasse *Fahrstrasse, TZug *Zug);
 
 // ---- the station's link (core/StationsVerbindung.h), as the train control reports it here
 // Why no route may start now, empty when one may: the project's station link is down ("Keine
-// Verbindung zur Zentrale"), or routes it interrupted wait for the station's Go. FahrstrasseMoeglich
-// gives it as its first reason.
+// Verbindung zur Zentrale"; "Anmeldung an der Zentrale läuft noch" while the station has reported
+// the connection and its log-on is not done), or routes it interrupted wait for the station's Go.
+// FahrstrasseMoeglich gives it as its first reason.
 QString FahrstrasseStartSperre();
+// The station reported the connection (WM_VERBUNDEN: Laeuft true) or its end (WM_GETRENNT,
+// WM_VERBINDENERROR); the link's reports (down, up) end it too.
+void FahrstrassenAnmeldungGemeldet(bool Laeuft);
 // True when a route start is refused now. With Melden the refusal is told once per reason and
 // outage: a log-book line (style 1) and the status bar.
 bool FahrstrasseStartGesperrt(bool Melden);
@@ -92,19 +107,28 @@ void FahrstrassenPowerGemeldet(bool An);
 // speed commands that fired (the start speed when none has). Then route starts are allowed again.
 void FahrstrassenFortsetzen();
 
-// ---- the station's answers to switching commands (WM_MAG_ABGELEHNT / WM_MAG_ANGENOMMEN of
+// ---- the station's answers (WM_MAG_ABGELEHNT / WM_MAG_ANGENOMMEN / WM_LOK_ABGELEHNT of
 // core/Bus.h), as train control reports them here
 // The station refused the newest switching command of accessory Nr: every route that is set or
 // started and has a turnout or double slip of that number between its ends is cancelled as
 // ReservierungAufheben does (a started route's train at speed 0 at once, A's signals at stop, the
-// route released, its queued commands gone), its train back to status 0 and out of automatic
-// operation, so automatic mode may start it again on a later tick. The log book (style 1) and the
-// status bar name the turnout, the routes and the station's reason once per accessory until the
-// station carries out a command for it (or the link goes down). A refusal that reaches the program while a route start is
-// switching is handled right after that start.
+// route released, its queued commands gone; a start that waits for the station's answers ends
+// there, so nothing was sent for its train), marked with the turnout and the reason
+// (TFahrstrasse::AbgelehnteWeiche), its train back to status 0 and out of automatic operation, so
+// automatic mode may try it again on a later tick. The log book (style 1) names the turnout by
+// its number, the routes and the station's reason once per refusal episode and route
+// (core/Ablehnungen.h); the status bar shows it, kept against the signal reports, and a later try
+// of the route that the station refuses again leaves it there. A refusal that reaches the program
+// while a route start is switching is handled right after that start.
 void FahrstrassenMagnetAbgelehnt(qint32 Nr, const QString &Grund);
-// The station carried out a switching command of accessory Nr: its next refusal is told again.
+// The station carried out a switching command of accessory Nr: a start that waited for it goes on
+// once the station has carried out its other refused turnouts too.
 void FahrstrassenMagnetAngenommen(qint32 Nr);
+// The station refused a driving command of the locomotive with that address (another participant
+// drives it): a train of that address in a set or started route leaves automatic operation
+// (ZugAutomatic and AutomaticAktiv off); the route stays set and locked and ends as usual. The log
+// book and the status bar name the train, the route and the reason once per refusal episode.
+void FahrstrassenLokAbgelehnt(qint32 Adresse, const QString &Grund);
 
 // The stop worker: sleeps WarteZeit ms on the time base, then runs UpdateHaltestelle and frees
 // itself; due while the station's link is down, it runs after the next log-on.

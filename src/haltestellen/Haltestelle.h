@@ -149,6 +149,10 @@ public:
   qint32 AnkunftSeite = 0;            // side of the destination the train arrives on
   qint32 FahrstrasseZustand = 0;      // 0 free, 1 set, 2 train started
   qint32 FahrplanZustand = 0;         // 3 while the timetable runs it
+  // The station refused turnout AbgelehnteWeiche of the route (its reason AblehnungsGrund) and the
+  // run-time released the route for it; 0 until then, cleared when the route is set again.
+  qint32 AbgelehnteWeiche = 0;
+  QString AblehnungsGrund;
   QList<FahrstrasseElement> FahrstrasseElementListe; // driving order, start display first
   QList<FahrstrasseElement> FahrstrasseWeichenListe; // the switched pieces
   std::array<qint32, AnzahlFahrstrassenKontakte + 1> KontaktListe{}; // [1..96], [0] unused

@@ -98,6 +98,9 @@ void TZugsteuerungForm::NachrichtEmpfangen(const TNachricht &N) {
   else if (N.Msg == WM_RECIEVE_POWEROFF) FahrstrassenPowerGemeldet(false);
   else if (N.Msg == WM_MAG_ABGELEHNT) FahrstrassenMagnetAbgelehnt(N.WParam, N.Text);
   else if (N.Msg == WM_MAG_ANGENOMMEN) FahrstrassenMagnetAngenommen(N.WParam);
+  else if (N.Msg == WM_LOK_ABGELEHNT) FahrstrassenLokAbgelehnt(N.WParam, N.Text);
+  else if (N.Msg == WM_VERBUNDEN) FahrstrassenAnmeldungGemeldet(true);
+  else if (N.Msg == WM_GETRENNT || N.Msg == WM_VERBINDENERROR) FahrstrassenAnmeldungGemeldet(false);
 }
 
 void TZugsteuerungForm::showEvent(QShowEvent *e) {

@@ -29,7 +29,9 @@
 // back. No route starts meanwhile
 // (FahrstrasseStartGesperrt); automatic mode stays on and goes on by itself. The window installs
 // the link's service and follows the station's power reports for the routes the outage
-// interrupted (FahrstrassenFortsetzen).
+// interrupted (FahrstrassenFortsetzen), and its connection reports for the log-on under way.
+// It hands the station's refusals and answers (WM_MAG_ABGELEHNT, WM_MAG_ANGENOMMEN,
+// WM_LOK_ABGELEHNT) to the route run-time (haltestellen/FahrstrasseLaufzeit.h).
 //
 // The window is not shown by the program; shown for diagnosis, its memo (emptied whenever the window
 // is shown) lists the queues through its two buttons.

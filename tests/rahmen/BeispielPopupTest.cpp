@@ -271,7 +271,8 @@ TEST(BeispielPopup, ZugEinsetzenFahrstrasseFahrenReservierenUndProgrammStarten) 
 
 // While the station's link is not up (here: the log-on after the start window has closed, the plan
 // already in operation) the stop popup neither picks a route nor runs a reserved one: nothing is
-// reserved, marked or sent, and the user is told why.
+// reserved, marked or sent, and the user is told why: the log-on is still running (the status bar
+// already says the station is connected, so "no connection" would be wrong).
 TEST(BeispielPopup, OhneVerbindungKeineFahrstrasseAusDemPopup) {
   TFakeEcos F;
   TTestProgramm P{{"Kalvatron"}, false};
@@ -299,7 +300,7 @@ TEST(BeispielPopup, OhneVerbindungKeineFahrstrasseAusDemPopup) {
     K->GleisBildPopupMenu->hide();
     K->GleisBildPopupMenuItemClick(Tag);
   };
-  const QString Gesperrt = QStringLiteral("Keine Verbindung zur Zentrale : keine Fahrstrasse wird gestellt");
+  const QString Gesperrt = QString::fromUtf8("Anmeldung an der Zentrale läuft noch : keine Fahrstrasse wird gestellt");
 
   // the route pick
   F.AufzeichnungLeeren();
@@ -331,6 +332,7 @@ TEST(BeispielPopup, OhneVerbindungKeineFahrstrasseAusDemPopup) {
   EXPECT_TRUE(F.Befehle().filter(QRegularExpression("set\\(2000[12], ")).isEmpty()) << F.Befehle().join('\n').toStdString();
   EXPECT_TRUE(F.Befehle().filter("speed[").isEmpty()) << F.Befehle().join('\n').toStdString();
   EXPECT_EQ(Log.Zeilen().filter(Gesperrt).size(), 1);
+  EXPECT_TRUE(Log.Zeilen().filter("Keine Verbindung zur Zentrale").isEmpty()) << Log.Zeilen().join('\n').toStdString();
   ReservierungAufheben(R);
   ASSERT_TRUE(BisMitStation(&F, [] { return StationsVerbindung() == TStationsVerbindung::Oben; }, 20000));
   NachrichtAnAlle(WM_TRENNEN, WM_ECOS2_PROTOKOL, 0);

@@ -172,6 +172,74 @@ TEST(IntelliboxBeispiel, AnlageMitIntelliboxVonDerEroeffnungBisZumAusstecken) {
       << Log.Zeilen().join('\n').toStdString();
 }
 
+// The box refuses turnout 2 of BR 01's route (0x0E) while automatic mode runs: the first try goes,
+// is refused with the refusal's box and stopped; every later try sends the turnout and gets the
+// refusal back with no box, no green signal and no departure; once the box takes the turnout the
+// route runs.
+TEST(IntelliboxBeispiel, AbgelehnteWeicheEineMeldungUndKeineAbfahrtMehr) {
+  TTestProgramm P({"Kalvatron"}, false);
+  QString Fehler;
+  TFakeIntellibox Fake;
+  ASSERT_TRUE(Beispiel::FuerIntelliboxKopieren(P, Fake, &Fehler)) << Fehler.toStdString();
+  Fake.Box.SensorSetzen(1, 0xE0, 0x00); // contacts 1, 2, 3
+  P.Start();
+  TLogBuchRekorder Log;
+  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
+  ASSERT_TRUE(Bis([] { return StationsVerbindung() == TStationsVerbindung::Oben; }));
+  ASSERT_TRUE(Bis([] { return GleisKontaktListe.Belegt(3); }, 2000));
+  ASSERT_TRUE(ProtokolIB1Form->Station.IBPowerAn);
+  THaltestelle *Gleis1 = HaltestelleSuchen("Hauptbahnhof Gleis 1");
+  ASSERT_TRUE(Gleis1 && Gleis1->HaltestelleElement);
+  TGleisBildElement *dG = Gleis1->HaltestelleElement;
+  TFahrstrasse *R = Gleis1->Fahrstrasse(0);
+  TZug *Br01 = ZugMitName(QStringLiteral("BR 01"));
+  ASSERT_TRUE(R && Br01);
+  // XTrnt of an accessory to a position, as the box gets it (bit 7 of the high byte: green)
+  auto Geschaltet = [&](int Nr, int Stellung) {
+    int n = 0;
+    for (const QByteArray &b : Fake.Box.BefehleMit(0x90))
+      if ((quint8(b[2]) | ((quint8(b[3]) & 7) << 8)) == Nr && ((quint8(b[3]) & 0x80) != 0) == (Stellung == 1)) ++n;
+    return n;
+  };
+  auto Abfahrten = [&] {
+    int n = 0;
+    for (const QByteArray &b : Fake.Box.BefehleMit(0x80))
+      if (quint8(b[2]) == 3 && quint8(b[3]) == 0 && quint8(b[4]) > 0) ++n;
+    return n;
+  };
+  const int SignalGruen = dG->StellungDrehen1 ? 0 : 1;
+  const QString Box = QStringLiteral("Halt Error Weichenadresse von der Zentrale abgelehnt 14");
+  P.Dialoge.Erwarte(Box);
+  Fake.Box.WeicheAblehnen(2, 0x0E);
+
+  TBusRekorder Bus{"IbBus"};
+  KalvatronForm->SpeedBAutomatic->click();
+  Br01->ZugAutomaticButton->click();
+  ASSERT_TRUE(Bis([&] { return Bus.Anzahl(WM_MAG_ABGELEHNT, 2) > 0; }, 3000));
+  EXPECT_GE(Geschaltet(dG->MagnetArtNr1, SignalGruen), 1) << "the first try gives the signal";
+  ASSERT_TRUE(Bis([&] { return R->FahrstrasseZustand == 0 && Br01->Speed == 0; }, 3000));
+  // the first try's departure reached the box, and its stop after it
+  ASSERT_TRUE(Bis([&] { return Abfahrten() >= 1 && Fake.Box.Lok(3).Speed == 0; }, 2000)) << Abfahrten();
+  EXPECT_EQ(P.Dialoge.OffeneErwartungen(), 0);
+
+  // the later tries
+  Fake.Box.BefehleLeeren();
+  Bis([] { return false; }, 8000);
+  EXPECT_GE(Geschaltet(2, 0), 4);
+  EXPECT_EQ(Geschaltet(dG->MagnetArtNr1, SignalGruen), 0);
+  EXPECT_EQ(Abfahrten(), 0);
+  EXPECT_EQ(P.Dialoge.GezeigteTexte(), QStringList{Box});
+  EXPECT_EQ(Log.Zeilen().filter("Zentrale lehnt Weiche 2").size(), 1) << Log.Zeilen().join('\n').toStdString();
+
+  // the box takes the turnout: the next try runs the route
+  Fake.Box.WeicheAblehnen(2, 0);
+  ASSERT_TRUE(Bis([&] { return R->FahrstrasseZustand == 2 && Fake.Box.Lok(3).Speed > 0; }, 5000));
+  EXPECT_EQ(Fake.Box.Weiche(2), 0);
+  KalvatronForm->SpeedBAutomatic->click();
+  NachrichtAnAlle(WM_TRENNEN, 0, 0);
+  Bis([&] { return !ProtokolIB1Form->Station.IBVerbunden; }, 3000);
+}
+
 // The same sample run from the Intellibox window itself: the port picked and saved on its settings
 // page, the connect button, BR 01 from the "Loks" page, accessory 5 from "Magneartikel", the lamps
 // following the box's sensors, a contact set on "Test Message", and the disconnect.

@@ -191,13 +191,24 @@ void TEcosParser::Abgelaufen(const QString &Kopf) {
   Z.StationsFehler(QStringLiteral("Antwort ohne Ende, Zeilen einzeln ausgewertet : ") + Kopf);
 }
 
-void TEcosParser::FehlerMelden(const QString &Kopf, const TEcosEnde &Ende) {
+namespace {
+// The command a reply header repeats.
+QString EcosAntwortBefehl(const QString &Kopf) {
   QString Befehl = Kopf;
   if (Befehl.startsWith(QLatin1String("<REPLY "))) Befehl = Befehl.mid(7);
   if (Befehl.endsWith(QLatin1Char('>'))) Befehl.chop(1);
-  Z.StationsFehler(QStringLiteral("Zentrale meldet Fehler %1 (%2) auf %3")
-                       .arg(Ende.Code)
-                       .arg(Ende.Text, Befehl.isEmpty() ? QStringLiteral("?") : Befehl));
+  return Befehl;
+}
+
+QString EcosFehlerText(const QString &Befehl, const TEcosEnde &Ende) {
+  return QStringLiteral("Zentrale meldet Fehler %1 (%2) auf %3")
+      .arg(Ende.Code)
+      .arg(Ende.Text, Befehl.isEmpty() ? QStringLiteral("?") : Befehl);
+}
+} // namespace
+
+void TEcosParser::FehlerMelden(const QString &Kopf, const TEcosEnde &Ende) {
+  Z.StationsFehler(EcosFehlerText(EcosAntwortBefehl(Kopf), Ende));
 }
 
 // ---------------------------------------------------------------- one step
@@ -394,7 +405,9 @@ bool TEcosParser::RequestAntwort(bool &Warten) {
     const TEcosEnde E = EcosEndeLesen(Zeile(Ende));
     if (E.Fehler()) {
       Erfolg = false;
-      FehlerMelden(L, E);
+      const QString Befehl = EcosAntwortBefehl(L);
+      const QString Text = EcosFehlerText(Befehl, E);
+      if (!Z.AnfrageAbgelehnt(Befehl, Text)) Z.StationsFehler(Text);
     }
   }
   if (Erfolg) {

@@ -126,6 +126,13 @@ public:
     (void)Ende;
     return false;
   }
+  // The reply to a "request" command is an error end (Text the error line the parser reports).
+  // True when the target reports it itself; otherwise the parser reports it (StationsFehler).
+  virtual bool AnfrageAbgelehnt(const QString &Befehl, const QString &Text) {
+    (void)Befehl;
+    (void)Text;
+    return false;
+  }
   // The end of a bulk capture: the import that asked reads the parser's list; on an error end
   // line it keeps the data it would replace, and still counts as finished.
   virtual void ErfassungBeendet(TEcosErfassung Art, const TEcosEnde &Ende) = 0;

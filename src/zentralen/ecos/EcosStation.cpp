@@ -2,6 +2,7 @@
 
 #include "zentralen/ecos/EcosBefehl.h"
 
+#include "core/Ablehnungen.h"
 #include "core/Bus.h"
 #include "core/LogBuch.h"
 #include "core/StationsVerbindung.h"
@@ -176,6 +177,9 @@ bool BefehlZerlegen(const QString &Befehl, QString &Art, QString &Id, QStringLis
 const QString SpeedWort = QStringLiteral("speed");
 const QString DirWort = QStringLiteral("dir");
 const QString StateWort = QStringLiteral("state");
+// The station's error for a command to an object another participant controls (NERROR_NOCONTROL,
+// "controlled by somebody else").
+constexpr int EcosFehlerKeineKontrolle = 25;
 
 QString OhneLeerzeichen(QString Text) {
   Text.remove(QLatin1Char(' '));
@@ -219,7 +223,7 @@ void TEcosStation::FahrBefehleVergessen() {
   FAntwortNr = 0;
   FOffeneSets.clear();
   FStationsWerte.clear();
-  FMagnetAbgelehnt.clear();
+  FAnfrageFehler.clear();
 }
 
 void TEcosStation::StationsWertMerken(const QString &Schluessel, int Wert, quint64 Nr) {
@@ -254,18 +258,23 @@ bool TEcosStation::SetBeantwortet(const QString &Befehl, const TEcosEnde &Ende) 
   const bool Neuester = Liste.empty(); // no newer set of this value is on its way
   if (Neuester) FOffeneSets.erase(Offen);
   const bool Magnet = Optionen[0] == StateWort;
+  const QString AnfrageFehler = FAnfrageFehler.take(Id);
 
   if (!Ende.Fehler()) {
+    // carried out although its control request was refused: that error is the log book's
+    if (!AnfrageFehler.isEmpty()) LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + AnfrageFehler, 1);
     StationsWertMerken(Schluessel, Set.Wert, Set.Nr);
     if (Magnet) {
-      FMagnetAbgelehnt.remove(Id);
       for (int n : MagnetNummern(Id)) MagnetArtikelAngenommen(n, Set.Wert);
+    } else {
+      for (int i : LokZeilen(Id)) LokBefehlAngenommen(FZiel.LokMeldeAdresse(FLokListe[i]));
     }
     return false;
   }
 
   const auto Wert = FStationsWerte.constFind(Schluessel);
   const bool Bekannt = Wert != FStationsWerte.constEnd();
+  const QString Grund = QStringLiteral("%1 (%2)").arg(Ende.Code).arg(Ende.Text);
   if (!Magnet) {
     if (!Neuester) return false;
     // The refused set is no longer the newest command of this value: every reply still to come
@@ -277,21 +286,52 @@ bool TEcosStation::SetBeantwortet(const QString &Befehl, const TEcosEnde &Ende) 
       if (Optionen[0] == SpeedWort) LokSpeed_Setzen(Id, W);
       else LokDir_Setzen(Id, W);
     }
-    return false;
+    // Another participant drives the locomotive: told once per episode, then reported.
+    if (Ende.Code != EcosFehlerKeineKontrolle) return false;
+    QList<qint32> Adressen;
+    bool Neu = false;
+    for (int i : LokZeilen(Id)) {
+      const qint32 A = FZiel.LokMeldeAdresse(FLokListe[i]);
+      Adressen << A;
+      if (!LokIstAbgelehnt(A)) Neu = true;
+    }
+    const QString Text = QStringLiteral("Lok ") + Id + QStringLiteral(" nicht gefahren, die Zentrale lehnt ab : ") + Grund;
+    FZiel.StationsFehler(Text);
+    if (Neu || Adressen.isEmpty()) LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Text, 1);
+    for (qint32 A : Adressen) LokBefehlAbgelehnt(A, Grund);
+    return true;
   }
 
-  const QString Grund = QStringLiteral("%1 (%2)").arg(Ende.Code).arg(Ende.Text);
   const QList<int> Nummern = MagnetNummern(Id);
   const QString Artikel = Nummern.isEmpty() ? Id : QStringLiteral("%1 (%2)").arg(Nummern.first()).arg(Id);
   const QString Text = QStringLiteral("Magnetartikel ") + Artikel +
                        QStringLiteral(" nicht geschaltet, die Zentrale lehnt ab : ") + Grund;
   FZiel.StationsFehler(Text);
-  if (!FMagnetAbgelehnt.contains(Id)) {
-    FMagnetAbgelehnt.insert(Id);
-    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Text, 1);
-  }
-  if (Neuester)
-    for (int n : Nummern) MagnetArtikelAbgelehnt(n, Bekannt ? Wert->Wert : -1, Grund);
+  // Only the newest set's refusal counts (a newer one may be carried out); the log book has it once
+  // per refusal episode.
+  if (!Neuester) return true;
+  bool Neu = Nummern.isEmpty();
+  for (int n : Nummern)
+    if (!MagnetArtikelIstAbgelehnt(n)) Neu = true;
+  if (Neu) LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : ") + Text, 1);
+  // Our set may wait behind a chunk of commands that has its own answer deadline.
+  for (int n : Nummern) MagnetArtikelAbgelehnt(n, Bekannt ? Wert->Wert : -1, Grund, 2 * TEcosVerbindung::AntwortFristMs);
+  return true;
+}
+
+bool TEcosStation::AnfrageAbgelehnt(const QString &Befehl, const QString &Text) {
+  // request(<id>, control...) whose object has a set on its way: the set's reply decides
+  const qsizetype Auf = Befehl.indexOf(QLatin1Char('(')), Komma = Befehl.indexOf(QLatin1Char(','));
+  if (Auf < 0 || Komma < Auf) return false;
+  const QString Id = Befehl.mid(Auf + 1, Komma - Auf - 1).trimmed();
+  const QString Rest = Befehl.mid(Komma);
+  if (!Rest.contains(QLatin1String("control"))) return false;
+  bool SetUnterwegs = false;
+  for (const QString &Option : {SpeedWort, DirWort, StateWort})
+    if (FOffeneSets.contains(Id + QLatin1Char('/') + Option)) SetUnterwegs = true;
+  if (!SetUnterwegs) return false;
+  FZiel.StationsFehler(Text);
+  FAnfrageFehler.insert(Id, Text);
   return true;
 }
 

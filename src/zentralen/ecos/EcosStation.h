@@ -264,8 +264,13 @@ public:
   // value the station has as far as known is reported back (WM_LOKSPEED_CHANGE / WM_LOKDIR_CHANGE);
   // an accessory's refusal goes out as MagnetArtikelAbgelehnt (core/Bus.h) for each of its numbers,
   // with its position when known, and the log book names the accessory and the station's reason
-  // once until a set of it is carried out (every refusal is shown in the window).
+  // once per refusal episode (core/Ablehnungen.h; every refusal is shown in the window). A
+  // locomotive's set refused because another participant controls it (error 25) goes out as
+  // LokBefehlAbgelehnt for each address of that id, its log-book line once per episode; a set
+  // carried out ends the episode (LokBefehlAngenommen). The control request's error before a set
+  // belongs to the set: the log book gets it only when the set is carried out all the same.
   bool SetBeantwortet(const QString &Befehl, const TEcosEnde &Ende) override;
+  bool AnfrageAbgelehnt(const QString &Befehl, const QString &Text) override;
   void SetzeLokAlsView(const QString &Id, bool An) override;
   void SetzeLokAlsControl(const QString &Id, bool An) override;
   QString LetzteFunktionLokID() const override { return FFunktionLokID; }
@@ -417,7 +422,9 @@ private:
     quint64 Nr;
   };
   QHash<QString, TStationsWert> FStationsWerte;
-  QSet<QString> FMagnetAbgelehnt; // accessories whose refusal the log book has, until one is carried out
+  // The error reply to the control request of an object whose set is on its way: the set's reply
+  // decides whether the log book gets it (the set carried out) or its refusal tells it.
+  QHash<QString, QString> FAnfrageFehler;
   QList<TZentraleLokEintrag> FLokListeVorher; // the list before the import under way
   TZeitBasis::JobId FNachschritt = 0;
   // Counts the replacements and reorderings of the locomotive list; the id index holds the count

@@ -1,5 +1,6 @@
 #include "zentralen/ib/IbStation.h"
 
+#include "core/Ablehnungen.h"
 #include "core/Bus.h"
 #include "core/LogBuch.h"
 #include "core/StationsVerbindung.h"
@@ -996,11 +997,13 @@ void TIBStation::WeicheSenden(int Nummer, int Position, int Versuch, TDann Dann)
           else FWeichenOffen.erase(Nummer);
         });
       } else {
-        LogBuchEintrag(QStringLiteral("Intellibox: Weiche %1 nicht geschaltet, die Zentrale nimmt keine "
-                                      "Weichenbefehle an (%2)")
-                           .arg(Nummer)
-                           .arg(Code),
-                       1);
+        // told once per refusal episode (core/Ablehnungen.h)
+        if (!MagnetArtikelIstAbgelehnt(Nummer))
+          LogBuchEintrag(QStringLiteral("Intellibox: Weiche %1 nicht geschaltet, die Zentrale nimmt keine "
+                                        "Weichenbefehle an (%2)")
+                             .arg(Nummer)
+                             .arg(Code),
+                         1);
         FWeichenOffen.erase(Nummer);
         WeicheAbgelehnt(Nummer, QStringLiteral("%1 (die Zentrale nimmt keine Weichenbefehle an)").arg(Code));
       }
@@ -1019,7 +1022,8 @@ void TIBStation::WeicheSenden(int Nummer, int Position, int Versuch, TDann Dann)
       if (Code == 2) Text = FehlerText(QStringLiteral("Halt Error Weichenadresse außerhalb des Bereichs (1 .. 4095)"), Code);
       else if (Code == 6) Text = FehlerText(QStringLiteral("Halt Error abgeschaltet!"), Code);
       else Text = FehlerText(QStringLiteral("Halt Error Weichenadresse von der Zentrale abgelehnt "), Code);
-      FZiel.Meldung(Text);
+      // the box once per refusal episode: a route tried again over the turnout does not bring it back
+      if (!MagnetArtikelIstAbgelehnt(Nummer)) FZiel.Meldung(Text);
       WeicheAbgelehnt(Nummer, Text);
     }
     Weiter(Dann);
@@ -1032,7 +1036,9 @@ void TIBStation::WeicheSenden(int Nummer, int Position, int Versuch, TDann Dann)
 void TIBStation::WeicheAbgelehnt(int Nummer, const QString &Grund) {
   FWeicheZeigen.erase(Nummer);
   const auto B = FWeichenBestaetigt.find(Nummer);
-  MagnetArtikelAbgelehnt(Nummer, B != FWeichenBestaetigt.end() ? B->second : -1, Grund);
+  // a new command for it is answered within its tries and their "try later" rounds
+  MagnetArtikelAbgelehnt(Nummer, B != FWeichenBestaetigt.end() ? B->second : -1, Grund,
+                         (MaxWiederholungen + 1) * SpaeteAntwortMs + MaxSpaeter * SpaeterMs);
 }
 
 // ---- the send queue

@@ -69,7 +69,8 @@
 // box and then the same as a turnout still refused after "try later" (WeicheAbgelehnt): it goes
 // out as MagnetArtikelAbgelehnt (core/Bus.h) with the box's last confirmed position, or -1 when the
 // box has confirmed none since the connect (the plan then shows what it had before the click); a
-// turnout command the box took goes out as MagnetArtikelAngenommen. XTrnt's 0x40 is a warning (the
+// turnout command the box took goes out as MagnetArtikelAngenommen. The box and the log-book line
+// of a turnout's refusal come once per refusal episode (core/Ablehnungen.h). XTrnt's 0x40 is a warning (the
 // box's turnout queue is 75 % full): the command was taken; a log-book line, at most one per
 // KeineAntwortMeldungMs.
 //

@@ -5,6 +5,7 @@
 // The target records what the kernel shows and broadcasts; the kernel's own imports fill its lists.
 
 #include "BusMitschrift.h"
+#include "core/Ablehnungen.h"
 #include "EcosStationTestZugang.h"
 #include "FakeEcos.h"
 #include "LogBuchRekorder.h"
@@ -71,6 +72,7 @@ public:
       break;
     case WM_LOKSPEED_CHANGE: Fahrt << QStringLiteral("speed %1 %2").arg(N.WParam).arg(N.LParam); break;
     case WM_LOKDIR_CHANGE: Fahrt << QStringLiteral("dir %1 %2").arg(N.WParam).arg(N.LParam); break;
+    case WM_LOK_ABGELEHNT: Fahrt << QStringLiteral("abgelehnt %1 %2").arg(N.WParam).arg(N.Text); break;
     case WM_LOKFUNK_CHANGE:
       Fahrt << QStringLiteral("func %1 %2 %3").arg(N.WParam).arg(N.LParam / 65536).arg(N.LParam % 65536);
       break;
@@ -644,14 +646,21 @@ TEST(EcosStation, SpaeteAntwortNimmtKeinenNeuerenFahrbefehlZurueck) {
 // A participant beside the program (a handheld) holds a turnout: the station refuses the control
 // request and the set (error 25) and keeps the turnout where it was. The refusal of the newest set
 // goes out with the position the station has as far as the kernel knows it; the log book names the
-// accessory once until a set of it is carried out again.
+// accessory once until a set of it is carried out again, and the control request's error belongs
+// to the set: the log book has it only when the set was carried out all the same. A control
+// request that no set follows (the log-on's) has its error in the log book as before.
 TEST(EcosStation, GehaltenerMagnetartikelWirdAlsAbgelehntGemeldet) {
   TAufbau A(EcosVarianteEC2());
   TEcosStation &S = A.Station;
   S.MagnetArtImmerEinlesenSetzen(true);
+  TLogBuchRekorder Log;
+  A.Fake.Fehler("request(20001, control, force)", 25, "NERROR_NOCONTROL");
   ASSERT_TRUE(A.Verbinden());
   ASSERT_TRUE(A.Angemeldet());
-  TLogBuchRekorder Log;
+  auto Anfragefehler = [&] { return int(Log.Zeilen().filter("NERROR_NOCONTROL").size()); };
+  const int AnmeldungFehler = Anfragefehler();
+  EXPECT_GE(AnmeldungFehler, 1) << Text(Log.Zeilen());
+  EXPECT_EQ(AnmeldungFehler, Log.Zeilen().filter("auf request(20001, control, force)").size()) << Text(Log.Zeilen());
   auto Fertig = [&] {
     return A.Bis([&] {
       return S.Verbindung().Unbeantwortet() == 0 && S.Verbindung().Ausstehend() == 0 && S.Parser().AnzahlZeilen() == 0;
@@ -675,6 +684,7 @@ TEST(EcosStation, GehaltenerMagnetartikelWirdAlsAbgelehntGemeldet) {
   EXPECT_EQ(Schalten({{5, 0}}), Gehalten5);
   EXPECT_EQ(Logzeilen("5 (20000)"), 1) << Text(Log.Zeilen());
   EXPECT_TRUE(Log.Zeilen().filter("25 (controlled by somebody else)").size() == 1) << Text(Log.Zeilen());
+  EXPECT_EQ(Anfragefehler(), AnmeldungFehler) << Text(Log.Zeilen());
   // not switched since the log-on: the station's position is not known
   ASSERT_TRUE(A.Fake.Halten("20001"));
   EXPECT_EQ(Schalten({{6, 1}}), "abgelehnt 6 -1 25 (controlled by somebody else)");
@@ -694,6 +704,8 @@ TEST(EcosStation, GehaltenerMagnetartikelWirdAlsAbgelehntGemeldet) {
   A.Fake.Fehler("request(20000, control)", 25, "NERROR_NOCONTROL");
   EXPECT_EQ(Schalten({{5, 1}}), "angenommen 5 1");
   EXPECT_EQ(A.Fake.Befehle().filter("set(20000").size(), A.Fake.Befehle().filter("request(20000, control)").size());
+  EXPECT_EQ(Anfragefehler(), AnmeldungFehler + 1) << Text(Log.Zeilen());
+  EXPECT_EQ(Log.Zeilen().filter("auf request(20000, control)").size(), 1) << Text(Log.Zeilen());
 }
 
 // A driving set the station refuses (error 21 for a step it does not take) is reported back as the value the station has: the panel goes
@@ -737,6 +749,45 @@ TEST(EcosStation, AbgelehnterFahrbefehlMeldetDenWertDerStation) {
     S.LokSpeedSenden("1000", 30);
   }), "");
   EXPECT_EQ(A.Fake.Lok("1000")->Speed, 30);
+}
+
+// Another participant drives a locomotive and the station keeps it against the program's force
+// (error 25): each refused speed set puts the panel back to the station's speed and goes out as
+// WM_LOK_ABGELEHNT for the locomotive's address; the log book has it once per refusal episode, the
+// control request's error belonging to it; a set carried out ends the episode.
+TEST(EcosStation, FremdGefahreneLokWirdAlsAbgelehntGemeldet) {
+  TAufbau A(EcosVarianteEC2());
+  TEcosStation &S = A.Station;
+  S.LoksImmerEinlesenSetzen(true);
+  ASSERT_TRUE(A.Verbinden());
+  ASSERT_TRUE(A.Angemeldet());
+  TLogBuchRekorder Log;
+  auto Fahren = [&](int Speed) {
+    A.Ziel.Fahrt.clear();
+    S.LokSpeedSenden("1000", Speed);
+    EXPECT_TRUE(A.Bis([&] {
+      return S.Verbindung().Unbeantwortet() == 0 && S.Verbindung().Ausstehend() == 0 && S.Parser().AnzahlZeilen() == 0;
+    }, 4000));
+    return Text(A.Ziel.Fahrt);
+  };
+  auto Gesagt = [&] { return int(Log.Zeilen().filter("Lok 1000 nicht gefahren, die Zentrale lehnt ab : 25").size()); };
+  const std::string Abgelehnt = "speed 3 40 | abgelehnt 3 25 (controlled by somebody else)";
+
+  EXPECT_EQ(Fahren(40), "");
+  ASSERT_TRUE(A.Fake.Halten("1000", true, true));
+  EXPECT_EQ(Fahren(50), Abgelehnt);
+  EXPECT_EQ(Fahren(60), Abgelehnt);
+  EXPECT_TRUE(LokIstAbgelehnt(3));
+  EXPECT_EQ(Gesagt(), 1) << Text(Log.Zeilen());
+  EXPECT_TRUE(Log.Zeilen().filter("request(1000").isEmpty()) << Text(Log.Zeilen());
+  EXPECT_EQ(A.Fake.Lok("1000")->Speed, 40);
+  // the hold ends: carried out; held again, a new episode
+  ASSERT_TRUE(A.Fake.Halten("1000", false));
+  EXPECT_EQ(Fahren(40), "");
+  EXPECT_FALSE(LokIstAbgelehnt(3));
+  ASSERT_TRUE(A.Fake.Halten("1000", true, true));
+  EXPECT_EQ(Fahren(20), Abgelehnt);
+  EXPECT_EQ(Gesagt(), 2) << Text(Log.Zeilen());
 }
 
 // The protocol replies of the whole-list import find their locomotive by its id, also after the

@@ -1495,6 +1495,23 @@ TEST_F(IbStation, WeichenWarnungUndAblehnungenDerZentrale) {
   }
   EXPECT_TRUE(Ziel.Meldungen.isEmpty());
   EXPECT_EQ(LogBuch.Zeilen().mid(LogVorher).filter(QStringLiteral("fast voll")).size(), 1);
+  // a turnout refused again and again (a route tried over it): its box once per refusal episode,
+  // each refusal reported; carried out and refused again: the box again
+  Bus.Texte.clear();
+  Box.WeicheAblehnen(5, 0x0E);
+  for (int i = 0; i < 3; ++i) {
+    Station.XTrnt(5, 0);
+    Vor(100);
+  }
+  EXPECT_EQ(Ziel.Meldungen.size(), 1) << Ziel.Meldungen.join('|').toStdString();
+  EXPECT_EQ(Bus.Texte.filter(QStringLiteral("WM_MAG_CHANGE 5")).size(), 3) << Bus.Texte.join('|').toStdString();
+  Box.WeicheAblehnen(5, 0);
+  Station.XTrnt(5, 0);
+  Vor(100);
+  Box.WeicheAblehnen(5, 0x0E);
+  Station.XTrnt(5, 1);
+  Vor(100);
+  EXPECT_EQ(Ziel.Meldungen.size(), 2) << Ziel.Meldungen.join('|').toStdString();
 }
 
 TEST_F(IbStation, AnmeldungOhneAntwortZeigtDenZustand) {
