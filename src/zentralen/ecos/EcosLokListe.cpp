@@ -3,6 +3,7 @@
 #include "zentralen/ecos/EcosBefehl.h"
 
 #include "plattform/BaumStrom.h"
+#include "plattform/TextDatei.h"
 #include "zentralen/ecos/EcosFelder.h"
 
 #include <algorithm>
@@ -36,6 +37,23 @@ TLokFunktionTabelle LokFunktionTabelleAusZeilen(const QStringList &Zeilen) {
     T[size_t(i)].Name = Z.mid(5);
   }
   return T;
+}
+
+bool LokFunktionTabelleLesen(const TDateiPfad &Datei, TLokFunktionTabelle &Tabelle, QString *Fehler) {
+  // The file's bytes are kept; only the lines the table takes are made into texts.
+  TTextLeser L;
+  if (!L.Oeffnen(Datei)) {
+    if (Fehler) *Fehler = L.Fehler();
+    return false;
+  }
+  TLokFunktionTabelle T;
+  for (size_t i = 0; i < T.size() && !L.Eof(); ++i) {
+    QString Z = L.ReadLn();
+    T[i].Code = Z.left(4);
+    T[i].Name = std::move(Z.remove(0, 5)); // in place: a long line is not copied
+  }
+  Tabelle = T;
+  return true;
 }
 
 bool LokFunktionName(const TLokFunktionTabelle &Tabelle, const QString &Code, QString &Name) {

@@ -7,6 +7,7 @@
 // forward; the conversion happens here (EcosDirBefehl, EcosRichtungGemeldet) and nowhere else.
 // Speed: the station takes 0..127 and treats 1 as an emergency stop (EcosSpeedBefehl).
 
+#include "plattform/Pfade.h"
 #include "zentralen/ecos/EcosListen.h"
 
 #include <QByteArray>
@@ -27,6 +28,9 @@ struct TLokFunktionEintrag {
 using TLokFunktionTabelle = std::array<TLokFunktionEintrag, 35>;
 // Reads the table from the lines of the file; missing lines give empty entries.
 TLokFunktionTabelle LokFunktionTabelleAusZeilen(const QStringList &Zeilen);
+// Reads the table from its file, as far as the table takes lines (a longer file is not read into
+// lines); false, with Fehler telling why, when the file cannot be read (Tabelle is left as it was).
+bool LokFunktionTabelleLesen(const TDateiPfad &Datei, TLokFunktionTabelle &Tabelle, QString *Fehler = nullptr);
 // The name of a code ("25" is looked up as "0025"), the last matching entry; false without match.
 bool LokFunktionName(const TLokFunktionTabelle &Tabelle, const QString &Code, QString &Name);
 
