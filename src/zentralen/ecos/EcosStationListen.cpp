@@ -78,8 +78,9 @@ void TEcosStation::Save_LokListe() {
   const int Funktionen = FV.LokFunktionen;
   FSchreiber.Schreiben(
       Datei, [Liste, Funktionen] { return EcosLokListeSchreiben(Liste, Funktionen); },
-      [Station, Datei](bool Ok, const QString &Fehler) {
-        if (!Ok)
+      [Station, Datei](bool Ok, const QString &Fehler, bool Verweigert) {
+        // A refused write has its log-book line from the writer.
+        if (!Ok && !Verweigert)
           LogBuchEintrag(Station + QStringLiteral(" : Lokliste ") + Datei + QStringLiteral(" nicht gespeichert : ") + Fehler, 1);
       },
       true);
@@ -144,8 +145,8 @@ void TEcosStation::Save_MagnetArtListe() {
   const QString Station = QString::fromUtf8(FV.Anzeigename);
   FSchreiber.Schreiben(
       Datei, [Liste] { return MagnetArtListeSchreiben(Liste); },
-      [Station, Datei](bool Ok, const QString &Fehler) {
-        if (!Ok)
+      [Station, Datei](bool Ok, const QString &Fehler, bool Verweigert) {
+        if (!Ok && !Verweigert)
           LogBuchEintrag(Station + QStringLiteral(" : Magnetartikel Liste ") + Datei + QStringLiteral(" nicht gespeichert (") +
                              Fehler + QStringLiteral(")"),
                          1);
