@@ -163,6 +163,8 @@ public:
   void EigeneZeile(const QString &Zeile);
   void WarteschlangeLeeren();
   int AnzahlZeilen() const { return int(FQueue.size()); }
+  // The characters of the queued lines.
+  qint64 ZeichenInWarteschlange() const { return FQueueZeichen; }
   QStringList Warteschlange() const;
   // Queue line Index (0 the front); empty outside the queue.
   QString ZeileAn(int Index) const {
@@ -263,6 +265,7 @@ private:
   TEcosParserZiel &Z;
   std::function<qint64()> FUhr;
   std::deque<TEintrag> FQueue;
+  qint64 FQueueZeichen = 0;
   quint64 FNaechsteNr = 1;
   QStringList FListen[8];
   TEcosErfassung FErfassung = TEcosErfassung::Keine;

@@ -41,7 +41,37 @@ TEcosStation::TEcosStation(const TEcosVariante &Variante, TEcosStationsZiel &Zie
   });
   // The station's lines go to the parser's queue; the worker takes them from there.
   QObject::connect(&FVerbindung, &TEcosVerbindung::ZeilenEmpfangen, &FVerbindung,
-                   [this](const QStringList &Zeilen) { FParser.StationsZeilen(Zeilen); });
+                   [this](const QStringList &Zeilen) { ZeilenAnnehmen(Zeilen); });
+}
+
+void TEcosStation::ZeilenAnnehmen(const QStringList &Zeilen) {
+  if (FClientThread.Laeuft()) {
+    FParser.StationsZeilen(Zeilen);
+  } else {
+    // No parser step takes them (the disconnect has begun, or no log-on runs): they are kept for
+    // the view of the queue up to the bound, the rest is dropped; receiving goes on, so that the
+    // replies to the disconnect's commands are counted.
+    for (const QString &Z : Zeilen) {
+      if (WarteschlangeVoll()) break;
+      FParser.StationsZeilen(QStringList{Z});
+    }
+  }
+  EmpfangRegeln();
+}
+
+bool TEcosStation::WarteschlangeVoll() const {
+  return FParser.AnzahlZeilen() >= EmpfangMaxZeilen || FParser.ZeichenInWarteschlange() >= EmpfangMaxZeichen;
+}
+
+void TEcosStation::EmpfangRegeln() {
+  if (!FClientThread.Laeuft()) {
+    FVerbindung.EmpfangAnhalten(false);
+  } else if (WarteschlangeVoll()) {
+    FVerbindung.EmpfangAnhalten(true);
+  } else if (FParser.AnzahlZeilen() <= EmpfangMaxZeilen / 2 && FParser.ZeichenInWarteschlange() <= EmpfangMaxZeichen / 2) {
+    // Resumed once the parser has taken half: not after every line it takes.
+    FVerbindung.EmpfangAnhalten(false);
+  }
 }
 
 TEcosStation::~TEcosStation() {
@@ -58,6 +88,7 @@ void TEcosStation::Verbinden() {
   // A request while connected changes nothing at the station, and so nothing of the link.
   if (!FVerbunden) StationsVerbindungMelden(false);
   FParser.WarteschlangeLeeren();
+  EmpfangRegeln();
   FParser.EigeneZeile(QStringLiteral("MessageVERBINDEN ") + QString::fromLatin1(FV.ProtokolName));
   FAnmeldeVersuche = 0;
   FAnmeldenTimer.SetEnabled(false);
@@ -120,6 +151,7 @@ void TEcosStation::ClientSocketDisconnect() {
   AnmeldungZuruecksetzen();
   FahrBefehleVergessen();
   FParser.EigeneZeile(QStringLiteral("Nicht verbunden"));
+  EmpfangRegeln();
   FVerbunden = false;
   StationsVerbindungMelden(false);
   if (Verloren) FZiel.VerbindungVerloren();
@@ -144,6 +176,7 @@ void TEcosStation::ParserSchritt() {
   // that waited meanwhile (the 30 ms tick goes on as well).
   const bool Weiter = FParser.MeldungenAuswerten();
   ProtokollZeilenMelden(); // the rows the step's protocol lines set, told once
+  EmpfangRegeln();         // what the step took may let receiving go on
   if (Weiter && !FNachschritt)
     FNachschritt = TZeitBasis::Instanz().Einmal(0, [this] {
       FNachschritt = 0;
@@ -332,6 +365,7 @@ void TEcosStation::AnmeldungStarten() {
   FRegistrierenTimer.SetEnabled(false);
   FRegistrierenTimer.SetEnabled(true);
   FClientThread.Starten(); // one worker per connection; a running one is restarted, never doubled
+  EmpfangRegeln();
 }
 
 void TEcosStation::AlleLoksAnmelden() {
@@ -849,6 +883,7 @@ void TEcosStation::Trennen() {
   Senden(EcosBefehl::ViewFreigeben(EcosObjekt::Zentrale));
   FClientThread.Beenden();
   NachschrittAbbrechen();
+  EmpfangRegeln(); // no parser step takes lines now: receiving goes on, what is too many is dropped
   FRegistrierenTimer.SetEnabled(false);
   FVerbindung.Schliessen(); // closes once the commands above have left
   FVerbunden = false;

@@ -158,6 +158,13 @@ public:
   void VerbundenGemeldet();
   QString VerbundenZeile() const;
 
+  // The station's lines wait in the parser's queue for the worker's steps. While the worker runs,
+  // a queue of EmpfangMaxZeilen lines or EmpfangMaxZeichen characters pauses receiving (TCP then
+  // makes the station wait) until the steps have taken half of it; while it does not run (the
+  // disconnect has begun), receiving goes on and lines past the bound are dropped.
+  static constexpr int EmpfangMaxZeilen = 20000;
+  static constexpr qint64 EmpfangMaxZeichen = 4 * 1024 * 1024;
+
   // Sends a command while connected; otherwise drops it.
   void Senden(const QString &Befehl) override;
   void AnmeldungZuruecksetzen();
@@ -353,6 +360,10 @@ private:
   void SchrittWeiter(int Schritt);
   // One parser step of the worker, and the next at once while a long reply is still being read.
   void ParserSchritt();
+  // The lines of one portion the link handed on; receiving paused or resumed by the queue's size.
+  void ZeilenAnnehmen(const QStringList &Zeilen);
+  bool WarteschlangeVoll() const;
+  void EmpfangRegeln();
   void NachschrittAbbrechen();
   // The rows of each locomotive id of the list.
   QHash<QString, QList<int>> LokIndex() const;

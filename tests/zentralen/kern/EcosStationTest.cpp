@@ -14,7 +14,10 @@
 
 #include "plattform/Pfade.h"
 #include "zentralen/ecos/EcosLokListe.h"
+#include "zentralen/TcpLeitung.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -101,9 +104,23 @@ public:
     }
   }
 
-  void ZeileGenommen(const QString &Zeile) override { Genommen << Zeile; }
-  void Info(const QString &Text) override { Infos << Text; }
+  // A flood of lines is counted, not kept: the taken lines and the information lines that begin
+  // with Zaehlen (the rest is kept), and the most lines the parser's queue held at once.
+  QString Zaehlen;
+  qint64 GenommenGezaehlt = 0, InfosGezaehlt = 0;
+  int MeisteInWarteschlange = 0;
+  void ZeileGenommen(const QString &Zeile) override {
+    if (!Zaehlen.isEmpty() && Zeile.startsWith(Zaehlen)) ++GenommenGezaehlt;
+    else Genommen << Zeile;
+  }
+  void Info(const QString &Text) override {
+    if (!Zaehlen.isEmpty() && Text.startsWith(Zaehlen)) ++InfosGezaehlt;
+    else Infos << Text;
+  }
   void StationsFehler(const QString &Text) override { Infos << Text; }
+  void WarteschlangeAngehaengt(const QString &) override {
+    MeisteInWarteschlange = qMax(MeisteInWarteschlange, Station->Parser().AnzahlZeilen());
+  }
   void CentraleInfo(const QString &Name, const QString &Pv, const QString &Av, const QString &Hv) override {
     Centrale = Name + QLatin1Char('/') + Pv + QLatin1Char('/') + Av + QLatin1Char('/') + Hv;
   }
@@ -119,7 +136,9 @@ public:
   qint32 LokMeldeAdresse(const TZentraleLokEintrag &Lok) override {
     return Lok.Adresse != 0 ? Lok.Adresse : ZugAdressen.value(Lok.ID);
   }
-  void ListeAngehaengt(TEcosListe Liste, const QString &Zeile) override { Listen[int(Liste)] << Zeile; }
+  void ListeAngehaengt(TEcosListe Liste, const QString &Zeile) override {
+    if (Zaehlen.isEmpty() || !Zeile.startsWith(Zaehlen)) Listen[int(Liste)] << Zeile;
+  }
   void ListeGeleert(TEcosListe Liste) override { Listen[int(Liste)].clear(); }
   void LoksMitZuegenVergleichen() override { Ereignisse << QStringLiteral("Vergleichen"); }
   void MagnetAnzahlZeigen(const QString &Text) override { Anzeigen << Text; }
@@ -908,6 +927,83 @@ TEST(EcosStation, SichtUndSteuerMarkenErreichenDieAnsichten) {
     EXPECT_EQ(Zeilen(), F.Zeilen) << F.Was;
     EXPECT_EQ(Spalte(0) + " " + Spalte(1) + " " + Spalte(2) + " " + Spalte(3), F.Marken) << F.Was;
   }
+}
+
+namespace {
+// Lets the program and the fake station work in real time for Ms milliseconds (the parser's worker
+// on its real 30 ms tick), then the virtual clock again.
+void EchtLaufen(qint64 Ms, const std::function<bool()> &Fertig = {}) {
+  TZeitBasis::Instanz().VirtuellSetzen(false);
+  QElapsedTimer Uhr;
+  Uhr.start();
+  while (Uhr.elapsed() < Ms && !(Fertig && Fertig()))
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  TZeitBasis::Instanz().VirtuellSetzen(true);
+}
+} // namespace
+
+// A station that sends lines the program does not know, at full speed for 10 s (faster than the
+// parser takes them): the parser's queue never holds more than its bound (and one portion of the
+// link), every line is taken in its order, none is lost, and an event sent after the flood is
+// taken as soon as the lines before it are.
+TEST(EcosStation, UnbekannteZeilenMitVollerGeschwindigkeitBleibenBeschraenkt) {
+  TAufbau A(EcosVarianteEC2());
+  TEcosStation &S = A.Station;
+  ASSERT_TRUE(A.Verbinden());
+  ASSERT_TRUE(A.Angemeldet());
+  ASSERT_TRUE(A.Bis([&] { return S.Parser().AnzahlZeilen() == 0 && S.Verbindung().Unbeantwortet() == 0; }, 4000));
+  A.Ziel.Zaehlen = QStringLiteral("unbekannte Zeile");
+  A.Ziel.MeisteInWarteschlange = 0;
+  A.Ziel.Power.clear();
+  QByteArray Block;
+  const int ZeilenJeBlock = 1000;
+  for (int i = 0; i < ZeilenJeBlock; ++i) Block += "unbekannte Zeile " + QByteArray::number(100000 + i) + "\n";
+  A.Fake.Fluten(Block);
+  EchtLaufen(10000);
+  const qint64 Gesendet = A.Fake.FlutBeenden() * ZeilenJeBlock;
+  A.Fake.PowerEvent(true);
+  EchtLaufen(60000, [&] { return !A.Ziel.Power.isEmpty(); });
+  ASSERT_FALSE(A.Ziel.Power.isEmpty()) << "the event after the flood did not arrive";
+  EXPECT_TRUE(A.Ziel.Power.last().first);
+  // A portion of the link holds at most this many of these lines.
+  const int Portion = int(TTcpLeitung::EmpfangsPortion / (Block.size() / ZeilenJeBlock)) + 1;
+  EXPECT_LE(A.Ziel.MeisteInWarteschlange, TEcosStation::EmpfangMaxZeilen + Portion);
+  EXPECT_GT(Gesendet, 2 * TEcosStation::EmpfangMaxZeilen) << "the flood was not faster than the parser";
+  EXPECT_EQ(A.Ziel.GenommenGezaehlt, Gesendet);
+  EXPECT_EQ(A.Ziel.InfosGezaehlt, Gesendet);
+  EXPECT_EQ(S.Parser().AnzahlZeilen(), 0);
+  EXPECT_FALSE(S.Verbindung().EmpfangAngehalten());
+}
+
+// A bulk query whose reply never ends, the station sending its lines at full speed, and then the
+// disconnect (the main menu's): the parser no longer takes lines, yet the queue stays within its
+// bound, the disconnect's commands leave once the reply's time is up, and the link closes.
+TEST(EcosStation, TrennenWaehrendEinerAntwortOhneEndeBleibtBeschraenkt) {
+  TAufbau A(EcosVarianteEC2());
+  TEcosStation &S = A.Station;
+  ASSERT_TRUE(A.Verbinden());
+  ASSERT_TRUE(A.Angemeldet());
+  ASSERT_TRUE(A.Bis([&] { return S.Parser().AnzahlZeilen() == 0 && S.Verbindung().Unbeantwortet() == 0; }, 4000));
+  const QString Befehl = EcosSammelBefehl(TEcosErfassung::LokNamen);
+  A.Fake.NichtAntworten(Befehl);
+  S.Senden(Befehl);
+  ASSERT_TRUE(A.Bis([&] { return A.Fake.Befehle().contains(Befehl); }, 4000));
+  A.Fake.AufzeichnungLeeren();
+  A.Fake.Roh("<REPLY " + Befehl.toUtf8() + ">\n");
+  QByteArray Block;
+  for (int i = 0; i < 1000; ++i) Block += QByteArray::number(1000 + i % 9000) + " name[\"Zug " + QByteArray::number(i) + "\"] addr[" + QByteArray::number(i % 9999 + 1) + "]\n";
+  A.Ziel.Zaehlen = QStringLiteral("1");
+  A.Ziel.MeisteInWarteschlange = 0;
+  A.Fake.Fluten(Block);
+  EchtLaufen(1000);
+  S.Trennen();
+  EchtLaufen(30000, [&] { return !S.Verbindung().IstVerbunden() && !A.Fake.Verbunden(); });
+  A.Fake.FlutBeenden();
+  EXPECT_FALSE(S.Verbindung().IstVerbunden()) << "the disconnect did not end while the reply went on";
+  const int Portion = int(TTcpLeitung::EmpfangsPortion / (Block.size() / 1000)) + 1;
+  EXPECT_LE(A.Ziel.MeisteInWarteschlange, TEcosStation::EmpfangMaxZeilen + Portion);
+  // The disconnect's commands reached the station, the last one too.
+  EXPECT_TRUE(A.Fake.Befehle().contains(QStringLiteral("release(1, view)"))) << Text(A.Fake.Befehle());
 }
 
 }  // namespace KALVATRON_DATEI
