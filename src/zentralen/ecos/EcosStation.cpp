@@ -350,6 +350,7 @@ bool TEcosStation::LokAntwortAktuell(const QString &Id, TEcosLokWert Wert) const
 
 void TEcosStation::AnmeldungZuruecksetzen() {
   FLokAdressenEingelesen = false;
+  FLokAdressenGescheitert = false;
   FLokProtokolleEingelesen = false;
   FMagAdressenEingelesen = false;
   FMagNamenEingelesen = false;
@@ -426,12 +427,14 @@ void TEcosStation::EC2RegistrierenTimerTimer() {
       SchrittWeiter(5);
     }
     break;
-  case 4: // once the addresses and names are in: ask the protocols
+  case 4: // once the addresses and names are in: ask the protocols (not after a failed address
+          // import: the station's protocols are not those of the list that stayed)
     if (!FLokAdressenEingelesen) {
       Warten(QStringLiteral("Lok Adressen und Namen"));
       return;
     }
-    Senden(EcosSammelBefehl(TEcosErfassung::LokProtokolle));
+    if (FLokAdressenGescheitert) FLokProtokolleEingelesen = true;
+    else Senden(EcosSammelBefehl(TEcosErfassung::LokProtokolle));
     SchrittWeiter(5);
     break;
   case 5: // save the loco list (as the variant says), view the accessory manager; once the
@@ -576,6 +579,7 @@ void TEcosStation::LoksEinlesenID_Adresse_Name(const TEcosEnde &Ende) {
     LogBuchEintrag(Station + QStringLiteral(" : Loks nicht eingelesen (") + Ende.Zeile +
                        QStringLiteral("), Lokliste bleibt"),
                    1);
+    FLokAdressenGescheitert = true;
   } else {
     // The lines were read as they came (ListeAngehaengt); a line the reader has not had yet is
     // read now.
@@ -584,6 +588,7 @@ void TEcosStation::LoksEinlesenID_Adresse_Name(const TEcosEnde &Ende) {
     const QList<TZentraleLokEintrag> Neu = FLokLeser.Ende();
     if (Neu.isEmpty() && !Zeilen.isEmpty()) {
       LogBuchEintrag(Station + QStringLiteral(" : keine Lok der Antwort lesbar, Lokliste bleibt"), 1);
+      FLokAdressenGescheitert = true;
     } else {
       // The file is written once the protocols are in as well.
       LokEinlesenBeginnen();

@@ -179,6 +179,7 @@ public:
 
   // ---- the imports: the end of a bulk capture turns the parser's list into the kernel's list or
   // table. A reply with an error end keeps what it would replace; the import still counts as done.
+  // After a failed address import the log-on asks no protocols: its list stays as it was.
   void ErfassungBeendet(TEcosErfassung Art, const TEcosEnde &Ende) override;
   void LoksEinlesenID_Adresse_Name(const TEcosEnde &Ende);
   void LoksEinlesenID_Protocol(const TEcosEnde &Ende);
@@ -389,6 +390,9 @@ private:
   bool FPowerOnByStart = false;
   int FAnmeldeschritt = 0;
   bool FLokAdressenEingelesen = false;
+  // The log-on's address import failed (an error end, the cap, no line readable): the list stayed,
+  // and the later steps of that log-on leave it and its file alone.
+  bool FLokAdressenGescheitert = false;
   bool FLokProtokolleEingelesen = false;
   bool FMagAdressenEingelesen = false;
   bool FMagNamenEingelesen = false;
