@@ -8,6 +8,7 @@
 #include "EcosStationTestZugang.h"
 #include "FakeEcos.h"
 #include "LogBuchRekorder.h"
+#include "plattform/Meldungen.h"
 #include "plattform/Zeitbasis.h"
 #include "zentralen/ecos/EcosMagnetListe.h"
 #include "zentralen/ecos/EcosStation.h"
@@ -17,6 +18,7 @@
 #include "zentralen/TcpLeitung.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
@@ -516,8 +518,8 @@ TEST(EcosStation, StationMitEventsOhneAntwortenHaeltDasTrennenNichtAuf) {
 }
 
 // A connection that breaks off in a locomotive import leaves the list and its file as they were:
-// the log-on's (cut in its protocol reply, also when its address reply was refused and the
-// protocols came for the list from before) and the whole-list import (cut after half the locos).
+// the log-on's (cut in its protocol reply; or its address reply refused and the connection cut in
+// a later step) and the whole-list import (cut after half the locos).
 TEST(EcosStation, AbgebrochenesLokEinlesenLaesstListeUndDateiStehen) {
   struct TFall {
     const char *Was;
@@ -528,7 +530,7 @@ TEST(EcosStation, AbgebrochenesLokEinlesenLaesstListeUndDateiStehen) {
   };
   const TFall Faelle[] = {
       {"Anmeldung, Protokolle", true, false, "queryObjects(10, protocol)", 1},
-      {"Anmeldung, Adressen abgelehnt, Protokolle", true, true, "queryObjects(10, protocol)", 2},
+      {"Anmeldung, Adressen abgelehnt, Magnetartikel", true, true, "queryObjects(11, addr)", 1},
       {"Alle Loks einlesen", false, false, "get(1001, name)", 1},
   };
   for (const TFall &F : Faelle) {
@@ -547,6 +549,7 @@ TEST(EcosStation, AbgebrochenesLokEinlesenLaesstListeUndDateiStehen) {
     A.Fake.TrennenInAntwort(QString::fromLatin1(F.Trennen), F.NachZeile);
     if (F.AdressenFehler) A.Fake.Fehler(QStringLiteral("queryObjects(10, addr, name)"), 15, QStringLiteral("unknown option"));
     S.LoksImmerEinlesenSetzen(F.LogOnImport);
+    S.MagnetArtImmerEinlesenSetzen(true);
     ASSERT_TRUE(A.Verbinden()) << F.Was;
     if (!F.LogOnImport) {
       ASSERT_TRUE(A.Angemeldet()) << F.Was;
@@ -794,8 +797,8 @@ TEST(EcosStation, ProtokollAntwortTrifftIhreLokAuchNachSortierenUndNeuerListe) {
 
 // The log-on's protocol reply sets each locomotive's protocol and speed steps as its lines come,
 // parser step by parser step: with many locomotives, a reply in another order than the list and
-// one pass per step, the list ends complete and right, and a view that reads the rows it hears of
-// (all of them on a reset) shows every row's final protocol and steps.
+// one pass per step, the list ends complete and right, and a view that reads again only the cells
+// it hears of (all of them on a reset) shows every row's final protocol and steps.
 TEST(EcosStation, AnmeldungSetztDieProtokolleVielerLoksStueckweise) {
   TAufbau A(EcosVarianteEC2());
   TEcosStation &S = A.Station;
@@ -818,36 +821,46 @@ TEST(EcosStation, AnmeldungSetztDieProtokolleVielerLoksStueckweise) {
   A.Fake.Antwort(QStringLiteral("queryObjects(10, protocol)"), Antwort);
   S.LoksImmerEinlesenSetzen(true);
 
-  QStringList Gezeigt; // what the view shows of columns "Protocol" and "Fahrstufen"
-  const auto Lesen = [&](int Zeile) {
+  // What a view shows of columns "Protocol" (3) and "Fahrstufen" (4): a cell is read again only
+  // when the view hears of it (a reset, or a change whose range holds its row and its column).
+  QList<QString> Gezeigt[2];
+  const auto Zelle = [&](int Zeile, int Spalte) {
     const TEcosLokModell &M = S.LokModell();
-    return M.data(M.index(Zeile, 3)).toString() + QLatin1Char('/') + M.data(M.index(Zeile, 4)).toString();
+    return M.data(M.index(Zeile, Spalte)).toString();
   };
   QObject Kontext; // gone before the station
-  QObject::connect(&S.LokModell(), &QAbstractItemModel::modelReset, &Kontext, [&] {
-    Gezeigt.clear();
-    for (int i = 0; i < S.LokModell().rowCount(); ++i) Gezeigt << Lesen(i);
-  });
+  const auto Neu = [&] {
+    for (int Spalte : {3, 4}) {
+      Gezeigt[Spalte - 3].clear();
+      for (int i = 0; i < S.LokModell().rowCount(); ++i) Gezeigt[Spalte - 3] << Zelle(i, Spalte);
+    }
+  };
+  QObject::connect(&S.LokModell(), &QAbstractItemModel::modelReset, &Kontext, Neu);
+  QObject::connect(&S.LokModell(), &QAbstractItemModel::rowsInserted, &Kontext, Neu);
   QObject::connect(&S.LokModell(), &QAbstractItemModel::dataChanged, &Kontext,
                    [&](const QModelIndex &Von, const QModelIndex &Bis) {
-                     if (Von.column() > 4 || Bis.column() < 3) return;
-                     ASSERT_LT(Bis.row(), Gezeigt.size());
-                     for (int i = Von.row(); i <= Bis.row(); ++i) Gezeigt[i] = Lesen(i);
+                     for (int Spalte : {3, 4}) {
+                       if (Spalte < Von.column() || Spalte > Bis.column()) continue;
+                       ASSERT_LT(Bis.row(), Gezeigt[Spalte - 3].size());
+                       for (int i = Von.row(); i <= Bis.row(); ++i) Gezeigt[Spalte - 3][i] = Zelle(i, Spalte);
+                     }
                    });
+  const auto GezeigtIn = [&](int i) { return Gezeigt[0].value(i) + QLatin1Char('/') + Gezeigt[1].value(i); };
   ASSERT_TRUE(A.Verbinden());
   // Checked as the import ends: later steps of the log-on tell the views of every row anyway.
   ASSERT_TRUE(A.Bis([&] { return S.Anmeldeschritt() >= 5 && S.LokProtokolleEingelesen(); }));
   ASSERT_EQ(S.LokListe().size(), Anzahl);
-  ASSERT_EQ(Gezeigt.size(), Anzahl);
+  ASSERT_EQ(Gezeigt[0].size(), Anzahl);
+  ASSERT_EQ(Gezeigt[1].size(), Anzahl);
   int Falsch = 0;
   for (int i = 0; i < Anzahl; ++i) {
     const TZentraleLokEintrag &E = S.LokListe().at(i);
     const QString Soll = QString::fromLatin1(Arten[i % 4].Protokoll) + QLatin1Char('/') + QString::number(Arten[i % 4].Fahrstufen);
     EXPECT_EQ(E.ID, QString::number(1000 + i));
-    if (E.Protokoll + QLatin1Char('/') + QString::number(E.Fahrstufen) != Soll || Gezeigt.at(i) != Soll)
+    if (E.Protokoll + QLatin1Char('/') + QString::number(E.Fahrstufen) != Soll || GezeigtIn(i) != Soll)
       if (++Falsch <= 5)
         ADD_FAILURE() << "Zeile " << i << ": Liste " << E.Protokoll.toStdString() << '/' << E.Fahrstufen << ", gezeigt "
-                      << Gezeigt.at(i).toStdString() << ", soll " << Soll.toStdString();
+                      << GezeigtIn(i).toStdString() << ", soll " << Soll.toStdString();
   }
   EXPECT_EQ(Falsch, 0);
   // The file has them too.
@@ -855,8 +868,9 @@ TEST(EcosStation, AnmeldungSetztDieProtokolleVielerLoksStueckweise) {
   EXPECT_EQ(A.Datei("ECOS2Loks.lda"), EcosLokListeSchreiben(S.LokListe(), 28));
 }
 
-// The log-on's address query refused, the list from before stays; its protocol reply sets rows as
-// its lines come, but ends with an error: each row, and what the views show of it, is as before.
+// The log-on's protocol reply sets the rows of the station's list as its lines come, but ends with
+// an error: the list from before is put back, each row and what the views show of it as before,
+// and the file is not written.
 TEST(EcosStation, ProtokollAntwortMitFehlerendeLaesstDieAlteListe) {
   TAufbau A(EcosVarianteEC2());
   TEcosStation &S = A.Station;
@@ -864,9 +878,10 @@ TEST(EcosStation, ProtokollAntwortMitFehlerendeLaesstDieAlteListe) {
   L0.ID = "1000", L0.Adresse = 3, L0.Name = "Alte 01", L0.Protokoll = "DCC", L0.Fahrstufen = 28;
   L1.ID = "1001", L1.Adresse = 20, L1.Name = "Alte 200", L1.Protokoll = "MOTOROLA", L1.Fahrstufen = 14;
   TEcosStationTestZugang::LokListe(S) = {L0, L1};
+  S.Save_LokListe();
+  const QByteArray Vorher = A.Datei("ECOS2Loks.lda");
+  ASSERT_EQ(Vorher, EcosLokListeSchreiben(S.LokListe(), 28));
   S.LokModell().Aktualisieren();
-  const QByteArray Vorher = EcosLokListeSchreiben(S.LokListe(), 28);
-  A.Fake.Fehler(QStringLiteral("queryObjects(10, addr, name)"), 15, QStringLiteral("unknown option"));
   A.Fake.Antwort(QStringLiteral("queryObjects(10, protocol)"),
                  {QStringLiteral("1001 protocol[DCC128]"), QStringLiteral("1000 protocol[MMFKT]"),
                   QStringLiteral("1001 protocol[MM27]")},
@@ -874,12 +889,97 @@ TEST(EcosStation, ProtokollAntwortMitFehlerendeLaesstDieAlteListe) {
   S.LoksImmerEinlesenSetzen(true);
   ASSERT_TRUE(A.Verbinden());
   ASSERT_TRUE(A.Bis([&] { return S.Anmeldeschritt() >= 5 && S.LokProtokolleEingelesen(); }));
+  EXPECT_TRUE(A.Fake.Befehle().contains(QStringLiteral("queryObjects(10, protocol)")));
   EXPECT_EQ(EcosLokListeSchreiben(S.LokListe(), 28), Vorher);
   const TEcosLokModell &M = S.LokModell();
-  EXPECT_EQ(M.data(M.index(0, 3)).toString() + M.data(M.index(0, 4)).toString(), "DCC28");
-  EXPECT_EQ(M.data(M.index(1, 3)).toString() + M.data(M.index(1, 4)).toString(), "MOTOROLA14");
+  EXPECT_EQ(M.data(M.index(0, 1)).toString() + M.data(M.index(0, 3)).toString() + M.data(M.index(0, 4)).toString(),
+            "Alte 01DCC28");
+  EXPECT_EQ(M.data(M.index(1, 1)).toString() + M.data(M.index(1, 3)).toString() + M.data(M.index(1, 4)).toString(),
+            "Alte 200MOTOROLA14");
   ASSERT_TRUE(A.Angemeldet());
   EXPECT_EQ(A.Datei("ECOS2Loks.lda"), Vorher);
+}
+
+// The log-on's address query failed (its reply past the capture's cap, or refused): the list that
+// stays is not the station's, so the later steps of that log-on leave it and its file alone byte
+// for byte (no protocol of the station's other locomotive 1002 lands on the kept 1002), the log-on
+// goes on to its end, and the log book tells of the failure once.
+TEST(EcosStation, GescheiterteAdressAbfrageLaesstListeUndDateiInDenSpaeterenSchritten) {
+  struct TFall {
+    const char *Was;
+    bool UeberDerGrenze; // else refused
+  };
+  for (const TFall F : {TFall{"past the cap", true}, TFall{"refused", false}}) {
+    SCOPED_TRACE(F.Was);
+    TAufbau A(EcosVarianteEC2());
+    TEcosStation &S = A.Station;
+    TZentraleLokEintrag L0, L1;
+    L0.ID = "1000", L0.Adresse = 3, L0.Name = "V 60", L0.Protokoll = "DCC", L0.Fahrstufen = 28;
+    L1.ID = "1002", L1.Adresse = 12, L1.Name = QString::fromUtf8("Köf II"), L1.Protokoll = "DCC", L1.Fahrstufen = 14;
+    TEcosStationTestZugang::LokListe(S) = {L0, L1};
+    S.Save_LokListe();
+    const QByteArray Vorher = A.Datei("ECOS2Loks.lda");
+    ASSERT_EQ(Vorher, EcosLokListeSchreiben(S.LokListe(), 28));
+    // The station's locomotive 1002 is another one, of another protocol.
+    A.Fake.Loks = {{"1000", 3, "V 60", "DCC28"}, {"1002", 44, "BR 44", "MMFKT"}};
+    const QString Abfrage = EcosSammelBefehl(TEcosErfassung::LokNamen);
+    if (F.UeberDerGrenze) {
+      QStringList Zeilen;
+      for (int i = 0; i <= TEcosParser::ErfassungMaxZeilen; ++i)
+        Zeilen << QStringLiteral("%1 name[\"Lok %2\"] addr[%3]").arg(1000 + i % 9000).arg(i).arg(i % 9999 + 1);
+      A.Fake.Antwort(Abfrage, Zeilen);
+    } else {
+      A.Fake.Fehler(Abfrage, 11, QStringLiteral("unknown option at 18"));
+    }
+    TLogBuchRekorder Log;
+    S.LoksImmerEinlesenSetzen(true);
+    S.MagnetArtImmerEinlesenSetzen(true);
+    ASSERT_TRUE(A.Verbinden());
+    ASSERT_TRUE(A.Angemeldet());
+    EXPECT_TRUE(S.S88ModuleEingelesen()); // the steps after the locomotives ran
+    ASSERT_EQ(S.LokListe().size(), 2);
+    EXPECT_EQ(S.LokListe()[1].Protokoll, "DCC");
+    EXPECT_EQ(S.LokListe()[1].Fahrstufen, 14);
+    EXPECT_EQ(EcosLokListeSchreiben(S.LokListe(), 28), Vorher);
+    EXPECT_EQ(A.Datei("ECOS2Loks.lda"), Vorher);
+    const QStringList Lokliste = Log.Zeilen().filter(QStringLiteral("Lok"));
+    ASSERT_EQ(Lokliste.filter(QStringLiteral("Lokliste")).size(), 1) << Text(Log.Zeilen());
+    EXPECT_TRUE(Lokliste.filter(QStringLiteral("Lokliste"))[0].contains(QStringLiteral("Loks nicht eingelesen")))
+        << Text(Log.Zeilen());
+    EXPECT_TRUE(Lokliste.filter(QStringLiteral("Protokoll")).isEmpty()) << Text(Log.Zeilen());
+  }
+}
+
+// A list save refused (the list file is a link) gives one log-book line, the writer's, which names
+// the file and the reason; the file the link points at stays as it was.
+TEST(EcosStation, AbgelehntesSpeichernDerListeGibtEineZeile) {
+  TAufbau A(EcosVarianteEC2());
+  TEcosStation &S = A.Station;
+  const QString Draussen = A.Ordner.path() + QStringLiteral("/anderswo.lda");
+  {
+    QFile F(Draussen);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write("FREMD");
+  }
+  ASSERT_TRUE(QDir().mkpath(A.Ordner.path() + QStringLiteral("/Projekte/Anlage")));
+  const QString Datei = A.Ordner.path() + QStringLiteral("/Projekte/Anlage/ECOS2Loks.lda");
+  ASSERT_TRUE(QFile::link(Draussen, Datei));
+  // The user sees the log book of both: the platform's lines reach it through the frame.
+  struct TWeiter : TMeldungDienst {
+    void LogBuchZeile(const QString &Text) override { LogBuchEintrag(Text, 1); }
+  } Weiter;
+  TMeldungDienst *Vorher = MeldungDienstSetzen(&Weiter);
+  TLogBuchRekorder Log;
+  S.LoksVSTDummy();
+  S.Save_LokListe();
+  S.ListenSchreibenAbwarten();
+  MeldungDienstSetzen(Vorher);
+  const QStringList Zeilen = Log.Zeilen().filter(QStringLiteral("ECOS2Loks.lda"));
+  ASSERT_EQ(Zeilen.size(), 1) << Text(Log.Zeilen());
+  EXPECT_TRUE(Zeilen[0].contains(QString::fromUtf8("symbolische Verknüpfung"))) << Zeilen[0].toStdString();
+  QFile F(Draussen);
+  ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+  EXPECT_EQ(F.readAll(), "FREMD");
 }
 
 // The view and control marks are columns of the list: the views hear of each row whose marks the

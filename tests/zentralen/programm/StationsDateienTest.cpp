@@ -4,11 +4,11 @@
 // nothing waits for the pipe, and the program goes on with its defaults (the port COM1, functions
 // without names).
 
-#include "LogBuchRekorder.h"
 #include "Sonderdateien.h"
 #include "TestProgramm.h"
 #include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
+#include "rahmen/LogBuchForm.h"
 #include "zentralen/ecos/ProtokolCS1Form.h"
 #include "zentralen/ecos/ProtokolEC1Form.h"
 #include "zentralen/ecos/ProtokolEC2Form.h"
@@ -86,13 +86,13 @@ TEST(StationsDateien, FunktionstabelleNenntDenGrundTabelle) {
       QFile::remove(datei);
       ASSERT_TRUE(a.Anlegen(datei, rohre.emplace_back()));
     }
-    TLogBuchRekorder log;
     P.Start();
+    const QStringList logbuch = LogBuchForm->Zeilen();
     for (const TStation &s : Stationen) {
       SCOPED_TRACE(s.Datei);
       const QString datei = PfadAufloesen(QStringLiteral("Data/") + QString::fromLatin1(s.Datei));
-      const QStringList zeilen = log.Zeilen().filter(datei);
-      ASSERT_EQ(zeilen.size(), 1) << log.Zeilen().join('|').toStdString();
+      const QStringList zeilen = logbuch.filter(datei);
+      ASSERT_EQ(zeilen.size(), 1) << logbuch.join('|').toStdString();
       EXPECT_TRUE(zeilen[0].startsWith(QString::fromUtf8(s.Anzeigename) + QStringLiteral(" : Funktionstabelle ")))
           << zeilen[0].toStdString();
       EXPECT_TRUE(zeilen[0].contains(QString::fromUtf8(a.Grund))) << zeilen[0].toStdString();
