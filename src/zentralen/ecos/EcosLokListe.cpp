@@ -137,25 +137,33 @@ void TEcosLokZeilenLeser::Lesen(const QString &Z) {
   const QString Id = EcosLokId(Z);
   if (Id.isEmpty()) return;
   ++FKandidaten;
-  TGelesen G{Id, QString(), 0};
+  TEcosLokGelesen G{Id, QString(), 0};
   if (LokZeileFelder(Z, Id, G.Adresse, G.Name)) FGelesen.append(std::move(G));
 }
 
-QList<TZentraleLokEintrag> TEcosLokZeilenLeser::Ende(int *Kandidaten) {
+TEcosLokBau TEcosLokZeilenLeser::Abschliessen(int *Kandidaten) {
   if (FOffen) Lesen(FLetzte);
-  QList<TZentraleLokEintrag> Liste;
-  Liste.reserve(FGelesen.size());
-  const QString Dcc = QStringLiteral("DCC");
-  for (TGelesen &G : FGelesen) {
-    TZentraleLokEintrag &Lok = Liste.emplace_back();
-    Lok.ID = std::move(G.ID);
-    Lok.Adresse = G.Adresse;
-    Lok.Name = std::move(G.Name);
-    Lok.Protokoll = Dcc;
-  }
   if (Kandidaten) *Kandidaten = FKandidaten;
+  TEcosLokBau Bau(std::move(FGelesen));
   *this = TEcosLokZeilenLeser(FZusammenfuegen);
-  return Liste;
+  return Bau;
+}
+
+QList<TZentraleLokEintrag> TEcosLokZeilenLeser::Ende(int *Kandidaten) {
+  TEcosLokBau Bau = Abschliessen(Kandidaten);
+  Bau.Bauen([] { return true; });
+  return std::move(Bau.Liste());
+}
+
+void TEcosLokBau::Naechster() {
+  static const QString Dcc = QStringLiteral("DCC");
+  TEcosLokGelesen &G = FGelesen[FListe.size()];
+  FIndex[G.ID].append(int(FListe.size()));
+  TZentraleLokEintrag &Lok = FListe.emplace_back();
+  Lok.ID = std::move(G.ID);
+  Lok.Adresse = G.Adresse;
+  Lok.Name = std::move(G.Name);
+  Lok.Protokoll = Dcc;
 }
 
 bool EcosFunktionWertLesen(const QString &Wert, int &Funktion, QString &Code) {

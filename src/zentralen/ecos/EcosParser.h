@@ -204,6 +204,7 @@ public:
   bool MeldungenAuswerten();
   // The budget of a step in ms of real time; 0: one pass over the front per step.
   void SchrittBudgetSetzen(int Ms) { FBudgetMs = Ms; }
+  int SchrittBudget() const { return FBudgetMs; }
 
   const TEcosVariante &Variante() const { return FV; }
 

@@ -450,7 +450,7 @@ private:
     QString Protokoll;
     qint32 Fahrstufen;
   };
-  QList<TAltesProtokoll> FProtokolleVorher;
+  std::deque<TAltesProtokoll> FProtokolleVorher;
   quint64 FProtokolleVorherStand = 0; // the list's count of replacements when the first was kept
   // Rows whose protocol changed and whose views have not heard of it yet: told once per parser
   // step, one range of neighbouring rows at a time.
@@ -460,6 +460,15 @@ private:
   void ProtokolleAbschliessen(bool Behalten);
   // The address-and-name lines read so far, of the parser's locomotive list.
   TEcosLokZeilenLeser FLokLeser;
+  // The nodes of an address-and-name reply that has ended, built in pieces of the parser's step
+  // budget (one piece per turn of the event loop); the list is replaced once the last is built. A
+  // disconnect, a new reply or an opened list file drops what is built.
+  TEcosLokBau FLokBau;
+  qsizetype FLokBauZeilen = 0; // the reply's lines
+  bool FLokBauLaeuft = false;
+  TZeitBasis::JobId FLokBauJob = 0;
+  void LokBauSchritt();
+  void LokBauAbbrechen();
   qsizetype FProtokolleGelesen = 0;
   void ProtokollZeileLesen(const QString &Zeile);
   bool FLokListeUnsicherVorher = false;

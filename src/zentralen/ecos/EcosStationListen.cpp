@@ -32,6 +32,7 @@ void TEcosStation::Open_LokListe() {
     return;
   }
   if (FV.LokDateiImProtokoll) FZiel.ZeileGenommen(Datei);
+  LokBauAbbrechen();
   LokEinlesenBeenden(); // the file's list replaces whatever an import had
   // A write of this file still under way is read after it (rare: a project opened again at once).
   if (FSchreiber.Ausstehend(Datei)) FSchreiber.Abwarten();

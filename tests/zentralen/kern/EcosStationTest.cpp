@@ -868,6 +868,54 @@ TEST(EcosStation, AnmeldungSetztDieProtokolleVielerLoksStueckweise) {
   EXPECT_EQ(A.Datei("ECOS2Loks.lda"), EcosLokListeSchreiben(S.LokListe(), 28));
 }
 
+// The nodes of a long address-and-name reply are built in pieces after its end line, the list
+// from before shown meanwhile; the list and its views change once, when the last node is built. A
+// connection lost before that leaves the list from before, and nothing of the reply comes later.
+TEST(EcosStation, KnotenEinerLangenAntwortEntstehenStueckweise) {
+  for (const bool Trennen : {false, true}) {
+    SCOPED_TRACE(Trennen ? "connection lost meanwhile" : "built to the end");
+    TAufbau A(EcosVarianteEC2());
+    TEcosStation &S = A.Station;
+    TZentraleLokEintrag L0, L1;
+    L0.ID = "1000", L0.Adresse = 3, L0.Name = "Alte 01", L0.Protokoll = "DCC", L0.Fahrstufen = 28;
+    L1.ID = "1001", L1.Adresse = 20, L1.Name = "Alte 200", L1.Protokoll = "MOTOROLA", L1.Fahrstufen = 14;
+    TEcosStationTestZugang::LokListe(S) = {L0, L1};
+    S.LokModell().Aktualisieren();
+    const QByteArray Vorher = EcosLokListeSchreiben(S.LokListe(), 28);
+    TEcosParser &P = TEcosStationTestZugang::Parser(S);
+    P.SchrittBudgetSetzen(0);
+    const QString Abfrage = EcosSammelBefehl(TEcosErfassung::LokNamen);
+    P.SammelAbfrageGesendet(TEcosErfassung::LokNamen);
+    QStringList Antwort{QStringLiteral("<REPLY ") + Abfrage + QLatin1Char('>')};
+    for (int i = 0; i < 50; ++i) Antwort << QStringLiteral("%1 name[\"Lok %2\"] addr[%3]").arg(1050 + i).arg(i).arg(i + 1);
+    Antwort << QStringLiteral("<END 0 (OK)>");
+    P.StationsZeilen(Antwort);
+    QSignalSpy Neu(&S.LokModell(), &QAbstractItemModel::modelReset);
+    for (int n = 0; n < 1000 && P.AnzahlZeilen() > 0; ++n) P.MeldungenAuswerten();
+    ASSERT_EQ(P.AnzahlZeilen(), 0);
+    ASSERT_FALSE(S.LokAdressenEingelesen());
+    EXPECT_EQ(EcosLokListeSchreiben(S.LokListe(), 28), Vorher) << "the list changed before its nodes were built";
+    EXPECT_EQ(Neu.count(), 0);
+    if (Trennen) S.ClientSocketDisconnect();
+    TZeitBasis::Instanz().Vorruecken(0);
+    if (Trennen) {
+      EXPECT_EQ(EcosLokListeSchreiben(S.LokListe(), 28), Vorher);
+      EXPECT_FALSE(S.LokEinlesenLaeuft());
+      EXPECT_EQ(Neu.count(), 0);
+    } else {
+      EXPECT_TRUE(S.LokAdressenEingelesen());
+      EXPECT_TRUE(S.LokEinlesenLaeuft()); // the protocols are still to come
+      ASSERT_EQ(S.LokListe().size(), 50);
+      for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(S.LokListe()[i].ID, QString::number(1050 + i));
+        EXPECT_EQ(S.LokListe()[i].Adresse, i + 1);
+      }
+      EXPECT_EQ(Neu.count(), 1);
+      EXPECT_EQ(S.LokModell().rowCount(), 50);
+    }
+  }
+}
+
 // The log-on's protocol reply sets the rows of the station's list as its lines come, but ends with
 // an error: the list from before is put back, each row and what the views show of it as before,
 // and the file is not written.
