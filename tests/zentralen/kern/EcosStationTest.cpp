@@ -948,16 +948,20 @@ TEST(EcosStation, ProtokollAntwortMitFehlerendeLaesstDieAlteListe) {
   EXPECT_EQ(A.Datei("ECOS2Loks.lda"), Vorher);
 }
 
-// The log-on's address query failed (its reply past the capture's cap, or refused): the list that
-// stays is not the station's, so the later steps of that log-on leave it and its file alone byte
-// for byte (no protocol of the station's other locomotive 1002 lands on the kept 1002), the log-on
-// goes on to its end, and the log book tells of the failure once.
+// The log-on's address query failed (its reply past the capture's cap, refused, or without a line
+// that reads): the list that stays is not the station's, so the later steps of that log-on leave it
+// and its file alone byte for byte (no protocol of the station's other locomotive 1002 lands on the
+// kept 1002), the log-on goes on to its end, and the log book tells of the failure once.
 TEST(EcosStation, GescheiterteAdressAbfrageLaesstListeUndDateiInDenSpaeterenSchritten) {
+  enum class TArt { UeberDerGrenze, Abgelehnt, Unlesbar };
   struct TFall {
     const char *Was;
-    bool UeberDerGrenze; // else refused
+    TArt Art;
+    const char *Zeile; // the log-book line of the failure holds this
   };
-  for (const TFall F : {TFall{"past the cap", true}, TFall{"refused", false}}) {
+  for (const TFall F : {TFall{"past the cap", TArt::UeberDerGrenze, "Loks nicht eingelesen"},
+                        TFall{"refused", TArt::Abgelehnt, "Loks nicht eingelesen"},
+                        TFall{"no line reads", TArt::Unlesbar, "keine Lok der Antwort lesbar"}}) {
     SCOPED_TRACE(F.Was);
     TAufbau A(EcosVarianteEC2());
     TEcosStation &S = A.Station;
@@ -971,13 +975,15 @@ TEST(EcosStation, GescheiterteAdressAbfrageLaesstListeUndDateiInDenSpaeterenSchr
     // The station's locomotive 1002 is another one, of another protocol.
     A.Fake.Loks = {{"1000", 3, "V 60", "DCC28"}, {"1002", 44, "BR 44", "MMFKT"}};
     const QString Abfrage = EcosSammelBefehl(TEcosErfassung::LokNamen);
-    if (F.UeberDerGrenze) {
+    if (F.Art == TArt::UeberDerGrenze) {
       QStringList Zeilen;
       for (int i = 0; i <= TEcosParser::ErfassungMaxZeilen; ++i)
         Zeilen << QStringLiteral("%1 name[\"Lok %2\"] addr[%3]").arg(1000 + i % 9000).arg(i).arg(i % 9999 + 1);
       A.Fake.Antwort(Abfrage, Zeilen);
-    } else {
+    } else if (F.Art == TArt::Abgelehnt) {
       A.Fake.Fehler(Abfrage, 11, QStringLiteral("unknown option at 18"));
+    } else {
+      A.Fake.Antwort(Abfrage, {QStringLiteral("1000 addr[3]"), QStringLiteral("1002 name[\"BR 44\"] addr[x]")});
     }
     TLogBuchRekorder Log;
     S.LoksImmerEinlesenSetzen(true);
@@ -992,8 +998,7 @@ TEST(EcosStation, GescheiterteAdressAbfrageLaesstListeUndDateiInDenSpaeterenSchr
     EXPECT_EQ(A.Datei("ECOS2Loks.lda"), Vorher);
     const QStringList Lokliste = Log.Zeilen().filter(QStringLiteral("Lok"));
     ASSERT_EQ(Lokliste.filter(QStringLiteral("Lokliste")).size(), 1) << Text(Log.Zeilen());
-    EXPECT_TRUE(Lokliste.filter(QStringLiteral("Lokliste"))[0].contains(QStringLiteral("Loks nicht eingelesen")))
-        << Text(Log.Zeilen());
+    EXPECT_TRUE(Lokliste.filter(QStringLiteral("Lokliste"))[0].contains(QString::fromUtf8(F.Zeile))) << Text(Log.Zeilen());
     EXPECT_TRUE(Lokliste.filter(QStringLiteral("Protokoll")).isEmpty()) << Text(Log.Zeilen());
   }
 }
