@@ -1,8 +1,11 @@
-// What one padded file costs in memory: the program started (the system file) or a project
-// opened without the station (the project settings, stops, plan, trains and car-system files) once with the normal
-// file and once with the same file padded with empty lines (CR LF) to 64 MiB, the read bound. The
-// figure is the rise of the process's peak memory (VmHWM) against the normal run, as a multiple of
-// the file's size.
+// What one padded file costs in memory: the program started (the system file, the Intellibox's
+// connection file, the ECoS family's function tables), a project opened without the station (the
+// project settings, stops, plan, trains and car-system files) or an action of the start window
+// (the homepage settings read, a backup of the project made, which copies its settings file) once
+// with the normal file and once with the same file padded to 64 MiB, the read bound: with empty
+// lines (CR LF), or with lines of one character (the costliest for a reader that makes a text of
+// each line). The figure is the rise of the process's peak memory (VmHWM) against the normal run,
+// as a multiple of the file's size.
 //
 // Each run is a process of its own (this program started again with "--lauf"), so its peak
 // belongs to that one start or opening. A first run ("--vorlage") opens the project once and keeps
@@ -16,6 +19,7 @@
 #include "TestProgramm.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
+#include "fahrzeuge/HomepageSeite.h"
 #include "rahmen/InfoForm.h"
 #include "plattform/TextDatei.h"
 
@@ -24,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -34,18 +39,37 @@
 namespace {
 constexpr qint64 Gepolstert = DateiLesenMaxBytes; // the padded file's size
 
+enum class TWann { Start, Oeffnen, Aktion };
+
+void HomepageLesen() { (void)HomepageEinstellungenLesen(HomepageEinstellungenDatei()); }
+void SicherungMachen() {
+  InfoForm->SicherungStarten();
+  InfoForm->SichernDialogEdit->setText(QStringLiteral("Sicherung"));
+  InfoForm->SichernDialogSpeichernButtonClick();
+}
+
 struct TFall {
-  const char *Name;  // of the figure
-  const char *Datei; // in the program folder
-  bool BeimStart;    // read at the start (else at the opening of the project)
+  const char *Name;    // of the figure
+  const char *Datei;   // in the program folder
+  TWann Wann;          // read at the start, at the opening of the project or by the action
+  bool EinZeichen;     // padded with lines of one character (else empty lines)
+  const char *Anfang;  // what the file holds when the program folder has none ("" keeps it missing)
+  void (*Aktion)();    // for TWann::Aktion
 };
 const TFall Faelle[] = {
-    {"system file", "Data/Kalvatron20Parameter.dat", true},
-    {"project settings file", "Projekte/Default/Default.pro", false},
-    {"stops file", "Projekte/Default/Default.hs2", false},
-    {"plan file", "Projekte/Default/Default.da2", false},
-    {"trains file", "Projekte/Default/Default.Zug", false},
-    {"car-system file", "Projekte/Default/Default.Car", false},
+    {"system file", "Data/Kalvatron20Parameter.dat", TWann::Start, false, "", nullptr},
+    {"project settings file", "Projekte/Default/Default.pro", TWann::Oeffnen, false, "", nullptr},
+    {"stops file", "Projekte/Default/Default.hs2", TWann::Oeffnen, false, "", nullptr},
+    {"plan file", "Projekte/Default/Default.da2", TWann::Oeffnen, false, "", nullptr},
+    {"trains file", "Projekte/Default/Default.Zug", TWann::Oeffnen, false, "", nullptr},
+    {"car-system file", "Projekte/Default/Default.Car", TWann::Oeffnen, false, "", nullptr},
+    {"Intellibox connection file", "Data/Verbindung.ib1", TWann::Start, true,
+     "Verbindung mit IntellyBox 1 - Twin-Center \r\nCOM1\r\n19200\r\n", nullptr},
+    {"function table Lokfuntion.cs1", "Data/Lokfuntion.cs1", TWann::Start, true, "", nullptr},
+    {"function table Lokfuntion.ec1", "Data/Lokfuntion.ec1", TWann::Start, true, "", nullptr},
+    {"function table Lokfuntion.ec2", "Data/Lokfuntion.ec2", TWann::Start, true, "", nullptr},
+    {"homepage settings", "Data/Homepage.ini", TWann::Aktion, true, "HomepageOrdner=C:\\Seite\r\n", HomepageLesen},
+    {"project settings file, backup made", "Projekte/Default/Default.pro", TWann::Aktion, true, "", SicherungMachen},
 };
 
 qint64 SpitzeKb() {
@@ -64,16 +88,26 @@ void Kopieren(const QString &Von, const QString &Nach) {
   }
 }
 
-// Pads the file with empty lines to Gepolstert bytes.
-bool Polstern(const QString &Pfad) {
+// Pads the file to Gepolstert bytes with empty lines, or with lines of one character.
+bool Polstern(const QString &Pfad, bool EinZeichen) {
   QFile f(Pfad);
   if (!f.open(QIODevice::Append)) return false;
-  const QByteArray block = QByteArray(1 << 20, '\n').replace("\n", "\r\n").left(1 << 20);
+  const QByteArray zeile = EinZeichen ? QByteArray("x\r\n") : QByteArray("\r\n");
+  QByteArray block;
+  while (block.size() + zeile.size() <= (1 << 20)) block += zeile;
   while (f.size() + block.size() <= Gepolstert)
     if (f.write(block) != block.size()) return false;
   QByteArray rest;
+  while (f.size() + rest.size() + zeile.size() <= Gepolstert) rest += zeile;
   while (f.size() + rest.size() + 2 <= Gepolstert) rest += "\r\n";
   return f.write(rest) == rest.size();
+}
+
+// The file as the program folder has it, or with its first content when it has none.
+bool Anlegen(const QString &Pfad, const char *Anfang) {
+  if (QFileInfo::exists(Pfad) || !*Anfang) return true;
+  QFile f(Pfad);
+  return f.open(QIODevice::WriteOnly) && f.write(Anfang) == qint64(qstrlen(Anfang));
 }
 
 // One run: prints the peak in kB on standard output.
@@ -83,12 +117,13 @@ int Lauf(const TFall &F, bool Polster, const QString &Vorlage) {
   Kopieren(Vorlage + "/Projekt", P.Pfad("Projekte/Default"));
   QFile::remove(P.Pfad("Data/Kalvatron20Parameter.dat"));
   QFile::copy(Vorlage + "/Kalvatron20Parameter.dat", P.Pfad("Data/Kalvatron20Parameter.dat"));
-  if (F.BeimStart && Polster && !Polstern(P.Pfad(QString::fromLatin1(F.Datei)))) return 2;
+  const QString datei = P.Pfad(QString::fromLatin1(F.Datei));
+  if (!Anlegen(datei, F.Anfang)) return 2;
+  if (F.Wann == TWann::Start && Polster && !Polstern(datei, F.EinZeichen)) return 2;
   P.Start();
-  if (!F.BeimStart) {
-    if (Polster && !Polstern(P.Pfad(QString::fromLatin1(F.Datei)))) return 2;
-    InfoForm->ProjektNichtVerbindenSpeedBtnClick();
-  }
+  if (F.Wann != TWann::Start && Polster && !Polstern(datei, F.EinZeichen)) return 2;
+  if (F.Wann == TWann::Oeffnen) InfoForm->ProjektNichtVerbindenSpeedBtnClick();
+  else if (F.Wann == TWann::Aktion) F.Aktion();
   std::printf("%lld %d\n", SpitzeKb(), ProjektAktiv ? 1 : 0);
   std::fflush(stdout);
   std::_Exit(0);
@@ -157,13 +192,17 @@ int main(int argc, char **argv) {
       continue;
     }
     const double faktor = double(p - n) * 1024.0 / double(Gepolstert);
-    std::fprintf(stderr, "%-22s peak %6lld MB normal, %6lld MB padded to 64 MiB: +%.2f x the file (%s)\n",
-                 Faelle[f].Name, n / 1024, p / 1024, faktor,
-                 offenPolster ? "opened" : (Faelle[f].BeimStart ? "started" : "opening refused"));
-    std::printf("%s padded to 64 MiB of empty lines\t%.2f\tx file size\tpeak %lld MB against %lld MB with the normal "
+    const TFall &F = Faelle[f];
+    std::fprintf(stderr, "%-36s peak %6lld MB normal, %6lld MB padded to 64 MiB: +%.2f x the file (%s)\n", F.Name,
+                 n / 1024, p / 1024, faktor,
+                 F.Wann == TWann::Start      ? "started"
+                 : F.Wann == TWann::Aktion   ? "done"
+                 : offenPolster              ? "opened"
+                                             : "opening refused");
+    std::printf("%s padded to 64 MiB of %s\t%.2f\tx file size\tpeak %lld MB against %lld MB with the normal "
                 "file (VmHWM, median of %d)%s\n",
-                Faelle[f].Name, faktor, p / 1024, n / 1024, Runden,
-                Faelle[f].BeimStart || offenPolster ? "" : "; the opening stopped at the file");
+                F.Name, F.EinZeichen ? "one-character lines" : "empty lines", faktor, p / 1024, n / 1024, Runden,
+                F.Wann != TWann::Oeffnen || offenPolster ? "" : "; the opening stopped at the file");
     (void)offenNormal;
   }
   return fehler ? 1 : 0;

@@ -7,13 +7,17 @@
 //                                the accessories and feedback modules), from the connect request
 //                                until the log-on is done and every reply is read
 //   EcosAnmeldungStillstand5000  the same with 5000 locomotives
+//   EcosAnmeldungStillstand20000 the same with 20000 locomotives
 //   EcosTrennenStillstand218     the disconnect of a station of 200 locomotives, 8 accessories and
 //                                4 feedback modules (218 commands), until the last has arrived and
 //                                the link is closed
 //
 // With the argument "speicher" it prints instead, as tab-separated rows (figure, value, unit,
 // note), the heap in use after a bulk locomotive reply of 2,000,000 lines has been read (the
-// capture stops at its cap, the rest is dropped) and the most in use meanwhile.
+// capture stops at its cap, the rest is dropped) and the most in use meanwhile; then, for a station
+// that sends lines the program does not know at full speed for 10 s, the most heap in use meanwhile
+// (against before), the longest main-thread stall, and how long a feedback event sent at the
+// flood's end takes to occupy its contact.
 //
 // The fake station runs in a process of its own (this program started again with the argument
 // "station"), so that neither its work nor its memory is counted as the program's: the stamps
@@ -27,6 +31,8 @@
 //   loklinien <from> <to>                           bulk locomotive lines from..to-1 written
 //                                                   -> ok once written
 //   stand                                           -> stand <connected 0/1> <pieces waiting> <commands received>
+//   fluten                                          lines of no known kind sent at full speed -> ok
+//   flutende                                        the flood ended -> ok <lines written>
 // It ends when its standard input does.
 // Not a test: it prints figures and never judges.
 
@@ -35,6 +41,7 @@
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "core/Nachrichten.h"
+#include "gleisbild/GleisKontaktListe.h"
 #include "plattform/Zeitbasis.h"
 #include "zentralen/ecos/ProtokolEC2Form.h"
 
@@ -85,6 +92,14 @@ void StationFuellen(TFakeEcos &F, int Loks, int Artikel, int Module) {
   for (int i = 0; i < Module; ++i) F.Module.append({100 + i, 16});
 }
 
+// A block of the flood: lines that no rule of the parser takes.
+constexpr int FlutZeilenJeBlock = 1000;
+QByteArray FlutBlock() {
+  QByteArray B;
+  for (int i = 0; i < FlutZeilenJeBlock; ++i) B += "unbekannte Zeile " + QByteArray::number(100000 + i) + "\n";
+  return B;
+}
+
 int StationsProzess(int argc, char **argv) {
   QCoreApplication App(argc, argv);
   TFakeEcos F;
@@ -126,6 +141,11 @@ int StationsProzess(int argc, char **argv) {
         Antworten("ok");
         continue;
       }
+      if (Was == "flutende") {
+        Antworten("ok " + QByteArray::number(F.FlutBeenden() * FlutZeilenJeBlock));
+        continue;
+      }
+      if (Was == "fluten") F.Fluten(FlutBlock());
       if (Was == "fuellen" && T.size() == 3) StationFuellen(F, T[0].toInt(), T[1].toInt(), T[2].toInt());
       else if (Was == "leeren") F.AufzeichnungLeeren();
       else if (Was == "nichtantworten") F.NichtAntworten(QString::fromUtf8(Rest));
@@ -343,6 +363,7 @@ void AnmeldungStillstand(benchmark::State &S, int Loks) {
 
 void BM_EcosAnmeldungStillstand1000(benchmark::State &S) { AnmeldungStillstand(S, 1000); }
 void BM_EcosAnmeldungStillstand5000(benchmark::State &S) { AnmeldungStillstand(S, 5000); }
+void BM_EcosAnmeldungStillstand20000(benchmark::State &S) { AnmeldungStillstand(S, 20000); }
 
 void BM_EcosTrennenStillstand218(benchmark::State &S) {
   StationFuellen(200, 8, 4);
@@ -370,7 +391,9 @@ void BM_EcosTrennenStillstand218(benchmark::State &S) {
   S.counters["Befehle"] = Befehle;
 }
 
-// ---- memory after a bulk reply of 2,000,000 lines
+// ---- memory after a bulk reply of 2,000,000 lines, and during a flood of unknown lines
+
+int Flut();
 
 qint64 HeapInUse() { return qint64(mallinfo2().uordblks); }
 
@@ -418,7 +441,59 @@ int Speicher() {
   std::printf("most heap in use while it was read, minus before\t%.1f\tMiB\tsampled every 50 ms and after each "
               "20,000 lines\n",
               double(Meiste - Vorher) / MiB);
-  return 0;
+  std::fflush(stdout);
+  return Flut();
+}
+
+// Lines of no known kind at full speed for 10 s: the heap, the longest stall, the event after it.
+int Flut() {
+  TEcosStation &S = ProtokolEC2Form->Station;
+  AnzahlGleiskontakte = 16;
+  GleisKontaktListe.ListeAufbauen();
+  QTest::qWait(500);
+  const qint64 Vorher = HeapInUse();
+  qint64 Meiste = Vorher;
+  int MeisteZeilen = 0;
+  QTimer Messen;
+  Messen.setInterval(20);
+  QObject::connect(&Messen, &QTimer::timeout, [&] {
+    Meiste = qMax(Meiste, HeapInUse());
+    MeisteZeilen = qMax(MeisteZeilen, S.Parser().AnzahlZeilen());
+  });
+  Messen.start();
+  QElapsedTimer Uhr;
+  qint64 Cpu = 0;
+  const qint64 Ns = LaengsterStillstandNs(
+      [&] {
+        Fake->Fragen("fluten");
+        Uhr.start();
+      },
+      [&] { return Uhr.elapsed() >= 10000; }, 20000, Cpu);
+  const QByteArray Ende = Fake->Fragen("flutende");
+  const qint64 Zeilen = Ende.startsWith("ok ") ? Ende.mid(3).toLongLong() : -1;
+  // The feedback event right behind the flood's last line.
+  const bool War = GleisKontaktListe.Belegt(1);
+  QElapsedTimer Ereignis;
+  Ereignis.start();
+  for (const char *Z : {"<EVENT 100>", War ? "100 state[0x0]" : "100 state[0x1]", "<END 0 (OK)>"})
+    Fake->Senden(QByteArray("roh ") + Z);
+  while (GleisKontaktListe.Belegt(1) == War && Ereignis.elapsed() < 120000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  const qint64 Danach = GleisKontaktListe.Belegt(1) != War ? Ereignis.elapsed() : -1;
+  for (int i = 0; i < 3; ++i) Fake->Warten();
+  Messen.stop();
+  Meiste = qMax(Meiste, HeapInUse());
+  const double MiB = 1024.0 * 1024.0;
+  std::printf("most heap in use during a 10 s flood of unknown lines, minus before\t%.1f\tMiB\t%lld lines sent, at most "
+              "%d in the parser's queue (sampled every 20 ms)\n",
+              double(Meiste - Vorher) / MiB, (long long)Zeilen, MeisteZeilen);
+  std::printf("longest main-thread stall during the flood\t%.1f\tms\tmost CPU of the main thread between two 2 ms "
+              "ticks %.1f ms (goal under 20 ms)\n",
+              double(Ns) / 1e6, double(Cpu) / 1e6);
+  std::printf("feedback event sent at the flood's end to contact occupied\t%lld\tms\tthe lines still on their way "
+              "taken first\n",
+              (long long)Danach);
+  return Ns < 0 || Danach < 0 ? 1 : 0;
 }
 
 } // namespace
@@ -465,6 +540,8 @@ int main(int argc, char **argv) {
   benchmark::RegisterBenchmark("EcosAnmeldungStillstand1000", BM_EcosAnmeldungStillstand1000)
       ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark("EcosAnmeldungStillstand5000", BM_EcosAnmeldungStillstand5000)
+      ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+  benchmark::RegisterBenchmark("EcosAnmeldungStillstand20000", BM_EcosAnmeldungStillstand20000)
       ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
   ::benchmark::RunSpecifiedBenchmarks();
   ::benchmark::Shutdown();

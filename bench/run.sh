@@ -85,6 +85,7 @@ Cs2DownloadEndeStillstand8MiB	longest main-thread stall, an 8 MiB lokomotive.cs2
 RueckmeldungWaehrenddessen	longest feedback frame to element occupied, sent meanwhile one at a time (goal under 20 ms)
 EcosAnmeldungStillstand1000	longest main-thread stall, a whole ECoS log-on with 1000 locomotives (fake ECoS, 2 ms stamps; goal under 20 ms)
 EcosAnmeldungStillstand5000	longest main-thread stall, a whole ECoS log-on with 5000 locomotives (fake ECoS, 2 ms stamps; goal under 20 ms)
+EcosAnmeldungStillstand20000	longest main-thread stall, a whole ECoS log-on with 20000 locomotives (fake ECoS, 2 ms stamps; goal under 20 ms)
 EcosTrennenStillstand218	longest main-thread stall, the ECoS disconnect of 218 commands (2 ms stamps; goal under 20 ms)
 Loks	locomotives
 Befehle	commands
@@ -181,12 +182,13 @@ fi
 gblauf "ECoS latency (loopback)" ecoslatenz bench_EcosLatenz
 gblauf "ECoS parser step" ecosparser bench_EcosParser
 gblauf "foundation" grundlagen bench_Grundlagen --benchmark_filter='^BM_(NachrichtAnAlle29Fenster|SetKontakt50Elemente|Plan|Datenbank)'
-# ---- the longest main-thread stall at the fake ECoS station, the memory of a huge bulk reply
+# ---- the longest main-thread stall at the fake ECoS station, the memory of a huge bulk reply and
+# of a flood of lines of no known kind
 gblauf "ECoS stalls (loopback)" ecosstillstand bench_EcosStillstand
 if "$BAU/bench_EcosStillstand" speicher >"$AUS/ecosspeicher.tsv" 2>"$AUS/ecosspeicher.txt"; then
   awk -v OFS='\t' -F'\t' '{ print "ECoS stalls (loopback)", $1, $2, $3, $4 }' "$AUS/ecosspeicher.tsv" >>"$TAB"
 else
-  zeile "ECoS stalls (loopback)" "2,000,000-line bulk reply" error "" "see $AUS/ecosspeicher.txt"
+  zeile "ECoS stalls (loopback)" "2,000,000-line bulk reply, 10 s flood of unknown lines" error "" "see $AUS/ecosspeicher.txt"
 fi
 
 # ---- latencies at the fake Central Station 2, its frame decoder

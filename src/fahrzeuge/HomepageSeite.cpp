@@ -4,9 +4,11 @@
 #include "plattform/TextDatei.h"
 
 #include <QHash>
+#include <QSet>
 #include <QUrl>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -152,16 +154,47 @@ int HomepageKategorieVon(const QString &Text) {
 
 QString HomepageEinstellungenDatei() { return ProgrammPfad() + QStringLiteral("Data/Homepage.ini"); }
 
+namespace {
+// The names of the values the settings take; the file's other lines are passed over.
+const QSet<QString> &HomepageNamen() {
+  static const QSet<QString> Namen = [] {
+    QSet<QString> n{QStringLiteral("HomepageOrdner"), QStringLiteral("DatenbankCAnfang2")};
+    for (int i = 1; i <= 3; ++i) n << QStringLiteral("Startseite") + QString::number(i);
+    for (int i = 0; i < 4; ++i)
+      for (const char *t : {"Anfang", "Icon", "Titel"})
+        n << QStringLiteral("Datenbank") + QChar('A' + i) + QLatin1String(t);
+    for (const char *a : {"Auktion", "Websuche"})
+      for (const char *t : {"Seite", "Abfrage", "Icon", "Titel"}) n << QLatin1String(a) + QLatin1String(t);
+    return n;
+  }();
+  return Namen;
+}
+} // namespace
+
 THomepageEinstellungen HomepageEinstellungenLesen(const QString &Datei) {
+  // The file's bytes are kept and each line looked at in them: only the values of known names are
+  // made into texts, so a long file costs its bytes and the values taken.
   QHash<QString, QString> werte;
-  QStringList zeilen;
-  if (TextDateiLesen(Datei, zeilen)) {
-    for (const QString &z : zeilen) {
-      const QString t = z.trimmed();
-      if (t.startsWith(QChar(';')) || t.startsWith(QChar('#'))) continue;
-      const int gleich = t.indexOf(QChar('='));
-      if (gleich <= 0) continue;
-      werte.insert(t.left(gleich).trimmed(), t.mid(gleich + 1).trimmed());
+  TRohZeilen zeilen;
+  if (TextDateiLesen(TDateiPfad(Datei), zeilen)) {
+    const qsizetype laengsterName = 32;
+    for (TRohZeilen::TLeser l(zeilen); !l.Ende();) {
+      const TRohZeile z = l.Naechste();
+      qsizetype a = 0, b = z.size();
+      while (a < b && z[a].isSpace()) ++a;
+      while (b > a && z[b - 1].isSpace()) --b;
+      if (a == b || z[a] == QChar(';') || z[a] == QChar('#')) continue;
+      const char *gleich = static_cast<const char *>(std::memchr(z.data() + a, '=', size_t(b - a)));
+      if (!gleich || gleich == z.data() + a) continue;
+      const qsizetype g = gleich - z.data();
+      qsizetype nameEnde = g;
+      while (nameEnde > a && z[nameEnde - 1].isSpace()) --nameEnde;
+      if (nameEnde - a > laengsterName) continue;
+      const QString name = z.mid(a, nameEnde - a).toString();
+      if (!HomepageNamen().contains(name)) continue;
+      qsizetype wertAnfang = g + 1;
+      while (wertAnfang < b && z[wertAnfang].isSpace()) ++wertAnfang;
+      werte.insert(name, z.mid(wertAnfang, b - wertAnfang).toString());
     }
   }
   THomepageEinstellungen e;

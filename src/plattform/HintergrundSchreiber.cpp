@@ -50,7 +50,7 @@ void THintergrundSchreiber::Arbeiten(const QString &Aufgeloest) {
         --FAusstehend;
         if (--FOffen[Aufgeloest] <= 0) FOffen.remove(Aufgeloest);
         if (Link) MeldungDienst().LogBuchZeile(Fehler);
-        if (Fertig) Fertig(Ok, Fehler);
+        if (Fertig) Fertig(Ok, Fehler, Link);
       },
       Qt::QueuedConnection);
 }

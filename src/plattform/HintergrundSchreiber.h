@@ -8,9 +8,10 @@
 // for the worker is replaced by a newer one of the same file (only the newest content is written).
 // The content may be made by the worker too (Inhalt), so that a large list is encoded there.
 //
-// The outcome comes back to the main thread: Fertig(Ok, Fehler) runs there once the write is done
-// (not for a write that a newer one replaced); a refusal (a link, no regular file) also gives the
-// log-book line of the platform (MeldungDienst), as DateiAtomarSchreiben does.
+// The outcome comes back to the main thread: Fertig(Ok, Fehler, Verweigert) runs there once the
+// write is done (not for a write that a newer one replaced); a refusal (a link, no regular file)
+// gives the log-book line of the platform (MeldungDienst), as DateiAtomarSchreiben does, and
+// Fertig hears of it with Verweigert, so that the log book has it once.
 //
 // QtCore only. Threading: Schreiben, Abwarten and Ausstehend in the main thread; Inhalt runs in the
 // worker and must only read what it was given.
@@ -26,7 +27,7 @@
 class THintergrundSchreiber : public QObject {
 public:
   using TInhalt = std::function<QByteArray()>;
-  using TFertig = std::function<void(bool Ok, const QString &Fehler)>;
+  using TFertig = std::function<void(bool Ok, const QString &Fehler, bool Verweigert)>;
 
   explicit THintergrundSchreiber(QObject *Eltern = nullptr);
   // Waits for the write under way; results not yet delivered are dropped.

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 TKanalPaar KanaeleDesPaars(int Kanaele, TLautsprecherPaar Paar) {
@@ -280,7 +281,15 @@ TKlangDekodiert DekodierenAus(SNDFILE *Datei, const SF_INFO &Info, int Zielrate)
 // within the bound); the descriptor stays ours and is closed after sf_close.
 struct TKlangDateiOffen {
   explicit TKlangDateiOffen(const QString &Aufgeloest) : Fd(DateiZumLesenOeffnen(Aufgeloest, &Grund)) {
-    if (Fd >= 0) Datei = sf_open_fd(Fd, SFM_READ, &Info, SF_FALSE);
+    if (Fd < 0) return;
+    // A file that says it holds nothing is no sound, and one that gives bytes all the same (the
+    // files of /proc) is no file of sounds either.
+    struct stat st {};
+    if (::fstat(Fd, &st) == 0 && st.st_size == 0) {
+      Grund = QStringLiteral("die Datei meldet 0 Bytes");
+      return;
+    }
+    Datei = sf_open_fd(Fd, SFM_READ, &Info, SF_FALSE);
   }
   ~TKlangDateiOffen() {
     if (Datei) sf_close(Datei);
@@ -376,7 +385,8 @@ QObject &Empfaenger() {
 
 // In the main thread: the worker's verdict on the slot's file (a header refused, or the file
 // found longer than the bound while it played).
-void Verdikt(int Slot, quint64 Nummer, const QString &Datei, TKlangFehler Fehler, int Rate, bool Geprueft) {
+void Verdikt(int Slot, quint64 Nummer, const QString &Datei, TKlangFehler Fehler, int Rate, bool Geprueft,
+             const QString &Grund) {
   TAuftrag &a = Auftraege[Slot];
   if (a.Nummer != Nummer) return; // replaced, or the device closed
   if (Geprueft) a.Laeuft = false;
@@ -384,22 +394,23 @@ void Verdikt(int Slot, quint64 Nummer, const QString &Datei, TKlangFehler Fehler
   TKlangDekodiert r;
   r.Fehler = Fehler;
   r.Rate = Rate;
+  r.Grund = Grund;
   MeldungDienst().LogBuchZeile(KlangFehlerText(Datei, r));
 }
 
 // The worker of one sound: checks the file's header and says so, then feeds the stream while the
 // mixer takes from it (without a device it decodes through, so that the file's faults show).
 void Fuettern(const std::shared_ptr<TKlangStrom> &Strom, const QString &Pfad, bool Spielen,
-              const std::function<void(TKlangFehler, int, bool)> &Melden) {
+              const std::function<void(TKlangFehler, int, bool, const QString &)> &Melden) {
   // Only a regular file within the bound is opened; the holder closes it when the worker ends.
   TKlangDateiOffen f(Pfad);
   TKlangLeser leser(f.Datei, f.Info, GeraetRate);
   if (leser.Fehler != TKlangFehler::Keiner) {
     Strom->Ende.store(true, std::memory_order_release);
-    Melden(leser.Fehler, leser.Rate, true);
+    Melden(leser.Fehler, leser.Rate, true, f.Grund);
     return;
   }
-  Melden(TKlangFehler::Keiner, leser.Rate, true);
+  Melden(TKlangFehler::Keiner, leser.Rate, true, QString());
   constexpr size_t Stueck = 4096;
   std::vector<float> puffer(2 * Stueck);
   while (!Strom->Abbruch.load(std::memory_order_relaxed)) {
@@ -423,7 +434,7 @@ void Fuettern(const std::shared_ptr<TKlangStrom> &Strom, const QString &Pfad, bo
   f.Schliessen();
   Strom->Ende.store(true, std::memory_order_release);
   if (leser.Fehler != TKlangFehler::Keiner && !Strom->Abbruch.load(std::memory_order_relaxed))
-    Melden(leser.Fehler, leser.Rate, false);
+    Melden(leser.Fehler, leser.Rate, false, QString());
 }
 
 } // namespace
@@ -499,10 +510,11 @@ bool TKlangDienst::Abspielen(int Slot, const QString &Datei, TLautsprecherPaar P
   QObject *empfaenger = &Empfaenger();
   const bool spielen = Geraet.Id != 0;
   Arbeiter().start([Slot, nummer, Datei, pfad, strom = a.Strom, spielen, empfaenger] {
-    Fuettern(strom, pfad, spielen, [&](TKlangFehler Fehler, int Rate, bool Geprueft) {
+    Fuettern(strom, pfad, spielen, [&](TKlangFehler Fehler, int Rate, bool Geprueft, const QString &Grund) {
       if (strom->Abbruch.load(std::memory_order_relaxed)) return;
       QMetaObject::invokeMethod(
-          empfaenger, [Slot, nummer, Datei, Fehler, Rate, Geprueft] { Verdikt(Slot, nummer, Datei, Fehler, Rate, Geprueft); },
+          empfaenger,
+          [Slot, nummer, Datei, Fehler, Rate, Geprueft, Grund] { Verdikt(Slot, nummer, Datei, Fehler, Rate, Geprueft, Grund); },
           Qt::QueuedConnection);
     });
   });

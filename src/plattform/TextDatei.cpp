@@ -5,10 +5,11 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -403,6 +404,103 @@ bool SchonGeschrieben(const QString &Pfad, const QByteArray &Bytes) {
 }
 } // namespace
 
+namespace {
+std::function<void(const QString &)> VorDemUmbenennenHaken;
+
+int Schliessen(int Fd) {
+  int r;
+  do r = ::close(Fd);
+  while (r != 0 && errno == EINTR);
+  return r;
+}
+
+// The folder's name the file lives in, and the file's own name.
+void OrdnerUndName(const QString &Pfad, QByteArray &Ordner, QByteArray &Name) {
+  const QFileInfo info(Pfad);
+  Ordner = QFile::encodeName(info.path());
+  Name = QFile::encodeName(info.fileName());
+}
+
+// Writes the bytes into a new file beside the target and renames it over the target's name. The
+// new file is made by this write alone (it must not exist, and a link in its place is not
+// followed), and the rename replaces whatever has the target's name then: a file, or a link put
+// there meanwhile, which is replaced and never written through. A file that is replaced keeps its
+// permissions; one that may not be written (as the user's rights say) is not replaced.
+bool NeueDateiUmbenennen(const QString &Aufgeloest, const QByteArray &Bytes, QString &Fehler) {
+  QByteArray ordner, name;
+  OrdnerUndName(Aufgeloest, ordner, name);
+  int dir;
+  do dir = ::open(ordner.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  while (dir < 0 && errno == EINTR);
+  if (dir < 0) {
+    Fehler = qt_error_string(errno);
+    return false;
+  }
+  struct stat alt {};
+  const bool altDa = ::fstatat(dir, name.constData(), &alt, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(alt.st_mode);
+  if (altDa && ::faccessat(dir, name.constData(), W_OK, 0) != 0) {
+    Fehler = qt_error_string(errno);
+    Schliessen(dir);
+    return false;
+  }
+  // A name of its own beside the target; a name taken meanwhile gives the next one.
+  QByteArray temp;
+  int fd = -1;
+  for (int versuch = 0; fd < 0 && versuch < 100; ++versuch) {
+    temp = '.' + name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".neu";
+    do fd = ::openat(dir, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    Fehler = qt_error_string(errno);
+    Schliessen(dir);
+    return false;
+  }
+  const auto Aufgeben = [&](int Fehlernummer) {
+    Fehler = qt_error_string(Fehlernummer);
+    Schliessen(fd);
+    ::unlinkat(dir, temp.constData(), 0);
+    Schliessen(dir);
+    return false;
+  };
+  const char *b = Bytes.constData();
+  qint64 rest = Bytes.size();
+  while (rest > 0) {
+    const ssize_t n = ::write(fd, b, size_t(qMin<qint64>(rest, qint64(1) << 30)));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Aufgeben(errno);
+    }
+    if (n == 0) return Aufgeben(ENOSPC);
+    b += n;
+    rest -= n;
+  }
+  if (altDa && ::fchmod(fd, alt.st_mode & 07777) != 0) return Aufgeben(errno);
+  if (::fdatasync(fd) != 0) return Aufgeben(errno);
+  if (Schliessen(fd) != 0) {
+    fd = -1;
+    Fehler = qt_error_string(errno);
+    ::unlinkat(dir, temp.constData(), 0);
+    Schliessen(dir);
+    return false;
+  }
+  if (VorDemUmbenennenHaken) VorDemUmbenennenHaken(Aufgeloest);
+  if (::renameat(dir, temp.constData(), dir, name.constData()) != 0) {
+    Fehler = qt_error_string(errno);
+    ::unlinkat(dir, temp.constData(), 0);
+    Schliessen(dir);
+    return false;
+  }
+  Schliessen(dir);
+  return true;
+}
+} // namespace
+
+void DateiAtomarSchreibenVorDemUmbenennen(std::function<void(const QString &Aufgeloest)> Haken) {
+  VorDemUmbenennenHaken = std::move(Haken);
+}
+
 QString SchreibenDurchLink(const QString &Pfad) {
   if (QFileInfo(Pfad).isSymLink())
     return QStringLiteral("Datei ") + Pfad + QString::fromUtf8(" nicht geschrieben: sie ist eine symbolische Verknüpfung");
@@ -440,21 +538,7 @@ bool DateiAtomarSchreibenOhneMeldung(const QString &Aufgeloest, const QByteArray
   }
   // An atomic write waits for the disk; bytes the file already holds are not written again.
   if (SchonGeschrieben(Aufgeloest, Bytes)) return true;
-  QSaveFile f(Aufgeloest);
-  if (!f.open(QIODevice::WriteOnly)) {
-    Fehler = f.errorString();
-    return false;
-  }
-  if (f.write(Bytes) != Bytes.size()) {
-    Fehler = f.errorString();
-    f.cancelWriting();
-    return false;
-  }
-  if (!f.commit()) {
-    Fehler = f.errorString();
-    return false;
-  }
-  return true;
+  return NeueDateiUmbenennen(Aufgeloest, Bytes, Fehler);
 }
 
 bool DateiAtomarSchreiben(const TDateiPfad &Datei, const QByteArray &Bytes, QString *Fehler) {

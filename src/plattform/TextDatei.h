@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <cstring>
+#include <functional>
 
 // Windows-1252 both ways. Characters that the code page lacks are written as "?"; the five bytes
 // the code page leaves undefined (81 8D 8F 90 9D) read as the control characters of the same number.
@@ -172,11 +173,19 @@ bool DateiAtomarSchreiben(const QString &Datei, const QByteArray &Bytes, QString
 // logs and refuses with); empty when it would not. Any thread.
 QString SchreibenDurchLink(const QString &Pfad);
 bool DateiAtomarSchreiben(const TDateiPfad &Datei, const QByteArray &Bytes, QString *Fehler = nullptr);
+// How a write replaces the file: the bytes go into a new file made beside it (made by this write
+// alone, a link in its place never followed), which is then renamed over the file's name; a link
+// put at that name meanwhile is replaced by the rename, never written through. A file replaced keeps
+// its permissions; an existing file the user may not write is not replaced.
 // The same write without the log-book line, for a worker thread: false with the reason in Fehler;
 // Verweigert is true when the write was refused (a link, no regular file), which is the line
 // DateiAtomarSchreiben logs. The caller logs it on the main thread. Any thread.
 bool DateiAtomarSchreibenOhneMeldung(const QString &Aufgeloest, const QByteArray &Bytes, QString &Fehler,
                                      bool &Verweigert);
+// For tests: runs in every atomic write after the new file is written, just before it is renamed
+// over the target (the resolved path), so that a test can change what is there in between. Set it
+// while no write runs; an empty function removes it.
+void DateiAtomarSchreibenVorDemUmbenennen(std::function<void(const QString &Aufgeloest)> Haken);
 // Every file the program reads is a regular file (a symbolic link is followed) of at most this
 // many bytes; anything else is refused before a byte is read.
 constexpr qint64 DateiLesenMaxBytes = qint64(64) * 1024 * 1024;

@@ -618,18 +618,33 @@ void TInfoForm::SichernDialogSpeichernButtonClick() {
 void TInfoForm::SicherungKopieren(const QString &Projekt, const QString &Sicherung) {
   const QString von = ProjekteOrdner() + QLatin1Char('/') + Projekt + QLatin1Char('/');
   const QString nach = ProjekteOrdner() + QLatin1Char('/') + Sicherung + QLatin1Char('/');
-  // The settings file with lines 1 and 2 naming the backup; every other line as it is.
-  QStringList zeilen;
+  // The settings file with lines 1 and 2 naming the backup; every other line as it is, each ended
+  // by CR LF. The lines stay bytes: a long file costs its bytes and the copy.
+  QByteArray bytes;
   QString fehler;
-  if (!TextDateiLesen(von + Projekt + QStringLiteral(".pro"), zeilen, &fehler)) {
+  if (!DateiLesen(TDateiPfad(von + Projekt + QStringLiteral(".pro")), bytes, &fehler)) {
     MessageDlg(QString::fromUtf8("ProjektDatei ") + von + Projekt + QString::fromUtf8(".pro konnte nicht gelesen werden: ") +
                    fehler,
                mtError, mbOK);
   } else {
-    while (zeilen.size() < 2) zeilen << QString();
-    zeilen[0] = QStringLiteral("Projekt ") + Sicherung + QStringLiteral(" erstellt ") + ProjektDateiDatum();
-    zeilen[1] = Sicherung;
-    if (!TextDateiSchreiben(nach + Sicherung + QStringLiteral(".pro"), zeilen, &fehler))
+    const TRohZeilen zeilen(bytes);
+    TRohZeilen::TLeser l(zeilen);
+    // Room for the copy at once (a line ended by LF alone gains its CR), so that it never moves.
+    const QString kopf = QStringLiteral("Projekt ") + Sicherung + QStringLiteral(" erstellt ") + ProjektDateiDatum();
+    QByteArray neu;
+    neu.reserve(bytes.size() + bytes.count('\n') + kopf.size() + Sicherung.size() + 4);
+    for (int i = 0; i < 2; ++i)
+      if (!l.Ende()) l.Naechste();
+    Win1252Anhaengen(neu, kopf);
+    neu += "\r\n";
+    Win1252Anhaengen(neu, Sicherung);
+    neu += "\r\n";
+    while (!l.Ende()) {
+      const TRohZeile z = l.Naechste();
+      neu.append(z.data(), z.size());
+      neu += "\r\n";
+    }
+    if (!DateiAtomarSchreiben(nach + Sicherung + QStringLiteral(".pro"), neu, &fehler))
       MessageDlg(QString::fromUtf8("ProjektDatei ") + nach + Sicherung +
                      QString::fromUtf8(".pro konnte nicht geschrieben werden: ") + fehler,
                  mtError, mbOK);

@@ -6,18 +6,23 @@
 #include <QTimer>
 
 TTcpLeitung::TTcpLeitung(Abbruch BeimAbbruch) : FSocket(new QTcpSocket), FAbbruch(BeimAbbruch) {
+  // What the socket holds is bounded: once its buffer is full it reads no more from the system.
+  FSocket->setReadBufferSize(EmpfangsPuffer);
   QObject::connect(FSocket, &QTcpSocket::connected, FSocket, [this] {
     // A command is not held back waiting for more.
     FSocket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     if (BeiVerbunden) BeiVerbunden();
   });
   QObject::connect(FSocket, &QTcpSocket::disconnected, FSocket, [this] {
+    // What the station sent before it closed comes before the close.
+    while (!FAngehalten && BeiEmpfang && FSocket->bytesAvailable() > 0) {
+      const QByteArray B = FSocket->read(EmpfangsPortion);
+      if (B.isEmpty()) break;
+      BeiEmpfang(B);
+    }
     if (BeiGetrennt) BeiGetrennt();
   });
-  QObject::connect(FSocket, &QTcpSocket::readyRead, FSocket, [this] {
-    const QByteArray B = FSocket->readAll();
-    if (BeiEmpfang && !B.isEmpty()) BeiEmpfang(B);
-  });
+  QObject::connect(FSocket, &QTcpSocket::readyRead, FSocket, [this] { Abgeben(); });
   QObject::connect(FSocket, &QTcpSocket::bytesWritten, FSocket, [this](qint64 N) {
     if (BeiGeschrieben) BeiGeschrieben(N);
   });
@@ -79,4 +84,27 @@ qint64 TTcpLeitung::ZuSchreiben() const { return FSocket->bytesToWrite(); }
 
 void TTcpLeitung::Leeren() {
   if (FSocket->state() == QAbstractSocket::ConnectedState) FSocket->flush();
+}
+
+void TTcpLeitung::EmpfangAnhalten(bool Anhalten) {
+  if (FAngehalten == Anhalten) return;
+  FAngehalten = Anhalten;
+  if (!Anhalten) AbgabePlanen();
+}
+
+void TTcpLeitung::AbgabePlanen() {
+  if (FAbgabeGeplant || FAngehalten || FSocket->bytesAvailable() <= 0) return;
+  FAbgabeGeplant = true;
+  QTimer::singleShot(0, FSocket, [this] {
+    FAbgabeGeplant = false;
+    Abgeben();
+  });
+}
+
+void TTcpLeitung::Abgeben() {
+  if (FAngehalten || !BeiEmpfang) return;
+  const QByteArray B = FSocket->read(EmpfangsPortion);
+  if (!B.isEmpty()) BeiEmpfang(B);
+  // The rest in the next turn, after what waited meanwhile (a receiver may have paused).
+  AbgabePlanen();
 }

@@ -12,6 +12,12 @@
 // (TTcpLeitung::Abbruch): the ECoS connection counts on the report, the Central Station 2 ends its
 // connection itself and wants none.
 //
+// Receiving: the bytes are handed on in portions of at most EmpfangsPortion bytes, one per turn of
+// the event loop, so that a large read is worked through in steps. A receiver that cannot keep up
+// pauses receiving (EmpfangAnhalten): the link then hands on nothing and takes at most
+// EmpfangsPuffer bytes from the system, so that TCP makes a faster sender wait; resumed, it goes
+// on with what it holds. A disconnect hands on what is held first, unless receiving is paused.
+//
 // Threading: main thread only.
 
 #include <QAbstractSocket>
@@ -45,6 +51,8 @@ public:
   // Hands the write buffer to the system without waiting (before a blocking wait of the main
   // thread, which must not hang on a silent station).
   virtual void Leeren() = 0;
+  // Pauses receiving (true) or resumes it (false); a link that cannot hold bytes back ignores it.
+  virtual void EmpfangAnhalten(bool Anhalten) { (void)Anhalten; }
 
   std::function<void()> BeiVerbunden;
   std::function<void()> BeiGetrennt;
@@ -61,6 +69,9 @@ public:
   // How long a close waits at most for the bytes written to leave (a station that takes none
   // would keep the link closing): then the link is given up and reports the disconnect.
   static constexpr int SchliessenFristMs = 1000;
+  // At most this many received bytes are held; at most this many are handed on at a time.
+  static constexpr qint64 EmpfangsPuffer = 64 * 1024;
+  static constexpr qint64 EmpfangsPortion = 16 * 1024;
 
   explicit TTcpLeitung(Abbruch BeimAbbruch);
   ~TTcpLeitung() override;
@@ -77,9 +88,16 @@ public:
   void Schreiben(const QByteArray &Bytes) override;
   qint64 ZuSchreiben() const override;
   void Leeren() override;
+  void EmpfangAnhalten(bool Anhalten) override;
 
 private:
+  // Hands on one portion of what is held, and plans the next while more is held.
+  void Abgeben();
+  void AbgabePlanen();
+
   QTcpSocket *FSocket;
   Abbruch FAbbruch;
   int FSchliessenNr = 0; // the close whose deadline counts
+  bool FAngehalten = false;
+  bool FAbgabeGeplant = false;
 };

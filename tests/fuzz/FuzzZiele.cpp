@@ -515,10 +515,16 @@ void LokFunktionTabellePruefen(const TEcosVariante &v, const QByteArray &b) {
   Schreiben(p, b);
   const QString tabellePfad = PfadAufloesen(QString::fromLatin1(v.FunktionsDatei));
   if (!QFileInfo::exists(tabellePfad)) FuzzBefund("function table file not found");
-  QStringList zeilen;
-  if (!TextDateiLesen(tabellePfad, zeilen)) FuzzBefund("function table file does not read");
-  const TLokFunktionTabelle t = LokFunktionTabelleAusZeilen(zeilen);
+  TLokFunktionTabelle t;
+  if (!LokFunktionTabelleLesen(TDateiPfad(tabellePfad), t)) FuzzBefund("function table file does not read");
   if (Lesen(p) != b) FuzzBefund("reading the function table changed it");
+  // The table as the file's lines give it.
+  QStringList zeilen;
+  if (!TextDateiLesen(tabellePfad, zeilen)) FuzzBefund("function table file does not read as lines");
+  const TLokFunktionTabelle ausZeilen = LokFunktionTabelleAusZeilen(zeilen);
+  for (size_t i = 0; i < t.size(); ++i)
+    if (t[i].Code != ausZeilen[i].Code || t[i].Name != ausZeilen[i].Name)
+      FuzzBefund("the function table read from its file differs from its lines");
   TZentraleLokEintrag lok;
   int f = 1;
   for (const TLokFunktionEintrag &e : t) {

@@ -138,6 +138,11 @@ TEST(DateiLesen, EineDateiDieSichLeerNenntAberMehrGibtEndetAnDerGrenze) {
   EXPECT_FALSE(DateiLesen(pfad, bytes, &fehler));
   EXPECT_TRUE(fehler.contains(QString::fromUtf8("größer als 64 MiB"))) << fehler.toStdString();
   EXPECT_EQ(bytes, "VORHER");
+  // The sound reader hands the file to the decoder unread: it names what the file says of itself.
+  const TKlangDekodiert k = KlangDekodieren(pfad, 48000);
+  EXPECT_EQ(k.Fehler, TKlangFehler::Oeffnen);
+  EXPECT_TRUE(KlangFehlerText(pfad, k).contains(QStringLiteral("(die Datei meldet 0 Bytes)")))
+      << KlangFehlerText(pfad, k).toStdString();
 }
 
 TEST(DateiLesen, KeinLeserGehtAmGeschuetztenOeffnenVorbei) {

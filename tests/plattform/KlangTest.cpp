@@ -13,6 +13,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cmath>
@@ -164,6 +165,26 @@ TEST_F(KlangGeraetTest, EineAbgewieseneDateiGibtIhreZeileUeberDieEreignisschleif
   EXPECT_EQ(Log.Zeilen, QStringList{"Sound " + Abgewiesen +
                                     " wird nicht abgespielt: die Abtastrate 1 Hz liegt nicht zwischen 8000 und 192000 Hz"});
   EXPECT_FALSE(Klang.Spielt(2));
+}
+
+// A file the decoder cannot take, played: its line names the reason the reader found (an empty
+// file, and one of /proc that says it is empty and reads on).
+TEST_F(KlangGeraetTest, EineNichtLesbareDateiNenntBeimSpielenIhrenGrund) {
+  const QString leer = Ordner.filePath("leer.wav");
+  {
+    QFile f(leer);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  QStringList dateien{leer};
+  if (::access("/proc/self/pagemap", R_OK) == 0) dateien << QStringLiteral("/proc/self/pagemap");
+  for (const QString &datei : dateien) {
+    SCOPED_TRACE(datei.toStdString());
+    Log.Zeilen.clear();
+    EXPECT_TRUE(Klang.Abspielen(1, datei, TLautsprecherPaar::Vorne, 1, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Log.Zeilen.isEmpty(); }, 5000));
+    EXPECT_EQ(Log.Zeilen, QStringList{"Sound " + datei +
+                                      " wird nicht abgespielt: keine lesbare Sound-Datei (die Datei meldet 0 Bytes)"});
+  }
 }
 
 TEST_F(KlangGeraetTest, EinNeuerKlangErsetztDenNochNichtDekodierten) {

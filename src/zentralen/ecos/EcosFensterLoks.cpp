@@ -59,11 +59,18 @@ void TEcosFenster::LokSeiteAufbauen() {
   LokL->addLayout(FunkL);
   LokL->addWidget(BitteWartenpanel);
 
-  // The function symbol table is read once, with the window.
-  QStringList Zeilen;
+  // The function symbol table is read once, with the window; without it the functions have no
+  // names. One that is there but cannot be read says why.
   const TDateiPfad Tabelle(QString::fromLatin1(FV.FunktionsDatei));
-  if (QFileInfo::exists(Tabelle.Aufgeloest()) && TextDateiLesen(Tabelle, Zeilen))
-    Station.LokFunktionTabelleSetzen(LokFunktionTabelleAusZeilen(Zeilen));
+  if (QFileInfo::exists(Tabelle.Aufgeloest())) {
+    TLokFunktionTabelle T;
+    QString Fehler;
+    if (LokFunktionTabelleLesen(Tabelle, T, &Fehler)) Station.LokFunktionTabelleSetzen(T);
+    else
+      LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Funktionstabelle ") + Tabelle.Aufgeloest() +
+                         QStringLiteral(" nicht lesbar : ") + Fehler,
+                     1);
+  }
 
   LokL->addLayout(LokImportZeileAufbauen());
   LokL->addWidget(LokListeAufbauen(), 1);

@@ -3,6 +3,7 @@
 #include "zentralen/ecos/EcosBefehl.h"
 
 #include "plattform/BaumStrom.h"
+#include "plattform/TextDatei.h"
 #include "zentralen/ecos/EcosFelder.h"
 
 #include <algorithm>
@@ -36,6 +37,23 @@ TLokFunktionTabelle LokFunktionTabelleAusZeilen(const QStringList &Zeilen) {
     T[size_t(i)].Name = Z.mid(5);
   }
   return T;
+}
+
+bool LokFunktionTabelleLesen(const TDateiPfad &Datei, TLokFunktionTabelle &Tabelle, QString *Fehler) {
+  // The file's bytes are kept; only the lines the table takes are made into texts.
+  TTextLeser L;
+  if (!L.Oeffnen(Datei)) {
+    if (Fehler) *Fehler = L.Fehler();
+    return false;
+  }
+  TLokFunktionTabelle T;
+  for (size_t i = 0; i < T.size() && !L.Eof(); ++i) {
+    QString Z = L.ReadLn();
+    T[i].Code = Z.left(4);
+    T[i].Name = std::move(Z.remove(0, 5)); // in place: a long line is not copied
+  }
+  Tabelle = T;
+  return true;
 }
 
 bool LokFunktionName(const TLokFunktionTabelle &Tabelle, const QString &Code, QString &Name) {
@@ -119,25 +137,33 @@ void TEcosLokZeilenLeser::Lesen(const QString &Z) {
   const QString Id = EcosLokId(Z);
   if (Id.isEmpty()) return;
   ++FKandidaten;
-  TGelesen G{Id, QString(), 0};
+  TEcosLokGelesen G{Id, QString(), 0};
   if (LokZeileFelder(Z, Id, G.Adresse, G.Name)) FGelesen.append(std::move(G));
 }
 
-QList<TZentraleLokEintrag> TEcosLokZeilenLeser::Ende(int *Kandidaten) {
+TEcosLokBau TEcosLokZeilenLeser::Abschliessen(int *Kandidaten) {
   if (FOffen) Lesen(FLetzte);
-  QList<TZentraleLokEintrag> Liste;
-  Liste.reserve(FGelesen.size());
-  const QString Dcc = QStringLiteral("DCC");
-  for (TGelesen &G : FGelesen) {
-    TZentraleLokEintrag &Lok = Liste.emplace_back();
-    Lok.ID = std::move(G.ID);
-    Lok.Adresse = G.Adresse;
-    Lok.Name = std::move(G.Name);
-    Lok.Protokoll = Dcc;
-  }
   if (Kandidaten) *Kandidaten = FKandidaten;
+  TEcosLokBau Bau(std::move(FGelesen));
   *this = TEcosLokZeilenLeser(FZusammenfuegen);
-  return Liste;
+  return Bau;
+}
+
+QList<TZentraleLokEintrag> TEcosLokZeilenLeser::Ende(int *Kandidaten) {
+  TEcosLokBau Bau = Abschliessen(Kandidaten);
+  Bau.Bauen([] { return true; });
+  return std::move(Bau.Liste());
+}
+
+void TEcosLokBau::Naechster() {
+  static const QString Dcc = QStringLiteral("DCC");
+  TEcosLokGelesen &G = FGelesen[FListe.size()];
+  FIndex[G.ID].append(int(FListe.size()));
+  TZentraleLokEintrag &Lok = FListe.emplace_back();
+  Lok.ID = std::move(G.ID);
+  Lok.Adresse = G.Adresse;
+  Lok.Name = std::move(G.Name);
+  Lok.Protokoll = Dcc;
 }
 
 bool EcosFunktionWertLesen(const QString &Wert, int &Funktion, QString &Code) {

@@ -7,9 +7,11 @@
 // forward; the conversion happens here (EcosDirBefehl, EcosRichtungGemeldet) and nowhere else.
 // Speed: the station takes 0..127 and treats 1 as an emergency stop (EcosSpeedBefehl).
 
+#include "plattform/Pfade.h"
 #include "zentralen/ecos/EcosListen.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,6 +29,9 @@ struct TLokFunktionEintrag {
 using TLokFunktionTabelle = std::array<TLokFunktionEintrag, 35>;
 // Reads the table from the lines of the file; missing lines give empty entries.
 TLokFunktionTabelle LokFunktionTabelleAusZeilen(const QStringList &Zeilen);
+// Reads the table from its file, as far as the table takes lines (a longer file is not read into
+// lines); false, with Fehler telling why, when the file cannot be read (Tabelle is left as it was).
+bool LokFunktionTabelleLesen(const TDateiPfad &Datei, TLokFunktionTabelle &Tabelle, QString *Fehler = nullptr);
 // The name of a code ("25" is looked up as "0025"), the last matching entry; false without match.
 bool LokFunktionName(const TLokFunktionTabelle &Tabelle, const QString &Code, QString &Name);
 
@@ -46,29 +51,65 @@ bool EcosLokZeileLesen(const QString &Zeile, TZentraleLokEintrag &Lok);
 QList<TZentraleLokEintrag> EcosLokListeAusZeilen(const QStringList &Zeilen, bool Zusammenfuegen,
                                                   int *Kandidaten = nullptr);
 
+// What a locomotive line gave: id, address and name (a node holds much more).
+struct TEcosLokGelesen {
+  QString ID, Name;
+  qint32 Adresse;
+};
+
+// The nodes of the lines read, built a few at a time: a long list is built in pieces of a budget,
+// and with it the index of the rows of each id.
+class TEcosLokBau {
+public:
+  TEcosLokBau() = default;
+  explicit TEcosLokBau(QList<TEcosLokGelesen> Gelesen) : FGelesen(std::move(Gelesen)) {
+    FListe.reserve(FGelesen.size());
+    FIndex.reserve(FGelesen.size());
+  }
+  // Builds further nodes while Weiter() holds (asked before each node but the first); true once
+  // every node is built.
+  template <class F> bool Bauen(F &&Weiter) {
+    for (bool Erster = true; FListe.size() < FGelesen.size(); Erster = false) {
+      if (!Erster && !Weiter()) return false;
+      Naechster();
+    }
+    return true;
+  }
+  bool Fertig() const { return FListe.size() == FGelesen.size(); }
+  qsizetype Anzahl() const { return FGelesen.size(); }
+  // The nodes built so far (all of them once Fertig), and the rows of each of their ids.
+  QList<TZentraleLokEintrag> &Liste() { return FListe; }
+  QHash<QString, QList<int>> &Index() { return FIndex; }
+
+private:
+  void Naechster();
+  QList<TEcosLokGelesen> FGelesen;
+  QList<TZentraleLokEintrag> FListe;
+  QHash<QString, QList<int>> FIndex;
+};
+
 // The same import line by line, as the lines come: each line is read once its successor is known
-// (or at Ende), and only id, address and name are kept until Ende builds the nodes.
+// (or at the end), and only id, address and name are kept until the nodes are built.
 class TEcosLokZeilenLeser {
 public:
   explicit TEcosLokZeilenLeser(bool Zusammenfuegen = false) : FZusammenfuegen(Zusammenfuegen) {}
   void Zeile(const QString &Zeile);
-  // The nodes of every line given; the reader starts afresh.
+  // The lines are at their end: what they gave, for its nodes to be built; the reader starts
+  // afresh. Kandidaten: the lines that looked like locomotive lines.
+  TEcosLokBau Abschliessen(int *Kandidaten = nullptr);
+  // The nodes of every line given, built at once; the reader starts afresh.
   QList<TZentraleLokEintrag> Ende(int *Kandidaten = nullptr);
   // The lines given so far.
   qsizetype Zeilen() const { return FZeilen; }
 
 private:
-  struct TGelesen {
-    QString ID, Name;
-    qint32 Adresse;
-  };
   void Lesen(const QString &Z);
   bool FZusammenfuegen;
   bool FOffen = false; // FLetzte waits for its successor
   QString FLetzte;
   qsizetype FZeilen = 0;
   int FKandidaten = 0;
-  QList<TGelesen> FGelesen;
+  QList<TEcosLokGelesen> FGelesen;
 };
 
 // A function-existence value "3,25" or "3, 37, moment": function number and code (trimmed).

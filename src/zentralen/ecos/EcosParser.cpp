@@ -90,6 +90,7 @@ qint64 TEcosParser::Jetzt() const { return FUhr ? FUhr() : TZeitBasis::Instanz()
 void TEcosParser::StationsZeilen(const QStringList &Zeilen) {
   for (const QString &Zl : Zeilen) {
     FQueue.push_back({Zl, FNaechsteNr++});
+    FQueueZeichen += Zl.size();
     Z.WarteschlangeAngehaengt(Zl);
   }
 }
@@ -98,6 +99,7 @@ void TEcosParser::EigeneZeile(const QString &Zeile) { StationsZeilen(QStringList
 
 void TEcosParser::WarteschlangeLeeren() {
   FQueue.clear();
+  FQueueZeichen = 0;
   FWarteNr = 0;
   Z.WarteschlangeGeleert();
 }
@@ -112,6 +114,7 @@ void TEcosParser::MeldungenMemoDelete(int Index) {
   if (Index < 0 || Index >= int(FQueue.size())) return;
   const QString Text = FQueue[size_t(Index)].Text;
   Z.ZeileGenommen(Text);
+  FQueueZeichen -= Text.size();
   FQueue.erase(FQueue.begin() + Index);
   if (Index == 0) Z.WarteschlangeVorneEntfernt();
   else {
@@ -122,6 +125,7 @@ void TEcosParser::MeldungenMemoDelete(int Index) {
 
 void TEcosParser::StillEntfernen() {
   if (FQueue.empty()) return;
+  FQueueZeichen -= FQueue.front().Text.size();
   FQueue.pop_front();
   Z.WarteschlangeVorneEntfernt();
 }

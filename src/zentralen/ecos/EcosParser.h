@@ -170,6 +170,8 @@ public:
   void EigeneZeile(const QString &Zeile);
   void WarteschlangeLeeren();
   int AnzahlZeilen() const { return int(FQueue.size()); }
+  // The characters of the queued lines.
+  qint64 ZeichenInWarteschlange() const { return FQueueZeichen; }
   QStringList Warteschlange() const;
   // Queue line Index (0 the front); empty outside the queue.
   QString ZeileAn(int Index) const {
@@ -209,6 +211,7 @@ public:
   bool MeldungenAuswerten();
   // The budget of a step in ms of real time; 0: one pass over the front per step.
   void SchrittBudgetSetzen(int Ms) { FBudgetMs = Ms; }
+  int SchrittBudget() const { return FBudgetMs; }
 
   const TEcosVariante &Variante() const { return FV; }
 
@@ -270,6 +273,7 @@ private:
   TEcosParserZiel &Z;
   std::function<qint64()> FUhr;
   std::deque<TEintrag> FQueue;
+  qint64 FQueueZeichen = 0;
   quint64 FNaechsteNr = 1;
   QStringList FListen[8];
   TEcosErfassung FErfassung = TEcosErfassung::Keine;

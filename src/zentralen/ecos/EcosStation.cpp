@@ -11,6 +11,8 @@
 #include "zentralen/ecos/EcosLokListe.h"
 #include "zentralen/ecos/EcosMagnetListe.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 
 TEcosStation::TEcosStation(const TEcosVariante &Variante, TEcosStationsZiel &Ziel, std::unique_ptr<TLeitung> Leitung)
@@ -42,12 +44,43 @@ TEcosStation::TEcosStation(const TEcosVariante &Variante, TEcosStationsZiel &Zie
   });
   // The station's lines go to the parser's queue; the worker takes them from there.
   QObject::connect(&FVerbindung, &TEcosVerbindung::ZeilenEmpfangen, &FVerbindung,
-                   [this](const QStringList &Zeilen) { FParser.StationsZeilen(Zeilen); });
+                   [this](const QStringList &Zeilen) { ZeilenAnnehmen(Zeilen); });
+}
+
+void TEcosStation::ZeilenAnnehmen(const QStringList &Zeilen) {
+  if (FClientThread.Laeuft()) {
+    FParser.StationsZeilen(Zeilen);
+  } else {
+    // No parser step takes them (the disconnect has begun, or no log-on runs): they are kept for
+    // the view of the queue up to the bound, the rest is dropped; receiving goes on, so that the
+    // replies to the disconnect's commands are counted.
+    for (const QString &Z : Zeilen) {
+      if (WarteschlangeVoll()) break;
+      FParser.StationsZeilen(QStringList{Z});
+    }
+  }
+  EmpfangRegeln();
+}
+
+bool TEcosStation::WarteschlangeVoll() const {
+  return FParser.AnzahlZeilen() >= EmpfangMaxZeilen || FParser.ZeichenInWarteschlange() >= EmpfangMaxZeichen;
+}
+
+void TEcosStation::EmpfangRegeln() {
+  if (!FClientThread.Laeuft()) {
+    FVerbindung.EmpfangAnhalten(false);
+  } else if (WarteschlangeVoll()) {
+    FVerbindung.EmpfangAnhalten(true);
+  } else if (FParser.AnzahlZeilen() <= EmpfangMaxZeilen / 2 && FParser.ZeichenInWarteschlange() <= EmpfangMaxZeichen / 2) {
+    // Resumed once the parser has taken half: not after every line it takes.
+    FVerbindung.EmpfangAnhalten(false);
+  }
 }
 
 TEcosStation::~TEcosStation() {
   FClientThread.Beenden();
   NachschrittAbbrechen();
+  LokBauAbbrechen();
   FRegistrierenTimer.SetEnabled(false);
   FAnmeldenTimer.SetEnabled(false);
   FVerbindung.disconnect(&FVerbindung);
@@ -59,6 +92,7 @@ void TEcosStation::Verbinden() {
   // A request while connected changes nothing at the station, and so nothing of the link.
   if (!FVerbunden) StationsVerbindungMelden(false);
   FParser.WarteschlangeLeeren();
+  EmpfangRegeln();
   FParser.EigeneZeile(QStringLiteral("MessageVERBINDEN ") + QString::fromLatin1(FV.ProtokolName));
   FAnmeldeVersuche = 0;
   FAnmeldenTimer.SetEnabled(false);
@@ -111,6 +145,7 @@ void TEcosStation::ClientSocketDisconnect() {
   // A lost or closed connection: the worker, the log-on and the capture state stop here. The
   // disconnect clears FVerbunden before the socket closes: still set, the connection was lost.
   const bool Verloren = FVerbunden;
+  LokBauAbbrechen(); // the list stays the one before the import
   ProtokolleAbschliessen(false);
   if (FLokEinlesenLaeuft)
     LokEinlesenVerwerfen(QStringLiteral("Verbindung beim Einlesen der Loks getrennt"));
@@ -121,6 +156,7 @@ void TEcosStation::ClientSocketDisconnect() {
   AnmeldungZuruecksetzen();
   FahrBefehleVergessen();
   FParser.EigeneZeile(QStringLiteral("Nicht verbunden"));
+  EmpfangRegeln();
   FVerbunden = false;
   StationsVerbindungMelden(false);
   if (Verloren) FZiel.VerbindungVerloren();
@@ -145,6 +181,7 @@ void TEcosStation::ParserSchritt() {
   // that waited meanwhile (the 30 ms tick goes on as well).
   const bool Weiter = FParser.MeldungenAuswerten();
   ProtokollZeilenMelden(); // the rows the step's protocol lines set, told once
+  EmpfangRegeln();         // what the step took may let receiving go on
   if (Weiter && !FNachschritt)
     FNachschritt = TZeitBasis::Instanz().Einmal(0, [this] {
       FNachschritt = 0;
@@ -357,6 +394,7 @@ bool TEcosStation::LokAntwortAktuell(const QString &Id, TEcosLokWert Wert) const
 
 void TEcosStation::AnmeldungZuruecksetzen() {
   FLokAdressenEingelesen = false;
+  FLokAdressenGescheitert = false;
   FLokProtokolleEingelesen = false;
   FMagAdressenEingelesen = false;
   FMagNamenEingelesen = false;
@@ -372,6 +410,7 @@ void TEcosStation::AnmeldungStarten() {
   FRegistrierenTimer.SetEnabled(false);
   FRegistrierenTimer.SetEnabled(true);
   FClientThread.Starten(); // one worker per connection; a running one is restarted, never doubled
+  EmpfangRegeln();
 }
 
 void TEcosStation::AlleLoksAnmelden() {
@@ -432,12 +471,14 @@ void TEcosStation::EC2RegistrierenTimerTimer() {
       SchrittWeiter(5);
     }
     break;
-  case 4: // once the addresses and names are in: ask the protocols
+  case 4: // once the addresses and names are in: ask the protocols (not after a failed address
+          // import: the station's protocols are not those of the list that stayed)
     if (!FLokAdressenEingelesen) {
       Warten(QStringLiteral("Lok Adressen und Namen"));
       return;
     }
-    Senden(EcosSammelBefehl(TEcosErfassung::LokProtokolle));
+    if (FLokAdressenGescheitert) FLokProtokolleEingelesen = true;
+    else Senden(EcosSammelBefehl(TEcosErfassung::LokProtokolle));
     SchrittWeiter(5);
     break;
   case 5: // save the loco list (as the variant says), view the accessory manager; once the
@@ -576,31 +617,65 @@ void TEcosStation::ErfassungBeendet(TEcosErfassung Art, const TEcosEnde &Ende) {
 }
 
 void TEcosStation::LoksEinlesenID_Adresse_Name(const TEcosEnde &Ende) {
-  const QString Station = QString::fromUtf8(FV.Anzeigename);
   const QStringList &Zeilen = FParser.LokMemo();
+  LokBauAbbrechen();
   if (Ende.Fehler()) {
-    LogBuchEintrag(Station + QStringLiteral(" : Loks nicht eingelesen (") + Ende.Zeile +
+    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : Loks nicht eingelesen (") + Ende.Zeile +
                        QStringLiteral("), Lokliste bleibt"),
                    1);
+    FLokAdressenGescheitert = true;
+    FLokAdressenEingelesen = true;
+    return;
+  }
+  // The lines were read as they came (ListeAngehaengt); a line the reader has not had yet is read
+  // now. Their nodes are built in pieces of a budget (a list of thousands takes tens of ms), the
+  // import is done once the last is.
+  if (FLokLeser.Zeilen() > Zeilen.size()) FLokLeser = TEcosLokZeilenLeser(FV.LokZeilenZusammenfuegen);
+  for (qsizetype i = FLokLeser.Zeilen(); i < Zeilen.size(); ++i) FLokLeser.Zeile(Zeilen.at(i));
+  FLokBau = FLokLeser.Abschliessen();
+  FLokBauZeilen = Zeilen.size();
+  FLokBauLaeuft = true;
+  LokBauSchritt();
+}
+
+void TEcosStation::LokBauSchritt() {
+  FLokBauJob = 0;
+  if (!FLokBauLaeuft) return;
+  QElapsedTimer Uhr;
+  Uhr.start();
+  const int Budget = FParser.SchrittBudget(); // 0: one node per piece
+  if (!FLokBau.Bauen([&] { return Uhr.elapsed() < Budget; })) {
+    FLokBauJob = TZeitBasis::Instanz().Einmal(0, [this] { LokBauSchritt(); });
+    return;
+  }
+  FLokBauLaeuft = false;
+  QList<TZentraleLokEintrag> Neu = std::move(FLokBau.Liste());
+  QHash<QString, QList<int>> Index = std::move(FLokBau.Index());
+  FLokBau = TEcosLokBau();
+  if (Neu.isEmpty() && FLokBauZeilen > 0) {
+    LogBuchEintrag(QString::fromUtf8(FV.Anzeigename) + QStringLiteral(" : keine Lok der Antwort lesbar, Lokliste bleibt"), 1);
+    FLokAdressenGescheitert = true;
   } else {
-    // The lines were read as they came (ListeAngehaengt); a line the reader has not had yet is
-    // read now.
-    if (FLokLeser.Zeilen() > Zeilen.size()) FLokLeser = TEcosLokZeilenLeser(FV.LokZeilenZusammenfuegen);
-    for (qsizetype i = FLokLeser.Zeilen(); i < Zeilen.size(); ++i) FLokLeser.Zeile(Zeilen.at(i));
-    const QList<TZentraleLokEintrag> Neu = FLokLeser.Ende();
-    if (Neu.isEmpty() && !Zeilen.isEmpty()) {
-      LogBuchEintrag(Station + QStringLiteral(" : keine Lok der Antwort lesbar, Lokliste bleibt"), 1);
-    } else {
-      // The file is written once the protocols are in as well.
-      LokEinlesenBeginnen();
-      FLokListe = Neu;
-      ++FLokListeStand;
-      FLokListeUnsicher = false;
-      FLokModell.Geaendert();
-      FZiel.LokAnzahlZeigen(QStringLiteral("Loks eingelesen : %1").arg(FLokListe.size()));
-    }
+    // The file is written once the protocols are in as well.
+    LokEinlesenBeginnen();
+    FLokListe = std::move(Neu);
+    ++FLokListeStand;
+    // The index was built with the nodes: the protocols that follow find their rows at once.
+    FLokIndex = std::move(Index);
+    FLokIndexStand = FLokListeStand;
+    FLokIndexGroesse = FLokListe.size();
+    FLokListeUnsicher = false;
+    FLokModell.Geaendert();
+    FZiel.LokAnzahlZeigen(QStringLiteral("Loks eingelesen : %1").arg(FLokListe.size()));
   }
   FLokAdressenEingelesen = true;
+}
+
+void TEcosStation::LokBauAbbrechen() {
+  if (FLokBauJob) TZeitBasis::Instanz().Abbrechen(FLokBauJob);
+  FLokBauJob = 0;
+  FLokBauLaeuft = false;
+  FLokBau = TEcosLokBau();
 }
 
 void TEcosStation::LoksEinlesenID_Protocol(const TEcosEnde &Ende) {
@@ -640,13 +715,21 @@ void TEcosStation::ListeGeleert(TEcosListe Liste) {
     ProtokolleAbschliessen(false);
     FProtokolleGelesen = 0;
   }
-  if (Liste == TEcosListe::LokMemo) FLokLeser = TEcosLokZeilenLeser(FV.LokZeilenZusammenfuegen);
+  if (Liste == TEcosListe::LokMemo) {
+    FLokLeser = TEcosLokZeilenLeser(FV.LokZeilenZusammenfuegen);
+    LokBauAbbrechen(); // a new reply replaces the one whose nodes were being built
+  }
   FZiel.ListeGeleert(Liste);
 }
 
 void TEcosStation::ProtokollZeileLesen(const QString &Zeile) {
-  // The import's first line: an index of the list as it is now.
-  if (FProtokolleGelesen++ == 0) LokIndexErneuern();
+  // The import's first line: an index of the list as it is now (the log-on's address import left
+  // one). What each row had before is kept in pieces that never move (a list that grows would copy
+  // every row kept so far, tens of ms at some line of a long reply).
+  if (FProtokolleGelesen++ == 0) {
+    if (FLokIndexStand != FLokListeStand || FLokIndexGroesse != FLokListe.size()) LokIndexErneuern();
+    FProtokollZeilen.reserve(FLokListe.size());
+  }
   const QString Id = EcosLokId(Zeile);
   if (Id.isEmpty()) return;
   bool Da = false;
@@ -654,10 +737,10 @@ void TEcosStation::ProtokollZeileLesen(const QString &Zeile) {
   QString Protokoll;
   qint32 Fahrstufen = 0;
   if (!Da || !EcosProtokollUebersetzen(Wert.trimmed(), Protokoll, Fahrstufen)) return;
-  if (FProtokolleVorher.isEmpty()) FProtokolleVorherStand = FLokListeStand;
+  if (FProtokolleVorher.empty()) FProtokolleVorherStand = FLokListeStand;
   for (int i : LokZeilen(Id)) {
     TZentraleLokEintrag &E = FLokListe[i];
-    FProtokolleVorher.append({i, Id, E.Protokoll, E.Fahrstufen});
+    FProtokolleVorher.push_back({i, Id, E.Protokoll, E.Fahrstufen});
     E.Protokoll = Protokoll;
     E.Fahrstufen = Fahrstufen;
     FProtokollZeilen.append(i);
@@ -889,6 +972,7 @@ void TEcosStation::Trennen() {
   Senden(EcosBefehl::ViewFreigeben(EcosObjekt::Zentrale));
   FClientThread.Beenden();
   NachschrittAbbrechen();
+  EmpfangRegeln(); // no parser step takes lines now: receiving goes on, what is too many is dropped
   FRegistrierenTimer.SetEnabled(false);
   FVerbindung.Schliessen(); // closes once the commands above have left
   FVerbunden = false;

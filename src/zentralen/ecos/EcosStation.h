@@ -158,6 +158,13 @@ public:
   void VerbundenGemeldet();
   QString VerbundenZeile() const;
 
+  // The station's lines wait in the parser's queue for the worker's steps. While the worker runs,
+  // a queue of EmpfangMaxZeilen lines or EmpfangMaxZeichen characters pauses receiving (TCP then
+  // makes the station wait) until the steps have taken half of it; while it does not run (the
+  // disconnect has begun), receiving goes on and lines past the bound are dropped.
+  static constexpr int EmpfangMaxZeilen = 20000;
+  static constexpr qint64 EmpfangMaxZeichen = 4 * 1024 * 1024;
+
   // Sends a command while connected; otherwise drops it.
   void Senden(const QString &Befehl) override;
   void AnmeldungZuruecksetzen();
@@ -172,6 +179,7 @@ public:
 
   // ---- the imports: the end of a bulk capture turns the parser's list into the kernel's list or
   // table. A reply with an error end keeps what it would replace; the import still counts as done.
+  // After a failed address import the log-on asks no protocols: its list stays as it was.
   void ErfassungBeendet(TEcosErfassung Art, const TEcosEnde &Ende) override;
   void LoksEinlesenID_Adresse_Name(const TEcosEnde &Ende);
   void LoksEinlesenID_Protocol(const TEcosEnde &Ende);
@@ -358,6 +366,10 @@ private:
   void SchrittWeiter(int Schritt);
   // One parser step of the worker, and the next at once while a long reply is still being read.
   void ParserSchritt();
+  // The lines of one portion the link handed on; receiving paused or resumed by the queue's size.
+  void ZeilenAnnehmen(const QStringList &Zeilen);
+  bool WarteschlangeVoll() const;
+  void EmpfangRegeln();
   void NachschrittAbbrechen();
   // The rows of each locomotive id of the list.
   QHash<QString, QList<int>> LokIndex() const;
@@ -383,6 +395,9 @@ private:
   bool FPowerOnByStart = false;
   int FAnmeldeschritt = 0;
   bool FLokAdressenEingelesen = false;
+  // The log-on's address import failed (an error end, the cap, no line readable): the list stayed,
+  // and the later steps of that log-on leave it and its file alone.
+  bool FLokAdressenGescheitert = false;
   bool FLokProtokolleEingelesen = false;
   bool FMagAdressenEingelesen = false;
   bool FMagNamenEingelesen = false;
@@ -442,7 +457,7 @@ private:
     QString Protokoll;
     qint32 Fahrstufen;
   };
-  QList<TAltesProtokoll> FProtokolleVorher;
+  std::deque<TAltesProtokoll> FProtokolleVorher;
   quint64 FProtokolleVorherStand = 0; // the list's count of replacements when the first was kept
   // Rows whose protocol changed and whose views have not heard of it yet: told once per parser
   // step, one range of neighbouring rows at a time.
@@ -452,6 +467,15 @@ private:
   void ProtokolleAbschliessen(bool Behalten);
   // The address-and-name lines read so far, of the parser's locomotive list.
   TEcosLokZeilenLeser FLokLeser;
+  // The nodes of an address-and-name reply that has ended, built in pieces of the parser's step
+  // budget (one piece per turn of the event loop); the list is replaced once the last is built. A
+  // disconnect, a new reply or an opened list file drops what is built.
+  TEcosLokBau FLokBau;
+  qsizetype FLokBauZeilen = 0; // the reply's lines
+  bool FLokBauLaeuft = false;
+  TZeitBasis::JobId FLokBauJob = 0;
+  void LokBauSchritt();
+  void LokBauAbbrechen();
   qsizetype FProtokolleGelesen = 0;
   void ProtokollZeileLesen(const QString &Zeile);
   bool FLokListeUnsicherVorher = false;

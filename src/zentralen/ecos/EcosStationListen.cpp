@@ -32,6 +32,7 @@ void TEcosStation::Open_LokListe() {
     return;
   }
   if (FV.LokDateiImProtokoll) FZiel.ZeileGenommen(Datei);
+  LokBauAbbrechen();
   LokEinlesenBeenden(); // the file's list replaces whatever an import had
   // A write of this file still under way is read after it (rare: a project opened again at once).
   if (FSchreiber.Ausstehend(Datei)) FSchreiber.Abwarten();
@@ -78,8 +79,9 @@ void TEcosStation::Save_LokListe() {
   const int Funktionen = FV.LokFunktionen;
   FSchreiber.Schreiben(
       Datei, [Liste, Funktionen] { return EcosLokListeSchreiben(Liste, Funktionen); },
-      [Station, Datei](bool Ok, const QString &Fehler) {
-        if (!Ok)
+      [Station, Datei](bool Ok, const QString &Fehler, bool Verweigert) {
+        // A refused write has its log-book line from the writer.
+        if (!Ok && !Verweigert)
           LogBuchEintrag(Station + QStringLiteral(" : Lokliste ") + Datei + QStringLiteral(" nicht gespeichert : ") + Fehler, 1);
       },
       true);
@@ -144,8 +146,8 @@ void TEcosStation::Save_MagnetArtListe() {
   const QString Station = QString::fromUtf8(FV.Anzeigename);
   FSchreiber.Schreiben(
       Datei, [Liste] { return MagnetArtListeSchreiben(Liste); },
-      [Station, Datei](bool Ok, const QString &Fehler) {
-        if (!Ok)
+      [Station, Datei](bool Ok, const QString &Fehler, bool Verweigert) {
+        if (!Ok && !Verweigert)
           LogBuchEintrag(Station + QStringLiteral(" : Magnetartikel Liste ") + Datei + QStringLiteral(" nicht gespeichert (") +
                              Fehler + QStringLiteral(")"),
                          1);

@@ -56,6 +56,12 @@ void TEcosVerbindung::Abbrechen() {
   FLeitung->Abbrechen();
 }
 
+void TEcosVerbindung::EmpfangAnhalten(bool Anhalten) {
+  if (FEmpfangAngehalten == Anhalten) return;
+  FEmpfangAngehalten = Anhalten;
+  FLeitung->EmpfangAnhalten(Anhalten);
+}
+
 bool TEcosVerbindung::IstVerbunden() const { return FLeitung->IstVerbunden(); }
 
 bool TEcosVerbindung::Verbindet() const { return FLeitung->Verbindet(); }
@@ -176,14 +182,17 @@ void TEcosVerbindung::AntwortenZaehlen(const QStringList &Zeilen) {
       Antwortet = true;
     }
   }
-  if (Antwortet) FStill = false;
+  // While closing, a silence once met lets the rest leave without waiting, whatever comes after it.
+  if (Antwortet && !FSchliessen) FStill = false;
   if (FUnbeantwortet == 0) {
     FristAufheben();
     return;
   }
   // The station is answering: the time limit counts from the last line of a reply, so a long reply
-  // still on its way does not run out, and a station that only sends events does.
-  if (Antwortet) FristSetzen();
+  // still on its way does not run out, and a station that only sends events does. While closing it
+  // counts from the chunk's writing: a reply that never ends does not keep the disconnect's
+  // commands from leaving.
+  if (Antwortet && !FSchliessen) FristSetzen();
 }
 
 void TEcosVerbindung::FristSetzen() {

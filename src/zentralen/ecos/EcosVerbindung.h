@@ -9,12 +9,15 @@
 // closing its "<REPLY" block, counted here as the lines arrive), or when no line of a reply has
 // come for AntwortFristMs (reported by KeineAntwort, so a silent station cannot stall the queue;
 // events and noise do not count, a long reply still arriving does). A disconnect after such a
-// silence sends the rest of its commands without waiting.
+// silence sends the rest of its commands without waiting; while closing, the time limit counts from
+// the chunk's writing only (a reply that never ends does not hold the disconnect up).
 // The order of the commands is kept. Commands are sent only while the link is connected; the TCP
 // link has the low-delay option, so a chunk is not held back waiting for more. A command queued
 // while the chunk written last is still in the link's write buffer joins that chunk (within
 // MaxBlock): the commands of one action (a control request and its set) leave in one piece at once.
 // Receiving: bytes become whole lines (TEcosZeilenSammler); the pending tail is dropped at connect.
+// The link hands them on in portions; the one who takes the lines pauses receiving while it holds
+// too many (EmpfangAnhalten), so the station is slowed by TCP instead of the lines piling up.
 // Closing flushes: the link closes only after the last queued command has left.
 // Before a blocking wait of the main thread, Leeren hands on what may leave without waiting.
 //
@@ -60,6 +63,10 @@ public:
   int Unbeantwortet() const { return FUnbeantwortet; }
 
   TLeitung &Leitung() const { return *FLeitung; }
+  // Pauses (true) or resumes (false) receiving; the replies of the chunk on its way are counted as
+  // their lines arrive, so while receiving is paused the next chunk waits.
+  void EmpfangAnhalten(bool Anhalten);
+  bool EmpfangAngehalten() const { return FEmpfangAngehalten; }
 
 signals:
   void Verbunden();
@@ -94,4 +101,5 @@ private:
   bool FStill = false;
   // Bytes of the chunk written last while it is still in the link's write buffer (0 once it left).
   qint64 FOffenerBlock = 0;
+  bool FEmpfangAngehalten = false;
 };

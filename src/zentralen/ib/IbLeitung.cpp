@@ -17,10 +17,15 @@ bool Verbindung_Einlesen(const QString &Datei, QString &Port, QString &BaudRate,
     QDir().mkpath(QFileInfo(Datei).absolutePath());
     if (!Verbindung_Speichern(Datei, QStringLiteral("COM1"), QStringLiteral("19200"), Fehler)) return false;
   }
-  QStringList Zeilen;
-  if (!TextDateiLesen(Datei, Zeilen, Fehler)) return false;
-  Port = Zeilen.value(1);
-  BaudRate = Zeilen.value(2);
+  // Only the first three lines are taken: the file's bytes are kept, and no other line is made.
+  TTextLeser L;
+  if (!L.Oeffnen(Datei)) {
+    if (Fehler) *Fehler = L.Fehler();
+    return false;
+  }
+  L.ReadLn(); // the title
+  Port = L.ReadLn();
+  BaudRate = L.ReadLn();
   return true;
 }
 
@@ -51,14 +56,19 @@ TIBPortEinstellungen IBPortLaden(const QString &VerbindungDatei, QStringList *Hi
     if (Hinweise) *Hinweise << QStringLiteral("Intellibox: %1 \"%2\" ist keine Einstellung des Ports").arg(Name, Wert);
   };
   if (QFileInfo::exists(VerbindungDatei)) {
-    QStringList Zeilen;
-    if (TextDateiLesen(VerbindungDatei, Zeilen)) {
-      const QString Port = Zeilen.value(1).trimmed();
+    TTextLeser L;
+    if (L.Oeffnen(VerbindungDatei)) {
+      L.ReadLn(); // the title
+      const QString Port = L.ReadLn().trimmed();
+      const QString BaudZeile = L.ReadLn();
       if (!Port.isEmpty()) E.Port = Port;
       bool Ok = false;
-      const int Baud = Zeilen.value(2).trimmed().toInt(&Ok);
+      const int Baud = BaudZeile.trimmed().toInt(&Ok);
       if (Ok && Baud > 0) E.BaudRate = Baud;
-      else if (!Zeilen.value(2).trimmed().isEmpty()) Hinweis(QStringLiteral("BaudRate"), Zeilen.value(2));
+      else if (!BaudZeile.trimmed().isEmpty()) Hinweis(QStringLiteral("BaudRate"), BaudZeile);
+    } else if (Hinweise) {
+      // The port then comes from the other sources (COM1 without them): the user learns why.
+      *Hinweise << QStringLiteral("Intellibox: Verbindungsdatei %1 nicht gelesen: %2").arg(VerbindungDatei, L.Fehler());
     }
   }
   // The user's settings file, through the guarded open: a pipe there would keep the reading waiting.

@@ -38,7 +38,8 @@ bool Verbindung_Speichern(const QString &Datei, const QString &Port, const QStri
 // file (when it reads), then the values "Port", "BaudRate", "StopBits", "DataBits", "Parity" and
 // "FlowControl" of the user's settings of "Kalvatron" that are present (read only, through the
 // guarded open: plattform/BenutzerEinstellungen.h). A value that names no setting keeps the one
-// before and gives a line in Hinweise, as does a settings file that is no file to read.
+// before and gives a line in Hinweise, as does a connection settings file or a settings file that
+// is there but cannot be read (with the reason: a pipe, a folder, too large).
 TIBPortEinstellungen IBPortLaden(const QString &VerbindungDatei, QStringList *Hinweise = nullptr);
 
 // The device path of a port name ("ttyUSB0" -> "/dev/ttyUSB0").

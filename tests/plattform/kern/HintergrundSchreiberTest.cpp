@@ -48,7 +48,7 @@ TEST(HintergrundSchreiber, SchreibtImArbeiterUndMeldetImHauptthread) {
         Inhaltsthread = QThread::currentThread();
         return QByteArray("LISTE");
       },
-      [&](bool O, const QString &) {
+      [&](bool O, const QString &, bool) {
         Ergebnisthread = QThread::currentThread();
         Ok = O;
         ++Meldungen;
@@ -63,15 +63,19 @@ TEST(HintergrundSchreiber, SchreibtImArbeiterUndMeldetImHauptthread) {
   EXPECT_FALSE(S.Ausstehend(Datei));
   EXPECT_EQ(S.Ausstehend(), 0);
 
-  // Without the folder flag a missing folder is an error, told to Fertig.
+  // Without the folder flag a missing folder is an error, told to Fertig (no refusal: the caller
+  // logs it).
   QString Fehler;
   Ok = true;
-  S.Schreiben(D.path() + "/fehlt/x.lda", QByteArray("X"), [&](bool O, const QString &F) {
+  bool Verweigert = true;
+  S.Schreiben(D.path() + "/fehlt/x.lda", QByteArray("X"), [&](bool O, const QString &F, bool V) {
     Ok = O;
     Fehler = F;
+    Verweigert = V;
   });
   S.Abwarten();
   EXPECT_FALSE(Ok);
+  EXPECT_FALSE(Verweigert);
   EXPECT_FALSE(Fehler.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(D.path() + "/fehlt"));
   ProgrammPfadSetzen(QString());
@@ -91,9 +95,9 @@ TEST(HintergrundSchreiber, WartenderAuftragWirdVomNeuerenErsetzt) {
         Weiter.acquire();
         return QByteArray("1");
       },
-      [&](bool, const QString &) { Fertig << "erste"; });
+      [&](bool, const QString &, bool) { Fertig << "erste"; });
   for (const char *Stand : {"alt", "mittel", "neu"})
-    S.Schreiben(Datei, QByteArray(Stand), [&Fertig, Stand](bool Ok, const QString &) {
+    S.Schreiben(Datei, QByteArray(Stand), [&Fertig, Stand](bool Ok, const QString &, bool) {
       Fertig << QString::fromLatin1(Stand) + (Ok ? "" : " Fehler");
     });
   EXPECT_EQ(S.Ausstehend(), 2);
@@ -122,8 +126,9 @@ TEST(HintergrundSchreiber, LinkWirdNichtBeschriebenUndGibtLogbuchZeile) {
   THintergrundSchreiber S;
   QStringList Fehler;
   for (const QString &Datei : {Programm + "/Projekte/Q/liste.lda", Programm + "/Projekte/Verlinkt/neu.lda"})
-    S.Schreiben(Datei, QByteArray("NEU"), [&](bool Ok, const QString &F) {
+    S.Schreiben(Datei, QByteArray("NEU"), [&](bool Ok, const QString &F, bool Verweigert) {
       EXPECT_FALSE(Ok);
+      EXPECT_TRUE(Verweigert); // its line is the writer's
       Fehler << F;
     });
   S.Abwarten();
@@ -147,8 +152,9 @@ TEST(HintergrundSchreiber, PipeWirdNichtErsetzt) {
   TMeldungRekorder Log;
   THintergrundSchreiber S;
   QStringList Fehler;
-  S.Schreiben(Rohr, QByteArray("NEU"), [&](bool Ok, const QString &F) {
+  S.Schreiben(Rohr, QByteArray("NEU"), [&](bool Ok, const QString &F, bool Verweigert) {
     EXPECT_FALSE(Ok);
+    EXPECT_TRUE(Verweigert);
     Fehler << F;
   });
   S.Abwarten();

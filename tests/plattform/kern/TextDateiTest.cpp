@@ -543,6 +543,75 @@ TEST(TextDatei, ErsetztNichtsWasKeineGewoehnlicheDateiIst) {
   EXPECT_EQ(KeineGewoehnlicheDatei(d.filePath("Datei.pro")), QString());
 }
 
+// The checks before a write cannot see what another process does afterwards: a link put at the
+// file's name just before the new file is renamed into place (the hook) is replaced by the rename,
+// and the file it points at keeps its bytes; so for a file that was there and for one that was
+// not (the background writer's writes take the same way).
+TEST(TextDatei, EinLinkKurzVorDemUmbenennenWirdErsetztNieBeschrieben) {
+  for (const bool dateiDa : {true, false}) {
+    SCOPED_TRACE(dateiDa ? "the file was there" : "a new file");
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    const QString datei = d.filePath("Anlage.pro"), fremd = d.filePath("fremd.txt");
+    {
+      QFile f(fremd);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("FREMD");
+    }
+    if (dateiDa) {
+      ASSERT_TRUE(DateiAtomarSchreiben(datei, "ALT"));
+    }
+    int umgelenkt = 0;
+    DateiAtomarSchreibenVorDemUmbenennen([&](const QString &Ziel) {
+      ++umgelenkt;
+      QFile::remove(Ziel);
+      ASSERT_TRUE(QFile::link(fremd, Ziel));
+    });
+    QString fehler;
+    const bool ok = DateiAtomarSchreiben(datei, "NEU", &fehler);
+    DateiAtomarSchreibenVorDemUmbenennen({});
+    EXPECT_TRUE(ok) << fehler.toStdString();
+    EXPECT_EQ(umgelenkt, 1);
+    EXPECT_EQ(Inhalt(fremd), "FREMD") << "written through the link";
+    EXPECT_FALSE(QFileInfo(datei).isSymLink());
+    EXPECT_EQ(Inhalt(datei), "NEU");
+    EXPECT_EQ(QDir(d.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+              QStringList({"Anlage.pro", "fremd.txt"}));
+  }
+}
+
+// A file that is replaced keeps its permissions; a new file gets those of the process's mask. A
+// file the user may not write is not replaced (as root, who may, it is, and stays read-only).
+TEST(TextDatei, ErsetzteDateiBehaeltIhreRechte) {
+  QTemporaryDir d;
+  ASSERT_TRUE(d.isValid());
+  const QString datei = d.filePath("Anlage.pro");
+  const auto Rechte = [&] {
+    struct stat st {};
+    return ::stat(QFile::encodeName(datei).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+  };
+  const mode_t maske = ::umask(0);
+  ::umask(maske);
+  ASSERT_TRUE(DateiAtomarSchreiben(datei, "NEU"));
+  EXPECT_EQ(Rechte(), int(0666 & ~maske));
+  for (const int r : {0604, 0640, 0600, 0666}) {
+    SCOPED_TRACE(r);
+    ASSERT_EQ(::chmod(QFile::encodeName(datei).constData(), mode_t(r)), 0);
+    const QByteArray bytes = "Rechte " + QByteArray::number(r, 8);
+    QString fehler;
+    ASSERT_TRUE(DateiAtomarSchreiben(datei, bytes, &fehler)) << fehler.toStdString();
+    EXPECT_EQ(Inhalt(datei), bytes);
+    EXPECT_EQ(Rechte(), r);
+  }
+  ASSERT_EQ(::chmod(QFile::encodeName(datei).constData(), 0444), 0);
+  const bool darf = ::access(QFile::encodeName(datei).constData(), W_OK) == 0;
+  QString fehler;
+  EXPECT_EQ(DateiAtomarSchreiben(datei, "NUR LESEN", &fehler), darf) << fehler.toStdString();
+  EXPECT_EQ(Inhalt(datei), darf ? QByteArray("NUR LESEN") : QByteArray("Rechte 666"));
+  EXPECT_EQ(Rechte(), 0444);
+  EXPECT_EQ(fehler.isEmpty(), darf);
+}
+
 TEST(TextDatei, SchreibtNieDurchEineSymbolischeVerknuepfung) {
   QTemporaryDir d;
   ASSERT_TRUE(d.isValid());

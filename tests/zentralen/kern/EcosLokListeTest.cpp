@@ -2,8 +2,11 @@
 // file, sorting and the texts of the driving commands.
 
 #include "plattform/BaumStrom.h"
+#include "plattform/TextDatei.h"
 #include "zentralen/ecos/EcosLokListe.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace KALVATRON_DATEI {
@@ -95,6 +98,55 @@ TEST(EcosLokListe, ProtokollTabelle) {
       EXPECT_EQ(S, -1);
     }
   }
+}
+
+// The table read from its file takes its first 35 lines as the lines of the whole file give them
+// (LF or CR LF, a short last line, Windows-1252 names), also when the file goes on far past them
+// (padded with a long line and many short ones); a shorter file leaves the rest of the table empty.
+TEST(EcosLokListe, FunktionstabelleAusDerDatei) {
+  QTemporaryDir d;
+  ASSERT_TRUE(d.isValid());
+  QByteArray kopf;
+  for (int i = 1; i <= 34; ++i) kopf += QByteArray::number(1000 + i) + (i % 2 ? " Funktion " : " Gr\xf6\xdf" "e ") + QByteArray::number(i) + (i % 3 ? "\r\n" : "\n");
+  const struct {
+    const char *Was;
+    QByteArray Bytes;
+  } Faelle[] = {
+      {"35 lines", kopf + "0035 Letzte\r\n"},
+      {"the last one without its end", kopf + "0035 Letzte"},
+      {"padded far past them", kopf + "0035 Letzte\r\n" + QByteArray(1 << 20, 'x') + "\r\n" + QByteArray(4 << 20, '\n')},
+      {"a short file", kopf.left(kopf.indexOf("1003"))},
+      {"an empty file", QByteArray()},
+  };
+  for (const auto &F : Faelle) {
+    SCOPED_TRACE(F.Was);
+    const QString Datei = d.filePath("Lokfuntion.ec2");
+    {
+      QFile f(Datei);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      ASSERT_EQ(f.write(F.Bytes), F.Bytes.size());
+    }
+    TLokFunktionTabelle T;
+    T[0].Code = QStringLiteral("vorher");
+    QString Fehler;
+    ASSERT_TRUE(LokFunktionTabelleLesen(TDateiPfad(Datei), T, &Fehler)) << Fehler.toStdString();
+    const TLokFunktionTabelle Soll = LokFunktionTabelleAusZeilen(Win1252Zeilen(F.Bytes));
+    for (size_t i = 0; i < T.size(); ++i) {
+      EXPECT_EQ(T[i].Code, Soll[i].Code) << i;
+      EXPECT_EQ(T[i].Name, Soll[i].Name) << i;
+    }
+    const bool Ganz = F.Bytes.contains("0035");
+    EXPECT_EQ(T[1].Name, F.Bytes.isEmpty() ? QString() : QString::fromUtf8("Größe 2"));
+    EXPECT_EQ(T[34].Code, Ganz ? QStringLiteral("0035") : QString());
+    EXPECT_EQ(T[34].Name, Ganz ? QStringLiteral("Letzte") : QString());
+  }
+  // No file: false with the reason, the table as it was.
+  TLokFunktionTabelle T;
+  T[0].Code = QStringLiteral("vorher");
+  QString Fehler;
+  EXPECT_FALSE(LokFunktionTabelleLesen(TDateiPfad(d.filePath("fehlt.ec2")), T, &Fehler));
+  EXPECT_FALSE(Fehler.isEmpty());
+  EXPECT_EQ(T[0].Code, QStringLiteral("vorher"));
 }
 
 TEST(EcosLokListe, FunktionsMeldungen) {

@@ -9,13 +9,18 @@
 #include "EcosStationTestZugang.h"
 #include "FakeEcos.h"
 #include "LogBuchRekorder.h"
+#include "plattform/Meldungen.h"
 #include "plattform/Zeitbasis.h"
 #include "zentralen/ecos/EcosMagnetListe.h"
 #include "zentralen/ecos/EcosStation.h"
 
 #include "plattform/Pfade.h"
 #include "zentralen/ecos/EcosLokListe.h"
+#include "zentralen/TcpLeitung.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -103,9 +108,23 @@ public:
     }
   }
 
-  void ZeileGenommen(const QString &Zeile) override { Genommen << Zeile; }
-  void Info(const QString &Text) override { Infos << Text; }
+  // A flood of lines is counted, not kept: the taken lines and the information lines that begin
+  // with Zaehlen (the rest is kept), and the most lines the parser's queue held at once.
+  QString Zaehlen;
+  qint64 GenommenGezaehlt = 0, InfosGezaehlt = 0;
+  int MeisteInWarteschlange = 0;
+  void ZeileGenommen(const QString &Zeile) override {
+    if (!Zaehlen.isEmpty() && Zeile.startsWith(Zaehlen)) ++GenommenGezaehlt;
+    else Genommen << Zeile;
+  }
+  void Info(const QString &Text) override {
+    if (!Zaehlen.isEmpty() && Text.startsWith(Zaehlen)) ++InfosGezaehlt;
+    else Infos << Text;
+  }
   void StationsFehler(const QString &Text) override { Infos << Text; }
+  void WarteschlangeAngehaengt(const QString &) override {
+    MeisteInWarteschlange = qMax(MeisteInWarteschlange, Station->Parser().AnzahlZeilen());
+  }
   void CentraleInfo(const QString &Name, const QString &Pv, const QString &Av, const QString &Hv) override {
     Centrale = Name + QLatin1Char('/') + Pv + QLatin1Char('/') + Av + QLatin1Char('/') + Hv;
   }
@@ -121,7 +140,9 @@ public:
   qint32 LokMeldeAdresse(const TZentraleLokEintrag &Lok) override {
     return Lok.Adresse != 0 ? Lok.Adresse : ZugAdressen.value(Lok.ID);
   }
-  void ListeAngehaengt(TEcosListe Liste, const QString &Zeile) override { Listen[int(Liste)] << Zeile; }
+  void ListeAngehaengt(TEcosListe Liste, const QString &Zeile) override {
+    if (Zaehlen.isEmpty() || !Zeile.startsWith(Zaehlen)) Listen[int(Liste)] << Zeile;
+  }
   void ListeGeleert(TEcosListe Liste) override { Listen[int(Liste)].clear(); }
   void LoksMitZuegenVergleichen() override { Ereignisse << QStringLiteral("Vergleichen"); }
   void MagnetAnzahlZeigen(const QString &Text) override { Anzeigen << Text; }
@@ -499,8 +520,8 @@ TEST(EcosStation, StationMitEventsOhneAntwortenHaeltDasTrennenNichtAuf) {
 }
 
 // A connection that breaks off in a locomotive import leaves the list and its file as they were:
-// the log-on's (cut in its protocol reply, also when its address reply was refused and the
-// protocols came for the list from before) and the whole-list import (cut after half the locos).
+// the log-on's (cut in its protocol reply; or its address reply refused and the connection cut in
+// a later step) and the whole-list import (cut after half the locos).
 TEST(EcosStation, AbgebrochenesLokEinlesenLaesstListeUndDateiStehen) {
   struct TFall {
     const char *Was;
@@ -511,7 +532,7 @@ TEST(EcosStation, AbgebrochenesLokEinlesenLaesstListeUndDateiStehen) {
   };
   const TFall Faelle[] = {
       {"Anmeldung, Protokolle", true, false, "queryObjects(10, protocol)", 1},
-      {"Anmeldung, Adressen abgelehnt, Protokolle", true, true, "queryObjects(10, protocol)", 2},
+      {"Anmeldung, Adressen abgelehnt, Magnetartikel", true, true, "queryObjects(11, addr)", 1},
       {"Alle Loks einlesen", false, false, "get(1001, name)", 1},
   };
   for (const TFall &F : Faelle) {
@@ -530,6 +551,7 @@ TEST(EcosStation, AbgebrochenesLokEinlesenLaesstListeUndDateiStehen) {
     A.Fake.TrennenInAntwort(QString::fromLatin1(F.Trennen), F.NachZeile);
     if (F.AdressenFehler) A.Fake.Fehler(QStringLiteral("queryObjects(10, addr, name)"), 15, QStringLiteral("unknown option"));
     S.LoksImmerEinlesenSetzen(F.LogOnImport);
+    S.MagnetArtImmerEinlesenSetzen(true);
     ASSERT_TRUE(A.Verbinden()) << F.Was;
     if (!F.LogOnImport) {
       ASSERT_TRUE(A.Angemeldet()) << F.Was;
@@ -826,8 +848,8 @@ TEST(EcosStation, ProtokollAntwortTrifftIhreLokAuchNachSortierenUndNeuerListe) {
 
 // The log-on's protocol reply sets each locomotive's protocol and speed steps as its lines come,
 // parser step by parser step: with many locomotives, a reply in another order than the list and
-// one pass per step, the list ends complete and right, and a view that reads the rows it hears of
-// (all of them on a reset) shows every row's final protocol and steps.
+// one pass per step, the list ends complete and right, and a view that reads again only the cells
+// it hears of (all of them on a reset) shows every row's final protocol and steps.
 TEST(EcosStation, AnmeldungSetztDieProtokolleVielerLoksStueckweise) {
   TAufbau A(EcosVarianteEC2());
   TEcosStation &S = A.Station;
@@ -850,36 +872,46 @@ TEST(EcosStation, AnmeldungSetztDieProtokolleVielerLoksStueckweise) {
   A.Fake.Antwort(QStringLiteral("queryObjects(10, protocol)"), Antwort);
   S.LoksImmerEinlesenSetzen(true);
 
-  QStringList Gezeigt; // what the view shows of columns "Protocol" and "Fahrstufen"
-  const auto Lesen = [&](int Zeile) {
+  // What a view shows of columns "Protocol" (3) and "Fahrstufen" (4): a cell is read again only
+  // when the view hears of it (a reset, or a change whose range holds its row and its column).
+  QList<QString> Gezeigt[2];
+  const auto Zelle = [&](int Zeile, int Spalte) {
     const TEcosLokModell &M = S.LokModell();
-    return M.data(M.index(Zeile, 3)).toString() + QLatin1Char('/') + M.data(M.index(Zeile, 4)).toString();
+    return M.data(M.index(Zeile, Spalte)).toString();
   };
   QObject Kontext; // gone before the station
-  QObject::connect(&S.LokModell(), &QAbstractItemModel::modelReset, &Kontext, [&] {
-    Gezeigt.clear();
-    for (int i = 0; i < S.LokModell().rowCount(); ++i) Gezeigt << Lesen(i);
-  });
+  const auto Neu = [&] {
+    for (int Spalte : {3, 4}) {
+      Gezeigt[Spalte - 3].clear();
+      for (int i = 0; i < S.LokModell().rowCount(); ++i) Gezeigt[Spalte - 3] << Zelle(i, Spalte);
+    }
+  };
+  QObject::connect(&S.LokModell(), &QAbstractItemModel::modelReset, &Kontext, Neu);
+  QObject::connect(&S.LokModell(), &QAbstractItemModel::rowsInserted, &Kontext, Neu);
   QObject::connect(&S.LokModell(), &QAbstractItemModel::dataChanged, &Kontext,
                    [&](const QModelIndex &Von, const QModelIndex &Bis) {
-                     if (Von.column() > 4 || Bis.column() < 3) return;
-                     ASSERT_LT(Bis.row(), Gezeigt.size());
-                     for (int i = Von.row(); i <= Bis.row(); ++i) Gezeigt[i] = Lesen(i);
+                     for (int Spalte : {3, 4}) {
+                       if (Spalte < Von.column() || Spalte > Bis.column()) continue;
+                       ASSERT_LT(Bis.row(), Gezeigt[Spalte - 3].size());
+                       for (int i = Von.row(); i <= Bis.row(); ++i) Gezeigt[Spalte - 3][i] = Zelle(i, Spalte);
+                     }
                    });
+  const auto GezeigtIn = [&](int i) { return Gezeigt[0].value(i) + QLatin1Char('/') + Gezeigt[1].value(i); };
   ASSERT_TRUE(A.Verbinden());
   // Checked as the import ends: later steps of the log-on tell the views of every row anyway.
   ASSERT_TRUE(A.Bis([&] { return S.Anmeldeschritt() >= 5 && S.LokProtokolleEingelesen(); }));
   ASSERT_EQ(S.LokListe().size(), Anzahl);
-  ASSERT_EQ(Gezeigt.size(), Anzahl);
+  ASSERT_EQ(Gezeigt[0].size(), Anzahl);
+  ASSERT_EQ(Gezeigt[1].size(), Anzahl);
   int Falsch = 0;
   for (int i = 0; i < Anzahl; ++i) {
     const TZentraleLokEintrag &E = S.LokListe().at(i);
     const QString Soll = QString::fromLatin1(Arten[i % 4].Protokoll) + QLatin1Char('/') + QString::number(Arten[i % 4].Fahrstufen);
     EXPECT_EQ(E.ID, QString::number(1000 + i));
-    if (E.Protokoll + QLatin1Char('/') + QString::number(E.Fahrstufen) != Soll || Gezeigt.at(i) != Soll)
+    if (E.Protokoll + QLatin1Char('/') + QString::number(E.Fahrstufen) != Soll || GezeigtIn(i) != Soll)
       if (++Falsch <= 5)
         ADD_FAILURE() << "Zeile " << i << ": Liste " << E.Protokoll.toStdString() << '/' << E.Fahrstufen << ", gezeigt "
-                      << Gezeigt.at(i).toStdString() << ", soll " << Soll.toStdString();
+                      << GezeigtIn(i).toStdString() << ", soll " << Soll.toStdString();
   }
   EXPECT_EQ(Falsch, 0);
   // The file has them too.
@@ -887,8 +919,57 @@ TEST(EcosStation, AnmeldungSetztDieProtokolleVielerLoksStueckweise) {
   EXPECT_EQ(A.Datei("ECOS2Loks.lda"), EcosLokListeSchreiben(S.LokListe(), 28));
 }
 
-// The log-on's address query refused, the list from before stays; its protocol reply sets rows as
-// its lines come, but ends with an error: each row, and what the views show of it, is as before.
+// The nodes of a long address-and-name reply are built in pieces after its end line, the list
+// from before shown meanwhile; the list and its views change once, when the last node is built. A
+// connection lost before that leaves the list from before, and nothing of the reply comes later.
+TEST(EcosStation, KnotenEinerLangenAntwortEntstehenStueckweise) {
+  for (const bool Trennen : {false, true}) {
+    SCOPED_TRACE(Trennen ? "connection lost meanwhile" : "built to the end");
+    TAufbau A(EcosVarianteEC2());
+    TEcosStation &S = A.Station;
+    TZentraleLokEintrag L0, L1;
+    L0.ID = "1000", L0.Adresse = 3, L0.Name = "Alte 01", L0.Protokoll = "DCC", L0.Fahrstufen = 28;
+    L1.ID = "1001", L1.Adresse = 20, L1.Name = "Alte 200", L1.Protokoll = "MOTOROLA", L1.Fahrstufen = 14;
+    TEcosStationTestZugang::LokListe(S) = {L0, L1};
+    S.LokModell().Aktualisieren();
+    const QByteArray Vorher = EcosLokListeSchreiben(S.LokListe(), 28);
+    TEcosParser &P = TEcosStationTestZugang::Parser(S);
+    P.SchrittBudgetSetzen(0);
+    const QString Abfrage = EcosSammelBefehl(TEcosErfassung::LokNamen);
+    P.SammelAbfrageGesendet(TEcosErfassung::LokNamen);
+    QStringList Antwort{QStringLiteral("<REPLY ") + Abfrage + QLatin1Char('>')};
+    for (int i = 0; i < 50; ++i) Antwort << QStringLiteral("%1 name[\"Lok %2\"] addr[%3]").arg(1050 + i).arg(i).arg(i + 1);
+    Antwort << QStringLiteral("<END 0 (OK)>");
+    P.StationsZeilen(Antwort);
+    QSignalSpy Neu(&S.LokModell(), &QAbstractItemModel::modelReset);
+    for (int n = 0; n < 1000 && P.AnzahlZeilen() > 0; ++n) P.MeldungenAuswerten();
+    ASSERT_EQ(P.AnzahlZeilen(), 0);
+    ASSERT_FALSE(S.LokAdressenEingelesen());
+    EXPECT_EQ(EcosLokListeSchreiben(S.LokListe(), 28), Vorher) << "the list changed before its nodes were built";
+    EXPECT_EQ(Neu.count(), 0);
+    if (Trennen) S.ClientSocketDisconnect();
+    TZeitBasis::Instanz().Vorruecken(0);
+    if (Trennen) {
+      EXPECT_EQ(EcosLokListeSchreiben(S.LokListe(), 28), Vorher);
+      EXPECT_FALSE(S.LokEinlesenLaeuft());
+      EXPECT_EQ(Neu.count(), 0);
+    } else {
+      EXPECT_TRUE(S.LokAdressenEingelesen());
+      EXPECT_TRUE(S.LokEinlesenLaeuft()); // the protocols are still to come
+      ASSERT_EQ(S.LokListe().size(), 50);
+      for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(S.LokListe()[i].ID, QString::number(1050 + i));
+        EXPECT_EQ(S.LokListe()[i].Adresse, i + 1);
+      }
+      EXPECT_EQ(Neu.count(), 1);
+      EXPECT_EQ(S.LokModell().rowCount(), 50);
+    }
+  }
+}
+
+// The log-on's protocol reply sets the rows of the station's list as its lines come, but ends with
+// an error: the list from before is put back, each row and what the views show of it as before,
+// and the file is not written.
 TEST(EcosStation, ProtokollAntwortMitFehlerendeLaesstDieAlteListe) {
   TAufbau A(EcosVarianteEC2());
   TEcosStation &S = A.Station;
@@ -896,9 +977,10 @@ TEST(EcosStation, ProtokollAntwortMitFehlerendeLaesstDieAlteListe) {
   L0.ID = "1000", L0.Adresse = 3, L0.Name = "Alte 01", L0.Protokoll = "DCC", L0.Fahrstufen = 28;
   L1.ID = "1001", L1.Adresse = 20, L1.Name = "Alte 200", L1.Protokoll = "MOTOROLA", L1.Fahrstufen = 14;
   TEcosStationTestZugang::LokListe(S) = {L0, L1};
+  S.Save_LokListe();
+  const QByteArray Vorher = A.Datei("ECOS2Loks.lda");
+  ASSERT_EQ(Vorher, EcosLokListeSchreiben(S.LokListe(), 28));
   S.LokModell().Aktualisieren();
-  const QByteArray Vorher = EcosLokListeSchreiben(S.LokListe(), 28);
-  A.Fake.Fehler(QStringLiteral("queryObjects(10, addr, name)"), 15, QStringLiteral("unknown option"));
   A.Fake.Antwort(QStringLiteral("queryObjects(10, protocol)"),
                  {QStringLiteral("1001 protocol[DCC128]"), QStringLiteral("1000 protocol[MMFKT]"),
                   QStringLiteral("1001 protocol[MM27]")},
@@ -906,12 +988,102 @@ TEST(EcosStation, ProtokollAntwortMitFehlerendeLaesstDieAlteListe) {
   S.LoksImmerEinlesenSetzen(true);
   ASSERT_TRUE(A.Verbinden());
   ASSERT_TRUE(A.Bis([&] { return S.Anmeldeschritt() >= 5 && S.LokProtokolleEingelesen(); }));
+  EXPECT_TRUE(A.Fake.Befehle().contains(QStringLiteral("queryObjects(10, protocol)")));
   EXPECT_EQ(EcosLokListeSchreiben(S.LokListe(), 28), Vorher);
   const TEcosLokModell &M = S.LokModell();
-  EXPECT_EQ(M.data(M.index(0, 3)).toString() + M.data(M.index(0, 4)).toString(), "DCC28");
-  EXPECT_EQ(M.data(M.index(1, 3)).toString() + M.data(M.index(1, 4)).toString(), "MOTOROLA14");
+  EXPECT_EQ(M.data(M.index(0, 1)).toString() + M.data(M.index(0, 3)).toString() + M.data(M.index(0, 4)).toString(),
+            "Alte 01DCC28");
+  EXPECT_EQ(M.data(M.index(1, 1)).toString() + M.data(M.index(1, 3)).toString() + M.data(M.index(1, 4)).toString(),
+            "Alte 200MOTOROLA14");
   ASSERT_TRUE(A.Angemeldet());
   EXPECT_EQ(A.Datei("ECOS2Loks.lda"), Vorher);
+}
+
+// The log-on's address query failed (its reply past the capture's cap, refused, or without a line
+// that reads): the list that stays is not the station's, so the later steps of that log-on leave it
+// and its file alone byte for byte (no protocol of the station's other locomotive 1002 lands on the
+// kept 1002), the log-on goes on to its end, and the log book tells of the failure once.
+TEST(EcosStation, GescheiterteAdressAbfrageLaesstListeUndDateiInDenSpaeterenSchritten) {
+  enum class TArt { UeberDerGrenze, Abgelehnt, Unlesbar };
+  struct TFall {
+    const char *Was;
+    TArt Art;
+    const char *Zeile; // the log-book line of the failure holds this
+  };
+  for (const TFall F : {TFall{"past the cap", TArt::UeberDerGrenze, "Loks nicht eingelesen"},
+                        TFall{"refused", TArt::Abgelehnt, "Loks nicht eingelesen"},
+                        TFall{"no line reads", TArt::Unlesbar, "keine Lok der Antwort lesbar"}}) {
+    SCOPED_TRACE(F.Was);
+    TAufbau A(EcosVarianteEC2());
+    TEcosStation &S = A.Station;
+    TZentraleLokEintrag L0, L1;
+    L0.ID = "1000", L0.Adresse = 3, L0.Name = "V 60", L0.Protokoll = "DCC", L0.Fahrstufen = 28;
+    L1.ID = "1002", L1.Adresse = 12, L1.Name = QString::fromUtf8("Köf II"), L1.Protokoll = "DCC", L1.Fahrstufen = 14;
+    TEcosStationTestZugang::LokListe(S) = {L0, L1};
+    S.Save_LokListe();
+    const QByteArray Vorher = A.Datei("ECOS2Loks.lda");
+    ASSERT_EQ(Vorher, EcosLokListeSchreiben(S.LokListe(), 28));
+    // The station's locomotive 1002 is another one, of another protocol.
+    A.Fake.Loks = {{"1000", 3, "V 60", "DCC28"}, {"1002", 44, "BR 44", "MMFKT"}};
+    const QString Abfrage = EcosSammelBefehl(TEcosErfassung::LokNamen);
+    if (F.Art == TArt::UeberDerGrenze) {
+      QStringList Zeilen;
+      for (int i = 0; i <= TEcosParser::ErfassungMaxZeilen; ++i)
+        Zeilen << QStringLiteral("%1 name[\"Lok %2\"] addr[%3]").arg(1000 + i % 9000).arg(i).arg(i % 9999 + 1);
+      A.Fake.Antwort(Abfrage, Zeilen);
+    } else if (F.Art == TArt::Abgelehnt) {
+      A.Fake.Fehler(Abfrage, 11, QStringLiteral("unknown option at 18"));
+    } else {
+      A.Fake.Antwort(Abfrage, {QStringLiteral("1000 addr[3]"), QStringLiteral("1002 name[\"BR 44\"] addr[x]")});
+    }
+    TLogBuchRekorder Log;
+    S.LoksImmerEinlesenSetzen(true);
+    S.MagnetArtImmerEinlesenSetzen(true);
+    ASSERT_TRUE(A.Verbinden());
+    ASSERT_TRUE(A.Angemeldet());
+    EXPECT_TRUE(S.S88ModuleEingelesen()); // the steps after the locomotives ran
+    ASSERT_EQ(S.LokListe().size(), 2);
+    EXPECT_EQ(S.LokListe()[1].Protokoll, "DCC");
+    EXPECT_EQ(S.LokListe()[1].Fahrstufen, 14);
+    EXPECT_EQ(EcosLokListeSchreiben(S.LokListe(), 28), Vorher);
+    EXPECT_EQ(A.Datei("ECOS2Loks.lda"), Vorher);
+    const QStringList Lokliste = Log.Zeilen().filter(QStringLiteral("Lok"));
+    ASSERT_EQ(Lokliste.filter(QStringLiteral("Lokliste")).size(), 1) << Text(Log.Zeilen());
+    EXPECT_TRUE(Lokliste.filter(QStringLiteral("Lokliste"))[0].contains(QString::fromUtf8(F.Zeile))) << Text(Log.Zeilen());
+    EXPECT_TRUE(Lokliste.filter(QStringLiteral("Protokoll")).isEmpty()) << Text(Log.Zeilen());
+  }
+}
+
+// A list save refused (the list file is a link) gives one log-book line, the writer's, which names
+// the file and the reason; the file the link points at stays as it was.
+TEST(EcosStation, AbgelehntesSpeichernDerListeGibtEineZeile) {
+  TAufbau A(EcosVarianteEC2());
+  TEcosStation &S = A.Station;
+  const QString Draussen = A.Ordner.path() + QStringLiteral("/anderswo.lda");
+  {
+    QFile F(Draussen);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write("FREMD");
+  }
+  ASSERT_TRUE(QDir().mkpath(A.Ordner.path() + QStringLiteral("/Projekte/Anlage")));
+  const QString Datei = A.Ordner.path() + QStringLiteral("/Projekte/Anlage/ECOS2Loks.lda");
+  ASSERT_TRUE(QFile::link(Draussen, Datei));
+  // The user sees the log book of both: the platform's lines reach it through the frame.
+  struct TWeiter : TMeldungDienst {
+    void LogBuchZeile(const QString &Text) override { LogBuchEintrag(Text, 1); }
+  } Weiter;
+  TMeldungDienst *Vorher = MeldungDienstSetzen(&Weiter);
+  TLogBuchRekorder Log;
+  S.LoksVSTDummy();
+  S.Save_LokListe();
+  S.ListenSchreibenAbwarten();
+  MeldungDienstSetzen(Vorher);
+  const QStringList Zeilen = Log.Zeilen().filter(QStringLiteral("ECOS2Loks.lda"));
+  ASSERT_EQ(Zeilen.size(), 1) << Text(Log.Zeilen());
+  EXPECT_TRUE(Zeilen[0].contains(QString::fromUtf8("symbolische Verknüpfung"))) << Zeilen[0].toStdString();
+  QFile F(Draussen);
+  ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+  EXPECT_EQ(F.readAll(), "FREMD");
 }
 
 // The view and control marks are columns of the list: the views hear of each row whose marks the
@@ -959,6 +1131,83 @@ TEST(EcosStation, SichtUndSteuerMarkenErreichenDieAnsichten) {
     EXPECT_EQ(Zeilen(), F.Zeilen) << F.Was;
     EXPECT_EQ(Spalte(0) + " " + Spalte(1) + " " + Spalte(2) + " " + Spalte(3), F.Marken) << F.Was;
   }
+}
+
+namespace {
+// Lets the program and the fake station work in real time for Ms milliseconds (the parser's worker
+// on its real 30 ms tick), then the virtual clock again.
+void EchtLaufen(qint64 Ms, const std::function<bool()> &Fertig = {}) {
+  TZeitBasis::Instanz().VirtuellSetzen(false);
+  QElapsedTimer Uhr;
+  Uhr.start();
+  while (Uhr.elapsed() < Ms && !(Fertig && Fertig()))
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  TZeitBasis::Instanz().VirtuellSetzen(true);
+}
+} // namespace
+
+// A station that sends lines the program does not know, at full speed for 10 s (faster than the
+// parser takes them): the parser's queue never holds more than its bound (and one portion of the
+// link), every line is taken in its order, none is lost, and an event sent after the flood is
+// taken as soon as the lines before it are.
+TEST(EcosStation, UnbekannteZeilenMitVollerGeschwindigkeitBleibenBeschraenkt) {
+  TAufbau A(EcosVarianteEC2());
+  TEcosStation &S = A.Station;
+  ASSERT_TRUE(A.Verbinden());
+  ASSERT_TRUE(A.Angemeldet());
+  ASSERT_TRUE(A.Bis([&] { return S.Parser().AnzahlZeilen() == 0 && S.Verbindung().Unbeantwortet() == 0; }, 4000));
+  A.Ziel.Zaehlen = QStringLiteral("unbekannte Zeile");
+  A.Ziel.MeisteInWarteschlange = 0;
+  A.Ziel.Power.clear();
+  QByteArray Block;
+  const int ZeilenJeBlock = 1000;
+  for (int i = 0; i < ZeilenJeBlock; ++i) Block += "unbekannte Zeile " + QByteArray::number(100000 + i) + "\n";
+  A.Fake.Fluten(Block);
+  EchtLaufen(10000);
+  const qint64 Gesendet = A.Fake.FlutBeenden() * ZeilenJeBlock;
+  A.Fake.PowerEvent(true);
+  EchtLaufen(60000, [&] { return !A.Ziel.Power.isEmpty(); });
+  ASSERT_FALSE(A.Ziel.Power.isEmpty()) << "the event after the flood did not arrive";
+  EXPECT_TRUE(A.Ziel.Power.last().first);
+  // A portion of the link holds at most this many of these lines.
+  const int Portion = int(TTcpLeitung::EmpfangsPortion / (Block.size() / ZeilenJeBlock)) + 1;
+  EXPECT_LE(A.Ziel.MeisteInWarteschlange, TEcosStation::EmpfangMaxZeilen + Portion);
+  EXPECT_GT(Gesendet, 2 * TEcosStation::EmpfangMaxZeilen) << "the flood was not faster than the parser";
+  EXPECT_EQ(A.Ziel.GenommenGezaehlt, Gesendet);
+  EXPECT_EQ(A.Ziel.InfosGezaehlt, Gesendet);
+  EXPECT_EQ(S.Parser().AnzahlZeilen(), 0);
+  EXPECT_FALSE(S.Verbindung().EmpfangAngehalten());
+}
+
+// A bulk query whose reply never ends, the station sending its lines at full speed, and then the
+// disconnect (the main menu's): the parser no longer takes lines, yet the queue stays within its
+// bound, the disconnect's commands leave once the reply's time is up, and the link closes.
+TEST(EcosStation, TrennenWaehrendEinerAntwortOhneEndeBleibtBeschraenkt) {
+  TAufbau A(EcosVarianteEC2());
+  TEcosStation &S = A.Station;
+  ASSERT_TRUE(A.Verbinden());
+  ASSERT_TRUE(A.Angemeldet());
+  ASSERT_TRUE(A.Bis([&] { return S.Parser().AnzahlZeilen() == 0 && S.Verbindung().Unbeantwortet() == 0; }, 4000));
+  const QString Befehl = EcosSammelBefehl(TEcosErfassung::LokNamen);
+  A.Fake.NichtAntworten(Befehl);
+  S.Senden(Befehl);
+  ASSERT_TRUE(A.Bis([&] { return A.Fake.Befehle().contains(Befehl); }, 4000));
+  A.Fake.AufzeichnungLeeren();
+  A.Fake.Roh("<REPLY " + Befehl.toUtf8() + ">\n");
+  QByteArray Block;
+  for (int i = 0; i < 1000; ++i) Block += QByteArray::number(1000 + i % 9000) + " name[\"Zug " + QByteArray::number(i) + "\"] addr[" + QByteArray::number(i % 9999 + 1) + "]\n";
+  A.Ziel.Zaehlen = QStringLiteral("1");
+  A.Ziel.MeisteInWarteschlange = 0;
+  A.Fake.Fluten(Block);
+  EchtLaufen(1000);
+  S.Trennen();
+  EchtLaufen(30000, [&] { return !S.Verbindung().IstVerbunden() && !A.Fake.Verbunden(); });
+  A.Fake.FlutBeenden();
+  EXPECT_FALSE(S.Verbindung().IstVerbunden()) << "the disconnect did not end while the reply went on";
+  const int Portion = int(TTcpLeitung::EmpfangsPortion / (Block.size() / 1000)) + 1;
+  EXPECT_LE(A.Ziel.MeisteInWarteschlange, TEcosStation::EmpfangMaxZeilen + Portion);
+  // The disconnect's commands reached the station, the last one too.
+  EXPECT_TRUE(A.Fake.Befehle().contains(QStringLiteral("release(1, view)"))) << Text(A.Fake.Befehle());
 }
 
 }  // namespace KALVATRON_DATEI

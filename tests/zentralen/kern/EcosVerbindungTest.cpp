@@ -1,11 +1,14 @@
 // The ECoS link's answer deadline against the fake station, on the virtual clock: a chunk that the
 // station leaves unanswered holds the next one back for AntwortFristMs counted from the last line
-// of a reply; events and noise in between do not keep it waiting, a reply still arriving does.
+// of a reply; events and noise in between do not keep it waiting, a reply still arriving does
+// (but not a disconnect).
 
 #include "FakeEcos.h"
 #include "plattform/Zeitbasis.h"
 #include "zentralen/ecos/EcosVerbindung.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace KALVATRON_DATEI {
@@ -121,6 +124,47 @@ TEST(EcosVerbindung, BefehleEinerAktionGehenZusammen) {
     EXPECT_TRUE(B.endsWith('\n'));
   }
   EXPECT_TRUE(L.Fake.Verworfen().isEmpty());
+}
+
+// A disconnect while the chunk on its way waits for a reply that never ends (the station sends its
+// lines at full speed and answers no command any more): while closing, the deadline counts from
+// the chunk's writing, not from the reply's lines, and once it has run out every further chunk of
+// the disconnect leaves without waiting; then the link closes.
+TEST(EcosVerbindung, TrennenWartetNichtAufEineAntwortOhneEnde) {
+  TLink L;
+  ASSERT_TRUE(L.Verbinden());
+  const QString Abfrage = QStringLiteral("queryObjects(10, addr, name)");
+  L.Fake.NichtAntworten(Abfrage);
+  ASSERT_TRUE(L.Verbindung.Senden(Abfrage));
+  ASSERT_TRUE(L.Bis([&] { return L.Angekommen(Abfrage); }, 200));
+  L.Fake.Stumm = true;
+  L.Fake.Roh("<REPLY " + Abfrage.toUtf8() + ">\n");
+  ASSERT_TRUE(L.Bis([&] { return L.Fake.Ausstehend() == 0; }, 100));
+  QByteArray Zeilen;
+  for (int i = 0; i < 100; ++i) Zeilen += "1000 name[\"BR 01\"] addr[" + QByteArray::number(i) + "]\n";
+  L.Fake.Fluten(Zeilen);
+  const qint64 T0 = Jetzt();
+  QStringList Freigaben; // four chunks
+  for (int i = 0; i < 150; ++i) Freigaben << QStringLiteral("release(%1, control)").arg(1000 + i);
+  for (const QString &B : Freigaben) ASSERT_TRUE(L.Verbindung.Senden(B));
+  L.Verbindung.Schliessen();
+  // The lines keep coming in real time; the clock moves on in steps of 50 ms meanwhile.
+  qint64 AlleDa = -1, Geschlossen = -1;
+  while (Geschlossen < 0 && Jetzt() - T0 < 12000) {
+    QElapsedTimer Echt;
+    Echt.start();
+    while (Echt.elapsed() < 5) QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    if (AlleDa < 0 && L.Fake.Befehle().mid(1) == Freigaben) AlleDa = Jetzt() - T0;
+    if (!L.Verbindung.IstVerbunden() && !L.Fake.Verbunden()) Geschlossen = Jetzt() - T0;
+    TZeitBasis::Instanz().Vorruecken(50);
+  }
+  L.Fake.FlutBeenden();
+  EXPECT_EQ(L.Fake.Befehle().mid(1).join(QLatin1Char(' ')).toStdString(), Freigaben.join(QLatin1Char(' ')).toStdString());
+  EXPECT_GE(AlleDa, TEcosVerbindung::AntwortFristMs - 100);
+  EXPECT_LE(AlleDa, TEcosVerbindung::AntwortFristMs + 500);
+  EXPECT_GE(Geschlossen, AlleDa);
+  EXPECT_LE(Geschlossen, TEcosVerbindung::AntwortFristMs + TTcpLeitung::SchliessenFristMs + 500);
+  EXPECT_EQ(L.KeineAntwort, QList<int>{1});
 }
 
 }  // namespace KALVATRON_DATEI
