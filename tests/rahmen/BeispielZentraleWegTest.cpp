@@ -243,6 +243,8 @@ TEST_F(BeispielZentraleWeg, BremseUndHaltImAusfallFaelligEinFahrbefehlDerHalt) {
   ASSERT_TRUE(Bis([&] { return dW->ZugZeiger.data() == Br01; }, 10000));
   EXPECT_EQ(Br01->Speed, 0);
   EXPECT_EQ(Speeds1000(F), QStringList{QStringLiteral("set(1000, speed[0])")}) << "nothing more after the Go";
+  // the stop's waiting time ends and the route's last step is done
+  EXPECT_TRUE(Bis([&] { return Waldheim->WarteZeitAbgelaufen; }, Waldheim->HaltestelleWarteZeit + 2000));
 }
 
 TEST_F(BeispielZentraleWeg, VorDerAutomatischenAbfahrtGetoeteteZentrale) {
