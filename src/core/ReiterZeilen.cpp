@@ -1,0 +1,105 @@
+#include "core/ReiterZeilen.h"
+
+#include <QMouseEvent>
+#include <QStyleOptionTab>
+#include <QStylePainter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <algorithm>
+
+TReiterZeilen::TReiterZeilen(QTabWidget *Seiten, QWidget *Eltern) : QWidget(Eltern), FSeiten(Seiten) {
+  setObjectName(Seiten->objectName() + QStringLiteral("Reiter"));
+  setFont(Seiten->tabBar()->font());
+  Seiten->tabBar()->hide();
+  connect(Seiten, &QTabWidget::currentChanged, this, [this] { update(); });
+}
+
+namespace {
+// Room beside a caption on either side of its tab, less than a tab bar gives, so that the rows stay
+// few.
+constexpr int Rand = 6;
+} // namespace
+
+QSize TReiterZeilen::ReiterGroesse(int Index) const {
+  // The caption with its room, as high as the style makes a tab.
+  QStyleOptionTab O;
+  O.initFrom(this);
+  O.shape = QTabBar::RoundedNorth;
+  O.text = FSeiten->tabText(Index);
+  const int V = style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &O, this);
+  const QFontMetrics M = fontMetrics();
+  const int Breite = M.size(Qt::TextShowMnemonic, O.text).width() + 2 * Rand + 2;
+  const int Hoehe = style()->sizeFromContents(QStyle::CT_TabBarTab, &O, QSize(Breite, M.height() + V), this).height();
+  return QSize(Breite, Hoehe);
+}
+
+QList<QRect> TReiterZeilen::Anordnung(int Breite) const {
+  // In order, each row as full as its captions let it be.
+  QList<QRect> R;
+  int X = 0, Y = 0, ZeilenHoehe = 0;
+  for (int i = 0; i < FSeiten->count(); ++i) {
+    const QSize G = ReiterGroesse(i);
+    if (X > 0 && X + G.width() > Breite) {
+      X = 0;
+      Y += ZeilenHoehe;
+      ZeilenHoehe = 0;
+    }
+    R << QRect(QPoint(X, Y), G);
+    X += G.width();
+    ZeilenHoehe = std::max(ZeilenHoehe, G.height());
+  }
+  return R;
+}
+
+int TReiterZeilen::HoeheFuer(int Breite) const {
+  int Unten = 0;
+  for (const QRect &r : Anordnung(Breite)) Unten = std::max(Unten, r.bottom() + 1);
+  return Unten;
+}
+
+void TReiterZeilen::Platzieren(const QRect &Ort, int Hoehe) {
+  setGeometry(Ort.x(), Ort.y(), Ort.width(), Hoehe);
+  FSeiten->setGeometry(Ort.x(), Ort.y() + Hoehe, Ort.width(), Ort.height() - Hoehe);
+  raise();
+}
+
+QRect TReiterZeilen::Reiter(int Index) const { return Index >= 0 && Index < FReiter.size() ? FReiter[Index] : QRect(); }
+
+void TReiterZeilen::resizeEvent(QResizeEvent *E) {
+  QWidget::resizeEvent(E);
+  FReiter = Anordnung(width());
+}
+
+void TReiterZeilen::paintEvent(QPaintEvent *) {
+  QStylePainter P(this);
+  const int Aktiv = FSeiten->currentIndex();
+  for (int i = 0; i < FReiter.size() && i < FSeiten->count(); ++i) {
+    QStyleOptionTab O;
+    O.initFrom(this);
+    O.shape = QTabBar::RoundedNorth;
+    O.text = FSeiten->tabText(i);
+    O.rect = FReiter[i];
+    const bool Erster = i == 0 || FReiter[i - 1].y() != FReiter[i].y();
+    const bool Letzter = i + 1 >= FReiter.size() || FReiter[i + 1].y() != FReiter[i].y();
+    O.position = Erster && Letzter ? QStyleOptionTab::OnlyOneTab
+                 : Erster          ? QStyleOptionTab::Beginning
+                 : Letzter         ? QStyleOptionTab::End
+                                   : QStyleOptionTab::Middle;
+    if (i == Aktiv) O.state |= QStyle::State_Selected;
+    if (!FSeiten->isTabEnabled(i)) O.state &= ~QStyle::State_Enabled;
+    // The shape as the style draws a tab, the caption in its middle (the style's own caption would
+    // keep the room a tab bar gives).
+    P.drawControl(QStyle::CE_TabBarTabShape, O);
+    P.drawItemText(FReiter[i], Qt::AlignCenter | Qt::TextShowMnemonic, O.palette, O.state & QStyle::State_Enabled,
+                   O.text, QPalette::WindowText);
+  }
+}
+
+void TReiterZeilen::mousePressEvent(QMouseEvent *E) {
+  if (E->button() != Qt::LeftButton) return QWidget::mousePressEvent(E);
+  for (int i = 0; i < FReiter.size(); ++i)
+    if (FReiter[i].contains(E->position().toPoint()) && FSeiten->isTabEnabled(i)) {
+      FSeiten->setCurrentIndex(i);
+      return;
+    }
+}
