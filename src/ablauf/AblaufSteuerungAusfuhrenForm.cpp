@@ -711,6 +711,10 @@ void TAblaufSteuerungAusfuhrenForm::resizeEvent(QResizeEvent *e) {
   FormResize();
 }
 
+QSize TAblaufSteuerungAusfuhrenForm::InhaltMindestGroesse() const {
+  return QSize(KompaktAnsicht ? BreiteKompakt : BreiteVoll, Hoehe);
+}
+
 void TAblaufSteuerungAusfuhrenForm::closeEvent(QCloseEvent *e) {
   FormClose();
   e->accept();

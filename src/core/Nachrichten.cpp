@@ -24,13 +24,19 @@ QList<TFenster *> &Liste() {
 }
 
 // The frame's widths around a window: its own once the window manager has framed it, else those
-// of another framed window of the program (the frame is not known before the first showing).
+// of another framed window of the program of its kind (the frame is not known before the first
+// showing; a maximised window's frame has no borders).
 QMargins Rahmenbreiten(const QWidget *W) {
   if (const QWindow *F = W->windowHandle(); F && !F->frameMargins().isNull()) return F->frameMargins();
-  for (const QWidget *A : QApplication::topLevelWidgets())
-    if (A != W && A->isVisible())
-      if (const QWindow *F = A->windowHandle(); F && !F->frameMargins().isNull()) return F->frameMargins();
-  return {};
+  QMargins Andere;
+  for (const QWidget *A : QApplication::topLevelWidgets()) {
+    if (A == W || !A->isVisible() || A->isMaximized() || A->isFullScreen()) continue;
+    const QWindow *F = A->windowHandle();
+    if (!F || F->frameMargins().isNull()) continue;
+    if (A->windowType() == W->windowType()) return F->frameMargins();
+    if (Andere.isNull()) Andere = F->frameMargins();
+  }
+  return Andere;
 }
 
 // How long the window manager's placement is awaited after a show.
@@ -46,8 +52,8 @@ constexpr qint64 WacheMs = 1000;
 class TFensterAnpassung : public QObject {
 public:
   explicit TFensterAnpassung(TFenster *W)
-      : QObject(W), FFenster(W), FEigenOrt(W->pos()), FEigeneGroesse(W->size()), FEntwurf(W->size()),
-        FLetztOrt(W->pos()), FLetzteGroesse(W->size()) {
+      : QObject(W), FFenster(W), FEigenOrt(W->pos()), FEigeneGroesse(W->size()), FLetztOrt(W->pos()),
+        FLetzteGroesse(W->size()) {
     W->installEventFilter(this);
   }
   ~TFensterAnpassung() override { WacheBeenden(); }
@@ -59,10 +65,10 @@ public:
     return QRect(FFenster->pos() != FLetztOrt ? FFenster->pos() : FEigenOrt,
                  FFenster->size() != FLetzteGroesse ? FFenster->size() : FEigeneGroesse);
   }
-  // The size the program last gave the window.
-  QSize Entwurf() const {
-    if (FInAnpassung) return FEntwurf;
-    return FFenster->size() != FLetzteGroesse ? FFenster->size() : FEntwurf;
+  // The largest size the program has given the window (invalid while it gave none).
+  QSize GroessteVorgabe() const {
+    if (FInAnpassung || FFenster->size() == FLetzteGroesse) return FGroessteVorgabe;
+    return FGroessteVorgabe.isValid() ? FGroessteVorgabe.expandedTo(FFenster->size()) : FFenster->size();
   }
   // The window's own minimum, as it set it before its content scrolled (none for a window of
   // fixed size).
@@ -73,6 +79,12 @@ public:
   }
 
   bool eventFilter(QObject *O, QEvent *E) override {
+    if (O == FFenster->windowHandle()) {
+      // On the screen now, its frame known: checked once more while the watch lasts.
+      if (E->type() == QEvent::Expose && FScharf)
+        QMetaObject::invokeMethod(this, [this] { Anpassen(); }, Qt::QueuedConnection);
+      return false;
+    }
     if (O == FFenster->FInhalt) {
       if (E->type() == QEvent::Resize) FFenster->FlaecheNeuAnordnen(static_cast<QResizeEvent *>(E)->oldSize());
       return false;
@@ -83,6 +95,7 @@ public:
       if (E->spontaneous()) break; // back from the task bar: no new show
       FScharf = true;
       WacheBeenden();
+      if (QWindow *H = FFenster->windowHandle()) H->installEventFilter(this);
       FEnde = TZeitBasis::Instanz().Einmal(WacheMs, [this] {
         FEnde = 0;
         FScharf = false;
@@ -97,9 +110,16 @@ public:
     case QEvent::Move:
     case QEvent::Resize: {
       // Set last: the window's own handler of this event runs next (nested events have run).
-      const bool Eingepasst = FInAnpassung || (E->spontaneous() && FScharf);
+      bool Eingepasst = FInAnpassung || (E->spontaneous() && FScharf);
       if (E->type() == QEvent::Resize && FFenster->FBereich) FFenster->FBereich->setGeometry(FFenster->rect());
-      if (!FInAnpassung) GeometrieGeaendert(E->spontaneous(), E->type() == QEvent::Move);
+      if (!FInAnpassung) {
+        // The own place as of the last look (the window's geometry has changed already).
+        const QRect Vorher(FEigenOrt, FEigeneGroesse);
+        GeometrieGeaendert(E->spontaneous(), E->type() == QEvent::Move);
+        // The program asking again for the place the window has as its own (where the window
+        // was fitted to the screen) gives it no new place.
+        if (EigenerPlatz() == Vorher) Eingepasst = true;
+      }
       FNurEingepasst = Eingepasst;
       break;
     }
@@ -138,9 +158,7 @@ private:
       if (OrtNeu) FEigenOrt = FFenster->pos();
       if (GroesseNeu) {
         FEigeneGroesse = FFenster->size();
-        FEntwurf = FFenster->size();
-        if (FFenster->FInhalt && !FFenster->FInhalt->layout())
-          FFenster->FInhalt->setMinimumSize(FFenster->InhaltMindestGroesse());
+        FGroessteVorgabe = GroessteVorgabe();
       }
       Merken();
       if (FFenster->isVisible()) Anpassen();
@@ -178,11 +196,12 @@ private:
     // What the program gave the window so far is its own; from here on the changes are this
     // class's.
     const QRect Eigen = EigenerPlatz();
-    FEntwurf = Entwurf();
+    FGroessteVorgabe = GroessteVorgabe();
     FEigenOrt = Eigen.topLeft();
     FEigeneGroesse = Eigen.size();
     Merken();
     FInAnpassung = true;
+    if (W->FInhalt && !W->FInhalt->layout()) W->FInhalt->setMinimumSize(Bedarf);
     if (W->isMaximized()) {
       // The window manager gives a maximised window the free area.
       if (ZuBreit || ZuHoch) Einpacken();
@@ -283,7 +302,7 @@ private:
   bool FInAnpassung = false;
   QPoint FEigenOrt;
   QSize FEigeneGroesse;
-  QSize FEntwurf;
+  QSize FGroessteVorgabe;
   QSize FMinimum;
   bool FMinimumGemerkt = false;
   QPoint FLetztOrt;
@@ -326,7 +345,16 @@ QSize TFenster::InhaltMindestGroesse() const {
   const QSize Minimum = FAnpassung->EigenesMinimum();
   const QWidget *T = FInhalt ? FInhalt : this;
   if (T->layout()) return Minimum.expandedTo(T->minimumSizeHint());
-  return Minimum.isEmpty() ? FAnpassung->Entwurf() : Minimum;
+  if (!Minimum.isEmpty()) return Minimum;
+  // As far as its controls reach (the hidden ones at their places too), never beyond the largest
+  // size the program gave the window.
+  QRect Ausdehnung(0, 0, 1, 1);
+  for (const QObject *O : T->children())
+    if (const auto *K = qobject_cast<const QWidget *>(O); K && !K->isWindow() && K != FBereich)
+      Ausdehnung |= K->geometry();
+  QSize Bedarf(Ausdehnung.right() + 1, Ausdehnung.bottom() + 1);
+  if (const QSize G = FAnpassung->GroessteVorgabe(); G.isValid()) Bedarf = Bedarf.boundedTo(G);
+  return Bedarf;
 }
 
 void TFenster::FlaecheNeuAnordnen(const QSize &Vorher) {

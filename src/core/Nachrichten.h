@@ -58,8 +58,9 @@ public:
 
 protected:
   // The smallest size the content is laid out for without cutting a control off: the window's own
-  // minimum where it sets one (with a layout, also the layout's), else the size the program last
-  // gave it. A window that lays itself out in its resizeEvent may give its own.
+  // minimum where it sets one (with a layout, also the layout's), else as far as its controls
+  // reach, never beyond the largest size the program gave it. A window that lays itself out in its
+  // resizeEvent may give its own.
   virtual QSize InhaltMindestGroesse() const;
 
 private:

@@ -11,7 +11,10 @@ TReiterZeilen::TReiterZeilen(QTabWidget *Seiten, QWidget *Eltern) : QWidget(Elte
   setObjectName(Seiten->objectName() + QStringLiteral("Reiter"));
   setFont(Seiten->tabBar()->font());
   Seiten->tabBar()->hide();
-  connect(Seiten, &QTabWidget::currentChanged, this, [this] { update(); });
+  connect(Seiten, &QTabWidget::currentChanged, this, [this] {
+    FReiter = Anordnung(width());
+    update();
+  });
 }
 
 namespace {
@@ -34,20 +37,37 @@ QSize TReiterZeilen::ReiterGroesse(int Index) const {
 }
 
 QList<QRect> TReiterZeilen::Anordnung(int Breite) const {
-  // In order, each row as full as its captions let it be.
+  // In order, each row as full as its captions let it be; the row of the current tab last, next
+  // to its page.
   QList<QRect> R;
-  int X = 0, Y = 0, ZeilenHoehe = 0;
+  QList<int> Zeile, ZeilenHoehen;
+  int X = 0;
   for (int i = 0; i < FSeiten->count(); ++i) {
     const QSize G = ReiterGroesse(i);
     if (X > 0 && X + G.width() > Breite) {
       X = 0;
-      Y += ZeilenHoehe;
-      ZeilenHoehe = 0;
+      ZeilenHoehen << 0;
     }
-    R << QRect(QPoint(X, Y), G);
+    if (ZeilenHoehen.isEmpty()) ZeilenHoehen << 0;
+    R << QRect(QPoint(X, 0), G);
+    Zeile << int(ZeilenHoehen.size()) - 1;
     X += G.width();
-    ZeilenHoehe = std::max(ZeilenHoehe, G.height());
+    ZeilenHoehen.last() = std::max(ZeilenHoehen.last(), G.height());
   }
+  QList<int> Reihenfolge;
+  for (int z = 0; z < ZeilenHoehen.size(); ++z) Reihenfolge << z;
+  const int Aktiv = FSeiten->currentIndex();
+  if (Aktiv >= 0 && Aktiv < Zeile.size()) {
+    Reihenfolge.removeAll(Zeile[Aktiv]);
+    Reihenfolge << Zeile[Aktiv];
+  }
+  QList<int> Oben(ZeilenHoehen.size(), 0);
+  int Y = 0;
+  for (int z : Reihenfolge) {
+    Oben[z] = Y;
+    Y += ZeilenHoehen[z];
+  }
+  for (int i = 0; i < R.size(); ++i) R[i].moveTop(Oben[Zeile[i]]);
   return R;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The tabs of a tab widget in as many rows as their captions need, each caption whole, for a
 // window of fixed size whose tabs do not fit one row (a single row would cut captions off or
-// scroll them out of view). The tab widget keeps its pages, its current index and its signals;
-// its own tab bar is hidden and these rows stand above its pages. A click on a tab chooses its
-// page.
+// scroll them out of view). The rows keep the tabs' order; the row of the current tab stands next
+// to the pages. The tab widget keeps its pages, its current index and its signals; its own tab bar
+// is hidden and these rows stand above its pages. A click on a tab chooses its page.
 //
 // Threading: main thread only.
 

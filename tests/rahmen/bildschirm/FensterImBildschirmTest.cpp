@@ -213,25 +213,54 @@ TEST(FensterImBildschirm, UhrPlatzBleibtWieGelesenBisZurEigenenBewegung) {
 }
 
 // The start window, shown again over the open project, comes back where it was (the place it
-// keeps is its frame's, as the show places it), inside the screen; its stored place (line 34)
-// stays the one read while only the show fitted it.
+// keeps is its frame's, as the show places it), inside the screen, also after the user resized
+// it; its stored place (line 34) stays the one the sample holds while only the show fitted it,
+// and takes the user's size.
 TEST(FensterImBildschirm, StartfensterKommtDortWiederWoEsWar) {
+  QStringList Beispiel;
+  ASSERT_TRUE(TextDateiLesen(Beispiel::Ordner() + "/Projekte/" + Beispiel::Projekt + "/" + Beispiel::Projekt + ".pro", Beispiel));
   TGeoeffnet G;
-  const QString Gelesen = G.Zeile(34);
   InfoForm->show();
   Gezeigt(InfoForm);
   const QRect Erst = InfoForm->frameGeometry();
   EXPECT_TRUE(Frei().contains(Erst));
-  for (int i = 0; i < 3; ++i) {
-    InfoForm->hide();
-    Ruhe();
-    InfoForm->show();
-    Gezeigt(InfoForm);
-    EXPECT_EQ(InfoForm->frameGeometry(), Erst) << "shown again, " << i + 1;
-  }
+  auto WiederZeigen = [](const char *Wann) {
+    SCOPED_TRACE(Wann);
+    const QRect Vorher = InfoForm->frameGeometry();
+    for (int i = 0; i < 3; ++i) {
+      InfoForm->hide();
+      Ruhe();
+      InfoForm->show();
+      Gezeigt(InfoForm);
+      EXPECT_EQ(InfoForm->frameGeometry(), Vorher) << "shown again, " << i + 1;
+    }
+  };
+  WiederZeigen("as shown first");
   InfoForm->hide();
   Ruhe();
-  EXPECT_EQ(G.Zeile(34), Gelesen);
+  EXPECT_EQ(G.Zeile(34), Beispiel.value(33));
+  // The user makes it 40 pixels narrower.
+  InfoForm->show();
+  Gezeigt(InfoForm);
+  const QSize Schmaler = InfoForm->size() - QSize(40, 0);
+  InfoForm->windowHandle()->resize(Schmaler);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return InfoForm->size() == Schmaler; }, 2000));
+  Ruhe();
+  // The next show places its frame at the stored place (the sample's), moved inside the screen,
+  // with the user's size; the shows after it, there.
+  InfoForm->hide();
+  Ruhe();
+  InfoForm->show();
+  Gezeigt(InfoForm);
+  const QPoint Gespeichert(Beispiel.value(33).mid(0, 4).toInt(), Beispiel.value(33).mid(4, 4).toInt());
+  EXPECT_EQ(InfoForm->frameGeometry().topLeft(),
+            RahmenImBildschirm(QRect(Gespeichert, InfoForm->frameGeometry().size()), Frei()));
+  EXPECT_TRUE(Frei().contains(InfoForm->frameGeometry()));
+  WiederZeigen("after the user's resize");
+  EXPECT_EQ(InfoForm->width(), Schmaler.width());
+  EXPECT_EQ(G.Zeile(34).mid(12, 4), IntToStr4Stellig(Schmaler.width()));
+  InfoForm->hide();
+  Ruhe();
 }
 
 }  // namespace KALVATRON_DATEI
