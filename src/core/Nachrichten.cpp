@@ -112,14 +112,9 @@ public:
       // Set last: the window's own handler of this event runs next (nested events have run).
       bool Eingepasst = FInAnpassung || (E->spontaneous() && FScharf);
       if (E->type() == QEvent::Resize && FFenster->FBereich) FFenster->FBereich->setGeometry(FFenster->rect());
-      if (!FInAnpassung) {
-        // The own place as of the last look (the window's geometry has changed already).
-        const QRect Vorher(FEigenOrt, FEigeneGroesse);
-        GeometrieGeaendert(E->spontaneous(), E->type() == QEvent::Move);
-        // The program asking again for the place the window has as its own (where the window
-        // was fitted to the screen) gives it no new place.
-        if (EigenerPlatz() == Vorher) Eingepasst = true;
-      }
+      // The program asking again for the place the window has as its own (where the window was
+      // fitted to the screen) gives it no new place either.
+      if (!FInAnpassung && !GeometrieGeaendert(E->spontaneous(), E->type() == QEvent::Move)) Eingepasst = true;
       FNurEingepasst = Eingepasst;
       break;
     }
@@ -150,32 +145,46 @@ private:
     FLetzteGroesse = FFenster->size();
   }
 
-  void GeometrieGeaendert(bool Spontan, bool Bewegt) {
-    const bool OrtNeu = FFenster->pos() != FLetztOrt;
-    const bool GroesseNeu = FFenster->size() != FLetzteGroesse;
+  // A move (Bewegt) or a resize of the window reported; true when it changed the window's own
+  // place. Each kind of event looks at its own half of the place (the other one has its own event).
+  bool GeometrieGeaendert(bool Spontan, bool Bewegt) {
+    const bool Neu = Bewegt ? FFenster->pos() != FLetztOrt : FFenster->size() != FLetzteGroesse;
+    const QRect Vorher(FEigenOrt, FEigeneGroesse);
+    const auto Uebernehmen = [&] {
+      if (!Neu) return;
+      if (Bewegt) {
+        FEigenOrt = FFenster->pos();
+      } else {
+        if (!Spontan) FGroessteVorgabe = GroessteVorgabe();
+        FEigeneGroesse = FFenster->size();
+      }
+    };
+    const auto HalbMerken = [&] {
+      if (Bewegt) FLetztOrt = FFenster->pos();
+      else FLetzteGroesse = FFenster->size();
+    };
     if (!Spontan) {
       // The program placed the window.
-      if (OrtNeu) FEigenOrt = FFenster->pos();
-      if (GroesseNeu) {
-        FEigeneGroesse = FFenster->size();
-        FGroessteVorgabe = GroessteVorgabe();
-      }
-      Merken();
+      Uebernehmen();
+      HalbMerken();
+      const bool Eigen = QRect(FEigenOrt, FEigeneGroesse) != Vorher;
       if (FFenster->isVisible()) Anpassen();
-    } else if (FScharf) {
+      return Eigen;
+    }
+    if (FScharf) {
       // The window manager placing the window it was asked to show: not the window's own place.
-      Merken();
+      HalbMerken();
       Anpassen();
       if (Bewegt) {
         FScharf = false;
         WacheBeenden();
       }
-    } else {
-      // The user moved or resized the window.
-      if (OrtNeu) FEigenOrt = FFenster->pos();
-      if (GroesseNeu) FEigeneGroesse = FFenster->size();
-      Merken();
+      return false;
     }
+    // The user moved or resized the window.
+    Uebernehmen();
+    HalbMerken();
+    return QRect(FEigenOrt, FEigeneGroesse) != Vorher;
   }
 
   // The frame within the screen's free area; where the content needs more room than the area
@@ -208,7 +217,10 @@ private:
       if (W->FBereich) QCoreApplication::sendPostedEvents(W->FBereich, QEvent::MetaCall);
     } else {
       QSize Ziel = Eigen.size().boundedTo(Platz);
-      const bool Rollt = Bedarf.width() > Ziel.width() || Bedarf.height() > Ziel.height();
+      // Only where the screen holds less than the window's own size (a window the program or the
+      // user made smaller than its controls stays as it is made).
+      const bool Rollt = W->FBereich || (Ziel != Eigen.size() && (Bedarf.width() > Ziel.width() ||
+                                                                   Bedarf.height() > Ziel.height()));
       if (Rollt) {
         Einpacken();
         // Where only one direction scrolls, its bar takes room the other direction gets back.

@@ -195,13 +195,13 @@ TEST(FensterPlatz, GroesserAlsDerBildschirmRolltSeinenInhalt) {
     QWidget *F = W.Flaeche();
     ASSERT_NE(F, &W);
     EXPECT_EQ(Knopf->parentWidget(), F);
-    // The content keeps the size it was made for (the layout lays it out anew on its own).
+    // The content holds every control where it was put (the layout lays it out anew on its own).
     EXPECT_TRUE(QTest::qWaitFor([&] { return F->rect().contains(Knopf->geometry()); }, 2000))
         << F->width() << "x" << F->height();
     if (MitLayout) {
       EXPECT_GE(F->height(), Gross.height() - 40);
     } else {
-      EXPECT_EQ(F->size(), Gross);
+      EXPECT_EQ(F->size(), QSize(Ecke.x() + 80, Ecke.y() + 25)) << "as far as its controls reach";
       EXPECT_EQ(Knopf->geometry(), QRect(Ecke, QSize(80, 25)));
     }
     // Scrolled to the far corner, the button (its far corner, where it is wider than the view)
