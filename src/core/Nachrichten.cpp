@@ -377,6 +377,11 @@ void TFenster::FlaecheNeuAnordnen(const QSize &Vorher) {
   FAnpassung->FNurEingepasst = War;
 }
 
+QSize TFenster::VorgegebeneGroesse() const {
+  const QSize G = FAnpassung ? FAnpassung->GroessteVorgabe() : QSize();
+  return G.isValid() ? G : size();
+}
+
 bool TFenster::NurEingepasst() const { return FAnpassung && FAnpassung->FNurEingepasst; }
 
 const QList<TFenster *> &FensterListe() { return Liste(); }

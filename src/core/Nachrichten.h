@@ -62,6 +62,9 @@ protected:
   // reach, never beyond the largest size the program gave it. A window that lays itself out in its
   // resizeEvent may give its own.
   virtual QSize InhaltMindestGroesse() const;
+  // The largest size the program has given the window (its size as built, where the program never
+  // made it larger): the size a window that lays itself out was drawn for.
+  QSize VorgegebeneGroesse() const;
 
 private:
   friend class TFensterAnpassung;

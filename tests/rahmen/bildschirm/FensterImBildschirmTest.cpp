@@ -26,6 +26,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
@@ -168,6 +169,14 @@ TEST(FensterImBildschirm, JedesFensterJedeSeiteErreichbar) {
     W->raise();
     Gezeigt(W);
     JedeSeitePruefen(W, Wo);
+    // The windows that lay themselves out keep, on a content that scrolls, the size they were
+    // drawn for (their controls are not laid out anew for the smaller window).
+    static const QHash<QString, QSize> Gezeichnet{{QStringLiteral("FahrzeugForm"), QSize(1300, 965)},
+                                                  {QStringLiteral("AblaufSteuerungForm"), QSize(1182, 698)}};
+    if (const QSize G = Gezeichnet.value(W->objectName()); G.isValid()) {
+      EXPECT_GE(W->Flaeche()->width(), G.width()) << Wo;
+      EXPECT_GE(W->Flaeche()->height(), G.height()) << Wo;
+    }
     W->hide();
     Ruhe();
   }
