@@ -206,8 +206,9 @@ TEST(FensterImBildschirm, UhrPlatzBleibtWieGelesenBisZurEigenenBewegung) {
   ASSERT_TRUE(UhrForm->isVisible());
   const int Gelesen = std::min(1145, KalvatronForm->width() - 100); // the sample's 1145
   EXPECT_TRUE(Frei().contains(UhrForm->frameGeometry()));
-  if (Gelesen + UhrForm->frameGeometry().width() > Frei().right() + 1)
+  if (Gelesen + UhrForm->frameGeometry().width() > Frei().right() + 1) {
     EXPECT_LT(UhrForm->x(), Gelesen) << "moved inside to fit the screen";
+  }
   EXPECT_EQ(G.Zeile(12), IntToStr5Stellig(Gelesen) + "00080 Pos Uhr");
   // The user drags the clock elsewhere, partly past the screen's left edge.
   const QPoint Gezogen(-20, 300);
