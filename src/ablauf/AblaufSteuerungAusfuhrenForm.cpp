@@ -686,9 +686,10 @@ void TAblaufSteuerungAusfuhrenForm::FormShow() {
 }
 
 void TAblaufSteuerungAusfuhrenForm::FormResize() {
-  MainMenu1->setGeometry(0, 0, width(), MenuHoehe);
-  AblaufSteuerungAusfuhrenMenuPanel->setGeometry(10, PanelTop, width() - 20, PanelHoehe);
-  AblaufSteuerungAusfuhrenExitSpeedB->move(width() - 50, 3);
+  const int w = Flaeche()->width(); // the window's, until its content scrolls
+  MainMenu1->setGeometry(0, 0, w, MenuHoehe);
+  AblaufSteuerungAusfuhrenMenuPanel->setGeometry(10, PanelTop, w - 20, PanelHoehe);
+  AblaufSteuerungAusfuhrenExitSpeedB->move(w - 50, 3);
   AblaufSteuerungAusfuhrenHilfeSpeedB->move(AblaufSteuerungAusfuhrenExitSpeedB->x() - 35, 3);
 }
 
@@ -708,6 +709,10 @@ void TAblaufSteuerungAusfuhrenForm::showEvent(QShowEvent *e) {
 void TAblaufSteuerungAusfuhrenForm::resizeEvent(QResizeEvent *e) {
   TFenster::resizeEvent(e);
   FormResize();
+}
+
+QSize TAblaufSteuerungAusfuhrenForm::InhaltMindestGroesse() const {
+  return QSize(KompaktAnsicht ? BreiteKompakt : BreiteVoll, Hoehe);
 }
 
 void TAblaufSteuerungAusfuhrenForm::closeEvent(QCloseEvent *e) {

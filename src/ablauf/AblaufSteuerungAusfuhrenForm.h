@@ -120,6 +120,8 @@ public:
 protected:
   void showEvent(QShowEvent *e) override;
   void resizeEvent(QResizeEvent *e) override;
+  // The full or the narrow view (which leaves the controls right of the logs out).
+  QSize InhaltMindestGroesse() const override;
   void closeEvent(QCloseEvent *e) override;
   bool eventFilter(QObject *Objekt, QEvent *e) override;
 

@@ -673,7 +673,7 @@ void TAblaufSteuerungForm::closeEvent(QCloseEvent *e) {
 void TAblaufSteuerungForm::FormShow() {
   if (AblaufSteuerungAusfuhrenForm) AblaufSteuerungAusfuhrenForm->hide();
   FormResize();
-  AblaufSteuerungVST->resize(width() - 30, AblaufSteuerungVST->height());
+  AblaufSteuerungVST->resize(Flaeche()->width() - 30, AblaufSteuerungVST->height());
   AktuelleAufgabe = nullptr;
   PanelTeilLoeschen();
   AblaufSteuerungNameNeuEdit->setText(QStringLiteral("Default Programm"));
@@ -686,7 +686,8 @@ void TAblaufSteuerungForm::FormShow() {
 }
 
 void TAblaufSteuerungForm::FormResize() {
-  const int w = width(), h = height();
+  // Laid out for the content's size (the window's, until its content scrolls).
+  const int w = Flaeche()->width(), h = Flaeche()->height();
   MainMenu1->setGeometry(0, 0, w, MenuPanelTop);
   AblaufSteuerungMenuPanel->setGeometry(10, MenuPanelTop, w - 30, MenuPanelHoehe);
   SpeedBHaltestellenHilfe->move(AblaufSteuerungMenuPanel->width() - 65, 3);

@@ -351,30 +351,32 @@ void TFahrplanAusfuhrenForm::resizeEvent(QResizeEvent *e) {
 
 void TFahrplanAusfuhrenForm::FormResize() {
   if (!FahrplanAusfuhrenButtonPanel) return;
-  FahrplanAusfuhrenButtonPanel->setGeometry(2, FahrplanAusfuhrenButtonPanel->y(), width() - 10, 30);
+  // Laid out for the content's size (the window's, until its content scrolls).
+  const int breite = Flaeche()->width(), hoehe = Flaeche()->height();
+  FahrplanAusfuhrenButtonPanel->setGeometry(2, FahrplanAusfuhrenButtonPanel->y(), breite - 10, 30);
   const int bar = FahrplanAusfuhrenButtonPanel->width();
   BeendenSpeedB->move(bar - 30, BeendenSpeedB->y());
   HilfeSpeedB->move(BeendenSpeedB->x() - 30, HilfeSpeedB->y());
   const int uhrBreite = FahrplanAusfuhrenUhrPanel->width();
-  FahrplanAusfuhrenUhrPanel->move(width() - uhrBreite - 8, FahrplanAusfuhrenUhrPanel->y());
+  FahrplanAusfuhrenUhrPanel->move(breite - uhrBreite - 8, FahrplanAusfuhrenUhrPanel->y());
   FahrplanAusfuhrenPanel->resize(qMax(100, FahrplanAusfuhrenUhrPanel->x() - 5 - FahrplanAusfuhrenPanel->x()),
                                  FahrplanAusfuhrenPanel->height());
   FahrplanAusfuhrenEintragRichEdit->resize(FahrplanAusfuhrenPanel->width() - 10,
                                            FahrplanAusfuhrenEintragRichEdit->height());
   // the memo area lies below the run list and shows only in the tall window
-  FahrplanAusfuhrenMemo->setGeometry(5, 300, width() - 12, qMax(40, height() - 300 - 30));
-  FahrplanAusfuhrenMemo->setVisible(!FKompakt && height() > VollHoehe + 40);
+  FahrplanAusfuhrenMemo->setGeometry(5, 300, breite - 12, qMax(40, hoehe - 300 - 30));
+  FahrplanAusfuhrenMemo->setVisible(!FKompakt && hoehe > VollHoehe + 40);
   FahrplanWiederholenPanel->move(FahrplanAusfuhrenPanel->x() + (FahrplanAusfuhrenPanel->width() - 300) / 2,
                                  FahrplanAusfuhrenPanel->y() + 20);
 }
 
 void TFahrplanAusfuhrenForm::PositionSpeichern() {
   if (FahrplanAusfuhrenVerkleinernSpeedB->toolTip() == HinweisMinimieren) {
-    FahrplanFensterLeft = x();
-    FahrplanFensterTop = y();
+    FahrplanFensterLeft = EigenerOrt().x();
+    FahrplanFensterTop = EigenerOrt().y();
   } else {
-    FahrplanFensterKleinLeft = x();
-    FahrplanFensterKleinTop = y();
+    FahrplanFensterKleinLeft = EigenerOrt().x();
+    FahrplanFensterKleinTop = EigenerOrt().y();
   }
 }
 
@@ -383,7 +385,7 @@ void TFahrplanAusfuhrenForm::closeEvent(QCloseEvent *e) {
   // the position kept for the layout in use, the project settings written, status panel 2 empty.
   TFenster::closeEvent(e);
   Sicher([this] {
-    if (QWidget *h = Hauptfenster()) h->setEnabled(true);
+    if (QWidget *h = Hauptfenster()) h->window()->setEnabled(true);
     PositionSpeichern();
     ProjektDateiSchreiben(ProjektEinstellungenPfad(ProjektName));
     Status(QString());
@@ -391,7 +393,7 @@ void TFahrplanAusfuhrenForm::closeEvent(QCloseEvent *e) {
 }
 
 void TFahrplanAusfuhrenForm::BeendenClick() {
-  if (QWidget *h = Hauptfenster()) h->setEnabled(true);
+  if (QWidget *h = Hauptfenster()) h->window()->setEnabled(true);
   PositionSpeichern();
   ProjektDateiSchreiben(ProjektEinstellungenPfad(ProjektName));
   close();
@@ -1054,8 +1056,8 @@ void TFahrplanAusfuhrenForm::LayoutSetzen(bool Kompakt) {
   if (Kompakt) {
     KlartextHinweis(FahrplanAusfuhrenVerkleinernSpeedB, HinweisVergroessern);
     FahrplanAusfuhrenVerkleinernSpeedB->setIcon(LayoutBild(11));
-    FahrplanFensterLeft = x();
-    FahrplanFensterTop = y();
+    FahrplanFensterLeft = EigenerOrt().x();
+    FahrplanFensterTop = EigenerOrt().y();
     move(FahrplanFensterKleinLeft, FahrplanFensterKleinTop);
     resize(KompaktBreite, KompaktHoehe);
     FahrplanAusfuhrenListBox->hide();
@@ -1065,8 +1067,8 @@ void TFahrplanAusfuhrenForm::LayoutSetzen(bool Kompakt) {
   } else {
     KlartextHinweis(FahrplanAusfuhrenVerkleinernSpeedB, HinweisMinimieren);
     FahrplanAusfuhrenVerkleinernSpeedB->setIcon(LayoutBild(10));
-    FahrplanFensterKleinLeft = x();
-    FahrplanFensterKleinTop = y();
+    FahrplanFensterKleinLeft = EigenerOrt().x();
+    FahrplanFensterKleinTop = EigenerOrt().y();
     move(FahrplanFensterLeft, FahrplanFensterTop);
     resize(VollBreite, VollHoehe);
     FahrplanAusfuhrenListBox->show();

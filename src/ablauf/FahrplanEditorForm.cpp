@@ -479,9 +479,9 @@ void TFahrplanEditorForm::FormShow() {
   // 7. the tree enabled, menus as at creation, the entry panel hidden
   FahrplanVST->setEnabled(true);
   MenuStandSetzen(TMenuStand::Anfang);
-  FahrplanEditorEintragPanel->setGeometry(5, FahrplanEditorEintragPanel->y(), width() - 10,
+  FahrplanEditorEintragPanel->setGeometry(5, FahrplanEditorEintragPanel->y(), Flaeche()->width() - 10,
                                           FahrplanEditorEintragPanel->height());
-  FahrplanEditorEintragFarbePanel->setGeometry(3, FahrplanEditorEintragPanel->y() - 2, width() - 6,
+  FahrplanEditorEintragFarbePanel->setGeometry(3, FahrplanEditorEintragPanel->y() - 2, Flaeche()->width() - 6,
                                                FahrplanEditorEintragPanel->height() + 4);
   HintergrundFaerben(FahrplanEditorEintragFarbePanel, FarbeRot);
   FahrplanEditorEintragPanel->hide();
@@ -513,23 +513,24 @@ void TFahrplanEditorForm::ProgrammIdxFinden(TFahrplanData &D) const {
 void TFahrplanEditorForm::closeEvent(QCloseEvent *e) {
   // Nothing is stored, so closing asks nothing; the main window is enabled again.
   TFenster::closeEvent(e);
-  if (QWidget *h = Hauptfenster()) h->setEnabled(true);
+  if (QWidget *h = Hauptfenster()) h->window()->setEnabled(true);
 }
 
 void TFahrplanEditorForm::Beenden() {
-  if (QWidget *h = Hauptfenster()) h->setEnabled(true);
+  if (QWidget *h = Hauptfenster()) h->window()->setEnabled(true);
   close();
 }
 
 void TFahrplanEditorForm::resizeEvent(QResizeEvent *e) {
   TFenster::resizeEvent(e);
   if (!FahrplanEditorPanel) return;
-  FahrplanEditorPanel->setFixedWidth(width() - 10);
+  const int breite = Flaeche()->width(); // the window's, until its content scrolls
+  FahrplanEditorPanel->setFixedWidth(breite - 10);
   const int bar = FahrplanEditorPanel->width();
   BeendenSpeedBtn->move(bar - 25 - 4, BeendenSpeedBtn->y());
   HilfeSpeedBtn->move(BeendenSpeedBtn->x() - 30, HilfeSpeedBtn->y());
-  FahrplanVST->resize(width() - 10, FahrplanVST->height());
-  FahrplanEditorEintragPanel->resize(width() - 15, FahrplanEditorEintragPanel->height());
+  FahrplanVST->resize(breite - 10, FahrplanVST->height());
+  FahrplanEditorEintragPanel->resize(breite - 15, FahrplanEditorEintragPanel->height());
   FahrplanEditorEintragFarbePanel->resize(FahrplanEditorEintragPanel->width() + 4,
                                           FahrplanEditorEintragFarbePanel->height());
   UbernemenButton->move(FahrplanEditorEintragPanel->width() - 100, UbernemenButton->y());

@@ -1,5 +1,7 @@
 #include "core/Komponenten.h"
 
+#include "core/Nachrichten.h"
+
 #include <QObject>
 #include <QWidget>
 
@@ -14,6 +16,8 @@ void HauptKomponentenSetzen(TKomponentenListe *Liste) { Registriert = Liste; }
 QWidget *Hauptfenster() { return Registriert ? Registriert->Besitzer() : nullptr; }
 
 TKomponentenListe::TKomponentenListe(QWidget *Besitzer) : FBesitzer(Besitzer) {}
+
+QWidget *TKomponentenListe::Besitzer() const { return FlaecheVon(FBesitzer); }
 
 TKomponentenListe::~TKomponentenListe() {
   for (QObject *o : FKomponenten) Trennen(o);

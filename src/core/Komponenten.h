@@ -45,8 +45,9 @@ public:
   TKomponentenListe(const TKomponentenListe &) = delete;
   TKomponentenListe &operator=(const TKomponentenListe &) = delete;
 
-  // The window that owns the components.
-  QWidget *Besitzer() const { return FBesitzer; }
+  // The widget the components live on: the owning window's Flaeche (core/Nachrichten.h), which is
+  // the window itself until its content scrolls.
+  QWidget *Besitzer() const;
   // The components in creation order.
   const QList<QObject *> &Komponenten() const { return FKomponenten; }
   // Appends a component (once); a destroyed component leaves the list.
@@ -87,5 +88,5 @@ private:
 TKomponentenListe *HauptKomponenten();
 // Registers the list (the main window); nullptr takes it back.
 void HauptKomponentenSetzen(TKomponentenListe *Liste);
-// The main window as the parent of its components, nullptr without one.
+// The main window's Flaeche as the parent of its components, nullptr without a main window.
 QWidget *Hauptfenster();

@@ -7,15 +7,26 @@
 #include "core/Bus.h"
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QWidget>
+
+class QScrollArea;
+class TFensterAnpassung;
 
 // Base of the program's 29 windows: a top-level window that takes part in the bus from its
 // creation to its end.
 //
-// Each time it is shown, a window whose frame would leave the available area of its screen (at the
-// place it was given, or where the window manager put it) is moved inside, as little as possible;
-// a window larger than that area is left where it is. Where the user moves it later is left alone.
+// Windows fit the screen. Each time a window is shown, and each time the program moves or resizes
+// it while it is shown, its frame is kept within the free area of its screen with its title bar on
+// it: a window that fits keeps its place, moved inside as little as possible; a window whose
+// content needs more room than the free area is made as large as the free area (no larger than it
+// was given) and its content scrolls, at the size and with the layout it was made for. The watch
+// that follows the window manager's placement after a show ends with the manager's report or a
+// second later; the user's own moves and resizes after that stay as they are.
+//
+// A stored window place (the project file's) keeps EigenerPlatz: what the program or the user
+// gave the window, never what was done only to fit the screen.
 class TFenster : public QWidget, public TNachrichtEmpfaenger {
   Q_OBJECT
 public:
@@ -27,6 +38,41 @@ public:
   // MessageRecieve<NAME> methods and ignores the rest.
   void NachrichtEmpfangen(const TNachricht &N) override;
   QString EmpfaengerName() const override;
+
+  // The window's own place: its frame's top-left corner (as pos()) and its size (as size()), as
+  // the program or the user last set them. Neither a move or resize made only to fit the screen
+  // nor the window manager's placement right after a show changes it.
+  QRect EigenerPlatz() const;
+  QPoint EigenerOrt() const { return EigenerPlatz().topLeft(); }
+
+  // The widget the window's controls live on: the window itself, or the scrolled content once the
+  // window has been made smaller than its content. Its size is the size the controls are laid out
+  // for; a control added to the window later moves onto it by itself.
+  QWidget *Flaeche() const;
+  // Whether the content scrolls (the window was made smaller than its content once).
+  bool InhaltRollt() const { return FBereich != nullptr; }
+  // In a resizeEvent: whether the resize is none the program or the user made (the window fitted
+  // to the screen, placed by the window manager after a show, or its scrolled content laid out
+  // anew). A window that keeps its size somewhere leaves such a resize alone.
+  bool NurEingepasst() const;
+
+protected:
+  // The smallest size the content is laid out for without cutting a control off: the window's own
+  // minimum where it sets one (with a layout, also the layout's), else as far as its controls
+  // reach, never beyond the largest size the program gave it. A window that lays itself out in its
+  // resizeEvent may give its own.
+  virtual QSize InhaltMindestGroesse() const;
+  // The largest size the program has given the window (its size as built, where the program never
+  // made it larger): the size a window that lays itself out was drawn for.
+  QSize VorgegebeneGroesse() const;
+
+private:
+  friend class TFensterAnpassung;
+  // The content has a new size: the window lays its controls out again (its resizeEvent runs).
+  void FlaecheNeuAnordnen(const QSize &Vorher);
+  TFensterAnpassung *FAnpassung = nullptr;
+  QScrollArea *FBereich = nullptr;
+  QWidget *FInhalt = nullptr;
 };
 
 // The top-left corner for a frame Rahmen that puts it inside Verfuegbar: moved as little as
@@ -35,3 +81,6 @@ QPoint RahmenImBildschirm(const QRect &Rahmen, const QRect &Verfuegbar);
 
 // The screen's window list in creation order.
 const QList<TFenster *> &FensterListe();
+
+// The widget the controls of W live on (TFenster::Flaeche), W itself for any other widget.
+QWidget *FlaecheVon(QWidget *W);

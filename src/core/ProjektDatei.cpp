@@ -31,7 +31,7 @@ QString DateiSchluessel(const QString &Datei) { return QFileInfo(PfadAufloesen(D
 // The field of 5 digits for a window position; the columns stay exact for any value.
 QString Stellen5(int v) { return IntToStr5Stellig(qBound(0, v, 99999)); }
 
-QWidget *FensterMitNamen(const QString &Name) {
+TFenster *FensterMitNamen(const QString &Name) {
   for (TFenster *f : FensterListe())
     if (f->objectName() == Name) return f;
   return nullptr;
@@ -57,11 +57,13 @@ QString ProjektOrdnerName(const QString &Datei) {
 }
 
 void FensterPlatzieren(const QString &Name, int Left, int Top) {
-  if (QWidget *f = FensterMitNamen(Name)) f->move(Left, Top);
+  if (TFenster *f = FensterMitNamen(Name)) f->move(Left, Top);
 }
 
+// The place the program or the user gave the window: a move made only to fit the screen is not
+// written.
 QPoint FensterPosition(const QString &Name, int Left, int Top) {
-  if (QWidget *f = FensterMitNamen(Name)) return f->pos();
+  if (TFenster *f = FensterMitNamen(Name)) return f->EigenerOrt();
   return QPoint(Left, Top);
 }
 

@@ -38,7 +38,7 @@ void TBildForm::FormClose() {
 
 void TBildForm::resizeEvent(QResizeEvent *e) {
   TFenster::resizeEvent(e);
-  Image1->setGeometry(rect());
+  Image1->setGeometry(Flaeche()->rect());
 }
 
 void TBildForm::closeEvent(QCloseEvent *e) {

@@ -25,6 +25,8 @@ public:
 
 protected:
   void resizeEvent(QResizeEvent *e) override;
+  // No scrolling: its picture fills the window at any size.
+  QSize InhaltMindestGroesse() const override { return QSize(160, 40); }
   void closeEvent(QCloseEvent *e) override;
 };
 

@@ -320,16 +320,17 @@ int TFahrzeugForm::Oben() const { return MainMenu1->sizeHint().height(); }
 void TFahrzeugForm::FormResize() {
   Anordnen();
   HomepageBilderAnordnen();
-  PanelSpeedButton->setGeometry(5, Oben() + 5, std::max(200, width() - 40), 40);
+  const QSize f = Flaeche()->size(); // the window's, until its content scrolls
+  PanelSpeedButton->setGeometry(5, Oben() + 5, std::max(200, f.width() - 40), 40);
   CloseSpeedBtn->move(PanelSpeedButton->width() - 25, 5);
-  VST->setGeometry(5, Oben() + 60, VST->width(), std::max(100, height() - Oben() - 160));
+  VST->setGeometry(5, Oben() + 60, VST->width(), std::max(100, f.height() - Oben() - 160));
 }
 
 void TFahrzeugForm::showEvent(QShowEvent *e) {
   TFenster::showEvent(e);
   if (e->spontaneous()) return; // restored from the task bar: not a new show
   // Centred on the main window (when there is one: the vehicle-database-only mode has none).
-  if (const QWidget *h = Hauptfenster(); h && h != this && h->isVisible())
+  if (const QWidget *h = Hauptfenster() ? Hauptfenster()->window() : nullptr; h && h != this && h->isVisible())
     move(pos() + h->frameGeometry().center() - frameGeometry().center());
   Sicher([this] { FormShow(); });
 }
@@ -350,7 +351,7 @@ void TFahrzeugForm::FormShow() {
   QPalette p = PanelSpeedButton->palette();
   p.setColor(QPalette::Window, PanelFarbeAlsQColor());
   PanelSpeedButton->setPalette(p);
-  PanelSpeedButton->setGeometry(5, Oben() + 5, std::max(200, width() - 40), 40);
+  PanelSpeedButton->setGeometry(5, Oben() + 5, std::max(200, Flaeche()->width() - 40), 40);
   SpeedBHilfe->move(PanelSpeedButton->width() - 50, 5);
   CloseSpeedBtn->move(PanelSpeedButton->width() - 25, 5);
   // Nothing is selected at a show, so the first click on any node shows it.
@@ -417,13 +418,14 @@ void TFahrzeugForm::StartDatenbankOeffnen() {
 void TFahrzeugForm::Anordnen() {
   // The positions are those of the client area below the menu bar.
   const int o = Oben();
-  MainMenu1->setGeometry(0, 0, width(), o);
-  PanelSpeedButton->setGeometry(5, o + 5, std::max(200, width() - 40), 40);
+  const int breite = Flaeche()->width(), hoehe = Flaeche()->height();
+  MainMenu1->setGeometry(0, 0, breite, o);
+  PanelSpeedButton->setGeometry(5, o + 5, std::max(200, breite - 40), 40);
   SpeedBHilfe->move(PanelSpeedButton->width() - 50, 5);
   CloseSpeedBtn->move(PanelSpeedButton->width() - 25, 5);
-  VST->setGeometry(5, o + 60, 420, std::max(100, height() - o - 120));
-  AdressePanel->setGeometry(435, o + 60, std::max(100, width() - 445), 240);
-  PageControl1->setGeometry(435, o + 305, std::max(100, width() - 445), std::max(100, height() - o - 365));
+  VST->setGeometry(5, o + 60, 420, std::max(100, hoehe - o - 120));
+  AdressePanel->setGeometry(435, o + 60, std::max(100, breite - 445), 240);
+  PageControl1->setGeometry(435, o + 305, std::max(100, breite - 445), std::max(100, hoehe - o - 365));
   PanelLokOderWagen->move(450, o + 70);
   NeuDirPanel->move(450, o + 70);
 }

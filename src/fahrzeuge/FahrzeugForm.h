@@ -434,6 +434,8 @@ public:
 protected:
   bool eventFilter(QObject *Ziel, QEvent *e) override;
   void resizeEvent(QResizeEvent *e) override;
+  // Laid out for its content's size: the content keeps the size the window was drawn for.
+  QSize InhaltMindestGroesse() const override { return VorgegebeneGroesse(); }
   void showEvent(QShowEvent *e) override;
   void closeEvent(QCloseEvent *e) override;
 

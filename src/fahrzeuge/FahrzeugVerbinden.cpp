@@ -105,7 +105,7 @@ void TFahrzeugForm::LokVerbindenButtonClick() {
   // 1. The panel over the tabs, as wide as the window leaves room for; the labels and buttons
   // stand at its right edge.
   const int hoehe = qMax(440, PageControl1->height());
-  const int breite = qBound(640, width() - PageControl1->x() - 5, PanelBreite);
+  const int breite = qBound(640, Flaeche()->width() - PageControl1->x() - 5, PanelBreite);
   LokVerbindenPanel->setGeometry(PageControl1->x(), PageControl1->y(), breite, hoehe);
   const int rechts = breite - 320;
   for (QWidget *w : {static_cast<QWidget *>(LokIDNeuLabel), static_cast<QWidget *>(LokNameNeuLabel),

@@ -61,6 +61,6 @@ bool TWebForm::PdfZeigen(const QString &Datei) {
 void TWebForm::resizeEvent(QResizeEvent *e) {
   TFenster::resizeEvent(e);
 #ifdef KALVATRON_MIT_PDF
-  WebBrowser1->setGeometry(rect());
+  WebBrowser1->setGeometry(Flaeche()->rect());
 #endif
 }

@@ -28,6 +28,8 @@ public:
 
 protected:
   void resizeEvent(QResizeEvent *e) override;
+  // No scrolling: its view fills the window at any size.
+  QSize InhaltMindestGroesse() const override { return QSize(200, 150); }
 };
 
 extern TWebForm *WebForm;

@@ -250,7 +250,7 @@ void TCarSystemForm::FormResize() {
 
 void TCarSystemForm::Anordnen() {
   SpeedBtnCarSystemBetriebPanel->setGeometry(0, 0, 140, 28);
-  SpeedBtnCarsystemPanel2->setGeometry(145, 0, qMax(width() - 145, 40), 28);
+  SpeedBtnCarsystemPanel2->setGeometry(145, 0, qMax(Flaeche()->width() - 145, 40), 28);
   SpeedBCarSystemExit->setGeometry(SpeedBtnCarsystemPanel2->width() - 35, 2, 24, 24);
 }
 
@@ -408,7 +408,7 @@ void TCarSystemForm::BoxTitelSetzen(QGroupBox *Box, const QString &Titel) {
   // A tile's name alone has 30 characters: the boxes' 170 pixels do not hold it in every font.
   Box->setTitle(Titel);
   const int Breite = qMax(BoxBreite, Box->minimumSizeHint().width());
-  const int Links = qMax(0, qMin(Box->x(), width() - Breite - 4));
+  const int Links = qMax(0, qMin(Box->x(), Flaeche()->width() - Breite - 4));
   Box->setGeometry(Links, Box->y(), Breite, Box->height());
 }
 

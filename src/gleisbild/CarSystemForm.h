@@ -145,6 +145,8 @@ public:
 protected:
   void showEvent(QShowEvent *e) override;
   void resizeEvent(QResizeEvent *e) override;
+  // Laid out for its content's size: the content keeps the size the window was drawn for.
+  QSize InhaltMindestGroesse() const override { return VorgegebeneGroesse(); }
   bool eventFilter(QObject *o, QEvent *e) override;
 
 private:

@@ -28,7 +28,7 @@ QString HaltestellenFehlerText;
 QString FahrstrassenFehlerText;
 qint32 FahrstrassenDateiVersion = 27;
 
-QWidget *HaltestellenBesitzer() { return HaltestellenForm; }
+QWidget *HaltestellenBesitzer() { return FlaecheVon(HaltestellenForm); }
 
 namespace {
 

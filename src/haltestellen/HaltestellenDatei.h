@@ -46,7 +46,8 @@ extern qint32 FahrstrassenDateiVersion;
 
 // The windows above are told through THaltestellenDienst (haltestellen/HaltestellenDienst.h).
 
-// The window that owns the stops (the stops editor); nullptr while it does not exist.
+// The widget the stops live on: the stops editor's Flaeche (core/Nachrichten.h); nullptr while the
+// editor does not exist.
 QWidget *HaltestellenBesitzer();
 
 // Reads the stops file into HaltestelleListe (after HaltestellenLoeschen); writes the empty

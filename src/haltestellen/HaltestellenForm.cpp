@@ -425,11 +425,12 @@ THaltestellenForm::~THaltestellenForm() {
   // The stops it owns go with it (their routes with them); the list must not keep them.
   // (each stop takes itself out of HaltestelleListe).
   HaltestellenVST->clear();
-  qDeleteAll(findChildren<THaltestelle *>(QString(), Qt::FindDirectChildrenOnly));
+  qDeleteAll(Flaeche()->findChildren<THaltestelle *>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 void THaltestellenForm::Anordnen() {
-  const int w = width(), h = height();
+  // Laid out for the content's size (the window's, until its content scrolls).
+  const int w = Flaeche()->width(), h = Flaeche()->height();
   SpeedBtnPanel->setGeometry(8, 0, w - 20, 28);
   HilfeButton->move(SpeedBtnPanel->width() - 60, 2);
   VerlassenButton->move(SpeedBtnPanel->width() - 30, 2);

@@ -85,9 +85,10 @@ TZugVerfolgungForm::TZugVerfolgungForm() : TFenster("ZugVerfolgungForm", QString
 }
 
 void TZugVerfolgungForm::Anordnen() {
-  ZugStringGrid->setGeometry(5, 5, qMax(0, width() - 55), ZugStringGrid->height());
-  SpeedBnZugverfolgungAus->move(width() - 40, 10);
-  SpeedBZugverfolgungHilfe->move(width() - 40, 35);
+  const int w = Flaeche()->width(); // the window's, until its content scrolls
+  ZugStringGrid->setGeometry(5, 5, qMax(0, w - 55), ZugStringGrid->height());
+  SpeedBnZugverfolgungAus->move(w - 40, 10);
+  SpeedBZugverfolgungHilfe->move(w - 40, 35);
 }
 
 void TZugVerfolgungForm::resizeEvent(QResizeEvent *e) {
@@ -105,7 +106,7 @@ void TZugVerfolgungForm::FormShow() {
   const QRect Leiste = d.LokBtnPanelRechteck();
   const QRect Plan = d.HintergrundPaintBoxRechteck();
   setGeometry(Leiste.left(), Plan.top() + Plan.height() + 50, Leiste.width() + 4, 150);
-  ZugStringGrid->setGeometry(5, 5, width() - 50, height() - 10);
+  ZugStringGrid->setGeometry(5, 5, Flaeche()->width() - 50, Flaeche()->height() - 10);
   QPalette p = palette();
   p.setColor(QPalette::Window, PanelFarbeAlsQColor());
   setPalette(p);

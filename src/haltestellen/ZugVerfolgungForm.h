@@ -60,6 +60,8 @@ public:
 protected:
   void showEvent(QShowEvent *e) override;
   void resizeEvent(QResizeEvent *e) override;
+  // No scrolling: the table follows the window's width, its buttons keep to the right edge.
+  QSize InhaltMindestGroesse() const override { return QSize(300, 150); }
   void closeEvent(QCloseEvent *e) override;
 
 private:

@@ -1,4 +1,5 @@
 #include "haltestellen/ZugdatenForm.h"
+#include "core/ReiterZeilen.h"
 
 #include "core/Einstellungen.h"
 #include "core/Formular.h"
@@ -23,6 +24,7 @@
 #include "plattform/Pfade.h"
 
 #include <QButtonGroup>
+#include <QStyle>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QFrame>
@@ -166,9 +168,8 @@ TZugdatenForm::TZugdatenForm() : TFenster("ZugdatenForm", QString::fromUtf8("Zug
   connect(ZugdatenKontaktNrListBox, &QListWidget::itemClicked, this, &TZugdatenForm::KontaktSpalteClick);
 
   PageControl = FormElement<QTabWidget>(this, "PageControl", {60, 76, 392, 363});
-  PageControl->setUsesScrollButtons(true);
   {
-    // six tabs: a smaller font lets more of them show at once
+    // six tabs: a smaller font keeps their rows few
     QFont k = PageControl->tabBar()->font();
     k.setPointSizeF(k.pointSizeF() * 0.85);
     PageControl->tabBar()->setFont(k);
@@ -191,10 +192,21 @@ TZugdatenForm::TZugdatenForm() : TFenster("ZugdatenForm", QString::fromUtf8("Zug
   SeiteFunktionenBauen(seiten[4]);
   SeiteFurAlleZugeBauen(seiten[5]);
 
+  // The captions take two rows of tabs; the pages below them are as high as the rows leave, and
+  // the lists that reach the pages' bottom end above it.
+  PageControlReiter = new TReiterZeilen(PageControl, this);
+  FReiterHoehe = PageControlReiter->HoeheFuer(392);
+  {
+    const int rahmen = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, PageControl);
+    const int seitenHoehe = 363 - FReiterHoehe - 2 * rahmen;
+    for (QListWidget *l : {BefehlListBox, FunktionListBox, FurAlleZugeListBox})
+      if (l->geometry().bottom() + 1 > seitenHoehe - 4) l->resize(l->width(), seitenHoehe - 4 - l->y());
+  }
+
   // At first the last tab is active; afterwards the tab last chosen stays.
   PageControl->setCurrentIndex(5);
   KontaktPanel->hide();
-  PageControl->setGeometry(0, 76, 452, 363);
+  SeitenPlatzieren(false);
   LetzteZugDaten = nullptr;
   connect(PageControl, &QTabWidget::currentChanged, this, &TZugdatenForm::TabWechsel);
 
@@ -788,8 +800,9 @@ bool TZugdatenForm::ZugDatenSpeichern() {
 void TZugdatenForm::SchliessenClick() {
   if (!ZugDatenSpeichern()) return; // the window stays, so the field can be mended
   if (FahrstrasseZeiger) BefehlListenErstellen(FahrstrasseZeiger);
-  ZugdatenFormLeft = x();
-  ZugdatenFormTop = y();
+  // The place the program or the user gave the window, not one made to fit the screen.
+  ZugdatenFormLeft = EigenerOrt().x();
+  ZugdatenFormTop = EigenerOrt().y();
   FahrzeugDienst().ZugInfoSchliessen();
   const QString pfad = FahrstrassenDateiPfad();
   THaltestellenDienst &d = HaltestellenDienst();
@@ -836,13 +849,17 @@ void TZugdatenForm::GebrauchenClick() {
   ZugDatenGeaendert = true;
 }
 
+void TZugdatenForm::SeitenPlatzieren(bool NebenKontaktSpalte) {
+  PageControlReiter->Platzieren(NebenKontaktSpalte ? QRect(60, 76, 392, 363) : QRect(0, 76, 452, 363), FReiterHoehe);
+}
+
 void TZugdatenForm::TabWechsel(int Index) {
   if (LetzteZugDaten) ZugDatenSpeichern();
   if (FahrstrasseZeiger) BefehlListenErstellen(FahrstrasseZeiger);
   BefehlListeAnzeigen();
   const bool spalte = Index == 0 || Index == 1;
   KontaktPanel->setVisible(spalte);
-  PageControl->setGeometry(spalte ? QRect(60, 76, 392, 363) : QRect(0, 76, 452, 363));
+  SeitenPlatzieren(spalte);
   // a state button acts only on a row clicked on the follow-up tab after this change
   LetzterEditTag = 0;
   FFolgeZeile = 0;

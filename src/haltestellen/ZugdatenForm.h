@@ -35,6 +35,7 @@ class QToolButton;
 class TFahrstrasse;
 class TFurAlleZugeEingabe;
 class TLokBildAnzeige;
+class TReiterZeilen;
 class TZugDaten;
 class TZugDatenEditorAnbindung;
 
@@ -105,6 +106,8 @@ public:
   QFrame *KontaktPanel;
   QListWidget *ZugdatenKontaktNrListBox;
   QTabWidget *PageControl;
+  // The six tab captions, whole, in the rows they need above the pages.
+  TReiterZeilen *PageControlReiter;
 
   // "Start/Brems/Ziel"
   QLineEdit *ZugStartEdit, *ZugBremsEdit1, *ZugBremsEdit2, *ZugBremsEdit3, *ZugZielEdit, *ZugFreigabeEdit;
@@ -156,6 +159,9 @@ protected:
   void showEvent(QShowEvent *e) override;
 
 private:
+  // The tab rows and the pages at their place: beside the contact column or across the window.
+  void SeitenPlatzieren(bool NebenKontaktSpalte);
+  int FReiterHoehe = 0;
   void ObenBauen();
   void SeiteStartBauen(QWidget *Seite);
   void FunktionenAmZielBauen(QWidget *Seite);

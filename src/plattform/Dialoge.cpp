@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -98,10 +99,40 @@ QString DateiFilterFuerDialog(const QString &Filter) {
   return filter.join(QStringLiteral(";;"));
 }
 
+namespace {
+// The top-level window the user clicked or typed in last.
+QPointer<QWidget> &BedienFenster() {
+  static QPointer<QWidget> w;
+  return w;
+}
+
+class TBedienungVerfolger : public QObject {
+public:
+  bool eventFilter(QObject *O, QEvent *E) override {
+    if ((E->type() != QEvent::MouseButtonPress && E->type() != QEvent::KeyPress) || !O->isWidgetType()) return false;
+    // A menu or another popup belongs to the window it opened from.
+    QWidget *w = static_cast<QWidget *>(O)->window();
+    while (w && (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) && w->parentWidget())
+      w = w->parentWidget()->window();
+    if (w && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip) BedienFenster() = w;
+    return false;
+  }
+};
+} // namespace
+
+void DialogEignerVerfolgen() {
+  static QPointer<TBedienungVerfolger> Verfolger;
+  if (Verfolger || !qApp) return;
+  Verfolger = new TBedienungVerfolger;
+  Verfolger->setParent(qApp);
+  qApp->installEventFilter(Verfolger);
+}
+
 QWidget *DialogEltern(QWidget *Wunsch) {
   // A hidden owner would hide its box with it.
   if (Wunsch && Wunsch->window()->isVisible()) return Wunsch->window();
   if (QWidget *m = QApplication::activeModalWidget()) return m;
+  if (QWidget *b = BedienFenster(); b && b->isVisible() && !b->isMinimized()) return b;
   if (QWidget *a = QApplication::activeWindow()) return a->window();
   // Nothing active (the program starting, or another program in front): the visible window that
   // stays on top, else any visible window of the program.

@@ -79,10 +79,16 @@ TDialogDienst *DialogDienst();
 // Installs a service (tests); nullptr returns to the real dialogs. Returns the one it replaces.
 TDialogDienst *DialogDienstSetzen(TDialogDienst *Dienst);
 
-// The window a real box belongs to: the given window's top level, else the active modal box, else
-// the active window, else the visible window that stays on top. A box also stays on top while
-// any window of the program that stays on top is visible, so no box opens hidden behind one.
+// The window a real box belongs to, and is centred on: the given window's top level, else the
+// active modal box, else the window the user clicked or typed in last (a menu's: the window of
+// the menu), else the active window, else the visible window that stays on top. A box also stays
+// on top while any window of the program that stays on top is visible, so no box opens hidden
+// behind one.
 QWidget *DialogEltern(QWidget *Wunsch = nullptr);
+// Follows from now on the window the user clicks or types in (for DialogEltern); once is enough.
+// The window system tells the program of a click's window a little after the click, so the
+// active window may still be the one before when the click asks its box.
+void DialogEignerVerfolgen();
 
 // A file filter as the file dialog takes it ("Bilder (*.jpg);;Alle (*)"). The program's filters
 // may be written the Windows way, description and pattern parted by "|" ("Sound (*.Wav)|*.Wav");

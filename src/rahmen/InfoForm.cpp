@@ -369,14 +369,17 @@ void TInfoForm::FormResize() {
   // The 4-digit fields hold no sign: a window pushed past the left or top screen edge is stored
   // at 0, so the settings file stays readable.
   auto feld = [](int v) { return IntToStr4Stellig(qBound(0, v, 9999)); };
-  const QRect g = geometry();
+  // The frame's corner, as the show places the window by it, and the place the program or the
+  // user gave the window, not one made to fit the screen.
+  const QRect g = EigenerPlatz();
   InfoFensterPos = feld(g.left()) + feld(g.top()) + feld(g.height()) + feld(g.width()) +
                    QStringLiteral("_InfoFenster");
 }
 
 void TInfoForm::resizeEvent(QResizeEvent *e) {
   TFenster::resizeEvent(e);
-  FormResize();
+  // A resize only to fit the screen is no new place of the window.
+  if (!NurEingepasst()) FormResize();
 }
 
 void TInfoForm::showEvent(QShowEvent *e) {

@@ -322,7 +322,7 @@ void TKalvatronForm::ElementEinfuegen(int X, int Y) {
     PopupSpalte = c;
     PopupZeile = r;
     GleisBildPopupMenuPopup();
-    if (!GleisBildPopupEintraege.isEmpty()) GleisBildPopupMenu->popup(mapToGlobal(QPoint(X, Y)));
+    if (!GleisBildPopupEintraege.isEmpty()) GleisBildPopupMenu->popup(Flaeche()->mapToGlobal(QPoint(X, Y)));
   } else if ((typ >= 1 && typ <= 79) || typ == 82 || typ == 83) {
     if (GleisBildElementErzeugen(typ, c, r, 0, 0, 0, 0, 0, 0, false, false, false, QString(), QString(), false,
                                  false))

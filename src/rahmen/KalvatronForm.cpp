@@ -52,6 +52,7 @@
 #include <QResizeEvent>
 #include <exception>
 #include <utility>
+#include <algorithm>
 
 TKalvatronForm *KalvatronForm = nullptr;
 
@@ -95,6 +96,7 @@ constexpr int PanelHoehe = 29;       // tool-bar panels
 constexpr int EditorPanelBreite = 7 * (KnopfGroesse + 1) + 6;
 constexpr int AnzeigenPanelBreite = 6 * (KnopfGroesse + 1) + 6;
 constexpr int InfoPanelBreite = 124 + 9 * (KnopfGroesse + 1) + 8;
+constexpr int AutomatikPanelBreite = 276 + 40 + 4; // up to the right edge of MaxZugeInAutomaticLabel
 constexpr int StatusBarHoehe = 22;
 constexpr int LokBtnPanelHoehe = 78;
 constexpr int ZeichenflaecheBreite = 1261;
@@ -753,7 +755,8 @@ void TKalvatronForm::DialogeErstellen() {
 
 void TKalvatronForm::Anordnen() {
   if (!MainMenu1) return;
-  const int w = width();
+  // Laid out for the content's size (the window's, until the content scrolls).
+  const int w = Flaeche()->width();
   const int oben = MainMenu1->sizeHint().height();
   MainMenu1->setGeometry(0, 0, w, oben);
 
@@ -767,7 +770,7 @@ void TKalvatronForm::Anordnen() {
                                       PanelHoehe);
 
   if (StatusBar1) {
-    StatusBar1->setGeometry(0, height() - StatusBarHoehe, w, StatusBarHoehe);
+    StatusBar1->setGeometry(0, Flaeche()->height() - StatusBarHoehe, w, StatusBarHoehe);
     StatusBar1->BreitenSetzen({300, 250, w - 630, 50});
   }
   if (LokBtnPanel && StatusBar1) {
@@ -781,6 +784,15 @@ void TKalvatronForm::Anordnen() {
 void TKalvatronForm::resizeEvent(QResizeEvent *e) {
   TFenster::resizeEvent(e);
   Anordnen();
+}
+
+// The whole plan above the status bar, and the tool bars side by side; the loco bar lies over the
+// plan's last rows while it is shown, as it keeps 5 pixels above the status bar.
+QSize TKalvatronForm::InhaltMindestGroesse() const {
+  const int breite = std::max(RasterLinks + ZeichenflaecheBreite + RasterLinks,
+                              EditorPanelBreite + 5 + AnzeigenPanelBreite + 5 + AutomatikPanelBreite +
+                                  InfoPanelBreite + 20);
+  return QSize(breite, RasterOben + ZeichenflaecheHoehe + StatusBarHoehe);
 }
 
 void TKalvatronForm::paintEvent(QPaintEvent *e) {

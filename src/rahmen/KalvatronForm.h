@@ -438,6 +438,7 @@ public:
 
 protected:
   void resizeEvent(QResizeEvent *e) override;
+  QSize InhaltMindestGroesse() const override;
   void showEvent(QShowEvent *e) override;
   void closeEvent(QCloseEvent *e) override;
   void paintEvent(QPaintEvent *e) override;

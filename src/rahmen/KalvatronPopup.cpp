@@ -88,7 +88,7 @@ QList<TZugDaten *> DatenMitAdresse(const TFahrstrasse *Route, const TZug *Zug) {
 
 void TKalvatronForm::GleisBildPopupOeffnen(QPoint Ort) {
   GleisBildPopupMenuPopup();
-  if (!GleisBildPopupEintraege.isEmpty()) GleisBildPopupMenu->popup(mapToGlobal(Ort));
+  if (!GleisBildPopupEintraege.isEmpty()) GleisBildPopupMenu->popup(Flaeche()->mapToGlobal(Ort));
 }
 
 QList<TPopupEintrag> TKalvatronForm::BetriebPopupEintraege(TGleisBildElement *Anzeige) {
@@ -234,8 +234,9 @@ void TKalvatronForm::BetriebPopupAktion(qint32 Tag) {
     GleisBildDienst().LokAnzeigeSettingsZeigen(anzeige, QPoint(x() + 20, y() + 10 + ClientOben()));
     if (LokAnzeigeSettings && LokAnzeigeSettings->isVisible()) {
       const QSize g = LokAnzeigeSettings->size();
-      const int links = qBound(0, LokAnzeigeSettings->x(), qMax(0, width() - g.width()));
-      const int oben = qBound(ClientOben(), LokAnzeigeSettings->y(), qMax(ClientOben(), height() - g.height()));
+      const QSize f = Flaeche()->size();
+      const int links = qBound(0, LokAnzeigeSettings->x(), qMax(0, f.width() - g.width()));
+      const int oben = qBound(ClientOben(), LokAnzeigeSettings->y(), qMax(ClientOben(), f.height() - g.height()));
       LokAnzeigeSettings->move(links, oben);
     }
     break;
@@ -391,7 +392,7 @@ void TKalvatronForm::AblaufPopupOeffnen(TGleisBildElement *Taste, const TAblaufP
   AblaufSteuerungStartenPopupMenu->setVisible(Auswahl.Starten);
   if (!Auswahl.StartenText.isEmpty()) AblaufSteuerungStartenPopupMenu->setText(Auswahl.StartenText);
   AblaufSteuerungZuweisungloesschenPopupMenu->setVisible(Auswahl.Loeschen);
-  AblaufsteuerungPopupMenu->popup(mapToGlobal(Ort));
+  AblaufsteuerungPopupMenu->popup(Flaeche()->mapToGlobal(Ort));
 }
 
 void TKalvatronForm::AblaufPlanSchreiben() {
@@ -419,9 +420,9 @@ void TKalvatronForm::AblaufSteuerungZuweisenPopupMenuClick() {
       break;
     }
   int links = taste->x() + 20;
-  if (links > width() - 210) links = width() - 210;
+  if (links > Flaeche()->width() - 210) links = Flaeche()->width() - 210;
   int oben = taste->y() + 20;
-  if (taste->y() > height() - 190) oben = height() - 190;
+  if (taste->y() > Flaeche()->height() - 190) oben = Flaeche()->height() - 190;
   AblaufsteuerungGroupBox->move(links, oben);
   AblaufsteuerungGroupBox->show();
   AblaufsteuerungGroupBox->raise();

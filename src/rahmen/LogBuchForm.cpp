@@ -54,16 +54,19 @@ void TLogBuchForm::FensterPosSetzen(const QString &Pos) {
 }
 
 void TLogBuchForm::Anordnen() {
-  const int lh = height() - 80, lw = width() - 40;
+  const int lh = Flaeche()->height() - 80, lw = Flaeche()->width() - 40;
   LogBuchRichEdit->setGeometry(10, 10, qMax(lw, 10), qMax(lh, 10));
   LogBuchClearButton->setGeometry(10, lh + 10, 90, 25);
-  SpeedBClose->setGeometry(width() - 50, lh + 10, 25, 25);
+  SpeedBClose->setGeometry(Flaeche()->width() - 50, lh + 10, 25, 25);
 }
 
 void TLogBuchForm::resizeEvent(QResizeEvent *e) {
   TFenster::resizeEvent(e);
   Anordnen();
-  LogBuchFensterPos = Feld(x()) + Feld(y()) + Feld(height()) + Feld(width()) + "_LogBuchFenster";
+  // The place the program or the user gave the window, not one made to fit the screen.
+  if (NurEingepasst()) return;
+  const QRect p = EigenerPlatz();
+  LogBuchFensterPos = Feld(p.x()) + Feld(p.y()) + Feld(p.height()) + Feld(p.width()) + "_LogBuchFenster";
 }
 
 void TLogBuchForm::ZeitZeile() { Eintrag(QTime::currentTime().toString("HH:mm:ss"), 0); }

@@ -30,6 +30,8 @@ public:
 
 protected:
   void resizeEvent(QResizeEvent *e) override;
+  // No scrolling: its list and buttons follow the window at any size.
+  QSize InhaltMindestGroesse() const override { return QSize(100, 100); }
 
 private:
   void Anordnen();

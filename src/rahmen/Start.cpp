@@ -10,6 +10,7 @@
 #include "rahmen/LogBuchForm.h"
 #include "rahmen/RahmenDienste.h"
 #include "rahmen/SystemForm.h"
+#include "plattform/Dialoge.h"
 #include "ablauf/AblaufAusfuehrung.h"
 #include "ablauf/AblaufSteuerungAusfuhrenForm.h"
 #include "ablauf/AblaufSteuerungForm.h"
@@ -159,6 +160,8 @@ void ProgrammStarten(const QStringList &Argumente) {
   SeriellePortsVorbereiten();
   ModuleInitialisieren();
   if (QCoreApplication::instance()) QCoreApplication::setApplicationName(AnwendungsTitel);
+  // A box belongs to the window the user works in (plattform/Dialoge.h).
+  DialogEignerVerfolgen();
   FensterErstellen();
   KommandozeileAuswerten(Argumente);
   ErsteFensterZeigen();

@@ -1,13 +1,22 @@
 // A window shown at a place that leaves the screen's free area comes back inside it, whatever put
 // it there (the place given before showing, or its own show handling); a window inside stays where
-// it is, and one larger than the area is left alone.
+// it is. A window whose content needs more room than the area is made as large as the area and its
+// content scrolls at its own size. The user's later moves stay, and the window's own place (what a
+// stored place keeps) is what the program or the user gave it, never what was done to fit.
 
 #include "core/Nachrichten.h"
+#include "plattform/Zeitbasis.h"
 
 #include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTest>
+#include <QVBoxLayout>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <functional>
 #include <optional>
@@ -30,7 +39,27 @@ protected:
   }
 };
 
+// Counts the moves the window system reports (the window manager's, or the user's drags).
+class TSpontaneBewegungen : public QObject {
+public:
+  explicit TSpontaneBewegungen(QWidget *W) { W->installEventFilter(this); }
+  int Anzahl = 0;
+  bool eventFilter(QObject *, QEvent *E) override {
+    if (E->type() == QEvent::Move && E->spontaneous()) ++Anzahl;
+    return false;
+  }
+};
+
 QRect Frei() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+// Until the show's queued placement and the window system's answers have run.
+void Abwarten(QWidget &W) {
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&W, 2000));
+  QCoreApplication::processEvents();
+}
+
+// The watch after the show ends a second later (the offscreen platform sends no report of its own).
+void WacheAbwarten() { TZeitBasis::Instanz().Vorruecken(1000); }
 
 } // namespace
 
@@ -62,56 +91,135 @@ TEST(FensterPlatz, BeimZeigenInDenBildschirm) {
   ASSERT_GT(A.height(), 300);
   // Where the frame is to end up, from the frame the window has when shown (its margins are the
   // platform's).
-  using TZiel = std::function<bool(const QRect &Rahmen, const QSize &Innen)>;
+  using TZiel = std::function<bool(const QRect &Rahmen)>;
   struct TFall {
     const char *Name;
     QRect Vorher;                     // the geometry before showing
     std::optional<QPoint> BeimZeigen; // the place the window's show handling gives it
     TZiel Ziel;
   };
-  const int B = A.width(), H = A.height();
   const QPoint Innen(A.left() + 20, A.top() + 30);
   const TFall Faelle[] = {
-      {"innen", QRect(Innen, QSize(300, 200)), {},
-       [&](const QRect &, const QSize &S) { return S == QSize(300, 200); }},
+      {"innen", QRect(Innen, QSize(300, 200)), {}, [&](const QRect &R) { return R.topLeft() == Innen; }},
       {"unten heraus", QRect(A.left() + 20, A.bottom() - 100, 300, 200), {},
-       [&](const QRect &R, const QSize &S) { return R.bottom() == A.bottom() && S == QSize(300, 200); }},
+       [&](const QRect &R) { return R.bottom() == A.bottom(); }},
       {"rechts heraus", QRect(A.right() - 50, A.top() + 10, 300, 200), {},
-       [&](const QRect &R, const QSize &S) { return R.right() == A.right() && S == QSize(300, 200); }},
+       [&](const QRect &R) { return R.right() == A.right(); }},
       {"vom eigenen Zeigen heraus", QRect(Innen, QSize(300, 200)), QPoint(A.right() + 200, A.bottom() + 200),
-       [&](const QRect &R, const QSize &) { return R.right() == A.right() && R.bottom() == A.bottom(); }},
-      {"grösser als der Bildschirm", QRect(A.left() + 50, A.top() + 50, B + 300, H + 200), {},
-       [&](const QRect &, const QSize &S) { return S == QSize(B + 300, H + 200); }},
+       [&](const QRect &R) { return R.right() == A.right() && R.bottom() == A.bottom(); }},
   };
   for (const TFall &F : Faelle) {
     SCOPED_TRACE(F.Name);
     TSelbstPlatzierend W;
     W.BeimZeigen = F.BeimZeigen;
-    W.setGeometry(F.Vorher);
+    // A top-level window's place is its frame's.
+    W.resize(F.Vorher.size());
+    W.move(F.Vorher.topLeft());
+    const QPoint Gegeben = F.Vorher.topLeft();
     W.show();
-    auto Da = [&] {
-      const bool Drin = A.contains(W.frameGeometry()) || W.width() > B;
-      return Drin && F.Ziel(W.frameGeometry(), W.size());
-    };
-    EXPECT_TRUE(QTest::qWaitFor(Da, 2000)) << W.frameGeometry().x() << "," << W.frameGeometry().y() << " "
-                                            << W.frameGeometry().width() << "x" << W.frameGeometry().height();
-    if (W.width() > B) {
-      // Left where it was given.
-      EXPECT_EQ(W.geometry(), F.Vorher);
-      continue;
+    auto Da = [&] { return A.contains(W.frameGeometry()) && F.Ziel(W.frameGeometry()); };
+    EXPECT_TRUE(QTest::qWaitFor(Da, 2000)) << W.frameGeometry().x() << "," << W.frameGeometry().y();
+    EXPECT_EQ(W.size(), QSize(300, 200));
+    EXPECT_FALSE(W.InhaltRollt());
+    // The window's own place is what the program gave it, not the place it was moved to.
+    EXPECT_EQ(W.EigenerPlatz(), QRect(F.BeimZeigen.value_or(Gegeben), QSize(300, 200)));
+    if (F.BeimZeigen) continue;
+    // Moved out while hidden and shown again: inside once more, and that move is its own.
+    W.hide();
+    W.move(A.right() - 10, A.top());
+    W.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return W.frameGeometry().right() == A.right(); }, 2000))
+        << W.frameGeometry().x();
+    EXPECT_TRUE(A.contains(W.frameGeometry()));
+    EXPECT_EQ(W.EigenerOrt(), QPoint(A.right() - 10, A.top()));
+  }
+}
+
+// A window shown inside and then dragged by the user partly past the screen (or onto another
+// screen) stays where the user put it, and that is its place now.
+TEST(FensterPlatz, SpaetereBewegungDesBenutzersBleibt) {
+  const QRect A = Frei();
+  TFenster W(QStringLiteral("PlatzTestForm"), QStringLiteral("Platz"));
+  W.resize(300, 200);
+  W.move(A.left() + 40, A.top() + 40);
+  W.show();
+  Abwarten(W);
+  WacheAbwarten();
+  TSpontaneBewegungen Bewegungen(&W);
+  const QPoint Ziel(A.right() - 120, A.bottom() - 80); // most of the frame past the corner
+  W.windowHandle()->setFramePosition(Ziel);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Bewegungen.Anzahl > 0; }, 2000));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(W.pos(), Ziel);
+  EXPECT_FALSE(A.contains(W.frameGeometry()));
+  EXPECT_EQ(W.EigenerOrt(), Ziel);
+  // The program placing it again keeps it inside.
+  W.move(A.right() - 100, A.top() + 40);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(A.contains(W.frameGeometry())) << W.frameGeometry().x();
+  EXPECT_EQ(W.EigenerOrt(), QPoint(A.right() - 100, A.top() + 40));
+}
+
+// Larger than the screen's free area: the frame as large as the area at most, the controls at
+// their places on a content of the window's size that scrolls to each of them, the window's own
+// place unchanged. Fixed controls, a layout, and a control made on the window later.
+TEST(FensterPlatz, GroesserAlsDerBildschirmRolltSeinenInhalt) {
+  const QRect A = Frei();
+  const QSize Gross(A.width() + 300, A.height() + 200);
+  const QPoint Ecke(Gross.width() - 90, Gross.height() - 30);
+  for (const bool MitLayout : {false, true}) {
+    SCOPED_TRACE(MitLayout ? "mit Layout" : "feste Plätze");
+    TFenster W(QStringLiteral("GrossTestForm"), QStringLiteral("Gross"));
+    QPushButton *Knopf = nullptr;
+    if (MitLayout) {
+      auto *L = new QVBoxLayout(&W);
+      auto *Block = new QLabel(QStringLiteral("Block"), &W);
+      Block->setMinimumSize(Gross - QSize(40, 80));
+      L->addWidget(Block);
+      Knopf = new QPushButton(QStringLiteral("Ende"), &W);
+      L->addWidget(Knopf);
+    } else {
+      Knopf = new QPushButton(QStringLiteral("Ende"), &W);
+      Knopf->setGeometry(QRect(Ecke, QSize(80, 25)));
     }
-    if (!F.BeimZeigen) {
-      if (std::string(F.Name) == "innen") {
-        EXPECT_EQ(W.geometry(), F.Vorher);
-      }
-      // Shown again after the user moved it out: inside once more.
-      W.hide();
-      W.move(A.right() - 10, A.top());
-      W.show();
-      EXPECT_TRUE(QTest::qWaitFor([&] { return W.frameGeometry().right() == A.right() || W.frameGeometry().left() == A.left(); }, 2000))
-          << W.frameGeometry().x();
-      EXPECT_TRUE(A.contains(W.frameGeometry()) || W.width() > B);
+    W.resize(Gross);
+    W.move(A.left() + 50, A.top() + 50);
+    const QRect Gegeben = W.EigenerPlatz();
+    W.show();
+    Abwarten(W);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return A.contains(W.frameGeometry()); }, 2000))
+        << W.frameGeometry().width() << "x" << W.frameGeometry().height();
+    EXPECT_GE(W.frameGeometry().top(), A.top()); // the title bar on the screen
+    ASSERT_TRUE(W.InhaltRollt());
+    EXPECT_EQ(W.EigenerPlatz(), Gegeben);
+    QWidget *F = W.Flaeche();
+    ASSERT_NE(F, &W);
+    EXPECT_EQ(Knopf->parentWidget(), F);
+    // The content holds every control where it was put (the layout lays it out anew on its own).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return F->rect().contains(Knopf->geometry()); }, 2000))
+        << F->width() << "x" << F->height();
+    if (MitLayout) {
+      EXPECT_GE(F->height(), Gross.height() - 40);
+    } else {
+      EXPECT_EQ(F->size(), QSize(Ecke.x() + 80, Ecke.y() + 25)) << "as far as its controls reach";
+      EXPECT_EQ(Knopf->geometry(), QRect(Ecke, QSize(80, 25)));
     }
+    // Scrolled to the far corner, the button (its far corner, where it is wider than the view)
+    // lies in the window's view.
+    auto *Bereich = W.findChild<QScrollArea *>();
+    ASSERT_TRUE(Bereich);
+    Bereich->horizontalScrollBar()->setValue(Bereich->horizontalScrollBar()->maximum());
+    Bereich->verticalScrollBar()->setValue(Bereich->verticalScrollBar()->maximum());
+    const QRect Sichtbar(Bereich->viewport()->mapTo(&W, QPoint(0, 0)), Bereich->viewport()->size());
+    const QRect Im(Knopf->mapTo(&W, QPoint(0, 0)), Knopf->size());
+    EXPECT_TRUE(MitLayout ? Sichtbar.contains(Im.bottomRight()) : Sichtbar.contains(Im));
+    // A control made on the window afterwards moves onto the content, where it was put.
+    auto *Spaeter = new QPushButton(QStringLiteral("Später"), &W);
+    Spaeter->setGeometry(10, 10, 80, 25);
+    Spaeter->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Spaeter->parentWidget() == F; }, 2000));
+    EXPECT_EQ(Spaeter->geometry(), QRect(10, 10, 80, 25));
+    EXPECT_TRUE(Spaeter->isVisible());
   }
 }
 

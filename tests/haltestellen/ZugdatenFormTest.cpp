@@ -7,6 +7,7 @@
 #include "HaltestellenTestHilfe.h"
 #include "KlangProtokoll.h"
 #include "core/BildListen.h"
+#include "core/ReiterZeilen.h"
 #include "core/Sound.h"
 #include "fahrzeuge/FahrstrassenBefehlText.h"
 #include "gleisbild/GleisBildZustand.h"
@@ -24,6 +25,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -805,6 +807,39 @@ TEST_F(ZugdatenFormTest, CloseStoresRebuildsKeepsThePositionAndWritesTheRoutesFi
     EXPECT_EQ(D->ZugDatenBremskontakt1, 18);
   }
   FahrstrassenLadeFehler = false;
+}
+
+// The six tab captions whole, on the last tab at first and on each tab chosen: every tab inside
+// the rows above the pages (beside the contact column too), none over another, its caption as wide
+// as its tab holds, the current tab's row next to the pages, the pages below the rows. A click on
+// a tab chooses its page.
+TEST_F(ZugdatenFormTest, TabCaptionsWholeInTheirRows) {
+  Zeigen();
+  TReiterZeilen *R = Form->PageControlReiter;
+  ASSERT_TRUE(R);
+  EXPECT_EQ(Form->PageControl->currentIndex(), 5) << "at first the last tab";
+  const QFontMetrics M(R->font());
+  auto Pruefen = [&](const std::string &Wo) {
+    SCOPED_TRACE(Wo);
+    ASSERT_EQ(Form->PageControl->count(), 6);
+    EXPECT_TRUE(R->isVisible());
+    EXPECT_FALSE(Form->PageControl->tabBar()->isVisible());
+    for (int i = 0; i < 6; ++i) {
+      const QRect T = R->Reiter(i);
+      EXPECT_TRUE(R->rect().contains(T)) << i << ": " << T.x() << "," << T.y() << " " << T.width() << "x" << T.height();
+      EXPECT_GT(T.width(), M.horizontalAdvance(Form->PageControl->tabText(i))) << i;
+      for (int j = 0; j < i; ++j) EXPECT_FALSE(T.intersects(R->Reiter(j))) << i << " over " << j;
+    }
+    EXPECT_EQ(R->Reiter(Form->PageControl->currentIndex()).bottom(), R->height() - 1) << "the current row next to the pages";
+    EXPECT_EQ(Form->PageControl->y(), R->geometry().bottom() + 1);
+    EXPECT_EQ(Form->PageControl->x(), R->x());
+  };
+  Pruefen("last tab");
+  for (int i = 0; i < 6; ++i) {
+    QTest::mouseClick(R, Qt::LeftButton, {}, R->Reiter(i).center());
+    EXPECT_EQ(Form->PageControl->currentIndex(), i);
+    Pruefen("tab " + std::to_string(i));
+  }
 }
 
 // Pictures of the window for the record: its first and its follow-up tab. Written only when

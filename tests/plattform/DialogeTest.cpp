@@ -18,6 +18,7 @@
 #include <QFontInfo>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -182,6 +183,40 @@ TEST_F(DialogeEcht, OhneAktivesFensterGehoertDieBoxZumFensterDasObenBleibt) {
   // A hidden owner is passed over: the box would be hidden with it.
   QWidget Weg;
   EXPECT_EQ(DialogEltern(&Weg), &Oben);
+}
+
+// A box asked by a click belongs to the window clicked in, centred on it, even where the window
+// system has not yet made that window the active one (the clock that stays on top was active).
+TEST_F(DialogeEcht, DieBoxGehoertZumFensterDesLetztenKlicks) {
+  DialogEignerVerfolgen();
+  QWidget Haupt;
+  Haupt.setGeometry(100, 100, 600, 400);
+  auto *Ende = new QPushButton(QStringLiteral("Ende"), &Haupt);
+  Haupt.show();
+  QWidget Uhr;
+  Uhr.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  Uhr.setGeometry(900, 50, 136, 140);
+  Uhr.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Uhr));
+  QApplication::setActiveWindow(&Uhr);
+  bool Gefragt = false;
+  QObject::connect(Ende, &QPushButton::clicked, [&] {
+    auto G = BoxBeantworten([](QDialog *b) { KnopfDruecken(b, "&Nein"); });
+    EXPECT_EQ(MessageDlg(QStringLiteral("Kalvatron Beenden ?"), mtConfirmation, mbYesNo), mrNo);
+    ASSERT_TRUE(G->Gefunden);
+    EXPECT_EQ(G->Eltern, &Haupt);
+    Gefragt = true;
+  });
+  QTest::mouseClick(Ende, Qt::LeftButton);
+  EXPECT_TRUE(Gefragt);
+  // A menu of the window counts as the window.
+  auto *Menue = new QMenu(&Haupt);
+  Menue->addAction(QStringLiteral("Beenden"));
+  Menue->popup(Haupt.mapToGlobal(QPoint(10, 10)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Menue));
+  QApplication::setActiveWindow(&Uhr);
+  QTest::mouseClick(Menue, Qt::LeftButton, {}, Menue->actionGeometry(Menue->actions().first()).center());
+  EXPECT_EQ(DialogEltern(), &Haupt);
 }
 
 // Filters written the Windows way reach the file dialog in its own form.

@@ -112,7 +112,8 @@ void GleisbildPruefen() {
   EXPECT_EQ(elemente.size(), 89); // with the sequence program's start button
   for (TGleisBildElement *e : elemente) {
     EXPECT_TRUE(e->isVisible()) << e->Name().toStdString();
-    EXPECT_EQ(e->parentWidget(), KalvatronForm) << e->Name().toStdString();
+    // on the main window (on its content, where the window is smaller than it)
+    EXPECT_EQ(e->parentWidget(), KalvatronForm->Flaeche()) << e->Name().toStdString();
   }
   struct TErwartet {
     int X, Y, Nr, Magnet, Kontakt;

@@ -17,6 +17,7 @@
 #include "zentralen/StationsEinstellungen.h"
 #include "zentralen/ecos/EcosVariante.h"
 
+#include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -105,8 +106,8 @@ TEST(FahrzeugDatenbankBeispiel, UmbenennenErreichtDasPanelUndDenNaechstenStart) 
   BisMitStation(&Fake, [&] { return !Fake.Verbunden(); }, 5000);
 }
 
-// Opened from the main window, the vehicle window stands centred on it; the preview of an article
-// shows the article's own station id, as its id field does.
+// Opened from the main window, the vehicle window stands centred on it (where the screen holds it
+// there); the preview of an article shows the article's own station id, as its id field does.
 TEST(FahrzeugDatenbankBeispiel, MittigUeberDemHauptfensterMitDerIdDesArtikels) {
   TFakeEcos Fake;
   ASSERT_TRUE(Fake.Starten());
@@ -116,10 +117,11 @@ TEST(FahrzeugDatenbankBeispiel, MittigUeberDemHauptfensterMitDerIdDesArtikels) {
   P.Start();
   ASSERT_TRUE(MitStationOeffnen(Fake)) << InfoForm->LogZeilen().join('\n').toStdString();
   // moved off its first place, so a centre that holds is not the one it happened to start with
-  KalvatronForm->setGeometry(40, 30, 1100, 800);
+  KalvatronForm->setGeometry(200, 100, 1100, 800);
   KalvatronForm->SpeedBFahrzeugDatenbank->click();
   ASSERT_TRUE(FahrzeugForm->isVisible());
   EXPECT_EQ(FahrzeugForm->frameGeometry().center(), KalvatronForm->frameGeometry().center());
+  EXPECT_TRUE(FahrzeugForm->screen()->availableGeometry().contains(FahrzeugForm->frameGeometry()));
   EXPECT_EQ(FahrzeugForm->size(), QSize(1300, 965));
 
   const Beispiel::TLok Br01 = Beispiel::Loks()[0];

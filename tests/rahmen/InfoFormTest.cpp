@@ -221,18 +221,18 @@ TEST(InfoForm, FensterPositionVierStelligOhneVorzeichen) {
   p.Start();
   InfoForm->setGeometry(120, 40, 1000, 630);
   InfoForm->FormResize();
-  const QRect g = InfoForm->geometry();
+  // The frame's corner, by which the show places the window again, and the size.
+  const QRect g(InfoForm->pos(), InfoForm->size());
   EXPECT_EQ(InfoFensterPos, QString("%1%2%3%4_InfoFenster")
                                 .arg(g.left(), 4, 10, QChar('0'))
                                 .arg(g.top(), 4, 10, QChar('0'))
                                 .arg(g.height(), 4, 10, QChar('0'))
                                 .arg(g.width(), 4, 10, QChar('0')));
-  // Past the left screen edge: stored at 0, and the settings file stays readable.
+  // Placed past the left and top screen edges (the window itself is kept on the screen): stored
+  // at 0, and the settings file stays readable.
   InfoForm->move(-40, -5);
   InfoForm->FormResize();
-  if (InfoForm->geometry().left() < 0) {
-    EXPECT_TRUE(InfoFensterPos.startsWith("00000000")) << InfoFensterPos.toStdString();
-  }
+  EXPECT_TRUE(InfoFensterPos.startsWith("00000000")) << InfoFensterPos.toStdString();
   ASSERT_TRUE(ProjektDateiSchreiben(ProjektEinstellungenPfad(ProjektName)));
   EXPECT_TRUE(ProjektDateiLesen(ProjektEinstellungenPfad(ProjektName)));
 }

@@ -604,7 +604,8 @@ TEST_F(StartTastenTest, TheProgramBoxListsTheProgramsWithTheCurrentOneAndSitsIns
     int Links, Oben;
     int SollLinks, SollOben;
   };
-  const int W = F->width(), H = F->height();
+  // The content's size: the window's, or the scrolled content's where the window is smaller.
+  const int W = F->Flaeche()->width(), H = F->Flaeche()->height();
   const TFall Faelle[] = {
       {100, 200, 120, 220},
       {W - 100, 200, W - 210, 220},

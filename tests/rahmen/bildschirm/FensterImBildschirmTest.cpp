@@ -1,0 +1,276 @@
+// The program's windows on the screen of a small laptop: the program runs these tests once at
+// 1024x768 and once at 1366x768 (KALVATRON_BILDSCHIRM). Each of the windows, shown on its own,
+// every page of its tabs and the main window in operation and in the plan editor: the frame within
+// the screen's free area with its title bar on it, and every control in the window's view or
+// reachable by scrolling its content, not cut off by the control around it. The places the
+// project file keeps are written back as they were read when the program only moved a window to
+// fit the screen, and as the user put it after a move of his own; a window shown again comes back
+// where it was.
+
+#include "BeispielAnlage.h"
+#include "TestProgramm.h"
+#include "core/Daten.h"
+#include "core/Einstellungen.h"
+#include "core/Hilfsfunktionen.h"
+#include "core/Nachrichten.h"
+#include "core/ProjektDatei.h"
+#include "plattform/TextDatei.h"
+#include "plattform/Zeitbasis.h"
+#include "ablauf/UhrForm.h"
+#include "rahmen/InfoForm.h"
+#include "rahmen/KalvatronForm.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHash>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace KALVATRON_DATEI {
+
+namespace {
+
+void Ruhe() {
+  QCoreApplication::processEvents();
+  TZeitBasis::Instanz().Vorruecken(0);
+  QCoreApplication::processEvents();
+}
+
+QRect Frei() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+std::string Name(const QWidget *w) {
+  return (QString::fromLatin1(w->metaObject()->className()) + " \"" + w->objectName() + "\"").toStdString();
+}
+
+// A control the user works with (a label shows, a panel holds).
+bool Bedienelement(const QWidget *w) {
+  if (qobject_cast<const QAbstractSlider *>(w))
+    return !(w->parentWidget() && qobject_cast<const QAbstractScrollArea *>(w->parentWidget()->parentWidget()));
+  return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLineEdit *>(w) ||
+         qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
+         qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QTabBar *>(w) ||
+         qobject_cast<const QMenuBar *>(w);
+}
+
+// Every shown control of W (in its current pages) in W's view or reachable by scrolling W's
+// content, and not cut off by any control around it; W's frame within the screen's free area.
+void Pruefen(TFenster *W, const std::string &Wo) {
+  SCOPED_TRACE(Wo);
+  const QRect A = Frei();
+  const QRect R = W->frameGeometry();
+  EXPECT_TRUE(A.contains(R)) << "frame " << R.x() << "," << R.y() << " " << R.width() << "x" << R.height();
+  EXPECT_GE(R.top(), A.top()) << "title bar above the screen";
+  QWidget *F = W->Flaeche();
+  if (F != W) {
+    // The scrolled content: its scroll range reaches every part of it.
+    auto *Bereich = W->findChild<QScrollArea *>(QStringLiteral("FensterRollBereich"));
+    ASSERT_TRUE(Bereich);
+    const QSize Sicht = Bereich->viewport()->size();
+    EXPECT_GE(Bereich->horizontalScrollBar()->maximum(), F->width() - Sicht.width());
+    EXPECT_GE(Bereich->verticalScrollBar()->maximum(), F->height() - Sicht.height());
+  }
+  // A control's place on the content, cut by each control around it.
+  std::function<void(QWidget *, const QRect &)> Gehen = [&](QWidget *Eltern, const QRect &Rahmen) {
+    for (QObject *o : Eltern->children()) {
+      auto *k = qobject_cast<QWidget *>(o);
+      if (!k || k->isWindow() || !k->isVisibleTo(W) || k->objectName() == QStringLiteral("FensterRollBereich")) continue;
+      const QRect Ort(k->mapTo(F, QPoint(0, 0)), k->size());
+      if (Bedienelement(k) && !k->size().isEmpty()) {
+        EXPECT_TRUE(Rahmen.contains(Ort)) << Name(k) << " at " << Ort.x() << "," << Ort.y() << " " << Ort.width()
+                                          << "x" << Ort.height() << " outside " << Rahmen.x() << "," << Rahmen.y()
+                                          << " " << Rahmen.width() << "x" << Rahmen.height();
+      }
+      // Lists, memos and the like scroll what they hold themselves.
+      if (!qobject_cast<QAbstractScrollArea *>(k)) Gehen(k, Rahmen.intersected(Ort));
+    }
+  };
+  Gehen(F, F->rect());
+}
+
+// The same for every page of every tab widget of W, each page shown in turn, then the page that
+// was shown before.
+void JedeSeitePruefen(TFenster *W, const std::string &Wo) {
+  Pruefen(W, Wo);
+  for (QTabWidget *T : W->findChildren<QTabWidget *>()) {
+    if (!T->isVisibleTo(W)) continue;
+    const int Vorher = T->currentIndex();
+    for (int i = 0; i < T->count(); ++i) {
+      if (i == Vorher || !T->isTabVisible(i) || !T->isTabEnabled(i)) continue;
+      T->setCurrentIndex(i);
+      Ruhe();
+      Pruefen(W, Wo + ", page \"" + T->tabText(i).toStdString() + "\"");
+    }
+    T->setCurrentIndex(Vorher);
+    Ruhe();
+  }
+}
+
+// Until the show's placement has run and the watch after it is over.
+void Gezeigt(TFenster *W) {
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(W, 2000)) << W->objectName().toStdString();
+  Ruhe();
+  TZeitBasis::Instanz().Vorruecken(1000);
+  Ruhe();
+}
+
+// The sample opened without a station, every box answered with OK.
+class TGeoeffnet {
+public:
+  TGeoeffnet() {
+    QString f;
+    EXPECT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &f)) << f.toStdString();
+    P.Dialoge.AllesBeantworten(mrOk);
+    P.Start();
+    Gezeigt(InfoForm);
+    InfoForm->ProjektNichtVerbindenSpeedBtn->click();
+    EXPECT_TRUE(ProjektAktiv);
+    Ruhe();
+  }
+  // Line n (1-based) of the sample's project settings file after save-all.
+  QString Zeile(int n) {
+    KalvatronForm->SpeedBAllesSpeichern->click();
+    QStringList z;
+    EXPECT_TRUE(TextDateiLesen(P.Pfad("Projekte/" + Beispiel::Projekt + "/" + Beispiel::Projekt + ".pro"), z));
+    return z.value(n - 1);
+  }
+  TTestProgramm P{{"Kalvatron"}, false};
+};
+
+} // namespace
+
+TEST(FensterImBildschirm, JedesFensterJedeSeiteErreichbar) {
+  TGeoeffnet G;
+  ASSERT_TRUE(KalvatronForm->isVisible());
+  Gezeigt(KalvatronForm);
+  JedeSeitePruefen(KalvatronForm, "KalvatronForm");
+  KalvatronForm->SpeedBGleisbildEditor->click();
+  Ruhe();
+  Pruefen(KalvatronForm, "KalvatronForm, Gleisbild-Editor");
+  KalvatronForm->SpeedBGleisbildEditor->click();
+  Ruhe();
+  for (TFenster *W : FensterListe()) {
+    if (W == KalvatronForm || W->isVisible()) continue;
+    const std::string Wo = W->objectName().toStdString();
+    W->show();
+    W->raise();
+    Gezeigt(W);
+    JedeSeitePruefen(W, Wo);
+    // The windows that lay themselves out keep, on a content that scrolls, the size they were
+    // drawn for (their controls are not laid out anew for the smaller window).
+    static const QHash<QString, QSize> Gezeichnet{{QStringLiteral("FahrzeugForm"), QSize(1300, 965)},
+                                                  {QStringLiteral("AblaufSteuerungForm"), QSize(1182, 698)}};
+    if (const QSize G = Gezeichnet.value(W->objectName()); G.isValid()) {
+      EXPECT_GE(W->Flaeche()->width(), G.width()) << Wo;
+      EXPECT_GE(W->Flaeche()->height(), G.height()) << Wo;
+    }
+    W->hide();
+    Ruhe();
+  }
+  // The start window's project management, shown again over the open project.
+  InfoForm->show();
+  Gezeigt(InfoForm);
+  const bool Aktiv = ProjektAktiv;
+  ProjektAktiv = false;
+  InfoForm->ProjektVerwaltenSpeedBtnClick();
+  Ruhe();
+  Pruefen(InfoForm, "InfoForm, Projekte verwalten");
+  InfoForm->SicherungSpeedBtnClick();
+  Ruhe();
+  Pruefen(InfoForm, "InfoForm, Sicherung");
+  InfoForm->SichernDialogAbbrechenButtonClick();
+  ProjektAktiv = Aktiv;
+  InfoForm->hide();
+  Ruhe();
+}
+
+// The clock's place as the project file keeps it (line 12): the reader lowers a Left beyond the
+// main window's width - 100; a window moved only to fit the screen is written back as read; the
+// user's own move is written.
+TEST(FensterImBildschirm, UhrPlatzBleibtWieGelesenBisZurEigenenBewegung) {
+  TGeoeffnet G;
+  Gezeigt(UhrForm);
+  ASSERT_TRUE(UhrForm->isVisible());
+  const int Gelesen = std::min(1145, KalvatronForm->width() - 100); // the sample's 1145
+  EXPECT_TRUE(Frei().contains(UhrForm->frameGeometry()));
+  if (Gelesen + UhrForm->frameGeometry().width() > Frei().right() + 1) {
+    EXPECT_LT(UhrForm->x(), Gelesen) << "moved inside to fit the screen";
+  }
+  EXPECT_EQ(G.Zeile(12), IntToStr5Stellig(Gelesen) + "00080 Pos Uhr");
+  // The user drags the clock elsewhere, partly past the screen's left edge.
+  const QPoint Gezogen(-20, 300);
+  UhrForm->windowHandle()->setFramePosition(Gezogen);
+  ASSERT_TRUE(QTest::qWaitFor([] { return UhrForm->pos() == QPoint(-20, 300); }, 2000)) << UhrForm->x();
+  Ruhe();
+  EXPECT_EQ(UhrForm->pos(), Gezogen);
+  EXPECT_EQ(G.Zeile(12), "0000000300 Pos Uhr") << "a Left past the edge is written as 0";
+  UhrForm->windowHandle()->setFramePosition(QPoint(300, 200));
+  ASSERT_TRUE(QTest::qWaitFor([] { return UhrForm->pos() == QPoint(300, 200); }, 2000));
+  EXPECT_EQ(G.Zeile(12), "0030000200 Pos Uhr");
+}
+
+// The start window, shown again over the open project, comes back where it was (the place it
+// keeps is its frame's, as the show places it), inside the screen, also after the user resized
+// it; its stored place (line 34) stays the one the sample holds while only the show fitted it,
+// and takes the user's size.
+TEST(FensterImBildschirm, StartfensterKommtDortWiederWoEsWar) {
+  QStringList Beispiel;
+  ASSERT_TRUE(TextDateiLesen(Beispiel::Ordner() + "/Projekte/" + Beispiel::Projekt + "/" + Beispiel::Projekt + ".pro", Beispiel));
+  TGeoeffnet G;
+  InfoForm->show();
+  Gezeigt(InfoForm);
+  const QRect Erst = InfoForm->frameGeometry();
+  EXPECT_TRUE(Frei().contains(Erst));
+  auto WiederZeigen = [](const char *Wann) {
+    SCOPED_TRACE(Wann);
+    const QRect Vorher = InfoForm->frameGeometry();
+    for (int i = 0; i < 3; ++i) {
+      InfoForm->hide();
+      Ruhe();
+      InfoForm->show();
+      Gezeigt(InfoForm);
+      EXPECT_EQ(InfoForm->frameGeometry(), Vorher) << "shown again, " << i + 1;
+    }
+  };
+  WiederZeigen("as shown first");
+  InfoForm->hide();
+  Ruhe();
+  EXPECT_EQ(G.Zeile(34), Beispiel.value(33));
+  // The user makes it 40 pixels narrower.
+  InfoForm->show();
+  Gezeigt(InfoForm);
+  const QSize Schmaler = InfoForm->size() - QSize(40, 0);
+  InfoForm->windowHandle()->resize(Schmaler);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return InfoForm->size() == Schmaler; }, 2000));
+  Ruhe();
+  // The next show places its frame at the stored place (the sample's), moved inside the screen,
+  // with the user's size; the shows after it, there.
+  InfoForm->hide();
+  Ruhe();
+  InfoForm->show();
+  Gezeigt(InfoForm);
+  const QPoint Gespeichert(Beispiel.value(33).mid(0, 4).toInt(), Beispiel.value(33).mid(4, 4).toInt());
+  EXPECT_EQ(InfoForm->frameGeometry().topLeft(),
+            RahmenImBildschirm(QRect(Gespeichert, InfoForm->frameGeometry().size()), Frei()));
+  EXPECT_TRUE(Frei().contains(InfoForm->frameGeometry()));
+  WiederZeigen("after the user's resize");
+  EXPECT_EQ(InfoForm->width(), Schmaler.width());
+  EXPECT_EQ(G.Zeile(34).mid(12, 4), IntToStr4Stellig(Schmaler.width()));
+  InfoForm->hide();
+  Ruhe();
+}
+
+}  // namespace KALVATRON_DATEI
