@@ -719,6 +719,10 @@ void FahrstrasseStarten(TFahrstrasse *f, bool OhneSound) {
 
 bool FahrstrasseStartWartet(const TFahrstrasse *Fahrstrasse) { return Fahrstrasse && PruefungVon(Fahrstrasse); }
 
+bool FahrstrasseWeicheAbgelehnt(const TFahrstrasse *Fahrstrasse) {
+  return Fahrstrasse && !AbgelehnteWeichen(Fahrstrasse).isEmpty();
+}
+
 void ZugIstAngekommen(TFahrstrasse *f) {
   if (!f) return;
   THaltestelle *A = HaltestelleNachNr(f->StartHaltestelleNr);

@@ -48,6 +48,9 @@ void BefehlListenErstellen(TFahrstrasse *Fahrstrasse);
 void FahrstrasseStarten(TFahrstrasse *Fahrstrasse, bool OhneSound);
 // The route's start waits for the station's answers to its refused turnouts.
 bool FahrstrasseStartWartet(const TFahrstrasse *Fahrstrasse);
+// A turnout or double slip of the route between its ends is refused by the station now
+// (core/Ablehnungen.h): a start of it would first wait for the station's answers.
+bool FahrstrasseWeicheAbgelehnt(const TFahrstrasse *Fahrstrasse);
 // The target command stopped the train: the arrival commands and the purge of A are queued.
 void ZugIstAngekommen(TFahrstrasse *Fahrstrasse);
 // The train worker's arrival report for route (HaltestelleNr, FahrstrasseNr): ZugIstAngekommen
