@@ -59,8 +59,6 @@ void BlockAnzeigeSignalTasteMitHaltestelle(TGleisBildElement *e, int Tag) {
   // the click did not toggle the signal: a start over a refused turnout gives the go itself
   const bool Wartet = BlockAnzeigeSignalTasteWartet(e, Tag);
   THaltestelle *eigene = HaltestelleNachNr(e->HaltestelleNr);
-  // while the station's answers are awaited the start decides, not the click
-  if (StartDerHaltestelleWartet(eigene)) return;
   const bool links = Tag == 0;
   qint32 &angebotHalt = links ? e->FahrstrasseHaltestelleNr0 : e->FahrstrasseHaltestelleNr1;
   qint32 &angebotNr = links ? e->FahrstrasseNr0 : e->FahrstrasseNr1;

@@ -12,9 +12,7 @@ class TGleisBildElement;
 // offer that cannot be set ("<name> ist nicht mehr frei !!"), or starts the stop's reserved
 // route. Needs a train on the display; without one the toggle is all. While route starts are
 // refused (FahrstrasseStartGesperrt, told once) the toggle is undone without a command and nothing
-// else happens. While a start of a route of the stop waits for the station's answers to its
-// refused turnouts (FahrstrasseStartWartet) the click does nothing. The route run time is asked
-// and told through THaltestellenDienst.
+// else happens. The route run time is asked and told through THaltestellenDienst.
 void BlockAnzeigeSignalTasteMitHaltestelle(TGleisBildElement *Element, int Tag);
 // Whether the click on that signal button is not to toggle the signal: a start of a route of the
 // display's stop waits for the station's answers, or the route the click sets and starts (the
