@@ -87,7 +87,9 @@ bool FahrstrasseMitZugStarten(TFahrstrasse *Fahrstrasse, TZug *Zug);
 // ---- the station's link (core/StationsVerbindung.h), as the train control reports it here
 // Why no route may start now, empty when one may: the project's station link is down ("Keine
 // Verbindung zur Zentrale"; "Anmeldung an der Zentrale läuft noch" while the station has reported
-// the connection and its log-on is not done), or routes it interrupted wait for the station's Go.
+// the connection and its log-on is not done; "Gehaltene Befehle warten auf Go der Zentrale" when
+// the log-on is done and what is held waits for the station's track power,
+// StationsVerbindungWartetAufGo), or routes it interrupted wait for the station's Go.
 // FahrstrasseMoeglich gives it as its first reason.
 QString FahrstrasseStartSperre();
 // The station reported the connection (WM_VERBUNDEN: Laeuft true) or its end (WM_GETRENNT,

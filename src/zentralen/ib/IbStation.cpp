@@ -288,7 +288,12 @@ void TIBStation::LinkUntenMelden() {
 void TIBStation::NachholenBeginnen() {
   FNachholen = true;
   if (GehalteneStationsBefehle() == 0) NachholenFertig();
+  GoWartenMelden();
 }
+
+// What is held goes out only in a cycle with the track power on: until the Go the link stays
+// down, and the run time says what it waits for.
+void TIBStation::GoWartenMelden() { StationsVerbindungWartetAufGoMelden(FNachholen && !FStumm && !IBPowerAn); }
 
 // One poll cycle's share: the next held entry goes out (a step of the run time that sends nothing
 // is run and the next one taken): its drive commands at the head of the send queue, before what
@@ -793,6 +798,7 @@ void TIBStation::XStatus(TDann Dann) {
       IBHeiss = false;
     }
     IBPowerAn = S->PowerAn();
+    GoWartenMelden();
     // Reported when it differs from the last report, not at every question.
     if (FPowerGemeldet != IBPowerAn) {
       FPowerGemeldet = IBPowerAn;

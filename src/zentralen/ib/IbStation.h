@@ -315,6 +315,7 @@ private:
   void NachholenBeginnen();
   void GehaltenenSenden();
   void NachholenFertig();
+  void GoWartenMelden();
   void NachgeholtAnstellen(const TSendenBefehl &Item);
   void OffeneHalten();
   void LokHalten(TSendenBefehl Item, bool Funk = false);
