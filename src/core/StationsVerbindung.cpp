@@ -98,7 +98,7 @@ bool StationsVerbindungUnten() { return GZustand == TStationsVerbindung::Unten; 
 
 void StationsVerbindungWartetAufGoMelden(bool Wartet) {
   HauptThreadPruefen();
-  GWartetAufGo = Wartet && GZustand == TStationsVerbindung::Unten;
+  GWartetAufGo = Wartet;
 }
 
 bool StationsVerbindungWartetAufGo() { return GWartetAufGo && GZustand == TStationsVerbindung::Unten; }

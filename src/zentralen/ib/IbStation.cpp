@@ -288,11 +288,10 @@ void TIBStation::LinkUntenMelden() {
 void TIBStation::NachholenBeginnen() {
   FNachholen = true;
   if (GehalteneStationsBefehle() == 0) NachholenFertig();
-  GoWartenMelden();
 }
 
 // What is held goes out only in a cycle with the track power on: until the Go the link stays
-// down, and the run time says what it waits for.
+// down, and the run time says what it waits for (each cycle's status tells the power).
 void TIBStation::GoWartenMelden() { StationsVerbindungWartetAufGoMelden(FNachholen && !FStumm && !IBPowerAn); }
 
 // One poll cycle's share: the next held entry goes out (a step of the run time that sends nothing

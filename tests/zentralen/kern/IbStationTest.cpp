@@ -1086,10 +1086,14 @@ TEST_F(IbStation, OhnePowerNachDerAnmeldungWartetGehaltenesUndDieWarteschlangeBl
   Box.StoerungenLoeschen();
   Box.PowerSetzen(false);
   Station.Verbinden();
-  Vor(3000);
-  Vor(3000);
+  for (Ms = 0; Ms < 10000 && !Station.IBVerbunden; Ms += 10) Vor(10);
   ASSERT_TRUE(Station.IBVerbunden);
-  Vor(4000);
+  Vor(200); // a few poll cycles: the box's status read
+  ASSERT_LT(Station.IBAnmeldeSchritt, 5);
+  EXPECT_FALSE(Station.IBPowerAn);
+  EXPECT_FALSE(StationsVerbindungWartetAufGo()) << "the log-on still runs";
+  Vor(10000);
+  ASSERT_TRUE(Station.IBVerbunden);
   EXPECT_EQ(StationsVerbindung(), TStationsVerbindung::Unten) << "what is held waits for the power";
   EXPECT_TRUE(StationsVerbindungWartetAufGo()) << "and the run time is told so";
   Station.XTrnt(5, 0); // not sent with the power off, and what is held for it is older
