@@ -292,7 +292,7 @@ void TIBStation::NachholenBeginnen() {
 
 // What is held goes out only in a cycle with the track power on: until the Go the link stays
 // down, and the run time says what it waits for (each cycle's status tells the power).
-void TIBStation::GoWartenMelden() { StationsVerbindungWartetAufGoMelden(FNachholen && !FStumm && !IBPowerAn); }
+void TIBStation::GoWartenMelden() { StationsVerbindungWartetAufGoMelden(WartetAufPower()); }
 
 // One poll cycle's share: the next held entry goes out (a step of the run time that sends nothing
 // is run and the next one taken): its drive commands at the head of the send queue, before what

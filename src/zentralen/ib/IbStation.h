@@ -244,7 +244,9 @@ public:
   bool Stumm() const { return FStumm; }
   // The kernel has its link reported down and holds what it is given (see the top); not while
   // what is held waits for the power after a log-on: then the send queue takes the commands.
-  bool Haelt() const { return FHaelt && !FSendetGehaltenen && !(FNachholen && !FStumm && !IBPowerAn); }
+  bool Haelt() const { return FHaelt && !FSendetGehaltenen && !WartetAufPower(); }
+  // After a log-on or a silence what is held waits for the track power: it goes out with the Go.
+  bool WartetAufPower() const { return FNachholen && !FStumm && !IBPowerAn; }
   // The held entries are going out; the link is reported up when none is left.
   bool Nachholen() const { return FNachholen; }
 
