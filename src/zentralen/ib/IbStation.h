@@ -58,7 +58,9 @@
 // queue itself (commands given while connected, kept while the power is off) stays in order, one
 // item per cycle: with the power off after the log-on what is held waits for it, and what is given
 // meanwhile goes into the queue (taking the place of what is held for the same address or
-// turnout; a turnout command is not sent while the power is off), behind what is held.
+// turnout; a turnout command is not sent while the power is off), behind what is held. While it
+// waits so, each cycle's status tells the station link (StationsVerbindungWartetAufGoMelden), so
+// that a refused route start names the Go, not the connection or the log-on.
 //
 // The box's "try later" answers (XTrnt 0x09 and 0x10: its turnout or I2C buffer is full; XLok
 // 0x08: its locomotive buffer is full) send the command again, MaxSpaeter times at most,
