@@ -214,12 +214,8 @@ TEST_F(BeispielGehalteneWeiche, KlickUndFahrstrasseAusDemPopup) {
   // station's answer awaited (the route set meanwhile, its start not begun twice), refused again:
   // released with no green signal and no departure; told once, by the turnout's number
   Bus.Liste.clear();
-  K->GleisBildPopupMenu->hide();
-  QTest::mouseClick(dG, Qt::LeftButton, {}, QPoint(dG->width() / 2, dG->height() / 2));
-  ASSERT_EQ(AktGleisBildElement.data(), dG);
-  K->GleisBildPopupMenu->hide();
-  K->GleisBildPopupMenuItemClick(70);
-  ASSERT_EQ(R->FahrstrasseZustand, 1);
+  AusDemPopupSetzen();
+  if (HasFatalFailure()) return;
   const int Ab = int(F.Befehle().size());
   K->GleisBildPopupMenuItemClick(12);
   EXPECT_TRUE(FahrstrasseStartWartet(R));
@@ -239,10 +235,8 @@ TEST_F(BeispielGehalteneWeiche, KlickUndFahrstrasseAusDemPopup) {
   // the handheld lets go: the next start runs the route, the turnout before the signal and the
   // departure
   ASSERT_TRUE(F.Halten(Gehalten, false));
-  K->GleisBildPopupMenu->hide();
-  QTest::mouseClick(dG, Qt::LeftButton, {}, QPoint(dG->width() / 2, dG->height() / 2));
-  K->GleisBildPopupMenu->hide();
-  K->GleisBildPopupMenuItemClick(70);
+  AusDemPopupSetzen();
+  if (HasFatalFailure()) return;
   const int Los = int(F.Befehle().size());
   K->GleisBildPopupMenuItemClick(12);
   Laeuft(QStringLiteral("1000"), Los);
@@ -283,13 +277,9 @@ TEST_F(BeispielGehalteneWeiche, AngeboteneFahrstrasseAmSignal) {
   // station carries the turnout out, and only then the signal and the departure go
   EXPECT_NE(dG->FahrstrasseNr1, R->FahrstrasseNr);
   ASSERT_TRUE(F.Halten(Gehalten, false));
+  AusDemPopupSetzen();
+  if (HasFatalFailure()) return;
   TKalvatronForm *K = KalvatronForm;
-  K->GleisBildPopupMenu->hide();
-  QTest::mouseClick(dG, Qt::LeftButton, {}, QPoint(dG->width() / 2, dG->height() / 2));
-  ASSERT_EQ(AktGleisBildElement.data(), dG);
-  K->GleisBildPopupMenu->hide();
-  K->GleisBildPopupMenuItemClick(70);
-  ASSERT_EQ(R->FahrstrasseZustand, 1);
   const int Ab = int(F.Befehle().size());
   K->GleisBildPopupMenuItemClick(12);
   Laeuft(QStringLiteral("1002"), Ab);
