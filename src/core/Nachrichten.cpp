@@ -467,10 +467,14 @@ TFenster::TFenster(const QString &Name, const QString &Caption, QWidget *Eltern)
   FAnpassung = new TFensterAnpassung(this);
 }
 
-// Off the bus before the widget is taken apart, so no broadcast reaches a half-destroyed window.
+// Off the bus before the widget is taken apart, so no broadcast reaches a half-destroyed window;
+// the screen fitting goes first too, since the widget's own end (its hide and close) would reach
+// it as events of a window that is no longer one.
 TFenster::~TFenster() {
   VomBusAbmelden();
   Liste().removeAll(this);
+  delete FAnpassung;
+  FAnpassung = nullptr;
 }
 
 void TFenster::NachrichtEmpfangen(const TNachricht &) {}

@@ -12,6 +12,7 @@ namespace {
 
 TDienstPlatz<TStationsVerbindungDienst> GPlatz;
 TStationsVerbindung GZustand = TStationsVerbindung::OhneStation;
+bool GWartetAufGo = false; // the link is down and what is held waits for the station's Go
 
 enum class TArt { Schritt, Lok, Magnetartikel };
 
@@ -95,8 +96,16 @@ TStationsVerbindung StationsVerbindung() { return GZustand; }
 
 bool StationsVerbindungUnten() { return GZustand == TStationsVerbindung::Unten; }
 
+void StationsVerbindungWartetAufGoMelden(bool Wartet) {
+  HauptThreadPruefen();
+  GWartetAufGo = Wartet;
+}
+
+bool StationsVerbindungWartetAufGo() { return GWartetAufGo && GZustand == TStationsVerbindung::Unten; }
+
 void StationsVerbindungMelden(bool Oben) {
   HauptThreadPruefen();
+  GWartetAufGo = false;
   const TStationsVerbindung Neu = Oben ? TStationsVerbindung::Oben : TStationsVerbindung::Unten;
   if (GZustand == Neu) return;
   GZustand = Neu;
@@ -207,6 +216,7 @@ int GehalteneStationsBefehle() { return int(GGehalten.size()); }
 
 void StationsVerbindungZuruecksetzen() {
   GZustand = TStationsVerbindung::OhneStation;
+  GWartetAufGo = false;
   GGehalten.clear();
   GNachId.clear();
   GNachObjekt.clear();

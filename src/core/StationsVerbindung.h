@@ -52,6 +52,13 @@ void StationsVerbindungMelden(bool Oben);
 TStationsVerbindung StationsVerbindung();
 // A station is in play and its link is not up.
 bool StationsVerbindungUnten();
+// The kernel's report while its link is down after the log-on: it sends what is held only once the
+// station's track power is on (the Intellibox takes no turnout command without it), so the link
+// stays down until the station's Go. Ignored while the link is not down; the link's next report
+// (up or down) ends it.
+void StationsVerbindungWartetAufGoMelden(bool Wartet);
+// The link is down and what is held waits for the station's Go.
+bool StationsVerbindungWartetAufGo();
 
 using TGehaltenId = quint64;
 

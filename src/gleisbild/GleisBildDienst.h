@@ -136,6 +136,13 @@ public:
   // shows a stop was clicked and its signal toggled; sets and starts the offered route of that
   // signal, withdraws it, or starts the stop's reserved route — stops (now).
   virtual void SignalTasteMitHaltestelle(TGleisBildElement *Element, int Tag) { (void)Element, (void)Tag; }
+  // Asked before that toggle: true when the click is not to toggle the signal, because the route
+  // it starts waits for the station's answers to turnouts the station refuses and gives the go
+  // itself once they are carried out — stops (now). Default: the click toggles.
+  virtual bool SignalTasteOhneUmschalten(TGleisBildElement *Element, int Tag) {
+    (void)Element, (void)Tag;
+    return false;
+  }
 };
 
 // The installed service, or a default one that does nothing.

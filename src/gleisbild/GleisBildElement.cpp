@@ -437,9 +437,12 @@ void TGleisBildElement::SignalTasteClick(QToolButton *Taste) {
       update(); // the train has started: the signal stays
       return;
     }
-    if (tag == 0) SetSignalLinks(Stellung0 == 1 ? 0 : 1);
-    else if (tag == 1) SetSignalRechts(Stellung1 == 1 ? 0 : 1);
-    if (h.Vorhanden && tag != 2 && SignalSchalten) GleisBildDienst().SignalTasteMitHaltestelle(this, tag);
+    const bool MitHaltestelle = h.Vorhanden && tag != 2 && SignalSchalten;
+    // a start that must wait for the station gives the go itself: no toggle reaches the station
+    const bool Umschalten = !MitHaltestelle || !GleisBildDienst().SignalTasteOhneUmschalten(this, tag);
+    if (Umschalten && tag == 0) SetSignalLinks(Stellung0 == 1 ? 0 : 1);
+    else if (Umschalten && tag == 1) SetSignalRechts(Stellung1 == 1 ? 0 : 1);
+    if (MitHaltestelle) GleisBildDienst().SignalTasteMitHaltestelle(this, tag);
     update();
   } else if (GleisbildModus == 2) {
     GleisBildDienst().EditorPanelsVerbergen();

@@ -17,17 +17,51 @@ void LinksHinweis(TGleisBildElement *Anzeige, const QString &Text) {
   if (Anzeige && Anzeige->ImageLinks) KlartextHinweis(Anzeige->ImageLinks, Text);
 }
 
+// A route of the display's stop waits for the station's answers to its refused turnouts.
+bool StartDerHaltestelleWartet(const THaltestelle *Halt) {
+  if (!Halt) return false;
+  for (const TFahrstrasse *f : Halt->Fahrstrassen())
+    if (FahrstrasseStartWartet(f)) return true;
+  return false;
+}
+
 } // namespace
+
+bool BlockAnzeigeSignalTasteWartet(TGleisBildElement *e, int Tag) {
+  if (!e || (Tag != 0 && Tag != 1)) return false;
+  TZug *zug = e->ZugZeiger.data();
+  if (!zug) return false;
+  THaltestelle *eigene = HaltestelleNachNr(e->HaltestelleNr);
+  if (StartDerHaltestelleWartet(eigene)) return true;
+  const bool links = Tag == 0;
+  const qint32 angebotHalt = links ? e->FahrstrasseHaltestelleNr0 : e->FahrstrasseHaltestelleNr1;
+  const qint32 angebotNr = links ? e->FahrstrasseNr0 : e->FahrstrasseNr1;
+  const bool Angebot = angebotHalt != 999 || angebotNr != 999;
+  if (!Angebot && !(eigene && eigene->ReservierteFahrstrasse)) return false;
+  if (FahrstrasseStartGesperrt(false)) return false;
+  if (!Angebot) return FahrstrasseWeicheAbgelehnt(eigene->ReservierteFahrstrasse.data());
+  // the offer is set and started only when it is free and has data for the display's train
+  TFahrstrasse *f = FahrstrasseNachNr(angebotHalt, angebotNr);
+  if (!f || !HaltestelleNachNr(angebotHalt)) return false;
+  QStringList gruende;
+  if (!HaltestellenDienst().FahrstrasseMoeglich(f, gruende) || !gruende.isEmpty()) return false;
+  bool Daten = false;
+  for (const QPointer<TZugDaten> &zd : f->ZugDatenListe)
+    if (zd && zd->Zug && zd->Zug->Adresse == zug->Adresse) Daten = true;
+  return Daten && FahrstrasseWeicheAbgelehnt(f);
+}
 
 void BlockAnzeigeSignalTasteMitHaltestelle(TGleisBildElement *e, int Tag) {
   if (!e || (Tag != 0 && Tag != 1)) return;
   TZug *zug = e->ZugZeiger.data();
   // without a train on the display the click only toggles the signal (the offer is kept)
   if (!zug) return;
+  // the click did not toggle the signal: a start over a refused turnout gives the go itself
+  const bool Wartet = BlockAnzeigeSignalTasteWartet(e, Tag);
+  THaltestelle *eigene = HaltestelleNachNr(e->HaltestelleNr);
   const bool links = Tag == 0;
   qint32 &angebotHalt = links ? e->FahrstrasseHaltestelleNr0 : e->FahrstrasseHaltestelleNr1;
   qint32 &angebotNr = links ? e->FahrstrasseNr0 : e->FahrstrasseNr1;
-  THaltestelle *eigene = HaltestelleNachNr(e->HaltestelleNr);
   const bool Angebot = angebotHalt != 999 || angebotNr != 999;
 
   if ((Angebot || (eigene && eigene->ReservierteFahrstrasse)) && FahrstrasseStartGesperrt(true)) {
@@ -53,7 +87,7 @@ void BlockAnzeigeSignalTasteMitHaltestelle(TGleisBildElement *e, int Tag) {
       MessageDlg(f->FahrstrasseName + " ist nicht mehr frei !!", mtConfirmation, mbOK);
       return;
     }
-    if (links) e->SetSignalLinks(e->Stellung0 == 1 ? 0 : 1);
+    if (links && !Wartet) e->SetSignalLinks(e->Stellung0 == 1 ? 0 : 1);
     const QList<QPointer<TZugDaten>> daten = f->ZugDatenListe;
     for (const QPointer<TZugDaten> &zd : daten) {
       if (!zd || !zd->Zug || zd->Zug->Adresse != zug->Adresse) continue;

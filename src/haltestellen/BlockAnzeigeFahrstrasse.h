@@ -12,6 +12,12 @@ class TGleisBildElement;
 // offer that cannot be set ("<name> ist nicht mehr frei !!"), or starts the stop's reserved
 // route. Needs a train on the display; without one the toggle is all. While route starts are
 // refused (FahrstrasseStartGesperrt, told once) the toggle is undone without a command and nothing
-// else happens. The route run time is asked
-// and told through THaltestellenDienst.
+// else happens. The route run time is asked and told through THaltestellenDienst.
 void BlockAnzeigeSignalTasteMitHaltestelle(TGleisBildElement *Element, int Tag);
+// Whether the click on that signal button is not to toggle the signal: a start of a route of the
+// display's stop waits for the station's answers, or the route the click sets and starts (the
+// offer, free and with data for the display's train, or the stop's reserved route) has a turnout
+// the station refuses (FahrstrasseWeicheAbgelehnt), so its start gives the go once the station
+// carried the turnouts out, and refused again no go reaches the station. False while route starts
+// are refused, and for an offer that cannot be set (the click's toggle stays, as for any click).
+bool BlockAnzeigeSignalTasteWartet(TGleisBildElement *Element, int Tag);

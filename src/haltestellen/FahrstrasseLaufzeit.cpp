@@ -177,6 +177,7 @@ struct TStartLaeuft {
 const QString SperreOhneVerbindung = QStringLiteral("Keine Verbindung zur Zentrale");
 const QString SperreVorGo = QStringLiteral("Unterbrochene Fahrstrassen warten auf Go der Zentrale");
 const QString SperreAnmeldung = QString::fromUtf8("Anmeldung an der Zentrale läuft noch");
+const QString SperreGehaltenVorGo = QStringLiteral("Gehaltene Befehle warten auf Go der Zentrale");
 bool GAnmeldungLaeuft = false; // the station reported the connection, its log-on is not done
 // The routes under way when the link went down, until they go on.
 QList<QPointer<TFahrstrasse>> GUnterbrochen;
@@ -355,7 +356,10 @@ void FahrstrasseFortsetzen(TFahrstrasse *f) {
 } // namespace
 
 QString FahrstrasseStartSperre() {
-  if (StationsVerbindungUnten()) return GAnmeldungLaeuft ? SperreAnmeldung : SperreOhneVerbindung;
+  if (StationsVerbindungUnten()) {
+    if (StationsVerbindungWartetAufGo()) return SperreGehaltenVorGo;
+    return GAnmeldungLaeuft ? SperreAnmeldung : SperreOhneVerbindung;
+  }
   if (UnterbrocheneOffen()) return SperreVorGo;
   return QString();
 }
@@ -718,6 +722,10 @@ void FahrstrasseStarten(TFahrstrasse *f, bool OhneSound) {
 }
 
 bool FahrstrasseStartWartet(const TFahrstrasse *Fahrstrasse) { return Fahrstrasse && PruefungVon(Fahrstrasse); }
+
+bool FahrstrasseWeicheAbgelehnt(const TFahrstrasse *Fahrstrasse) {
+  return Fahrstrasse && !AbgelehnteWeichen(Fahrstrasse).isEmpty();
+}
 
 void ZugIstAngekommen(TFahrstrasse *f) {
   if (!f) return;

@@ -48,6 +48,9 @@ void BefehlListenErstellen(TFahrstrasse *Fahrstrasse);
 void FahrstrasseStarten(TFahrstrasse *Fahrstrasse, bool OhneSound);
 // The route's start waits for the station's answers to its refused turnouts.
 bool FahrstrasseStartWartet(const TFahrstrasse *Fahrstrasse);
+// A turnout or double slip of the route between its ends is refused by the station now
+// (core/Ablehnungen.h): a start of it would first wait for the station's answers.
+bool FahrstrasseWeicheAbgelehnt(const TFahrstrasse *Fahrstrasse);
 // The target command stopped the train: the arrival commands and the purge of A are queued.
 void ZugIstAngekommen(TFahrstrasse *Fahrstrasse);
 // The train worker's arrival report for route (HaltestelleNr, FahrstrasseNr): ZugIstAngekommen
@@ -84,7 +87,9 @@ bool FahrstrasseMitZugStarten(TFahrstrasse *Fahrstrasse, TZug *Zug);
 // ---- the station's link (core/StationsVerbindung.h), as the train control reports it here
 // Why no route may start now, empty when one may: the project's station link is down ("Keine
 // Verbindung zur Zentrale"; "Anmeldung an der Zentrale läuft noch" while the station has reported
-// the connection and its log-on is not done), or routes it interrupted wait for the station's Go.
+// the connection and its log-on is not done; "Gehaltene Befehle warten auf Go der Zentrale" when
+// the log-on is done and what is held waits for the station's track power,
+// StationsVerbindungWartetAufGo), or routes it interrupted wait for the station's Go.
 // FahrstrasseMoeglich gives it as its first reason.
 QString FahrstrasseStartSperre();
 // The station reported the connection (WM_VERBUNDEN: Laeuft true) or its end (WM_GETRENNT,

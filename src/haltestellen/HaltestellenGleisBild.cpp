@@ -34,6 +34,10 @@ void THaltestellenGleisBildDienst::SignalTasteMitHaltestelle(TGleisBildElement *
   BlockAnzeigeSignalTasteMitHaltestelle(Element, Tag);
 }
 
+bool THaltestellenGleisBildDienst::SignalTasteOhneUmschalten(TGleisBildElement *Element, int Tag) {
+  return BlockAnzeigeSignalTasteWartet(Element, Tag);
+}
+
 void THaltestellenGleisBildDienst::AuswahlUebernehmen(TAuswahlAnfrage Anfrage, TGleisBildElement *Element) {
   if (!Element) return;
   if (Anfrage == TAuswahlAnfrage::HaltestelleKontakt || Anfrage == TAuswahlAnfrage::HaltestelleMagnetArt) {

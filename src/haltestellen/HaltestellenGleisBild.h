@@ -18,6 +18,8 @@ public:
   void ElementEntfernt(TGleisBildElement *Element) override;
   // BlockAnzeigeSignalTasteMitHaltestelle (BlockAnzeigeFahrstrasse.h).
   void SignalTasteMitHaltestelle(TGleisBildElement *Element, int Tag) override;
+  // BlockAnzeigeSignalTasteWartet (BlockAnzeigeFahrstrasse.h).
+  bool SignalTasteOhneUmschalten(TGleisBildElement *Element, int Tag) override;
   // A contact or accessory picked for the stops editor's group box of commands for all trains
   // goes into it (nothing while the box is closed); the other requests go into the train-data
   // editor's waiting edit (nothing while it is hidden).

@@ -8,9 +8,11 @@
 #include "HaltestellenTestHilfe.h"
 #include "fahrzeuge/FahrstrassenBefehlText.h"
 #include "fahrzeuge/FahrzeugDienst.h"
+#include "core/Bus.h"
 #include "core/Einstellungen.h"
 #include "core/HauptfensterDaten.h"
 #include "core/StationsVerbindung.h"
+#include "gleisbild/GleisBildZustand.h"
 #include "gleisbild/MagnetArtikelListe.h"
 #include "haltestellen/BlockAnzeigeFahrstrasse.h"
 #include "haltestellen/FahrstrasseLaufzeit.h"
@@ -1030,6 +1032,66 @@ TEST_F(VerbindungTest, ARouteCutByTheOutageGoesOnAfterTheGo) {
     EXPECT_EQ(Gesendet(), f.NachDemGo);
     EXPECT_EQ(FahrstrasseStartSperre(), QString());
     EXPECT_EQ(R->FahrstrasseZustand, 2);
+  }
+}
+
+// The signal button that sets and starts a route whose turnout (accessory 4) the station refuses,
+// on either side, for the route the signal offers and for a route set before: the click does not
+// toggle the signal, the start sends the turnouts and waits with the train at status 1, and the go
+// follows only once the station carried the turnout out. Without a refused turnout the click's
+// own toggle goes first, as ever.
+TEST_F(VerbindungTest, SignalButtonOverARefusedTurnoutLeavesTheGoToTheStart) {
+  struct TFall {
+    const char *Name;
+    int Seite;     // 0 left signal, 1 right
+    bool Angebot;  // the signal offers the route; otherwise it was set before
+    bool Abgelehnt;
+  };
+  const TFall Faelle[] = {{"left, offered", 0, true, true},     {"right, offered", 1, true, true},
+                          {"left, set before", 0, false, true}, {"right, set before", 1, false, true},
+                          {"left, offered, nothing refused", 0, true, false}};
+  for (const TFall &F : Faelle) {
+    SCOPED_TRACE(F.Name);
+    TearDown();
+    SetUp();
+    GleisbildModus = 1;
+    SignalSchalten = true;
+    dA->MagnetArtNr0 = 11;
+    dA->MagnetArtNr1 = 12;
+    dA->ImageLinks->setProperty("Tag", 0);
+    dA->ImageRechts->setProperty("Tag", 1);
+    A->Fahrtrichtung = R->AbfahrtSeite = F.Seite;
+    const QString Go = QStringLiteral("MAG %1 1").arg(F.Seite == 0 ? 11 : 12);
+    if (F.Abgelehnt) MagnetArtikelAbgelehnt(4, 0, QStringLiteral("25 (controlled by somebody else)"), 4000);
+    if (F.Angebot) {
+      (F.Seite == 0 ? dA->FahrstrasseHaltestelleNr0 : dA->FahrstrasseHaltestelleNr1) = A->HaltestelleNr;
+      (F.Seite == 0 ? dA->FahrstrasseNr0 : dA->FahrstrasseNr1) = R->FahrstrasseNr;
+    } else {
+      A->ReservierteFahrstrasse = R;
+      R->AktuelleZugDaten = D;
+      FahrstrasseSetzen(R);
+      Lok->SetZugStatus(1);
+    }
+    Bus.Liste.clear();
+    dA->SignalTasteClick(F.Seite == 0 ? dA->ImageLinks : dA->ImageRechts);
+    if (!F.Abgelehnt) {
+      ASSERT_FALSE(Gesendet().isEmpty());
+      EXPECT_EQ(Gesendet().first(), Go) << Gesendet().join(" | ").toStdString();
+      EXPECT_EQ(R->FahrstrasseZustand, 2);
+      continue;
+    }
+    EXPECT_TRUE(FahrstrasseStartWartet(R));
+    EXPECT_EQ(Lok->ZugStatus, 1);
+    EXPECT_EQ(F.Seite == 0 ? dA->Stellung0 : dA->Stellung1, 0);
+    EXPECT_TRUE(Gesendet().contains("MAG 4 1")) << Gesendet().join(" | ").toStdString();
+    EXPECT_FALSE(Gesendet().contains(Go)) << Gesendet().join(" | ").toStdString();
+    EXPECT_FALSE(Gesendet().contains("SPEED 60")) << Gesendet().join(" | ").toStdString();
+    MagnetArtikelAngenommen(4, 1);
+    const QStringList l = Gesendet();
+    EXPECT_EQ(R->FahrstrasseZustand, 2);
+    EXPECT_EQ(Lok->ZugStatus, 2);
+    EXPECT_LT(l.indexOf("MAG 4 1"), l.indexOf(Go)) << l.join(" | ").toStdString();
+    EXPECT_LT(l.indexOf(Go), l.indexOf("SPEED 60")) << l.join(" | ").toStdString();
   }
 }
 

@@ -149,13 +149,47 @@ protected:
     EXPECT_EQ(F.Artikel(Gehalten)->Zustand, 1);
   }
 
+  // BR 01 is taken off track 1; Köf II comes from Bergdorf (a route without turnout 2) and stands
+  // there, its route released.
+  void KoefNachGleis1() {
+    THaltestelle *Bergdorf = HaltestelleSuchen("Bergdorf");
+    ASSERT_TRUE(Bergdorf);
+    TFahrstrasse *Hin = Bergdorf->Fahrstrasse(0);
+    ASSERT_TRUE(Hin);
+    ASSERT_EQ(Hin->Name(), "Bergdorf nach Gleis 1");
+    Koef = Beispiel::ZugNamens(QString::fromUtf8("Köf II"));
+    ASSERT_TRUE(Koef);
+    ASSERT_TRUE(Bergdorf->HaltestelleElement && Bergdorf->HaltestelleElement->ZugZeiger.data() == Koef);
+    dG->ZugEntfernen(true, false);
+    ASSERT_TRUE(dG->ZugZeiger.isNull());
+    Beispiel::KontakteMelden(&F, {2, 3});
+    ASSERT_TRUE(Bis([] { return !GleisKontaktListe.Belegt(1); }, 2000));
+    ASSERT_TRUE(FahrstrasseMitZugStarten(Hin, Koef));
+    ASSERT_EQ(Hin->FahrstrasseZustand, 2);
+    Beispiel::KontakteMelden(&F, {2});
+    ASSERT_TRUE(Bis([] { return !GleisKontaktListe.Belegt(3); }, 2000));
+    Beispiel::KontakteMelden(&F, {1, 2});
+    ASSERT_TRUE(Bis([&] { return dG->ZugZeiger.data() == Koef && Koef->Speed == 0; }, 20000));
+  }
+  // Track 1's route picked from the stop popup: set and reserved, not started.
+  void AusDemPopupSetzen() {
+    TKalvatronForm *K = KalvatronForm;
+    K->GleisBildPopupMenu->hide();
+    QTest::mouseClick(dG, Qt::LeftButton, {}, QPoint(dG->width() / 2, dG->height() / 2));
+    ASSERT_EQ(AktGleisBildElement.data(), dG);
+    K->GleisBildPopupMenu->hide();
+    K->GleisBildPopupMenuItemClick(70);
+    ASSERT_EQ(R->FahrstrasseZustand, 1);
+    ASSERT_TRUE(Gleis1->ReservierteFahrstrasse == R);
+  }
+
   TFakeEcos F;
   TTestProgramm P{{"Kalvatron"}, false};
   std::optional<TLogBuchRekorder> Log;
   TBusKernRekorder Bus{QStringLiteral("Weichenbus"), {WM_MAG_ABGELEHNT, WM_LOKSPEED, WM_LOK_ABGELEHNT}};
   THaltestelle *Gleis1 = nullptr, *Waldheim = nullptr;
   TFahrstrasse *R = nullptr;
-  TZug *Br01 = nullptr;
+  TZug *Br01 = nullptr, *Koef = nullptr;
   TGleisBildElement *dG = nullptr, *Weiche = nullptr;
 };
 
@@ -218,26 +252,8 @@ TEST_F(BeispielGehalteneWeiche, KlickUndFahrstrasseAusDemPopup) {
 
 TEST_F(BeispielGehalteneWeiche, AngeboteneFahrstrasseAmSignal) {
   if (HasFatalFailure()) return;
-  THaltestelle *Bergdorf = HaltestelleSuchen("Bergdorf");
-  ASSERT_TRUE(Bergdorf);
-  TFahrstrasse *Hin = Bergdorf->Fahrstrasse(0);
-  ASSERT_TRUE(Hin);
-  ASSERT_EQ(Hin->Name(), "Bergdorf nach Gleis 1");
-  TZug *Koef = Beispiel::ZugNamens(QString::fromUtf8("Köf II"));
-  ASSERT_TRUE(Koef);
-  ASSERT_TRUE(Bergdorf->HaltestelleElement && Bergdorf->HaltestelleElement->ZugZeiger.data() == Koef);
-
-  // BR 01 is taken off track 1; Köf II comes from Bergdorf and stands there
-  dG->ZugEntfernen(true, false);
-  ASSERT_TRUE(dG->ZugZeiger.isNull());
-  Beispiel::KontakteMelden(&F, {2, 3});
-  ASSERT_TRUE(Bis([] { return !GleisKontaktListe.Belegt(1); }, 2000));
-  ASSERT_TRUE(FahrstrasseMitZugStarten(Hin, Koef));
-  ASSERT_EQ(Hin->FahrstrasseZustand, 2);
-  Beispiel::KontakteMelden(&F, {2});
-  ASSERT_TRUE(Bis([] { return !GleisKontaktListe.Belegt(3); }, 2000));
-  Beispiel::KontakteMelden(&F, {1, 2});
-  ASSERT_TRUE(Bis([&] { return dG->ZugZeiger.data() == Koef && Koef->Speed == 0; }, 20000));
+  KoefNachGleis1();
+  if (HasFatalFailure()) return;
 
   // after the wait track 1 offers its route over the held turnout on its right signal
   ASSERT_TRUE(Bis([&] { return dG->FahrstrasseNr1 == R->FahrstrasseNr; }, Gleis1->HaltestelleWarteZeit + 5000));
@@ -280,6 +296,72 @@ TEST_F(BeispielGehalteneWeiche, AngeboteneFahrstrasseAmSignal) {
   Bis([] { return false; }, 500);
   EXPECT_EQ(R->FahrstrasseZustand, 2);
   EXPECT_GT(Koef->Speed, 0);
+  EXPECT_EQ(Gesagt(), 1);
+}
+
+// The signal button while turnout 2 is known as refused (a plan click met the first refusal): the
+// route track 1 offers after Köf II's arrival, and the route set from the popup that the button
+// starts. Each start sends the turnout and waits for the station, its train at status 1 and the
+// signal at stop meanwhile (a second click changes nothing); refused again, the route is released
+// with no green of track 1's signal and no departure on the wire, told once. Once the handheld
+// lets go the button's start runs the route.
+TEST_F(BeispielGehalteneWeiche, SignaltasteUeberDerAbgelehntenWeiche) {
+  if (HasFatalFailure()) return;
+  KoefNachGleis1();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(F.Halten(Gehalten));
+  const qint32 Vorher = Weiche->Stellung;
+  QTest::mouseClick(Weiche, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+  ASSERT_TRUE(Bis([&] { return Bus.Anzahl(WM_MAG_ABGELEHNT, WeicheNr) == 1; }, 5000));
+  ASSERT_TRUE(MagnetArtikelIstAbgelehnt(WeicheNr));
+  ASSERT_EQ(Weiche->Stellung, Vorher);
+  ASSERT_EQ(Gesagt(), 0) << LogText();
+  ASSERT_TRUE(Bis([&] { return dG->FahrstrasseNr1 == R->FahrstrasseNr; }, Gleis1->HaltestelleWarteZeit + 5000));
+  ASSERT_EQ(dG->FahrstrasseHaltestelleNr1, Gleis1->HaltestelleNr);
+
+  struct TFall {
+    const char *Name;
+    bool Angeboten; // the signal offers the route; otherwise it is picked from the popup first
+  };
+  for (const TFall &Fall : {TFall{"the route the signal offers", true}, TFall{"the route set from the popup", false}}) {
+    SCOPED_TRACE(Fall.Name);
+    if (!Fall.Angeboten) AusDemPopupSetzen();
+    if (HasFatalFailure()) return;
+    const int Ab = int(F.Befehle().size());
+    dG->ImageRechts->click();
+    EXPECT_TRUE(FahrstrasseStartWartet(R));
+    EXPECT_EQ(R->FahrstrasseZustand, 1);
+    EXPECT_EQ(Koef->ZugStatus, 1) << "the start waits for the station";
+    EXPECT_EQ(dG->Stellung1, 0) << "the signal shows stop while the start waits";
+    // an impatient second click while it waits changes nothing
+    dG->ImageRechts->click();
+    EXPECT_EQ(dG->Stellung1, 0);
+    EXPECT_EQ(Koef->ZugStatus, 1);
+    StillAufgehoben(Vorher, Koef, QStringLiteral("1002"), Ab);
+    EXPECT_EQ(F.Befehle().mid(Ab).filter("set(20001, state[0])").size(), 1) << "one try";
+    EXPECT_EQ(dG->Stellung1, 0);
+    EXPECT_EQ(F.Artikel(QString::number(20000 + dG->MagnetArtNr1 - 1))->Zustand, dG->StellungDrehen1 ? 1 : 0)
+        << "track 1's signal at stop on the station";
+    EXPECT_EQ(F.Lok("1002")->Speed, 0);
+    EXPECT_TRUE(dG->ZugZeiger.data() == Koef);
+    EXPECT_NE(dG->FahrstrasseNr1, R->FahrstrasseNr) << "the offer is spent";
+    EXPECT_EQ(Gesagt(), 1) << LogText();
+    EXPECT_EQ(ArtikelGesagt(), 1) << LogText();
+    EXPECT_EQ(AnfrageFehler(), 0) << LogText();
+    EXPECT_TRUE(GleisBildLetzterStatus.contains("Zentrale lehnt Weiche 2")) << GleisBildLetzterStatus.toStdString();
+    EXPECT_TRUE(GleisBildLetzterStatus.contains("Gleis 1 nach Waldheim")) << GleisBildLetzterStatus.toStdString();
+  }
+
+  // the handheld lets go: the button's start runs the route, the turnout before the signal and
+  // the departure
+  ASSERT_TRUE(F.Halten(Gehalten, false));
+  AusDemPopupSetzen();
+  if (HasFatalFailure()) return;
+  const int Los = int(F.Befehle().size());
+  dG->ImageRechts->click();
+  Laeuft(QStringLiteral("1002"), Los);
+  EXPECT_EQ(F.Befehle().mid(Los).filter("set(20001, state[0])").size(), 1) << F.Befehle().mid(Los).join('\n').toStdString();
+  EXPECT_EQ(Koef->ZugStatus, 2);
   EXPECT_EQ(Gesagt(), 1);
 }
 

@@ -5,6 +5,7 @@
 // silence inside an event list, the box unplugged. BR 01's stop due while the box is silent. Speeds
 // and a turnout given while the box is frozen and after it was given up: each goes once, its
 // newest; the panels' Stop and the slider back at the shown speed take the place of what is held.
+// The box's power off at the connect: what stops the routes is said as it is.
 
 #include "BeispielAnlage.h"
 #include "BusRekorder.h"
@@ -35,6 +36,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -505,6 +507,78 @@ TEST(IntelliboxBeispiel, InDerStilleUndNachDerAufgabeGegebenGehtJedesEinmalSeinN
     EXPECT_EQ(F.value(16), QStringList{QStringLiteral("0")});
   }
   EXPECT_EQ(Fake.Box.Lok(20).Speed, 30);
+  NachrichtAnAlle(WM_TRENNEN, 0, 0);
+  Bis([&] { return !Station.IBVerbunden; }, 3000);
+}
+
+// The box's track power is off at the connect: the log-on ends, and the stop signals the opening
+// set while it ran wait for the power (the box takes no turnout command without it), so no route
+// starts. A route picked from the popup and automatic mode are refused with what holds them, told
+// once in the status bar and the log book; neither "no connection" nor "log-on still running" is
+// said of a box that is connected and logged on. The Go sends what was held, and automatic mode
+// starts BR 01's route.
+TEST(IntelliboxBeispiel, OhnePowerNachDerAnmeldungSagtDieSperreWasSieHaelt) {
+  TTestProgramm P({"Kalvatron"}, false);
+  QString Fehler;
+  TFakeIntellibox Fake;
+  ASSERT_TRUE(Beispiel::FuerIntelliboxKopieren(P, Fake, &Fehler)) << Fehler.toStdString();
+  Fake.Box.SensorSetzen(1, 0xE0, 0x00); // contacts 1, 2, 3
+  Fake.Box.PowerSetzen(false);
+  P.Start();
+  TLogBuchRekorder Log;
+  TBusRekorder Bus{"IbBus"};
+  TIBStation &Station = ProtokolIB1Form->Station;
+  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
+  ASSERT_TRUE(Bis([&] { return !Bus.Von(WM_VERBINDENFERTIG).isEmpty(); }));
+  ASSERT_TRUE(Bis([] { return !InfoForm->isVisible(); }, 3000));
+  Bis([] { return false; }, 2000);
+  ASSERT_TRUE(Station.IBVerbunden);
+  ASSERT_FALSE(Station.IBPowerAn);
+  ASSERT_TRUE(StationsVerbindungUnten()) << "what is held waits for the power";
+  ASSERT_GT(GehalteneStationsBefehle(), 0);
+
+  const QString Text = QStringLiteral("Gehaltene Befehle warten auf Go der Zentrale : keine Fahrstrasse wird gestellt");
+  auto Gesagt = [&] { return int(Log.Zeilen().filter(Text).size()); };
+  auto Unwahr = [&] {
+    return Log.Zeilen().filter(QStringLiteral("Keine Verbindung zur Zentrale")) +
+           Log.Zeilen().filter(QString::fromUtf8("Anmeldung an der Zentrale läuft noch"));
+  };
+  THaltestelle *Gleis1 = HaltestelleSuchen("Hauptbahnhof Gleis 1");
+  ASSERT_TRUE(Gleis1 && Gleis1->HaltestelleElement);
+  TGleisBildElement *dG = Gleis1->HaltestelleElement;
+  TFahrstrasse *R = Gleis1->Fahrstrasse(0);
+  TZug *Br01 = ZugMitName(QStringLiteral("BR 01"));
+  ASSERT_TRUE(R && Br01);
+
+  // the route from the stop popup
+  TKalvatronForm *K = KalvatronForm;
+  K->GleisBildPopupMenu->hide();
+  QTest::mouseClick(dG, Qt::LeftButton, {}, QPoint(dG->width() / 2, dG->height() / 2));
+  ASSERT_EQ(AktGleisBildElement.data(), dG);
+  K->GleisBildPopupMenu->hide();
+  K->GleisBildPopupMenuItemClick(70);
+  EXPECT_EQ(R->FahrstrasseZustand, 0);
+  EXPECT_TRUE(Gleis1->ReservierteFahrstrasse.isNull());
+  EXPECT_EQ(K->StatusBar1->Panel(2)->text(), Text);
+  EXPECT_EQ(Gesagt(), 1) << Log.Zeilen().join('\n').toStdString();
+
+  // automatic mode: no route while the power is off, not told again
+  K->SpeedBAutomatic->click();
+  Br01->ZugAutomaticButton->click();
+  Bis([] { return false; }, 3000);
+  EXPECT_EQ(R->FahrstrasseZustand, 0);
+  EXPECT_EQ(Fake.Box.Lok(3).Speed, 0);
+  EXPECT_EQ(K->StatusBar1->Panel(2)->text(), Text);
+  EXPECT_EQ(Gesagt(), 1) << Log.Zeilen().join('\n').toStdString();
+  EXPECT_TRUE(Unwahr().isEmpty()) << Unwahr().join('\n').toStdString();
+
+  // the Go: what was held goes out, the link is up, and automatic mode starts the route
+  QTest::mousePress(K->PowerOn, Qt::LeftButton);
+  ASSERT_TRUE(Bis([] { return StationsVerbindung() == TStationsVerbindung::Oben; }, 5000));
+  ASSERT_TRUE(Bis([&] { return R->FahrstrasseZustand == 2 && Fake.Box.Lok(3).Speed > 0; }, 5000));
+  for (int Nr = 8; Nr <= 13; ++Nr) EXPECT_EQ(Fake.Box.Weiche(Nr), 0) << Nr;
+  EXPECT_EQ(Gesagt(), 1);
+  K->SpeedBAutomatic->click();
   NachrichtAnAlle(WM_TRENNEN, 0, 0);
   Bis([&] { return !Station.IBVerbunden; }, 3000);
 }

@@ -290,6 +290,10 @@ void TIBStation::NachholenBeginnen() {
   if (GehalteneStationsBefehle() == 0) NachholenFertig();
 }
 
+// What is held goes out only in a cycle with the track power on: until the Go the link stays
+// down, and the run time says what it waits for (each cycle's status tells the power).
+void TIBStation::GoWartenMelden() { StationsVerbindungWartetAufGoMelden(WartetAufPower()); }
+
 // One poll cycle's share: the next held entry goes out (a step of the run time that sends nothing
 // is run and the next one taken): its drive commands at the head of the send queue, before what
 // was given while the power was off. Nothing left: the link is up.
@@ -793,6 +797,7 @@ void TIBStation::XStatus(TDann Dann) {
       IBHeiss = false;
     }
     IBPowerAn = S->PowerAn();
+    GoWartenMelden();
     // Reported when it differs from the last report, not at every question.
     if (FPowerGemeldet != IBPowerAn) {
       FPowerGemeldet = IBPowerAn;

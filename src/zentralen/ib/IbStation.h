@@ -58,7 +58,9 @@
 // queue itself (commands given while connected, kept while the power is off) stays in order, one
 // item per cycle: with the power off after the log-on what is held waits for it, and what is given
 // meanwhile goes into the queue (taking the place of what is held for the same address or
-// turnout; a turnout command is not sent while the power is off), behind what is held.
+// turnout; a turnout command is not sent while the power is off), behind what is held. While it
+// waits so, each cycle's status tells the station link (StationsVerbindungWartetAufGoMelden), so
+// that a refused route start names the Go, not the connection or the log-on.
 //
 // The box's "try later" answers (XTrnt 0x09 and 0x10: its turnout or I2C buffer is full; XLok
 // 0x08: its locomotive buffer is full) send the command again, MaxSpaeter times at most,
@@ -244,7 +246,9 @@ public:
   bool Stumm() const { return FStumm; }
   // The kernel has its link reported down and holds what it is given (see the top); not while
   // what is held waits for the power after a log-on: then the send queue takes the commands.
-  bool Haelt() const { return FHaelt && !FSendetGehaltenen && !(FNachholen && !FStumm && !IBPowerAn); }
+  bool Haelt() const { return FHaelt && !FSendetGehaltenen && !WartetAufPower(); }
+  // After a log-on or a silence what is held waits for the track power: it goes out with the Go.
+  bool WartetAufPower() const { return FNachholen && !FStumm && !IBPowerAn; }
   // The held entries are going out; the link is reported up when none is left.
   bool Nachholen() const { return FNachholen; }
 
@@ -315,6 +319,7 @@ private:
   void NachholenBeginnen();
   void GehaltenenSenden();
   void NachholenFertig();
+  void GoWartenMelden();
   void NachgeholtAnstellen(const TSendenBefehl &Item);
   void OffeneHalten();
   void LokHalten(TSendenBefehl Item, bool Funk = false);

@@ -194,6 +194,24 @@ TEST_F(StationsVerbindungTest, AnOwnerThatGoesTakesItsOwnAndOnlyANewerCommandIsT
   EXPECT_TRUE(Log.isEmpty());
 }
 
+// A kernel's word that what is held waits for the station's Go stands only while the link is down
+// and ends with the link's next report: a later outage does not inherit it.
+TEST_F(StationsVerbindungTest, AWaitForTheGoStandsOnlyUntilTheLinksNextReport) {
+  StationsVerbindungWartetAufGoMelden(true);
+  EXPECT_FALSE(StationsVerbindungWartetAufGo()) << "no station in play";
+  StationsVerbindungMelden(false);
+  StationsVerbindungWartetAufGoMelden(true);
+  EXPECT_TRUE(StationsVerbindungWartetAufGo());
+  StationsVerbindungMelden(true);
+  EXPECT_FALSE(StationsVerbindungWartetAufGo()) << "up";
+  StationsVerbindungWartetAufGoMelden(true);
+  StationsVerbindungMelden(false);
+  EXPECT_FALSE(StationsVerbindungWartetAufGo()) << "the next outage";
+  StationsVerbindungWartetAufGoMelden(true);
+  StationsVerbindungMelden(false); // asked to connect again while down
+  EXPECT_FALSE(StationsVerbindungWartetAufGo()) << "a report of the state in force ends it too";
+}
+
 TEST_F(StationsVerbindungTest, ResettingForANewStartDropsTheHeldActions) {
   QStringList l;
   StationsVerbindungMelden(false);

@@ -1068,13 +1068,15 @@ TEST_F(IbStation, OhnePowerNachDerAnmeldungWartetGehaltenesUndDieWarteschlangeBl
   // Held in the silence: turnouts 7 and 5, addresses 3 and 4. The box comes back with its power off: what
   // is held waits for it, and what is given meanwhile goes into the send queue in order (address 6
   // twice), address 3 taking the place of its held command; turnout 5 given again is not sent with
-  // the power off and takes the place of its held command too. With the power on the held ones go
-  // first, then the queue, then the link is up.
+  // the power off and takes the place of its held command too. Meanwhile the run time is told that
+  // what is held waits for the Go. With the power on the held ones go first, then the queue, then
+  // the link is up.
   Anmelden();
   Box.StoerungSetzen(0, TFakeIntelliboxModell::TStoerung::Stille, 100000);
   qint64 Ms = 0;
   for (; Ms < 3000 && !Station.Stumm(); Ms += 10) Vor(10);
   ASSERT_TRUE(Station.Stumm());
+  EXPECT_FALSE(StationsVerbindungWartetAufGo()) << "a silent box: nothing waits for the power";
   Station.XTrnt(7, 1);
   Station.XTrnt(5, 1);
   Station.LokSpeed(Fahrt(3, 20));
@@ -1084,11 +1086,16 @@ TEST_F(IbStation, OhnePowerNachDerAnmeldungWartetGehaltenesUndDieWarteschlangeBl
   Box.StoerungenLoeschen();
   Box.PowerSetzen(false);
   Station.Verbinden();
-  Vor(3000);
-  Vor(3000);
+  for (Ms = 0; Ms < 10000 && !Station.IBVerbunden; Ms += 10) Vor(10);
   ASSERT_TRUE(Station.IBVerbunden);
-  Vor(4000);
+  Vor(200); // a few poll cycles: the box's status read
+  ASSERT_LT(Station.IBAnmeldeSchritt, 5);
+  EXPECT_FALSE(Station.IBPowerAn);
+  EXPECT_FALSE(StationsVerbindungWartetAufGo()) << "the log-on still runs";
+  Vor(10000);
+  ASSERT_TRUE(Station.IBVerbunden);
   EXPECT_EQ(StationsVerbindung(), TStationsVerbindung::Unten) << "what is held waits for the power";
+  EXPECT_TRUE(StationsVerbindungWartetAufGo()) << "and the run time is told so";
   Station.XTrnt(5, 0); // not sent with the power off, and what is held for it is older
   Station.LokSpeed(Fahrt(3, 30));
   Station.LokSpeed(Fahrt(6, 15));
@@ -1101,6 +1108,40 @@ TEST_F(IbStation, OhnePowerNachDerAnmeldungWartetGehaltenesUndDieWarteschlangeBl
   EXPECT_EQ(Fahrbefehle(Box), (QStringList{QStringLiteral("W7 1"), QStringLiteral("L4 10"), QStringLiteral("L3 30"),
                                            QStringLiteral("L6 15"), QStringLiteral("L6 25")}));
   EXPECT_EQ(StationsVerbindung(), TStationsVerbindung::Oben);
+  // the power off again with the link up holds nothing: no wait for the Go
+  Box.PowerSetzen(false);
+  Vor(1000);
+  EXPECT_FALSE(Station.IBPowerAn);
+  EXPECT_FALSE(StationsVerbindungWartetAufGo());
+}
+
+TEST_F(IbStation, PowerAusWaehrendGehaltenesGehtWartetAufDasGo) {
+  // Three turnouts held in the silence; the box answers again and the first goes out, then a
+  // handheld's Stop: the rest waits for the power, the link stays down, and the run time is told
+  // that what is held waits for the Go. The Go sends the rest, and the link is up.
+  Anmelden();
+  Box.StoerungSetzen(0, TFakeIntelliboxModell::TStoerung::Stille, 100000);
+  qint64 Ms = 0;
+  for (; Ms < 3000 && !Station.Stumm(); Ms += 10) Vor(10);
+  ASSERT_TRUE(Station.Stumm());
+  for (int Nr : {5, 6, 7}) Station.XTrnt(Nr, 1);
+  ASSERT_EQ(GehalteneStationsBefehle(), 3);
+  Box.StoerungenLoeschen();
+  Box.BefehleLeeren();
+  for (Ms = 0; Ms < 3000 && GehalteneStationsBefehle() == 3; Ms += 10) Vor(10);
+  ASSERT_EQ(GehalteneStationsBefehle(), 2);
+  EXPECT_FALSE(StationsVerbindungWartetAufGo()) << "the power is on: they are going out";
+  Box.PowerSetzen(false);
+  Vor(1000);
+  EXPECT_FALSE(Station.IBPowerAn);
+  EXPECT_EQ(StationsVerbindung(), TStationsVerbindung::Unten);
+  EXPECT_TRUE(StationsVerbindungWartetAufGo());
+  EXPECT_EQ(Fahrbefehle(Box), QStringList{QStringLiteral("W5 1")});
+  Box.PowerSetzen(true);
+  Vor(1000);
+  EXPECT_EQ(Fahrbefehle(Box), (QStringList{QStringLiteral("W5 1"), QStringLiteral("W6 1"), QStringLiteral("W7 1")}));
+  EXPECT_EQ(StationsVerbindung(), TStationsVerbindung::Oben);
+  EXPECT_FALSE(StationsVerbindungWartetAufGo());
 }
 
 TEST_F(IbStation, GehaltenerRichtungswechselUndFunktionUeberEinemHalt) {
