@@ -448,7 +448,7 @@ private:
   QPointer<QWidget> FOben, FUnten;
   bool FObenAusLayout = false, FUntenAusLayout = false;
   // The widget that scrolls where the content keeps strips under the bars (else the content).
-  QWidget *FTraeger = nullptr;
+  QPointer<QWidget> FTraeger;
   bool FImEinrichten = false, FNochmal = false;
 };
 
@@ -522,12 +522,12 @@ bool TFenster::NurEingepasst() const { return FAnpassung && FAnpassung->FNurEing
 
 void TFenster::LeistenSetzen(QWidget *Oben, QWidget *Unten) {
   Q_ASSERT(!FBereich);
-  FAnpassung->LeistenSetzen(Oben, Unten);
+  if (FAnpassung) FAnpassung->LeistenSetzen(Oben, Unten);
 }
 
 void TFenster::LeisteAnordnen(QWidget *Leiste, const QRect &Ort) {
   if (!Leiste) return;
-  if (FBereich && FAnpassung->IstLeiste(Leiste)) {
+  if (FBereich && FAnpassung && FAnpassung->IstLeiste(Leiste)) {
     FAnpassung->LeistenHoeheSetzen(Leiste, Ort.height());
     return;
   }
