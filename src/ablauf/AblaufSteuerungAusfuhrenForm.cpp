@@ -231,6 +231,7 @@ void TAblaufSteuerungAusfuhrenForm::MenusBauen() {
   AblaufsteuerungBeendenMenu = MainMenu1->addAction(QStringLiteral("Ablaufsteuerung &Beenden"));
   AblaufsteuerungBeendenMenu->setObjectName(QStringLiteral("AblaufsteuerungBeendenMenu"));
   connect(AblaufsteuerungBeendenMenu, &QAction::triggered, this, &F::AblaufsteuerungBeendenMenuClick);
+  LeistenSetzen(MainMenu1, nullptr);
 }
 
 // The tool panel (placed at the end of the build).
@@ -687,7 +688,7 @@ void TAblaufSteuerungAusfuhrenForm::FormShow() {
 
 void TAblaufSteuerungAusfuhrenForm::FormResize() {
   const int w = Flaeche()->width(); // the window's, until its content scrolls
-  MainMenu1->setGeometry(0, 0, w, MenuHoehe);
+  LeisteAnordnen(MainMenu1, QRect(0, 0, w, MenuHoehe));
   AblaufSteuerungAusfuhrenMenuPanel->setGeometry(10, PanelTop, w - 20, PanelHoehe);
   AblaufSteuerungAusfuhrenExitSpeedB->move(w - 50, 3);
   AblaufSteuerungAusfuhrenHilfeSpeedB->move(AblaufSteuerungAusfuhrenExitSpeedB->x() - 35, 3);

@@ -165,6 +165,7 @@ void TAblaufSteuerungForm::MenuBauen() {
   AufgabeNameAendernAction = MenuAufgaben->addAction(QString::fromUtf8("Aufgabe-Name ändern"));
   AufgabeTestenAction = MenuAufgaben->addAction(QStringLiteral("Aufgabe-Testen"));
   BeendenAction = MainMenu1->addAction(QStringLiteral("Beenden"));
+  LeistenSetzen(MainMenu1, nullptr);
 }
 
 // The bar with the commands and the labels of the node shown.
@@ -688,7 +689,7 @@ void TAblaufSteuerungForm::FormShow() {
 void TAblaufSteuerungForm::FormResize() {
   // Laid out for the content's size (the window's, until its content scrolls).
   const int w = Flaeche()->width(), h = Flaeche()->height();
-  MainMenu1->setGeometry(0, 0, w, MenuPanelTop);
+  LeisteAnordnen(MainMenu1, QRect(0, 0, w, MenuPanelTop));
   AblaufSteuerungMenuPanel->setGeometry(10, MenuPanelTop, w - 30, MenuPanelHoehe);
   SpeedBHaltestellenHilfe->move(AblaufSteuerungMenuPanel->width() - 65, 3);
   AblaufSteuerungExitSpeedB->move(AblaufSteuerungMenuPanel->width() - 35, 3);

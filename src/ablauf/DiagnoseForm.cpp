@@ -280,6 +280,7 @@ int TDiagnoseForm::MenuBauen() {
   connect(AllesMenu, &QAction::triggered, this, [this] { AllesMenuClick(); });
   const int oben = MainMenu1->sizeHint().height();
   MainMenu1->setGeometry(0, 0, 1305, oben);
+  LeistenSetzen(MainMenu1, nullptr);
   return oben;
 }
 

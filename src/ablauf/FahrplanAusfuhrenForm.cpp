@@ -197,6 +197,7 @@ QWidget *TFahrplanAusfuhrenForm::MenuBauen() {
   lay->setContentsMargins(0, 0, 0, 0);
   lay->setMenuBar(FahrplanAusfuhrenMainMenu);
   lay->addWidget(flaeche);
+  LeistenSetzen(FahrplanAusfuhrenMainMenu, nullptr);
   return flaeche;
 }
 

@@ -230,6 +230,7 @@ QWidget *TFahrplanEditorForm::MenuBauen() {
   lay->setContentsMargins(0, 0, 0, 0);
   lay->setMenuBar(menu);
   lay->addWidget(flaeche);
+  LeistenSetzen(menu, nullptr);
   return flaeche;
 }
 

@@ -41,6 +41,32 @@ QMargins Rahmenbreiten(const QWidget *W) {
 
 // How long the window manager's placement is awaited after a show.
 constexpr qint64 WacheMs = 1000;
+
+// S less H pixels of height (none below 0); an invalid size stays invalid.
+QSize Niedriger(const QSize &S, int H) { return S.isValid() ? QSize(S.width(), std::max(0, S.height() - H)) : S; }
+
+// The layout within L (L itself or one of its nested layouts) that holds K, nullptr for none.
+QLayout *LayoutMit(QLayout *L, const QWidget *K) {
+  if (L->indexOf(K) >= 0) return L;
+  for (int i = 0; i < L->count(); ++i)
+    if (QLayout *U = L->itemAt(i)->layout())
+      if (QLayout *T = LayoutMit(U, K)) return T;
+  return nullptr;
+}
+
+// Takes the bar Leiste out of the layout L where L places it; true when it did.
+bool AusLayoutNehmen(QLayout *L, QWidget *Leiste) {
+  if (!L || !Leiste) return false;
+  if (L->menuBar() == Leiste) {
+    L->setMenuBar(nullptr);
+    return true;
+  }
+  if (QLayout *T = LayoutMit(L, Leiste)) {
+    T->removeWidget(Leiste);
+    return true;
+  }
+  return false;
+}
 } // namespace
 
 // Keeps one window within its screen and knows the window's own place.
@@ -71,11 +97,32 @@ public:
     return FGroessteVorgabe.isValid() ? FGroessteVorgabe.expandedTo(FFenster->size()) : FFenster->size();
   }
   // The window's own minimum, as it set it before its content scrolled (none for a window of
-  // fixed size).
+  // fixed size); once it scrolls, less the bars taken out of its layout (its content's share).
   QSize EigenesMinimum() const {
-    if (FMinimumGemerkt) return FMinimum;
+    if (FMinimumGemerkt) return Niedriger(FMinimum, LayoutLeisten());
     const QSize m = FFenster->minimumSize();
     return m == FFenster->maximumSize() ? QSize() : m;
+  }
+
+  void LeistenSetzen(QWidget *Oben, QWidget *Unten) {
+    FOben = Oben;
+    FUnten = Unten;
+  }
+  bool IstLeiste(const QWidget *K) const { return K && (K == FOben || K == FUnten); }
+  QWidget *StatusLeiste() const { return FUnten; }
+
+  // The strip of the scrolled content under a bar that the window places itself (none before the
+  // content scrolls, for a hidden bar or one its layout placed).
+  int Streifen(const QWidget *Leiste) const {
+    if (!FFenster->FBereich || !IstLeiste(Leiste) || AusLayout(Leiste)) return 0;
+    return LeistenHoehe(Leiste);
+  }
+
+  // The window gives one of its bars a height while the content scrolls.
+  void LeistenHoeheSetzen(QWidget *Leiste, int Hoehe) {
+    if (AusLayout(Leiste) || Leiste->height() == Hoehe) return;
+    Leiste->resize(Leiste->width(), Hoehe);
+    Einrichten();
   }
 
   bool eventFilter(QObject *O, QEvent *E) override {
@@ -87,6 +134,10 @@ public:
     }
     if (O == FFenster->FInhalt) {
       if (E->type() == QEvent::Resize) FFenster->FlaecheNeuAnordnen(static_cast<QResizeEvent *>(E)->oldSize());
+      return false;
+    }
+    if (O == FTraeger) {
+      if (E->type() == QEvent::Resize) InhaltPlatzieren();
       return false;
     }
     if (O != FFenster) return false;
@@ -111,7 +162,7 @@ public:
     case QEvent::Resize: {
       // Set last: the window's own handler of this event runs next (nested events have run).
       bool Eingepasst = FInAnpassung || (E->spontaneous() && FScharf);
-      if (E->type() == QEvent::Resize && FFenster->FBereich) FFenster->FBereich->setGeometry(FFenster->rect());
+      if (E->type() == QEvent::Resize) Einrichten();
       // The program asking again for the place the window has as its own (where the window was
       // fitted to the screen) gives it no new place either.
       if (!FInAnpassung && !GeometrieGeaendert(E->spontaneous(), E->type() == QEvent::Move)) Eingepasst = true;
@@ -200,7 +251,9 @@ private:
     const QRect Frei = S->availableGeometry();
     const QSize Platz(std::max(1, Frei.width() - R.left() - R.right()),
                       std::max(1, Frei.height() - R.top() - R.bottom()));
-    const QSize Bedarf = W->InhaltMindestGroesse();
+    // The content's need, and the window's: with the bars taken out of its layout.
+    const QSize InhaltBedarf = W->InhaltMindestGroesse();
+    const QSize Bedarf = InhaltBedarf + QSize(0, LayoutLeisten());
     const bool ZuBreit = Bedarf.width() > Platz.width(), ZuHoch = Bedarf.height() > Platz.height();
     // What the program gave the window so far is its own; from here on the changes are this
     // class's.
@@ -210,7 +263,8 @@ private:
     FEigeneGroesse = Eigen.size();
     Merken();
     FInAnpassung = true;
-    if (W->FInhalt && !W->FInhalt->layout()) W->FInhalt->setMinimumSize(Bedarf);
+    if (W->FInhalt && !W->FInhalt->layout()) W->FInhalt->setMinimumSize(InhaltBedarf);
+    Einrichten();
     if (W->isMaximized()) {
       // The window manager gives a maximised window the free area.
       if (ZuBreit || ZuHoch) Einpacken();
@@ -243,7 +297,8 @@ private:
     Merken();
   }
 
-  // The window's controls onto a content of their size inside a scroll area that fills the window.
+  // The window's controls onto a content of their size inside a scroll area that fills the window
+  // between its bars.
   void Einpacken() {
     TFenster *W = FFenster;
     if (W->FBereich) return;
@@ -251,6 +306,11 @@ private:
     FMinimum = EigenesMinimum();
     FMinimumGemerkt = true;
     const QSize Hoechstens = W->maximumSize();
+    // The bars the layout places stay on the window: out of the layout before it moves (it would
+    // take them along).
+    FObenAusLayout = AusLayoutNehmen(W->layout(), FOben);
+    FUntenAusLayout = AusLayoutNehmen(W->layout(), FUnten);
+    const int ImLayout = (FObenAusLayout ? LeistenHoehe(FOben) : 0) + (FUntenAusLayout ? LeistenHoehe(FUnten) : 0);
     auto *Inhalt = new QWidget;
     Inhalt->setObjectName(QStringLiteral("FensterInhalt"));
     Inhalt->setAutoFillBackground(W->autoFillBackground());
@@ -258,10 +318,10 @@ private:
     // leave its layout), then every other control, in their order.
     QList<QPair<QWidget *, bool>> Kinder;
     for (QObject *O : W->children())
-      if (auto *K = qobject_cast<QWidget *>(O); K && !K->isWindow()) Kinder.append({K, K->isHidden()});
+      if (auto *K = qobject_cast<QWidget *>(O); K && !K->isWindow() && !IstLeiste(K)) Kinder.append({K, K->isHidden()});
     if (QLayout *L = W->layout()) {
       Inhalt->setLayout(L);
-      Inhalt->setMinimumSize(FMinimum.expandedTo(QSize(0, 0)));
+      Inhalt->setMinimumSize(Niedriger(FMinimum.expandedTo(QSize(0, 0)), ImLayout));
     } else {
       Inhalt->setMinimumSize(Bedarf);
     }
@@ -272,22 +332,85 @@ private:
       }
       Umsetzen(K, Inhalt);
     }
-    Inhalt->setMaximumSize(Hoechstens);
+    Inhalt->setMaximumSize(Niedriger(Hoechstens, ImLayout));
     W->setMinimumSize(0, 0);
     W->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // Under the bars the window places itself the content keeps their strips: it lies in a widget
+    // as much lower as they are high, the one that scrolls.
+    QWidget *Gerollt = Inhalt;
+    if ((FOben && !FObenAusLayout) || (FUnten && !FUntenAusLayout)) {
+      FTraeger = new QWidget;
+      FTraeger->setObjectName(QStringLiteral("FensterInhaltTraeger"));
+      Inhalt->setParent(FTraeger);
+      FTraeger->installEventFilter(this);
+      Gerollt = FTraeger;
+    }
     auto *Bereich = new QScrollArea(W);
     Bereich->setObjectName(QStringLiteral("FensterRollBereich"));
     Bereich->setFrameShape(QFrame::NoFrame);
     Bereich->setFocusPolicy(Qt::NoFocus);
     Bereich->setWidgetResizable(true);
     Bereich->viewport()->setAutoFillBackground(false);
-    Bereich->setWidget(Inhalt);
-    Bereich->setGeometry(W->rect());
+    Bereich->setWidget(Gerollt);
     W->FBereich = Bereich;
     W->FInhalt = Inhalt;
     Inhalt->installEventFilter(this);
+    Einrichten();
+    Inhalt->show();
     Bereich->show();
     W->FlaecheNeuAnordnen(W->size());
+  }
+
+  // A bar's height: as the window gave it, or as it asks for at the window's width where the
+  // layout placed it; 0 while it is hidden.
+  int LeistenHoehe(const QWidget *Leiste) const {
+    if (!Leiste || Leiste->isHidden()) return 0;
+    if (!AusLayout(Leiste)) return Leiste->height();
+    return Leiste->hasHeightForWidth() ? Leiste->heightForWidth(FFenster->width()) : Leiste->sizeHint().height();
+  }
+  bool AusLayout(const QWidget *Leiste) const {
+    return (Leiste == FOben && FObenAusLayout) || (Leiste == FUnten && FUntenAusLayout);
+  }
+  // The height of the bars taken out of the window's layout (the room its layout gave them).
+  int LayoutLeisten() const {
+    return (FObenAusLayout ? LeistenHoehe(FOben) : 0) + (FUntenAusLayout ? LeistenHoehe(FUnten) : 0);
+  }
+
+  // While the content scrolls: the menu bar across the window's top, the status bar across its
+  // bottom, the scroll area between them, the content under it with the bars' strips.
+  void Einrichten() {
+    TFenster *W = FFenster;
+    if (!W->FBereich) return;
+    if (FImEinrichten) {
+      // A bar got another height while the content was laid out anew: once more afterwards.
+      FNochmal = true;
+      return;
+    }
+    FImEinrichten = true;
+    for (int Runde = 0; Runde < 2; ++Runde) {
+      FNochmal = false;
+      const int Oben = LeistenHoehe(FOben), Unten = LeistenHoehe(FUnten);
+      if (Oben) FOben->setGeometry(0, 0, W->width(), Oben);
+      if (Unten) FUnten->setGeometry(0, W->height() - Unten, W->width(), Unten);
+      if (FTraeger) {
+        const int Beide = Streifen(FOben) + Streifen(FUnten);
+        QSize Minimum = W->FInhalt->minimumSize();
+        if (W->FInhalt->layout()) Minimum = Minimum.expandedTo(W->FInhalt->minimumSizeHint());
+        FTraeger->setMinimumSize(Niedriger(Minimum, Beide));
+        FTraeger->setMaximumSize(Niedriger(W->FInhalt->maximumSize(), Beide));
+      }
+      W->FBereich->setGeometry(0, Oben, W->width(), std::max(0, W->height() - Oben - Unten));
+      InhaltPlatzieren();
+      if (!FNochmal) break;
+    }
+    FImEinrichten = false;
+  }
+
+  // The content in the widget that scrolls, its strips under the bars.
+  void InhaltPlatzieren() {
+    if (!FTraeger) return;
+    const int Oben = Streifen(FOben), Unten = Streifen(FUnten);
+    FFenster->FInhalt->setGeometry(0, -Oben, FTraeger->width(), FTraeger->height() + Oben + Unten);
   }
 
   static void Umsetzen(QWidget *K, QWidget *Ziel) {
@@ -299,7 +422,9 @@ private:
   }
 
   void Aufnehmen(QWidget *K) {
-    if (!K || K->parentWidget() != FFenster || K->isWindow() || K == FFenster->FBereich || !FFenster->FInhalt) return;
+    if (!K || K->parentWidget() != FFenster || K->isWindow() || K == FFenster->FBereich || IstLeiste(K) ||
+        !FFenster->FInhalt)
+      return;
     Umsetzen(K, FFenster->FInhalt);
   }
 
@@ -319,6 +444,12 @@ private:
   bool FMinimumGemerkt = false;
   QPoint FLetztOrt;
   QSize FLetzteGroesse;
+  // The window's bars; whether its layout placed them (taken out of it once the content scrolls).
+  QPointer<QWidget> FOben, FUnten;
+  bool FObenAusLayout = false, FUntenAusLayout = false;
+  // The widget that scrolls where the content keeps strips under the bars (else the content).
+  QPointer<QWidget> FTraeger;
+  bool FImEinrichten = false, FNochmal = false;
 };
 
 QPoint RahmenImBildschirm(const QRect &Rahmen, const QRect &Verfuegbar) {
@@ -368,7 +499,8 @@ QSize TFenster::InhaltMindestGroesse() const {
   for (const QObject *O : T->children())
     if (const auto *K = qobject_cast<const QWidget *>(O); K && !K->isWindow() && K != FBereich)
       Ausdehnung |= K->geometry();
-  QSize Bedarf(Ausdehnung.right() + 1, Ausdehnung.bottom() + 1);
+  // The status bar lies below the controls: on a content that scrolls, its strip.
+  QSize Bedarf(Ausdehnung.right() + 1, Ausdehnung.bottom() + 1 + FAnpassung->Streifen(FAnpassung->StatusLeiste()));
   if (const QSize G = FAnpassung->GroessteVorgabe(); G.isValid()) Bedarf = Bedarf.boundedTo(G);
   return Bedarf;
 }
@@ -387,6 +519,20 @@ QSize TFenster::VorgegebeneGroesse() const {
 }
 
 bool TFenster::NurEingepasst() const { return FAnpassung && FAnpassung->FNurEingepasst; }
+
+void TFenster::LeistenSetzen(QWidget *Oben, QWidget *Unten) {
+  Q_ASSERT(!FBereich);
+  if (FAnpassung) FAnpassung->LeistenSetzen(Oben, Unten);
+}
+
+void TFenster::LeisteAnordnen(QWidget *Leiste, const QRect &Ort) {
+  if (!Leiste) return;
+  if (FBereich && FAnpassung && FAnpassung->IstLeiste(Leiste)) {
+    FAnpassung->LeistenHoeheSetzen(Leiste, Ort.height());
+    return;
+  }
+  Leiste->setGeometry(Ort);
+}
 
 const QList<TFenster *> &FensterListe() { return Liste(); }
 

@@ -25,6 +25,10 @@ class TFensterAnpassung;
 // that follows the window manager's placement after a show ends with the manager's report or a
 // second later; the user's own moves and resizes after that stay as they are.
 //
+// A window's menu bar and status bar (LeistenSetzen) stay in view: once the content scrolls they
+// are the window's, across its whole width at its top and bottom, and only the rest scrolls
+// between them.
+//
 // A stored window place (the project file's) keeps EigenerPlatz: what the program or the user
 // gave the window, never what was done only to fit the screen.
 class TFenster : public QWidget, public TNachrichtEmpfaenger {
@@ -47,8 +51,18 @@ public:
 
   // The widget the window's controls live on: the window itself, or the scrolled content once the
   // window has been made smaller than its content. Its size is the size the controls are laid out
-  // for; a control added to the window later moves onto it by itself.
+  // for; a control added to the window later moves onto it by itself. Where the window places its
+  // menu bar and status bar itself, the content keeps their strips at its top and bottom, under
+  // the bars, so its controls keep their places; a bar its layout placed leaves no strip.
   QWidget *Flaeche() const;
+  // The window's menu bar (Oben) and status bar (Unten), either may be null; given before the
+  // window is first shown. Until the content scrolls the window or its layout places them as
+  // before; from then on they stay on the window itself, across its width, at the heights they
+  // had (a bar taken out of the layout at the height it asks for).
+  void LeistenSetzen(QWidget *Oben, QWidget *Unten);
+  // Places one of the window's bars: at Ort (in Flaeche's coordinates) while the content does not
+  // scroll; once it scrolls, across the window at its top or bottom, Ort giving only its height.
+  void LeisteAnordnen(QWidget *Leiste, const QRect &Ort);
   // Whether the content scrolls (the window was made smaller than its content once).
   bool InhaltRollt() const { return FBereich != nullptr; }
   // In a resizeEvent: whether the resize is none the program or the user made (the window fitted
@@ -59,8 +73,10 @@ public:
 protected:
   // The smallest size the content is laid out for without cutting a control off: the window's own
   // minimum where it sets one (with a layout, also the layout's), else as far as its controls
-  // reach, never beyond the largest size the program gave it. A window that lays itself out in its
-  // resizeEvent may give its own.
+  // reach (with the status bar's strip below them), never beyond the largest size the program gave
+  // it. A window that lays itself out in its resizeEvent may give its own. In Flaeche's
+  // coordinates: with the strips of the bars the window places itself, without a bar its layout
+  // placed once the content scrolls.
   virtual QSize InhaltMindestGroesse() const;
   // The largest size the program has given the window (its size as built, where the program never
   // made it larger): the size a window that lays itself out was drawn for.

@@ -134,6 +134,7 @@ TFahrzeugForm::TFahrzeugForm() : TFenster("FahrzeugForm", QString::fromUtf8("Fah
   EigenschaftenMenu = MainMenu1->addMenu("Eigenschaften");
   ListenMenu = MainMenu1->addMenu("Listen");
   connect(QuendrixBeendenMenu, &QAction::triggered, this, [this] { Sicher([this] { CloseSpeedBtnClick(); }); });
+  LeistenSetzen(MainMenu1, nullptr);
 
   VSTModell = new TFahrzeugBaum(this);
   VSTModell->BilderSetzen(&imagelist20x80);
@@ -419,7 +420,7 @@ void TFahrzeugForm::Anordnen() {
   // The positions are those of the client area below the menu bar.
   const int o = Oben();
   const int breite = Flaeche()->width(), hoehe = Flaeche()->height();
-  MainMenu1->setGeometry(0, 0, breite, o);
+  LeisteAnordnen(MainMenu1, QRect(0, 0, breite, o));
   PanelSpeedButton->setGeometry(5, o + 5, std::max(200, breite - 40), 40);
   SpeedBHilfe->move(PanelSpeedButton->width() - 50, 5);
   CloseSpeedBtn->move(PanelSpeedButton->width() - 25, 5);

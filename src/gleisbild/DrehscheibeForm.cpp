@@ -290,6 +290,7 @@ void TDrehscheibeForm::Menue() {
   // as high as its entries need: the rest of the window lies below it
   FOben = MainMenu->sizeHint().height();
   MainMenu->setGeometry(0, 0, Spalte2 + 270, FOben);
+  LeistenSetzen(MainMenu, nullptr);
 }
 
 void TDrehscheibeForm::PositionBuhneGruppe() {

@@ -287,6 +287,7 @@ QWidget *THaltestellenForm::MenuBauen() {
   lay->setContentsMargins(0, 0, 0, 0);
   lay->setMenuBar(menu);
   lay->addWidget(flaeche);
+  LeistenSetzen(menu, nullptr);
   return flaeche;
 }
 

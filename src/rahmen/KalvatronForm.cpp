@@ -296,6 +296,8 @@ TKalvatronForm::TKalvatronForm()
   // 1. The tool-bar panels.
   WerkzeugleistenErstellen();
   StatusBarErstellen();
+  // On a small screen the plan scrolls between the menu and the status bar, which stay in view.
+  LeistenSetzen(MainMenu1, StatusBar1);
 
   // 2. The raster origin (30 below the top of the client area).
   NeuesElementTyp = 0;
@@ -758,7 +760,7 @@ void TKalvatronForm::Anordnen() {
   // Laid out for the content's size (the window's, until the content scrolls).
   const int w = Flaeche()->width();
   const int oben = MainMenu1->sizeHint().height();
-  MainMenu1->setGeometry(0, 0, w, oben);
+  LeisteAnordnen(MainMenu1, QRect(0, 0, w, oben));
 
   SpeedBtnBearbeitenPanel->setGeometry(0, oben, EditorPanelBreite, PanelHoehe);
   SpeedBtnKalvatronPanel->setGeometry(0, oben, SpeedBtnBearbeitenPanel->width(), PanelHoehe);
@@ -769,12 +771,15 @@ void TKalvatronForm::Anordnen() {
   SpeedBtnAutomaticPanel->setGeometry(autoLinks, oben, qMax(0, SpeedBtnInfoPanel->x() - autoLinks),
                                       PanelHoehe);
 
+  // The status bar's top on the content (the bar itself is the window's while the content scrolls);
+  // its panels for the bar's width, which is the window's.
+  const int statusOben = Flaeche()->height() - StatusBarHoehe;
   if (StatusBar1) {
-    StatusBar1->setGeometry(0, Flaeche()->height() - StatusBarHoehe, w, StatusBarHoehe);
-    StatusBar1->BreitenSetzen({300, 250, w - 630, 50});
+    LeisteAnordnen(StatusBar1, QRect(0, statusOben, w, StatusBarHoehe));
+    StatusBar1->BreitenSetzen({300, 250, StatusBar1->width() - 630, 50});
   }
   if (LokBtnPanel && StatusBar1) {
-    LokBtnPanel->move(LokBtnPanel->x(), StatusBar1->y() - 5 - LokBtnPanel->height());
+    LokBtnPanel->move(LokBtnPanel->x(), statusOben - 5 - LokBtnPanel->height());
     const int r = LokBtnPanel->width() - 25;
     SpeedBLokPanelPlus->move(r, 3);
     SpeedBLokPanelMinus->move(r, 3 + SpeedBLokPanelPlus->height() + 2);

@@ -1,7 +1,8 @@
 // A window shown at a place that leaves the screen's free area comes back inside it, whatever put
 // it there (the place given before showing, or its own show handling); a window inside stays where
 // it is. A window whose content needs more room than the area is made as large as the area and its
-// content scrolls at its own size. The user's later moves stay, and the window's own place (what a
+// content scrolls at its own size, between the window's menu bar and status bar, which stay in
+// view. The user's later moves stay, and the window's own place (what a
 // stored place keeps) is what the program or the user gave it, never what was done to fit.
 
 #include "core/Nachrichten.h"
@@ -9,11 +10,13 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStatusBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -50,7 +53,60 @@ public:
   }
 };
 
+// A window with a menu bar and a status bar, placed by itself across its content (as the fixed
+// windows do) or by its layout, and two buttons: one right below the menu bar, one at the far end
+// right above the status bar.
+class TLeistenFenster : public TFenster {
+public:
+  static constexpr int MenueHoehe = 22, StatusHoehe = 20;
+  TLeistenFenster(const QSize &Groesse, bool MitLayout)
+      : TFenster(QStringLiteral("LeistenTestForm"), QStringLiteral("Leisten")), FLayout(MitLayout) {
+    Menue = new QMenuBar(this);
+    Menue->addMenu(QStringLiteral("Datei"));
+    Status = new QStatusBar(this);
+    Status->setSizeGripEnabled(false);
+    Status->addWidget(new QLabel(QStringLiteral("Bereit"), Status));
+    Oben = new QPushButton(QStringLiteral("Oben"), this);
+    Ecke = new QPushButton(QStringLiteral("Ecke"), this);
+    if (MitLayout) {
+      auto *L = new QVBoxLayout(this);
+      L->setMenuBar(Menue);
+      L->addWidget(Oben, 0, Qt::AlignLeft);
+      auto *Block = new QLabel(QStringLiteral("Block"), this);
+      Block->setMinimumSize(Groesse - QSize(40, 160));
+      L->addWidget(Block);
+      L->addWidget(Ecke, 0, Qt::AlignRight);
+      L->addWidget(Status);
+    } else {
+      Oben->setGeometry(10, MenueHoehe + 5, 80, 25);
+      Ecke->setGeometry(Groesse.width() - 90, Groesse.height() - StatusHoehe - 30, 80, 25);
+      LeistenAnordnen(Groesse);
+    }
+    resize(Groesse);
+    LeistenSetzen(Menue, Status);
+  }
+  QMenuBar *Menue;
+  QStatusBar *Status;
+  QPushButton *Oben, *Ecke;
+
+protected:
+  void resizeEvent(QResizeEvent *E) override {
+    TFenster::resizeEvent(E);
+    if (!FLayout) LeistenAnordnen(Flaeche()->size());
+  }
+
+private:
+  void LeistenAnordnen(const QSize &F) {
+    LeisteAnordnen(Menue, QRect(0, 0, F.width(), MenueHoehe));
+    LeisteAnordnen(Status, QRect(0, F.height() - StatusHoehe, F.width(), StatusHoehe));
+  }
+  bool FLayout;
+};
+
 QRect Frei() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+// Where W shows a control: its place in W's coordinates.
+QRect InFenster(const QWidget *K, const QWidget *W) { return QRect(K->mapTo(W, QPoint(0, 0)), K->size()); }
 
 // Until the show's queued placement and the window system's answers have run.
 void Abwarten(QWidget &W) {
@@ -221,6 +277,86 @@ TEST(FensterPlatz, GroesserAlsDerBildschirmRolltSeinenInhalt) {
     EXPECT_EQ(Spaeter->geometry(), QRect(10, 10, 80, 25));
     EXPECT_TRUE(Spaeter->isVisible());
   }
+}
+
+// A window whose content scrolls keeps its menu bar and status bar in view: across the window at
+// its top and bottom, outside the scroll area, which lies between them and reaches every control of
+// the content (the strips a window that places its bars itself keeps for them never come into
+// view); the bars stay where they are while the content scrolls and when the window is made
+// smaller. A window that fits keeps its bars where it or its layout put them.
+TEST(FensterPlatz, LeistenBleibenImBlickWennDerInhaltRollt) {
+  const QRect A = Frei();
+  using L = TLeistenFenster;
+  for (const bool MitLayout : {false, true})
+    for (const bool Passt : {true, false}) {
+      SCOPED_TRACE(std::string(MitLayout ? "mit Layout" : "feste Plätze") + (Passt ? ", passt" : ", zu gross"));
+      const QSize Groesse = Passt ? QSize(400, 300) : QSize(A.width() + 300, A.height() + 200);
+      TLeistenFenster W(Groesse, MitLayout);
+      W.move(A.topLeft() + QPoint(20, 20));
+      W.show();
+      Abwarten(W);
+      WacheAbwarten();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return A.contains(W.frameGeometry()); }, 2000));
+      QCoreApplication::processEvents();
+      EXPECT_EQ(W.Menue->parentWidget(), &W);
+      EXPECT_EQ(W.Status->parentWidget(), &W);
+      const QRect M = InFenster(W.Menue, &W), S = InFenster(W.Status, &W);
+      if (Passt) {
+        EXPECT_FALSE(W.InhaltRollt());
+        EXPECT_EQ(W.size(), Groesse);
+        if (!MitLayout) {
+          EXPECT_EQ(M, QRect(0, 0, 400, L::MenueHoehe));
+          EXPECT_EQ(S, QRect(0, 300 - L::StatusHoehe, 400, L::StatusHoehe));
+        }
+        EXPECT_EQ(M.top(), 0);
+        EXPECT_TRUE(W.rect().contains(S)) << S.y();
+        continue;
+      }
+      ASSERT_TRUE(W.InhaltRollt());
+      auto *Bereich = W.findChild<QScrollArea *>();
+      ASSERT_TRUE(Bereich);
+      QWidget *F = W.Flaeche();
+      // Across the window, the scroll area between them.
+      const auto Quer = [&](const char *Wann) {
+        SCOPED_TRACE(Wann);
+        const QRect M = InFenster(W.Menue, &W), S = InFenster(W.Status, &W);
+        EXPECT_EQ(M, QRect(0, 0, W.width(), MitLayout ? W.Menue->heightForWidth(W.width()) : L::MenueHoehe));
+        EXPECT_EQ(S.left(), 0);
+        EXPECT_EQ(S.width(), W.width());
+        EXPECT_EQ(S.bottom(), W.height() - 1);
+        EXPECT_EQ(S.height(), MitLayout ? W.Status->sizeHint().height() : L::StatusHoehe);
+        EXPECT_EQ(Bereich->geometry(), QRect(0, M.bottom() + 1, W.width(), S.top() - M.bottom() - 1));
+        EXPECT_TRUE(W.Menue->isVisible());
+        EXPECT_TRUE(W.Status->isVisible());
+      };
+      Quer("shown");
+      if (MitLayout) {
+        ASSERT_TRUE(F->layout());
+        EXPECT_EQ(F->layout()->menuBar(), nullptr);
+        EXPECT_LT(F->layout()->indexOf(W.Status), 0);
+      } else {
+        // The content as far as its controls reach, the status bar's strip below them; the
+        // controls at their places.
+        EXPECT_EQ(F->size(), QSize(W.Ecke->geometry().right() + 1, W.Ecke->geometry().bottom() + 1 + L::StatusHoehe));
+        EXPECT_EQ(W.Oben->geometry(), QRect(10, L::MenueHoehe + 5, 80, 25));
+        // The strips never come into view: the scroll range ends where they begin.
+        EXPECT_EQ(Bereich->verticalScrollBar()->maximum(),
+                  F->height() - L::MenueHoehe - L::StatusHoehe - Bereich->viewport()->height());
+      }
+      const QRect Sicht(Bereich->viewport()->mapTo(&W, QPoint(0, 0)), Bereich->viewport()->size());
+      EXPECT_TRUE(Sicht.contains(InFenster(W.Oben, &W))) << "right below the menu bar, not under it";
+      Bereich->horizontalScrollBar()->setValue(Bereich->horizontalScrollBar()->maximum());
+      Bereich->verticalScrollBar()->setValue(Bereich->verticalScrollBar()->maximum());
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(Sicht.contains(InFenster(W.Ecke, &W))) << "above the status bar, not under it";
+      Quer("scrolled to the far corner");
+      // The user makes the window smaller.
+      const QSize Kleiner = W.size() - QSize(100, 80);
+      W.windowHandle()->resize(Kleiner);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return W.size() == Kleiner; }, 2000));
+      QCoreApplication::processEvents();
+      Quer("made smaller");
+    }
 }
 
 }  // namespace KALVATRON_DATEI

@@ -156,6 +156,7 @@ void TProtokolCS2Form::Aufbauen() {
   Haupt->addWidget(PageControl1, 1);
   InterfaceSeiteAufbauen();
   Haupt->addWidget(StatusleisteAufbauen());
+  LeistenSetzen(nullptr, CS2StatusBar);
 }
 
 // Above the pages: close and help, power.

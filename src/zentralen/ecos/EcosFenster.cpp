@@ -189,6 +189,7 @@ void TEcosFenster::Aufbauen() {
   Haupt->addLayout(KopfleisteAufbauen());
   Haupt->addWidget(SeitenAufbauen(), 1);
   Haupt->addWidget(StatusleisteAufbauen());
+  LeistenSetzen(MainMenu, EC2StatusBar);
 
   if (FV.StrgJ) {
     FStrgJ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_J), this);

@@ -100,7 +100,8 @@ TProtokolIB1Form::TProtokolIB1Form() : TFenster("ProtokolIB1Form", QString::from
   PageControl1->addTab(RMSeiteMachen(), QString::fromUtf8("Rückmelde Kontakte"));
   PageControl1->addTab(TestSeiteMachen(), QStringLiteral("Test Message"));
   Haupt->addWidget(PageControl1, 1);
-  Haupt->addLayout(StatuszeileMachen());
+  Haupt->addWidget(StatuszeileMachen());
+  LeistenSetzen(nullptr, IB1StatusLeiste);
 
   // The ports of this machine, the fixed settings of the box.
   ListBoxPort->addItems(SeriellePortsDienst().Ports());
@@ -238,18 +239,21 @@ QGroupBox *TProtokolIB1Form::EinstellungenGruppeMachen(QWidget *Seite) {
   return GroupBoxSettings;
 }
 
-// Below the pages: the four panels of the status line.
-QHBoxLayout *TProtokolIB1Form::StatuszeileMachen() {
-  auto *Status = new QHBoxLayout;
+// Below the pages: the four panels of the status line, on a line of their own (it stays in view
+// when the window's content scrolls).
+QWidget *TProtokolIB1Form::StatuszeileMachen() {
+  IB1StatusLeiste = FormElement<QWidget>(this, QStringLiteral("IB1StatusLeiste"));
+  auto *Status = new QHBoxLayout(IB1StatusLeiste);
+  Status->setContentsMargins(0, 0, 0, 0);
   const QString Anfang[4] = {QStringLiteral("Kalvatron System"), QStringLiteral("Connecting..."),
                              QStringLiteral("IB Serial - ??????????"), QStringLiteral("Power - Off")};
   for (int i = 0; i < 4; ++i) {
-    IB1StatusBar[size_t(i)] = FormElement<QLabel>(this, QString(), Anfang[i]);
+    IB1StatusBar[size_t(i)] = FormElement<QLabel>(IB1StatusLeiste, QString(), Anfang[i]);
     IB1StatusBar[size_t(i)]->setFrameShape(QFrame::StyledPanel);
     IB1StatusBar[size_t(i)]->setFrameShadow(QFrame::Sunken);
     Status->addWidget(IB1StatusBar[size_t(i)], i == 3 ? 0 : 1);
   }
-  return Status;
+  return IB1StatusLeiste;
 }
 
 // Page "Loks": a locomotive of the program driven by hand, by its address, with its functions.

@@ -48,6 +48,7 @@ public:
   QTabWidget *PageControl1 = nullptr;
   QPlainTextEdit *ProtokolIBMemo = nullptr;
   std::array<QLabel *, 4> IB1StatusBar{};
+  QWidget *IB1StatusLeiste = nullptr; // the line that holds the four panels
   QGroupBox *GroupBoxPower = nullptr;
   QLabel *PowerOn = nullptr;  // "Go"
   QLabel *PowerOff = nullptr; // "Stop"
@@ -170,7 +171,7 @@ private:
   QWidget *MagnetSeiteMachen();
   QWidget *RMSeiteMachen();
   QWidget *TestSeiteMachen();
-  QHBoxLayout *StatuszeileMachen();
+  QWidget *StatuszeileMachen();
   QLineEdit *ZiffernEdit(const QString &Name, const QString &Text, QWidget *Eltern);
   QLabel *KlickPanel(const QString &Name, const QString &Text, QWidget *Eltern);
 };

@@ -1,8 +1,9 @@
 // The program's windows on the screen of a small laptop: the program runs these tests once at
 // 1024x768 and once at 1366x768 (KALVATRON_BILDSCHIRM). Each of the windows, shown on its own,
 // every page of its tabs and the main window in operation and in the plan editor: the frame within
-// the screen's free area with its title bar on it, and every control in the window's view or
-// reachable by scrolling its content, not cut off by the control around it. The places the
+// the screen's free area with its title bar on it, every control in the window's view or
+// reachable by scrolling its content, not cut off by the control around it, and the window's menu
+// bar and status bar in its view without scrolling. The places the
 // project file keeps are written back as they were read when the program only moved a window to
 // fit the screen, and as the user put it after a move of his own; a window shown again comes back
 // where it was.
@@ -27,12 +28,14 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -66,8 +69,40 @@ bool Bedienelement(const QWidget *w) {
          qobject_cast<const QMenuBar *>(w);
 }
 
+std::string Text(const QRect &R) {
+  return std::to_string(R.x()) + "," + std::to_string(R.y()) + " " + std::to_string(R.width()) + "x" +
+         std::to_string(R.height());
+}
+
+// A window's menu bar or status bar (the main window's and the Intellibox window's are of their own
+// kind).
+bool Leiste(const QWidget *w) {
+  return qobject_cast<const QMenuBar *>(w) || qobject_cast<const QStatusBar *>(w) ||
+         w->objectName() == QStringLiteral("StatusBar1") || w->objectName() == QStringLiteral("IB1StatusLeiste");
+}
+
+// W's menu bars and status bars in W's view as it is, none of them on the content that scrolls;
+// where the content scrolls, across the whole window at its top or bottom, the scroll area
+// between them.
+void LeistenPruefen(TFenster *W, const QScrollArea *Bereich) {
+  for (QWidget *k : W->findChildren<QWidget *>()) {
+    if (k->window() != W || !k->isVisibleTo(W) || !Leiste(k)) continue;
+    SCOPED_TRACE(Name(k));
+    const QRect Ort(k->mapTo(W, QPoint(0, 0)), k->size());
+    EXPECT_TRUE(W->rect().contains(Ort)) << Text(Ort) << " outside the window's " << Text(W->rect());
+    if (!Bereich) continue;
+    EXPECT_FALSE(Bereich->isAncestorOf(k)) << "scrolls with the content";
+    EXPECT_EQ(Ort.x(), 0);
+    EXPECT_EQ(Ort.width(), W->width()) << "across the window";
+    const bool Oben = qobject_cast<QMenuBar *>(k);
+    EXPECT_EQ(Oben ? Ort.top() : Ort.bottom(), Oben ? 0 : W->height() - 1) << (Oben ? "at the top" : "at the bottom");
+    EXPECT_FALSE(Bereich->geometry().intersects(Ort)) << "under the scroll area " << Text(Bereich->geometry());
+  }
+}
+
 // Every shown control of W (in its current pages) in W's view or reachable by scrolling W's
-// content, and not cut off by any control around it; W's frame within the screen's free area.
+// content, and not cut off by any control around it; W's frame within the screen's free area; its
+// bars in its view.
 void Pruefen(TFenster *W, const std::string &Wo) {
   SCOPED_TRACE(Wo);
   const QRect A = Frei();
@@ -75,14 +110,20 @@ void Pruefen(TFenster *W, const std::string &Wo) {
   EXPECT_TRUE(A.contains(R)) << "frame " << R.x() << "," << R.y() << " " << R.width() << "x" << R.height();
   EXPECT_GE(R.top(), A.top()) << "title bar above the screen";
   QWidget *F = W->Flaeche();
+  QScrollArea *Bereich = nullptr;
+  // The part of the content that scrolling reaches (the strips under the window's bars excepted).
+  QRect Erreichbar = F->rect();
   if (F != W) {
     // The scrolled content: its scroll range reaches every part of it.
-    auto *Bereich = W->findChild<QScrollArea *>(QStringLiteral("FensterRollBereich"));
+    Bereich = W->findChild<QScrollArea *>(QStringLiteral("FensterRollBereich"));
     ASSERT_TRUE(Bereich);
+    ASSERT_TRUE(Bereich->widget());
     const QSize Sicht = Bereich->viewport()->size();
-    EXPECT_GE(Bereich->horizontalScrollBar()->maximum(), F->width() - Sicht.width());
-    EXPECT_GE(Bereich->verticalScrollBar()->maximum(), F->height() - Sicht.height());
+    EXPECT_GE(Bereich->horizontalScrollBar()->maximum(), Bereich->widget()->width() - Sicht.width());
+    EXPECT_GE(Bereich->verticalScrollBar()->maximum(), Bereich->widget()->height() - Sicht.height());
+    Erreichbar = QRect(F->mapFrom(Bereich->widget(), QPoint(0, 0)), Bereich->widget()->size()).intersected(F->rect());
   }
+  LeistenPruefen(W, Bereich);
   // A control's place on the content, cut by each control around it.
   std::function<void(QWidget *, const QRect &)> Gehen = [&](QWidget *Eltern, const QRect &Rahmen) {
     for (QObject *o : Eltern->children()) {
@@ -98,7 +139,33 @@ void Pruefen(TFenster *W, const std::string &Wo) {
       if (!qobject_cast<QAbstractScrollArea *>(k)) Gehen(k, Rahmen.intersected(Ort));
     }
   };
-  Gehen(F, F->rect());
+  Gehen(F, Erreichbar);
+}
+
+// The main window's status bar: its four panels side by side at the widths the window's width
+// gives them (300, 250, the width - 630, the rest), each whole in the window's view, its mode text
+// still in panel 1.
+void StatusPanelsPruefen(const QString &Modus) {
+  const TKalvatronStatusBar *S = KalvatronForm->StatusBar1;
+  ASSERT_TRUE(S);
+  const int Breite = KalvatronForm->width();
+  EXPECT_EQ(S->width(), Breite);
+  const int Links[4] = {0, 302, 554, 554 + Breite - 630 + 2};
+  const int Breiten[3] = {300, 250, Breite - 630};
+  for (int i = 0; i < TKalvatronStatusBar::AnzahlPanels; ++i) {
+    SCOPED_TRACE("panel " + std::to_string(i));
+    const QLabel *P = S->Panel(i);
+    ASSERT_TRUE(P);
+    EXPECT_TRUE(P->isVisibleTo(KalvatronForm));
+    EXPECT_EQ(P->x(), Links[i]);
+    if (i < 3) {
+      EXPECT_EQ(P->width(), Breiten[i]);
+    }
+    const QRect Ort(P->mapTo(KalvatronForm, QPoint(0, 0)), P->size());
+    EXPECT_TRUE(KalvatronForm->rect().contains(Ort)) << Text(Ort);
+  }
+  EXPECT_EQ(S->Panel(3)->geometry().right(), S->width() - 1) << "the clock's panel to the bar's end";
+  EXPECT_EQ(KalvatronForm->StatusText(1), Modus);
 }
 
 // The same for every page of every tab widget of W, each page shown in turn, then the page that
@@ -157,9 +224,11 @@ TEST(FensterImBildschirm, JedesFensterJedeSeiteErreichbar) {
   ASSERT_TRUE(KalvatronForm->isVisible());
   Gezeigt(KalvatronForm);
   JedeSeitePruefen(KalvatronForm, "KalvatronForm");
+  StatusPanelsPruefen(QStringLiteral("Modus : Betrieb Ohne Zentrale"));
   KalvatronForm->SpeedBGleisbildEditor->click();
   Ruhe();
   Pruefen(KalvatronForm, "KalvatronForm, Gleisbild-Editor");
+  StatusPanelsPruefen(QStringLiteral("Modus : Gleisbildentwerfen"));
   KalvatronForm->SpeedBGleisbildEditor->click();
   Ruhe();
   for (TFenster *W : FensterListe()) {
