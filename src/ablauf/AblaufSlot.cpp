@@ -39,6 +39,11 @@ const TAblaufSlotArt SlotArten[2] = {
 
 QString Sternzeit() { return QLatin1Char('*') + AblaufUhrzeit() + QLatin1Char('*'); }
 
+// The finding of a route the station's refusal of one of its turnouts released.
+QString AblehnungsBefund(const TFahrstrasse &f) {
+  return "Fehler - Weiche " + QString::number(f.AbgelehnteWeiche) + " von der Zentrale abgelehnt : " + f.AblehnungsGrund;
+}
+
 THaltestelle *AufgabeHaltestelle(const TAblaufSteuerungAufgabe &T) { return AblaufHaltestelle(T); }
 
 // Every train of ZugListe with the task's address, with its index.
@@ -229,9 +234,7 @@ void TAblaufSlot::FahrstrassenWaechterStarten(TZug *Zug, qint32 LogZeile, const 
     const qint32 Status = W->Zug->ZugStatus;
     if (Status == 0 && W->Fahrstrasse && W->Fahrstrasse->AbgelehnteWeiche != 0) {
       // released because the station refused a turnout: no success
-      LogbuchZeileSetzen(Sternzeit() + W->Text + " - Fehler - Weiche " + QString::number(W->Fahrstrasse->AbgelehnteWeiche) +
-                             " von der Zentrale abgelehnt : " + W->Fahrstrasse->AblehnungsGrund,
-                         W->LogZeile, AblaufFarbeRot);
+      LogbuchZeileSetzen(Sternzeit() + W->Text + " - " + AblehnungsBefund(*W->Fahrstrasse), W->LogZeile, AblaufFarbeRot);
       return true;
     }
     if (Status == 0) {
@@ -691,8 +694,7 @@ bool TAblaufSlot::Warten(TAblaufSteuerungAufgabe &T) {
       // test; the task is tested and started again
       T.Info.clear();
       WarteZustand = 0;
-      const QString Befund = "Fehler - Weiche " + QString::number(f->AbgelehnteWeiche) +
-                             " von der Zentrale abgelehnt : " + f->AblehnungsGrund;
+      const QString Befund = AblehnungsBefund(*f);
       FAblehnungsZeile = "000" + f->FahrstrasseName + "- " + Befund;
       BefundMelden(FAblehnungsZeile, Befund, false);
       if (FehlerZustand == 1) StatusZeile(FAblehnungsZeile, AblaufFarbeRot); // told already: the line says it

@@ -310,7 +310,7 @@ private:
     // take them along).
     FObenAusLayout = AusLayoutNehmen(W->layout(), FOben);
     FUntenAusLayout = AusLayoutNehmen(W->layout(), FUnten);
-    const int ImLayout = (FObenAusLayout ? LeistenHoehe(FOben) : 0) + (FUntenAusLayout ? LeistenHoehe(FUnten) : 0);
+    const int ImLayout = LayoutLeisten();
     auto *Inhalt = new QWidget;
     Inhalt->setObjectName(QStringLiteral("FensterInhalt"));
     Inhalt->setAutoFillBackground(W->autoFillBackground());

@@ -23,12 +23,17 @@ namespace {
 constexpr int Rand = 6;
 } // namespace
 
-QSize TReiterZeilen::ReiterGroesse(int Index) const {
-  // The caption with its room, as high as the style makes a tab.
+QStyleOptionTab TReiterZeilen::ReiterOption(int Index) const {
   QStyleOptionTab O;
   O.initFrom(this);
   O.shape = QTabBar::RoundedNorth;
   O.text = FSeiten->tabText(Index);
+  return O;
+}
+
+QSize TReiterZeilen::ReiterGroesse(int Index) const {
+  // The caption with its room, as high as the style makes a tab.
+  const QStyleOptionTab O = ReiterOption(Index);
   const int V = style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &O, this);
   const QFontMetrics M = fontMetrics();
   const int Breite = M.size(Qt::TextShowMnemonic, O.text).width() + 2 * Rand + 2;
@@ -94,10 +99,7 @@ void TReiterZeilen::paintEvent(QPaintEvent *) {
   QStylePainter P(this);
   const int Aktiv = FSeiten->currentIndex();
   for (int i = 0; i < FReiter.size() && i < FSeiten->count(); ++i) {
-    QStyleOptionTab O;
-    O.initFrom(this);
-    O.shape = QTabBar::RoundedNorth;
-    O.text = FSeiten->tabText(i);
+    QStyleOptionTab O = ReiterOption(i);
     O.rect = FReiter[i];
     const bool Erster = i == 0 || FReiter[i - 1].y() != FReiter[i].y();
     const bool Letzter = i + 1 >= FReiter.size() || FReiter[i + 1].y() != FReiter[i].y();

@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QWidget>
 
+class QStyleOptionTab;
 class QTabWidget;
 
 class TReiterZeilen : public QWidget {
@@ -34,6 +35,8 @@ protected:
   void resizeEvent(QResizeEvent *E) override;
 
 private:
+  // The style's option of tab Index: its shape and caption (the place is the caller's).
+  QStyleOptionTab ReiterOption(int Index) const;
   QList<QRect> Anordnung(int Breite) const;
   QTabWidget *FSeiten;
   QList<QRect> FReiter;

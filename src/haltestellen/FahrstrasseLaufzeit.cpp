@@ -258,12 +258,26 @@ void AbgelehntAufhebenUndMelden(const QList<QPointer<TFahrstrasse>> &Routen, qin
   }
 }
 
-// Sends the route's turnouts and double slips, 10 ms apart and locked as a start locks them, and
-// waits for the station's answers to the refused ones (Abgelehnt): once it carried out each,
-// Weiter runs; a refusal cancels the route (FahrstrassenMagnetAbgelehnt), and so does the end of
-// the longest answer deadline of the refused turnouts' links without an answer. The wait is a
-// time-base job; meanwhile the route stays as it is (marked, locked, reserved) and no start of it
-// begins again (FahrstrasseStartWartet).
+// Sends the route's turnouts and double slips between its ends, 10 ms apart and locked as a start
+// locks them (a started route's are locked already).
+void WeichenSenden(TFahrstrasse *f) {
+  const TStartLaeuft Laeuft;
+  const QList<FahrstrasseElement> Stuecke = f->FahrstrasseElementListe;
+  for (int i = 1; i + 1 < Stuecke.size(); ++i) {
+    QPointer<TGleisBildElement> e = ElementVon(Stuecke[i]);
+    if (!e || !WeicheOderKreuzung(e->GleisBildNr)) continue;
+    TZeitBasis::Instanz().BlockierendWarten(10);
+    if (!e) continue;
+    if (e->GleisBildNr >= 62 && e->GleisBildNr <= 77) e->WeicheGesperrt = true;
+    e->Stellen(Stuecke[i].FahrstrasseStellung);
+  }
+}
+
+// Sends the route's turnouts (WeichenSenden) and waits for the station's answers to the refused
+// ones (Abgelehnt): once it carried out each, Weiter runs; a refusal cancels the route
+// (FahrstrassenMagnetAbgelehnt), and so does the end of the longest answer deadline of the refused
+// turnouts' links without an answer. The wait is a time-base job; meanwhile the route stays as it
+// is (marked, locked, reserved) and no start of it begins again (FahrstrasseStartWartet).
 void WeichenPruefen(TFahrstrasse *f, const QList<qint32> &Abgelehnt, std::function<void()> Weiter) {
   auto P = std::make_shared<TWeichenPruefung>();
   P->F = f;
@@ -275,18 +289,7 @@ void WeichenPruefen(TFahrstrasse *f, const QList<qint32> &Abgelehnt, std::functi
   P->Weiter = std::move(Weiter);
   P->AblehnungSichtbar = !GAblehnungImStatus.isEmpty() && GleisBildLetzterStatus == GAblehnungImStatus;
   GPruefungen << P;
-  {
-    const TStartLaeuft Laeuft;
-    const QList<FahrstrasseElement> Stuecke = f->FahrstrasseElementListe;
-    for (int i = 1; i + 1 < Stuecke.size(); ++i) {
-      QPointer<TGleisBildElement> e = ElementVon(Stuecke[i]);
-      if (!e || !WeicheOderKreuzung(e->GleisBildNr)) continue;
-      TZeitBasis::Instanz().BlockierendWarten(10);
-      if (!e) continue;
-      if (e->GleisBildNr >= 62 && e->GleisBildNr <= 77) e->WeicheGesperrt = true;
-      e->Stellen(Stuecke[i].FahrstrasseStellung);
-    }
-  }
+  WeichenSenden(f);
   // the try's own switching texts do not replace the refusal it tries again
   if (P->AblehnungSichtbar) GleisBildStatusHalten(GAblehnungImStatus);
   const std::weak_ptr<TWeichenPruefung> W = P;
@@ -338,18 +341,8 @@ void FahrstrasseFortsetzen(TFahrstrasse *f) {
     });
     return;
   }
-  const TStartLaeuft Laeuft;
   // the turnouts first: the train moves only once its way is set again
-  const QList<FahrstrasseElement> Stuecke = f->FahrstrasseElementListe;
-  for (int i = 1; i + 1 < Stuecke.size(); ++i) {
-    QPointer<TGleisBildElement> e = ElementVon(Stuecke[i]);
-    if (!e) continue;
-    const qint32 Nr = e->GleisBildNr;
-    if (Nr == 55 || Nr == 56 || Nr == 82 || Nr == 83 || (Nr >= 62 && Nr <= 77)) {
-      TZeitBasis::Instanz().BlockierendWarten(10);
-      if (e) e->Stellen(Stuecke[i].FahrstrasseStellung);
-    }
-  }
+  WeichenSenden(f);
   FahrstrasseWeiterfahren(f, Speed);
 }
 

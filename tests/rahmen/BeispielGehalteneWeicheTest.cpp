@@ -86,6 +86,16 @@ protected:
   int ArtikelGesagt() const { return int(Log->Zeilen().filter("Magnetartikel 2 (20001) nicht geschaltet").size()); }
   int AnfrageFehler() const { return int(Log->Zeilen().filter("request(20001").size()); }
   std::string LogText() const { return Log->Zeilen().join('\n').toStdString(); }
+  // The refusal told once in the log book, by the turnout's number and without a request error,
+  // and the status bar naming the turnout and track 1's route.
+  void EinmalGesagt() const {
+    EXPECT_EQ(Gesagt(), 1) << LogText();
+    EXPECT_EQ(ArtikelGesagt(), 1) << LogText();
+    EXPECT_EQ(AnfrageFehler(), 0) << LogText();
+    EXPECT_TRUE(Log->Zeilen().filter("Element_").isEmpty()) << LogText();
+    EXPECT_TRUE(GleisBildLetzterStatus.contains("Zentrale lehnt Weiche 2")) << GleisBildLetzterStatus.toStdString();
+    EXPECT_TRUE(GleisBildLetzterStatus.contains("Gleis 1 nach Waldheim")) << GleisBildLetzterStatus.toStdString();
+  }
   // The green aspect of track 1's right signal, the departure signal of the route, on the wire.
   QString Gruen() const {
     return QStringLiteral("set(%1, state[%2])").arg(20000 + dG->MagnetArtNr1 - 1).arg(dG->StellungDrehen1 ? 0 : 1);
@@ -224,12 +234,7 @@ TEST_F(BeispielGehalteneWeiche, KlickUndFahrstrasseAusDemPopup) {
   K->GleisBildPopupMenuItemClick(12);
   StillAufgehoben(Vorher, Br01, QStringLiteral("1000"), Ab);
   EXPECT_EQ(F.Befehle().mid(Ab).filter("set(20001, state[0])").size(), 1) << "one try";
-  EXPECT_EQ(Gesagt(), 1) << LogText();
-  EXPECT_EQ(ArtikelGesagt(), 1) << LogText();
-  EXPECT_EQ(AnfrageFehler(), 0) << LogText();
-  EXPECT_TRUE(Log->Zeilen().filter("Element_").isEmpty()) << LogText();
-  EXPECT_TRUE(GleisBildLetzterStatus.contains("Zentrale lehnt Weiche 2")) << GleisBildLetzterStatus.toStdString();
-  EXPECT_TRUE(GleisBildLetzterStatus.contains("Gleis 1 nach Waldheim")) << GleisBildLetzterStatus.toStdString();
+  EinmalGesagt();
   EXPECT_TRUE(dG->ZugZeiger.data() == Br01);
 
   // the handheld lets go: the next start runs the route, the turnout before the signal and the
@@ -335,11 +340,7 @@ TEST_F(BeispielGehalteneWeiche, SignaltasteUeberDerAbgelehntenWeiche) {
     EXPECT_EQ(F.Lok("1002")->Speed, 0);
     EXPECT_TRUE(dG->ZugZeiger.data() == Koef);
     EXPECT_NE(dG->FahrstrasseNr1, R->FahrstrasseNr) << "the offer is spent";
-    EXPECT_EQ(Gesagt(), 1) << LogText();
-    EXPECT_EQ(ArtikelGesagt(), 1) << LogText();
-    EXPECT_EQ(AnfrageFehler(), 0) << LogText();
-    EXPECT_TRUE(GleisBildLetzterStatus.contains("Zentrale lehnt Weiche 2")) << GleisBildLetzterStatus.toStdString();
-    EXPECT_TRUE(GleisBildLetzterStatus.contains("Gleis 1 nach Waldheim")) << GleisBildLetzterStatus.toStdString();
+    EinmalGesagt();
   }
 
   // the handheld lets go: the button's start runs the route, the turnout before the signal and
@@ -386,12 +387,7 @@ TEST_F(BeispielGehalteneWeiche, AutomatischeAbfahrtUndDanachFaehrtSie) {
   EXPECT_FALSE(Abfahrt(Danach, "1000")) << Danach.join('\n').toStdString();
   EXPECT_EQ(Br01->Speed, 0);
   EXPECT_EQ(F.Lok("1000")->Speed, 0);
-  EXPECT_EQ(Gesagt(), 1) << LogText();
-  EXPECT_EQ(ArtikelGesagt(), 1) << LogText();
-  EXPECT_EQ(AnfrageFehler(), 0) << LogText();
-  EXPECT_TRUE(Log->Zeilen().filter("Element_").isEmpty()) << LogText();
-  EXPECT_TRUE(GleisBildLetzterStatus.contains("Zentrale lehnt Weiche 2")) << GleisBildLetzterStatus.toStdString();
-  EXPECT_TRUE(GleisBildLetzterStatus.contains("Gleis 1 nach Waldheim")) << GleisBildLetzterStatus.toStdString();
+  EinmalGesagt();
 
   // the handheld lets go: the first try after it runs the route
   ASSERT_TRUE(F.Halten(Gehalten, false));

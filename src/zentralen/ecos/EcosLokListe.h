@@ -75,9 +75,7 @@ public:
     }
     return true;
   }
-  bool Fertig() const { return FListe.size() == FGelesen.size(); }
-  qsizetype Anzahl() const { return FGelesen.size(); }
-  // The nodes built so far (all of them once Fertig), and the rows of each of their ids.
+  // The nodes built so far (all of them once Bauen gave true), and the rows of each of their ids.
   QList<TZentraleLokEintrag> &Liste() { return FListe; }
   QHash<QString, QList<int>> &Index() { return FIndex; }
 

@@ -10,14 +10,10 @@
 #include <QSerialPort>
 
 
-QString IBVerbindungDateiTitel() { return QStringLiteral("Verbindung mit IntellyBox 1 - Twin-Center "); }
-
-bool Verbindung_Einlesen(const QString &Datei, QString &Port, QString &BaudRate, QString *Fehler) {
-  if (!QFileInfo::exists(Datei)) {
-    QDir().mkpath(QFileInfo(Datei).absolutePath());
-    if (!Verbindung_Speichern(Datei, QStringLiteral("COM1"), QStringLiteral("19200"), Fehler)) return false;
-  }
-  // Only the first three lines are taken: the file's bytes are kept, and no other line is made.
+namespace {
+// The port and baud-rate lines of the connection file (its lines 2 and 3): only these are made into
+// texts, the file's bytes are kept.
+bool VerbindungZeilenLesen(const QString &Datei, QString &Port, QString &BaudRate, QString *Fehler) {
   TTextLeser L;
   if (!L.Oeffnen(Datei)) {
     if (Fehler) *Fehler = L.Fehler();
@@ -27,6 +23,17 @@ bool Verbindung_Einlesen(const QString &Datei, QString &Port, QString &BaudRate,
   Port = L.ReadLn();
   BaudRate = L.ReadLn();
   return true;
+}
+} // namespace
+
+QString IBVerbindungDateiTitel() { return QStringLiteral("Verbindung mit IntellyBox 1 - Twin-Center "); }
+
+bool Verbindung_Einlesen(const QString &Datei, QString &Port, QString &BaudRate, QString *Fehler) {
+  if (!QFileInfo::exists(Datei)) {
+    QDir().mkpath(QFileInfo(Datei).absolutePath());
+    if (!Verbindung_Speichern(Datei, QStringLiteral("COM1"), QStringLiteral("19200"), Fehler)) return false;
+  }
+  return VerbindungZeilenLesen(Datei, Port, BaudRate, Fehler);
 }
 
 bool Verbindung_Speichern(const QString &Datei, const QString &Port, const QString &BaudRate, QString *Fehler) {
@@ -56,11 +63,9 @@ TIBPortEinstellungen IBPortLaden(const QString &VerbindungDatei, QStringList *Hi
     if (Hinweise) *Hinweise << QStringLiteral("Intellibox: %1 \"%2\" ist keine Einstellung des Ports").arg(Name, Wert);
   };
   if (QFileInfo::exists(VerbindungDatei)) {
-    TTextLeser L;
-    if (L.Oeffnen(VerbindungDatei)) {
-      L.ReadLn(); // the title
-      const QString Port = L.ReadLn().trimmed();
-      const QString BaudZeile = L.ReadLn();
+    QString Port, BaudZeile, Grund;
+    if (VerbindungZeilenLesen(VerbindungDatei, Port, BaudZeile, &Grund)) {
+      Port = Port.trimmed();
       if (!Port.isEmpty()) E.Port = Port;
       bool Ok = false;
       const int Baud = BaudZeile.trimmed().toInt(&Ok);
@@ -68,7 +73,7 @@ TIBPortEinstellungen IBPortLaden(const QString &VerbindungDatei, QStringList *Hi
       else if (!BaudZeile.trimmed().isEmpty()) Hinweis(QStringLiteral("BaudRate"), BaudZeile);
     } else if (Hinweise) {
       // The port then comes from the other sources (COM1 without them): the user learns why.
-      *Hinweise << QStringLiteral("Intellibox: Verbindungsdatei %1 nicht gelesen: %2").arg(VerbindungDatei, L.Fehler());
+      *Hinweise << QStringLiteral("Intellibox: Verbindungsdatei %1 nicht gelesen: %2").arg(VerbindungDatei, Grund);
     }
   }
   // The user's settings file, through the guarded open: a pipe there would keep the reading waiting.
