@@ -352,21 +352,91 @@ void TIBStation::OffeneHalten() {
   for (const TOffen &O : Offen) O.Halten();
 }
 
-// The address's newest state in the held list; the kernel's own drive command sends it. A
-// function command (Funk) changes the functions of what is held: the speed and direction held
-// (a stop, say) stay.
-void TIBStation::LokHalten(TSendenBefehl Item, bool Funk) {
+// A command not done when the box fell silent or was given up: the address's whole state then, as
+// the command carries it, in the held list (a function command of a follow-up address does not
+// take the place of its held drive command).
+void TIBStation::LokHalten(const TSendenBefehl &Item) {
   const TLokZustand *Vorher = GehaltenerLokZustand(Item.Adresse);
   TLokZustand Z;
-  Z.Speed = Funk && Vorher ? Vorher->Speed : Item.Speed;
-  Z.Richtung = Funk && Vorher ? Vorher->Richtung : Item.Richtung;
+  Z.Speed = Item.Speed;
+  Z.Richtung = Item.Richtung;
   Z.Funktion = Item.Funktion;
-  // A function command of a follow-up address does not take the place of its held drive command.
   Z.NurFunktionen = Item.Befehl == 2 && (!Vorher || Vorher->NurFunktionen);
-  if (Vorher) Z.RichtungVorher = Vorher->RichtungVorher;
-  else if (const auto B = FLokBestaetigt.find(Item.Adresse); B != FLokBestaetigt.end())
-    Z.RichtungVorher = B->second.Richtung;
-  const int Adresse = Item.Adresse;
+  Z.RichtungVorher = RichtungVorHalten(Item.Adresse);
+  LokZustandHalten(Item.Adresse, Z, Item.Reihe);
+}
+
+// The direction the box drove the address in before what is held for it, -1 when not known.
+int TIBStation::RichtungVorHalten(int Adresse) const {
+  if (const TLokZustand *H = GehaltenerLokZustand(Adresse)) return H->RichtungVorher;
+  const auto B = FLokBestaetigt.find(Adresse);
+  return B != FLokBestaetigt.end() ? B->second.Richtung : -1;
+}
+
+// A panel's command while held. The panel shows the box's confirmed state, and its message carries
+// the panel's whole state: what differs from what it showed is what the command changed, and only
+// that goes over the address's held state (which starts as the box's confirmed state): a direction
+// that differs is the direction button's (the opposite of the one shown), else the speed is the
+// slider's or the stop's; a function command changes the functions that differ. The follow-up
+// addresses take the merged speed and direction, their F1..F4 the merged F5..F16.
+void TIBStation::ZugHalten(const TIBZug &Zug, bool Funk) {
+  const TLokZustand *H = GehaltenerLokZustand(Zug.Adresse);
+  const auto B = FLokBestaetigt.find(Zug.Adresse);
+  TLokZustand M;
+  std::optional<TLokZustand> Gezeigt;
+  // what the panel showed: the box's confirmed state once a held command made it show that, or
+  // before the first one (the panel shows a command's state once the box took it); else, with no
+  // state of the box to show, the panel's own, which the held state carries
+  if (B != FLokBestaetigt.end() && (FLokZeigen.count(Zug.Adresse) || !H)) {
+    TLokZustand G;
+    G.Speed = B->second.Speed;
+    G.Richtung = B->second.Richtung;
+    // the box confirms F0..F8; the panel keeps F9..F16 as they were held or given
+    G.Funktion = H ? H->Funktion : Zug.Funktion;
+    for (int n = 0; n <= 8; ++n) G.Funktion[size_t(n)] = B->second.Funktion[size_t(n)];
+    Gezeigt = G;
+  } else if (H) {
+    Gezeigt = *H;
+  }
+  if (H) M = *H;
+  else if (Gezeigt) M = *Gezeigt;
+  M.RichtungVorher = RichtungVorHalten(Zug.Adresse);
+  M.NurFunktionen = false;
+  if (!Gezeigt) {
+    // nothing held, nothing confirmed: the panel's state is the newest
+    M.Speed = Zug.Speed;
+    M.Richtung = Zug.Richtung;
+    M.Funktion = Zug.Funktion;
+  } else if (!Funk) {
+    if (Zug.Richtung != Gezeigt->Richtung) M.Richtung = Zug.Richtung;
+    else M.Speed = Zug.Speed;
+  } else {
+    for (size_t n = 0; n < M.Funktion.size(); ++n)
+      if (Zug.Funktion[n] != Gezeigt->Funktion[n]) M.Funktion[n] = Zug.Funktion[n];
+  }
+  LokZustandHalten(Zug.Adresse, M, StationsBefehlReihe());
+  auto Folge = [&](int Adresse, int Erste) {
+    if (Adresse == 0) return;
+    const TLokZustand *HF = GehaltenerLokZustand(Adresse);
+    TLokZustand F;
+    F.Speed = M.Speed;
+    F.Richtung = M.Richtung;
+    for (int i = 0; i < 4; ++i) F.Funktion[size_t(i + 1)] = M.Funktion[size_t(Erste + i)];
+    F.NurFunktionen = Funk && (!HF || HF->NurFunktionen);
+    F.RichtungVorher = RichtungVorHalten(Adresse);
+    LokZustandHalten(Adresse, F, StationsBefehlReihe());
+  };
+  if (Zug.Lokdatenformat == 1) {
+    Folge(Zug.Folgeadresse1, 5);
+    if (Zug.Funktionen9_16) {
+      Folge(Zug.Folgeadresse2, 9);
+      Folge(Zug.Folgeadresse3, 13);
+    }
+  }
+}
+
+// The address's newest state in the held list; the kernel's own drive command sends it.
+void TIBStation::LokZustandHalten(int Adresse, const TLokZustand &Z, quint64 Reihe) {
   LokBefehlHalten(
       Adresse, Z,
       [this, Adresse](const TLokZustand &S) {
@@ -385,7 +455,7 @@ void TIBStation::LokHalten(TSendenBefehl Item, bool Funk) {
         }
         NachgeholtAnstellen(I);
       },
-      {}, false, Item.Reihe, this);
+      {}, false, Reihe, this);
   LokBestaetigtZeigen(Adresse);
 }
 
@@ -1053,6 +1123,7 @@ void TIBStation::LokFunk(const TIBZug &Zug) { Anstellen(Zug, true); }
 
 void TIBStation::Anstellen(const TIBZug &Zug, bool Funk) {
   if (Zug.Adresse == 0) return;
+  if (Haelt()) return ZugHalten(Zug, Funk);
   std::vector<TSendenBefehl> Items;
   TSendenBefehl Haupt;
   Haupt.Befehl = 1;
@@ -1079,10 +1150,6 @@ void TIBStation::Anstellen(const TIBZug &Zug, bool Funk) {
   }
   for (TSendenBefehl &I : Items) {
     I.Reihe = StationsBefehlReihe();
-    if (Haelt()) {
-      LokHalten(I, Funk);
-      continue;
-    }
     // The new item carries the train's whole state: what was held or waits to go again is older
     // (a follow-up address's function command leaves a held drive command of it).
     if (I.Befehl == 1) LokBefehlVerwerfen(I.Adresse);

@@ -45,7 +45,11 @@
 // one held list there, one entry per decoder address (its newest state; a follow-up address is an
 // address of its own) and per turnout (its newest position); what is not yet done when the box
 // falls silent or is given up (the send queue, turnout commands without an answer, commands
-// waiting to go again after "try later") joins it, in the order it was given. While a command is
+// waiting to go again after "try later") joins it, in the order it was given. A panel's command
+// given while held changes only what it changes (the speed bar the speed, the direction button the
+// direction, a function key that function) over the address's held state, which starts as the
+// box's last confirmed state: the panel shows that state, so what its message carries differently
+// is the command's change (ZugHalten). While a command is
 // held, the plan and the panel are given the box's last confirmed state of its turnout or
 // locomotive (when the box confirmed one since the connect), and the command's own state once the
 // box has taken it.
@@ -322,7 +326,10 @@ private:
   void GoWartenMelden();
   void NachgeholtAnstellen(const TSendenBefehl &Item);
   void OffeneHalten();
-  void LokHalten(TSendenBefehl Item, bool Funk = false);
+  void LokHalten(const TSendenBefehl &Item);
+  void ZugHalten(const TIBZug &Zug, bool Funk);
+  void LokZustandHalten(int Adresse, const TLokZustand &Zustand, quint64 Reihe);
+  int RichtungVorHalten(int Adresse) const;
   void WeicheHalten(int Nummer, int Position, quint64 Reihe);
   void PortWeg();
   void LokBestaetigt(const TSendenBefehl &Item);

@@ -1145,9 +1145,10 @@ TEST_F(IbStation, PowerAusWaehrendGehaltenesGehtWartetAufDasGo) {
 }
 
 TEST_F(IbStation, GehaltenerRichtungswechselUndFunktionUeberEinemHalt) {
-  // Held in the silence: a direction change and then a speed for address 3, which goes as speed 0
-  // in the new direction first; the run time's stop of address 4, and then a function of its
-  // panel, which still shows the speed the box drives: the stop stays, with the function, first.
+  // Held in the silence: a direction change and then a speed for address 3 from its panel, which
+  // shows the direction the box drives again: the held direction stays, and goes as speed 0 in the
+  // new direction first; the run time's stop of address 4, and then a function of its panel,
+  // which still shows the speed the box drives: the stop stays, with the function, first.
   Anmelden();
   Station.LokSpeed(Fahrt(3, 40));
   Station.LokSpeed(Fahrt(4, 60));
@@ -1162,8 +1163,7 @@ TEST_F(IbStation, GehaltenerRichtungswechselUndFunktionUeberEinemHalt) {
   TIBZug Zug3 = Fahrt(3, 0);
   Zug3.Richtung = 0; // the panel's direction change: speed 0, the new direction
   Station.LokSpeed(Zug3);
-  Zug3.Speed = 30;
-  Station.LokSpeed(Zug3);
+  Station.LokSpeed(Fahrt(3, 30));
   TLokZustand Halt;
   Halt.Richtung = 1;
   LokBefehlHalten(4, Halt, [this](const TLokZustand &) { Station.LokSpeed(Fahrt(4, 0)); }, {}, true);

@@ -1,0 +1,193 @@
+// The sample layout run by an Intellibox whose box falls silent: the whole program on a copy of the
+// sample with the fake box frozen. BR 01's direction, speed and light given from its panel in the
+// silence or after the give-up: after the log-on the box gets BR 01's newest state once, a
+// direction change as speed 0 in the new direction first. A departure the box carried out just
+// before a short silence does not go again; BR 01's brake held after the give-up goes after its
+// route's turnouts, once.
+
+#include "BeispielAnlage.h"
+#include "BusRekorder.h"
+#include "FakeIntellibox.h"
+#include "TestProgramm.h"
+#include "core/Daten.h"
+#include "core/StationsVerbindung.h"
+#include "fahrzeuge/Zug.h"
+#include "gleisbild/GleisKontaktListe.h"
+#include "haltestellen/FahrstrasseLaufzeit.h"
+#include "haltestellen/Haltestelle.h"
+#include "haltestellen/HaltestellenDatei.h"
+#include "haltestellen/ZugsteuerungForm.h"
+#include "plattform/Zeitbasis.h"
+#include "rahmen/InfoForm.h"
+#include "rahmen/KalvatronForm.h"
+#include "zentralen/ib/ProtokolIB1Form.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QScrollBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace KALVATRON_DATEI {
+
+namespace {
+
+// Moves the virtual clock in poll steps until the condition holds; each step lets the exchanges
+// on the line run out first.
+bool Bis(const std::function<bool()> &Bedingung, qint64 MaxVirtuell = 20000) {
+  for (qint64 t = 0; t < MaxVirtuell; t += 50) {
+    EXPECT_TRUE(IBLeitungFrei(ProtokolIB1Form->Station));
+    if (Bedingung()) return true;
+    TZeitBasis::Instanz().Vorruecken(50);
+  }
+  EXPECT_TRUE(IBLeitungFrei(ProtokolIB1Form->Station));
+  return Bedingung();
+}
+
+// While the box is silent there is nothing on the line to wait for: the clock alone moves on.
+bool StillBis(const std::function<bool()> &Bedingung, qint64 MaxVirtuell) {
+  for (qint64 t = 0; t < MaxVirtuell && !Bedingung(); t += 50) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    TZeitBasis::Instanz().Vorruecken(50);
+  }
+  return Bedingung();
+}
+
+TZug *ZugMitName(const QString &Name) {
+  for (TZug *Z : ZugListe)
+    if (Z && Z->ZugName == Name) return Z;
+  return nullptr;
+}
+
+// The drive commands the box got for one address: "speed direction" (r reverse, v forward), with
+// " L" when the light is on.
+QStringList Fahrten(const TFakeIntelliboxModell &Box, int Adresse) {
+  QStringList F;
+  for (const QByteArray &B : Box.BefehleMit(0x80)) {
+    if ((quint8(B[2]) | (quint8(B[3]) << 8)) != Adresse) continue;
+    const quint8 Flags = quint8(B[5]);
+    F << QString::number(quint8(B[4])) + ((Flags & 0x20) ? " v" : " r") + ((Flags & 0x10) ? " L" : "");
+  }
+  return F;
+}
+
+// The turnout numbers the box was sent, in order.
+QList<int> Weichen(const TFakeIntelliboxModell &Box) {
+  QList<int> W;
+  for (const QByteArray &B : Box.BefehleMit(0x90)) W << (quint8(B[2]) | ((quint8(B[3]) & 0x07) << 8));
+  return W;
+}
+
+class IntelliboxNeuestes : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(Beispiel::FuerIntelliboxKopieren(P, Fake, &Fehler)) << Fehler.toStdString();
+    Fake.Box.SensorSetzen(1, 0xE0, 0x00); // contacts 1, 2, 3
+    P.Start();
+    InfoForm->ProjektVerbindenIB1SpeedBtn->click();
+    ASSERT_TRUE(Bis([] { return StationsVerbindung() == TStationsVerbindung::Oben; }));
+    ASSERT_TRUE(Station().IBPowerAn);
+    Br01 = ZugMitName(QStringLiteral("BR 01"));
+    ASSERT_TRUE(Br01);
+    ASSERT_EQ(Br01->Adresse, 3);
+  }
+  void TearDown() override {
+    if (AutomaticAn) KalvatronForm->SpeedBAutomatic->click();
+    Fake.Box.StoerungenLoeschen();
+    NachrichtAnAlle(WM_TRENNEN, 0, 0);
+    Bis([&] { return !Station().IBVerbunden; }, 3000);
+  }
+  static TIBStation &Station() { return ProtokolIB1Form->Station; }
+  // The box falls silent; Aufgeben: until it is given up, else until it counts as silent.
+  void Einfrieren(bool Aufgeben) {
+    Fake.Box.StoerungSetzen(0, TFakeIntelliboxModell::TStoerung::Stille, 1000000);
+    if (Aufgeben) {
+      ASSERT_TRUE(StillBis([] { return !Station().IBVerbunden; }, 20000));
+    } else {
+      ASSERT_TRUE(StillBis([] { return Station().Stumm(); }, 3000));
+    }
+  }
+  // The box answers again (logged on from the menu when it was given up), what it gets recorded
+  // from now on; true when the link is up again and what was held has gone out.
+  bool Auftauen() {
+    const bool Aufgegeben = !Station().IBVerbunden;
+    Fake.Box.StoerungenLoeschen();
+    Fake.Box.BefehleLeeren();
+    if (Aufgegeben) KalvatronForm->VerbindenMenu->trigger();
+    const bool Oben = Bis([] { return StationsVerbindung() == TStationsVerbindung::Oben; }, 20000);
+    Bis([] { return false; }, 500);
+    return Oben;
+  }
+
+  QString Fehler;
+  TFakeIntellibox Fake;
+  TTestProgramm P{{"Kalvatron"}, false};
+  TZug *Br01 = nullptr;
+};
+
+// BR 01 at a speed forward, the light off, confirmed by the box.
+void Vorwaerts(TZug *Z, TFakeIntelliboxModell &Box, int Speed) {
+  if (Z->Richtung != 1) Z->ZugDirectionButton->click();
+  if (Z->Funktion[0]) Z->SpeedButtonLicht->click();
+  Z->ZugScrollbar->setSliderPosition(Speed);
+  ASSERT_TRUE(Bis([&] {
+    const TFakeIntelliboxModell::TLok L = Box.Lok(3);
+    return L.Speed == Speed && L.Richtung == 1 && !L.Licht && ProtokolIB1Form->Station.BefehlsQueue.empty();
+  }, 3000));
+}
+
+} // namespace
+
+// The panel's commands while the box is silent, or after it was given up, 0.3 s apart. The panel
+// shows what the box confirmed; each command changes only its own part of the held state.
+TEST_F(IntelliboxNeuestes, JedeLokBekommtIhrenNeuestenZustandEinmal) {
+  if (HasFatalFailure()) return;
+  enum class TWann { Stille, StilleDannAufgabe, NachAufgabe };
+  enum TTat { Richtung, Tempo30, Licht };
+  struct TFall {
+    const char *Name;
+    TWann Wann;
+    int Start; // the speed the box drives BR 01 at, forward
+    std::vector<TTat> Taten;
+    QStringList Erwartet;
+  };
+  const std::vector<TFall> Faelle{
+      {"direction, then speed, in a short silence", TWann::Stille, 12, {Richtung, Tempo30}, {"0 r", "30 r"}},
+      {"direction, then speed, in the silence, then given up", TWann::StilleDannAufgabe, 12, {Richtung, Tempo30},
+       {"0 r", "30 r"}},
+      {"direction, then speed, after the give-up", TWann::NachAufgabe, 12, {Richtung, Tempo30}, {"0 r", "30 r"}},
+      {"speed, then direction, in the silence, then given up", TWann::StilleDannAufgabe, 12, {Tempo30, Richtung},
+       {"0 r", "30 r"}},
+      {"direction, then the light, after the give-up", TWann::NachAufgabe, 30, {Richtung, Licht}, {"0 r L", "30 r L"}},
+      {"speed only, in a short silence", TWann::Stille, 12, {Tempo30}, {"30 v"}},
+  };
+  for (const TFall &F : Faelle) {
+    SCOPED_TRACE(F.Name);
+    Vorwaerts(Br01, Fake.Box, F.Start);
+    if (HasFatalFailure()) return;
+    Einfrieren(F.Wann == TWann::NachAufgabe);
+    if (HasFatalFailure()) return;
+    for (TTat T : F.Taten) {
+      if (T == Richtung) Br01->ZugDirectionButton->click();
+      else if (T == Tempo30) Br01->ZugScrollbar->setSliderPosition(30);
+      else Br01->SpeedButtonLicht->click();
+      EXPECT_EQ(Br01->Richtung, 1) << "the panel shows the direction the box drives";
+      EXPECT_EQ(Br01->Speed, F.Start) << "the panel shows the speed the box drives";
+      StillBis([] { return false; }, 300);
+    }
+    if (F.Wann == TWann::StilleDannAufgabe) {
+      ASSERT_TRUE(StillBis([] { return !Station().IBVerbunden; }, 20000));
+    }
+    ASSERT_TRUE(Auftauen());
+    EXPECT_EQ(Fahrten(Fake.Box, 3), F.Erwartet);
+    const TFakeIntelliboxModell::TLok L = Fake.Box.Lok(3);
+    const bool Licht = F.Erwartet.last().endsWith('L');
+    EXPECT_EQ(L.Richtung, F.Erwartet.last().contains('v') ? 1 : 0);
+    EXPECT_EQ(L.Licht, Licht);
+    EXPECT_EQ(Br01->Speed, L.Speed) << "shown once the box took it";
+    EXPECT_EQ(Br01->Richtung, L.Richtung);
+    EXPECT_EQ(Br01->Funktion[0], Licht);
+  }
+}
+
+}  // namespace KALVATRON_DATEI
