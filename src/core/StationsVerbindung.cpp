@@ -13,6 +13,7 @@ namespace {
 TDienstPlatz<TStationsVerbindungDienst> GPlatz;
 TStationsVerbindung GZustand = TStationsVerbindung::OhneStation;
 bool GWartetAufGo = false; // the link is down and what is held waits for the station's Go
+bool GZustandBehalten = false; // the last report up came after a silence the station kept its state over
 
 enum class TArt { Schritt, Lok, Magnetartikel };
 
@@ -96,6 +97,8 @@ TStationsVerbindung StationsVerbindung() { return GZustand; }
 
 bool StationsVerbindungUnten() { return GZustand == TStationsVerbindung::Unten; }
 
+bool StationsVerbindungZustandBehalten() { return GZustandBehalten && GZustand == TStationsVerbindung::Oben; }
+
 void StationsVerbindungWartetAufGoMelden(bool Wartet) {
   HauptThreadPruefen();
   GWartetAufGo = Wartet;
@@ -103,12 +106,13 @@ void StationsVerbindungWartetAufGoMelden(bool Wartet) {
 
 bool StationsVerbindungWartetAufGo() { return GWartetAufGo && GZustand == TStationsVerbindung::Unten; }
 
-void StationsVerbindungMelden(bool Oben) {
+void StationsVerbindungMelden(bool Oben, bool ZustandBehalten) {
   HauptThreadPruefen();
   GWartetAufGo = false;
   const TStationsVerbindung Neu = Oben ? TStationsVerbindung::Oben : TStationsVerbindung::Unten;
   if (GZustand == Neu) return;
   GZustand = Neu;
+  GZustandBehalten = Oben && ZustandBehalten;
   if (!Oben) {
     AblehnungenVergessen(); // a refusal ends with the link
     StationsVerbindungDienst().VerbindungUnten();
@@ -217,6 +221,7 @@ int GehalteneStationsBefehle() { return int(GGehalten.size()); }
 void StationsVerbindungZuruecksetzen() {
   GZustand = TStationsVerbindung::OhneStation;
   GWartetAufGo = false;
+  GZustandBehalten = false;
   GGehalten.clear();
   GNachId.clear();
   GNachObjekt.clear();

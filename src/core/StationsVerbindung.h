@@ -47,8 +47,13 @@ TStationsVerbindungDienst *StationsVerbindungDienstSetzen(TStationsVerbindungDie
 
 // The kernels' report: Oben false when a connection is asked for, lost or closed; true when the
 // log-on is done (what is still held goes out first, in its order). A report of the state already
-// in force changes nothing.
-void StationsVerbindungMelden(bool Oben);
+// in force changes nothing. ZustandBehalten (with Oben): the link was down only while the station
+// was silent, and it kept what it carried out (the Intellibox that answers again without a new
+// log-on): what it answered before is done, what it had not done was held and has gone out.
+void StationsVerbindungMelden(bool Oben, bool ZustandBehalten = false);
+// The link's last report up said the station kept its state (see StationsVerbindungMelden): the
+// run time need send nothing again for what was under way. False while the link is down.
+bool StationsVerbindungZustandBehalten();
 TStationsVerbindung StationsVerbindung();
 // A station is in play and its link is not up.
 bool StationsVerbindungUnten();

@@ -384,6 +384,13 @@ void FahrstrassenVerbindungUnten() {
 void FahrstrassenVerbindungOben() {
   GAnmeldungLaeuft = false;
   GleisBildStatusFreigeben();
+  // The station kept what it carried out, and what it had not was held and has gone out: the
+  // interrupted routes go on as they are, nothing of them is sent again.
+  if (StationsVerbindungZustandBehalten()) {
+    GUnterbrochen.clear();
+    GGemeldeteSperre.clear();
+    return;
+  }
   if (GPowerAn) {
     FahrstrassenFortsetzen();
     return;

@@ -102,7 +102,8 @@ bool FahrstrasseStartGesperrt(bool Melden);
 // the station's power counts as unknown (off).
 void FahrstrassenVerbindungUnten();
 // The log-on is done. Power off: the trains of the interrupted routes are held at speed 0 until
-// the Go; power on: they go on at once.
+// the Go; power on: they go on at once. After a silence over which the station kept its state
+// (StationsVerbindungZustandBehalten) they go on as they are, with nothing sent again.
 void FahrstrassenVerbindungOben();
 // The station reported its power (the bus's WM_RECIEVE_POWERON / OFF); on after the log-on, the
 // interrupted routes go on.

@@ -190,4 +190,52 @@ TEST_F(IntelliboxNeuestes, JedeLokBekommtIhrenNeuestenZustandEinmal) {
   }
 }
 
+// BR 01's automatic departure from track 1 to Waldheim: its route's turnouts, its signal, its
+// speed. The box falls silent for 4 s (shorter than the give-up) right after the box carried the
+// departure out, or with the departure due in the silence (its start delayed): once the box
+// answers again, nothing it carried out goes again, and a departure due in the silence goes once.
+void AbfahrtUndKurzeStille(TIBStation &Station, TFakeIntelliboxModell &Box, TZug *Br01, bool InDerStille) {
+  THaltestelle *Gleis1 = HaltestelleSuchen("Hauptbahnhof Gleis 1");
+  ASSERT_TRUE(Gleis1);
+  TFahrstrasse *R = Gleis1->Fahrstrasse(0);
+  ASSERT_TRUE(R);
+  TZugDaten *Daten = R->ZugDatenVonZug(Br01);
+  ASSERT_TRUE(Daten);
+  Daten->ZugDatenStartdelay = InDerStille ? 1500 : 0;
+  Box.BefehleLeeren();
+  KalvatronForm->SpeedBAutomatic->click();
+  Br01->ZugAutomaticButton->click();
+  ASSERT_TRUE(Bis([&] { return R->FahrstrasseZustand == 2 && !Weichen(Box).isEmpty(); }, 3000));
+  if (!InDerStille) {
+    ASSERT_TRUE(Bis([&] { return Box.Lok(3).Speed > 0 && Station.BefehlsQueue.empty(); }, 3000));
+    ASSERT_FALSE(Box.BefehleMit(0x88).isEmpty()) << "the departure's functions too";
+  }
+  const int Speed = InDerStille ? Daten->ZugDatenStarttempo : Box.Lok(3).Speed;
+  Box.StoerungSetzen(0, TFakeIntelliboxModell::TStoerung::Stille, 1000000);
+  ASSERT_TRUE(StillBis([&] { return Station.Stumm(); }, 3000));
+  StillBis([] { return false; }, 4000 - TIBStation::StummAbFehlZyklen * TIBStation::ErstesByteVerbundenMs);
+  ASSERT_TRUE(Station.IBVerbunden) << "not given up";
+  if (InDerStille) {
+    EXPECT_EQ(Box.Lok(3).Speed, 0) << "due in the silence";
+  }
+  Box.StoerungenLoeschen();
+  Box.BefehleLeeren();
+  ASSERT_TRUE(Bis([] { return StationsVerbindung() == TStationsVerbindung::Oben; }, 5000));
+  Bis([] { return false; }, 500);
+  EXPECT_EQ(Weichen(Box), QList<int>{}) << "the route's turnouts are set";
+  EXPECT_EQ(Fahrten(Box, 3), InDerStille ? QStringList{QString::number(Speed) + " v"} : QStringList{});
+  EXPECT_EQ(Box.Lok(3).Speed, Speed);
+  EXPECT_EQ(R->FahrstrasseZustand, 2);
+}
+
+TEST_F(IntelliboxNeuestes, AbfahrtVorDerKurzenStilleGehtNichtNochmal) {
+  if (HasFatalFailure()) return;
+  AbfahrtUndKurzeStille(Station(), Fake.Box, Br01, false);
+}
+
+TEST_F(IntelliboxNeuestes, AbfahrtInDerKurzenStilleGehtEinmal) {
+  if (HasFatalFailure()) return;
+  AbfahrtUndKurzeStille(Station(), Fake.Box, Br01, true);
+}
+
 }  // namespace KALVATRON_DATEI

@@ -264,6 +264,9 @@ void TIBStation::PortWeg() {
 
 void TIBStation::StummMelden() {
   FStumm = true;
+  // Silent with the link up: the box keeps what it carried out (a silence while what was held
+  // after a log-on goes out leaves the log-on's outage as it was).
+  if (StationsVerbindung() == TStationsVerbindung::Oben) FNurStille = true;
   // Routes cut now go on at the power's next report: it comes with the first answered status.
   FPowerGemeldet.reset();
   LogBuchEintrag(QStringLiteral("Intellibox antwortet nicht: Befehle werden gehalten"), 1);
@@ -316,7 +319,7 @@ void TIBStation::NachgeholtAnstellen(const TSendenBefehl &Item) {
 void TIBStation::NachholenFertig() {
   FNachholen = false;
   FHaelt = false;
-  StationsVerbindungMelden(true);
+  StationsVerbindungMelden(true, std::exchange(FNurStille, false));
 }
 
 // Everything not yet done joins the held entries. Taken in the order it was given, so that of two
@@ -586,6 +589,7 @@ void TIBStation::AlleAbbrechen() {
 // ---- log-on
 
 void TIBStation::Verbinden() {
+  FNurStille = false;
   LinkUntenMelden();
   if (ClientThread.Laeuft() || IBVerbunden || FTrennenJob) {
     if (FTrennenJob) TZeitBasis::Instanz().Abbrechen(FTrennenJob);
@@ -727,6 +731,7 @@ void TIBStation::Trennen() {
 }
 
 void TIBStation::TrennenAbschliessen(bool Verloren, const QString &Grund) {
+  FNurStille = false;
   LinkUntenMelden();
   // Given up: what the box has not done waits for the next log-on.
   if (Verloren) OffeneHalten();

@@ -55,7 +55,8 @@
 // box has taken it.
 //
 // After the log-on's last step, or the first answered cycle after a silence, the held entries go
-// out before the link is reported up: one per poll cycle (with the power on), in the place of a
+// out before the link is reported up (after a silence that began with the link up, as one over
+// which the box kept its state: what it answered before is not sent again): one per poll cycle (with the power on), in the place of a
 // queued command, in the list's order (the run time's held stops first, then by each one's newest
 // command); a held direction change goes as the drive command with speed 0, then the newest
 // speed. Only once nothing is held is the link reported up, so no route starts before. The send
@@ -370,6 +371,7 @@ private:
   std::map<int, int> FWeichenBestaetigt;         // the box's last confirmed position
   std::map<int, TLokDaten> FLokBestaetigt;       // the box's last confirmed state, by address
   bool FStumm = false;        // the box counts as silent (see the top)
+  bool FNurStille = false;    // the link is down only for a silence: the box kept its state
   bool FHaelt = false;        // the link is reported down: what is given is held
   bool FNachholen = false;    // the held entries go out, then the link is reported up
   bool FSendetGehaltenen = false; // a held entry is being sent: what it asks for goes out
