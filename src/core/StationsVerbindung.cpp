@@ -13,7 +13,7 @@ namespace {
 TDienstPlatz<TStationsVerbindungDienst> GPlatz;
 TStationsVerbindung GZustand = TStationsVerbindung::OhneStation;
 bool GWartetAufGo = false; // the link is down and what is held waits for the station's Go
-bool GZustandBehalten = false; // the last report up came after a silence the station kept its state over
+bool GNachholenGemeldet = false; // this outage's held entries are about to go out (the run time was told)
 
 enum class TArt { Schritt, Lok, Magnetartikel };
 
@@ -97,8 +97,6 @@ TStationsVerbindung StationsVerbindung() { return GZustand; }
 
 bool StationsVerbindungUnten() { return GZustand == TStationsVerbindung::Unten; }
 
-bool StationsVerbindungZustandBehalten() { return GZustandBehalten && GZustand == TStationsVerbindung::Oben; }
-
 void StationsVerbindungWartetAufGoMelden(bool Wartet) {
   HauptThreadPruefen();
   GWartetAufGo = Wartet;
@@ -106,13 +104,22 @@ void StationsVerbindungWartetAufGoMelden(bool Wartet) {
 
 bool StationsVerbindungWartetAufGo() { return GWartetAufGo && GZustand == TStationsVerbindung::Unten; }
 
-void StationsVerbindungMelden(bool Oben, bool ZustandBehalten) {
+void StationsVerbindungNachholenMelden(bool MitPower, bool ZustandBehalten) {
+  HauptThreadPruefen();
+  if (GZustand != TStationsVerbindung::Unten || GNachholenGemeldet) return;
+  GNachholenGemeldet = true;
+  StationsVerbindungDienst().VerbindungNachholen(MitPower, ZustandBehalten);
+}
+
+void StationsVerbindungMelden(bool Oben) {
   HauptThreadPruefen();
   GWartetAufGo = false;
   const TStationsVerbindung Neu = Oben ? TStationsVerbindung::Oben : TStationsVerbindung::Unten;
   if (GZustand == Neu) return;
+  // what the run time sends again is held while the link is still down
+  if (Oben) StationsVerbindungNachholenMelden(false, false);
   GZustand = Neu;
-  GZustandBehalten = Oben && ZustandBehalten;
+  GNachholenGemeldet = false;
   if (!Oben) {
     AblehnungenVergessen(); // a refusal ends with the link
     StationsVerbindungDienst().VerbindungUnten();
@@ -221,7 +228,7 @@ int GehalteneStationsBefehle() { return int(GGehalten.size()); }
 void StationsVerbindungZuruecksetzen() {
   GZustand = TStationsVerbindung::OhneStation;
   GWartetAufGo = false;
-  GZustandBehalten = false;
+  GNachholenGemeldet = false;
   GGehalten.clear();
   GNachId.clear();
   GNachObjekt.clear();

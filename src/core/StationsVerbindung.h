@@ -16,7 +16,10 @@
 //   - a step of the run time that waits for the link (a train's arrival, the end of a stop's waiting
 //     time) is held on its own, in the order it fell due.
 // When the link is up again they go out, each once: first the run time's held stops, then the rest
-// in the order of each one's newest command. Then the run time hears that the link is back
+// in the order of each one's newest command. Just before, the run time may hold what it sends
+// again for what was under way (a route's turnouts, then its train's speed): each takes the place
+// of what is held for its object, so it goes out once, after the rest. Then the run time hears
+// that the link is back
 // (TStationsVerbindungDienst, installed by the train control), so it may resume what was under way
 // and start routes again. A kernel that must send them one at a time (the Intellibox, one command
 // per poll cycle) takes them itself with NaechstenGehaltenenSenden before it reports the link up.
@@ -36,6 +39,10 @@ public:
   virtual ~TStationsVerbindungDienst() = default;
   // The link went down (from up, or from no station at all) — train control (now).
   virtual void VerbindungUnten() {}
+  // What is held is about to go out (StationsVerbindungNachholenMelden): what the run time holds
+  // now takes the place of what is held for the same objects and goes out after the rest — train
+  // control (now).
+  virtual void VerbindungNachholen(bool /*MitPower*/, bool /*ZustandBehalten*/) {}
   // The log-on is done and what was held has gone out — train control (now).
   virtual void VerbindungOben() {}
 };
@@ -47,13 +54,17 @@ TStationsVerbindungDienst *StationsVerbindungDienstSetzen(TStationsVerbindungDie
 
 // The kernels' report: Oben false when a connection is asked for, lost or closed; true when the
 // log-on is done (what is still held goes out first, in its order). A report of the state already
-// in force changes nothing. ZustandBehalten (with Oben): the link was down only while the station
-// was silent, and it kept what it carried out (the Intellibox that answers again without a new
-// log-on): what it answered before is done, what it had not done was held and has gone out.
-void StationsVerbindungMelden(bool Oben, bool ZustandBehalten = false);
-// The link's last report up said the station kept its state (see StationsVerbindungMelden): the
-// run time need send nothing again for what was under way. False while the link is down.
-bool StationsVerbindungZustandBehalten();
+// in force changes nothing.
+void StationsVerbindungMelden(bool Oben);
+// The kernel's report that its log-on is done (or its silent box answers again) and what is held
+// is about to go out, before the first of it goes: the run time holds now what it sends again for
+// what was under way (TStationsVerbindungDienst::VerbindungNachholen). MitPower: what is held goes
+// out only with the station's track power on (the Intellibox). ZustandBehalten: the link was down
+// only while the station was silent, and it kept what it carried out (an Intellibox that answers
+// again without a new log-on): what it answered before is done, and what it had not done is held.
+// Once per outage; a kernel that does not report it has it reported with its report up (MitPower
+// and ZustandBehalten false), before anything held goes out.
+void StationsVerbindungNachholenMelden(bool MitPower, bool ZustandBehalten);
 TStationsVerbindung StationsVerbindung();
 // A station is in play and its link is not up.
 bool StationsVerbindungUnten();

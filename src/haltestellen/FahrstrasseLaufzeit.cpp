@@ -346,6 +346,28 @@ void FahrstrasseFortsetzen(TFahrstrasse *f) {
   FahrstrasseWeiterfahren(f, Speed);
 }
 
+// The continuation held while the link is still down (FahrstrassenVerbindungNachholen): the
+// route's turnouts, then its train's speed. A turnout the station refused before the outage is no
+// longer refused (a refusal ends with the link).
+void FahrstrasseFortsetzenHalten(TFahrstrasse *f) {
+  qint32 Speed = 0;
+  if (!FahrstufeDerFahrstrasse(f, Speed) || PruefungVon(f)) return;
+  const QList<FahrstrasseElement> Stuecke = f->FahrstrasseElementListe;
+  for (int i = 1; i + 1 < Stuecke.size(); ++i) {
+    QPointer<TGleisBildElement> e = ElementVon(Stuecke[i]);
+    if (!e || !WeicheOderKreuzung(e->GleisBildNr) || e->MagnetArtNr == 0) continue;
+    const qint32 Stellung = Stuecke[i].FahrstrasseStellung;
+    if (e->GleisBildNr >= 62 && e->GleisBildNr <= 77) e->WeicheGesperrt = true;
+    MagnetartikelBefehlHalten(e->MagnetArtNr, Stellung, [e, Stellung](qint32) {
+      if (e) e->Stellen(Stellung);
+    });
+  }
+  TZug *T = ZugDerFahrstrasse(f);
+  if (!T) return;
+  ZugBefehlHalten(T, [Speed](TLokZustand &L) { L.Speed = Speed; }, Speed == 0);
+  LogBuchEintrag("Fahrstrasse " + f->Name() + " geht weiter : " + T->ZugName + " Speed " + QString::number(Speed), 0);
+}
+
 } // namespace
 
 QString FahrstrasseStartSperre() {
@@ -384,13 +406,7 @@ void FahrstrassenVerbindungUnten() {
 void FahrstrassenVerbindungOben() {
   GAnmeldungLaeuft = false;
   GleisBildStatusFreigeben();
-  // The station kept what it carried out, and what it had not was held and has gone out: the
-  // interrupted routes go on as they are, nothing of them is sent again.
-  if (StationsVerbindungZustandBehalten()) {
-    GUnterbrochen.clear();
-    GGemeldeteSperre.clear();
-    return;
-  }
+
   if (GPowerAn) {
     FahrstrassenFortsetzen();
     return;
@@ -402,6 +418,34 @@ void FahrstrassenVerbindungOben() {
     if (!f || f->FahrstrasseZustand != 2 || !FahrstufeDerFahrstrasse(f, Speed)) continue;
     if (TZug *T = ZugDerFahrstrasse(f); T && T->Speed != 0) T->SetLokSpeed(0);
   }
+}
+
+void FahrstrassenVerbindungNachholen(bool MitPower, bool ZustandBehalten) {
+  // The station kept what it carried out, and what it had not is held: the interrupted routes go
+  // on as they are, nothing of them is sent again.
+  if (ZustandBehalten) {
+    GUnterbrochen.clear();
+    return;
+  }
+  if (!MitPower && !GPowerAn) {
+    // Until the Go nothing moves: a train the station still drives, or one a held command gave its
+    // speed, is held at 0 (in the place of that command) so that its turnouts are set before it
+    // goes on; the routes go on with the Go.
+    for (const QPointer<TFahrstrasse> &f : QList<QPointer<TFahrstrasse>>(GUnterbrochen)) {
+      qint32 Speed = 0;
+      if (!f || f->FahrstrasseZustand != 2 || !FahrstufeDerFahrstrasse(f, Speed)) continue;
+      TZug *T = ZugDerFahrstrasse(f);
+      if (!T) continue;
+      const TLokZustand *G = GehaltenerLokZustand(T->LokSchluessel());
+      if (G ? G->Speed != 0 : T->Speed != 0) ZugBefehlHalten(T, [](TLokZustand &L) { L.Speed = 0; }, true);
+    }
+    return;
+  }
+  // The routes go on with what is held: each one's turnouts, then its train's speed, each in the
+  // place of what is held for it, so that it goes out once and the train moves once its way is set.
+  const QList<QPointer<TFahrstrasse>> Liste = std::exchange(GUnterbrochen, {});
+  for (const QPointer<TFahrstrasse> &f : Liste)
+    if (f && f->FahrstrasseZustand == 2) FahrstrasseFortsetzenHalten(f);
 }
 
 void FahrstrassenPowerGemeldet(bool An) {

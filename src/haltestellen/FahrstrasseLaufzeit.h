@@ -101,9 +101,16 @@ bool FahrstrasseStartGesperrt(bool Melden);
 // The link went down: every started route (FahrstrasseZustand 2) is remembered as interrupted and
 // the station's power counts as unknown (off).
 void FahrstrassenVerbindungUnten();
-// The log-on is done. Power off: the trains of the interrupted routes are held at speed 0 until
-// the Go; power on: they go on at once. After a silence over which the station kept its state
-// (StationsVerbindungZustandBehalten) they go on as they are, with nothing sent again.
+// The log-on is done and what is held is about to go out (core/StationsVerbindung.h). After a
+// silence over which the station kept its state the interrupted routes go on as they are, nothing
+// sent again. Else, with the power on, or with what is held going out only with it (MitPower):
+// each interrupted route that is still started and whose target command has not fired goes on
+// with what is held: its turnouts, then its train's speed (as FahrstrassenFortsetzen gives it),
+// each in the place of what is held for it. Power off: their trains are held at speed 0, the
+// routes go on with the Go.
+void FahrstrassenVerbindungNachholen(bool MitPower, bool ZustandBehalten);
+// The log-on is done and what was held has gone out. Power off: the trains of the interrupted
+// routes wait at speed 0 until the Go; power on: what is still interrupted goes on at once.
 void FahrstrassenVerbindungOben();
 // The station reported its power (the bus's WM_RECIEVE_POWERON / OFF); on after the log-on, the
 // interrupted routes go on.

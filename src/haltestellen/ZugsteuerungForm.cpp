@@ -91,6 +91,10 @@ TZugsteuerungForm::TZugsteuerungForm() : TFenster("ZugsteuerungForm", QString::f
 
 void TZugsteuerungForm::TVerbindung::VerbindungUnten() { FahrstrassenVerbindungUnten(); }
 
+void TZugsteuerungForm::TVerbindung::VerbindungNachholen(bool MitPower, bool ZustandBehalten) {
+  FahrstrassenVerbindungNachholen(MitPower, ZustandBehalten);
+}
+
 void TZugsteuerungForm::TVerbindung::VerbindungOben() { FahrstrassenVerbindungOben(); }
 
 void TZugsteuerungForm::NachrichtEmpfangen(const TNachricht &N) {

@@ -104,6 +104,7 @@ private:
   class TVerbindung : public TStationsVerbindungDienst {
   public:
     void VerbindungUnten() override;
+    void VerbindungNachholen(bool MitPower, bool ZustandBehalten) override;
     void VerbindungOben() override;
   };
   TVerbindung FVerbindung;

@@ -977,7 +977,8 @@ TEST_F(VerbindungTest, CommandsDueWhileTheLinkIsDownLeaveFirstAfterTheLogOnAsThe
 
 // A route under way when the link went down goes on after the log-on and the station's Go: its
 // turnouts first, then its train at the speed of the last speed command that fired. Until then
-// no other route starts. A train whose target command has fired is not started again.
+// no other route starts, and its train waits at speed 0: a brake held in the outage is replaced by
+// that 0, not sent before it. A train whose target command has fired is not started again.
 TEST_F(VerbindungTest, ARouteCutByTheOutageGoesOnAfterTheGo) {
   struct Fall {
     const char *Name;
@@ -996,7 +997,7 @@ TEST_F(VerbindungTest, ARouteCutByTheOutageGoesOnAfterTheGo) {
   const std::vector<Fall> Faelle = {
       {"no brake contact passed", Nichts, Nichts, false, {}, {"MAG 4 1", "MAG 7 1", "SPEED 60"}},
       {"brake contact passed before", Kontakt2, Nichts, false, {}, {"MAG 4 1", "MAG 7 1", "SPEED 30"}},
-      {"brake contact fell due in the outage", Nichts, Kontakt2, false, {"SPEED 30", "SPEED 0"},
+      {"brake contact fell due in the outage", Nichts, Kontakt2, false, {"SPEED 0"},
        {"MAG 4 1", "MAG 7 1", "SPEED 30"}},
       {"Go before the log-on is done", Nichts, Nichts, true, {"MAG 4 1", "MAG 7 1", "SPEED 60"}, {}},
       {"target command fired",

@@ -238,4 +238,44 @@ TEST_F(IntelliboxNeuestes, AbfahrtInDerKurzenStilleGehtEinmal) {
   AbfahrtUndKurzeStille(Station(), Fake.Box, Br01, true);
 }
 
+// BR 01 on its way to Waldheim, its brake at contact 7 delayed by 15 s: the box falls silent
+// after the contact and is given up before the brake falls due, so the brake is held. After the
+// log-on from the menu the route goes on: its turnouts (2 and 3) first, then BR 01's speed, the
+// brake's, once.
+TEST_F(IntelliboxNeuestes, GehalteneBremseNachDenWeichenIhrerFahrstrasseEinmal) {
+  if (HasFatalFailure()) return;
+  THaltestelle *Gleis1 = HaltestelleSuchen("Hauptbahnhof Gleis 1");
+  ASSERT_TRUE(Gleis1);
+  TFahrstrasse *R = Gleis1->Fahrstrasse(0);
+  ASSERT_TRUE(R);
+  TZugDaten *Daten = R->ZugDatenVonZug(Br01);
+  ASSERT_TRUE(Daten);
+  Daten->ZugDatenBremskontakt1 = 0;
+  Daten->ZugDatenBremskontakt3 = 7;
+  Daten->ZugDatenBremstempo3 = 40;
+  Daten->ZugDatenBremsdelay3 = 15000;
+  Fake.Box.BefehleLeeren();
+  KalvatronForm->SpeedBAutomatic->click();
+  Br01->ZugAutomaticButton->click();
+  ASSERT_TRUE(Bis([&] { return R->FahrstrasseZustand == 2; }, 3000));
+  ASSERT_TRUE(Bis([&] { return Fake.Box.Lok(3).Speed == Br01->Speed && Br01->Speed > 0; }, 3000));
+  ASSERT_TRUE(Weichen(Fake.Box).contains(2) && Weichen(Fake.Box).contains(3)) << "the route's turnouts";
+  Fake.Box.SensorSetzen(1, 0x62, 0x00); // 2, 3, 7: the brake's contact
+  ASSERT_TRUE(Bis([] { return GleisKontaktListe.Belegt(7); }, 2000));
+  Einfrieren(true);
+  if (HasFatalFailure()) return;
+  StillBis([] { return false; }, 16000); // the brake falls due
+  ASSERT_GE(GehalteneStationsBefehle(), 1) << "the brake is held";
+  ASSERT_TRUE(Auftauen());
+  QStringList Folge;
+  for (const TFakeIntelliboxModell::TBefehl &B : Fake.Box.Befehle()) {
+    const QByteArray &b = B.Bytes;
+    if (b.size() >= 4 && quint8(b[1]) == 0x90) Folge << QStringLiteral("W%1").arg(quint8(b[2]) | ((quint8(b[3]) & 0x07) << 8));
+    if (b.size() >= 6 && quint8(b[1]) == 0x80 && quint8(b[2]) == 3) Folge << QStringLiteral("L%1").arg(quint8(b[4]));
+  }
+  EXPECT_EQ(Folge, (QStringList{QStringLiteral("W2"), QStringLiteral("W3"), QStringLiteral("L40")}));
+  EXPECT_EQ(Fake.Box.Lok(3).Speed, 40);
+  EXPECT_EQ(R->FahrstrasseZustand, 2);
+}
+
 }  // namespace KALVATRON_DATEI

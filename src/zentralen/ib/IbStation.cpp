@@ -289,6 +289,8 @@ void TIBStation::LinkUntenMelden() {
 }
 
 void TIBStation::NachholenBeginnen() {
+  // the run time holds what it sends again (still held: the box's power is not needed yet)
+  StationsVerbindungNachholenMelden(true, FNurStille);
   FNachholen = true;
   if (GehalteneStationsBefehle() == 0) NachholenFertig();
 }
@@ -319,7 +321,8 @@ void TIBStation::NachgeholtAnstellen(const TSendenBefehl &Item) {
 void TIBStation::NachholenFertig() {
   FNachholen = false;
   FHaelt = false;
-  StationsVerbindungMelden(true, std::exchange(FNurStille, false));
+  FNurStille = false;
+  StationsVerbindungMelden(true);
 }
 
 // Everything not yet done joins the held entries. Taken in the order it was given, so that of two
