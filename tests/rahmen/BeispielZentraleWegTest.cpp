@@ -5,7 +5,8 @@
 // stop, delayed by 2 s and due while the link is gone a second time, reaches the station after
 // the next log-on. A station killed just before BR 01's automatic departure: nothing is reserved,
 // switched or shown green while it is gone, the user is told once, and the departure goes by
-// itself once the station is back. The sequence program "Rundfahrt" started while the station is
+// itself once the station is back. BR 01's delayed brake due while the station is gone: one speed
+// command after the log-on, the 0 it waits at for the Go. The sequence program "Rundfahrt" started while the station is
 // gone: its turnout step waits for the station and its turnout reaches it with the log-on. BR 01's
 // delayed brake and its stop, both due while the station is gone (the ECoS 2 killed, the Central
 // Station 2 silent): after the log-on BR 01 gets one speed command, the stop.
@@ -245,6 +246,42 @@ TEST_F(BeispielZentraleWeg, BremseUndHaltImAusfallFaelligEinFahrbefehlDerHalt) {
   EXPECT_EQ(Speeds1000(F), QStringList{QStringLiteral("set(1000, speed[0])")}) << "nothing more after the Go";
   // the stop's waiting time ends and the route's last step is done
   EXPECT_TRUE(Bis([&] { return Waldheim->WarteZeitAbgelaufen; }, Waldheim->HaltestelleWarteZeit + 2000));
+}
+
+// BR 01's brake at contact 7, delayed by 3 s, falls due while the station is gone (killed, and
+// back 6.5 s later with its power off): after the log-on BR 01 gets one speed command, the 0 it
+// waits at for the Go, not the held brake before it; after the Go the route's turnouts, then the
+// brake's speed, once.
+TEST_F(BeispielZentraleWeg, BremseImAusfallFaelligEinFahrbefehlNachDerAnmeldung) {
+  if (HasFatalFailure()) return;
+  TZugDaten *Daten = R->ZugDatenVonZug(Br01);
+  ASSERT_TRUE(Daten);
+  Daten->ZugDatenBremskontakt1 = 0;
+  Daten->ZugDatenBremskontakt3 = 7;
+  Daten->ZugDatenBremstempo3 = 40;
+  Daten->ZugDatenBremsdelay3 = 3000;
+  KalvatronForm->SpeedBAutomatic->click();
+  Br01->ZugAutomaticButton->click();
+  ASSERT_TRUE(Bis([&] { return R->FahrstrasseZustand == 2; }, 2000));
+  ASSERT_TRUE(Bis([&] { return F.Lok("1000")->Speed == Br01->Speed && Br01->Speed > 0; }, 2000));
+  Kontakte({2, 3, 7});
+  ASSERT_TRUE(Bis([] { return GleisKontaktListe.Belegt(7); }, 2000));
+  ZentraleWeg(F, true);
+  if (HasFatalFailure()) return;
+  Bis([] { return false; }, 6500); // the brake falls due
+  WiederVerbinden(F);
+  if (HasFatalFailure()) return;
+  Bis([] { return false; }, 1000);
+  EXPECT_EQ(Speeds1000(F), QStringList{QStringLiteral("set(1000, speed[0])")}) << F.Befehle().join('\n').toStdString();
+  F.AufzeichnungLeeren();
+  F.PowerEvent(true);
+  ASSERT_TRUE(Bis([&] { return F.Lok("1000")->Speed == 40; }, 3000)) << F.Befehle().join('\n').toStdString();
+  Bis([] { return false; }, 1000);
+  const QStringList b = F.Befehle();
+  EXPECT_EQ(Speeds1000(F), QStringList{QStringLiteral("set(1000, speed[40])")}) << b.join('\n').toStdString();
+  EXPECT_LT(int(b.indexOf("set(20001, state[0])")), Erster(b, "set(1000, speed[")) << b.join('\n').toStdString();
+  EXPECT_GE(int(b.indexOf("set(20001, state[0])")), 0);
+  EXPECT_EQ(R->FahrstrasseZustand, 2);
 }
 
 TEST_F(BeispielZentraleWeg, VorDerAutomatischenAbfahrtGetoeteteZentrale) {
