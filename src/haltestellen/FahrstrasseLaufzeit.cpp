@@ -406,7 +406,6 @@ void FahrstrassenVerbindungUnten() {
 void FahrstrassenVerbindungOben() {
   GAnmeldungLaeuft = false;
   GleisBildStatusFreigeben();
-
   if (GPowerAn) {
     FahrstrassenFortsetzen();
     return;
