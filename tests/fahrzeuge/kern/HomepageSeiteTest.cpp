@@ -4,14 +4,19 @@
 
 #include "fahrzeuge/HomepageSeite.h"
 
+#include "LogBuchRekorder.h"
 #include "plattform/TextDatei.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace KALVATRON_DATEI {
 
@@ -266,6 +271,44 @@ TEST(HomepageSeite, DieEinstellungsdateiWirdZeilenweiseGelesen) {
   EXPECT_TRUE(leer.HomepageOrdner.isEmpty());
   EXPECT_TRUE(HomepageOrdnerPfad(leer).isEmpty());
   EXPECT_TRUE(leer.Datenbank[0].Anfang.isEmpty());
+}
+
+// A settings file that is there and cannot be read gives empty settings and a log-book line with
+// the file and the reason: over the readers' bound, a folder in its place, no read rights (as a
+// user other than root only); a missing file gives none.
+TEST(HomepageSeite, EineUnlesbareEinstellungsdateiSagtWarum) {
+  QTemporaryDir t;
+  ASSERT_TRUE(t.isValid());
+  const QString gross = t.filePath("Gross.ini"), ordner = t.filePath("Ordner.ini"), gesperrt = t.filePath("Gesperrt.ini");
+  {
+    QFile f(gross);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("HomepageOrdner=C:\\Seite\r\n");
+    ASSERT_TRUE(f.resize(DateiLesenMaxBytes + 1)); // sparse: no disk taken
+  }
+  ASSERT_TRUE(QDir().mkdir(ordner));
+  ASSERT_TRUE(DateiAtomarSchreiben(gesperrt, "HomepageOrdner=C:\\Seite\r\n"));
+  ASSERT_EQ(::chmod(QFile::encodeName(gesperrt).constData(), 0), 0);
+  struct TFall {
+    QString Datei;
+    const char *Grund; // empty: no line
+  };
+  const bool rechteGelten = ::geteuid() != 0;
+  for (const TFall &f : {TFall{gross, "größer als 64 MiB"}, TFall{ordner, "keine gewöhnliche Datei, sondern ein Ordner"},
+                         TFall{gesperrt, rechteGelten ? "Permission denied" : ""}, TFall{t.filePath("fehlt.ini"), ""}}) {
+    SCOPED_TRACE(f.Datei.toStdString());
+    TLogBuchRekorder log;
+    const THomepageEinstellungen e = HomepageEinstellungenLesen(f.Datei);
+    if (!*f.Grund) {
+      EXPECT_TRUE(log.Zeilen().isEmpty()) << log.Zeilen().join('\n').toStdString();
+      continue;
+    }
+    EXPECT_TRUE(e.HomepageOrdner.isEmpty());
+    ASSERT_EQ(log.Zeilen().size(), 1);
+    EXPECT_TRUE(log.Zeilen()[0].startsWith("Homepage Einstellungen " + f.Datei + QString::fromUtf8(" können nicht gelesen werden: ")))
+        << log.Zeilen()[0].toStdString();
+    EXPECT_TRUE(log.Zeilen()[0].contains(QString::fromUtf8(f.Grund))) << log.Zeilen()[0].toStdString();
+  }
 }
 
 TEST(HomepageSeite, EinLeererAnfangPasstZuKeinemLink) {
