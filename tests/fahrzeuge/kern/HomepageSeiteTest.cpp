@@ -4,6 +4,7 @@
 
 #include "fahrzeuge/HomepageSeite.h"
 
+#include "AndererBenutzer.h"
 #include "LogBuchRekorder.h"
 #include "plattform/TextDatei.h"
 
@@ -275,7 +276,7 @@ TEST(HomepageSeite, DieEinstellungsdateiWirdZeilenweiseGelesen) {
 
 // A settings file that is there and cannot be read gives empty settings and a log-book line with
 // the file and the reason: over the readers' bound, a folder in its place, no read rights (as a
-// user other than root only); a missing file gives none.
+// user other than root); a missing file gives none.
 TEST(HomepageSeite, EineUnlesbareEinstellungsdateiSagtWarum) {
   QTemporaryDir t;
   ASSERT_TRUE(t.isValid());
@@ -289,26 +290,29 @@ TEST(HomepageSeite, EineUnlesbareEinstellungsdateiSagtWarum) {
   ASSERT_TRUE(QDir().mkdir(ordner));
   ASSERT_TRUE(DateiAtomarSchreiben(gesperrt, "HomepageOrdner=C:\\Seite\r\n"));
   ASSERT_EQ(::chmod(QFile::encodeName(gesperrt).constData(), 0), 0);
-  struct TFall {
+  const struct {
     QString Datei;
     const char *Grund; // empty: no line
-  };
-  const bool rechteGelten = ::geteuid() != 0;
-  for (const TFall &f : {TFall{gross, "größer als 64 MiB"}, TFall{ordner, "keine gewöhnliche Datei, sondern ein Ordner"},
-                         TFall{gesperrt, rechteGelten ? "Permission denied" : ""}, TFall{t.filePath("fehlt.ini"), ""}}) {
-    SCOPED_TRACE(f.Datei.toStdString());
-    TLogBuchRekorder log;
-    const THomepageEinstellungen e = HomepageEinstellungenLesen(f.Datei);
-    if (!*f.Grund) {
-      EXPECT_TRUE(log.Zeilen().isEmpty()) << log.Zeilen().join('\n').toStdString();
-      continue;
+  } faelle[] = {{gross, "mit 67108865 Bytes größer als 64 MiB"},
+                {ordner, "keine gewöhnliche Datei, sondern ein Ordner"},
+                {gesperrt, "Permission denied"},
+                {t.filePath("fehlt.ini"), ""}};
+  const QString bericht = AlsAndererBenutzer(t.path(), [&] {
+    QStringList b;
+    for (const auto &f : faelle) {
+      TLogBuchRekorder log;
+      const THomepageEinstellungen e = HomepageEinstellungenLesen(f.Datei);
+      b << (e.HomepageOrdner.isEmpty() ? "empty: " : "read: ") + log.Zeilen().join(" / ");
     }
-    EXPECT_TRUE(e.HomepageOrdner.isEmpty());
-    ASSERT_EQ(log.Zeilen().size(), 1);
-    EXPECT_TRUE(log.Zeilen()[0].startsWith("Homepage Einstellungen " + f.Datei + QString::fromUtf8(" können nicht gelesen werden: ")))
-        << log.Zeilen()[0].toStdString();
-    EXPECT_TRUE(log.Zeilen()[0].contains(QString::fromUtf8(f.Grund))) << log.Zeilen()[0].toStdString();
-  }
+    return b.join('\n');
+  });
+  QStringList erwartet;
+  for (const auto &f : faelle)
+    erwartet << QStringLiteral("empty: ") +
+                    (*f.Grund ? "Homepage Einstellungen " + f.Datei + QString::fromUtf8(" können nicht gelesen werden: ") +
+                                    QString::fromUtf8(f.Grund)
+                              : QString());
+  EXPECT_EQ(bericht.toStdString(), erwartet.join('\n').toStdString());
 }
 
 TEST(HomepageSeite, EinLeererAnfangPasstZuKeinemLink) {

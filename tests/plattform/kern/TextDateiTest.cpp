@@ -1,3 +1,4 @@
+#include "AndererBenutzer.h"
 #include "MeldungRekorder.h"
 #include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
@@ -704,52 +705,6 @@ void SchreibenAbbrechen(const QString &Datei, bool Unbenannt) {
   int status = 0;
   ASSERT_EQ(::waitpid(kind, &status, 0), kind);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write did not reach its rename";
-}
-
-constexpr uid_t AndererBenutzer = 65534; // nobody
-
-// Runs Was as a user other than root and gives back its report: as root in a child process that
-// has become user 65534, the folder and all in it (when one is named) made theirs first; as any
-// other user here.
-QString AlsAndererBenutzer(const QString &Ordner, const std::function<QString()> &Was) {
-  if (::geteuid() != 0) return Was();
-  const auto Geben = [](const QString &Pfad) {
-    return ::lchown(QFile::encodeName(Pfad).constData(), AndererBenutzer, AndererBenutzer) == 0;
-  };
-  if (!Ordner.isEmpty() && !Geben(Ordner)) return QStringLiteral("folder not given to the other user");
-  for (QDirIterator i(Ordner.isEmpty() ? QStringLiteral("/nonexistent") : Ordner, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                      QDirIterator::Subdirectories);
-       i.hasNext();)
-    if (!Geben(i.next())) return QStringLiteral("file not given to the other user");
-  int rohr[2];
-  if (::pipe(rohr) != 0) return QStringLiteral("no pipe");
-  std::fflush(nullptr);
-  const pid_t kind = ::fork();
-  if (kind < 0) return QStringLiteral("no child process");
-  if (kind == 0) {
-    ::close(rohr[0]);
-    if (::setgroups(0, nullptr) != 0 || ::setgid(AndererBenutzer) != 0 || ::setuid(AndererBenutzer) != 0) ::_exit(2);
-    const QByteArray bericht = Was().toUtf8();
-    for (qsizetype n = 0; n < bericht.size();) {
-      const ssize_t w = ::write(rohr[1], bericht.constData() + n, size_t(bericht.size() - n));
-      if (w <= 0) ::_exit(3);
-      n += w;
-    }
-    ::_exit(0);
-  }
-  ::close(rohr[1]);
-  QByteArray bericht;
-  char puffer[4096];
-  for (ssize_t n; (n = ::read(rohr[0], puffer, sizeof puffer)) != 0;) {
-    if (n > 0) bericht.append(puffer, n);
-    else if (errno != EINTR) break;
-  }
-  ::close(rohr[0]);
-  int status = 0;
-  ::waitpid(kind, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return QStringLiteral("the other user's process ended with %1").arg(status);
-  return QString::fromUtf8(bericht);
 }
 
 int Modus(const QString &Pfad) {
