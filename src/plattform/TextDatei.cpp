@@ -491,7 +491,7 @@ QByteArray TempStamm(const QByteArray &Name, long NameMax) {
 }
 
 QByteArray NeuerTempName(const QByteArray &Stamm) {
-  return '.' + Stamm + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".neu";
+  return '.' + Stamm + '.' + QByteArray::number(QRandomGenerator::system()->generate(), 36) + ".neu";
 }
 
 // True when Eintrag has the temporary name form of the target with this stem.
