@@ -766,6 +766,36 @@ TEST(TextDatei, EinAbgebrochenesSchreibenLaesstNichtsAufDauer) {
   DateiAtomarSchreibenOhneUnbenannteDatei(false);
 }
 
+// A leftover that cannot be removed (another user's, in a shared folder with the sticky bit) is
+// said in the log book, with its name and the reason; the write itself goes on. Run as a user
+// other than root, who owns the file but not the leftover.
+TEST(TextDatei, EinUeberbleibselDasBleibtWirdGesagt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a leftover of another user needs root to make it";
+  QTemporaryDir d;
+  ASSERT_TRUE(d.isValid());
+  const QString gemeinsam = d.filePath("Gemeinsam");
+  ASSERT_TRUE(QDir().mkdir(gemeinsam));
+  ASSERT_EQ(::chmod(QFile::encodeName(d.path()).constData(), 0755), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(gemeinsam).constData(), 01777), 0);
+  const QString datei = gemeinsam + "/Anlage.pro";
+  ASSERT_TRUE(DateiAtomarSchreiben(datei, "ALT"));
+  ASSERT_NO_FATAL_FAILURE(SchreibenAbbrechen(datei, false));
+  QStringList rest = Eintraege(gemeinsam);
+  rest.removeOne("Anlage.pro");
+  ASSERT_EQ(rest.size(), 1);
+  ASSERT_EQ(::lchown(QFile::encodeName(datei).constData(), AndererBenutzer, AndererBenutzer), 0);
+  const QString bericht = AlsAndererBenutzer(QString(), [&] {
+    TMeldungRekorder log;
+    QString fehler;
+    const bool ok = DateiAtomarSchreiben(datei, "NEU", &fehler);
+    return QStringLiteral("%1 %2 | ").arg(ok).arg(fehler) + log.Zeilen.join(" / ");
+  });
+  EXPECT_EQ(bericht.toStdString(), (QStringLiteral("1  | ") + QString::fromUtf8("Übrig gebliebene Datei ") + gemeinsam +
+                                    "/" + rest[0] + " nicht entfernt: " + QString::fromUtf8(std::strerror(EPERM)))
+                                       .toStdString());
+  EXPECT_EQ(Inhalt(datei), "NEU");
+}
+
 // A write of this process that holds its new file is never taken for a leftover: a second write
 // of the same file while the first waits for its rename leaves the first one's file, and both
 // end in place.
