@@ -72,7 +72,8 @@ QPoint FensterPosition(const QString &Name, int Left, int Top) {
 bool DatenbankAnlegen(const QString &Quelle, const QString &Ziel) {
   QString fehler;
   if (!DateiKopierenWennFehlt(Quelle, Ziel, &fehler)) {
-    LogBuchEintrag(QString::fromUtf8("Fahrzeugdatenbank ") + Ziel +
+    if (!SchreibVerweigerungGemeldet(TDateiPfad(Ziel).Aufgeloest()))
+      LogBuchEintrag(QString::fromUtf8("Fahrzeugdatenbank ") + Ziel +
                        QString::fromUtf8(" konnte nicht angelegt werden: ") + fehler, 1);
     return false;
   }
@@ -249,6 +250,9 @@ bool ProjektDateiSchreiben(const QString &Dateiname) {
     fehler = QString::fromUtf8("kein gültiger Projektordner");
   } else if (TextDateiSchreiben(Dateiname, ProjektDateiZeilen(projekt, ProjektDateiDatum()), &fehler)) {
     return true;
+  } else if (SchreibVerweigerungGemeldet(TDateiPfad(Dateiname).Aufgeloest())) {
+    // A refused write has its line in the log book already, once until the file is written.
+    return false;
   }
   LogBuchEintrag(QString::fromUtf8("ProjektDatei ") + Dateiname +
                      QString::fromUtf8(" konnte nicht geschrieben werden: ") + fehler,

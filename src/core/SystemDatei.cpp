@@ -75,7 +75,7 @@ bool SystemDateiLesen() {
 bool SystemDateiSchreiben(const QString &Projektname) {
   QString fehler;
   const bool ok = TextDateiSchreiben(SystemDateiPfad(), {ProgrammVersion, Projektname}, &fehler);
-  if (!ok)
+  if (!ok && !SchreibVerweigerungGemeldet(TDateiPfad(SystemDateiPfad()).Aufgeloest()))
     LogBuchEintrag(QString::fromUtf8("SystemDatei ") + SystemDateiPfad() +
                        QString::fromUtf8(" konnte nicht geschrieben werden: ") + fehler,
                    1);

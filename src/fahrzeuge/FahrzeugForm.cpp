@@ -1,5 +1,7 @@
 #include "fahrzeuge/FahrzeugForm.h"
 
+#include "plattform/TextDatei.h"
+
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "core/Formular.h"
@@ -547,7 +549,8 @@ bool TFahrzeugForm::DatenbankSpeichern(bool Melden) {
     const bool gesperrt = VSTModell->SpeichernGesperrt(d);
     if (!VSTModell->Speichern(d, bytes, &fehler)) {
       // The second file is written only after the first.
-      LogBuchEintrag("Fahrzeugdatenbank " + d + " wird nicht gespeichert: " + fehler, 1);
+      if (!SchreibVerweigerungGemeldet(TDateiPfad(d).Aufgeloest()))
+        LogBuchEintrag("Fahrzeugdatenbank " + d + " wird nicht gespeichert: " + fehler, 1);
       // A save that follows a failed load (the thumbnails after loading) is only logged; the
       // user was told when the load failed.
       if (Melden || !gesperrt)

@@ -1,8 +1,11 @@
 #include "fahrzeuge/HomepageSeite.h"
 
+#include "core/LogBuch.h"
+
 #include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QUrl>
@@ -176,7 +179,15 @@ THomepageEinstellungen HomepageEinstellungenLesen(const QString &Datei) {
   // made into texts, so a long file costs its bytes and the values taken.
   QHash<QString, QString> werte;
   TRohZeilen zeilen;
-  if (TextDateiLesen(TDateiPfad(Datei), zeilen)) {
+  const TDateiPfad pfad(Datei);
+  QString fehler;
+  const bool gelesen = TextDateiLesen(pfad, zeilen, &fehler);
+  // A missing file is empty settings; one that is there and cannot be read says why.
+  if (!gelesen && (QFileInfo::exists(pfad.Aufgeloest()) || !KeineGewoehnlicheDatei(pfad.Aufgeloest()).isEmpty()))
+    LogBuchEintrag(QStringLiteral("Homepage Einstellungen ") + pfad.Aufgeloest() +
+                       QString::fromUtf8(" können nicht gelesen werden: ") + fehler,
+                   1);
+  if (gelesen) {
     const qsizetype laengsterName = 32;
     for (TRohZeilen::TLeser l(zeilen); !l.Ende();) {
       const TRohZeile z = l.Naechste();

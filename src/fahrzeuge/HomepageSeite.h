@@ -10,7 +10,9 @@
 //
 // Data/Homepage.ini holds lines "Name=Wert" (blanks around both are dropped; lines starting with
 // ";" or "#" and lines without "=" are ignored; a later line wins). It is read at each use; a
-// missing file or key is empty. The program ships no values.
+// missing file or key is empty. A file that is there and cannot be read (no regular file, over the
+// readers' bound, no read rights) is empty too, and the log book has the reason. The program
+// ships no values.
 //
 // Threading: plain functions, main thread.
 

@@ -123,7 +123,7 @@ bool Open_Zugdaten(const QString &Datei) {
   const TDateiPfad pfad(Datei);
   if (!QFileInfo::exists(pfad.Aufgeloest())) {
     QString f;
-    if (!TextDateiSchreiben(pfad, ZugDateiVorgabe(), &f))
+    if (!TextDateiSchreiben(pfad, ZugDateiVorgabe(), &f) && !SchreibVerweigerungGemeldet(pfad.Aufgeloest()))
       LogBuchEintrag("Zugdatei " + Datei + " kann nicht angelegt werden: " + f, 1);
   }
   TTextLeser zeilen;
@@ -207,7 +207,8 @@ bool Save_Zugdaten(const QString &Datei) {
   for (const QString &t : hinweise) LogBuchEintrag(t, 1);
   QString f;
   if (!TextDateiSchreiben(pfad, zeilen, &f)) {
-    LogBuchEintrag("Zugdatei " + Datei + " kann nicht gespeichert werden: " + f, 1);
+    if (!SchreibVerweigerungGemeldet(pfad.Aufgeloest()))
+      LogBuchEintrag("Zugdatei " + Datei + " kann nicht gespeichert werden: " + f, 1);
     return false;
   }
   return true;

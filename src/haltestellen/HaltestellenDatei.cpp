@@ -79,7 +79,8 @@ bool Schreiben(const TDateiPfad &Pfad, const QString &Name, const QStringList &Z
                QString *Fehler) {
   QString f;
   if (TextDateiSchreiben(Pfad, Zeilen, &f)) return true;
-  LogBuchEintrag(Was + QStringLiteral(" kann nicht gespeichert werden : ") + Name + QStringLiteral(" ") + f, 1);
+  if (!SchreibVerweigerungGemeldet(Pfad.Aufgeloest()))
+    LogBuchEintrag(Was + QStringLiteral(" kann nicht gespeichert werden : ") + Name + QStringLiteral(" ") + f, 1);
   if (Fehler) *Fehler = f;
   return false;
 }

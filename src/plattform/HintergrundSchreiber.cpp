@@ -49,7 +49,7 @@ void THintergrundSchreiber::Arbeiten(const QString &Aufgeloest) {
       [this, Aufgeloest, Fertig = std::move(A.Fertig), Ok, Fehler, Link] {
         --FAusstehend;
         if (--FOffen[Aufgeloest] <= 0) FOffen.remove(Aufgeloest);
-        if (Link) MeldungDienst().LogBuchZeile(Fehler);
+        if (Link) SchreibVerweigerungMelden(Aufgeloest, Fehler);
         if (Fertig) Fertig(Ok, Fehler, Link);
       },
       Qt::QueuedConnection);

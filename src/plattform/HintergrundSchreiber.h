@@ -9,9 +9,10 @@
 // The content may be made by the worker too (Inhalt), so that a large list is encoded there.
 //
 // The outcome comes back to the main thread: Fertig(Ok, Fehler, Verweigert) runs there once the
-// write is done (not for a write that a newer one replaced); a refusal (a link, no regular file)
-// gives the log-book line of the platform (MeldungDienst), as DateiAtomarSchreiben does, and
-// Fertig hears of it with Verweigert, so that the log book has it once.
+// write is done (not for a write that a newer one replaced); a refusal (a link, no regular file,
+// the user's rights) gives the log-book line of the platform (SchreibVerweigerungMelden: once per
+// file until a write of it succeeds), as DateiAtomarSchreiben does, and Fertig hears of it with
+// Verweigert, so that the log book has it once.
 //
 // QtCore only. Threading: Schreiben, Abwarten and Ausstehend in the main thread; Inhalt runs in the
 // worker and must only read what it was given.

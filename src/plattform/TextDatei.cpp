@@ -3,9 +3,18 @@
 #include "plattform/Meldungen.h"
 #include "plattform/Pfade.h"
 
+#include "plattform/HauptThread.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRandomGenerator>
+#include <QSet>
+#include <QThread>
+
+#include <atomic>
 
 #include <cerrno>
 #include <cstring>
@@ -13,6 +22,7 @@
 #include <limits>
 #include <string>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -406,6 +416,15 @@ bool SchonGeschrieben(const QString &Pfad, const QByteArray &Bytes) {
 
 namespace {
 std::function<void(const QString &)> VorDemUmbenennenHaken;
+std::function<void(int)> VorDemErstenByteHaken;
+std::atomic<bool> UnbenannteDateiAus{false};
+
+// The process's file-creation mask, read once before any thread runs (reading it means setting it).
+const mode_t ProzessMaske = [] {
+  const mode_t m = ::umask(0);
+  ::umask(m);
+  return m;
+}();
 
 int Schliessen(int Fd) {
   int r;
@@ -421,78 +440,262 @@ void OrdnerUndName(const QString &Pfad, QByteArray &Ordner, QByteArray &Name) {
   Name = QFile::encodeName(info.fileName());
 }
 
-// Writes the bytes into a new file beside the target and renames it over the target's name. The
-// new file is made by this write alone (it must not exist, and a link in its place is not
-// followed), and the rename replaces whatever has the target's name then: a file, or a link put
-// there meanwhile, which is replaced and never written through. A file that is replaced keeps its
-// permissions; one that may not be written (as the user's rights say) is not replaced.
-bool NeueDateiUmbenennen(const QString &Aufgeloest, const QByteArray &Bytes, QString &Fehler) {
+// A log-book line from any thread: a worker's goes to the main thread.
+void LogBuchZeileVonJedemThread(const QString &Text) {
+  QCoreApplication *app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() == app->thread()) {
+    MeldungDienst().LogBuchZeile(Text);
+    return;
+  }
+  QMetaObject::invokeMethod(app, [Text] { MeldungDienst().LogBuchZeile(Text); }, Qt::QueuedConnection);
+}
+
+// ---- Refused writes and their log-book line
+
+bool RechteFehler(int Nr) { return Nr == EACCES || Nr == EPERM || Nr == EROFS; }
+
+// Why a write was refused for the user's rights, with the file's name; Ordner when the folder is
+// the one that may not be written.
+QString RechteGrund(const QString &Pfad, int Nr, bool Ordner) {
+  const QString kopf = QStringLiteral("Datei ") + Pfad + QString::fromUtf8(" nicht geschrieben: ");
+  if (Nr == EROFS) return kopf + QString::fromUtf8("das Dateisystem ist schreibgeschützt");
+  if (!Ordner) return kopf + QString::fromUtf8("keine Schreibberechtigung");
+  return kopf + QString::fromUtf8("keine Schreibberechtigung im Ordner ") + QFileInfo(Pfad).path();
+}
+
+// The files whose refusal the log book has had since their last write that succeeded.
+QMutex GemeldetSperre;
+QSet<QString> Gemeldet;
+
+void GemeldetVergessen(const QString &Aufgeloest) {
+  QMutexLocker l(&GemeldetSperre);
+  Gemeldet.remove(Aufgeloest);
+}
+
+// ---- Temporary files
+
+// A temporary file's name is "." + stem + "." + 1 to 7 base-36 digits + ".neu". The stem is the
+// target's name where the whole fits the folder's longest name; else the name's first bytes (cut
+// before a character, not inside one), "~" and 8 hex digits of the whole name's SHA-1: the
+// temporary name fits wherever the target's name fits and still belongs to that one target.
+constexpr qsizetype ZufallHoechstens = 7; // 32 bits in base 36
+constexpr qsizetype TempZusatz = 1 + 1 + ZufallHoechstens + 4;
+
+QByteArray TempStamm(const QByteArray &Name, long NameMax) {
+  const qsizetype platz = qsizetype(NameMax) - TempZusatz;
+  if (Name.size() <= platz) return Name;
+  const QByteArray kennung = '~' + QCryptographicHash::hash(Name, QCryptographicHash::Sha1).toHex().left(8);
+  qsizetype n = qMax<qsizetype>(0, platz - kennung.size());
+  while (n > 0 && (static_cast<unsigned char>(Name[n]) & 0xC0) == 0x80) --n;
+  return Name.left(n) + kennung;
+}
+
+QByteArray NeuerTempName(const QByteArray &Stamm) {
+  return '.' + Stamm + '.' + QByteArray::number(QRandomGenerator::system()->generate(), 36) + ".neu";
+}
+
+// True when Eintrag has the temporary name form of the target with this stem.
+bool IstTempVon(QByteArrayView Eintrag, const QByteArray &Stamm) {
+  const qsizetype kopf = 1 + Stamm.size() + 1, schwanz = 4;
+  if (Eintrag.size() <= kopf + schwanz || Eintrag.size() > kopf + ZufallHoechstens + schwanz) return false;
+  if (Eintrag[0] != '.' || Eintrag.sliced(1, Stamm.size()) != QByteArrayView(Stamm) || Eintrag[kopf - 1] != '.' ||
+      !Eintrag.endsWith(".neu"))
+    return false;
+  for (const char c : Eintrag.sliced(kopf, Eintrag.size() - kopf - schwanz))
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return false;
+  return true;
+}
+
+// The temporary files that writes of this process have made and not yet renamed or removed, by
+// folder and name: a leftover of a write killed midway is removed, one of these never.
+QMutex OffenSperre;
+QSet<QByteArray> Offen;
+
+QByteArray OffenSchluessel(const QByteArray &Ordner, const QByteArray &Temp) { return Ordner + '/' + Temp; }
+
+void Vormerken(const QByteArray &Schluessel) {
+  QMutexLocker l(&OffenSperre);
+  Offen.insert(Schluessel);
+}
+
+void Freigeben(const QByteArray &Schluessel) {
+  QMutexLocker l(&OffenSperre);
+  Offen.remove(Schluessel);
+}
+
+// Removes what earlier writes of this target left behind (killed midway): regular files of its
+// temporary name form that no write of this process holds; links, folders and other names stay.
+// Returns the reasons of removals that failed.
+QStringList ResteEntfernen(int Dir, const QByteArray &Ordner, const QByteArray &Stamm) {
+  QStringList fehler;
+  int lesen;
+  do lesen = ::openat(Dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  while (lesen < 0 && errno == EINTR);
+  if (lesen < 0) return fehler;
+  DIR *d = ::fdopendir(lesen);
+  if (!d) {
+    Schliessen(lesen);
+    return fehler;
+  }
+  while (const dirent *e = ::readdir(d)) {
+    if (!IstTempVon(QByteArrayView(e->d_name), Stamm)) continue;
+    struct stat st {};
+    if (::fstatat(Dir, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    QMutexLocker l(&OffenSperre);
+    if (Offen.contains(OffenSchluessel(Ordner, e->d_name))) continue;
+    if (::unlinkat(Dir, e->d_name, 0) != 0 && errno != ENOENT)
+      fehler << QString::fromUtf8("Übrig gebliebene Datei ") + QFile::decodeName(Ordner + '/' + e->d_name) +
+                    QString::fromUtf8(" nicht entfernt: ") + qt_error_string(errno);
+  }
+  ::closedir(d);
+  return fehler;
+}
+
+// Writes the whole content into Fd, a new empty file, from its start: 0 or the error number. It
+// may be asked twice (a write that starts again in a named file).
+using TInhaltSchreiber = std::function<int(int Fd)>;
+
+int AllesSchreiben(int Fd, const char *b, qint64 Rest) {
+  while (Rest > 0) {
+    const ssize_t n = ::write(Fd, b, size_t(qMin<qint64>(Rest, qint64(1) << 30)));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return ENOSPC;
+    b += n;
+    Rest -= n;
+  }
+  return 0;
+}
+
+// Writes the content into a new file beside the target and renames it over the target's name.
+// The new file is made by this write alone: where the file system can, unnamed (O_TMPFILE) and
+// given a name only once it is whole, else under a name that must not exist (a link in its place
+// is not followed). It has the replaced file's permissions (a new file 0600) before a byte is
+// written; a new file gets those of the process's mask once it is whole. The rename replaces
+// whatever has the target's name then: a file, or a link put there meanwhile, which is replaced
+// and never written through. A file that may not be written (as the user's rights say), or a
+// folder that may not, refuses the write (Verweigert) with the reason and the file's name.
+// Leftovers of earlier writes of the same target are removed first.
+bool NeueDateiUmbenennen(const QString &Aufgeloest, const TInhaltSchreiber &Inhalt, QString &Fehler,
+                         bool &Verweigert) {
   QByteArray ordner, name;
   OrdnerUndName(Aufgeloest, ordner, name);
   int dir;
   do dir = ::open(ordner.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   while (dir < 0 && errno == EINTR);
   if (dir < 0) {
-    Fehler = qt_error_string(errno);
+    const int e = errno;
+    Verweigert = RechteFehler(e);
+    Fehler = Verweigert ? RechteGrund(Aufgeloest, e, true) : qt_error_string(e);
     return false;
   }
-  struct stat alt {};
-  const bool altDa = ::fstatat(dir, name.constData(), &alt, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(alt.st_mode);
-  if (altDa && ::faccessat(dir, name.constData(), W_OK, 0) != 0) {
-    Fehler = qt_error_string(errno);
-    Schliessen(dir);
-    return false;
-  }
-  // A name of its own beside the target; a name taken meanwhile gives the next one.
-  QByteArray temp;
+  QByteArray temp, schluessel;
   int fd = -1;
-  for (int versuch = 0; fd < 0 && versuch < 100; ++versuch) {
-    temp = '.' + name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".neu";
-    do fd = ::openat(dir, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) {
-    Fehler = qt_error_string(errno);
-    Schliessen(dir);
-    return false;
-  }
-  const auto Aufgeben = [&](int Fehlernummer) {
-    Fehler = qt_error_string(Fehlernummer);
-    Schliessen(fd);
-    ::unlinkat(dir, temp.constData(), 0);
+  // Ends a failed write: the new file goes, named or not.
+  const auto Aufgeben = [&](int Nr, bool Ordner) {
+    Verweigert = RechteFehler(Nr);
+    Fehler = Verweigert ? RechteGrund(Aufgeloest, Nr, Ordner) : qt_error_string(Nr);
+    if (fd >= 0) Schliessen(fd);
+    if (!temp.isEmpty()) ::unlinkat(dir, temp.constData(), 0);
+    if (!schluessel.isEmpty()) Freigeben(schluessel);
     Schliessen(dir);
     return false;
   };
-  const char *b = Bytes.constData();
-  qint64 rest = Bytes.size();
-  while (rest > 0) {
-    const ssize_t n = ::write(fd, b, size_t(qMin<qint64>(rest, qint64(1) << 30)));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Aufgeben(errno);
+  struct stat alt {};
+  const bool altDa = ::fstatat(dir, name.constData(), &alt, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(alt.st_mode);
+  if (altDa && ::faccessat(dir, name.constData(), W_OK, 0) != 0) return Aufgeben(errno, false);
+  long nameMax = ::fpathconf(dir, _PC_NAME_MAX);
+  if (nameMax <= 0) nameMax = 255;
+  const QByteArray stamm = TempStamm(name, nameMax);
+  for (const QString &f : ResteEntfernen(dir, ordner, stamm)) LogBuchZeileVonJedemThread(f);
+
+  const mode_t endModus = altDa ? mode_t(alt.st_mode & 07777) : mode_t(0666 & ~ProzessMaske);
+  const auto Schreiben = [&](int Fd) {
+    if (::fchmod(Fd, altDa ? endModus : 0600) != 0) return errno;
+    if (VorDemErstenByteHaken) VorDemErstenByteHaken(Fd);
+    if (const int e = Inhalt(Fd)) return e;
+    // Set again once written: a write by a user other than root clears set-user-id bits.
+    if (::fchmod(Fd, endModus) != 0) return errno;
+    return ::fdatasync(Fd) != 0 ? errno : 0;
+  };
+  // Unnamed while it is written, then linked under a temporary name; a file system without
+  // unnamed files, or a link that cannot be made, takes the named way.
+  bool benannt = false;
+  if (!UnbenannteDateiAus.load()) {
+    do fd = ::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    while (fd < 0 && errno == EINTR);
+    if (fd >= 0) {
+      if (const int e = Schreiben(fd)) return Aufgeben(e, false);
+      const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+      for (int versuch = 0; !benannt && versuch < 100; ++versuch) {
+        temp = NeuerTempName(stamm);
+        schluessel = OffenSchluessel(ordner, temp);
+        Vormerken(schluessel);
+        benannt = ::linkat(AT_FDCWD, proc.constData(), dir, temp.constData(), AT_SYMLINK_FOLLOW) == 0;
+        if (!benannt && errno != EEXIST)
+          benannt = ::linkat(fd, "", dir, temp.constData(), AT_EMPTY_PATH) == 0;
+        const int e = errno;
+        if (benannt) break;
+        Freigeben(schluessel);
+        schluessel.clear();
+        temp.clear();
+        if (e != EEXIST) break;
+      }
+      const int zu = Schliessen(fd);
+      fd = -1;
+      if (benannt && zu != 0) return Aufgeben(errno, false);
     }
-    if (n == 0) return Aufgeben(ENOSPC);
-    b += n;
-    rest -= n;
   }
-  if (altDa && ::fchmod(fd, alt.st_mode & 07777) != 0) return Aufgeben(errno);
-  if (::fdatasync(fd) != 0) return Aufgeben(errno);
-  if (Schliessen(fd) != 0) {
+  if (!benannt) {
+    // A name of its own beside the target; a name taken meanwhile gives the next one.
+    for (int versuch = 0; fd < 0 && versuch < 100; ++versuch) {
+      temp = NeuerTempName(stamm);
+      schluessel = OffenSchluessel(ordner, temp);
+      Vormerken(schluessel);
+      do fd = ::openat(dir, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      while (fd < 0 && errno == EINTR);
+      if (fd >= 0) break;
+      const int e = errno;
+      Freigeben(schluessel);
+      schluessel.clear();
+      temp.clear();
+      if (e != EEXIST) {
+        errno = e;
+        break;
+      }
+    }
+    if (fd < 0) return Aufgeben(errno, true);
+    if (const int e = Schreiben(fd)) return Aufgeben(e, false);
+    const int zu = Schliessen(fd);
     fd = -1;
-    Fehler = qt_error_string(errno);
-    ::unlinkat(dir, temp.constData(), 0);
-    Schliessen(dir);
-    return false;
+    if (zu != 0) return Aufgeben(errno, false);
   }
   if (VorDemUmbenennenHaken) VorDemUmbenennenHaken(Aufgeloest);
-  if (::renameat(dir, temp.constData(), dir, name.constData()) != 0) {
-    Fehler = qt_error_string(errno);
-    ::unlinkat(dir, temp.constData(), 0);
-    Schliessen(dir);
+  if (::renameat(dir, temp.constData(), dir, name.constData()) != 0) return Aufgeben(errno, false);
+  temp.clear();
+  Freigeben(schluessel);
+  Schliessen(dir);
+  return true;
+}
+
+// Why what is at the resolved path may not be written: a link on the way, or no regular file.
+bool SchreibenPruefen(const QString &Aufgeloest, QString &Fehler, bool &Verweigert) {
+  Verweigert = false;
+  // A write never follows a link: the bytes would land wherever the link points.
+  if (const QString link = SchreibenDurchLink(Aufgeloest); !link.isEmpty()) {
+    Fehler = link;
+    Verweigert = true;
     return false;
   }
-  Schliessen(dir);
+  // Renaming the new file into place would replace a pipe, a device or a socket that is there
+  // (the user's, or set up by someone else), and never write into it: it is left as it is.
+  if (const QString art = KeineGewoehnlicheDatei(Aufgeloest); !art.isEmpty()) {
+    Fehler = QStringLiteral("Datei ") + Aufgeloest + QString::fromUtf8(" nicht geschrieben: ") + art;
+    Verweigert = true;
+    return false;
+  }
   return true;
 }
 } // namespace
@@ -500,6 +703,12 @@ bool NeueDateiUmbenennen(const QString &Aufgeloest, const QByteArray &Bytes, QSt
 void DateiAtomarSchreibenVorDemUmbenennen(std::function<void(const QString &Aufgeloest)> Haken) {
   VorDemUmbenennenHaken = std::move(Haken);
 }
+
+void DateiAtomarSchreibenVorDemErstenByte(std::function<void(int Fd)> Haken) {
+  VorDemErstenByteHaken = std::move(Haken);
+}
+
+void DateiAtomarSchreibenOhneUnbenannteDatei(bool Aus) { UnbenannteDateiAus.store(Aus); }
 
 QString SchreibenDurchLink(const QString &Pfad) {
   if (QFileInfo(Pfad).isSymLink())
@@ -522,37 +731,103 @@ QString SchreibenDurchLink(const QString &Pfad) {
 
 bool DateiAtomarSchreibenOhneMeldung(const QString &Aufgeloest, const QByteArray &Bytes, QString &Fehler,
                                      bool &Verweigert) {
-  Verweigert = false;
-  // A write never follows a link: the bytes would land wherever the link points.
-  if (const QString link = SchreibenDurchLink(Aufgeloest); !link.isEmpty()) {
-    Fehler = link;
-    Verweigert = true;
-    return false;
-  }
-  // Renaming the new file into place would replace a pipe, a device or a socket that is there
-  // (the user's, or set up by someone else), and never write into it: it is left as it is.
-  if (const QString art = KeineGewoehnlicheDatei(Aufgeloest); !art.isEmpty()) {
-    Fehler = QStringLiteral("Datei ") + Aufgeloest + QString::fromUtf8(" nicht geschrieben: ") + art;
-    Verweigert = true;
-    return false;
-  }
+  if (!SchreibenPruefen(Aufgeloest, Fehler, Verweigert)) return false;
   // An atomic write waits for the disk; bytes the file already holds are not written again.
-  if (SchonGeschrieben(Aufgeloest, Bytes)) return true;
-  return NeueDateiUmbenennen(Aufgeloest, Bytes, Fehler);
+  const bool ok = SchonGeschrieben(Aufgeloest, Bytes) ||
+                  NeueDateiUmbenennen(
+                      Aufgeloest, [&Bytes](int Fd) { return AllesSchreiben(Fd, Bytes.constData(), Bytes.size()); },
+                      Fehler, Verweigert);
+  if (ok) GemeldetVergessen(Aufgeloest);
+  return ok;
+}
+
+bool SchreibVerweigerungMelden(const QString &Aufgeloest, const QString &Fehler) {
+  HauptThreadPruefen();
+  {
+    QMutexLocker l(&GemeldetSperre);
+    if (Gemeldet.contains(Aufgeloest)) return false;
+    Gemeldet.insert(Aufgeloest);
+  }
+  MeldungDienst().LogBuchZeile(Fehler);
+  return true;
+}
+
+bool SchreibVerweigerungGemeldet(const QString &Aufgeloest) {
+  QMutexLocker l(&GemeldetSperre);
+  return Gemeldet.contains(Aufgeloest);
 }
 
 bool DateiAtomarSchreiben(const TDateiPfad &Datei, const QByteArray &Bytes, QString *Fehler) {
   QString fehler;
   bool verweigert = false;
   const bool ok = DateiAtomarSchreibenOhneMeldung(Datei.Aufgeloest(), Bytes, fehler, verweigert);
-  if (verweigert) MeldungDienst().LogBuchZeile(fehler);
+  if (verweigert) SchreibVerweigerungMelden(Datei.Aufgeloest(), fehler);
   if (!ok && Fehler) *Fehler = fehler;
+  return ok;
+}
+
+bool DateiKopierenOhneMeldung(const QString &Quelle, const QString &Ziel, QString &Fehler, bool &Verweigert) {
+  Verweigert = false;
+  // The source as a reader opens it, but of any size: its bytes go through a buffer, never into
+  // memory as a whole.
+  const QByteArray quelle = QFile::encodeName(Quelle);
+  struct stat st {};
+  if (::stat(quelle.constData(), &st) != 0) {
+    Fehler = qt_error_string(errno);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    Fehler = KeineDatei(st.st_mode);
+    return false;
+  }
+  int von;
+  do von = ::open(quelle.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  while (von < 0 && errno == EINTR);
+  if (von < 0) {
+    Fehler = qt_error_string(errno);
+    return false;
+  }
+  if (::fstat(von, &st) != 0 || !S_ISREG(st.st_mode)) {
+    Fehler = KeineDatei(st.st_mode);
+    Schliessen(von);
+    return false;
+  }
+  const auto Kopieren = [von](int Fd) -> int {
+    off_t pos = 0;
+    // In the kernel where it can, else through a buffer of 1 MiB.
+    for (;;) {
+      const ssize_t n = ::copy_file_range(von, &pos, Fd, nullptr, size_t(1) << 30, 0);
+      if (n > 0) continue;
+      if (n == 0) return 0;
+      if (errno == EINTR) continue;
+      if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+      break;
+    }
+    QByteArray puffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+      const ssize_t n = ::pread(von, puffer.data(), size_t(puffer.size()), pos);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      if (n == 0) return 0;
+      if (const int e = AllesSchreiben(Fd, puffer.constData(), n)) return e;
+      pos += n;
+    }
+  };
+  const bool ok = SchreibenPruefen(Ziel, Fehler, Verweigert) && NeueDateiUmbenennen(Ziel, Kopieren, Fehler, Verweigert);
+  Schliessen(von);
+  if (ok) GemeldetVergessen(Ziel);
   return ok;
 }
 
 bool DateiKopierenWennFehlt(const QString &Quelle, const QString &Ziel, QString *Fehler) {
   const TDateiPfad ziel(Ziel);
   if (QFileInfo::exists(ziel.Aufgeloest())) return true;
-  QByteArray b;
-  return DateiLesen(Quelle, b, Fehler) && DateiAtomarSchreiben(ziel, b, Fehler);
+  QString fehler;
+  bool verweigert = false;
+  const bool ok = DateiKopierenOhneMeldung(TDateiPfad(Quelle).Aufgeloest(), ziel.Aufgeloest(), fehler, verweigert);
+  if (verweigert) SchreibVerweigerungMelden(ziel.Aufgeloest(), fehler);
+  if (!ok && Fehler) *Fehler = fehler;
+  return ok;
 }

@@ -168,24 +168,44 @@ bool TextDateiSchreiben(const TDateiPfad &Datei, const QStringList &Zeilen, QStr
 // is one, or (inside ProgrammPfad) a folder on its way is one, nothing is written, the caller gets
 // false with the reason in Fehler and the log book a line (MeldungDienst). Nor does it replace
 // what is there and is no regular file (a pipe, a device, a socket, a folder): the same refusal.
+// A file or folder the user may not write is refused the same way, the reason in German with the
+// file's name. The log book has a file's refusal once, until a write of that file succeeds.
 bool DateiAtomarSchreiben(const QString &Datei, const QByteArray &Bytes, QString *Fehler = nullptr);
 // Why a write to the resolved path would go through a symbolic link (the text DateiAtomarSchreiben
 // logs and refuses with); empty when it would not. Any thread.
 QString SchreibenDurchLink(const QString &Pfad);
 bool DateiAtomarSchreiben(const TDateiPfad &Datei, const QByteArray &Bytes, QString *Fehler = nullptr);
-// How a write replaces the file: the bytes go into a new file made beside it (made by this write
-// alone, a link in its place never followed), which is then renamed over the file's name; a link
-// put at that name meanwhile is replaced by the rename, never written through. A file replaced keeps
-// its permissions; an existing file the user may not write is not replaced.
+// How a write replaces the file: the bytes go into a new file made beside it by this write alone,
+// where the file system can unnamed (O_TMPFILE) and named only once it is whole, else under a
+// temporary name ("." + name + "." + random + ".neu", the name shortened where the whole would not
+// fit, so that any name the folder takes can be written), a link in its place never followed. The
+// new file has the replaced file's permissions (a new file 0600, and those of the process's mask
+// once it is whole) before its first byte. It is then renamed over the file's name; a link put at
+// that name meanwhile is replaced by the rename, never written through. An existing file the user
+// may not write is not replaced. Before it, the temporary files an earlier write of the same file
+// left behind (killed midway) are removed: regular files of that name form that no write of this
+// process holds; a removal that fails gives a log-book line, nothing else does.
 // The same write without the log-book line, for a worker thread: false with the reason in Fehler;
-// Verweigert is true when the write was refused (a link, no regular file), which is the line
-// DateiAtomarSchreiben logs. The caller logs it on the main thread. Any thread.
+// Verweigert is true when the write was refused (a link, no regular file, the user's rights),
+// which is the line DateiAtomarSchreiben logs. The caller logs it on the main thread
+// (SchreibVerweigerungMelden). Any thread.
 bool DateiAtomarSchreibenOhneMeldung(const QString &Aufgeloest, const QByteArray &Bytes, QString &Fehler,
                                      bool &Verweigert);
+// The log-book line of a refused write (Fehler, as the write gave it) of the resolved path: once,
+// until a write of that file succeeds. True when it was logged now. Main thread.
+bool SchreibVerweigerungMelden(const QString &Aufgeloest, const QString &Fehler);
+// True while the log book has a refusal of this file that no successful write followed. Any thread.
+bool SchreibVerweigerungGemeldet(const QString &Aufgeloest);
 // For tests: runs in every atomic write after the new file is written, just before it is renamed
 // over the target (the resolved path), so that a test can change what is there in between. Set it
 // while no write runs; an empty function removes it.
 void DateiAtomarSchreibenVorDemUmbenennen(std::function<void(const QString &Aufgeloest)> Haken);
+// For tests: runs in every atomic write once the new file is made and has its permissions, before
+// its first byte, with its descriptor. Set it while no write runs; an empty function removes it.
+void DateiAtomarSchreibenVorDemErstenByte(std::function<void(int Fd)> Haken);
+// For tests: with Aus, every write takes the named temporary file, as on a file system without
+// unnamed files.
+void DateiAtomarSchreibenOhneUnbenannteDatei(bool Aus);
 // Every file the program reads is a regular file (a symbolic link is followed) of at most this
 // many bytes; anything else is refused before a byte is read.
 constexpr qint64 DateiLesenMaxBytes = qint64(64) * 1024 * 1024;
@@ -203,6 +223,11 @@ QString KeineGewoehnlicheDatei(const QString &Aufgeloest);
 // read is refused too); false when it cannot be read, and Bytes is left as it was.
 bool DateiLesen(const QString &Datei, QByteArray &Bytes, QString *Fehler = nullptr);
 bool DateiLesen(const TDateiPfad &Datei, QByteArray &Bytes, QString *Fehler = nullptr);
+// Copies a file's bytes to Ziel, byte for byte and of any size (the bytes go through a buffer),
+// written as DateiAtomarSchreibenOhneMeldung writes: both paths resolved, false with the reason in
+// Fehler, Verweigert for a refused write. The source is read only if it is a regular file (a link
+// followed). Any thread.
+bool DateiKopierenOhneMeldung(const QString &Quelle, const QString &Ziel, QString &Fehler, bool &Verweigert);
 // Copies a file's bytes to Ziel when no file is there yet (Ziel is written to a temporary file and
 // renamed into place). True when Ziel exists afterwards; false, with Fehler telling why, when the
 // source cannot be read or the target cannot be written.

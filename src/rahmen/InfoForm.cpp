@@ -20,6 +20,7 @@
 #include "plattform/System.h"
 #include "plattform/TextDatei.h"
 
+#include <QThread>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -238,6 +239,11 @@ TInfoForm::TInfoForm() : TFenster("InfoForm", QString::fromUtf8("Kalvatron")) {
 }
 
 TInfoForm::~TInfoForm() {
+  // A backup under way finishes its copy; its end, for a window that goes, is dropped.
+  if (FSicherung) {
+    FSicherung->wait();
+    delete FSicherung;
+  }
   if (qApp && FTastenFilter) qApp->removeEventFilter(FTastenFilter);
   if (StartFensterDienst() == FDienst) StartFensterDienstSetzen(nullptr);
   delete FDienst;

@@ -35,6 +35,7 @@ class QPushButton;
 class QPlainTextEdit;
 class QProgressBar;
 class QTableWidget;
+class QThread;
 class QTextEdit;
 class QToolButton;
 
@@ -129,6 +130,10 @@ public:
   void SichernDialogEditClick();
   void SichernDialogSpeichernButtonClick();
   void SichernDialogAbbrechenButtonClick();
+  // Blocks until a backup under way has copied its files and its dialog's end has run: for the
+  // end of the program and for tests.
+  void SicherungAbwarten();
+  bool SicherungLaeuft() const { return FSicherung != nullptr; }
 
   // The listed projects (rows 1..n): shown name (line 2) and folder.
   int ProjektAnzahl() const { return int(FProjektOrdner.size()); }
@@ -247,7 +252,26 @@ private:
   // the duplicate box; false then.
   bool NameFrei(const QString &Name);
   bool SicherungsNameFrei() const;
-  void SicherungKopieren(const QString &Projekt, const QString &Sicherung);
+  // A backup's copy is made by a worker, so that a large project does not hold the window: the
+  // settings file rewritten, the other files copied byte for byte. What it has to say comes back
+  // to the main thread, where the dialog's end runs (SicherungBeendet).
+  struct TSicherungsAuftrag {
+    QString Ordner;      // the backup's folder, to be made
+    QString Sicherung;   // its name
+    QString Kopf;        // line 1 of its settings file
+    QString Quelle;      // the project's settings file (resolved)
+    QString QuelleText;  // the same as messages name it
+    QString Ziel;        // the backup's settings file
+    QList<QPair<QString, QString>> Dateien; // the project's other files there (resolved) and their copies
+  };
+  struct TSicherungsErgebnis {
+    QString Abbruch;     // the backup stopped before a file was copied (and made no folder): the error box
+    QStringList Boxen;   // error boxes, in order
+    QStringList LogZeilen;
+    QList<QPair<QString, QString>> Verweigert; // refused writes: file and reason
+  };
+  static TSicherungsErgebnis SicherungKopieren(const TSicherungsAuftrag &A);
+  void SicherungBeendet(const TSicherungsErgebnis &E);
 
   // The listed projects: shown name and folder of rows 1..n; the selected row, the current
   // project's row (0: none), the station type and database chosen for a new project.
@@ -257,6 +281,7 @@ private:
   bool FListeFuellen = false;
   QButtonGroup *FKopierenKnoepfe = nullptr;
   bool FOeffnenLaeuft = false;
+  QThread *FSicherung = nullptr; // the backup's worker while it runs
   TStationsZustand FStation = TStationsZustand::Keine;
   bool FPlatzierenLaeuft = false;
   QObject *FTastenFilter = nullptr;

@@ -25,8 +25,10 @@
 #include "rahmen/KalvatronForm.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -517,7 +519,8 @@ void TInfoForm::ErstellenOkButtonClick() {
     const QString quelle = FNeuDatenbank == 0 ? ProgrammPfad() + QStringLiteral("Data/Default.lda")
                                               : ProjekteOrdner() + QLatin1Char('/') + ProjektOrdner(FNeuDatenbank) +
                                                     QStringLiteral("/Fahrzeuge20.lda");
-    if (!DateiKopierenWennFehlt(quelle, ordner + QStringLiteral("/Fahrzeuge20.lda"), &fehler))
+    if (!DateiKopierenWennFehlt(quelle, ordner + QStringLiteral("/Fahrzeuge20.lda"), &fehler) &&
+        !SchreibVerweigerungGemeldet(TDateiPfad(ordner + QStringLiteral("/Fahrzeuge20.lda")).Aufgeloest()))
       LogBuchEintrag(QStringLiteral("Fahrzeugdatenbank ") + quelle +
                          QString::fromUtf8(" konnte nicht kopiert werden: ") + fehler,
                      1);
@@ -563,7 +566,7 @@ bool TInfoForm::SicherungsNameFrei() const {
 }
 
 void TInfoForm::SicherungSpeedBtnClick() {
-  if (FOeffnenLaeuft) return;
+  if (FOeffnenLaeuft || FSicherung) return;
   // 1. The other actions disabled, the dialog with the project's name and today's date.
   for (QToolButton *b : {ProjektNichtVerbindenSpeedBtn, FahrzeugSpeedBtn, ProjektVerwaltenSpeedBtn, SicherungSpeedBtn})
     b->setEnabled(false);
@@ -586,81 +589,138 @@ void TInfoForm::SichernDialogEditClick() {
 }
 
 void TInfoForm::SichernDialogSpeichernButtonClick() {
+  if (FSicherung) return; // the backup under way ends first
   const QString b = SichernDialogEdit->text();
   const QString p = ProjektName;
   // 1. Nothing without a name.
   if (b.isEmpty()) return;
-  // 7. Whatever follows, the action's frame goes.
-  PanelRahmen(SicherungPanel, false);
-  if (!IstEinfacherPfadteil(b)) return;
+  // 7. Where the backup stops before its copy, the action's frame goes now.
+  const auto Stopp = [this] { PanelRahmen(SicherungPanel, false); };
+  if (!IstEinfacherPfadteil(b)) return Stopp();
   // 2. The name check.
-  if (!NameFrei(b)) return;
-  // 3. The folder, unless one of that name is there in any case.
+  if (!NameFrei(b)) return Stopp();
+  // 3. The folder, unless one of that name is there in any case; it is made by the copy.
   const QString ordner = ProjekteOrdner() + QLatin1Char('/') + b;
   if (Existiert(ordner)) {
+    Stopp();
     MessageDlg(QStringLiteral("Verzeichnis Projekte\\") + b + QStringLiteral(" existiert bereits!"), mtInformation, mbOK);
     return;
   }
+  // 4. and 5. The files, found here and copied by the worker.
+  TSicherungsAuftrag A;
+  const QString von = ProjekteOrdner() + QLatin1Char('/') + p + QLatin1Char('/');
+  A.Ordner = PfadAufloesen(ProjekteOrdner()) + QLatin1Char('/') + b;
+  A.Sicherung = b;
+  A.Kopf = QStringLiteral("Projekt ") + b + QStringLiteral(" erstellt ") + ProjektDateiDatum();
+  A.Quelle = PfadAufloesen(von + p + QStringLiteral(".pro"));
+  A.QuelleText = von + p + QStringLiteral(".pro");
+  A.Ziel = A.Ordner + QLatin1Char('/') + b + QStringLiteral(".pro");
+  // The project's own files, each when it is there; the station's list files stay behind.
+  QList<QPair<QString, QString>> dateien = {{QStringLiteral("Fahrzeuge20.lda"), QStringLiteral("Fahrzeuge20.lda")}};
+  for (const char *e : {"hs2", "da2", "Zug", "Fs3", "Fs4", "Car", "Dre", "Ab3"})
+    dateien.append({p + QLatin1Char('.') + QLatin1String(e), b + QLatin1Char('.') + QLatin1String(e)});
+  for (const auto &[quelle, ziel] : dateien) {
+    const QString q = PfadAufloesen(von + quelle);
+    if (QFileInfo(q).isFile()) A.Dateien.append({q, A.Ordner + QLatin1Char('/') + ziel});
+  }
+  // While it copies, the dialog takes no second click.
+  for (QWidget *w : std::initializer_list<QWidget *>{SichernDialogEdit, SichernDialogSpeichernButton,
+                                                     SichernDialogAbbrechenButton})
+    w->setEnabled(false);
+  FSicherung = QThread::create([this, A] {
+    const TSicherungsErgebnis E = SicherungKopieren(A);
+    QMetaObject::invokeMethod(this, [this, E] { SicherungBeendet(E); }, Qt::QueuedConnection);
+  });
+  FSicherung->start();
+}
+
+TInfoForm::TSicherungsErgebnis TInfoForm::SicherungKopieren(const TSicherungsAuftrag &A) {
+  TSicherungsErgebnis E;
+  // The settings file first, before anything is made: read within the readers' bound, lines 1
+  // and 2 naming the backup (ended by CR LF), every further line as it is with its own end, so
+  // that the copy is no larger than the file but for the two lines. A copy that would pass the
+  // readers' bound could not be opened again: the backup stops then.
+  QByteArray bytes;
   QString fehler;
-  if (!OrdnerErstellen(ordner, &fehler)) {
-    MessageDlg(QStringLiteral("Verzeichnis Projekte\\") + b + QString::fromUtf8(" konnte nicht erstellt werden: ") +
-                   fehler,
-               mtError, mbOK);
+  const bool gelesen = DateiLesen(A.Quelle, bytes, &fehler);
+  QByteArray neu;
+  if (gelesen) {
+    qsizetype rest = 0;
+    for (int i = 0; i < 2 && rest < bytes.size(); ++i) {
+      const qsizetype lf = bytes.indexOf('\n', rest);
+      rest = lf < 0 ? bytes.size() : lf + 1;
+    }
+    Win1252Anhaengen(neu, A.Kopf);
+    neu += "\r\n";
+    Win1252Anhaengen(neu, A.Sicherung);
+    neu += "\r\n";
+    const qint64 groesse = qint64(neu.size()) + bytes.size() - rest;
+    if (groesse > DateiLesenMaxBytes) {
+      E.Abbruch = QString::fromUtf8("ProjektDatei ") + A.QuelleText +
+                  QString::fromUtf8(" kann nicht gesichert werden: die Kopie wäre mit %1 Bytes größer als %2 MiB")
+                      .arg(groesse)
+                      .arg(DateiLesenMaxBytes / (1024 * 1024));
+      return E;
+    }
+    neu.append(bytes.constData() + rest, bytes.size() - rest);
+    bytes = QByteArray();
+  } else if (const QFileInfo info(A.Quelle); info.isFile() && info.size() > DateiLesenMaxBytes) {
+    E.Abbruch = QString::fromUtf8("ProjektDatei ") + A.QuelleText + QString::fromUtf8(" kann nicht gesichert werden: ") + fehler;
+    return E;
+  }
+  if (!OrdnerErstellen(A.Ordner, &fehler)) {
+    E.Abbruch = QStringLiteral("Verzeichnis Projekte\\") + A.Sicherung + QString::fromUtf8(" konnte nicht erstellt werden: ") + fehler;
+    return E;
+  }
+  bool verweigert = false;
+  if (!gelesen) {
+    E.Boxen << QString::fromUtf8("ProjektDatei ") + A.QuelleText + QString::fromUtf8(" konnte nicht gelesen werden: ") + fehler;
+  } else if (!DateiAtomarSchreibenOhneMeldung(A.Ziel, neu, fehler, verweigert)) {
+    E.Boxen << QString::fromUtf8("ProjektDatei ") + A.Ziel + QString::fromUtf8(" konnte nicht geschrieben werden: ") + fehler;
+    if (verweigert) E.Verweigert.append({A.Ziel, fehler});
+  }
+  // Every other file byte for byte, whatever its size.
+  for (const auto &[quelle, ziel] : A.Dateien) {
+    if (DateiKopierenOhneMeldung(quelle, ziel, fehler, verweigert)) continue;
+    if (verweigert) E.Verweigert.append({ziel, fehler});
+    else E.LogZeilen << quelle + QString::fromUtf8(" konnte nicht gesichert werden: ") + fehler;
+  }
+  return E;
+}
+
+void TInfoForm::SicherungBeendet(const TSicherungsErgebnis &E) {
+  if (FSicherung) {
+    FSicherung->wait();
+    delete FSicherung;
+    FSicherung = nullptr;
+  }
+  SichernDialogEdit->setEnabled(true);
+  SichernDialogAbbrechenButton->setEnabled(true);
+  for (const auto &[datei, grund] : E.Verweigert) SchreibVerweigerungMelden(datei, grund);
+  for (const QString &z : E.LogZeilen) LogBuchEintrag(z, 1);
+  // 7. The action's frame goes in every case.
+  PanelRahmen(SicherungPanel, false);
+  if (!E.Abbruch.isEmpty()) {
+    // Nothing was copied; the dialog stays.
+    SichernDialogEditChange();
+    MessageDlg(E.Abbruch, mtError, mbOK);
     return;
   }
-  // 4. and 5. The files.
-  SicherungKopieren(p, b);
+  for (const QString &b : E.Boxen) MessageDlg(b, mtError, mbOK);
   // 6. The dialog closed; the actions usable again (still not while a project is open).
   SichernDialogPanel->hide();
   AktionsKnoepfeFreigeben();
 }
 
-void TInfoForm::SicherungKopieren(const QString &Projekt, const QString &Sicherung) {
-  const QString von = ProjekteOrdner() + QLatin1Char('/') + Projekt + QLatin1Char('/');
-  const QString nach = ProjekteOrdner() + QLatin1Char('/') + Sicherung + QLatin1Char('/');
-  // The settings file with lines 1 and 2 naming the backup; every other line as it is, each ended
-  // by CR LF. The lines stay bytes: a long file costs its bytes and the copy.
-  QByteArray bytes;
-  QString fehler;
-  if (!DateiLesen(TDateiPfad(von + Projekt + QStringLiteral(".pro")), bytes, &fehler)) {
-    MessageDlg(QString::fromUtf8("ProjektDatei ") + von + Projekt + QString::fromUtf8(".pro konnte nicht gelesen werden: ") +
-                   fehler,
-               mtError, mbOK);
-  } else {
-    const TRohZeilen zeilen(bytes);
-    TRohZeilen::TLeser l(zeilen);
-    // Room for the copy at once (a line ended by LF alone gains its CR), so that it never moves.
-    const QString kopf = QStringLiteral("Projekt ") + Sicherung + QStringLiteral(" erstellt ") + ProjektDateiDatum();
-    QByteArray neu;
-    neu.reserve(bytes.size() + bytes.count('\n') + kopf.size() + Sicherung.size() + 4);
-    for (int i = 0; i < 2; ++i)
-      if (!l.Ende()) l.Naechste();
-    Win1252Anhaengen(neu, kopf);
-    neu += "\r\n";
-    Win1252Anhaengen(neu, Sicherung);
-    neu += "\r\n";
-    while (!l.Ende()) {
-      const TRohZeile z = l.Naechste();
-      neu.append(z.data(), z.size());
-      neu += "\r\n";
-    }
-    if (!DateiAtomarSchreiben(nach + Sicherung + QStringLiteral(".pro"), neu, &fehler))
-      MessageDlg(QString::fromUtf8("ProjektDatei ") + nach + Sicherung +
-                     QString::fromUtf8(".pro konnte nicht geschrieben werden: ") + fehler,
-                 mtError, mbOK);
-  }
-  // The project's own files, each when it is there; the station's list files stay behind.
-  QList<QPair<QString, QString>> dateien = {{QStringLiteral("Fahrzeuge20.lda"), QStringLiteral("Fahrzeuge20.lda")}};
-  for (const char *e : {"hs2", "da2", "Zug", "Fs3", "Fs4", "Car", "Dre", "Ab3"})
-    dateien.append({Projekt + QLatin1Char('.') + QLatin1String(e), Sicherung + QLatin1Char('.') + QLatin1String(e)});
-  for (const auto &[quelle, ziel] : dateien) {
-    if (!QFileInfo(PfadAufloesen(von + quelle)).isFile()) continue;
-    if (!DateiKopierenWennFehlt(von + quelle, nach + ziel, &fehler))
-      LogBuchEintrag(von + quelle + QString::fromUtf8(" konnte nicht gesichert werden: ") + fehler, 1);
+void TInfoForm::SicherungAbwarten() {
+  while (FSicherung) {
+    FSicherung->wait();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
   }
 }
 
 void TInfoForm::SichernDialogAbbrechenButtonClick() {
+  if (FSicherung) return; // the copy under way ends first
   AktionsKnoepfeFreigeben();
   AktionsPanelRahmenEntfernen();
   SichernDialogPanel->hide();

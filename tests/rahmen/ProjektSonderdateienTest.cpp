@@ -121,12 +121,15 @@ TEST(ProjektSonderdateien, EinstellungsdateiDieKeineDateiIstBleibtStehen) {
     EXPECT_TRUE(texte[0].contains(QString::fromUtf8("keine gewöhnliche Datei, sondern eine Pipe"))) << texte[0].toStdString();
     EXPECT_TRUE(texte[0].contains(QString::fromUtf8("Vorgaben"))) << texte[0].toStdString();
     EXPECT_TRUE(ProjektAktiv) << "the opening goes on with the defaults";
-    // The opening writes the settings back: refused, in the log book.
-    bool abgewiesen = false;
+    // The opening writes the settings back: refused, in the log book once, with the file's name
+    // (the writer adds no line of its own to it).
+    int abgewiesen = 0;
     for (const QString &z : LogBuchForm->Zeilen())
-      abgewiesen = abgewiesen || (z.contains(QString::fromUtf8("konnte nicht geschrieben werden")) &&
-                                  z.contains(QString::fromUtf8("eine Pipe")));
-    EXPECT_TRUE(abgewiesen) << LogBuchForm->Zeilen().join('|').toStdString();
+      abgewiesen += z.contains(QStringLiteral("Datei ") + pro + QString::fromUtf8(" nicht geschrieben: ")) &&
+                    z.contains(QString::fromUtf8("eine Pipe"));
+    EXPECT_EQ(abgewiesen, 1) << LogBuchForm->Zeilen().join('|').toStdString();
+    EXPECT_TRUE(LogBuchForm->Zeilen().filter(QString::fromUtf8("konnte nicht geschrieben werden")).isEmpty())
+        << LogBuchForm->Zeilen().join('|').toStdString();
     EXPECT_FALSE(QFileInfo(pro).isFile()) << "a file was put in the place of the pipe";
     EXPECT_EQ(zaehler.Oeffnungen(), 0) << "the pipe was opened";
   }

@@ -20,6 +20,7 @@
 #include "zentralen/StationsEinstellungen.h"
 #include "zentralen/ecos/EcosVariante.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -566,6 +567,13 @@ TEST_F(ProjektVerwaltung, SicherungKopiertDieProjektdateienUnterNeuemNamen) {
 
   InfoForm->SichernDialogEdit->setText("Anlage 14.12.2026");
   InfoForm->SichernDialogSpeichernButton->click();
+  // The copy runs beside the window: the click returns with the dialog open and taking no second
+  // click; its end follows once the files are copied.
+  EXPECT_TRUE(InfoForm->SichernDialogPanel->isVisible());
+  EXPECT_FALSE(InfoForm->SichernDialogSpeichernButton->isEnabled());
+  EXPECT_FALSE(InfoForm->SichernDialogAbbrechenButton->isEnabled());
+  EXPECT_TRUE(QTest::qWaitFor([] { return !InfoForm->SicherungLaeuft(); }, 30000));
+  EXPECT_TRUE(InfoForm->SichernDialogAbbrechenButton->isEnabled());
   EXPECT_TRUE(P.Dialoge.Gezeigt().isEmpty()) << P.Dialoge.GezeigteTexte().join('\n').toStdString();
   const QString b = P.Pfad("Projekte/Anlage 14.12.2026/");
   // Lines 1 and 2 name the backup; every other byte as in the original.
@@ -594,6 +602,80 @@ TEST_F(ProjektVerwaltung, SicherungKopiertDieProjektdateienUnterNeuemNamen) {
   EXPECT_EQ(InfoForm->ProjektAnzahl(), 4);
   EXPECT_EQ(Zeile(2), (QStringList{"Anlage 14.12.2026", CentraleBezeichnung(3), "14.12.2026", "********",
                                    QString::fromUtf8("Lösschen")}));
+}
+
+// A large project: the settings file with LF-only lines keeps them (only lines 1 and 2 are new,
+// with CR LF), so its copy does not grow; a file over the readers' bound is copied byte for byte.
+// A settings file whose copy would pass the bound (it is over it, or just under it with longer
+// new lines) stops the backup with an error box before anything is made: no folder, the dialog
+// open.
+TEST_F(ProjektVerwaltung, SicherungEinesGrossenProjekts) {
+  const QString von = P.Pfad("Projekte/Anlage/");
+  // Lines ended by LF alone, and a track plan past the bound (sparse: no disk taken), with bytes
+  // of its own at both ends.
+  QByteArray pro = "Projekt Anlage erstellt 03.02.2026\nAnlage\n";
+  for (int i = 0; i < 200; ++i) pro += "Zeile " + QByteArray::number(i) + "\n";
+  P.DateiSchreiben("Projekte/Anlage/Anlage.pro", pro);
+  const qint64 gross = DateiLesenMaxBytes + 4096;
+  {
+    QFile f(von + "Anlage.hs2");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("Anfang");
+    ASSERT_TRUE(f.resize(gross - 4));
+    ASSERT_TRUE(f.seek(gross - 4));
+    f.write("Ende");
+  }
+  InfoForm->SicherungSpeedBtn->click();
+  InfoForm->SichernDialogEdit->setText("Gross");
+  InfoForm->SichernDialogSpeichernButton->click();
+  EXPECT_TRUE(QTest::qWaitFor([] { return !InfoForm->SicherungLaeuft(); }, 60000));
+  EXPECT_TRUE(P.Dialoge.Gezeigt().isEmpty()) << P.Dialoge.GezeigteTexte().join('\n').toStdString();
+  EXPECT_FALSE(InfoForm->SichernDialogPanel->isVisible());
+  const QString b = P.Pfad("Projekte/Gross/");
+  EXPECT_EQ(Bytes(b + "Gross.pro"), "Projekt Gross erstellt 14.12.2026\r\nGross\r\n" + pro.mid(pro.indexOf("Zeile 0")));
+  const auto Pruefsumme = [](const QString &Pfad) {
+    QFile f(Pfad);
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    return f.open(QIODevice::ReadOnly) && h.addData(&f) ? h.result() : QByteArray();
+  };
+  EXPECT_EQ(QFileInfo(b + "Gross.hs2").size(), gross);
+  EXPECT_EQ(Pruefsumme(b + "Gross.hs2"), Pruefsumme(von + "Anlage.hs2"));
+
+  // Settings files whose copy passes the bound.
+  const QByteArray knapp = "a\nb\n" + QByteArray(int(DateiLesenMaxBytes) - 4, 'x');
+  const struct {
+    const char *Name;
+    qint64 Groesse; // sparse past the first lines; 0: the bytes of Knapp
+    const char *Grund;
+  } faelle[] = {{"over the bound", DateiLesenMaxBytes + 1, "kann nicht gesichert werden: mit 67108865 Bytes größer als 64 MiB"},
+                {"its copy over the bound", 0, "kann nicht gesichert werden: die Kopie wäre mit 67108908 Bytes größer als 64 MiB"}};
+  for (const auto &f : faelle) {
+    SCOPED_TRACE(f.Name);
+    {
+      QFile d(von + "Anlage.pro");
+      ASSERT_TRUE(d.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      if (f.Groesse) {
+        d.write(pro);
+        ASSERT_TRUE(d.resize(f.Groesse));
+      } else {
+        ASSERT_EQ(d.write(knapp), knapp.size());
+      }
+    }
+    const QStringList vorher = Baum(P.Pfad("Projekte"));
+    InfoForm->SichernDialogAbbrechenButtonClick();
+    InfoForm->SicherungSpeedBtn->click();
+    InfoForm->SichernDialogEdit->setText("Zu gross");
+    TDialogSkript d;
+    d.Erwarte(QString::fromUtf8(f.Grund), mrOk);
+    InfoForm->SichernDialogSpeichernButton->click();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !InfoForm->SicherungLaeuft(); }, 60000));
+    ASSERT_EQ(d.Gezeigt().size(), 1);
+    EXPECT_EQ(d.Gezeigt()[0].MsgTyp, mtError);
+    EXPECT_TRUE(d.Gezeigt()[0].Text.startsWith("ProjektDatei " + von + "Anlage.pro")) << d.Gezeigt()[0].Text.toStdString();
+    EXPECT_EQ(Baum(P.Pfad("Projekte")), vorher);
+    EXPECT_TRUE(InfoForm->SichernDialogPanel->isVisible());
+    EXPECT_TRUE(InfoForm->SichernDialogSpeichernButton->isEnabled());
+  }
 }
 
 TEST_F(ProjektVerwaltung, SicherungAbbrechen) {
@@ -629,6 +711,7 @@ TEST_F(ProjektVerwaltung, OrdnerDerNichtAngelegtWerdenKannGibtEinenFehler) {
     InfoForm->SichernDialogEdit->setText(lang);
     ASSERT_TRUE(InfoForm->SichernDialogSpeichernButton->isEnabled());
     InfoForm->SichernDialogSpeichernButton->click();
+    InfoForm->SicherungAbwarten();
     EXPECT_TRUE(InfoForm->SichernDialogPanel->isVisible());
   }
   EXPECT_EQ(Baum(P.Pfad("Projekte")), vorher);
@@ -683,6 +766,7 @@ TEST_F(ProjektVerwaltung, SicherungAusDemMenuWaehrendDesBetriebs) {
   EXPECT_TRUE(InfoForm->SichernDialogPanel->isVisible());
   EXPECT_EQ(InfoForm->SichernDialogEdit->text(), "Default 14.12.2026");
   InfoForm->SichernDialogSpeichernButton->click();
+  InfoForm->SicherungAbwarten();
   EXPECT_TRUE(QFileInfo(P.Pfad("Projekte/Default 14.12.2026/Default 14.12.2026.pro")).isFile());
   EXPECT_FALSE(InfoForm->SichernDialogPanel->isVisible());
   // The project is open: opening, managing and backing up stay disabled.
@@ -764,6 +848,7 @@ TEST(ProjektVerwaltungBeispiel, AnlegenZurueckwechselnMitZentraleOeffnenUndSiche
   const QString name = bsp + " 14.12.2026";
   EXPECT_EQ(InfoForm->SichernDialogEdit->text(), name);
   InfoForm->SichernDialogSpeichernButton->click();
+  InfoForm->SicherungAbwarten();
   const QString nach = P.Pfad("Projekte/" + name + "/");
   QStringList erwartet;
   for (auto it = vorher.cbegin(); it != vorher.cend(); ++it) {

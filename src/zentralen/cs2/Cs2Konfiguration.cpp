@@ -313,7 +313,7 @@ void TCs2Konfiguration::Auswerten(const std::shared_ptr<TLauf> &L) {
     QMetaObject::invokeMethod(
         this,
         [=, this] {
-          if (Verweigert) MeldungDienst().LogBuchZeile(Grund);
+          if (Verweigert) SchreibVerweigerungMelden(TDateiPfad(Datei).Aufgeloest(), Grund);
           --FLaufend;
           emit Fertig(F.isEmpty() ? 1 : 0, Adresse, Datei, F, Typen);
         },

@@ -715,7 +715,6 @@ void TEcosParser::ErfassungUeberlaufen() {
   E.Text = QStringLiteral("mehr als %1 Zeilen oder %2 MiB").arg(ErfassungMaxZeilen).arg(ErfassungMaxBytes / (1024 * 1024));
   E.Zeile = QStringLiteral("Antwort ") + E.Text + QStringLiteral(", Rest verworfen");
   Z.Info(ErfassungsEndeText(Art));
-  Z.StationsFehler(ErfassungsBefehl(Art) + QStringLiteral(" : ") + E.Zeile);
   StillEntfernen();
-  Z.ErfassungBeendet(Art, E);
+  if (!Z.ErfassungBeendet(Art, E)) Z.StationsFehler(ErfassungsBefehl(Art) + QStringLiteral(" : ") + E.Zeile);
 }

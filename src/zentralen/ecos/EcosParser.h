@@ -134,8 +134,11 @@ public:
     return false;
   }
   // The end of a bulk capture: the import that asked reads the parser's list; on an error end
-  // line it keeps the data it would replace, and still counts as finished.
-  virtual void ErfassungBeendet(TEcosErfassung Art, const TEcosEnde &Ende) = 0;
+  // line it keeps the data it would replace, and still counts as finished. True when the target
+  // told the failed import itself, with Ende's line: a capture that the parser ended past its cap
+  // is then told once, by the target; otherwise the parser tells it (StationsFehler). (A station's
+  // error end is the parser's to tell as every error reply, whatever this returns.)
+  virtual bool ErfassungBeendet(TEcosErfassung Art, const TEcosEnde &Ende) = 0;
   // ECoS 1 function batches (the locomotive list's state)
   virtual QString LetzteFunktionLokID() const { return QStringLiteral("0000"); }
   virtual QString LetzteFunktionNr() const { return QString(); }

@@ -605,15 +605,18 @@ void TEcosStation::LokMarkeSetzen(const QString &Id, bool TZentraleLokEintrag::*
 
 // ------------------------------------------------------------------ imports
 
-void TEcosStation::ErfassungBeendet(TEcosErfassung Art, const TEcosEnde &Ende) {
+bool TEcosStation::ErfassungBeendet(TEcosErfassung Art, const TEcosEnde &Ende) {
+  // The locomotive and accessory imports tell a failure in their own line, with Ende's line; the
+  // feedback modules leave it to the parser.
   switch (Art) {
-  case TEcosErfassung::LokNamen: LoksEinlesenID_Adresse_Name(Ende); break;
-  case TEcosErfassung::LokProtokolle: LoksEinlesenID_Protocol(Ende); break;
-  case TEcosErfassung::MagAdressen: MagEinlesenID_Adresse(Ende); break;
-  case TEcosErfassung::MagNamen: MagEinlesenID_Name(Ende); break;
-  case TEcosErfassung::S88: S88ModuleEinlesen(Ende); break;
+  case TEcosErfassung::LokNamen: LoksEinlesenID_Adresse_Name(Ende); return true;
+  case TEcosErfassung::LokProtokolle: LoksEinlesenID_Protocol(Ende); return true;
+  case TEcosErfassung::MagAdressen: MagEinlesenID_Adresse(Ende); return true;
+  case TEcosErfassung::MagNamen: MagEinlesenID_Name(Ende); return true;
+  case TEcosErfassung::S88: S88ModuleEinlesen(Ende); return false;
   case TEcosErfassung::Keine: break;
   }
+  return false;
 }
 
 void TEcosStation::LoksEinlesenID_Adresse_Name(const TEcosEnde &Ende) {

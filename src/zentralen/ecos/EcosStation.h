@@ -180,7 +180,7 @@ public:
   // ---- the imports: the end of a bulk capture turns the parser's list into the kernel's list or
   // table. A reply with an error end keeps what it would replace; the import still counts as done.
   // After a failed address import the log-on asks no protocols: its list stays as it was.
-  void ErfassungBeendet(TEcosErfassung Art, const TEcosEnde &Ende) override;
+  bool ErfassungBeendet(TEcosErfassung Art, const TEcosEnde &Ende) override;
   void LoksEinlesenID_Adresse_Name(const TEcosEnde &Ende);
   void LoksEinlesenID_Protocol(const TEcosEnde &Ende);
   // Sets the protocol and speed steps of locomotive Id from the station's protocol word.

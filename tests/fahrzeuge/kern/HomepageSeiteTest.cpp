@@ -4,14 +4,20 @@
 
 #include "fahrzeuge/HomepageSeite.h"
 
+#include "AndererBenutzer.h"
+#include "LogBuchRekorder.h"
 #include "plattform/TextDatei.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace KALVATRON_DATEI {
 
@@ -266,6 +272,47 @@ TEST(HomepageSeite, DieEinstellungsdateiWirdZeilenweiseGelesen) {
   EXPECT_TRUE(leer.HomepageOrdner.isEmpty());
   EXPECT_TRUE(HomepageOrdnerPfad(leer).isEmpty());
   EXPECT_TRUE(leer.Datenbank[0].Anfang.isEmpty());
+}
+
+// A settings file that is there and cannot be read gives empty settings and a log-book line with
+// the file and the reason: over the readers' bound, a folder in its place, no read rights (as a
+// user other than root); a missing file gives none.
+TEST(HomepageSeite, EineUnlesbareEinstellungsdateiSagtWarum) {
+  QTemporaryDir t;
+  ASSERT_TRUE(t.isValid());
+  const QString gross = t.filePath("Gross.ini"), ordner = t.filePath("Ordner.ini"), gesperrt = t.filePath("Gesperrt.ini");
+  {
+    QFile f(gross);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("HomepageOrdner=C:\\Seite\r\n");
+    ASSERT_TRUE(f.resize(DateiLesenMaxBytes + 1)); // sparse: no disk taken
+  }
+  ASSERT_TRUE(QDir().mkdir(ordner));
+  ASSERT_TRUE(DateiAtomarSchreiben(gesperrt, "HomepageOrdner=C:\\Seite\r\n"));
+  ASSERT_EQ(::chmod(QFile::encodeName(gesperrt).constData(), 0), 0);
+  const struct {
+    QString Datei;
+    const char *Grund; // empty: no line
+  } faelle[] = {{gross, "mit 67108865 Bytes größer als 64 MiB"},
+                {ordner, "keine gewöhnliche Datei, sondern ein Ordner"},
+                {gesperrt, "Permission denied"},
+                {t.filePath("fehlt.ini"), ""}};
+  const QString bericht = AlsAndererBenutzer(t.path(), [&] {
+    QStringList b;
+    for (const auto &f : faelle) {
+      TLogBuchRekorder log;
+      const THomepageEinstellungen e = HomepageEinstellungenLesen(f.Datei);
+      b << (e.HomepageOrdner.isEmpty() ? "empty: " : "read: ") + log.Zeilen().join(" / ");
+    }
+    return b.join('\n');
+  });
+  QStringList erwartet;
+  for (const auto &f : faelle)
+    erwartet << QStringLiteral("empty: ") +
+                    (*f.Grund ? "Homepage Einstellungen " + f.Datei + QString::fromUtf8(" können nicht gelesen werden: ") +
+                                    QString::fromUtf8(f.Grund)
+                              : QString());
+  EXPECT_EQ(bericht.toStdString(), erwartet.join('\n').toStdString());
 }
 
 TEST(HomepageSeite, EinLeererAnfangPasstZuKeinemLink) {

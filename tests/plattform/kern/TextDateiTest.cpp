@@ -1,19 +1,24 @@
+#include "AndererBenutzer.h"
 #include "MeldungRekorder.h"
 #include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimeZone>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -636,22 +641,23 @@ TEST(TextDatei, SchreibtNieDurchEineSymbolischeVerknuepfung) {
     QString Pfad;     // the path written, in messages
     QString Bleibt;   // the file outside that must not change
     QByteArray Vorher;
+    int Zeilen;       // log-book lines: a file's refusal once, until a write of it succeeds
   } faelle[] = {
       {"link to a file outside",
        [](QString *f) { return DateiAtomarSchreiben(QStringLiteral("Projekte/Q/lokomotive.cs2"), "STATION", f); },
-       programm + "/Projekte/Q/lokomotive.cs2", draussen + "/datei", "FREMD"},
+       programm + "/Projekte/Q/lokomotive.cs2", draussen + "/datei", "FREMD", 1},
       {"the same bytes through the link",
        [](QString *f) { return DateiAtomarSchreiben(QStringLiteral("Projekte/Q/lokomotive.cs2"), "FREMD", f); },
-       programm + "/Projekte/Q/lokomotive.cs2", draussen + "/datei", "FREMD"},
+       programm + "/Projekte/Q/lokomotive.cs2", draussen + "/datei", "FREMD", 0},
       {"text file through the link",
        [](QString *f) { return TextDateiSchreiben(QStringLiteral("projekte\\q\\LOKOMOTIVE.cs2"), {"x"}, f); },
-       programm + "/Projekte/Q/lokomotive.cs2", draussen + "/datei", "FREMD"},
+       programm + "/Projekte/Q/lokomotive.cs2", draussen + "/datei", "FREMD", 0},
       {"copy onto a dangling link",
        [&](QString *f) { return DateiKopierenWennFehlt(draussen + "/datei", QStringLiteral("Projekte/Q/haengt.lda"), f); },
-       programm + "/Projekte/Q/haengt.lda", draussen + "/neu", "<fehlt>"},
+       programm + "/Projekte/Q/haengt.lda", draussen + "/neu", "<fehlt>", 1},
       {"project folder that is a link",
        [](QString *f) { return DateiAtomarSchreiben(QStringLiteral("Projekte/Verlinkt/Verlinkt.pro"), "PRO", f); },
-       programm + "/Projekte/Verlinkt/Verlinkt.pro", draussen + "/ordner/Verlinkt.pro", "<fehlt>"},
+       programm + "/Projekte/Verlinkt/Verlinkt.pro", draussen + "/ordner/Verlinkt.pro", "<fehlt>", 1},
   };
   for (const auto &f : faelle) {
     SCOPED_TRACE(f.Name);
@@ -660,8 +666,10 @@ TEST(TextDatei, SchreibtNieDurchEineSymbolischeVerknuepfung) {
     EXPECT_FALSE(f.Schreiben(&fehler));
     EXPECT_EQ(Inhalt(f.Bleibt), f.Vorher);
     EXPECT_TRUE(fehler.contains(f.Pfad)) << fehler.toStdString();
-    ASSERT_EQ(log.Zeilen.size(), 1);
-    EXPECT_EQ(log.Zeilen[0], fehler);
+    ASSERT_EQ(log.Zeilen.size(), f.Zeilen);
+    if (f.Zeilen) {
+      EXPECT_EQ(log.Zeilen[0], fehler);
+    }
   }
   // The links themselves stay.
   EXPECT_TRUE(QFileInfo(programm + "/Projekte/Q/lokomotive.cs2").isSymLink());
@@ -675,6 +683,283 @@ TEST(TextDatei, SchreibtNieDurchEineSymbolischeVerknuepfung) {
   EXPECT_EQ(Inhalt(programm + "/Projekte/Q/Q.pro"), "PRO");
   EXPECT_TRUE(log.Zeilen.isEmpty());
   ProgrammPfadSetzen(QString());
+}
+
+namespace {
+// Everything in the folder, hidden files, links and folders included, by name.
+QStringList Eintraege(const QString &Ordner) {
+  return QDir(Ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A write of Datei killed midway, after its new file is whole and before it is renamed into place
+// (a child process that ends there): what it leaves behind, as a kill leaves it.
+void SchreibenAbbrechen(const QString &Datei, bool Unbenannt) {
+  const pid_t kind = ::fork();
+  ASSERT_GE(kind, 0);
+  if (kind == 0) {
+    DateiAtomarSchreibenOhneUnbenannteDatei(!Unbenannt);
+    DateiAtomarSchreibenVorDemUmbenennen([](const QString &) { ::_exit(0); });
+    DateiAtomarSchreiben(Datei, QByteArray(4096, 'h'));
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write did not reach its rename";
+}
+
+int Modus(const QString &Pfad) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(Pfad).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+} // namespace
+
+// A write killed midway leaves its new file behind; the next write of the same file removes it,
+// whether the new file was unnamed until it was whole or named from the start, and for a name so
+// long that the temporary name is a shortened one. Nothing else goes: not what another file's
+// write left, though its name begins the same, nor names of nearly the temporary form, a link or a
+// folder of that form. Nothing is said.
+TEST(TextDatei, EinAbgebrochenesSchreibenLaesstNichtsAufDauer) {
+  const QString lang = QString(246, QLatin1Char('l')) + ".pro"; // 250 bytes, its temporary name shortened
+  for (const bool unbenannt : {true, false}) {
+    for (const QString &name : {QStringLiteral("Anlage.pro"), lang}) {
+      SCOPED_TRACE(std::string(unbenannt ? "unnamed, " : "named, ") + std::to_string(name.size()) + " bytes");
+      QTemporaryDir d;
+      ASSERT_TRUE(d.isValid());
+      DateiAtomarSchreibenOhneUnbenannteDatei(!unbenannt);
+      const QString datei = d.filePath(name);
+      // Another file of the project whose name differs only at its end.
+      const QString anderes = d.filePath(name.chopped(4) + ".Zug");
+      ASSERT_TRUE(DateiAtomarSchreiben(datei, "ALT"));
+      const QStringList anfang = Eintraege(d.path());
+      ASSERT_NO_FATAL_FAILURE(SchreibenAbbrechen(datei, unbenannt));
+      QStringList rest = Eintraege(d.path());
+      for (const QString &e : anfang) rest.removeOne(e);
+      ASSERT_EQ(rest.size(), 1) << "the killed write left nothing";
+      const QString uebrig = rest[0];
+      ASSERT_NO_FATAL_FAILURE(SchreibenAbbrechen(anderes, unbenannt));
+      if (name.size() < 20) {
+        const QString stamm = "." + name;
+        for (const QString &n : QStringList{stamm + ".ABC.neu", stamm + ".12345678.neu", stamm + ".neu", stamm + ".abc.alt",
+                                 name + ".abc.neu", stamm + ".a-c.neu", ".Andere.pro.abc.neu"}) {
+          QFile f(d.filePath(n));
+          ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+          f.write("DAZU");
+        }
+        ASSERT_TRUE(QFile::link(d.filePath(stamm + ".abc.alt"), d.filePath(stamm + ".zz.neu")));
+        ASSERT_TRUE(QDir(d.path()).mkdir(stamm + ".yy.neu"));
+      }
+      QStringList erwartet = Eintraege(d.path());
+      erwartet.removeOne(uebrig);
+      TMeldungRekorder log;
+      QString fehler;
+      ASSERT_TRUE(DateiAtomarSchreiben(datei, "NEU", &fehler)) << fehler.toStdString();
+      EXPECT_EQ(Eintraege(d.path()), erwartet);
+      EXPECT_EQ(Inhalt(datei), "NEU");
+      EXPECT_TRUE(log.Zeilen.isEmpty()) << log.Zeilen.join('\n').toStdString();
+      // A second leftover of the same file, and the file written with the bytes it has.
+      ASSERT_NO_FATAL_FAILURE(SchreibenAbbrechen(datei, unbenannt));
+      ASSERT_EQ(Eintraege(d.path()).size(), erwartet.size() + 1);
+      ASSERT_TRUE(DateiAtomarSchreiben(datei, "NEU2"));
+      EXPECT_EQ(Eintraege(d.path()), erwartet);
+    }
+  }
+  DateiAtomarSchreibenOhneUnbenannteDatei(false);
+}
+
+// A leftover that cannot be removed (another user's, in a shared folder with the sticky bit) is
+// said in the log book, with its name and the reason; the write itself goes on. Run as a user
+// other than root, who owns the file but not the leftover.
+TEST(TextDatei, EinUeberbleibselDasBleibtWirdGesagt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a leftover of another user needs root to make it";
+  QTemporaryDir d;
+  ASSERT_TRUE(d.isValid());
+  const QString gemeinsam = d.filePath("Gemeinsam");
+  ASSERT_TRUE(QDir().mkdir(gemeinsam));
+  ASSERT_EQ(::chmod(QFile::encodeName(d.path()).constData(), 0755), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(gemeinsam).constData(), 01777), 0);
+  const QString datei = gemeinsam + "/Anlage.pro";
+  ASSERT_TRUE(DateiAtomarSchreiben(datei, "ALT"));
+  ASSERT_NO_FATAL_FAILURE(SchreibenAbbrechen(datei, false));
+  QStringList rest = Eintraege(gemeinsam);
+  rest.removeOne("Anlage.pro");
+  ASSERT_EQ(rest.size(), 1);
+  ASSERT_EQ(::lchown(QFile::encodeName(datei).constData(), AndererBenutzer, AndererBenutzer), 0);
+  const QString bericht = AlsAndererBenutzer(QString(), [&] {
+    TMeldungRekorder log;
+    QString fehler;
+    const bool ok = DateiAtomarSchreiben(datei, "NEU", &fehler);
+    return QStringLiteral("%1 %2 | ").arg(ok).arg(fehler) + log.Zeilen.join(" / ");
+  });
+  EXPECT_EQ(bericht.toStdString(), (QStringLiteral("1  | ") + QString::fromUtf8("Übrig gebliebene Datei ") + gemeinsam +
+                                    "/" + rest[0] + " nicht entfernt: " + QString::fromUtf8(std::strerror(EPERM)))
+                                       .toStdString());
+  EXPECT_EQ(Inhalt(datei), "NEU");
+}
+
+// A write of this process that holds its new file is never taken for a leftover: a second write
+// of the same file while the first waits for its rename leaves the first one's file, and both
+// end in place.
+TEST(TextDatei, EinLaufendesSchreibenIstKeinUeberbleibsel) {
+  for (const bool unbenannt : {true, false}) {
+    SCOPED_TRACE(unbenannt ? "unnamed" : "named");
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    DateiAtomarSchreibenOhneUnbenannteDatei(!unbenannt);
+    const QString datei = d.filePath("Anlage.pro");
+    bool innen = false, innenOk = false;
+    DateiAtomarSchreibenVorDemUmbenennen([&](const QString &Ziel) {
+      if (innen) return;
+      innen = true;
+      innenOk = DateiAtomarSchreiben(Ziel, "ZWEITES");
+    });
+    QString fehler;
+    const bool ok = DateiAtomarSchreiben(datei, "ERSTES", &fehler);
+    DateiAtomarSchreibenVorDemUmbenennen({});
+    EXPECT_TRUE(innenOk);
+    EXPECT_TRUE(ok) << fehler.toStdString();
+    EXPECT_EQ(Inhalt(datei), "ERSTES");
+    EXPECT_EQ(Eintraege(d.path()), QStringList{"Anlage.pro"});
+  }
+  DateiAtomarSchreibenOhneUnbenannteDatei(false);
+}
+
+// The new file has its final rights before its first byte: those of the file it replaces, 0600
+// for a new file (which gets those of the process's mask once it is whole). Another user cannot
+// open the new file of a 0600 file while it is written.
+TEST(TextDatei, NeueDateiIstVorIhremErstenByteSoPrivatWieDieAlte) {
+  const mode_t maske = ::umask(0);
+  ::umask(maske);
+  for (const bool unbenannt : {true, false}) {
+    for (const int alt : {-1, 0600, 0640, 0644}) {
+      SCOPED_TRACE(std::string(unbenannt ? "unnamed, " : "named, ") + (alt < 0 ? "new file" : std::to_string(alt)));
+      QTemporaryDir d;
+      ASSERT_TRUE(d.isValid());
+      ASSERT_EQ(::chmod(QFile::encodeName(d.path()).constData(), 0755), 0);
+      DateiAtomarSchreibenOhneUnbenannteDatei(!unbenannt);
+      const QString datei = d.filePath("Anlage.pro");
+      if (alt >= 0) {
+        ASSERT_TRUE(DateiAtomarSchreiben(datei, "ALT"));
+        ASSERT_EQ(::chmod(QFile::encodeName(datei).constData(), mode_t(alt)), 0);
+      }
+      int vorher = -1;
+      qint64 groesse = -1;
+      QString fremd;
+      DateiAtomarSchreibenVorDemErstenByte([&](int Fd) {
+        struct stat st {};
+        if (::fstat(Fd, &st) == 0) {
+          vorher = int(st.st_mode & 07777);
+          groesse = st.st_size;
+        }
+        // The named new file, opened by another user.
+        QStringList neu = Eintraege(d.path());
+        neu.removeOne("Anlage.pro");
+        if (unbenannt || neu.size() != 1) return;
+        const QByteArray pfad = QFile::encodeName(d.filePath(neu[0]));
+        fremd = AlsAndererBenutzer(QString(), [&pfad] {
+          const int fd = ::open(pfad.constData(), O_RDONLY);
+          if (fd >= 0) ::close(fd);
+          return fd >= 0 ? QStringLiteral("opened") : QString::fromUtf8(std::strerror(errno));
+        });
+      });
+      QString fehler;
+      const bool ok = DateiAtomarSchreiben(datei, "NEU", &fehler);
+      DateiAtomarSchreibenVorDemErstenByte({});
+      ASSERT_TRUE(ok) << fehler.toStdString();
+      EXPECT_EQ(vorher, alt < 0 ? 0600 : alt);
+      EXPECT_EQ(groesse, 0);
+      EXPECT_EQ(Modus(datei), alt < 0 ? int(0666 & ~maske) : alt);
+      if (!unbenannt && alt == 0600) {
+        EXPECT_EQ(fremd, QString::fromUtf8(std::strerror(EACCES)));
+      }
+    }
+  }
+  DateiAtomarSchreibenOhneUnbenannteDatei(false);
+}
+
+// Every name the folder takes can be written, to its longest (255 bytes): the temporary name is
+// shortened where the whole would be longer, and a second write of the same file replaces it.
+TEST(TextDatei, JederNameDenDerOrdnerNimmtWirdGeschrieben) {
+  for (const bool unbenannt : {true, false}) {
+    for (const int laenge : {242, 243, 254, 255}) {
+      SCOPED_TRACE(std::string(unbenannt ? "unnamed, " : "named, ") + std::to_string(laenge));
+      QTemporaryDir d;
+      ASSERT_TRUE(d.isValid());
+      DateiAtomarSchreibenOhneUnbenannteDatei(!unbenannt);
+      // A name of two-byte characters where it can: cut short, a character stays whole.
+      const QString name = QString((laenge - 4) / 2, QChar(0xE4)) + QString((laenge - 4) % 2, 'x') + ".pro";
+      ASSERT_EQ(QFile::encodeName(name).size(), laenge);
+      const QString datei = d.filePath(name);
+      for (const QByteArray &bytes : {QByteArray("EINS"), QByteArray("ZWEI")}) {
+        QString fehler;
+        EXPECT_TRUE(DateiAtomarSchreiben(datei, bytes, &fehler)) << fehler.toStdString();
+        EXPECT_EQ(Inhalt(datei), bytes);
+        EXPECT_EQ(Eintraege(d.path()), QStringList{name});
+      }
+    }
+  }
+  DateiAtomarSchreibenOhneUnbenannteDatei(false);
+}
+
+// A write the user's rights refuse (a read-only file, a folder that may not be written) and one
+// through a link: false with the German reason and the file's name, and the same line in the log
+// book, once per file until a write of it succeeds; the file stays as it was. Run as a user other
+// than root, for whom a read-only file is writable.
+TEST(TextDatei, VerweigertesSchreibenNenntDieDateiEinmalImLogBuch) {
+  QTemporaryDir d;
+  ASSERT_TRUE(d.isValid());
+  const QString frei = d.filePath("Frei"), gesperrt = d.filePath("Gesperrt");
+  ASSERT_TRUE(QDir().mkpath(frei) && QDir().mkpath(gesperrt));
+  ASSERT_TRUE(DateiAtomarSchreiben(frei + "/NurLesen.pro", "ALT"));
+  ASSERT_TRUE(DateiAtomarSchreiben(gesperrt + "/Anlage.pro", "ALT"));
+  ASSERT_TRUE(DateiAtomarSchreiben(frei + "/fremd.txt", "FREMD"));
+  ASSERT_TRUE(QFile::link(frei + "/fremd.txt", frei + "/Link.pro"));
+  ASSERT_EQ(::chmod(QFile::encodeName(frei + "/NurLesen.pro").constData(), 0444), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(gesperrt).constData(), 0555), 0);
+  struct TFall {
+    const char *Name;
+    QString Datei;
+    QString Grund;
+    QString Freigeben; // what makes the file writable again (chmod of this path to 0755)
+  };
+  const TFall faelle[] = {
+      {"read-only file", frei + "/NurLesen.pro", "keine Schreibberechtigung", frei + "/NurLesen.pro"},
+      {"folder not writable", gesperrt + "/Anlage.pro", "keine Schreibberechtigung im Ordner " + gesperrt, gesperrt},
+      {"link", frei + "/Link.pro", QString::fromUtf8("sie ist eine symbolische Verknüpfung"), QString()},
+  };
+  const QString bericht = AlsAndererBenutzer(d.path(), [&] {
+    QStringList b;
+    for (const TFall &f : faelle) {
+      TMeldungRekorder log;
+      QString erster, zweiter;
+      const bool ok1 = DateiAtomarSchreiben(f.Datei, "NEU", &erster);
+      const bool ok2 = TextDateiSchreiben(f.Datei, {"NEU"}, &zweiter);
+      b << QStringLiteral("%1: %2 %3 | %4 | %5 | %6")
+               .arg(QLatin1String(f.Name))
+               .arg(ok1)
+               .arg(ok2)
+               .arg(erster)
+               .arg(zweiter == erster ? QStringLiteral("same") : zweiter)
+               .arg(log.Zeilen.join(" / "));
+      b << QString::fromUtf8(Inhalt(f.Datei));
+      if (f.Freigeben.isEmpty()) continue;
+      // Writable again: the write goes through; refused once more, the log book has it again.
+      ::chmod(QFile::encodeName(f.Freigeben).constData(), 0755);
+      const bool ok3 = DateiAtomarSchreiben(f.Datei, "FREI");
+      ::chmod(QFile::encodeName(f.Freigeben).constData(), f.Freigeben.endsWith(".pro") ? 0444 : 0555);
+      const bool ok4 = DateiAtomarSchreiben(f.Datei, "NOCHMAL");
+      b << QStringLiteral("%1 %2, %3 lines").arg(ok3).arg(ok4).arg(log.Zeilen.size());
+    }
+    return b.join('\n');
+  });
+  QStringList erwartet;
+  for (const TFall &f : faelle) {
+    const QString grund = "Datei " + f.Datei + " nicht geschrieben: " + f.Grund;
+    erwartet << QStringLiteral("%1: 0 0 | %2 | same | %2").arg(QLatin1String(f.Name), grund);
+    erwartet << (f.Freigeben.isEmpty() ? QStringLiteral("FREMD") : QStringLiteral("ALT"));
+    if (!f.Freigeben.isEmpty()) erwartet << QStringLiteral("1 0, 2 lines");
+  }
+  EXPECT_EQ(bericht.toStdString(), erwartet.join('\n').toStdString());
+  EXPECT_EQ(Inhalt(frei + "/fremd.txt"), "FREMD");
 }
 
 }  // namespace KALVATRON_DATEI

@@ -51,12 +51,14 @@ public:
   void LokProtokol_Einfugen(const QString &Id, const QString &Pr) override {
     E << QStringLiteral("protokoll:%1:%2").arg(Id, Pr);
   }
-  void ErfassungBeendet(TEcosErfassung A, const TEcosEnde &Ende) override {
+  bool ErfassungBeendet(TEcosErfassung A, const TEcosEnde &Ende) override {
     static const TEcosListe L[] = {TEcosListe::LokMemo, TEcosListe::ProtocolMemo, TEcosListe::MagnetArtAdresseMemo,
                                    TEcosListe::MagnetArtNameMemo, TEcosListe::S88ModuleMemo};
     ImportZeilen = P->Liste(L[int(A)]);
     E << QStringLiteral("import:%1:%2:%3").arg(int(A)).arg(Ende.Code).arg(ImportZeilen.join(QLatin1Char('|')));
+    return ImportSagtFehler;
   }
+  bool ImportSagtFehler = false; // what ErfassungBeendet answers
   QString LetzteFunktionLokID() const override { return FunktionLok; }
   QString LetzteFunktionNr() const override { return FunktionNr; }
 };
@@ -622,7 +624,8 @@ TEST(EcosParser, NurGefragteSammelantwortenWerdenErfasst) {
 
 // A capture holds at most its cap of lines and bytes: past either, the import ends as failed
 // (its list emptied, the lists it would replace are the kernel's to keep), the rest of the reply
-// is dropped up to its end line, and what follows is read as usual.
+// is dropped up to its end line, and what follows is read as usual. The failure is told once: by
+// the import where it tells it itself, else by the parser.
 TEST(EcosParser, ErfassungUeberDerGrenzeEndetAlsFehlschlag) {
   const struct {
     const char *Name;
@@ -632,28 +635,34 @@ TEST(EcosParser, ErfassungUeberDerGrenzeEndetAlsFehlschlag) {
                 {"just at the line cap", TEcosParser::ErfassungMaxZeilen, 30},
                 {"too many bytes", int(TEcosParser::ErfassungMaxBytes / 2000) + 1, 1999}};
   for (const auto &F : Faelle) {
-    SCOPED_TRACE(F.Name);
-    TUmgebung U;
-    QStringList Z{"<REPLY queryObjects(10, addr, name)>"};
-    for (int i = 0; i < F.Zeilen; ++i) {
-      QString L = QStringLiteral("%1 name[\"BR %2\"] addr[3]").arg(1000 + i % 9000).arg(i);
-      Z << L.leftJustified(F.Laenge, QLatin1Char('x'));
+    for (const bool sagtSelbst : {false, true}) {
+      SCOPED_TRACE(std::string(F.Name) + (sagtSelbst ? ", the import tells it" : ", the parser tells it"));
+      TUmgebung U;
+      U.R.ImportSagtFehler = sagtSelbst;
+      QStringList Z{"<REPLY queryObjects(10, addr, name)>"};
+      for (int i = 0; i < F.Zeilen; ++i) {
+        QString L = QStringLiteral("%1 name[\"BR %2\"] addr[3]").arg(1000 + i % 9000).arg(i);
+        Z << L.leftJustified(F.Laenge, QLatin1Char('x'));
+      }
+      Z << "<END 0 (OK)>" << "<EVENT 100>" << "100 state[0x2]" << "<END 0 (OK)>";
+      U.Zeilen(Z);
+      U.Alles(100000);
+      EXPECT_EQ(U.P.AnzahlZeilen(), 0);
+      EXPECT_FALSE(U.P.Verwirft());
+      ASSERT_EQ(U.R.E.size(), F.Zeilen == TEcosParser::ErfassungMaxZeilen || sagtSelbst ? 2 : 3);
+      EXPECT_EQ(U.R.E.last(), "s88:1:2");
+      if (F.Zeilen == TEcosParser::ErfassungMaxZeilen) {
+        EXPECT_TRUE(U.R.E.at(0).startsWith("import:0:0:"));
+        EXPECT_EQ(U.R.ImportZeilen.size(), F.Zeilen);
+        continue;
+      }
+      EXPECT_EQ(U.R.E.at(0), "import:0:-1:");
+      if (!sagtSelbst) {
+        EXPECT_TRUE(U.R.E.at(1).startsWith("fehler:queryObjects(10, addr, name) : Antwort mehr als"))
+            << U.R.E.at(1).toStdString();
+      }
+      EXPECT_TRUE(U.P.LokMemo().isEmpty());
     }
-    Z << "<END 0 (OK)>" << "<EVENT 100>" << "100 state[0x2]" << "<END 0 (OK)>";
-    U.Zeilen(Z);
-    U.Alles(100000);
-    EXPECT_EQ(U.P.AnzahlZeilen(), 0);
-    EXPECT_FALSE(U.P.Verwirft());
-    ASSERT_EQ(U.R.E.size(), F.Zeilen == TEcosParser::ErfassungMaxZeilen ? 2 : 3);
-    EXPECT_EQ(U.R.E.last(), "s88:1:2");
-    if (F.Zeilen == TEcosParser::ErfassungMaxZeilen) {
-      EXPECT_TRUE(U.R.E.at(0).startsWith("import:0:0:"));
-      EXPECT_EQ(U.R.ImportZeilen.size(), F.Zeilen);
-      continue;
-    }
-    EXPECT_TRUE(U.R.E.at(0).startsWith("fehler:queryObjects(10, addr, name) : Antwort mehr als")) << U.R.E.at(0).toStdString();
-    EXPECT_EQ(U.R.E.at(1), "import:0:-1:");
-    EXPECT_TRUE(U.P.LokMemo().isEmpty());
   }
 }
 

@@ -1051,6 +1051,10 @@ TEST(EcosStation, GescheiterteAdressAbfrageLaesstListeUndDateiInDenSpaeterenSchr
     ASSERT_EQ(Lokliste.filter(QStringLiteral("Lokliste")).size(), 1) << Text(Log.Zeilen());
     EXPECT_TRUE(Lokliste.filter(QStringLiteral("Lokliste"))[0].contains(QString::fromUtf8(F.Zeile))) << Text(Log.Zeilen());
     EXPECT_TRUE(Lokliste.filter(QStringLiteral("Protokoll")).isEmpty()) << Text(Log.Zeilen());
+    // The cap's reason once, in the import's line, not in the parser's too.
+    if (F.Art == TArt::UeberDerGrenze) {
+      EXPECT_EQ(Log.Zeilen().filter(QStringLiteral("Antwort mehr als")).size(), 1) << Text(Log.Zeilen());
+    }
   }
 }
 
