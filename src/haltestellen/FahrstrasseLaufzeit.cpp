@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -244,7 +245,11 @@ void AbgelehntAufhebenUndMelden(const QList<QPointer<TFahrstrasse>> &Routen, qin
   for (const QPointer<TFahrstrasse> &f : Routen) {
     if (!f) continue;
     Namen << f->Name();
-    if (MagnetArtikelAblehnungMelden(Nr, QStringLiteral("Fahrstrasse ") + f->Name())) Neu = true;
+    const bool Erstmals = MagnetArtikelAblehnungMelden(Nr, QStringLiteral("Fahrstrasse ") + f->Name());
+    if (Erstmals) Neu = true;
+    // a try again over the refused turnout: its release switches what every try switches
+    std::optional<TWiederholterVersuch> Wiederholt;
+    if (!Erstmals && MagnetArtikelIstAbgelehnt(Nr)) Wiederholt.emplace();
     AbgelehntAufheben(f, Nr, Grund);
   }
   if (Namen.isEmpty()) return;
@@ -289,7 +294,10 @@ void WeichenPruefen(TFahrstrasse *f, const QList<qint32> &Abgelehnt, std::functi
   P->Weiter = std::move(Weiter);
   P->AblehnungSichtbar = !GAblehnungImStatus.isEmpty() && GleisBildLetzterStatus == GAblehnungImStatus;
   GPruefungen << P;
-  WeichenSenden(f);
+  {
+    const TWiederholterVersuch Wiederholt;
+    WeichenSenden(f);
+  }
   // the try's own switching texts do not replace the refusal it tries again
   if (P->AblehnungSichtbar) GleisBildStatusHalten(GAblehnungImStatus);
   const std::weak_ptr<TWeichenPruefung> W = P;
@@ -461,6 +469,9 @@ void FahrstrasseMoeglich(TFahrstrasse *f, QStringList &Gruende) {
 
 void FahrstrasseSetzen(TFahrstrasse *f) {
   if (!f) return;
+  // set again over a turnout still refused: the signals it puts to stop are those of every try
+  std::optional<TWiederholterVersuch> Wiederholt;
+  if (FahrstrasseWeicheAbgelehnt(f)) Wiederholt.emplace();
   f->AbgelehnteWeiche = 0;
   f->AblehnungsGrund.clear();
   f->FahrstrasseZustand = 1;

@@ -933,7 +933,8 @@ void TIBStation::XFunc2Sts(int ZugIndex, int Adresse, TDann Dann) {
 // ---- turnouts
 
 void TIBStation::XTrnt(int Nummer, int Position, TDann Dann) {
-  LogBuchEintrag(QStringLiteral("XTrnt %1 %2").arg(Nummer).arg(Position), 5);
+  // a route tried again over a refused turnout repeats its commands: their echo stays out
+  if (!WiederholterVersuchLaeuft()) LogBuchEintrag(QStringLiteral("XTrnt %1 %2").arg(Nummer).arg(Position), 5);
   if (Nummer < 0 || Nummer > P50x::MaxWeiche) {
     // The address has 11 bits: a larger number would switch another turnout.
     FZiel.Meldung(QStringLiteral("Weiche %1 nicht geschaltet: die Intellibox kennt nur die Weichen 1 .. %2")

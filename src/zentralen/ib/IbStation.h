@@ -225,7 +225,9 @@ public:
   void XEvtTrn(TDann Dann = {});
   void XEvtLok(TDann Dann = {});
   void XFunc2Sts(int ZugIndex, int Adresse, TDann Dann = {});
-  // Numbers above P50x::MaxWeiche are refused with a message; nothing is sent.
+  // Numbers above P50x::MaxWeiche are refused with a message; nothing is sent. Its "XTrnt"
+  // log-book line (style 5) is left out while a route is tried again over a refused turnout
+  // (TWiederholterVersuch, core/Ablehnungen.h).
   void XTrnt(int Nummer, int Position, TDann Dann = {});
   // Dann gets true when the item is done and may leave the queue.
   void XLok(TSendenBefehl &Item, std::function<void(bool)> Dann);
