@@ -34,9 +34,12 @@
 #include "haltestellen/HaltestellenDatei.h"
 #include "haltestellen/ZugsteuerungForm.h"
 #include "rahmen/KalvatronForm.h"
+#include "zentralen/ecos/EcosFenster.h"
+#include "zentralen/ecos/ProtokolEC2Form.h"
 
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -631,6 +634,38 @@ TEST_F(BeispielGehalteneWeiche, WeicheAlsErstesStueckDerFahrstrasse) {
   Aufgehoben(VorDerAutomatik);
   EXPECT_FALSE(Br01->AutomaticAktiv);
   EXPECT_EQ(Gesagt(), 2) << LogText();
+}
+
+// A handheld takes BR 01 against the program's force while it stands at 40, and the user drags
+// the panel's slider to 80, 20 and 60: every step's sets go out and come back refused, the panel
+// shows the station's 40; the log book says it once, the station window's log has every reply.
+TEST_F(BeispielGehalteneWeiche, AbgelehnteStufenDesPanelsEineZeile) {
+  if (HasFatalFailure()) return;
+  Br01->ZugScrollbar->setSliderPosition(40);
+  ASSERT_TRUE(Bis([&] { return F.Lok("1000")->Speed == 40; }, 3000));
+  ASSERT_TRUE(F.Halten("1000", true, true));
+  const int Ab = int(Log->Zeilen().size());
+  const int Gesendet = int(F.Befehle().size());
+  const int MemoVorher = int(ProtokolEC2Form->InfoMemo->Lines().size());
+  for (int Ziel : {80, 20, 60}) {
+    // the slider taken and moved there in four steps, then let go
+    QScrollBar *S = Br01->ZugScrollbar;
+    const int Von = S->value();
+    S->setSliderDown(true);
+    for (int k = 1; k <= 4; ++k) S->setSliderPosition(Von + (Ziel - Von) * k / 4);
+    S->setSliderDown(false);
+    Bis([] { return false; }, 1000);
+  }
+  const QStringList Sets = F.Befehle().mid(Gesendet).filter(QRegularExpression("^set\\(1000, speed\\["));
+  EXPECT_GE(Sets.size(), 6) << F.Befehle().mid(Gesendet).join('\n').toStdString();
+  EXPECT_EQ(F.Lok("1000")->Speed, 40);
+  EXPECT_EQ(Br01->Speed, 40) << "the panel shows the station's speed";
+  const QStringList Danach = Log->Zeilen().mid(Ab);
+  EXPECT_EQ(Danach, QStringList{QStringLiteral("ECOS 2 : Lok 1000 nicht gefahren, die Zentrale lehnt ab : 25 (controlled by somebody else)")})
+      << Danach.join('\n').toStdString();
+  const QStringList Memo = ProtokolEC2Form->InfoMemo->Lines().mid(MemoVorher);
+  EXPECT_EQ(Memo.filter(QStringLiteral("Lok 1000 nicht gefahren, die Zentrale lehnt ab : 25")).size(), Sets.size())
+      << Memo.join('\n').toStdString();
 }
 
 } // namespace
