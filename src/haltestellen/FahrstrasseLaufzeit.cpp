@@ -127,6 +127,20 @@ bool WeicheOderKreuzung(qint32 GleisBildNr) {
   return GleisBildNr == 55 || GleisBildNr == 56 || GleisBildNr == 82 || GleisBildNr == 83 ||
          (GleisBildNr >= 62 && GleisBildNr <= 77);
 }
+// The route last offered or set at each block display signal (FahrstrasseAmSignal).
+struct TAmSignal {
+  QPointer<TGleisBildElement> Anzeige;
+  int Seite = 0;
+  QPointer<TFahrstrasse> F;
+};
+QList<TAmSignal> GAmSignal;
+
+void AmSignalMerken(TGleisBildElement *d, int Seite, TFahrstrasse *f) {
+  if (!d || (Seite != 0 && Seite != 1)) return;
+  GAmSignal.removeIf([&](const TAmSignal &a) { return !a.Anzeige || (a.Anzeige == d && a.Seite == Seite); });
+  GAmSignal << TAmSignal{d, Seite, f};
+}
+
 int GStartLaeuft = 0;         // a route start is switching its turnouts
 QString GAblehnungImStatus; // the refusal text the status bar was given last
 
@@ -479,6 +493,7 @@ void FahrstrasseSetzen(TFahrstrasse *f) {
   if (THaltestelle *A = HaltestelleNachNr(f->StartHaltestelleNr)) {
     if (TGleisBildElement *d = Anzeige(A)) {
       SignaleHalt(d);
+      AmSignalMerken(d, A->Fahrtrichtung, f);
       const QString Text = QString::fromUtf8("Fahrstraße (") + f->Name() + ") Setzen";
       if (A->Fahrtrichtung == 1) {
         Freigeschaltet(d->ImageLinks, false);
@@ -727,6 +742,12 @@ void FahrstrasseStarten(TFahrstrasse *f, bool OhneSound) {
 
 bool FahrstrasseStartWartet(const TFahrstrasse *Fahrstrasse) { return Fahrstrasse && PruefungVon(Fahrstrasse); }
 
+TFahrstrasse *FahrstrasseAmSignal(const TGleisBildElement *Anzeige, int Seite) {
+  for (const TAmSignal &a : GAmSignal)
+    if (a.Anzeige && a.Anzeige == Anzeige && a.Seite == Seite) return a.F.data();
+  return nullptr;
+}
+
 bool FahrstrasseWeicheAbgelehnt(const TFahrstrasse *Fahrstrasse) {
   return Fahrstrasse && !AbgelehnteWeichen(Fahrstrasse).isEmpty();
 }
@@ -888,11 +909,13 @@ void UpdateHaltestelle(qint32 ZielNr, qint32 StartNr, qint32 ZugIndex, qint32 We
         Hinweis(d->ImageRechts, Text);
         d->FahrstrasseHaltestelleNr1 = B->HaltestelleNr;
         d->FahrstrasseNr1 = f->FahrstrasseNr;
+        AmSignalMerken(d, 1, f);
       } else {
         d->FahrstrasseHaltestelleNr1 = d->FahrstrasseNr1 = KeinIndex;
         Hinweis(d->ImageLinks, Text);
         d->FahrstrasseHaltestelleNr0 = B->HaltestelleNr;
         d->FahrstrasseNr0 = f->FahrstrasseNr;
+        AmSignalMerken(d, 0, f);
       }
       SignaleHalt(d);
       if (T) T->NaechsteHaltestelleNr = f->ZielHaltestelleNr;
