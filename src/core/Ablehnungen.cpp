@@ -23,6 +23,8 @@ QHash<qint32, TAblehnung> &AbgelehnteLoks() {
   return h;
 }
 
+int GWiederholterVersuch = 0;
+
 bool EinmalMelden(QHash<qint32, TAblehnung> &Liste, qint32 Schluessel, const QString &Wer) {
   HauptThreadPruefen();
   const auto a = Liste.find(Schluessel);
@@ -75,3 +77,10 @@ void AblehnungenVergessen() {
   AbgelehnteMagnetartikel().clear();
   AbgelehnteLoks().clear();
 }
+
+TWiederholterVersuch::TWiederholterVersuch() {
+  HauptThreadPruefen();
+  ++GWiederholterVersuch;
+}
+TWiederholterVersuch::~TWiederholterVersuch() { --GWiederholterVersuch; }
+bool WiederholterVersuchLaeuft() { return GWiederholterVersuch > 0; }

@@ -38,5 +38,19 @@ bool LokAblehnungMelden(qint32 Adresse, const QString &Wer);
 void LokAblehnungEintragen(qint32 Adresse, const QString &Grund);
 void LokAblehnungAustragen(qint32 Adresse);
 
+// ---- a route tried again over a refused accessory
+// Each try of a route while one of its accessories stays refused gives the same commands again
+// (automatic mode tries it every tick). While a TWiederholterVersuch lives, the kernels leave their
+// echo lines of accessory commands out of the log book, so that the tries do not push the refusal
+// out of it; the commands go out as always, and the interface windows' logs keep what they keep.
+class TWiederholterVersuch {
+public:
+  TWiederholterVersuch();
+  ~TWiederholterVersuch();
+  TWiederholterVersuch(const TWiederholterVersuch &) = delete;
+  TWiederholterVersuch &operator=(const TWiederholterVersuch &) = delete;
+};
+bool WiederholterVersuchLaeuft();
+
 // The link went down (or a program start): nothing counts as refused any more.
 void AblehnungenVergessen();

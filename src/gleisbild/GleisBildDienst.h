@@ -138,7 +138,9 @@ public:
   virtual void SignalTasteMitHaltestelle(TGleisBildElement *Element, int Tag) { (void)Element, (void)Tag; }
   // Asked before that toggle: true when the click is not to toggle the signal, because the route
   // it starts waits for the station's answers to turnouts the station refuses and gives the go
-  // itself once they are carried out — stops (now). Default: the click toggles.
+  // itself once they are carried out, or because the route last offered or set at that signal has
+  // a turnout the station refuses and the click would turn it green — stops (now). Default: the
+  // click toggles.
   virtual bool SignalTasteOhneUmschalten(TGleisBildElement *Element, int Tag) {
     (void)Element, (void)Tag;
     return false;

@@ -210,8 +210,8 @@ void TGleisBildElement::SetStellungOhneSenden(qint32 Wert) {
 void TGleisBildElement::StellungZurueck() {
   HauptThreadPruefen();
   Stellung = StellungVorStellen;
-  GleisBildStatus(Name() + " MagnetArtNr " + QString::number(MagnetArtNr) + " Stellung " +
-                  QString::number(Stellung));
+  GleisBildBerichtStatus(Name() + " MagnetArtNr " + QString::number(MagnetArtNr) + " Stellung " +
+                         QString::number(Stellung));
   update();
 }
 
@@ -233,8 +233,8 @@ void TGleisBildElement::MessageStellung(TGleisBildElement *e, qint32 MagnetArt, 
                    1);
     LogBuchDienst().Zeigen();
   }
-  GleisBildStatus(e->Name() + " MagnetArtNr " + QString::number(e->MagnetArtNr) + " Stellung " +
-                  QString::number(e->Stellung));
+  GleisBildBerichtStatus(e->Name() + " MagnetArtNr " + QString::number(e->MagnetArtNr) + " Stellung " +
+                         QString::number(e->Stellung));
 }
 
 void TGleisBildElement::BahnuebergangSchalten(qint32 Zustand, bool VonFahrstrasse) {
@@ -419,7 +419,7 @@ void TGleisBildElement::SignalSetzen(int Seite, qint32 Wert, bool Senden) {
   }
   const qint32 nr = links ? MagnetArtNr0 : MagnetArtNr1;
   const qint32 s = links ? Stellung0 : Stellung1;
-  GleisBildSignalStatus("Signal " + QString::number(nr) + (s == 1 ? " Grun " : " Rot "));
+  GleisBildBerichtStatus("Signal " + QString::number(nr) + (s == 1 ? " Grun " : " Rot "));
 }
 
 void TGleisBildElement::SetSignalLinks(qint32 Wert) { SignalSetzen(0, Wert, true); }

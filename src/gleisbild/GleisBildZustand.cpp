@@ -34,7 +34,7 @@ void GleisBildStatusHalten(const QString &Text) {
 
 void GleisBildStatusFreigeben() { GStatusGehalten = false; }
 
-void GleisBildSignalStatus(const QString &Text) {
+void GleisBildBerichtStatus(const QString &Text) {
   if (!GStatusGehalten) GleisBildStatus(Text);
 }
 

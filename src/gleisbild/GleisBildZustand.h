@@ -39,12 +39,13 @@ extern qint32 FolgeschaltungZeile;
 void GleisBildStatus(const QString &Text);
 extern QString GleisBildLetzterStatus;
 // A text the user is to read, such as why his route is not set: shown as GleisBildStatus does, and
-// kept against the block display signals' aspect reports (GleisBildSignalStatus) until another
-// GleisBildStatus replaces it or GleisBildStatusFreigeben lets the reports through again.
+// kept against the reports of GleisBildBerichtStatus until another GleisBildStatus replaces it or
+// GleisBildStatusFreigeben lets the reports through again.
 void GleisBildStatusHalten(const QString &Text);
 void GleisBildStatusFreigeben();
-// A block display signal's aspect ("Signal 7 Rot "): shown unless a held text is in panel 2.
-void GleisBildSignalStatus(const QString &Text);
+// A block display signal's aspect ("Signal 7 Rot "), or the position of an element that the
+// station reported or the plan took back after a refusal: shown unless a held text is in panel 2.
+void GleisBildBerichtStatus(const QString &Text);
 
 // Restores the state above to its start values (the main window's creation; tests). The
 // service stays installed.

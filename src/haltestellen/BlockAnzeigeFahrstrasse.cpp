@@ -37,7 +37,12 @@ bool BlockAnzeigeSignalTasteWartet(TGleisBildElement *e, int Tag) {
   const qint32 angebotHalt = links ? e->FahrstrasseHaltestelleNr0 : e->FahrstrasseHaltestelleNr1;
   const qint32 angebotNr = links ? e->FahrstrasseNr0 : e->FahrstrasseNr1;
   const bool Angebot = angebotHalt != 999 || angebotNr != 999;
-  if (!Angebot && !(eigene && eigene->ReservierteFahrstrasse)) return false;
+  if (!Angebot && !(eigene && eigene->ReservierteFahrstrasse)) {
+    // nothing to start: while the route last offered or set at this signal has a turnout the
+    // station refuses (its start released by the refusal), the click does not turn it green
+    const qint32 Stellung = links ? e->Stellung0 : e->Stellung1;
+    return Stellung != 1 && FahrstrasseWeicheAbgelehnt(FahrstrasseAmSignal(e, Tag));
+  }
   if (FahrstrasseStartGesperrt(false)) return false;
   if (!Angebot) return FahrstrasseWeicheAbgelehnt(eigene->ReservierteFahrstrasse.data());
   // the offer is set and started only when it is free and has data for the display's train

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -126,6 +127,20 @@ bool WeicheOderKreuzung(qint32 GleisBildNr) {
   return GleisBildNr == 55 || GleisBildNr == 56 || GleisBildNr == 82 || GleisBildNr == 83 ||
          (GleisBildNr >= 62 && GleisBildNr <= 77);
 }
+// The route last offered or set at each block display signal (FahrstrasseAmSignal).
+struct TAmSignal {
+  QPointer<TGleisBildElement> Anzeige;
+  int Seite = 0;
+  QPointer<TFahrstrasse> F;
+};
+QList<TAmSignal> GAmSignal;
+
+void AmSignalMerken(TGleisBildElement *d, int Seite, TFahrstrasse *f) {
+  if (!d || (Seite != 0 && Seite != 1)) return;
+  GAmSignal.removeIf([&](const TAmSignal &a) { return !a.Anzeige || (a.Anzeige == d && a.Seite == Seite); });
+  GAmSignal << TAmSignal{d, Seite, f};
+}
+
 int GStartLaeuft = 0;         // a route start is switching its turnouts
 QString GAblehnungImStatus; // the refusal text the status bar was given last
 
@@ -244,7 +259,11 @@ void AbgelehntAufhebenUndMelden(const QList<QPointer<TFahrstrasse>> &Routen, qin
   for (const QPointer<TFahrstrasse> &f : Routen) {
     if (!f) continue;
     Namen << f->Name();
-    if (MagnetArtikelAblehnungMelden(Nr, QStringLiteral("Fahrstrasse ") + f->Name())) Neu = true;
+    const bool Erstmals = MagnetArtikelAblehnungMelden(Nr, QStringLiteral("Fahrstrasse ") + f->Name());
+    if (Erstmals) Neu = true;
+    // a try again over the refused turnout: its release switches what every try switches
+    std::optional<TWiederholterVersuch> Wiederholt;
+    if (!Erstmals && MagnetArtikelIstAbgelehnt(Nr)) Wiederholt.emplace();
     AbgelehntAufheben(f, Nr, Grund);
   }
   if (Namen.isEmpty()) return;
@@ -289,7 +308,10 @@ void WeichenPruefen(TFahrstrasse *f, const QList<qint32> &Abgelehnt, std::functi
   P->Weiter = std::move(Weiter);
   P->AblehnungSichtbar = !GAblehnungImStatus.isEmpty() && GleisBildLetzterStatus == GAblehnungImStatus;
   GPruefungen << P;
-  WeichenSenden(f);
+  {
+    const TWiederholterVersuch Wiederholt;
+    WeichenSenden(f);
+  }
   // the try's own switching texts do not replace the refusal it tries again
   if (P->AblehnungSichtbar) GleisBildStatusHalten(GAblehnungImStatus);
   const std::weak_ptr<TWeichenPruefung> W = P;
@@ -511,6 +533,9 @@ void FahrstrasseMoeglich(TFahrstrasse *f, QStringList &Gruende) {
 
 void FahrstrasseSetzen(TFahrstrasse *f) {
   if (!f) return;
+  // set again over a turnout still refused: the signals it puts to stop are those of every try
+  std::optional<TWiederholterVersuch> Wiederholt;
+  if (FahrstrasseWeicheAbgelehnt(f)) Wiederholt.emplace();
   f->AbgelehnteWeiche = 0;
   f->AblehnungsGrund.clear();
   f->FahrstrasseZustand = 1;
@@ -518,6 +543,7 @@ void FahrstrasseSetzen(TFahrstrasse *f) {
   if (THaltestelle *A = HaltestelleNachNr(f->StartHaltestelleNr)) {
     if (TGleisBildElement *d = Anzeige(A)) {
       SignaleHalt(d);
+      AmSignalMerken(d, A->Fahrtrichtung, f);
       const QString Text = QString::fromUtf8("Fahrstraße (") + f->Name() + ") Setzen";
       if (A->Fahrtrichtung == 1) {
         Freigeschaltet(d->ImageLinks, false);
@@ -766,6 +792,12 @@ void FahrstrasseStarten(TFahrstrasse *f, bool OhneSound) {
 
 bool FahrstrasseStartWartet(const TFahrstrasse *Fahrstrasse) { return Fahrstrasse && PruefungVon(Fahrstrasse); }
 
+TFahrstrasse *FahrstrasseAmSignal(const TGleisBildElement *Anzeige, int Seite) {
+  for (const TAmSignal &a : GAmSignal)
+    if (a.Anzeige && a.Anzeige == Anzeige && a.Seite == Seite) return a.F.data();
+  return nullptr;
+}
+
 bool FahrstrasseWeicheAbgelehnt(const TFahrstrasse *Fahrstrasse) {
   return Fahrstrasse && !AbgelehnteWeichen(Fahrstrasse).isEmpty();
 }
@@ -927,11 +959,13 @@ void UpdateHaltestelle(qint32 ZielNr, qint32 StartNr, qint32 ZugIndex, qint32 We
         Hinweis(d->ImageRechts, Text);
         d->FahrstrasseHaltestelleNr1 = B->HaltestelleNr;
         d->FahrstrasseNr1 = f->FahrstrasseNr;
+        AmSignalMerken(d, 1, f);
       } else {
         d->FahrstrasseHaltestelleNr1 = d->FahrstrasseNr1 = KeinIndex;
         Hinweis(d->ImageLinks, Text);
         d->FahrstrasseHaltestelleNr0 = B->HaltestelleNr;
         d->FahrstrasseNr0 = f->FahrstrasseNr;
+        AmSignalMerken(d, 0, f);
       }
       SignaleHalt(d);
       if (T) T->NaechsteHaltestelleNr = f->ZielHaltestelleNr;

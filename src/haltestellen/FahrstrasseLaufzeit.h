@@ -20,6 +20,7 @@
 #include <QStringList>
 
 class TFahrstrasse;
+class TGleisBildElement;
 class TZug;
 
 // Clears Gruende and adds every reason against running the route now (empty: it may run). A
@@ -51,6 +52,11 @@ bool FahrstrasseStartWartet(const TFahrstrasse *Fahrstrasse);
 // A turnout or double slip of the route between its ends is refused by the station now
 // (core/Ablehnungen.h): a start of it would first wait for the station's answers.
 bool FahrstrasseWeicheAbgelehnt(const TFahrstrasse *Fahrstrasse);
+// The route last offered or set at the signal of block display Anzeige on side Seite (0 left,
+// 1 right; the start stop's departure side), nullptr for none or once it is gone. The signal
+// button reads it (BlockAnzeigeFahrstrasse.h): while a turnout of it is refused, no click turns
+// that signal green.
+TFahrstrasse *FahrstrasseAmSignal(const TGleisBildElement *Anzeige, int Seite);
 // The target command stopped the train: the arrival commands and the purge of A are queued.
 void ZugIstAngekommen(TFahrstrasse *Fahrstrasse);
 // The train worker's arrival report for route (HaltestelleNr, FahrstrasseNr): ZugIstAngekommen

@@ -34,9 +34,12 @@
 #include "haltestellen/HaltestellenDatei.h"
 #include "haltestellen/ZugsteuerungForm.h"
 #include "rahmen/KalvatronForm.h"
+#include "zentralen/ecos/EcosFenster.h"
+#include "zentralen/ecos/ProtokolEC2Form.h"
 
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -631,6 +634,131 @@ TEST_F(BeispielGehalteneWeiche, WeicheAlsErstesStueckDerFahrstrasse) {
   Aufgehoben(VorDerAutomatik);
   EXPECT_FALSE(Br01->AutomaticAktiv);
   EXPECT_EQ(Gesagt(), 2) << LogText();
+}
+
+// A handheld takes BR 01 against the program's force while it stands at 40, and the user drags
+// the panel's slider to 80, 20 and 60: every step's sets go out and come back refused, the panel
+// shows the station's 40; the log book says it once, the station window's log has every reply.
+TEST_F(BeispielGehalteneWeiche, AbgelehnteStufenDesPanelsEineZeile) {
+  if (HasFatalFailure()) return;
+  Br01->ZugScrollbar->setSliderPosition(40);
+  ASSERT_TRUE(Bis([&] { return F.Lok("1000")->Speed == 40; }, 3000));
+  ASSERT_TRUE(F.Halten("1000", true, true));
+  const int Ab = int(Log->Zeilen().size());
+  const int Gesendet = int(F.Befehle().size());
+  const int MemoVorher = int(ProtokolEC2Form->InfoMemo->Lines().size());
+  for (int Ziel : {80, 20, 60}) {
+    // the slider taken and moved there in four steps, then let go
+    QScrollBar *S = Br01->ZugScrollbar;
+    const int Von = S->value();
+    S->setSliderDown(true);
+    for (int k = 1; k <= 4; ++k) S->setSliderPosition(Von + (Ziel - Von) * k / 4);
+    S->setSliderDown(false);
+    Bis([] { return false; }, 1000);
+  }
+  const QStringList Sets = F.Befehle().mid(Gesendet).filter(QRegularExpression("^set\\(1000, speed\\["));
+  EXPECT_GE(Sets.size(), 6) << F.Befehle().mid(Gesendet).join('\n').toStdString();
+  EXPECT_EQ(F.Lok("1000")->Speed, 40);
+  EXPECT_EQ(Br01->Speed, 40) << "the panel shows the station's speed";
+  const QStringList Danach = Log->Zeilen().mid(Ab);
+  EXPECT_EQ(Danach, QStringList{QStringLiteral("ECOS 2 : Lok 1000 nicht gefahren, die Zentrale lehnt ab : 25 (controlled by somebody else)")})
+      << Danach.join('\n').toStdString();
+  const QStringList Memo = ProtokolEC2Form->InfoMemo->Lines().mid(MemoVorher);
+  EXPECT_EQ(Memo.filter(QStringLiteral("Lok 1000 nicht gefahren, die Zentrale lehnt ab : 25")).size(), Sets.size())
+      << Memo.join('\n').toStdString();
+}
+
+// Two quick clicks on track 1's right signal button while turnout 2 is refused: the first start of
+// the route over it waits and is released by the refusal; the second click lands after that and
+// finds nothing to start. No click turns the signal green while the turnout stays refused: the
+// route set and started from the popup (BR 01, nothing offered at the signal before), and the route
+// offered at the signal after Köf II's arrival and started by the first click. A click on a green
+// signal still turns it red; once the station carried the turnout out, the click toggles as before.
+TEST_F(BeispielGehalteneWeiche, ZweiKlicksAufDieSignaltasteKeinGruen) {
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(F.Halten(Gehalten));
+  QTest::mouseClick(Weiche, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+  ASSERT_TRUE(Bis([&] { return Bus.Anzahl(WM_MAG_ABGELEHNT, WeicheNr) == 1; }, 5000));
+  const QString Rot = QStringLiteral("set(%1, state[%2])").arg(20000 + dG->MagnetArtNr1 - 1).arg(dG->StellungDrehen1 ? 1 : 0);
+  TKalvatronForm *K = KalvatronForm;
+  ASSERT_NE(dG->FahrstrasseNr1, R->FahrstrasseNr);
+
+  struct TFall {
+    const char *Name;
+    bool Angeboten; // the first click starts the route the signal offers; else the popup starts it
+    const char *Lok;
+  };
+  for (const TFall &Fall : {TFall{"the route started from the popup", false, "1000"}, TFall{"the route the signal offers", true, "1002"}}) {
+    SCOPED_TRACE(Fall.Name);
+    if (Fall.Angeboten) {
+      KoefNachGleis1();
+      if (HasFatalFailure()) return;
+      ASSERT_TRUE(Bis([&] { return dG->FahrstrasseNr1 == R->FahrstrasseNr; }, Gleis1->HaltestelleWarteZeit + 5000));
+    }
+    const int Ab = int(F.Befehle().size());
+    if (Fall.Angeboten) {
+      dG->ImageRechts->click();
+    } else {
+      AusDemPopupSetzen();
+      if (HasFatalFailure()) return;
+      K->GleisBildPopupMenuItemClick(12);
+    }
+    ASSERT_TRUE(FahrstrasseStartWartet(R));
+    // the station's refusal releases it before the second click, 50 ms after the first
+    ASSERT_TRUE(Bis([&] { return R->FahrstrasseZustand == 0; }, 50));
+    ASSERT_TRUE(dG->FahrstrasseNr1 != R->FahrstrasseNr && Gleis1->ReservierteFahrstrasse.isNull()) << "nothing to start";
+    dG->ImageRechts->click();
+    Bis([] { return false; }, 500);
+    dG->ImageRechts->click();
+    Bis([] { return false; }, 500);
+    const QStringList Danach = F.Befehle().mid(Ab);
+    EXPECT_FALSE(Danach.contains(Gruen())) << Danach.join('\n').toStdString();
+    EXPECT_FALSE(Abfahrt(Danach, Fall.Lok)) << Danach.join('\n').toStdString();
+    EXPECT_EQ(dG->Stellung1, 0);
+    EXPECT_EQ(R->FahrstrasseZustand, 0);
+  }
+
+  // a green signal (given without a click) is turned red by a click
+  dG->SetSignalRechts(1);
+  ASSERT_TRUE(Bis([&] { return F.Befehle().contains(Gruen()); }, 2000));
+  const int Ab = int(F.Befehle().size());
+  dG->ImageRechts->click();
+  EXPECT_EQ(dG->Stellung1, 0);
+  EXPECT_TRUE(Bis([&] { return F.Befehle().mid(Ab).contains(Rot); }, 2000)) << F.Befehle().mid(Ab).join('\n').toStdString();
+
+  // the handheld lets go and a plan click switches the turnout: the click toggles the signal again
+  ASSERT_TRUE(F.Halten(Gehalten, false));
+  QTest::mouseClick(Weiche, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+  ASSERT_TRUE(Bis([&] { return !MagnetArtikelIstAbgelehnt(WeicheNr); }, 5000));
+  const int Los = int(F.Befehle().size());
+  dG->ImageRechts->click();
+  EXPECT_EQ(dG->Stellung1, 1);
+  EXPECT_TRUE(Bis([&] { return F.Befehle().mid(Los).contains(Gruen()); }, 2000)) << F.Befehle().mid(Los).join('\n').toStdString();
+}
+
+// The route offered at track 1's signal while turnout 2 is refused, its offer withdrawn by
+// opening the stop popup: the route was never set, and still no click turns the signal green.
+TEST_F(BeispielGehalteneWeiche, ZurueckgezogenesAngebotKeinGruen) {
+  if (HasFatalFailure()) return;
+  KoefNachGleis1();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(F.Halten(Gehalten));
+  QTest::mouseClick(Weiche, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+  ASSERT_TRUE(Bis([&] { return Bus.Anzahl(WM_MAG_ABGELEHNT, WeicheNr) == 1; }, 5000));
+  ASSERT_TRUE(Bis([&] { return dG->FahrstrasseNr1 == R->FahrstrasseNr; }, Gleis1->HaltestelleWarteZeit + 5000));
+  TKalvatronForm *K = KalvatronForm;
+  K->GleisBildPopupMenu->hide();
+  QTest::mouseClick(dG, Qt::LeftButton, {}, QPoint(dG->width() / 2, dG->height() / 2));
+  K->GleisBildPopupMenu->hide();
+  ASSERT_NE(dG->FahrstrasseNr1, R->FahrstrasseNr) << "the popup withdraws the offer";
+  ASSERT_EQ(R->FahrstrasseZustand, 0);
+  const int Ab = int(F.Befehle().size());
+  dG->ImageRechts->click();
+  Bis([] { return false; }, 500);
+  dG->ImageRechts->click();
+  const QStringList Danach = F.Befehle().mid(Ab);
+  EXPECT_FALSE(Danach.contains(Gruen())) << Danach.join('\n').toStdString();
+  EXPECT_EQ(dG->Stellung1, 0);
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 #include "plattform/Zeitbasis.h"
 #include "rahmen/InfoForm.h"
 #include "rahmen/KalvatronForm.h"
+#include "rahmen/LogBuchForm.h"
 #include "rahmen/RahmenDienste.h"
 #include "zentralen/ib/ProtokolIB1Form.h"
 
@@ -210,7 +211,7 @@ TEST(IntelliboxBeispiel, AbgelehnteWeicheEineMeldungUndKeineAbfahrtMehr) {
     return n;
   };
   const int SignalGruen = dG->StellungDrehen1 ? 0 : 1;
-  const QString Box = QStringLiteral("Halt Error Weichenadresse von der Zentrale abgelehnt 14");
+  const QString Box = QStringLiteral("Halt Error Weichenadresse von der Zentrale abgelehnt 14 : Weiche 2");
   P.Dialoge.Erwarte(Box);
   Fake.Box.WeicheAblehnen(2, 0x0E);
 
@@ -581,6 +582,113 @@ TEST(IntelliboxBeispiel, OhnePowerNachDerAnmeldungSagtDieSperreWasSieHaelt) {
   K->SpeedBAutomatic->click();
   NachrichtAnAlle(WM_TRENNEN, 0, 0);
   Bis([&] { return !Station.IBVerbunden; }, 3000);
+}
+
+
+// The box refuses turnout 2 of BR 01's route (0x0E) while automatic mode tries the route every
+// tick for a minute: the first try's turnout commands are in the log book, the later tries' are
+// not (the box got them all), so the refusal of the route stays in the log-book window, which
+// clears itself every hundred lines.
+TEST(IntelliboxBeispiel, AbgelehnteWeicheBleibtImLogbuch) {
+  TTestProgramm P({"Kalvatron"}, false);
+  QString Fehler;
+  TFakeIntellibox Fake;
+  ASSERT_TRUE(Beispiel::FuerIntelliboxKopieren(P, Fake, &Fehler)) << Fehler.toStdString();
+  Fake.Box.SensorSetzen(1, 0xE0, 0x00); // contacts 1, 2, 3
+  P.Start();
+  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
+  ASSERT_TRUE(Bis([] { return StationsVerbindung() == TStationsVerbindung::Oben; }));
+  ASSERT_TRUE(Bis([] { return GleisKontaktListe.Belegt(3); }, 2000));
+  THaltestelle *Gleis1 = HaltestelleSuchen("Hauptbahnhof Gleis 1");
+  ASSERT_TRUE(Gleis1);
+  TFahrstrasse *R = Gleis1->Fahrstrasse(0);
+  TZug *Br01 = ZugMitName(QStringLiteral("BR 01"));
+  ASSERT_TRUE(R && Br01);
+  const QString Ablehnung = QStringLiteral("Zentrale lehnt Weiche 2 ab : Halt Error Weichenadresse von der Zentrale "
+                                           "abgelehnt 14 ; Fahrstrasse aufgehoben : Gleis 1 nach Waldheim");
+  P.Dialoge.Erwarte(QStringLiteral("Halt Error Weichenadresse von der Zentrale abgelehnt 14 : Weiche 2"));
+  Fake.Box.WeicheAblehnen(2, 0x0E);
+  TLogBuchRekorder Log;
+  TBusRekorder Bus{"IbBus"};
+  KalvatronForm->SpeedBAutomatic->click();
+  Br01->ZugAutomaticButton->click();
+  ASSERT_TRUE(Bis([&] { return Bus.Anzahl(WM_MAG_ABGELEHNT, 2) > 0 && R->FahrstrasseZustand == 0; }, 3000));
+  ASSERT_TRUE(Bis([&] { return Log.Zeilen().contains(Ablehnung); }, 1000)) << Log.Zeilen().join('\n').toStdString();
+  // the first try's switching is there, the turnout with it
+  EXPECT_EQ(Log.Zeilen().filter(QStringLiteral("XTrnt 2 0")).size(), 1) << Log.Zeilen().join('\n').toStdString();
+
+  const int Ab = int(Log.Zeilen().size());
+  Fake.Box.BefehleLeeren();
+  Bis([] { return false; }, 60000);
+  EXPECT_GE(Stellungen(Fake.Box, 2).size(), 50) << "a try every tick";
+  const QStringList Danach = Log.Zeilen().mid(Ab);
+  EXPECT_TRUE(Danach.filter(QStringLiteral("XTrnt")).isEmpty()) << Danach.join('\n').toStdString();
+  EXPECT_EQ(Log.Zeilen().filter(QStringLiteral("Zentrale lehnt Weiche 2")).size(), 1) << Danach.join('\n').toStdString();
+  EXPECT_TRUE(LogBuchForm->Zeilen().contains(Ablehnung)) << LogBuchForm->Zeilen().join('\n').toStdString();
+  EXPECT_TRUE(GleisBildLetzterStatus.contains(Ablehnung)) << GleisBildLetzterStatus.toStdString();
+  EXPECT_EQ(P.Dialoge.GezeigteTexte().size(), 1) << P.Dialoge.GezeigteTexte().join('\n').toStdString();
+
+  // a click on the plan is echoed as always
+  TGleisBildElement *Weiche = GleisBild[9][12];
+  ASSERT_TRUE(Weiche && Weiche->MagnetArtNr != 2);
+  QTest::mouseClick(Weiche, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+  EXPECT_EQ(Log.Zeilen().filter(QStringLiteral("XTrnt %1 %2").arg(Weiche->MagnetArtNr).arg(Weiche->Stellung)).size(), 1)
+      << Log.Zeilen().mid(Ab).join('\n').toStdString();
+  KalvatronForm->SpeedBAutomatic->click();
+  NachrichtAnAlle(WM_TRENNEN, 0, 0);
+  Bis([&] { return !ProtokolIB1Form->Station.IBVerbunden; }, 3000);
+}
+
+// The box refuses every accessory of BR 01's route (power off, 0x06: turnouts 2 and 3, track 1's
+// signals 6 and 7) while automatic mode tries it: the first try's refusals come in one box that
+// names them all, the later tries open none; the status bar keeps the route's refusal against
+// the texts of the route's elements going back to what the box has.
+TEST(IntelliboxBeispiel, AlleWeichenDerFahrstrasseAbgelehntEineMeldung) {
+  TTestProgramm P({"Kalvatron"}, false);
+  QString Fehler;
+  TFakeIntellibox Fake;
+  ASSERT_TRUE(Beispiel::FuerIntelliboxKopieren(P, Fake, &Fehler)) << Fehler.toStdString();
+  Fake.Box.SensorSetzen(1, 0xE0, 0x00); // contacts 1, 2, 3
+  P.Start();
+  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
+  ASSERT_TRUE(Bis([] { return StationsVerbindung() == TStationsVerbindung::Oben; }));
+  ASSERT_TRUE(Bis([] { return GleisKontaktListe.Belegt(3); }, 2000));
+  THaltestelle *Gleis1 = HaltestelleSuchen("Hauptbahnhof Gleis 1");
+  ASSERT_TRUE(Gleis1 && Gleis1->HaltestelleElement);
+  TGleisBildElement *dG = Gleis1->HaltestelleElement;
+  TFahrstrasse *R = Gleis1->Fahrstrasse(0);
+  TZug *Br01 = ZugMitName(QStringLiteral("BR 01"));
+  ASSERT_TRUE(R && Br01);
+  ASSERT_EQ(dG->MagnetArtNr0, 6);
+  ASSERT_EQ(dG->MagnetArtNr1, 7);
+  QList<int> Weichen;
+  for (const FahrstrasseElement &S : R->FahrstrasseElementListe)
+    if (TGleisBildElement *e = GleisBild[S.PosX][S.PosY]; e && e->GleisBildNr >= 62 && e->GleisBildNr <= 77) Weichen << e->MagnetArtNr;
+  ASSERT_EQ(Weichen, (QList<int>{2, 3}));
+  for (int Nr : {2, 3, 6, 7}) Fake.Box.WeicheAblehnen(Nr, 0x06);
+  const QString Box = QStringLiteral("Halt Error abgeschaltet!6 : Weichen 2, 3, 6, 7");
+  const QString Ablehnung =
+      QStringLiteral("Zentrale lehnt Weiche 2 ab : Halt Error abgeschaltet!6 ; Fahrstrasse aufgehoben : Gleis 1 nach Waldheim");
+  P.Dialoge.Erwarte(Box);
+  TBusRekorder Bus{"IbBus"};
+  KalvatronForm->SpeedBAutomatic->click();
+  Br01->ZugAutomaticButton->click();
+  ASSERT_TRUE(Bis([&] { return Bus.Anzahl(WM_MAG_ABGELEHNT, 3) > 0 && R->FahrstrasseZustand == 0; }, 3000));
+  ASSERT_TRUE(Bis([&] { return P.Dialoge.OffeneErwartungen() == 0; }, 1000)) << P.Dialoge.GezeigteTexte().join('|').toStdString();
+  EXPECT_EQ(KalvatronForm->StatusText(2), Ablehnung);
+
+  // the later tries: every accessory sent and refused again, no box, the refusal in the status bar
+  Fake.Box.BefehleLeeren();
+  Bus.Liste.clear();
+  Bis([] { return false; }, 5000);
+  EXPECT_GE(Stellungen(Fake.Box, 3).size(), 3);
+  EXPECT_GE(Bus.Anzahl(WM_MAG_ABGELEHNT, 7), 3);
+  EXPECT_EQ(P.Dialoge.GezeigteTexte(), QStringList{Box});
+  EXPECT_EQ(KalvatronForm->StatusText(2), Ablehnung);
+  EXPECT_EQ(GleisBildLetzterStatus, Ablehnung);
+  KalvatronForm->SpeedBAutomatic->click();
+  NachrichtAnAlle(WM_TRENNEN, 0, 0);
+  Bis([&] { return !ProtokolIB1Form->Station.IBVerbunden; }, 3000);
 }
 
 }  // namespace KALVATRON_DATEI

@@ -313,7 +313,13 @@ bool TEcosStation::SetBeantwortet(const QString &Befehl, const TEcosEnde &Ende) 
   const bool Bekannt = Wert != FStationsWerte.constEnd();
   const QString Grund = QStringLiteral("%1 (%2)").arg(Ende.Code).arg(Ende.Text);
   if (!Magnet) {
-    if (!Neuester) return false;
+    if (!Neuester) {
+      // An older set refused because another participant drives the locomotive: the window's log
+      // keeps its reply, the log book has the refusal once per episode (the newest set's reply).
+      if (Ende.Code != EcosFehlerKeineKontrolle) return false;
+      FZiel.StationsFehler(QStringLiteral("Lok ") + Id + QStringLiteral(" nicht gefahren, die Zentrale lehnt ab : ") + Grund);
+      return true;
+    }
     // The refused set is no longer the newest command of this value: every reply still to come
     // answers a question sent after it. The panel goes back to what the station has.
     const auto Letzter = FLetzterSet.find(Schluessel);

@@ -587,6 +587,7 @@ void TIBStation::AlleAbbrechen() {
   FLaufend.reset();
   FZyklusLaeuft = false;
   NochmalAbbrechen();
+  FAbgelehntZuZeigen.clear(); // their turnout commands are gone with the rest
 }
 
 // ---- log-on
@@ -1011,7 +1012,8 @@ void TIBStation::XFunc2Sts(int ZugIndex, int Adresse, TDann Dann) {
 // ---- turnouts
 
 void TIBStation::XTrnt(int Nummer, int Position, TDann Dann) {
-  LogBuchEintrag(QStringLiteral("XTrnt %1 %2").arg(Nummer).arg(Position), 5);
+  // a route tried again over a refused turnout repeats its commands: their echo stays out
+  if (!WiederholterVersuchLaeuft()) LogBuchEintrag(QStringLiteral("XTrnt %1 %2").arg(Nummer).arg(Position), 5);
   if (Nummer < 0 || Nummer > P50x::MaxWeiche) {
     // The address has 11 bits: a larger number would switch another turnout.
     FZiel.Meldung(QStringLiteral("Weiche %1 nicht geschaltet: die Intellibox kennt nur die Weichen 1 .. %2")
@@ -1063,6 +1065,7 @@ void TIBStation::WeicheSenden(int Nummer, int Position, int Versuch, TDann Dann)
            [this, Nummer, Position, Versuch, Folge, Dann](bool Ok, quint8 Code) {
     if (!Ok) {
       WeicheOhneAntwort(Nummer, Folge);
+      AbgelehnteZeigen();
       return Weiter(Dann);
     }
     const bool Neueste = Folge == FWeichenFolge[Nummer];
@@ -1090,6 +1093,7 @@ void TIBStation::WeicheSenden(int Nummer, int Position, int Versuch, TDann Dann)
         FWeichenOffen.erase(Nummer);
         WeicheAbgelehnt(Nummer, QStringLiteral("%1 (die Zentrale nimmt keine Weichenbefehle an)").arg(Code));
       }
+      AbgelehnteZeigen();
       return Weiter(Dann);
     }
     if (Ok && (Code == 0 || Code == 0x40)) {
@@ -1105,12 +1109,42 @@ void TIBStation::WeicheSenden(int Nummer, int Position, int Versuch, TDann Dann)
       if (Code == 2) Text = FehlerText(QStringLiteral("Halt Error Weichenadresse außerhalb des Bereichs (1 .. 4095)"), Code);
       else if (Code == 6) Text = FehlerText(QStringLiteral("Halt Error abgeschaltet!"), Code);
       else Text = FehlerText(QStringLiteral("Halt Error Weichenadresse von der Zentrale abgelehnt "), Code);
-      // the box once per refusal episode: a route tried again over the turnout does not bring it back
-      if (!MagnetArtikelIstAbgelehnt(Nummer)) FZiel.Meldung(Text);
+      // the box once per refusal episode: a route tried again over the turnout does not bring it
+      // back; it names the turnouts refused with it (AbgelehnteZeigen)
+      if (!MagnetArtikelIstAbgelehnt(Nummer)) AbgelehnteVormerken(Text, Nummer);
       WeicheAbgelehnt(Nummer, Text);
     }
+    AbgelehnteZeigen();
     Weiter(Dann);
   });
+}
+
+void TIBStation::AbgelehnteVormerken(const QString &Text, int Nummer) {
+  for (auto &[T, Nummern] : FAbgelehntZuZeigen)
+    if (T == Text) {
+      Nummern.insert(Nummer);
+      return;
+    }
+  FAbgelehntZuZeigen.push_back({Text, {Nummer}});
+}
+
+// The box of the turnouts refused outright, once no turnout command is on the line or waits
+// behind it: the commands given together (a route's turnouts and signals go out in one go) share
+// one box, each reason on its line with the turnouts it refused. It comes after their refusals
+// were reported, so a route over them is stopped while it is open.
+void TIBStation::AbgelehnteZeigen() {
+  if (FAbgelehntZuZeigen.empty()) return;
+  if (FLaufend && FLaufend->Name == QLatin1String("XTrnt")) return;
+  for (const TAustausch &A : FWarten)
+    if (A.Name == QLatin1String("XTrnt")) return;
+  QStringList Zeilen;
+  for (const auto &[Text, Nummern] : std::exchange(FAbgelehntZuZeigen, {})) {
+    QStringList Liste;
+    for (int n : Nummern) Liste << QString::number(n);
+    Zeilen << Text + (Liste.size() == 1 ? QStringLiteral(" : Weiche ") : QStringLiteral(" : Weichen ")) +
+                  Liste.join(QStringLiteral(", "));
+  }
+  FZiel.Meldung(Zeilen.join(QLatin1Char('\n')));
 }
 
 // The box did not switch the turnout (refused, or still refused after "try later"): reported as a

@@ -77,7 +77,10 @@
 // out as MagnetArtikelAbgelehnt (core/Bus.h) with the box's last confirmed position, or -1 when the
 // box has confirmed none since the connect (the plan then shows what it had before the click); a
 // turnout command the box took goes out as MagnetArtikelAngenommen. The box and the log-book line
-// of a turnout's refusal come once per refusal episode (core/Ablehnungen.h). XTrnt's 0x40 is a warning (the
+// of a turnout's refusal come once per refusal episode (core/Ablehnungen.h); the box comes once no
+// turnout command is on the line or waiting, after the refusals were reported, and names the
+// turnouts refused since the last box, so a route whose turnouts are all refused gets one box
+// ("Halt Error abgeschaltet!6 : Weichen 2, 3"). XTrnt's 0x40 is a warning (the
 // box's turnout queue is 75 % full): the command was taken; a log-book line, at most one per
 // KeineAntwortMeldungMs.
 //
@@ -109,6 +112,8 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <utility>
+#include <vector>
 
 extern std::recursive_mutex ProtokolIBLock;
 
@@ -230,7 +235,9 @@ public:
   void XEvtTrn(TDann Dann = {});
   void XEvtLok(TDann Dann = {});
   void XFunc2Sts(int ZugIndex, int Adresse, TDann Dann = {});
-  // Numbers above P50x::MaxWeiche are refused with a message; nothing is sent.
+  // Numbers above P50x::MaxWeiche are refused with a message; nothing is sent. Its "XTrnt"
+  // log-book line (style 5) is left out while a route is tried again over a refused turnout
+  // (TWiederholterVersuch, core/Ablehnungen.h).
   void XTrnt(int Nummer, int Position, TDann Dann = {});
   // Dann gets true when the item is done and may leave the queue.
   void XLok(TSendenBefehl &Item, std::function<void(bool)> Dann);
@@ -309,6 +316,8 @@ private:
   void WeicheSenden(int Nummer, int Position, int Versuch, TDann Dann);
   void WeicheNochmalVerwerfen(int Nummer);
   void WeicheAbgelehnt(int Nummer, const QString &Grund);
+  void AbgelehnteVormerken(const QString &Text, int Nummer);
+  void AbgelehnteZeigen();
   void LokNochmal(const TSendenBefehl &Item);
   void LokNochmalVerwerfen(int Adresse);
   void WeicheAnfordern(int Nummer, int Position, quint64 Reihe, TDann Dann);
@@ -377,6 +386,8 @@ private:
   bool FSendetGehaltenen = false; // a held entry is being sent: what it asks for goes out
   size_t FNachgeholt = 0;     // drive commands of held entries at the head of the send queue
   std::map<int, TWeicheOffen> FWeichenOffen; // by turnout number
+  // The outright refusals whose box is still to come: each box text with the turnouts it refused.
+  std::vector<std::pair<QString, std::set<int>>> FAbgelehntZuZeigen;
   // Shown in the box's last confirmed state while their command waits: the command's own state is
   // shown once the box has taken it.
   std::set<int> FLokZeigen, FWeicheZeigen;

@@ -68,7 +68,11 @@ public:
   void HeissAnzeigen(bool H) override { Heiss << H; }
   void VersionAnzeigen() override {}
   void FensterZeigen() override { ++Gezeigt; }
-  void Meldung(const QString &Text) override { Meldungen << Text; }
+  std::function<void()> BeiMeldung; // called as a box opens
+  void Meldung(const QString &Text) override {
+    Meldungen << Text;
+    if (BeiMeldung) BeiMeldung();
+  }
   void PowerUnbekannt() override { ++Unbekannt; }
   void VerbundenAnzeigen(bool V) override { Verbunden << V; }
   int AnzahlGleiskontakte() override { return Kontakte; }
@@ -1459,7 +1463,7 @@ TEST_F(IbStation, WeicheUndPowerBefehleMitIhrenMeldungen) {
     const char *Meldung;
   };
   const TFall Faelle[] = {
-      {2047, true, "Halt Error Weichenadresse von der Zentrale abgelehnt 14"}, // the box's 0x0E
+      {2047, true, "Halt Error Weichenadresse von der Zentrale abgelehnt 14 : Weiche 2047"}, // the box's 0x0E
       {2048, false, "Weiche 2048 nicht geschaltet: die Intellibox kennt nur die Weichen 1 .. 2047"},
       {2100, false, "Weiche 2100 nicht geschaltet: die Intellibox kennt nur die Weichen 1 .. 2047"},
       {4095, false, "Weiche 4095 nicht geschaltet: die Intellibox kennt nur die Weichen 1 .. 2047"},
@@ -1494,9 +1498,9 @@ TEST_F(IbStation, WeichenWarnungUndAblehnungenDerZentrale) {
   };
   const TFall Faelle[] = {
       {"0x40 fast voll", 0x40, nullptr, false},
-      {"0x02 Bereich", 0x02, "Halt Error Weichenadresse außerhalb des Bereichs (1 .. 4095)2", true},
-      {"0x06 abgeschaltet", 0x06, "Halt Error abgeschaltet!6", true},
-      {"0x0E abgelehnt", 0x0E, "Halt Error Weichenadresse von der Zentrale abgelehnt 14", true},
+      {"0x02 Bereich", 0x02, "Halt Error Weichenadresse außerhalb des Bereichs (1 .. 4095)2 : Weiche 5", true},
+      {"0x06 abgeschaltet", 0x06, "Halt Error abgeschaltet!6 : Weiche 5", true},
+      {"0x0E abgelehnt", 0x0E, "Halt Error Weichenadresse von der Zentrale abgelehnt 14 : Weiche 5", true},
   };
   Anmelden();
   for (const auto &F : Faelle) {
@@ -1553,6 +1557,43 @@ TEST_F(IbStation, WeichenWarnungUndAblehnungenDerZentrale) {
   Station.XTrnt(5, 1);
   Vor(100);
   EXPECT_EQ(Ziel.Meldungen.size(), 2) << Ziel.Meldungen.join('|').toStdString();
+}
+
+// Turnouts given together (a route's) and refused outright share one box, which comes once the
+// last of their answers is in and after their refusals went out on the bus: each reason on its
+// line with the turnouts it refused. Given again in the same refusal episode: no box; a turnout
+// carried out and refused again: a box naming only it.
+TEST_F(IbStation, AbgelehnteWeichenZusammenGegebenEineMeldung) {
+  Anmelden();
+  for (int Nr : {4, 9, 12}) Box.WeicheAblehnen(Nr, 0x06);
+  Box.WeicheAblehnen(7, 0x0E);
+  Bus.Texte.clear();
+  Ziel.Meldungen.clear();
+  QList<int> GemeldetBeiDerMeldung; // the turnouts refused on the bus as the box opens
+  Ziel.BeiMeldung = [&] {
+    for (int Nr : {4, 7, 9, 12})
+      if (Bus.Anzahl(WM_MAG_ABGELEHNT, Nr) > 0) GemeldetBeiDerMeldung << Nr;
+  };
+  Box.BefehleLeeren();
+  for (int Nr : {12, 4, 5, 9, 7}) Station.XTrnt(Nr, 0);
+  Vor(300);
+  EXPECT_EQ(Box.BefehleMit(0x90).size(), 5);
+  EXPECT_EQ(Ziel.Meldungen.join('|').toStdString(), "Halt Error abgeschaltet!6 : Weichen 4, 9, 12\n"
+                                                   "Halt Error Weichenadresse von der Zentrale abgelehnt 14 : Weiche 7");
+  EXPECT_EQ(GemeldetBeiDerMeldung, (QList<int>{4, 7, 9, 12})) << "the refusals reported before the box";
+  // again: refused and reported, no box
+  Ziel.Meldungen.clear();
+  for (int Nr : {12, 4, 9, 7}) Station.XTrnt(Nr, 1);
+  Vor(300);
+  EXPECT_TRUE(Ziel.Meldungen.isEmpty()) << Ziel.Meldungen.join('|').toStdString();
+  // turnout 9 carried out, then refused again with the others: its box alone
+  Box.WeicheAblehnen(9, 0);
+  Station.XTrnt(9, 1);
+  Vor(100);
+  Box.WeicheAblehnen(9, 0x06);
+  for (int Nr : {12, 4, 9, 7}) Station.XTrnt(Nr, 0);
+  Vor(300);
+  EXPECT_EQ(Ziel.Meldungen.join('|').toStdString(), "Halt Error abgeschaltet!6 : Weiche 9");
 }
 
 TEST_F(IbStation, AnmeldungOhneAntwortZeigtDenZustand) {
