@@ -921,10 +921,13 @@ TEST(EcosStation, AnmeldungSetztDieProtokolleVielerLoksStueckweise) {
 
 // The nodes of a long address-and-name reply are built in pieces after its end line, the list
 // from before shown meanwhile; the list and its views change once, when the last node is built. A
-// connection lost before that leaves the list from before, and nothing of the reply comes later.
+// connection lost before that leaves the list from before, a list file opened before that gives
+// the file's list, and nothing of the reply comes later.
 TEST(EcosStation, KnotenEinerLangenAntwortEntstehenStueckweise) {
-  for (const bool Trennen : {false, true}) {
-    SCOPED_TRACE(Trennen ? "connection lost meanwhile" : "built to the end");
+  enum class TDazwischen { Nichts, Trennen, DateiOeffnen };
+  for (const TDazwischen Was : {TDazwischen::Nichts, TDazwischen::Trennen, TDazwischen::DateiOeffnen}) {
+    const bool Trennen = Was == TDazwischen::Trennen;
+    SCOPED_TRACE(Trennen ? "connection lost meanwhile" : Was == TDazwischen::DateiOeffnen ? "list file opened meanwhile" : "built to the end");
     TAufbau A(EcosVarianteEC2());
     TEcosStation &S = A.Station;
     TZentraleLokEintrag L0, L1;
@@ -948,8 +951,25 @@ TEST(EcosStation, KnotenEinerLangenAntwortEntstehenStueckweise) {
     EXPECT_EQ(EcosLokListeSchreiben(S.LokListe(), 28), Vorher) << "the list changed before its nodes were built";
     EXPECT_EQ(Neu.count(), 0);
     if (Trennen) S.ClientSocketDisconnect();
-    TZeitBasis::Instanz().Vorruecken(0);
-    if (Trennen) {
+    // the project's list file, one locomotive the reply does not have
+    TZentraleLokEintrag L2;
+    L2.ID = "1077", L2.Adresse = 77, L2.Name = "Aus der Datei", L2.Protokoll = "DCC", L2.Fahrstufen = 28;
+    const QByteArray Datei = EcosLokListeSchreiben({L2}, 28);
+    if (Was == TDazwischen::DateiOeffnen) {
+      ASSERT_TRUE(QDir().mkpath(A.Ordner.path() + QStringLiteral("/Projekte/Anlage")));
+      QFile D(A.Ordner.path() + QStringLiteral("/Projekte/Anlage/ECOS2Loks.lda"));
+      ASSERT_TRUE(D.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      ASSERT_EQ(D.write(Datei), Datei.size());
+      D.close();
+      S.Open_LokListe();
+      ASSERT_EQ(EcosLokListeSchreiben(S.LokListe(), 28), Datei);
+    }
+    for (int n = 0; n < 100; ++n) TZeitBasis::Instanz().Vorruecken(0);
+    if (Was == TDazwischen::DateiOeffnen) {
+      EXPECT_EQ(EcosLokListeSchreiben(S.LokListe(), 28), Datei) << "the reply's nodes replaced the opened list";
+      EXPECT_EQ(S.LokModell().rowCount(), 1);
+      EXPECT_FALSE(S.LokAdressenEingelesen());
+    } else if (Trennen) {
       EXPECT_EQ(EcosLokListeSchreiben(S.LokListe(), 28), Vorher);
       EXPECT_FALSE(S.LokEinlesenLaeuft());
       EXPECT_EQ(Neu.count(), 0);
