@@ -1166,10 +1166,11 @@ void EchtLaufen(qint64 Ms, const std::function<bool()> &Fertig = {}) {
 }
 } // namespace
 
-// A station that sends lines the program does not know, at full speed for 10 s (faster than the
-// parser takes them): the parser's queue never holds more than its bound (and one portion of the
-// link), every line is taken in its order, none is lost, and an event sent after the flood is
-// taken as soon as the lines before it are.
+// A station that sends lines the program does not know faster than the parser takes them (the
+// parser held to one line a step until the bound is reached, then at its own pace): the parser's
+// queue never holds more than its bound (and one portion of the link), every line is taken in its
+// order, none is lost, and an event sent after the flood is taken as soon as the lines before it
+// are. The flood is counted in lines, so the pace of the machine does not matter.
 TEST(EcosStation, UnbekannteZeilenMitVollerGeschwindigkeitBleibenBeschraenkt) {
   TAufbau A(EcosVarianteEC2());
   TEcosStation &S = A.Station;
@@ -1182,9 +1183,17 @@ TEST(EcosStation, UnbekannteZeilenMitVollerGeschwindigkeitBleibenBeschraenkt) {
   QByteArray Block;
   const int ZeilenJeBlock = 1000;
   for (int i = 0; i < ZeilenJeBlock; ++i) Block += "unbekannte Zeile " + QByteArray::number(100000 + i) + "\n";
-  A.Fake.Fluten(Block);
-  EchtLaufen(10000);
-  const qint64 Gesendet = A.Fake.FlutBeenden() * ZeilenJeBlock;
+  // two and a half times the bound
+  const qint64 Bloecke = 5 * TEcosStation::EmpfangMaxZeilen / ZeilenJeBlock / 2;
+  const qint64 Gesendet = Bloecke * ZeilenJeBlock;
+  TEcosParser &P = TEcosStationTestZugang::Parser(S);
+  P.SchrittBudgetSetzen(0);
+  A.Fake.Fluten(Block, Bloecke);
+  EchtLaufen(30000, [&] { return A.Ziel.MeisteInWarteschlange >= TEcosStation::EmpfangMaxZeilen; });
+  ASSERT_GE(A.Ziel.MeisteInWarteschlange, TEcosStation::EmpfangMaxZeilen) << "the flood did not reach the bound";
+  P.SchrittBudgetSetzen(TEcosParser::StandardSchrittBudgetMs);
+  EchtLaufen(60000, [&] { return A.Fake.FlutBloecke() == Bloecke; });
+  ASSERT_EQ(A.Fake.FlutBloecke(), Bloecke);
   A.Fake.PowerEvent(true);
   EchtLaufen(60000, [&] { return !A.Ziel.Power.isEmpty(); });
   ASSERT_FALSE(A.Ziel.Power.isEmpty()) << "the event after the flood did not arrive";
@@ -1192,7 +1201,6 @@ TEST(EcosStation, UnbekannteZeilenMitVollerGeschwindigkeitBleibenBeschraenkt) {
   // A portion of the link holds at most this many of these lines.
   const int Portion = int(TTcpLeitung::EmpfangsPortion / (Block.size() / ZeilenJeBlock)) + 1;
   EXPECT_LE(A.Ziel.MeisteInWarteschlange, TEcosStation::EmpfangMaxZeilen + Portion);
-  EXPECT_GT(Gesendet, 2 * TEcosStation::EmpfangMaxZeilen) << "the flood was not faster than the parser";
   EXPECT_EQ(A.Ziel.GenommenGezaehlt, Gesendet);
   EXPECT_EQ(A.Ziel.InfosGezaehlt, Gesendet);
   EXPECT_EQ(S.Parser().AnzahlZeilen(), 0);
