@@ -135,10 +135,10 @@ QWidget *DialogEltern(QWidget *Wunsch) {
   if (QWidget *b = BedienFenster(); b && b->isVisible() && !b->isMinimized()) return b;
   if (QWidget *a = QApplication::activeWindow()) return a->window();
   // Nothing active (the program starting, or another program in front): the visible window that
-  // stays on top, else any visible window of the program.
+  // stays on top, else any visible window of the program (a minimised one is not seen).
   QWidget *sichtbar = nullptr;
   for (QWidget *w : QApplication::topLevelWidgets()) {
-    if (!w->isVisible()) continue;
+    if (!w->isVisible() || w->isMinimized()) continue;
     if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) continue;
     if (BleibtOben(w)) return w;
     if (!sichtbar) sichtbar = w;

@@ -4,11 +4,14 @@
 #include "AblaufTestHilfe.h"
 #include "BusRekorder.h"
 #include "ablauf/AblaufSlot.h"
+#include "core/Ablehnungen.h"
+#include "core/Bus.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
 #include "gleisbild/GleisBildElement.h"
 #include "gleisbild/GleisBildZustand.h"
 #include "gleisbild/GleisKontaktListe.h"
+#include "haltestellen/FahrstrasseLaufzeit.h"
 #include "haltestellen/ZugsteuerungForm.h"
 
 #include <QToolButton>
@@ -467,6 +470,69 @@ TEST_F(AblaufFahrstrasseTest, OhneFahrstrasseUndAbbruchImWarten) {
   EXPECT_EQ(A->ReservierteFahrstrasse, nullptr);
   EXPECT_EQ(s.WarteZustand, 0);
   EXPECT_EQ(s.Logbuch.last().Text, "Ablaufsteuerung beendet");
+}
+
+// A route step whose turnout the station refuses, with WartenBeiFehler off: the refusal is the
+// step's finding (red, reported once, the step tried again); once the route runs after all, on a
+// try that waited for the station's answer or on one after the station had carried it out, the
+// step's error state is over, so the next finding of the program (its second step: the start
+// track not occupied) is reported again.
+TEST_F(AblaufFahrstrasseTest, NachDerAbgelehntenWeicheWirdDerNaechsteBefundGemeldet) {
+  const QString Grund = QStringLiteral("25 (controlled by somebody else)");
+  const QString Befund = "000A nach B- Fehler - Weiche 4 von der Zentrale abgelehnt : " + Grund;
+  for (const bool AntwortImWarten : {true, false}) {
+    SCOPED_TRACE(AntwortImWarten ? "carried out while the retry waits" : "carried out before the retry");
+    Neu();
+    AblaufEinstellungen.WartenBeiFehler = false;
+    // the turnout between the route's ends, as a route has it
+    auto Ende = [](const TGleisBildElement *d) {
+      FahrstrasseElement e;
+      e.Name = d->objectName();
+      e.PosX = d->PosX;
+      e.PosY = d->PosY;
+      e.GleisBildNr = 99;
+      e.Art = 10;
+      e.LokAnzeigeArt = 1;
+      e.Stellung = 99;
+      e.Aktiv = true;
+      return e;
+    };
+    R->FahrstrasseElementListe.prepend(Ende(dA));
+    R->FahrstrasseElementListe.append(Ende(dB));
+    Programm->AufgabeAnhaengen(std::make_unique<TAblaufSteuerungAufgabe>(*Aufgabe));
+    MagnetArtikelAbgelehnt(4, 0, Grund, 4000);
+    TAblaufSlot &s = Slot();
+    ASSERT_TRUE(s.Starten());
+    Tick();
+    ASSERT_TRUE(FahrstrasseStartWartet(R));
+    // refused again: the route released, the step's finding reported
+    MagnetArtikelAbgelehnt(4, 0, Grund, 4000);
+    ASSERT_EQ(R->FahrstrasseZustand, 0);
+    Tick();
+    EXPECT_EQ(s.Logbuch.last(), (TAblaufZeile{Befund, AblaufFarbeRot})) << Texte(s).join('|').toStdString();
+    EXPECT_EQ(s.FehlerZustand, 1);
+    EXPECT_FALSE(s.FehlerBox.Sichtbar);
+    if (!AntwortImWarten) MagnetArtikelAngenommen(4, 0);
+    Tick();
+    if (AntwortImWarten) {
+      ASSERT_TRUE(FahrstrasseStartWartet(R));
+      MagnetArtikelAngenommen(4, 0);
+      Tick();
+    }
+    ASSERT_TRUE(Gestartet());
+    EXPECT_EQ(s.FehlerZustand, 0) << "the route runs";
+    // the route ends; the second step finds the start track free
+    ReservierungAufheben(R);
+    Lok->SetZugStatus(0);
+    GleisKontaktListe.SetBelegt(1, false);
+    Tick();
+    Tick();
+    EXPECT_EQ(s.AufgabenListe.size(), 1) << Texte(s).join('|').toStdString();
+    EXPECT_TRUE(Texte(s).last().endsWith("Startgleis nicht besetzt")) << Texte(s).join('|').toStdString();
+    EXPECT_EQ(s.Logbuch.last().Farbe, AblaufFarbeRot);
+    EXPECT_EQ(s.FehlerZustand, 1);
+    s.Timer.SetEnabled(false);
+  }
 }
 
 } // namespace

@@ -1096,6 +1096,173 @@ TEST_F(VerbindungTest, SignalButtonOverARefusedTurnoutLeavesTheGoToTheStart) {
   }
 }
 
+// ---- a start over turnouts the station refuses
+
+const QString Gesperrt = QStringLiteral("25 (controlled by somebody else)");
+
+// The start waits for the station to carry out every refused turnout or double slip between the
+// route's ends, the first inner piece as much as the others, in whichever order the answers come:
+// until the last of them, no green signal and no drive command; then the start goes on.
+TEST_F(VerbindungTest, AStartWaitsUntilTheStationCarriedOutEachRefusedTurnout) {
+  struct TFall {
+    const char *Name;
+    bool WeicheZuerst;           // the turnout made the route's first piece after A's display
+    QList<qint32> Abgelehnt;     // refused before the start
+    QList<qint32> Antworten;     // carried out by the station, in this order
+  };
+  const TFall Faelle[] = {{"turnout as the route's first inner piece", true, {4}, {4}},
+                          {"turnout and double slip, answered in route order", false, {4, 7}, {4, 7}},
+                          {"turnout and double slip, answered the other way round", false, {4, 7}, {7, 4}}};
+  for (const TFall &F : Faelle) {
+    SCOPED_TRACE(F.Name);
+    TearDown();
+    SetUp();
+    if (F.WeicheZuerst) R->FahrstrasseElementListe.removeAt(1); // the plain track before the turnout
+    ASSERT_EQ(GleisBild[R->FahrstrasseElementListe[1].PosX][R->FahrstrasseElementListe[1].PosY] == Weiche,
+              F.WeicheZuerst);
+    for (qint32 Nr : F.Abgelehnt) MagnetArtikelAbgelehnt(Nr, 0, Gesperrt, 4000);
+    EXPECT_TRUE(FahrstrasseWeicheAbgelehnt(R));
+    Bus.Liste.clear();
+    ASSERT_TRUE(FahrstrasseMitZugStarten(R, Lok));
+    for (int i = 0; i < F.Antworten.size(); ++i) {
+      SCOPED_TRACE("answers so far: " + std::to_string(i));
+      const QStringList l = Gesendet();
+      EXPECT_TRUE(FahrstrasseStartWartet(R));
+      EXPECT_EQ(R->FahrstrasseZustand, 1);
+      EXPECT_EQ(Lok->ZugStatus, 1);
+      EXPECT_EQ(dA->Stellung1, 0) << "no green signal";
+      EXPECT_TRUE(l.contains("MAG 4 1")) << l.join(" | ").toStdString();
+      EXPECT_FALSE(l.contains("SPEED 60")) << l.join(" | ").toStdString();
+      MagnetArtikelAngenommen(F.Antworten[i], 1);
+    }
+    const QStringList l = Gesendet();
+    EXPECT_FALSE(FahrstrasseStartWartet(R));
+    EXPECT_EQ(R->FahrstrasseZustand, 2);
+    EXPECT_EQ(Lok->ZugStatus, 2);
+    EXPECT_EQ(l.filter("SPEED 60").size(), 1) << l.join(" | ").toStdString();
+    EXPECT_EQ(l.filter("MAG 4 1").size(), 1) << "the turnouts are not sent again";
+  }
+}
+
+// A start that waits for the station is over when the route is released (the stop's popup) or
+// cancelled: the route can be started at once again, and that start sends its turnouts and waits
+// anew; the first try's deadline does not cancel it.
+TEST_F(VerbindungTest, ReleasingAWaitingStartEndsItsWait) {
+  struct TFall {
+    const char *Name;
+    std::function<void(TFahrstrasse *)> Aufheben;
+  };
+  const TFall Faelle[] = {{"released", [](TFahrstrasse *f) { FahrstrasseFreigeben(f); }},
+                          {"cancelled", [](TFahrstrasse *f) { ReservierungAufheben(f); }}};
+  for (const TFall &F : Faelle) {
+    SCOPED_TRACE(F.Name);
+    TearDown();
+    SetUp();
+    MagnetArtikelAbgelehnt(4, 0, Gesperrt, 4000);
+    ASSERT_TRUE(FahrstrasseMitZugStarten(R, Lok));
+    ASSERT_TRUE(FahrstrasseStartWartet(R));
+    Vor(1000);
+    F.Aufheben(R);
+    A->ReservierteFahrstrasse = nullptr;
+    Lok->SetZugStatus(0);
+    EXPECT_FALSE(FahrstrasseStartWartet(R));
+    Bus.Liste.clear();
+    ASSERT_TRUE(FahrstrasseMitZugStarten(R, Lok));
+    EXPECT_TRUE(FahrstrasseStartWartet(R));
+    EXPECT_EQ(Gesendet().filter("MAG 4 1").size(), 1) << Gesendet().join(" | ").toStdString();
+    // past the first try's deadline, within the second's
+    Vor(3500);
+    EXPECT_TRUE(FahrstrasseStartWartet(R));
+    EXPECT_EQ(R->FahrstrasseZustand, 1);
+    MagnetArtikelAngenommen(4, 1);
+    EXPECT_EQ(R->FahrstrasseZustand, 2);
+    EXPECT_TRUE(Gesendet().contains("SPEED 60")) << Gesendet().join(" | ").toStdString();
+  }
+}
+
+// Each route over a refused turnout is told once per refusal episode: a second route over the same
+// turnout, refused in the same episode, gets its own line; the first route refused again, none.
+TEST_F(VerbindungTest, EachRouteOverARefusedTurnoutIsToldOnce) {
+  TFahrstrasse *Zweite = FahrstrasseHinzufugen(A, "AnachB2");
+  Zweite->FahrstrasseName = "Umweg nach B";
+  Zweite->StartHaltestelleNr = R->StartHaltestelleNr;
+  Zweite->ZielHaltestelleNr = R->ZielHaltestelleNr;
+  Zweite->AbfahrtSeite = R->AbfahrtSeite;
+  Zweite->AnkunftSeite = R->AnkunftSeite;
+  Zweite->FahrstrasseAusgeblendet = false;
+  Zweite->FahrstrasseElementListe = R->FahrstrasseElementListe;
+  Zweite->KontaktListe = R->KontaktListe;
+  ZugDatenHinzufugen(Zweite, Lok)->ZugDatenStarttempo = 40;
+  auto Zeilen = [&](const QString &Route) {
+    qsizetype n = 0;
+    for (const QString &z : LogBuch.Zeilen())
+      if (z.startsWith("Zentrale lehnt Weiche 4") && z.endsWith("Fahrstrasse aufgehoben : " + Route)) ++n;
+    return n;
+  };
+  // the first refusal stops the first route: told
+  ASSERT_TRUE(FahrstrasseMitZugStarten(R, Lok));
+  MagnetArtikelAbgelehnt(4, 0, Gesperrt, 4000);
+  ASSERT_EQ(R->FahrstrasseZustand, 0);
+  EXPECT_EQ(Zeilen(R->Name()), 1);
+  // the second route over it, refused again in the same episode: told for that route
+  ASSERT_TRUE(FahrstrasseMitZugStarten(Zweite, Lok));
+  ASSERT_TRUE(FahrstrasseStartWartet(Zweite));
+  MagnetArtikelAbgelehnt(4, 0, Gesperrt, 4000);
+  EXPECT_EQ(Zweite->FahrstrasseZustand, 0);
+  EXPECT_EQ(Zeilen(Zweite->Name()), 1) << LogBuch.Zeilen().join('\n').toStdString();
+  ASSERT_FALSE(GleisBildDienst->Aufrufe.filter("Statuszeile(").isEmpty());
+  EXPECT_TRUE(GleisBildDienst->Aufrufe.filter("Statuszeile(").last().contains(Zweite->Name()));
+  // the first route tried and refused again: no second line
+  ASSERT_TRUE(FahrstrasseMitZugStarten(R, Lok));
+  MagnetArtikelAbgelehnt(4, 0, Gesperrt, 4000);
+  EXPECT_EQ(R->FahrstrasseZustand, 0);
+  EXPECT_EQ(Zeilen(R->Name()), 1) << LogBuch.Zeilen().join('\n').toStdString();
+  EXPECT_EQ(Zeilen(Zweite->Name()), 1);
+}
+
+// A refused drive command takes the route's train out of automatic operation whether its route is
+// started, set (its start not begun) or set with its start waiting for the station's answer to a
+// refused turnout: automatic mode then starts no route for a train the station drives.
+TEST_F(VerbindungTest, ARefusedDriveCommandTakesTheTrainOutOfAutomaticModeInASetRouteToo) {
+  struct TFall {
+    const char *Name;
+    std::function<void(VerbindungTest &)> Setzen;
+    qint32 Zustand;
+  };
+  const TFall Faelle[] = {
+      {"started", [](VerbindungTest &t) { ASSERT_TRUE(FahrstrasseMitZugStarten(t.R, t.Lok)); }, 2},
+      {"set",
+       [](VerbindungTest &t) {
+         t.A->ReservierteFahrstrasse = t.R;
+         t.R->AktuelleZugDaten = t.D;
+         FahrstrasseSetzen(t.R);
+         t.Lok->SetZugStatus(1);
+       },
+       1},
+      {"start waiting for the station",
+       [](VerbindungTest &t) {
+         MagnetArtikelAbgelehnt(4, 0, Gesperrt, 4000);
+         ASSERT_TRUE(FahrstrasseMitZugStarten(t.R, t.Lok));
+         ASSERT_TRUE(FahrstrasseStartWartet(t.R));
+       },
+       1},
+  };
+  for (const TFall &F : Faelle) {
+    SCOPED_TRACE(F.Name);
+    TearDown();
+    SetUp();
+    Lok->AutomaticAktiv = true;
+    const qsizetype Zeilen0 = LogBuch.Zeilen().size();
+    F.Setzen(*this);
+    ASSERT_EQ(R->FahrstrasseZustand, F.Zustand);
+    LokBefehlAbgelehnt(Lok->Adresse, Gesperrt);
+    EXPECT_FALSE(Lok->ZugAutomatic);
+    EXPECT_FALSE(Lok->AutomaticAktiv);
+    EXPECT_EQ(R->FahrstrasseZustand, F.Zustand) << "the route stays as it was";
+    EXPECT_EQ(LogBuch.Zeilen().mid(Zeilen0).filter(QString::fromUtf8("Zentrale lehnt Fahrbefehl für Lok BR 01")).size(), 1);
+  }
+}
+
 } // namespace
 
 }  // namespace KALVATRON_DATEI

@@ -219,6 +219,40 @@ TEST_F(DialogeEcht, DieBoxGehoertZumFensterDesLetztenKlicks) {
   EXPECT_EQ(DialogEltern(), &Haupt);
 }
 
+// The window clicked last (the clock that stays on top) is no owner once it is hidden or
+// minimised: a box on it would not be seen and the program would look hung. The box goes to a
+// window the user sees, with or without an active window.
+TEST_F(DialogeEcht, DerZuletztGeklickteFensterIstVerstecktOderMinimiertKeinEigner) {
+  DialogEignerVerfolgen();
+  struct TFall {
+    const char *Name;
+    std::function<void(QWidget &)> Weg;
+  };
+  const TFall Faelle[] = {{"hidden", [](QWidget &w) { w.hide(); }}, {"minimised", [](QWidget &w) { w.showMinimized(); }}};
+  for (const TFall &F : Faelle) {
+    SCOPED_TRACE(F.Name);
+    QWidget Haupt;
+    Haupt.setGeometry(100, 100, 600, 400);
+    Haupt.show();
+    QWidget Geklickt;
+    Geklickt.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    Geklickt.setGeometry(300, 200, 300, 200);
+    auto *Knopf = new QPushButton(QStringLiteral("Knopf"), &Geklickt);
+    Geklickt.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Geklickt));
+    QTest::mouseClick(Knopf, Qt::LeftButton);
+    ASSERT_EQ(DialogEltern(), &Geklickt);
+    F.Weg(Geklickt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Geklickt.isVisible() || Geklickt.isMinimized(); }, 2000));
+    QApplication::setActiveWindow(&Haupt);
+    EXPECT_EQ(DialogEltern(), &Haupt);
+    QApplication::setActiveWindow(nullptr);
+    QWidget *E = DialogEltern();
+    EXPECT_NE(E, &Geklickt);
+    EXPECT_TRUE(E && E->isVisible() && !E->isMinimized());
+  }
+}
+
 // Filters written the Windows way reach the file dialog in its own form.
 TEST(DateiFilter, WindowsFilterWirdZumDialogFilter) {
   const struct {

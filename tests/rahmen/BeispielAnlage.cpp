@@ -34,6 +34,8 @@
 #include "zentralen/ib/IbLeitung.h"
 
 #include <QDir>
+#include <QMenu>
+#include <QTest>
 #include <QSettings>
 #include <QFile>
 #include <QFileInfo>
@@ -534,6 +536,16 @@ TZug *ZugNamens(const QString &Name) {
   for (TZug *z : ZugListe)
     if (z && z->ZugName == Name) return z;
   return nullptr;
+}
+
+void FahrstrasseImPopupWaehlen(TGleisBildElement *Anzeige) {
+  ASSERT_TRUE(Anzeige);
+  TKalvatronForm *K = KalvatronForm;
+  K->GleisBildPopupMenu->hide();
+  QTest::mouseClick(Anzeige, Qt::LeftButton, {}, QPoint(Anzeige->width() / 2, Anzeige->height() / 2));
+  ASSERT_EQ(AktGleisBildElement.data(), Anzeige);
+  K->GleisBildPopupMenu->hide();
+  K->GleisBildPopupMenuItemClick(70);
 }
 
 void KontakteMelden(TFakeEcos *Fake, std::initializer_list<int> Belegt) {

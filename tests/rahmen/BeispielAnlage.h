@@ -24,6 +24,8 @@ class TFakeIntellibox;
 class TTestProgramm;
 class TZug;
 
+class TGleisBildElement;
+
 namespace Beispiel {
 
 inline const QString Projekt = QStringLiteral("Beispielanlage");
@@ -96,5 +98,9 @@ TZug *ZugNamens(const QString &Name);
 // Contacts 1..16 of module 100 occupied, every other one free: reported by the fake station, or
 // without one set in the contact list.
 void KontakteMelden(TFakeEcos *Fake, std::initializer_list<int> Belegt);
+// The stop's first route picked from its popup: a click on its display opens the popup (not shown,
+// no one would close it), the route's item is chosen. The route is then set and reserved, not
+// started.
+void FahrstrasseImPopupWaehlen(TGleisBildElement *Anzeige);
 
 } // namespace Beispiel

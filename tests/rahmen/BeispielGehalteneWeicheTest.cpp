@@ -186,12 +186,7 @@ protected:
   }
   // Track 1's route picked from the stop popup: set and reserved, not started.
   void AusDemPopupSetzen() {
-    TKalvatronForm *K = KalvatronForm;
-    K->GleisBildPopupMenu->hide();
-    QTest::mouseClick(dG, Qt::LeftButton, {}, QPoint(dG->width() / 2, dG->height() / 2));
-    ASSERT_EQ(AktGleisBildElement.data(), dG);
-    K->GleisBildPopupMenu->hide();
-    K->GleisBildPopupMenuItemClick(70);
+    Beispiel::FahrstrasseImPopupWaehlen(dG);
     ASSERT_EQ(R->FahrstrasseZustand, 1);
     ASSERT_TRUE(Gleis1->ReservierteFahrstrasse == R);
   }
@@ -518,10 +513,7 @@ TEST_F(BeispielGehalteneWeiche, KeineAntwortZaehltAlsAblehnung) {
   ASSERT_TRUE(F.Halten(Gehalten));
   const qint32 Vorher = Weiche->Stellung;
   auto Starten = [&] {
-    K->GleisBildPopupMenu->hide();
-    QTest::mouseClick(dG, Qt::LeftButton, {}, QPoint(dG->width() / 2, dG->height() / 2));
-    K->GleisBildPopupMenu->hide();
-    K->GleisBildPopupMenuItemClick(70);
+    Beispiel::FahrstrasseImPopupWaehlen(dG);
     K->GleisBildPopupMenuItemClick(12);
   };
   Starten();
@@ -609,10 +601,8 @@ TEST_F(BeispielGehalteneWeiche, WeicheAlsErstesStueckDerFahrstrasse) {
   // from the popup
   TKalvatronForm *K = KalvatronForm;
   ASSERT_TRUE(F.Halten(Gehalten));
-  K->GleisBildPopupMenu->hide();
-  QTest::mouseClick(dG, Qt::LeftButton, {}, QPoint(dG->width() / 2, dG->height() / 2));
-  K->GleisBildPopupMenu->hide();
-  K->GleisBildPopupMenuItemClick(70);
+  Beispiel::FahrstrasseImPopupWaehlen(dG);
+  if (HasFatalFailure()) return;
   K->GleisBildPopupMenuItemClick(12);
   ASSERT_EQ(R->FahrstrasseZustand, 2);
   Aufgehoben(Vorher);

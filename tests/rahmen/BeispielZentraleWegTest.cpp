@@ -6,10 +6,11 @@
 // the next log-on. A station killed just before BR 01's automatic departure: nothing is reserved,
 // switched or shown green while it is gone, the user is told once, and the departure goes by
 // itself once the station is back. BR 01's delayed brake due while the station is gone: one speed
-// command after the log-on, the 0 it waits at for the Go. The sequence program "Rundfahrt" started while the station is
-// gone: its turnout step waits for the station and its turnout reaches it with the log-on. BR 01's
+// command after the log-on, the 0 it waits at for the Go. The sequence program "Rundfahrt" started
+// while the station is gone: its turnout step waits for the station and its turnout reaches it with the log-on. BR 01's
 // delayed brake and its stop, both due while the station is gone (the ECoS 2 killed, the Central
-// Station 2 silent): after the log-on BR 01 gets one speed command, the stop.
+// Station 2 silent; one scenario over both stations): after the log-on BR 01 gets one speed
+// command, the stop.
 
 #include "BeispielAnlage.h"
 #include "BeispielProgramm.h"
@@ -41,6 +42,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <memory>
 
 #include <QAction>
 #include <QLabel>
@@ -208,45 +210,6 @@ TEST_F(BeispielZentraleWeg, MittenInDerFahrtGetoeteteZentraleUndVerzoegerterHalt
 
 // The speed commands of locomotive 1000 the station got, in order ("set(1000, speed[0])").
 QStringList Speeds1000(const TFakeEcos &F) { return F.Befehle().filter(QRegularExpression("^set\\(1000, speed\\[")); }
-
-TEST_F(BeispielZentraleWeg, BremseUndHaltImAusfallFaelligEinFahrbefehlDerHalt) {
-  if (HasFatalFailure()) return;
-  TZugDaten *Daten = R->ZugDatenVonZug(Br01);
-  ASSERT_TRUE(Daten);
-  // the brake at contact 7 goes 3 s after it, the stop 4 s after contact 4
-  Daten->ZugDatenBremskontakt1 = 0;
-  Daten->ZugDatenBremskontakt3 = 7;
-  Daten->ZugDatenBremstempo3 = 40;
-  Daten->ZugDatenBremsdelay3 = 3000;
-  Daten->ZugDatenZieldelay = 4000;
-  KalvatronForm->SpeedBAutomatic->click();
-  Br01->ZugAutomaticButton->click();
-  ASSERT_TRUE(Bis([&] { return R->FahrstrasseZustand == 2; }, 2000));
-  ASSERT_TRUE(Bis([&] { return F.Lok("1000")->Speed == Br01->Speed && Br01->Speed > 0; }, 2000));
-  auto Offen = [](const QString &Text) {
-    for (const TBefehlZeiger &b : ZugsteuerungForm->ZugsteuerungHiPriorityListe)
-      if (b && b->BefehlText == Text) return true;
-    return false;
-  };
-  Kontakte({2, 3, 7});
-  ASSERT_TRUE(Bis([&] { return !Offen(QStringLiteral("Bremskontakt3")); }, 2000));
-  Kontakte({2, 3, 4});
-  ASSERT_TRUE(Bis([] { return !ZielOffen(); }, 2000));
-  ZentraleWeg(F, true);
-  if (HasFatalFailure()) return;
-  Bis([] { return false; }, 6000); // the brake and the stop fall due
-  EXPECT_TRUE(dW->ZugZeiger.isNull()) << "no arrival before the stop reached the station";
-  WiederVerbinden(F);
-  if (HasFatalFailure()) return;
-  Bis([] { return false; }, 1000);
-  EXPECT_EQ(Speeds1000(F), QStringList{QStringLiteral("set(1000, speed[0])")}) << F.Befehle().join('\n').toStdString();
-  F.PowerEvent(true);
-  ASSERT_TRUE(Bis([&] { return dW->ZugZeiger.data() == Br01; }, 10000));
-  EXPECT_EQ(Br01->Speed, 0);
-  EXPECT_EQ(Speeds1000(F), QStringList{QStringLiteral("set(1000, speed[0])")}) << "nothing more after the Go";
-  // the stop's waiting time ends and the route's last step is done
-  EXPECT_TRUE(Bis([&] { return Waldheim->WarteZeitAbgelaufen; }, Waldheim->HaltestelleWarteZeit + 2000));
-}
 
 // BR 01's brake at contact 7, delayed by 3 s, falls due while the station is gone (killed, and
 // back 6.5 s later with its power off): after the log-on BR 01 gets one speed command, the 0 it
@@ -481,11 +444,125 @@ TEST(BeispielZentraleWegCs2, StilleZentraleMittenInDerFahrtUndWiederDa) {
   BisCs2(F, [&] { return !F.Verbunden(); }, 5000);
 }
 
-TEST(BeispielZentraleWegCs2, BremseUndHaltInDerStilleFaelligEinFahrbefehlDerHalt) {
+// ---- BR 01's delayed brake and its stop, both due while the station is gone: the ECoS 2 killed,
+// the Central Station 2 silent and given up
+
+// One station of the sample in that scenario: started and logged on with contacts 1 to 3
+// occupied; a contact report; the station gone (once the program knows it); back, its power off
+// and the user connecting; its Go; the speed commands of BR 01 it got since it came back, and the
+// one that stops BR 01.
+class TStationImAusfall {
+public:
+  virtual ~TStationImAusfall() = default;
+  virtual void Starten(TTestProgramm &P) = 0;
+  virtual bool Bis(const std::function<bool()> &Bedingung, qint64 MaxVirtuell) = 0;
+  virtual void Kontakt(int Nr, bool Belegt) = 0;
+  // BR 01's departure reached the station.
+  virtual bool FaehrtDort(const TZug *Br01) = 0;
+  virtual void Weg() = 0;
+  // Virtual time passing while the station is gone.
+  virtual void Abwarten(qint64 Ms) = 0;
+  virtual void Zurueck() = 0;
+  virtual void Go() = 0;
+  virtual QStringList Fahrbefehle() const = 0;
+  virtual QString Halt() const = 0;
+  virtual void Trennen() = 0;
+};
+
+class TEcosImAusfall : public TStationImAusfall {
+public:
+  void Starten(TTestProgramm &P) override {
+    Fake = &F;
+    Beispiel::MitEcosStarten(F, P);
+    if (testing::Test::HasFatalFailure()) return;
+    Melden();
+    ASSERT_TRUE(Bis([] { return GleisKontaktListe.Belegt(3); }, 2000));
+  }
+  bool Bis(const std::function<bool()> &Bedingung, qint64 MaxVirtuell) override {
+    return BisMitStation(&F, Bedingung, MaxVirtuell);
+  }
+  void Kontakt(int Nr, bool Belegt) override {
+    FBelegt = Belegt ? FBelegt | 1u << (Nr - 1) : FBelegt & ~(1u << (Nr - 1));
+    Melden();
+  }
+  bool FaehrtDort(const TZug *Br01) override { return F.Lok("1000")->Speed == Br01->Speed; }
+  void Weg() override { ZentraleWeg(F, true); }
+  void Abwarten(qint64 Ms) override { Bis([] { return false; }, Ms); }
+  void Zurueck() override { WiederVerbinden(F); }
+  void Go() override { F.PowerEvent(true); }
+  QStringList Fahrbefehle() const override { return Speeds1000(F); }
+  QString Halt() const override { return QStringLiteral("set(1000, speed[0])"); }
+  void Trennen() override {
+    NachrichtAnAlle(WM_TRENNEN, WM_ECOS2_PROTOKOL, 0);
+    Bis([&] { return !F.Verbunden(); }, 5000);
+    Fake = nullptr;
+  }
+
+private:
+  void Melden() { ASSERT_TRUE(F.ModulMeldung(100, FBelegt)); }
+  TFakeEcos F;
+  quint32 FBelegt = 0b111;
+};
+
+class TCs2ImAusfall : public TStationImAusfall {
+public:
+  void Starten(TTestProgramm &P) override { Cs2Starten(F, P); }
+  bool Bis(const std::function<bool()> &Bedingung, qint64 MaxVirtuell) override {
+    return BisCs2(F, Bedingung, MaxVirtuell);
+  }
+  void Kontakt(int Nr, bool Belegt) override { F.Rueckmeldung(Nr, Belegt ? 1 : 0); }
+  bool FaehrtDort(const TZug *) override { return !Fahrbefehle().filter(QRegularExpression("^S[1-9]")).isEmpty(); }
+  void Weg() override {
+    // its held replies would keep the fake's helper waiting: only events and the clock
+    F.Anhalten(true);
+    ASSERT_TRUE(BisMitCs2(nullptr, [] { return !ProtokolCS2Form->Station.CS2Verbunden; }, 10000, 100));
+  }
+  void Abwarten(qint64 Ms) override { BisMitCs2(nullptr, [] { return false; }, Ms, 100); }
+  void Zurueck() override {
+    F.Anhalten(false);
+    F.PowerAn = false;
+    ProtokolCS2Form->Station.PowerOnByStart = false;
+    F.AufzeichnungLeeren();
+    KalvatronForm->VerbindenMenu->trigger();
+    ASSERT_TRUE(Bis([] { return StationsVerbindung() == TStationsVerbindung::Oben; }, 20000));
+  }
+  void Go() override { F.StationPower(true); }
+  QStringList Fahrbefehle() const override { return Cs2Befehle(F).filter(QRegularExpression("^S")); }
+  QString Halt() const override { return QStringLiteral("S0"); }
+  void Trennen() override {
+    NachrichtAnAlle(WM_TRENNEN, WM_CS2_PROTOKOL, 0);
+    Bis([&] { return !F.Verbunden(); }, 5000);
+  }
+
+private:
   TFakeCs2 F;
+};
+
+struct TAusfallFall {
+  const char *Name;
+  std::function<std::unique_ptr<TStationImAusfall>()> Station;
+  // The brake at contact 7 goes this long after it, the stop this long after contact 4: after
+  // the program knows the station is gone (the silent Central Station 2 is given up within 7 s).
+  qint32 Bremsdelay, Zieldelay;
+};
+
+class BeispielBremseUndHaltImAusfall : public ::testing::TestWithParam<TAusfallFall> {
+protected:
+  void SetUp() override {
+    S = GetParam().Station();
+    S->Starten(P);
+  }
+  void TearDown() override {
+    if (S) S->Trennen();
+  }
+  std::unique_ptr<TStationImAusfall> S;
   TTestProgramm P{{"Kalvatron"}, false};
-  Cs2Starten(F, P);
-  if (testing::Test::HasFatalFailure()) return;
+};
+
+// After the log-on BR 01 gets one speed command, the stop; no arrival before it, none after the
+// Go; the stop's waiting time ends as usual.
+TEST_P(BeispielBremseUndHaltImAusfall, EinFahrbefehlDerHalt) {
+  if (HasFatalFailure()) return;
   THaltestelle *Gleis1 = HaltestelleSuchen("Hauptbahnhof Gleis 1");
   THaltestelle *Waldheim = HaltestelleSuchen("Waldheim");
   ASSERT_TRUE(Gleis1 && Waldheim);
@@ -494,51 +571,51 @@ TEST(BeispielZentraleWegCs2, BremseUndHaltInDerStilleFaelligEinFahrbefehlDerHalt
   ASSERT_TRUE(R && Br01);
   TZugDaten *Daten = R->ZugDatenVonZug(Br01);
   ASSERT_TRUE(Daten);
-  // the brake at contact 7 goes 9 s after it, the stop 10 s after contact 4: after the silent
-  // station is given up (within 7 s)
   Daten->ZugDatenBremskontakt1 = 0;
   Daten->ZugDatenBremskontakt3 = 7;
   Daten->ZugDatenBremstempo3 = 40;
-  Daten->ZugDatenBremsdelay3 = 9000;
-  Daten->ZugDatenZieldelay = 10000;
+  Daten->ZugDatenBremsdelay3 = GetParam().Bremsdelay;
+  Daten->ZugDatenZieldelay = GetParam().Zieldelay;
   KalvatronForm->SpeedBAutomatic->click();
   Br01->ZugAutomaticButton->click();
-  ASSERT_TRUE(BisCs2(F, [&] { return R->FahrstrasseZustand == 2; }, 3000));
+  ASSERT_TRUE(S->Bis([&] { return R->FahrstrasseZustand == 2; }, 3000));
+  ASSERT_TRUE(S->Bis([&] { return Br01->Speed > 0 && S->FaehrtDort(Br01); }, 2000));
   auto Offen = [](const QString &Text) {
     for (const TBefehlZeiger &b : ZugsteuerungForm->ZugsteuerungHiPriorityListe)
       if (b && b->BefehlText == Text) return true;
     return false;
   };
-  F.Rueckmeldung(1, 0);
-  F.Rueckmeldung(7, 1);
-  ASSERT_TRUE(BisCs2(F, [&] { return GleisKontaktListe.Belegt(7) && !Offen(QStringLiteral("Bremskontakt3")); }, 2000));
-  F.Rueckmeldung(7, 0);
-  F.Rueckmeldung(4, 1);
-  ASSERT_TRUE(BisCs2(F, [&] { return GleisKontaktListe.Belegt(4) && !Offen(BefehlTextZiel); }, 2000));
+  S->Kontakt(1, false);
+  S->Kontakt(7, true);
+  ASSERT_TRUE(S->Bis([&] { return GleisKontaktListe.Belegt(7) && !Offen(QStringLiteral("Bremskontakt3")); }, 2000));
+  S->Kontakt(7, false);
+  S->Kontakt(4, true);
+  ASSERT_TRUE(S->Bis([&] { return GleisKontaktListe.Belegt(4) && !ZielOffen(); }, 2000));
 
-  // the station falls silent and is given up; the brake and the stop fall due meanwhile
-  F.Anhalten(true);
-  ASSERT_TRUE(BisMitCs2(nullptr, [] { return !ProtokolCS2Form->Station.CS2Verbunden; }, 10000, 100));
-  BisMitCs2(nullptr, [] { return false; }, 6000, 100);
+  // the station goes; the brake and the stop fall due meanwhile
+  S->Weg();
+  if (HasFatalFailure()) return;
+  S->Abwarten(6000);
   EXPECT_TRUE(Waldheim->HaltestelleElement->ZugZeiger.isNull()) << "no arrival before the stop reached the station";
-  F.Anhalten(false);
-  F.PowerAn = false;
-  ProtokolCS2Form->Station.PowerOnByStart = false;
-  F.AufzeichnungLeeren();
-  KalvatronForm->VerbindenMenu->trigger();
-  ASSERT_TRUE(BisCs2(F, [] { return StationsVerbindung() == TStationsVerbindung::Oben; }, 20000));
-  BisCs2(F, [] { return false; }, 1000);
-  EXPECT_EQ(Cs2Befehle(F).filter(QRegularExpression("^S")), QStringList{QStringLiteral("S0")})
-      << Cs2Befehle(F).join(' ').toStdString();
-  F.StationPower(true);
-  ASSERT_TRUE(BisCs2(F, [&] { return Waldheim->HaltestelleElement->ZugZeiger.data() == Br01; }, 10000));
+  S->Zurueck();
+  if (HasFatalFailure()) return;
+  S->Bis([] { return false; }, 1000);
+  EXPECT_EQ(S->Fahrbefehle(), QStringList{S->Halt()}) << S->Fahrbefehle().join(' ').toStdString();
+  S->Go();
+  ASSERT_TRUE(S->Bis([&] { return Waldheim->HaltestelleElement->ZugZeiger.data() == Br01; }, 10000));
   EXPECT_EQ(Br01->Speed, 0);
+  EXPECT_EQ(S->Fahrbefehle(), QStringList{S->Halt()}) << "nothing more after the Go";
 
+  // the stop's waiting time ends and the route's last step is done before the station goes
   KalvatronForm->SpeedBAutomatic->click();
-  EXPECT_TRUE(BisCs2(F, [&] { return Waldheim->WarteZeitAbgelaufen; }, 60000));
-  NachrichtAnAlle(WM_TRENNEN, WM_CS2_PROTOKOL, 0);
-  BisCs2(F, [&] { return !F.Verbunden(); }, 5000);
+  EXPECT_TRUE(S->Bis([&] { return Waldheim->WarteZeitAbgelaufen; }, Waldheim->HaltestelleWarteZeit + 5000));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Zentralen, BeispielBremseUndHaltImAusfall,
+    ::testing::Values(TAusfallFall{"Ecos2", [] { return std::unique_ptr<TStationImAusfall>(new TEcosImAusfall); }, 3000, 4000},
+                      TAusfallFall{"Cs2", [] { return std::unique_ptr<TStationImAusfall>(new TCs2ImAusfall); }, 9000, 10000}),
+    [](const ::testing::TestParamInfo<TAusfallFall> &I) { return std::string(I.param.Name); });
 
 } // namespace
 

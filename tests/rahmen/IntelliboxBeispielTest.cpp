@@ -48,6 +48,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace KALVATRON_DATEI {
 
 namespace {
@@ -83,15 +85,36 @@ TZug *ZugMitName(const QString &Name) {
   return nullptr;
 }
 
+// The program and the fake box, the sample copied for it.
+class IntelliboxBeispiel : public ::testing::Test {
+protected:
+  // Copies the sample for the box (its connection file naming the box's port, or Port), lets
+  // Vorher set the box or the program folder up, and starts the program on the sample.
+  void Starten(const std::function<void()> &Vorher = {}, const QString &Port = {}) {
+    QString Fehler;
+    ASSERT_TRUE(Beispiel::FuerIntelliboxKopieren(P, Fake, &Fehler, Port)) << Fehler.toStdString();
+    if (Vorher) Vorher();
+    P.Start();
+    ASSERT_EQ(CentraleTyp, 0);
+  }
+  // The start window's connect, until the link is up: the log-on done, what it held sent.
+  void Verbinden() {
+    InfoForm->ProjektVerbindenIB1SpeedBtn->click();
+    ASSERT_TRUE(Bis([] { return StationsVerbindung() == TStationsVerbindung::Oben; }))
+        << P.Dialoge.GezeigteTexte().join('\n').toStdString();
+  }
+  TTestProgramm P{{"Kalvatron"}, false};
+  TFakeIntellibox Fake;
+};
+
+// Contacts 1, 2 and 3 occupied on the box.
+void Kontakte123(TFakeIntellibox &Fake) { Fake.Box.SensorSetzen(1, 0xE0, 0x00); }
+
 } // namespace
 
-TEST(IntelliboxBeispiel, AnlageMitIntelliboxVonDerEroeffnungBisZumAusstecken) {
-  TTestProgramm P({"Kalvatron"}, false);
-  QString Fehler;
-  TFakeIntellibox Fake;
-  ASSERT_TRUE(Beispiel::FuerIntelliboxKopieren(P, Fake, &Fehler)) << Fehler.toStdString();
-  P.Start();
-  ASSERT_EQ(CentraleTyp, 0);
+TEST_F(IntelliboxBeispiel, AnlageMitIntelliboxVonDerEroeffnungBisZumAusstecken) {
+  Starten();
+  if (HasFatalFailure()) return;
   THaltestellenDienstProtokoll<TRahmenHaltestellenDienst> Verfolgung;
   TBusRekorder Bus{"IbBus"};
 
@@ -179,16 +202,12 @@ TEST(IntelliboxBeispiel, AnlageMitIntelliboxVonDerEroeffnungBisZumAusstecken) {
 // is refused with the refusal's box and stopped; every later try sends the turnout and gets the
 // refusal back with no box, no green signal and no departure; once the box takes the turnout the
 // route runs.
-TEST(IntelliboxBeispiel, AbgelehnteWeicheEineMeldungUndKeineAbfahrtMehr) {
-  TTestProgramm P({"Kalvatron"}, false);
-  QString Fehler;
-  TFakeIntellibox Fake;
-  ASSERT_TRUE(Beispiel::FuerIntelliboxKopieren(P, Fake, &Fehler)) << Fehler.toStdString();
-  Fake.Box.SensorSetzen(1, 0xE0, 0x00); // contacts 1, 2, 3
-  P.Start();
+TEST_F(IntelliboxBeispiel, AbgelehnteWeicheEineMeldungUndKeineAbfahrtMehr) {
+  Starten([&] { Kontakte123(Fake); });
+  if (HasFatalFailure()) return;
   TLogBuchRekorder Log;
-  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
-  ASSERT_TRUE(Bis([] { return StationsVerbindung() == TStationsVerbindung::Oben; }));
+  Verbinden();
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(Bis([] { return GleisKontaktListe.Belegt(3); }, 2000));
   ASSERT_TRUE(ProtokolIB1Form->Station.IBPowerAn);
   THaltestelle *Gleis1 = HaltestelleSuchen("Hauptbahnhof Gleis 1");
@@ -246,14 +265,9 @@ TEST(IntelliboxBeispiel, AbgelehnteWeicheEineMeldungUndKeineAbfahrtMehr) {
 // The same sample run from the Intellibox window itself: the port picked and saved on its settings
 // page, the connect button, BR 01 from the "Loks" page, accessory 5 from "Magneartikel", the lamps
 // following the box's sensors, a contact set on "Test Message", and the disconnect.
-TEST(IntelliboxBeispiel, FensterWaehltPortFaehrtSchaltetUndZeigtKontakte) {
-  TTestProgramm P({"Kalvatron"}, false);
-  QString Fehler;
-  TFakeIntellibox Fake;
-  ASSERT_TRUE(Beispiel::FuerIntelliboxKopieren(P, Fake, &Fehler, QStringLiteral("/dev/ttyS0"))) << Fehler.toStdString();
-  P.Ports.Liste = {QStringLiteral("/dev/ttyS0"), Fake.Port()};
-  P.Start();
-  ASSERT_EQ(CentraleTyp, 0);
+TEST_F(IntelliboxBeispiel, FensterWaehltPortFaehrtSchaltetUndZeigtKontakte) {
+  Starten([&] { P.Ports.Liste = {QStringLiteral("/dev/ttyS0"), Fake.Port()}; }, QStringLiteral("/dev/ttyS0"));
+  if (HasFatalFailure()) return;
   TBusRekorder Bus{"IbBus"};
   TProtokolIB1Form &W = *ProtokolIB1Form;
   InfoForm->ProjektNichtVerbindenSpeedBtn->click();
@@ -331,17 +345,13 @@ TEST(IntelliboxBeispiel, FensterWaehltPortFaehrtSchaltetUndZeigtKontakte) {
 // contact, while the box is frozen. Nothing is sent into the silence and no route starts; the panel
 // keeps the speed the box drives; the box is given up, and after the next log-on the stop is the
 // first drive command it gets, and BR 01 arrives.
-TEST(IntelliboxBeispiel, HaltInDerStilleDerBoxGehtNachDerAnmeldung) {
-  TTestProgramm P({"Kalvatron"}, false);
-  QString Fehler;
-  TFakeIntellibox Fake;
-  ASSERT_TRUE(Beispiel::FuerIntelliboxKopieren(P, Fake, &Fehler)) << Fehler.toStdString();
-  Fake.Box.SensorSetzen(1, 0xE0, 0x00); // contacts 1, 2, 3
-  P.Start();
+TEST_F(IntelliboxBeispiel, HaltInDerStilleDerBoxGehtNachDerAnmeldung) {
+  Starten([&] { Kontakte123(Fake); });
+  if (HasFatalFailure()) return;
   TBusRekorder Bus{"IbBus"};
   TIBStation &Station = ProtokolIB1Form->Station;
-  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
-  ASSERT_TRUE(Bis([] { return StationsVerbindung() == TStationsVerbindung::Oben; }));
+  Verbinden();
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(Bis([] { return GleisKontaktListe.Belegt(3); }, 2000));
   ASSERT_TRUE(Station.IBPowerAn);
 
@@ -427,16 +437,13 @@ void Schieben(TZug *Z, std::initializer_list<int> Speeds) {
   Z->ZugScrollbar->setSliderDown(false);
 }
 
-TEST(IntelliboxBeispiel, InDerStilleUndNachDerAufgabeGegebenGehtJedesEinmalSeinNeuestes) {
-  TTestProgramm P({"Kalvatron"}, false);
-  QString Fehler;
-  TFakeIntellibox Fake;
-  ASSERT_TRUE(Beispiel::FuerIntelliboxKopieren(P, Fake, &Fehler)) << Fehler.toStdString();
-  P.Start();
+TEST_F(IntelliboxBeispiel, InDerStilleUndNachDerAufgabeGegebenGehtJedesEinmalSeinNeuestes) {
+  Starten();
+  if (HasFatalFailure()) return;
   TBusRekorder Bus{"IbBus"};
   TIBStation &Station = ProtokolIB1Form->Station;
-  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
-  ASSERT_TRUE(Bis([] { return StationsVerbindung() == TStationsVerbindung::Oben; }));
+  Verbinden();
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(Station.IBPowerAn);
   TZug *Br01 = ZugMitName(QStringLiteral("BR 01"));
   TZug *V200 = ZugMitName(QStringLiteral("V 200"));
@@ -518,14 +525,12 @@ TEST(IntelliboxBeispiel, InDerStilleUndNachDerAufgabeGegebenGehtJedesEinmalSeinN
 // once in the status bar and the log book; neither "no connection" nor "log-on still running" is
 // said of a box that is connected and logged on. The Go sends what was held, and automatic mode
 // starts BR 01's route.
-TEST(IntelliboxBeispiel, OhnePowerNachDerAnmeldungSagtDieSperreWasSieHaelt) {
-  TTestProgramm P({"Kalvatron"}, false);
-  QString Fehler;
-  TFakeIntellibox Fake;
-  ASSERT_TRUE(Beispiel::FuerIntelliboxKopieren(P, Fake, &Fehler)) << Fehler.toStdString();
-  Fake.Box.SensorSetzen(1, 0xE0, 0x00); // contacts 1, 2, 3
-  Fake.Box.PowerSetzen(false);
-  P.Start();
+TEST_F(IntelliboxBeispiel, OhnePowerNachDerAnmeldungSagtDieSperreWasSieHaelt) {
+  Starten([&] {
+    Kontakte123(Fake);
+    Fake.Box.PowerSetzen(false);
+  });
+  if (HasFatalFailure()) return;
   TLogBuchRekorder Log;
   TBusRekorder Bus{"IbBus"};
   TIBStation &Station = ProtokolIB1Form->Station;
@@ -553,11 +558,8 @@ TEST(IntelliboxBeispiel, OhnePowerNachDerAnmeldungSagtDieSperreWasSieHaelt) {
 
   // the route from the stop popup
   TKalvatronForm *K = KalvatronForm;
-  K->GleisBildPopupMenu->hide();
-  QTest::mouseClick(dG, Qt::LeftButton, {}, QPoint(dG->width() / 2, dG->height() / 2));
-  ASSERT_EQ(AktGleisBildElement.data(), dG);
-  K->GleisBildPopupMenu->hide();
-  K->GleisBildPopupMenuItemClick(70);
+  Beispiel::FahrstrasseImPopupWaehlen(dG);
+  if (HasFatalFailure()) return;
   EXPECT_EQ(R->FahrstrasseZustand, 0);
   EXPECT_TRUE(Gleis1->ReservierteFahrstrasse.isNull());
   EXPECT_EQ(K->StatusBar1->Panel(2)->text(), Text);

@@ -20,6 +20,7 @@
 #include "ablauf/UhrForm.h"
 #include "rahmen/InfoForm.h"
 #include "rahmen/KalvatronForm.h"
+#include "rahmen/LogBuchForm.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -42,6 +43,8 @@
 #include <QToolButton>
 #include <QWindow>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace KALVATRON_DATEI {
 
@@ -197,9 +200,16 @@ void Gezeigt(TFenster *W) {
 // The sample opened without a station, every box answered with OK.
 class TGeoeffnet {
 public:
-  TGeoeffnet() {
+  // Aendern changes the lines of the sample's project settings file before the start.
+  explicit TGeoeffnet(const std::function<void(QStringList &)> &Aendern = {}) {
     QString f;
     EXPECT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &f)) << f.toStdString();
+    if (Aendern) {
+      QStringList z;
+      EXPECT_TRUE(TextDateiLesen(ProjektDatei(), z));
+      Aendern(z);
+      EXPECT_TRUE(TextDateiSchreiben(ProjektDatei(), z));
+    }
     P.Dialoge.AllesBeantworten(mrOk);
     P.Start();
     Gezeigt(InfoForm);
@@ -211,9 +221,10 @@ public:
   QString Zeile(int n) {
     KalvatronForm->SpeedBAllesSpeichern->click();
     QStringList z;
-    EXPECT_TRUE(TextDateiLesen(P.Pfad("Projekte/" + Beispiel::Projekt + "/" + Beispiel::Projekt + ".pro"), z));
+    EXPECT_TRUE(TextDateiLesen(ProjektDatei(), z));
     return z.value(n - 1);
   }
+  QString ProjektDatei() { return P.Pfad("Projekte/" + Beispiel::Projekt + "/" + Beispiel::Projekt + ".pro"); }
   TTestProgramm P{{"Kalvatron"}, false};
 };
 
@@ -339,6 +350,35 @@ TEST(FensterImBildschirm, StartfensterKommtDortWiederWoEsWar) {
   EXPECT_EQ(InfoForm->width(), Schmaler.width());
   EXPECT_EQ(G.Zeile(34).mid(12, 4), IntToStr4Stellig(Schmaler.width()));
   InfoForm->hide();
+  Ruhe();
+}
+
+// The log book's place as the project file keeps it (line 35): larger than the screen, the show
+// makes it as large as the screen's free area, and the line is written back as it was read, also
+// when the program shows it again; the user's own resize is written, at the place it was read.
+TEST(FensterImBildschirm, LogBuchPlatzBleibtWieGelesenBisZurEigenenGroesse) {
+  const QString Gross = QStringLiteral("0300020009001200_LogBuchFenster"); // 1200 x 900 at 300, 200
+  TGeoeffnet G([&](QStringList &z) { z[34] = Gross; });
+  ASSERT_EQ(LogBuchFensterPos, Gross);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE("shown " + std::to_string(i + 1));
+    LogBuchForm->show();
+    Gezeigt(LogBuchForm);
+    EXPECT_TRUE(Frei().contains(LogBuchForm->frameGeometry())) << Text(LogBuchForm->frameGeometry());
+    EXPECT_LT(LogBuchForm->height(), 900) << "made to fit the screen " << Text(Frei());
+    EXPECT_EQ(G.Zeile(35), Gross);
+    LogBuchForm->hide();
+    Ruhe();
+  }
+  // The user makes it smaller.
+  LogBuchForm->show();
+  Gezeigt(LogBuchForm);
+  const QSize Kleiner(500, 300);
+  LogBuchForm->windowHandle()->resize(Kleiner);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return LogBuchForm->size() == Kleiner; }, 2000));
+  Ruhe();
+  EXPECT_EQ(G.Zeile(35), QStringLiteral("0300020003000500_LogBuchFenster"));
+  LogBuchForm->hide();
   Ruhe();
 }
 

@@ -214,8 +214,12 @@ TEST_F(Cs2Konfiguration, ZuGrossOderZuLangsamEndetUndLaesstDieVorigeDatei) {
   // body is far larger than the cap, the bytes under way (the fake's send buffer, the system's
   // socket buffers) included, so a download refused only at its end lets the whole flood out.
   Http.RiesigBytes = 48 * 1024 * 1024;
+  // Each case begins once the connection of the case before is closed on the station's side too,
+  // so that nothing of its flood is still written (and counted) then.
+  auto Neu = [&] { return QTest::qWaitFor([&] { return Http.OffeneVerbindungen() == 0; }, 10000); };
   for (const TFakeCs2Http::TArt Art : {TFakeCs2Http::Riesig, TFakeCs2Http::RiesigOhneLaenge}) {
     SCOPED_TRACE(int(Art));
+    ASSERT_TRUE(Neu()) << "the connection of the case before is still open";
     ASSERT_TRUE(DateiAtomarSchreiben(Ziel, Vorher));
     Http.Art = Art;
     Http.Geschrieben = 0;
@@ -227,6 +231,7 @@ TEST_F(Cs2Konfiguration, ZuGrossOderZuLangsamEndetUndLaesstDieVorigeDatei) {
   }
   // A station that trickles a byte every 20 ms (never idle long enough for the idle time-out):
   // the overall deadline ends it.
+  ASSERT_TRUE(Neu()) << "the connection of the case before is still open";
   ASSERT_TRUE(DateiAtomarSchreiben(Ziel, Vorher));
   Http.Art = TFakeCs2Http::Tropfen;
   Http.Geschrieben = 0;

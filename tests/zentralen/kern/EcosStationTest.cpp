@@ -921,10 +921,13 @@ TEST(EcosStation, AnmeldungSetztDieProtokolleVielerLoksStueckweise) {
 
 // The nodes of a long address-and-name reply are built in pieces after its end line, the list
 // from before shown meanwhile; the list and its views change once, when the last node is built. A
-// connection lost before that leaves the list from before, and nothing of the reply comes later.
+// connection lost before that leaves the list from before, a list file opened before that gives
+// the file's list, and nothing of the reply comes later.
 TEST(EcosStation, KnotenEinerLangenAntwortEntstehenStueckweise) {
-  for (const bool Trennen : {false, true}) {
-    SCOPED_TRACE(Trennen ? "connection lost meanwhile" : "built to the end");
+  enum class TDazwischen { Nichts, Trennen, DateiOeffnen };
+  for (const TDazwischen Was : {TDazwischen::Nichts, TDazwischen::Trennen, TDazwischen::DateiOeffnen}) {
+    const bool Trennen = Was == TDazwischen::Trennen;
+    SCOPED_TRACE(Trennen ? "connection lost meanwhile" : Was == TDazwischen::DateiOeffnen ? "list file opened meanwhile" : "built to the end");
     TAufbau A(EcosVarianteEC2());
     TEcosStation &S = A.Station;
     TZentraleLokEintrag L0, L1;
@@ -948,8 +951,25 @@ TEST(EcosStation, KnotenEinerLangenAntwortEntstehenStueckweise) {
     EXPECT_EQ(EcosLokListeSchreiben(S.LokListe(), 28), Vorher) << "the list changed before its nodes were built";
     EXPECT_EQ(Neu.count(), 0);
     if (Trennen) S.ClientSocketDisconnect();
-    TZeitBasis::Instanz().Vorruecken(0);
-    if (Trennen) {
+    // the project's list file, one locomotive the reply does not have
+    TZentraleLokEintrag L2;
+    L2.ID = "1077", L2.Adresse = 77, L2.Name = "Aus der Datei", L2.Protokoll = "DCC", L2.Fahrstufen = 28;
+    const QByteArray Datei = EcosLokListeSchreiben({L2}, 28);
+    if (Was == TDazwischen::DateiOeffnen) {
+      ASSERT_TRUE(QDir().mkpath(A.Ordner.path() + QStringLiteral("/Projekte/Anlage")));
+      QFile D(A.Ordner.path() + QStringLiteral("/Projekte/Anlage/ECOS2Loks.lda"));
+      ASSERT_TRUE(D.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      ASSERT_EQ(D.write(Datei), Datei.size());
+      D.close();
+      S.Open_LokListe();
+      ASSERT_EQ(EcosLokListeSchreiben(S.LokListe(), 28), Datei);
+    }
+    for (int n = 0; n < 100; ++n) TZeitBasis::Instanz().Vorruecken(0);
+    if (Was == TDazwischen::DateiOeffnen) {
+      EXPECT_EQ(EcosLokListeSchreiben(S.LokListe(), 28), Datei) << "the reply's nodes replaced the opened list";
+      EXPECT_EQ(S.LokModell().rowCount(), 1);
+      EXPECT_FALSE(S.LokAdressenEingelesen());
+    } else if (Trennen) {
       EXPECT_EQ(EcosLokListeSchreiben(S.LokListe(), 28), Vorher);
       EXPECT_FALSE(S.LokEinlesenLaeuft());
       EXPECT_EQ(Neu.count(), 0);
@@ -1150,10 +1170,11 @@ void EchtLaufen(qint64 Ms, const std::function<bool()> &Fertig = {}) {
 }
 } // namespace
 
-// A station that sends lines the program does not know, at full speed for 10 s (faster than the
-// parser takes them): the parser's queue never holds more than its bound (and one portion of the
-// link), every line is taken in its order, none is lost, and an event sent after the flood is
-// taken as soon as the lines before it are.
+// A station that sends lines the program does not know faster than the parser takes them (the
+// parser held to one line a step until the bound is reached, then at its own pace): the parser's
+// queue never holds more than its bound (and one portion of the link), every line is taken in its
+// order, none is lost, and an event sent after the flood is taken as soon as the lines before it
+// are. The flood is counted in lines, so the pace of the machine does not matter.
 TEST(EcosStation, UnbekannteZeilenMitVollerGeschwindigkeitBleibenBeschraenkt) {
   TAufbau A(EcosVarianteEC2());
   TEcosStation &S = A.Station;
@@ -1166,9 +1187,17 @@ TEST(EcosStation, UnbekannteZeilenMitVollerGeschwindigkeitBleibenBeschraenkt) {
   QByteArray Block;
   const int ZeilenJeBlock = 1000;
   for (int i = 0; i < ZeilenJeBlock; ++i) Block += "unbekannte Zeile " + QByteArray::number(100000 + i) + "\n";
-  A.Fake.Fluten(Block);
-  EchtLaufen(10000);
-  const qint64 Gesendet = A.Fake.FlutBeenden() * ZeilenJeBlock;
+  // two and a half times the bound
+  const qint64 Bloecke = 5 * TEcosStation::EmpfangMaxZeilen / ZeilenJeBlock / 2;
+  const qint64 Gesendet = Bloecke * ZeilenJeBlock;
+  TEcosParser &P = TEcosStationTestZugang::Parser(S);
+  P.SchrittBudgetSetzen(0);
+  A.Fake.Fluten(Block, Bloecke);
+  EchtLaufen(30000, [&] { return A.Ziel.MeisteInWarteschlange >= TEcosStation::EmpfangMaxZeilen; });
+  ASSERT_GE(A.Ziel.MeisteInWarteschlange, TEcosStation::EmpfangMaxZeilen) << "the flood did not reach the bound";
+  P.SchrittBudgetSetzen(TEcosParser::StandardSchrittBudgetMs);
+  EchtLaufen(60000, [&] { return A.Fake.FlutBloecke() == Bloecke; });
+  ASSERT_EQ(A.Fake.FlutBloecke(), Bloecke);
   A.Fake.PowerEvent(true);
   EchtLaufen(60000, [&] { return !A.Ziel.Power.isEmpty(); });
   ASSERT_FALSE(A.Ziel.Power.isEmpty()) << "the event after the flood did not arrive";
@@ -1176,7 +1205,6 @@ TEST(EcosStation, UnbekannteZeilenMitVollerGeschwindigkeitBleibenBeschraenkt) {
   // A portion of the link holds at most this many of these lines.
   const int Portion = int(TTcpLeitung::EmpfangsPortion / (Block.size() / ZeilenJeBlock)) + 1;
   EXPECT_LE(A.Ziel.MeisteInWarteschlange, TEcosStation::EmpfangMaxZeilen + Portion);
-  EXPECT_GT(Gesendet, 2 * TEcosStation::EmpfangMaxZeilen) << "the flood was not faster than the parser";
   EXPECT_EQ(A.Ziel.GenommenGezaehlt, Gesendet);
   EXPECT_EQ(A.Ziel.InfosGezaehlt, Gesendet);
   EXPECT_EQ(S.Parser().AnzahlZeilen(), 0);

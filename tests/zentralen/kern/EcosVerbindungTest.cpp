@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace KALVATRON_DATEI {
 
 namespace {
@@ -129,13 +131,16 @@ TEST(EcosVerbindung, BefehleEinerAktionGehenZusammen) {
 // A disconnect while the chunk on its way waits for a reply that never ends (the station sends its
 // lines at full speed and answers no command any more): while closing, the deadline counts from
 // the chunk's writing, not from the reply's lines, and once it has run out every further chunk of
-// the disconnect leaves without waiting; then the link closes.
+// the disconnect leaves without waiting; then the link closes. The clock moves on only while the
+// deadline runs: before it has run out nothing of the disconnect has left, after it the clock
+// stands still while the chunks and the close go their way in real time.
 TEST(EcosVerbindung, TrennenWartetNichtAufEineAntwortOhneEnde) {
   TLink L;
   ASSERT_TRUE(L.Verbinden());
   const QString Abfrage = QStringLiteral("queryObjects(10, addr, name)");
   L.Fake.NichtAntworten(Abfrage);
   ASSERT_TRUE(L.Verbindung.Senden(Abfrage));
+  const qint64 T0 = Jetzt(); // the chunk's writing, or later
   ASSERT_TRUE(L.Bis([&] { return L.Angekommen(Abfrage); }, 200));
   L.Fake.Stumm = true;
   L.Fake.Roh("<REPLY " + Abfrage.toUtf8() + ">\n");
@@ -143,27 +148,33 @@ TEST(EcosVerbindung, TrennenWartetNichtAufEineAntwortOhneEnde) {
   QByteArray Zeilen;
   for (int i = 0; i < 100; ++i) Zeilen += "1000 name[\"BR 01\"] addr[" + QByteArray::number(i) + "]\n";
   L.Fake.Fluten(Zeilen);
-  const qint64 T0 = Jetzt();
   QStringList Freigaben; // four chunks
   for (int i = 0; i < 150; ++i) Freigaben << QStringLiteral("release(%1, control)").arg(1000 + i);
   for (const QString &B : Freigaben) ASSERT_TRUE(L.Verbindung.Senden(B));
   L.Verbindung.Schliessen();
-  // The lines keep coming in real time; the clock moves on in steps of 50 ms meanwhile.
-  qint64 AlleDa = -1, Geschlossen = -1;
-  while (Geschlossen < 0 && Jetzt() - T0 < 12000) {
+  // Real time for the lines and whatever left, the clock standing still.
+  auto EchtLaufen = [](qint64 Ms, const std::function<bool()> &Fertig) {
     QElapsedTimer Echt;
     Echt.start();
-    while (Echt.elapsed() < 5) QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    if (AlleDa < 0 && L.Fake.Befehle().mid(1) == Freigaben) AlleDa = Jetzt() - T0;
-    if (!L.Verbindung.IstVerbunden() && !L.Fake.Verbunden()) Geschlossen = Jetzt() - T0;
+    while (!Fertig() && Echt.elapsed() < Ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    return Fertig();
+  };
+  auto Freigegeben = [&] { return L.Fake.Befehle().mid(1); };
+  // Up to the deadline (counted from the chunk's writing at the latest at T0) in steps of 50 ms:
+  // nothing of the disconnect leaves, the link stays.
+  while (Jetzt() + 50 < T0 + TEcosVerbindung::AntwortFristMs) {
     TZeitBasis::Instanz().Vorruecken(50);
+    EchtLaufen(5, [] { return false; });
+    ASSERT_TRUE(Freigegeben().isEmpty()) << "left " << Jetzt() - T0 << " ms after the chunk, before its deadline";
+    ASSERT_TRUE(L.Verbindung.IstVerbunden());
   }
+  // The deadline runs out: every chunk of the disconnect leaves and the link closes, with no more
+  // time on the clock.
+  TZeitBasis::Instanz().Vorruecken(T0 + TEcosVerbindung::AntwortFristMs - Jetzt());
+  EXPECT_TRUE(EchtLaufen(20000, [&] { return Freigegeben() == Freigaben; })) << Freigegeben().size();
+  EXPECT_TRUE(EchtLaufen(20000, [&] { return !L.Verbindung.IstVerbunden() && !L.Fake.Verbunden(); }));
   L.Fake.FlutBeenden();
-  EXPECT_EQ(L.Fake.Befehle().mid(1).join(QLatin1Char(' ')).toStdString(), Freigaben.join(QLatin1Char(' ')).toStdString());
-  EXPECT_GE(AlleDa, TEcosVerbindung::AntwortFristMs - 100);
-  EXPECT_LE(AlleDa, TEcosVerbindung::AntwortFristMs + 500);
-  EXPECT_GE(Geschlossen, AlleDa);
-  EXPECT_LE(Geschlossen, TEcosVerbindung::AntwortFristMs + TTcpLeitung::SchliessenFristMs + 500);
+  EXPECT_EQ(Freigegeben().join(QLatin1Char(' ')).toStdString(), Freigaben.join(QLatin1Char(' ')).toStdString());
   EXPECT_EQ(L.KeineAntwort, QList<int>{1});
 }
 

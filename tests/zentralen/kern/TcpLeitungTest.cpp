@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace KALVATRON_DATEI {
@@ -110,6 +111,91 @@ TEST_F(TcpLeitung, DasSchliessenLaesstDieLetztenBytesHinausUndMeldetDannDieTrenn
   ASSERT_TRUE(QTest::qWaitFor([&] { return Getrennt > 0; }, 5000));
   EXPECT_LT(Uhr.elapsed(), TTcpLeitung::SchliessenFristMs / 2) << "a close with nothing left waited";
   EXPECT_TRUE(QTest::qWaitFor([&] { return Station.Gelesen == 13; }, 5000)) << Station.Gelesen.load();
+}
+
+// A station on loopback that sends Gesamt bytes (byte i is i % 251) as fast as the link takes them,
+// from its own thread, then closes; Gesendet counts what its system took.
+class TFlutStation {
+public:
+  static constexpr qint64 Gesamt = 16 * 1024 * 1024;
+  TFlutStation() {
+    FHoerer = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in A{};
+    A.sin_family = AF_INET;
+    A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(FHoerer, reinterpret_cast<sockaddr *>(&A), sizeof A);
+    socklen_t L = sizeof A;
+    getsockname(FHoerer, reinterpret_cast<sockaddr *>(&A), &L);
+    Port = ntohs(A.sin_port);
+    listen(FHoerer, 1);
+    FSender = std::thread([this] {
+      const int S = accept(FHoerer, nullptr, nullptr);
+      if (S < 0) return;
+      // a small send buffer of its own: what the station's system holds does not hide the link's
+      const int Puffer = 64 * 1024;
+      setsockopt(S, SOL_SOCKET, SO_SNDBUF, &Puffer, sizeof Puffer);
+      QByteArray Block(64 * 1024, '\0');
+      while (!FEnde && Gesendet < Gesamt) {
+        const qint64 Ab = Gesendet;
+        for (int i = 0; i < Block.size(); ++i) Block[i] = char((Ab + i) % 251);
+        const ssize_t n = send(S, Block.constData(), size_t(std::min<qint64>(Block.size(), Gesamt - Ab)), MSG_NOSIGNAL);
+        if (n <= 0) break;
+        Gesendet += n;
+      }
+      close(S);
+    });
+  }
+  ~TFlutStation() {
+    FEnde = true;
+    shutdown(FHoerer, SHUT_RDWR);
+    close(FHoerer);
+    FSender.join();
+  }
+  quint16 Port = 0;
+  std::atomic<qint64> Gesendet{0};
+
+private:
+  int FHoerer = -1;
+  std::atomic<bool> FEnde{false};
+  std::thread FSender;
+};
+
+// The event loop without pauses of its own (the link hands on a portion per turn) until Bedingung
+// holds or Ms of real time have passed; whether it held.
+bool Laufen(qint64 Ms, const std::function<bool()> &Bedingung) {
+  QElapsedTimer Uhr;
+  Uhr.start();
+  while (!Bedingung() && Uhr.elapsed() < Ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  return Bedingung();
+}
+
+// While receiving is paused the link takes no more than its bound from the system, so TCP makes
+// the station wait: of a flood far larger than the bound and the systems' buffers together, the
+// station gets out only a little while the link holds still. Resumed, every byte arrives, in order.
+TEST(TcpLeitungEmpfang, AngehaltenNimmtDieLeitungNurBisZuIhrerGrenzeAn) {
+  TFlutStation Station;
+  TTcpLeitung Link(TTcpLeitung::Abbruch::Still);
+  QByteArray Empfangen;
+  bool Verbunden = false;
+  Link.BeiVerbunden = [&] { Verbunden = true; };
+  Link.BeiEmpfang = [&](const QByteArray &B) { Empfangen += B; };
+  Link.EmpfangAnhalten(true);
+  Link.Verbinden(QStringLiteral("127.0.0.1"), Station.Port);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Verbunden; }, 5000));
+  // a second of the event loop with receiving paused: bound, window and buffers hold well under
+  // 4 MiB; a link that read everything would let the whole flood through
+  const qint64 Grenze = 4 * 1024 * 1024;
+  static_assert(TTcpLeitung::EmpfangsPuffer < Grenze / 8);
+  EXPECT_FALSE(Laufen(1000, [&] { return Station.Gesendet.load() > Grenze; })) << Station.Gesendet.load();
+  EXPECT_TRUE(Empfangen.isEmpty()) << "handed on while paused";
+  Link.EmpfangAnhalten(false);
+  ASSERT_TRUE(Laufen(30000, [&] { return Empfangen.size() >= TFlutStation::Gesamt; })) << Empfangen.size();
+  EXPECT_EQ(Empfangen.size(), TFlutStation::Gesamt);
+  qint64 Falsch = -1;
+  for (qint64 i = 0; i < Empfangen.size() && Falsch < 0; ++i)
+    if (Empfangen[i] != char(i % 251)) Falsch = i;
+  EXPECT_EQ(Falsch, -1) << "byte out of order";
+  Link.Abbrechen();
 }
 
 TEST(TcpLeitungAbbruch, GibtEineVerbundeneLeitungAufUndMeldetDieTrennungWieVereinbart) {
