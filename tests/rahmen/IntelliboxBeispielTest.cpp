@@ -591,15 +591,11 @@ TEST_F(IntelliboxBeispiel, OhnePowerNachDerAnmeldungSagtDieSperreWasSieHaelt) {
 // tick for a minute: the first try's turnout commands are in the log book, the later tries' are
 // not (the box got them all), so the refusal of the route stays in the log-book window, which
 // clears itself every hundred lines.
-TEST(IntelliboxBeispiel, AbgelehnteWeicheBleibtImLogbuch) {
-  TTestProgramm P({"Kalvatron"}, false);
-  QString Fehler;
-  TFakeIntellibox Fake;
-  ASSERT_TRUE(Beispiel::FuerIntelliboxKopieren(P, Fake, &Fehler)) << Fehler.toStdString();
-  Fake.Box.SensorSetzen(1, 0xE0, 0x00); // contacts 1, 2, 3
-  P.Start();
-  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
-  ASSERT_TRUE(Bis([] { return StationsVerbindung() == TStationsVerbindung::Oben; }));
+TEST_F(IntelliboxBeispiel, AbgelehnteWeicheBleibtImLogbuch) {
+  Starten([&] { Kontakte123(Fake); });
+  if (HasFatalFailure()) return;
+  Verbinden();
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(Bis([] { return GleisKontaktListe.Belegt(3); }, 2000));
   THaltestelle *Gleis1 = HaltestelleSuchen("Hauptbahnhof Gleis 1");
   ASSERT_TRUE(Gleis1);
@@ -645,15 +641,11 @@ TEST(IntelliboxBeispiel, AbgelehnteWeicheBleibtImLogbuch) {
 // signals 6 and 7) while automatic mode tries it: the first try's refusals come in one box that
 // names them all, the later tries open none; the status bar keeps the route's refusal against
 // the texts of the route's elements going back to what the box has.
-TEST(IntelliboxBeispiel, AlleWeichenDerFahrstrasseAbgelehntEineMeldung) {
-  TTestProgramm P({"Kalvatron"}, false);
-  QString Fehler;
-  TFakeIntellibox Fake;
-  ASSERT_TRUE(Beispiel::FuerIntelliboxKopieren(P, Fake, &Fehler)) << Fehler.toStdString();
-  Fake.Box.SensorSetzen(1, 0xE0, 0x00); // contacts 1, 2, 3
-  P.Start();
-  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
-  ASSERT_TRUE(Bis([] { return StationsVerbindung() == TStationsVerbindung::Oben; }));
+TEST_F(IntelliboxBeispiel, AlleWeichenDerFahrstrasseAbgelehntEineMeldung) {
+  Starten([&] { Kontakte123(Fake); });
+  if (HasFatalFailure()) return;
+  Verbinden();
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(Bis([] { return GleisKontaktListe.Belegt(3); }, 2000));
   THaltestelle *Gleis1 = HaltestelleSuchen("Hauptbahnhof Gleis 1");
   ASSERT_TRUE(Gleis1 && Gleis1->HaltestelleElement);
