@@ -7,6 +7,7 @@
 // newest; the panels' Stop and the slider back at the shown speed take the place of what is held.
 // The box's power off at the connect: what stops the routes is said as it is.
 
+#include "IntelliboxBeispiel.h"
 #include "BeispielAnlage.h"
 #include "BusRekorder.h"
 #include "FakeIntellibox.h"
@@ -54,61 +55,13 @@ namespace KALVATRON_DATEI {
 
 namespace {
 
-// The exchanges on the line run out (the box answers in real time).
-void Frei() { EXPECT_TRUE(IBLeitungFrei(ProtokolIB1Form->Station)); }
+using Beispiel::Intellibox::Bis;
+using Beispiel::Intellibox::Frei;
+using Beispiel::Intellibox::Kontakte123;
+using Beispiel::Intellibox::StillBis;
+using Beispiel::Intellibox::ZugMitName;
 
-// Moves the virtual clock in poll steps until the condition holds; each step lets the exchanges
-// on the line run out first.
-bool Bis(const std::function<bool()> &Bedingung, qint64 MaxVirtuell = 20000) {
-  for (qint64 t = 0; t < MaxVirtuell; t += 50) {
-    Frei();
-    if (Bedingung()) return true;
-    TZeitBasis::Instanz().Vorruecken(50);
-  }
-  Frei();
-  return Bedingung();
-}
-
-// While the box is silent there is nothing on the line to wait for: the clock alone moves on,
-// in poll steps, until the condition holds.
-bool StillBis(const std::function<bool()> &Bedingung, qint64 MaxVirtuell) {
-  for (qint64 t = 0; t < MaxVirtuell && !Bedingung(); t += 50) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    TZeitBasis::Instanz().Vorruecken(50);
-  }
-  return Bedingung();
-}
-
-TZug *ZugMitName(const QString &Name) {
-  for (TZug *Z : ZugListe)
-    if (Z && Z->ZugName == Name) return Z;
-  return nullptr;
-}
-
-// The program and the fake box, the sample copied for it.
-class IntelliboxBeispiel : public ::testing::Test {
-protected:
-  // Copies the sample for the box (its connection file naming the box's port, or Port), lets
-  // Vorher set the box or the program folder up, and starts the program on the sample.
-  void Starten(const std::function<void()> &Vorher = {}, const QString &Port = {}) {
-    QString Fehler;
-    ASSERT_TRUE(Beispiel::FuerIntelliboxKopieren(P, Fake, &Fehler, Port)) << Fehler.toStdString();
-    if (Vorher) Vorher();
-    P.Start();
-    ASSERT_EQ(CentraleTyp, 0);
-  }
-  // The start window's connect, until the link is up: the log-on done, what it held sent.
-  void Verbinden() {
-    InfoForm->ProjektVerbindenIB1SpeedBtn->click();
-    ASSERT_TRUE(Bis([] { return StationsVerbindung() == TStationsVerbindung::Oben; }))
-        << P.Dialoge.GezeigteTexte().join('\n').toStdString();
-  }
-  TTestProgramm P{{"Kalvatron"}, false};
-  TFakeIntellibox Fake;
-};
-
-// Contacts 1, 2 and 3 occupied on the box.
-void Kontakte123(TFakeIntellibox &Fake) { Fake.Box.SensorSetzen(1, 0xE0, 0x00); }
+class IntelliboxBeispiel : public Beispiel::Intellibox::TStart {};
 
 } // namespace
 

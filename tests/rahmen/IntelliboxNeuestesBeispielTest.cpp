@@ -5,6 +5,7 @@
 // before a short silence does not go again; BR 01's brake held after the give-up goes after its
 // route's turnouts, once.
 
+#include "IntelliboxBeispiel.h"
 #include "BeispielAnlage.h"
 #include "BusRekorder.h"
 #include "FakeIntellibox.h"
@@ -32,32 +33,10 @@ namespace KALVATRON_DATEI {
 
 namespace {
 
-// Moves the virtual clock in poll steps until the condition holds; each step lets the exchanges
-// on the line run out first.
-bool Bis(const std::function<bool()> &Bedingung, qint64 MaxVirtuell = 20000) {
-  for (qint64 t = 0; t < MaxVirtuell; t += 50) {
-    EXPECT_TRUE(IBLeitungFrei(ProtokolIB1Form->Station));
-    if (Bedingung()) return true;
-    TZeitBasis::Instanz().Vorruecken(50);
-  }
-  EXPECT_TRUE(IBLeitungFrei(ProtokolIB1Form->Station));
-  return Bedingung();
-}
-
-// While the box is silent there is nothing on the line to wait for: the clock alone moves on.
-bool StillBis(const std::function<bool()> &Bedingung, qint64 MaxVirtuell) {
-  for (qint64 t = 0; t < MaxVirtuell && !Bedingung(); t += 50) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    TZeitBasis::Instanz().Vorruecken(50);
-  }
-  return Bedingung();
-}
-
-TZug *ZugMitName(const QString &Name) {
-  for (TZug *Z : ZugListe)
-    if (Z && Z->ZugName == Name) return Z;
-  return nullptr;
-}
+using Beispiel::Intellibox::Bis;
+using Beispiel::Intellibox::Kontakte123;
+using Beispiel::Intellibox::StillBis;
+using Beispiel::Intellibox::ZugMitName;
 
 // The drive commands the box got for one address: "speed direction" (r reverse, v forward), with
 // " L" when the light is on.
@@ -78,14 +57,13 @@ QList<int> Weichen(const TFakeIntelliboxModell &Box) {
   return W;
 }
 
-class IntelliboxNeuestes : public ::testing::Test {
+class IntelliboxNeuestes : public Beispiel::Intellibox::TStart {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(Beispiel::FuerIntelliboxKopieren(P, Fake, &Fehler)) << Fehler.toStdString();
-    Fake.Box.SensorSetzen(1, 0xE0, 0x00); // contacts 1, 2, 3
-    P.Start();
-    InfoForm->ProjektVerbindenIB1SpeedBtn->click();
-    ASSERT_TRUE(Bis([] { return StationsVerbindung() == TStationsVerbindung::Oben; }));
+    Starten([&] { Kontakte123(Fake); });
+    if (HasFatalFailure()) return;
+    Verbinden();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(Station().IBPowerAn);
     Br01 = ZugMitName(QStringLiteral("BR 01"));
     ASSERT_TRUE(Br01);
@@ -119,9 +97,6 @@ protected:
     return Oben;
   }
 
-  QString Fehler;
-  TFakeIntellibox Fake;
-  TTestProgramm P{{"Kalvatron"}, false};
   TZug *Br01 = nullptr;
 };
 
