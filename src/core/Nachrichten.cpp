@@ -85,9 +85,11 @@ public:
   ~TFensterAnpassung() override { WacheBeenden(); }
 
   QRect EigenerPlatz() const {
-    // A change since the last look was made by the program (nobody else moves a hidden window),
-    // unless this class is fitting the window right now.
-    if (FInAnpassung) return QRect(FEigenOrt, FEigeneGroesse);
+    // A change of a hidden window since the last look was made by the program (nobody else moves
+    // a hidden window), unless this class is fitting the window right now. A shown window reports
+    // each of the program's changes at once; what else changes on it (its frame's widths coming
+    // in) is none of its own.
+    if (FInAnpassung || FFenster->isVisible()) return QRect(FEigenOrt, FEigeneGroesse);
     return QRect(FFenster->pos() != FLetztOrt ? FFenster->pos() : FEigenOrt,
                  FFenster->size() != FLetzteGroesse ? FFenster->size() : FEigeneGroesse);
   }
@@ -144,13 +146,8 @@ public:
     switch (E->type()) {
     case QEvent::Show:
       if (E->spontaneous()) break; // back from the task bar: no new show
-      FScharf = true;
-      WacheBeenden();
       if (QWindow *H = FFenster->windowHandle()) H->installEventFilter(this);
-      FEnde = TZeitBasis::Instanz().Einmal(WacheMs, [this] {
-        FEnde = 0;
-        FScharf = false;
-      });
+      WacheStarten();
       // After the window's own show handling, which may place it.
       QMetaObject::invokeMethod(this, [this] { Anpassen(); }, Qt::QueuedConnection);
       break;
@@ -186,13 +183,32 @@ public:
   }
 
 private:
+  // The window manager's answers to a show or to a move of this class come a little later: they
+  // are awaited for a second from the last of them.
+  void WacheStarten() {
+    WacheBeenden();
+    FScharf = true;
+    FEnde = TZeitBasis::Instanz().Einmal(WacheMs, [this] {
+      FEnde = 0;
+      FScharf = false;
+    });
+  }
+
   void WacheBeenden() {
     if (FEnde) TZeitBasis::Instanz().Abbrechen(FEnde);
     FEnde = 0;
   }
 
+  // Whether the window's frame is known: framed by the window manager, or on the screen (where
+  // it has none).
+  bool Gerahmt() const {
+    const QWindow *H = FFenster->windowHandle();
+    return !H || !H->frameMargins().isNull() || H->isExposed();
+  }
+
   void Merken() {
     FLetztOrt = FFenster->pos();
+    FLetzterInnenOrt = FFenster->geometry().topLeft();
     FLetzteGroesse = FFenster->size();
   }
 
@@ -210,9 +226,15 @@ private:
         FEigeneGroesse = FFenster->size();
       }
     };
+    // The window manager framing the window moves its frame's corner, not the window.
+    const bool NurRahmen = Bewegt && Neu && FFenster->geometry().topLeft() == FLetzterInnenOrt;
     const auto HalbMerken = [&] {
-      if (Bewegt) FLetztOrt = FFenster->pos();
-      else FLetzteGroesse = FFenster->size();
+      if (Bewegt) {
+        FLetztOrt = FFenster->pos();
+        FLetzterInnenOrt = FFenster->geometry().topLeft();
+      } else {
+        FLetzteGroesse = FFenster->size();
+      }
     };
     if (!Spontan) {
       // The program placed the window.
@@ -222,14 +244,11 @@ private:
       if (FFenster->isVisible()) Anpassen();
       return Eigen;
     }
-    if (FScharf) {
-      // The window manager placing the window it was asked to show: not the window's own place.
+    if (FScharf || NurRahmen) {
+      // The window manager placing the window it was asked to show or this class moved, or
+      // framing it: not the window's own place.
       HalbMerken();
       Anpassen();
-      if (Bewegt) {
-        FScharf = false;
-        WacheBeenden();
-      }
       return false;
     }
     // The user moved or resized the window.
@@ -288,10 +307,15 @@ private:
       // The scroll area shows or hides its bars in a queued step: taken now, the content has its
       // final size before anyone lays out controls for it.
       if (W->FBereich) QCoreApplication::sendPostedEvents(W->FBereich, QEvent::MetaCall);
-      // A top-level window's position is its frame's.
+      // A top-level window's position is its frame's. Before the window manager has framed the
+      // window, its place is the one asked for its frame and the frame is not known: it is
+      // moved once it is on the screen (the watch looks again then).
       const QRect Neu(W->geometry().topLeft() - QPoint(R.left(), R.top()),
                       W->size() + QSize(R.left() + R.right(), R.top() + R.bottom()));
-      if (!Frei.contains(Neu)) W->move(RahmenImBildschirm(Neu, Frei));
+      if (!Frei.contains(Neu) && Gerahmt()) {
+        W->move(RahmenImBildschirm(Neu, Frei));
+        if (FScharf) WacheStarten();
+      }
     }
     FInAnpassung = false;
     Merken();
@@ -442,7 +466,7 @@ private:
   QSize FGroessteVorgabe;
   QSize FMinimum;
   bool FMinimumGemerkt = false;
-  QPoint FLetztOrt;
+  QPoint FLetztOrt, FLetzterInnenOrt;
   QSize FLetzteGroesse;
   // The window's bars; whether its layout placed them (taken out of it once the content scrolls).
   QPointer<QWidget> FOben, FUnten;

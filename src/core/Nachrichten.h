@@ -21,9 +21,11 @@ class TFensterAnpassung;
 // it while it is shown, its frame is kept within the free area of its screen with its title bar on
 // it: a window that fits keeps its place, moved inside as little as possible; a window whose
 // content needs more room than the free area is made as large as the free area (no larger than it
-// was given) and its content scrolls, at the size and with the layout it was made for. The watch
-// that follows the window manager's placement after a show ends with the manager's report or a
-// second later; the user's own moves and resizes after that stay as they are.
+// was given) and its content scrolls, at the size and with the layout it was made for. Until the
+// window manager has framed a window it is not moved (its frame is not known yet). The watch that
+// follows the window manager's placement lasts a second from the show or from the fitting's last
+// move; the user's own moves and resizes after that stay as they are, and the window manager
+// framing a window (its frame's corner moving, the window not) is none of them.
 //
 // A window's menu bar and status bar (LeistenSetzen) stay in view: once the content scrolls they
 // are the window's, across its whole width at its top and bottom, and only the rest scrolls
