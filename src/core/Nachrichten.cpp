@@ -147,6 +147,7 @@ public:
     case QEvent::Show:
       if (E->spontaneous()) break; // back from the task bar: no new show
       if (QWindow *H = FFenster->windowHandle()) H->installEventFilter(this);
+      FZuege = 0;
       WacheStarten();
       // After the window's own show handling, which may place it.
       QMetaObject::invokeMethod(this, [this] { Anpassen(); }, Qt::QueuedConnection);
@@ -199,11 +200,11 @@ private:
     FEnde = 0;
   }
 
-  // Whether the window's frame is known: framed by the window manager, or on the screen (where
-  // it has none).
+  // Whether the window's frame is known: the window is on the screen, framed by the window
+  // manager where there is one (a frame known from an earlier show may have changed).
   bool Gerahmt() const {
     const QWindow *H = FFenster->windowHandle();
-    return !H || !H->frameMargins().isNull() || H->isExposed();
+    return !H || H->isExposed();
   }
 
   void Merken() {
@@ -307,14 +308,20 @@ private:
       // The scroll area shows or hides its bars in a queued step: taken now, the content has its
       // final size before anyone lays out controls for it.
       if (W->FBereich) QCoreApplication::sendPostedEvents(W->FBereich, QEvent::MetaCall);
-      // A top-level window's position is its frame's. Before the window manager has framed the
-      // window, its place is the one asked for its frame and the frame is not known: it is
-      // moved once it is on the screen (the watch looks again then).
+      // A top-level window's position is its frame's. A window the program or the user placed
+      // goes to its own place, fitted (whatever the window manager reported on the way, and
+      // also when it is shown again); one that nobody placed stays where the window manager put
+      // it, fitted. Before the window is on the screen its frame is not known: it is moved once
+      // it is there (the watch looks again then).
       const QRect Neu(W->geometry().topLeft() - QPoint(R.left(), R.top()),
                       W->size() + QSize(R.left() + R.right(), R.top() + R.bottom()));
-      if (!Frei.contains(Neu) && Gerahmt()) {
-        W->move(RahmenImBildschirm(Neu, Frei));
-        if (FScharf) WacheStarten();
+      const QPoint Ort = W->testAttribute(Qt::WA_Moved) ? RahmenImBildschirm(QRect(Eigen.topLeft(), Neu.size()), Frei)
+                                                         : RahmenImBildschirm(Neu, Frei);
+      if (Ort != Neu.topLeft() && Gerahmt()) {
+        W->move(Ort);
+        // The window manager's answer is awaited (a few times per show, should it insist on a
+        // place of its own).
+        if (FScharf && ++FZuege <= 3) WacheStarten();
       }
     }
     FInAnpassung = false;
@@ -460,6 +467,7 @@ private:
   TFenster *FFenster;
   TZeitBasis::JobId FEnde = 0;
   bool FScharf = false;
+  int FZuege = 0; // the fitting's moves since the show
   bool FInAnpassung = false;
   QPoint FEigenOrt;
   QSize FEigeneGroesse;
@@ -556,6 +564,11 @@ void TFenster::LeisteAnordnen(QWidget *Leiste, const QRect &Ort) {
     return;
   }
   Leiste->setGeometry(Ort);
+}
+
+void TFenster::InDenBlick(QWidget *K) {
+  if (!FBereich || !K || !FBereich->widget() || !FBereich->widget()->isAncestorOf(K)) return;
+  FBereich->ensureWidgetVisible(K, 0, 0);
 }
 
 const QList<TFenster *> &FensterListe() { return Liste(); }

@@ -67,6 +67,9 @@ public:
   void LeisteAnordnen(QWidget *Leiste, const QRect &Ort);
   // Whether the content scrolls (the window was made smaller than its content once).
   bool InhaltRollt() const { return FBereich != nullptr; }
+  // Scrolls the content, where it scrolls, as little as needed for the control K (one of the
+  // window's) to be in the window's view.
+  void InDenBlick(QWidget *K);
   // In a resizeEvent: whether the resize is none the program or the user made (the window fitted
   // to the screen, placed by the window manager after a show, or its scrolled content laid out
   // anew). A window that keeps its size somewhere leaves such a resize alone.

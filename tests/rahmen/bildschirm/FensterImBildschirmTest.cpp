@@ -55,6 +55,10 @@ void Ruhe() {
 
 QRect Frei() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
+// W's frame as the window system has it now (a widget learns of its frame's widths only with
+// its next move).
+QRect RahmenVon(const QWidget *W) { return W->windowHandle() ? W->windowHandle()->frameGeometry() : W->frameGeometry(); }
+
 std::string Name(const QWidget *w) {
   return (QString::fromLatin1(w->metaObject()->className()) + " \"" + w->objectName() + "\"").toStdString();
 }
@@ -106,7 +110,7 @@ void LeistenPruefen(TFenster *W, const QScrollArea *Bereich) {
 void Pruefen(TFenster *W, const std::string &Wo) {
   SCOPED_TRACE(Wo);
   const QRect A = Frei();
-  const QRect R = W->frameGeometry();
+  const QRect R = RahmenVon(W);
   EXPECT_TRUE(A.contains(R)) << "frame " << R.x() << "," << R.y() << " " << R.width() << "x" << R.height();
   EXPECT_GE(R.top(), A.top()) << "title bar above the screen";
   QWidget *F = W->Flaeche();
@@ -186,12 +190,34 @@ void JedeSeitePruefen(TFenster *W, const std::string &Wo) {
   }
 }
 
+// Under a window manager (the suite runs these tests under one too): whether it frames windows.
+bool MitFensterManager() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
+
+// Until W's frame stays where it is: under a window manager its answers come a little later.
+void Ruhig(TFenster *W) {
+  Ruhe();
+  if (!MitFensterManager()) return;
+  EXPECT_TRUE(QTest::qWaitFor([W] { return !W->windowHandle()->frameMargins().isNull(); }, 3000))
+      << W->objectName().toStdString() << " not framed";
+  QRect Zuletzt;
+  int Gleich = 0;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QRect R = RahmenVon(W);
+        Gleich = R == Zuletzt ? Gleich + 1 : 0;
+        Zuletzt = R;
+        return Gleich >= 5;
+      },
+      3000))
+      << W->objectName().toStdString() << " keeps moving";
+}
+
 // Until the show's placement has run and the watch after it is over.
 void Gezeigt(TFenster *W) {
   EXPECT_TRUE(QTest::qWaitForWindowExposed(W, 2000)) << W->objectName().toStdString();
-  Ruhe();
+  Ruhig(W);
   TZeitBasis::Instanz().Vorruecken(1000);
-  Ruhe();
+  Ruhig(W);
 }
 
 // The sample opened without a station, every box answered with OK.
@@ -274,8 +300,8 @@ TEST(FensterImBildschirm, UhrPlatzBleibtWieGelesenBisZurEigenenBewegung) {
   Gezeigt(UhrForm);
   ASSERT_TRUE(UhrForm->isVisible());
   const int Gelesen = std::min(1145, KalvatronForm->width() - 100); // the sample's 1145
-  EXPECT_TRUE(Frei().contains(UhrForm->frameGeometry()));
-  if (Gelesen + UhrForm->frameGeometry().width() > Frei().right() + 1) {
+  EXPECT_TRUE(Frei().contains(RahmenVon(UhrForm)));
+  if (Gelesen + RahmenVon(UhrForm).width() > Frei().right() + 1) {
     EXPECT_LT(UhrForm->x(), Gelesen) << "moved inside to fit the screen";
   }
   EXPECT_EQ(G.Zeile(12), IntToStr5Stellig(Gelesen) + "00080 Pos Uhr");
@@ -301,17 +327,17 @@ TEST(FensterImBildschirm, StartfensterKommtDortWiederWoEsWar) {
   TGeoeffnet G;
   InfoForm->show();
   Gezeigt(InfoForm);
-  const QRect Erst = InfoForm->frameGeometry();
+  const QRect Erst = RahmenVon(InfoForm);
   EXPECT_TRUE(Frei().contains(Erst));
   auto WiederZeigen = [](const char *Wann) {
     SCOPED_TRACE(Wann);
-    const QRect Vorher = InfoForm->frameGeometry();
+    const QRect Vorher = RahmenVon(InfoForm);
     for (int i = 0; i < 3; ++i) {
       InfoForm->hide();
       Ruhe();
       InfoForm->show();
       Gezeigt(InfoForm);
-      EXPECT_EQ(InfoForm->frameGeometry(), Vorher) << "shown again, " << i + 1;
+      EXPECT_EQ(RahmenVon(InfoForm), Vorher) << "shown again, " << i + 1;
     }
   };
   WiederZeigen("as shown first");
@@ -332,9 +358,9 @@ TEST(FensterImBildschirm, StartfensterKommtDortWiederWoEsWar) {
   InfoForm->show();
   Gezeigt(InfoForm);
   const QPoint Gespeichert(Beispiel.value(33).mid(0, 4).toInt(), Beispiel.value(33).mid(4, 4).toInt());
-  EXPECT_EQ(InfoForm->frameGeometry().topLeft(),
-            RahmenImBildschirm(QRect(Gespeichert, InfoForm->frameGeometry().size()), Frei()));
-  EXPECT_TRUE(Frei().contains(InfoForm->frameGeometry()));
+  EXPECT_EQ(RahmenVon(InfoForm).topLeft(),
+            RahmenImBildschirm(QRect(Gespeichert, RahmenVon(InfoForm).size()), Frei()));
+  EXPECT_TRUE(Frei().contains(RahmenVon(InfoForm)));
   WiederZeigen("after the user's resize");
   EXPECT_EQ(InfoForm->width(), Schmaler.width());
   EXPECT_EQ(G.Zeile(34).mid(12, 4), IntToStr4Stellig(Schmaler.width()));
