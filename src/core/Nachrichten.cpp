@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
 
 namespace {
 QList<TFenster *> &Liste() {
@@ -78,8 +79,8 @@ bool AusLayoutNehmen(QLayout *L, QWidget *Leiste) {
 class TFensterAnpassung : public QObject {
 public:
   explicit TFensterAnpassung(TFenster *W)
-      : QObject(W), FFenster(W), FEigenOrt(W->pos()), FEigeneGroesse(W->size()), FLetztOrt(W->pos()),
-        FLetzteGroesse(W->size()) {
+      : QObject(W), FFenster(W), FOrtGegeben(W->testAttribute(Qt::WA_Moved)), FEigenOrt(W->pos()),
+        FEigeneGroesse(W->size()), FLetztOrt(W->pos()), FLetzteGroesse(W->size()) {
     W->installEventFilter(this);
   }
   ~TFensterAnpassung() override { WacheBeenden(); }
@@ -149,11 +150,21 @@ public:
       if (QWindow *H = FFenster->windowHandle()) H->installEventFilter(this);
       FZuege = 0;
       WacheStarten();
+      // A window nobody placed comes back where the window manager put it before.
+      if (!FOrtGegeben && FManagerOrt) {
+        FInAnpassung = true;
+        FFenster->move(*FManagerOrt);
+        FInAnpassung = false;
+        Merken();
+      }
       // After the window's own show handling, which may place it.
       QMetaObject::invokeMethod(this, [this] { Anpassen(); }, Qt::QueuedConnection);
       break;
     case QEvent::Hide:
       FScharf = false;
+      FZuege = 0;
+      if (const QWindow *H = FFenster->windowHandle(); !FOrtGegeben && H && !H->frameMargins().isNull())
+        FManagerOrt = H->framePosition();
       WacheBeenden();
       break;
     case QEvent::Move:
@@ -222,6 +233,7 @@ private:
       if (!Neu) return;
       if (Bewegt) {
         FEigenOrt = FFenster->pos();
+        FOrtGegeben = true;
       } else {
         if (!Spontan) FGroessteVorgabe = GroessteVorgabe();
         FEigeneGroesse = FFenster->size();
@@ -278,6 +290,7 @@ private:
     // What the program gave the window so far is its own; from here on the changes are this
     // class's.
     const QRect Eigen = EigenerPlatz();
+    if (Eigen.topLeft() != FEigenOrt) FOrtGegeben = true;
     FGroessteVorgabe = GroessteVorgabe();
     FEigenOrt = Eigen.topLeft();
     FEigeneGroesse = Eigen.size();
@@ -311,12 +324,12 @@ private:
       // A top-level window's position is its frame's. A window the program or the user placed
       // goes to its own place, fitted (whatever the window manager reported on the way, and
       // also when it is shown again); one that nobody placed stays where the window manager put
-      // it, fitted. Before the window is on the screen its frame is not known: it is moved once
+      // it at its first show, fitted. Before the window is on the screen its frame is not known: it is moved once
       // it is there (the watch looks again then).
       const QRect Neu(W->geometry().topLeft() - QPoint(R.left(), R.top()),
                       W->size() + QSize(R.left() + R.right(), R.top() + R.bottom()));
-      const QPoint Ort = W->testAttribute(Qt::WA_Moved) ? RahmenImBildschirm(QRect(Eigen.topLeft(), Neu.size()), Frei)
-                                                         : RahmenImBildschirm(Neu, Frei);
+      const QPoint Basis = FOrtGegeben ? Eigen.topLeft() : FManagerOrt ? *FManagerOrt : Neu.topLeft();
+      const QPoint Ort = RahmenImBildschirm(QRect(Basis, Neu.size()), Frei);
       if (Ort != Neu.topLeft() && Gerahmt()) {
         W->move(Ort);
         // The window manager's answer is awaited (a few times per show, should it insist on a
@@ -469,6 +482,10 @@ private:
   bool FScharf = false;
   int FZuege = 0; // the fitting's moves since the show
   bool FInAnpassung = false;
+  // Whether the program or the user gave the window a place (else the window manager places it,
+  // and its last place there is kept for the next show).
+  bool FOrtGegeben = false;
+  std::optional<QPoint> FManagerOrt;
   QPoint FEigenOrt;
   QSize FEigeneGroesse;
   QSize FGroessteVorgabe;
