@@ -150,13 +150,6 @@ public:
       if (QWindow *H = FFenster->windowHandle()) H->installEventFilter(this);
       FZuege = 0;
       WacheStarten();
-      // A window nobody placed comes back where the window manager put it before.
-      if (!FOrtGegeben && FManagerOrt) {
-        FInAnpassung = true;
-        FFenster->move(*FManagerOrt);
-        FInAnpassung = false;
-        Merken();
-      }
       // After the window's own show handling, which may place it.
       QMetaObject::invokeMethod(this, [this] { Anpassen(); }, Qt::QueuedConnection);
       break;
@@ -220,7 +213,6 @@ private:
 
   void Merken() {
     FLetztOrt = FFenster->pos();
-    FLetzterInnenOrt = FFenster->geometry().topLeft();
     FLetzteGroesse = FFenster->size();
   }
 
@@ -239,15 +231,9 @@ private:
         FEigeneGroesse = FFenster->size();
       }
     };
-    // The window manager framing the window moves its frame's corner, not the window.
-    const bool NurRahmen = Bewegt && Neu && FFenster->geometry().topLeft() == FLetzterInnenOrt;
     const auto HalbMerken = [&] {
-      if (Bewegt) {
-        FLetztOrt = FFenster->pos();
-        FLetzterInnenOrt = FFenster->geometry().topLeft();
-      } else {
-        FLetzteGroesse = FFenster->size();
-      }
+      if (Bewegt) FLetztOrt = FFenster->pos();
+      else FLetzteGroesse = FFenster->size();
     };
     if (!Spontan) {
       // The program placed the window.
@@ -257,9 +243,9 @@ private:
       if (FFenster->isVisible()) Anpassen();
       return Eigen;
     }
-    if (FScharf || NurRahmen) {
-      // The window manager placing the window it was asked to show or this class moved, or
-      // framing it: not the window's own place.
+    if (FScharf) {
+      // The window manager placing the window it was asked to show or this class moved: not the
+      // window's own place.
       HalbMerken();
       Anpassen();
       return false;
@@ -331,7 +317,9 @@ private:
       const QPoint Basis = FOrtGegeben ? Eigen.topLeft() : FManagerOrt ? *FManagerOrt : Neu.topLeft();
       const QPoint Ort = RahmenImBildschirm(QRect(Basis, Neu.size()), Frei);
       if (Ort != Neu.topLeft() && Gerahmt()) {
-        W->move(Ort);
+        // By the window's area and the frame the window system reports now: the widget's own idea
+        // of its frame may still be the one it had while hidden (none).
+        W->setGeometry(QRect(Ort + QPoint(R.left(), R.top()), W->size()));
         // The window manager's answer is awaited (a few times per show, should it insist on a
         // place of its own).
         if (FScharf && ++FZuege <= 3) WacheStarten();
@@ -491,7 +479,7 @@ private:
   QSize FGroessteVorgabe;
   QSize FMinimum;
   bool FMinimumGemerkt = false;
-  QPoint FLetztOrt, FLetzterInnenOrt;
+  QPoint FLetztOrt;
   QSize FLetzteGroesse;
   // The window's bars; whether its layout placed them (taken out of it once the content scrolls).
   QPointer<QWidget> FOben, FUnten;

@@ -24,8 +24,9 @@ class TFensterAnpassung;
 // was given) and its content scrolls, at the size and with the layout it was made for. Until the
 // window manager has framed a window it is not moved (its frame is not known yet). The watch that
 // follows the window manager's placement lasts a second from the show or from the fitting's last
-// move; the user's own moves and resizes after that stay as they are, and the window manager
-// framing a window (its frame's corner moving, the window not) is none of them.
+// move; the user's own moves and resizes after that stay as they are. A window the program or the
+// user placed is fitted from that place each time it is shown; one nobody placed, from where the
+// window manager put it at its first show.
 //
 // A window's menu bar and status bar (LeistenSetzen) stay in view: once the content scrolls they
 // are the window's, across its whole width at its top and bottom, and only the rest scrolls
