@@ -309,9 +309,10 @@ private:
       if (W->FBereich) QCoreApplication::sendPostedEvents(W->FBereich, QEvent::MetaCall);
       // A top-level window's position is its frame's. A window the program or the user placed
       // goes to its own place, fitted (whatever the window manager reported on the way, and
-      // also when it is shown again); one that nobody placed stays where the window manager put
-      // it at its first show, fitted. Before the window is on the screen its frame is not known: it is moved once
-      // it is there (the watch looks again then).
+      // also when it is shown again); one that nobody placed goes where the window manager put
+      // it when it was shown before, else stays where it puts it now, fitted. Before the window
+      // is on the screen its frame is not known: it is moved once it is there (the watch looks
+      // again then).
       const QRect Neu(W->geometry().topLeft() - QPoint(R.left(), R.top()),
                       W->size() + QSize(R.left() + R.right(), R.top() + R.bottom()));
       const QPoint Basis = FOrtGegeben ? Eigen.topLeft() : FManagerOrt ? *FManagerOrt : Neu.topLeft();

@@ -26,7 +26,7 @@ class TFensterAnpassung;
 // follows the window manager's placement lasts a second from the show or from the fitting's last
 // move; the user's own moves and resizes after that stay as they are. A window the program or the
 // user placed is fitted from that place each time it is shown; one nobody placed, from where the
-// window manager put it at its first show.
+// window manager put it when it was shown before.
 //
 // A window's menu bar and status bar (LeistenSetzen) stay in view: once the content scrolls they
 // are the window's, across its whole width at its top and bottom, and only the rest scrolls
