@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that build, tests and the program need (only what is missing);
-# clang-14 with its runtime libraries builds the sanitizer and fuzz programs.
+# clang-14 with its runtime libraries builds the sanitizer and fuzz programs; openbox is the window
+# manager the screen tests run under once more.
 set -euo pipefail
 PAKETE=(g++ cmake ninja-build pkg-config lld
         qt6-base-dev qt6-serialport-dev qt6-pdf-dev libsdl2-dev libsndfile1-dev
         libgtest-dev libgmock-dev libbenchmark-dev
         clang-14 libclang-rt-14-dev
-        socat xvfb xauth fonts-dejavu-core)
+        socat xvfb xauth openbox fonts-dejavu-core)
 fehlt=()
 for p in "${PAKETE[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || fehlt+=("$p")

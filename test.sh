@@ -36,6 +36,22 @@ t=$SECONDS; c=$(rechenzeit)
 ctest --test-dir "$BUILD" --output-on-failure --timeout 120 -j"$JOBS"
 teil "normal suite" "$t" "$c"
 
+# ---- the screen tests once more under a real window manager: openbox on Xvfb at 1024x768, where
+# windows get frames, are placed and activated by the manager (what the offscreen platform leaves
+# out). openbox runs the startup command once it manages the screen.
+t=$SECONDS; c=$(rechenzeit)
+FM_ORDNER="$(mktemp -d)"
+xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
+  openbox --startup "touch $1/bereit" >"$1/openbox.log" 2>&1 & fm=$!
+  i=0; while [ ! -e "$1/bereit" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+  [ -e "$1/bereit" ] || { echo "openbox did not start"; cat "$1/openbox.log"; kill $fm; exit 1; }
+  QT_QPA_PLATFORM=xcb timeout 600 "$2/test_rahmen_bildschirm"; rc=$?
+  kill $fm; exit $rc' sh "$FM_ORDNER" "$(cd "$BUILD" && pwd)" >"$FM_ORDNER/test.log" 2>&1 ||
+  { cat "$FM_ORDNER/test.log"; echo "screen tests under a window manager failed"; exit 1; }
+grep -E '^\[  PASSED  \]' "$FM_ORDNER/test.log"
+rm -rf "$FM_ORDNER"
+teil "screen tests under a window manager" "$t" "$c"
+
 # ---- every test program once more as one process, its tests in a random order: a test that
 # leans on what an earlier test left behind fails here. The seed is printed; KALVATRON_SEED=<n>
 # repeats an order. The programs mostly wait on the clock and the event loop, so twice as many run

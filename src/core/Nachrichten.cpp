@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
 
 namespace {
 QList<TFenster *> &Liste() {
@@ -78,16 +79,18 @@ bool AusLayoutNehmen(QLayout *L, QWidget *Leiste) {
 class TFensterAnpassung : public QObject {
 public:
   explicit TFensterAnpassung(TFenster *W)
-      : QObject(W), FFenster(W), FEigenOrt(W->pos()), FEigeneGroesse(W->size()), FLetztOrt(W->pos()),
-        FLetzteGroesse(W->size()) {
+      : QObject(W), FFenster(W), FOrtGegeben(W->testAttribute(Qt::WA_Moved)), FEigenOrt(W->pos()),
+        FEigeneGroesse(W->size()), FLetztOrt(W->pos()), FLetzteGroesse(W->size()) {
     W->installEventFilter(this);
   }
   ~TFensterAnpassung() override { WacheBeenden(); }
 
   QRect EigenerPlatz() const {
-    // A change since the last look was made by the program (nobody else moves a hidden window),
-    // unless this class is fitting the window right now.
-    if (FInAnpassung) return QRect(FEigenOrt, FEigeneGroesse);
+    // A change of a hidden window since the last look was made by the program (nobody else moves
+    // a hidden window), unless this class is fitting the window right now. A shown window reports
+    // each of the program's changes at once; what else changes on it (its frame's widths coming
+    // in) is none of its own.
+    if (FInAnpassung || FFenster->isVisible()) return QRect(FEigenOrt, FEigeneGroesse);
     return QRect(FFenster->pos() != FLetztOrt ? FFenster->pos() : FEigenOrt,
                  FFenster->size() != FLetzteGroesse ? FFenster->size() : FEigeneGroesse);
   }
@@ -144,18 +147,17 @@ public:
     switch (E->type()) {
     case QEvent::Show:
       if (E->spontaneous()) break; // back from the task bar: no new show
-      FScharf = true;
-      WacheBeenden();
       if (QWindow *H = FFenster->windowHandle()) H->installEventFilter(this);
-      FEnde = TZeitBasis::Instanz().Einmal(WacheMs, [this] {
-        FEnde = 0;
-        FScharf = false;
-      });
+      FZuege = 0;
+      WacheStarten();
       // After the window's own show handling, which may place it.
       QMetaObject::invokeMethod(this, [this] { Anpassen(); }, Qt::QueuedConnection);
       break;
     case QEvent::Hide:
       FScharf = false;
+      FZuege = 0;
+      if (const QWindow *H = FFenster->windowHandle(); !FOrtGegeben && H && !H->frameMargins().isNull())
+        FManagerOrt = H->framePosition();
       WacheBeenden();
       break;
     case QEvent::Move:
@@ -186,9 +188,27 @@ public:
   }
 
 private:
+  // The window manager's answers to a show or to a move of this class come a little later: they
+  // are awaited for a second from the last of them.
+  void WacheStarten() {
+    WacheBeenden();
+    FScharf = true;
+    FEnde = TZeitBasis::Instanz().Einmal(WacheMs, [this] {
+      FEnde = 0;
+      FScharf = false;
+    });
+  }
+
   void WacheBeenden() {
     if (FEnde) TZeitBasis::Instanz().Abbrechen(FEnde);
     FEnde = 0;
+  }
+
+  // Whether the window's frame is known: the window is on the screen, framed by the window
+  // manager where there is one (a frame known from an earlier show may have changed).
+  bool Gerahmt() const {
+    const QWindow *H = FFenster->windowHandle();
+    return !H || H->isExposed();
   }
 
   void Merken() {
@@ -205,6 +225,7 @@ private:
       if (!Neu) return;
       if (Bewegt) {
         FEigenOrt = FFenster->pos();
+        FOrtGegeben = true;
       } else {
         if (!Spontan) FGroessteVorgabe = GroessteVorgabe();
         FEigeneGroesse = FFenster->size();
@@ -223,13 +244,10 @@ private:
       return Eigen;
     }
     if (FScharf) {
-      // The window manager placing the window it was asked to show: not the window's own place.
+      // The window manager placing the window it was asked to show or this class moved: not the
+      // window's own place.
       HalbMerken();
       Anpassen();
-      if (Bewegt) {
-        FScharf = false;
-        WacheBeenden();
-      }
       return false;
     }
     // The user moved or resized the window.
@@ -258,6 +276,7 @@ private:
     // What the program gave the window so far is its own; from here on the changes are this
     // class's.
     const QRect Eigen = EigenerPlatz();
+    if (Eigen.topLeft() != FEigenOrt) FOrtGegeben = true;
     FGroessteVorgabe = GroessteVorgabe();
     FEigenOrt = Eigen.topLeft();
     FEigeneGroesse = Eigen.size();
@@ -288,10 +307,24 @@ private:
       // The scroll area shows or hides its bars in a queued step: taken now, the content has its
       // final size before anyone lays out controls for it.
       if (W->FBereich) QCoreApplication::sendPostedEvents(W->FBereich, QEvent::MetaCall);
-      // A top-level window's position is its frame's.
+      // A top-level window's position is its frame's. A window the program or the user placed
+      // goes to its own place, fitted (whatever the window manager reported on the way, and
+      // also when it is shown again); one that nobody placed goes where the window manager put
+      // it when it was shown before, else stays where it puts it now, fitted. Before the window
+      // is on the screen its frame is not known: it is moved once it is there (the watch looks
+      // again then).
       const QRect Neu(W->geometry().topLeft() - QPoint(R.left(), R.top()),
                       W->size() + QSize(R.left() + R.right(), R.top() + R.bottom()));
-      if (!Frei.contains(Neu)) W->move(RahmenImBildschirm(Neu, Frei));
+      const QPoint Basis = FOrtGegeben ? Eigen.topLeft() : FManagerOrt ? *FManagerOrt : Neu.topLeft();
+      const QPoint Ort = RahmenImBildschirm(QRect(Basis, Neu.size()), Frei);
+      if (Ort != Neu.topLeft() && Gerahmt()) {
+        // By the window's area and the frame the window system reports now: the widget's own idea
+        // of its frame may still be the one it had while hidden (none).
+        W->setGeometry(QRect(Ort + QPoint(R.left(), R.top()), W->size()));
+        // The window manager's answer is awaited (a few times per show, should it insist on a
+        // place of its own).
+        if (FScharf && ++FZuege <= 3) WacheStarten();
+      }
     }
     FInAnpassung = false;
     Merken();
@@ -436,7 +469,12 @@ private:
   TFenster *FFenster;
   TZeitBasis::JobId FEnde = 0;
   bool FScharf = false;
+  int FZuege = 0; // the fitting's moves since the show
   bool FInAnpassung = false;
+  // Whether the program or the user gave the window a place (else the window manager places it,
+  // and its last place there is kept for the next show).
+  bool FOrtGegeben = false;
+  std::optional<QPoint> FManagerOrt;
   QPoint FEigenOrt;
   QSize FEigeneGroesse;
   QSize FGroessteVorgabe;
@@ -532,6 +570,11 @@ void TFenster::LeisteAnordnen(QWidget *Leiste, const QRect &Ort) {
     return;
   }
   Leiste->setGeometry(Ort);
+}
+
+void TFenster::InDenBlick(QWidget *K) {
+  if (!FBereich || !K || !FBereich->widget() || !FBereich->widget()->isAncestorOf(K)) return;
+  FBereich->ensureWidgetVisible(K, 0, 0);
 }
 
 const QList<TFenster *> &FensterListe() { return Liste(); }

@@ -21,9 +21,12 @@ class TFensterAnpassung;
 // it while it is shown, its frame is kept within the free area of its screen with its title bar on
 // it: a window that fits keeps its place, moved inside as little as possible; a window whose
 // content needs more room than the free area is made as large as the free area (no larger than it
-// was given) and its content scrolls, at the size and with the layout it was made for. The watch
-// that follows the window manager's placement after a show ends with the manager's report or a
-// second later; the user's own moves and resizes after that stay as they are.
+// was given) and its content scrolls, at the size and with the layout it was made for. Until the
+// window manager has framed a window it is not moved (its frame is not known yet). The watch that
+// follows the window manager's placement lasts a second from the show or from the fitting's last
+// move; the user's own moves and resizes after that stay as they are. A window the program or the
+// user placed is fitted from that place each time it is shown; one nobody placed, from where the
+// window manager put it when it was shown before.
 //
 // A window's menu bar and status bar (LeistenSetzen) stay in view: once the content scrolls they
 // are the window's, across its whole width at its top and bottom, and only the rest scrolls
@@ -65,6 +68,9 @@ public:
   void LeisteAnordnen(QWidget *Leiste, const QRect &Ort);
   // Whether the content scrolls (the window was made smaller than its content once).
   bool InhaltRollt() const { return FBereich != nullptr; }
+  // Scrolls the content, where it scrolls, as little as needed for the control K (one of the
+  // window's) to be in the window's view.
+  void InDenBlick(QWidget *K);
   // In a resizeEvent: whether the resize is none the program or the user made (the window fitted
   // to the screen, placed by the window manager after a show, or its scrolled content laid out
   // anew). A window that keeps its size somewhere leaves such a resize alone.

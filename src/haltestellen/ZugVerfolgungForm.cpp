@@ -105,7 +105,9 @@ void TZugVerfolgungForm::FormShow() {
   THaltestellenDienst &d = HaltestellenDienst();
   const QRect Leiste = d.LokBtnPanelRechteck();
   const QRect Plan = d.HintergrundPaintBoxRechteck();
-  setGeometry(Leiste.left(), Plan.top() + Plan.height() + 50, Leiste.width() + 4, 150);
+  // Left and Top are the frame's, as for every window.
+  move(Leiste.left(), Plan.top() + Plan.height() + 50);
+  resize(Leiste.width() + 4, 150);
   ZugStringGrid->setGeometry(5, 5, Flaeche()->width() - 50, Flaeche()->height() - 10);
   QPalette p = palette();
   p.setColor(QPalette::Window, PanelFarbeAlsQColor());

@@ -199,6 +199,8 @@ void TKalvatronForm::SpeedBGleisbildEditorClick() {
     // 9. The editor's tool bar.
     SpeedBtnKalvatronPanel->hide();
     SpeedBtnBearbeitenPanel->show();
+    // On a main window whose content scrolls, the tool bar is brought into view.
+    InDenBlick(SpeedBtnBearbeitenPanel);
     KlartextHinweis(SpeedBGleisKontaktAnzeigen, "Gleiskontaktnummer Eingeben");
     // 10. The locomotive panels hidden.
     ZugeVerstecken();

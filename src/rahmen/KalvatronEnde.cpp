@@ -132,9 +132,11 @@ void TKalvatronForm::EditorVerlassen() {
 }
 
 // The steps that end the program: the question, save-all of an open project, power off and
-// disconnect, each followed by 500 ms. Gives true when the program is to end now.
+// disconnect, each followed by 500 ms. Gives true when the program is to end now. The question
+// belongs to the main window on every path (after an earlier box the window the system makes
+// active may be the clock, which stays on top).
 static bool EndeSchritte(TKalvatronForm *F, bool MitGleisplan) {
-  if (MessageDlg("Kalvatron Beenden ?", mtConfirmation, mbYesNo) != mrYes) return false;
+  if (MessageDlg("Kalvatron Beenden ?", mtConfirmation, mbYesNo, F) != mrYes) return false;
   if (ProjektAktiv) F->AllesSpeichern(MitGleisplan);
   // The blocking waits flush the station link first, so the commands leave before the end.
   NachrichtAnAlle(WM_POWEROFF, CentraleTyp, 0);
@@ -172,16 +174,16 @@ void TKalvatronForm::closeEvent(QCloseEvent *e) {
   bool MitGleisplan = true;
   bool weiter = true;
   if (EditorModus()) {
-    if (MessageDlg("Bearbeitung Beenden ?", mtConfirmation, mbYesNo) != mrYes) {
+    if (MessageDlg("Bearbeitung Beenden ?", mtConfirmation, mbYesNo, this) != mrYes) {
       weiter = false;
     } else if (GleisplanGeaendert) {
       // The answer here decides about the plan file; save-all does not write it again.
       MitGleisplan = false;
-      if (MessageDlg("Gleisplan würde geändert. Speichern ?", mtConfirmation, mbYesNo) == mrYes) {
+      if (MessageDlg("Gleisplan würde geändert. Speichern ?", mtConfirmation, mbYesNo, this) == mrYes) {
         try {
           if (EditorPlanSchreiben()) GleisplanGeaendert = false;
         } catch (const std::exception &x) {
-          MessageDlg(QString::fromUtf8(x.what()), mtError, mbOK);
+          MessageDlg(QString::fromUtf8(x.what()), mtError, mbOK, this);
         }
       }
     }

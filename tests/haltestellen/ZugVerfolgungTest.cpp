@@ -316,7 +316,9 @@ TEST_F(ZugVerfolgungTest, ShowPlacesItBelowThePlanAndTheButtonsActOnTheFrame) {
   Dienst.BeiHintergrundPaintBoxRechteck = [] { return QRect(0, 40, 1200, 600); };
   HelpKontext = 0;
   Form->show();
-  EXPECT_EQ(Form->geometry(), QRect(10, 690, 1004, 150));
+  // Its Left and Top are its frame's.
+  EXPECT_EQ(Form->pos(), QPoint(10, 690));
+  EXPECT_EQ(Form->size(), QSize(1004, 150));
   EXPECT_EQ(Form->ZugStringGrid->geometry(), QRect(5, 5, 954, 140));
   EXPECT_EQ(HelpKontext, 1000);
   EXPECT_TRUE(Form->windowFlags() & Qt::WindowStaysOnTopHint);

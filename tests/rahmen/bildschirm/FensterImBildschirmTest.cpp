@@ -15,6 +15,7 @@
 #include "core/Hilfsfunktionen.h"
 #include "core/Nachrichten.h"
 #include "core/ProjektDatei.h"
+#include "plattform/Dialoge.h"
 #include "plattform/TextDatei.h"
 #include "plattform/Zeitbasis.h"
 #include "ablauf/UhrForm.h"
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -40,6 +42,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -57,6 +60,10 @@ void Ruhe() {
 }
 
 QRect Frei() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+// W's frame as the window system has it now (a widget learns of its frame's widths only with
+// its next move).
+QRect RahmenVon(const QWidget *W) { return W->windowHandle() ? W->windowHandle()->frameGeometry() : W->frameGeometry(); }
 
 std::string Name(const QWidget *w) {
   return (QString::fromLatin1(w->metaObject()->className()) + " \"" + w->objectName() + "\"").toStdString();
@@ -109,7 +116,7 @@ void LeistenPruefen(TFenster *W, const QScrollArea *Bereich) {
 void Pruefen(TFenster *W, const std::string &Wo) {
   SCOPED_TRACE(Wo);
   const QRect A = Frei();
-  const QRect R = W->frameGeometry();
+  const QRect R = RahmenVon(W);
   EXPECT_TRUE(A.contains(R)) << "frame " << R.x() << "," << R.y() << " " << R.width() << "x" << R.height();
   EXPECT_GE(R.top(), A.top()) << "title bar above the screen";
   QWidget *F = W->Flaeche();
@@ -189,12 +196,34 @@ void JedeSeitePruefen(TFenster *W, const std::string &Wo) {
   }
 }
 
+// Under a window manager (the suite runs these tests under one too): whether it frames windows.
+bool MitFensterManager() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
+
+// Until W's frame stays where it is: under a window manager its answers come a little later.
+void Ruhig(TFenster *W) {
+  Ruhe();
+  if (!MitFensterManager()) return;
+  EXPECT_TRUE(QTest::qWaitFor([W] { return !W->windowHandle()->frameMargins().isNull(); }, 3000))
+      << W->objectName().toStdString() << " not framed";
+  QRect Zuletzt;
+  int Gleich = 0;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QRect R = RahmenVon(W);
+        Gleich = R == Zuletzt ? Gleich + 1 : 0;
+        Zuletzt = R;
+        return Gleich >= 5;
+      },
+      3000))
+      << W->objectName().toStdString() << " keeps moving";
+}
+
 // Until the show's placement has run and the watch after it is over.
 void Gezeigt(TFenster *W) {
   EXPECT_TRUE(QTest::qWaitForWindowExposed(W, 2000)) << W->objectName().toStdString();
-  Ruhe();
+  Ruhig(W);
   TZeitBasis::Instanz().Vorruecken(1000);
-  Ruhe();
+  Ruhig(W);
 }
 
 // The sample opened without a station, every box answered with OK.
@@ -228,6 +257,68 @@ public:
   TTestProgramm P{{"Kalvatron"}, false};
 };
 
+
+// The boxes as the window system shows them: each box opens for real, owned by the window the
+// dialog service gives it, and is answered by a click on its button once it stands still; its
+// frame and owner are kept.
+class TEchteBoxen : public TDialogDienst {
+public:
+  struct TBox {
+    QString Text;
+    QRect Rahmen;
+    QWidget *Eigner = nullptr;
+  };
+  TEchteBoxen() { FVorher = DialogDienstSetzen(this); }
+  ~TEchteBoxen() override { DialogDienstSetzen(FVorher); }
+  TDialogAntwort Zeigen(const TDialogAnfrage &A) override {
+    TDialogAntwort Antwort;
+    QMessageBox Box(DialogEltern(A.Eltern));
+    Box.setText(A.Text);
+    QAbstractButton *Ja = Box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+    Box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
+    TBox B{A.Text, QRect(), Box.parentWidget()};
+    QRect Zuletzt;
+    int Gleich = 0;
+    QTimer Blick;
+    Blick.setInterval(10);
+    int Runden = 0;
+    QObject::connect(&Blick, &QTimer::timeout, &Box, [&] {
+      const QRect R = RahmenVon(&Box);
+      const bool Steht = Box.windowHandle() && Box.windowHandle()->isExposed() &&
+                         (!MitFensterManager() || !Box.windowHandle()->frameMargins().isNull());
+      Gleich = Steht && R == Zuletzt ? Gleich + 1 : 0;
+      Zuletzt = R;
+      if (Gleich >= 5 || ++Runden > 300) {
+        Blick.stop();
+        B.Rahmen = R;
+        QTest::mouseClick(Ja, Qt::LeftButton);
+      }
+    });
+    Blick.start();
+    Box.exec();
+    Antwort.Ergebnis = Box.clickedButton() == Ja ? mrYes : mrNo;
+    Boxen.append(B);
+    return Antwort;
+  }
+  QList<TBox> Boxen;
+
+private:
+  TDialogDienst *FVorher = nullptr;
+};
+
+// The main window's controls on its tool bars (their frames on the screen).
+QList<QPair<std::string, QRect>> WerkzeugLeistenKnoepfe() {
+  QList<QPair<std::string, QRect>> r;
+  for (const char *Leiste : {"SpeedBtnKalvatronPanel", "SpeedBtnBearbeitenPanel", "SpeedBtnAnzeigenPanel",
+                             "SpeedBtnAutomaticPanel", "SpeedBtnInfoPanel"}) {
+    auto *L = KalvatronForm->findChild<QWidget *>(QString::fromLatin1(Leiste));
+    if (!L || !L->isVisible()) continue;
+    for (QWidget *k : L->findChildren<QWidget *>())
+      if (k->isVisible() && Bedienelement(k)) r.append({Name(k), QRect(k->mapToGlobal(QPoint(0, 0)), k->size())});
+  }
+  return r;
+}
+
 } // namespace
 
 TEST(FensterImBildschirm, JedesFensterJedeSeiteErreichbar) {
@@ -257,6 +348,13 @@ TEST(FensterImBildschirm, JedesFensterJedeSeiteErreichbar) {
       EXPECT_GE(W->Flaeche()->width(), G.width()) << Wo;
       EXPECT_GE(W->Flaeche()->height(), G.height()) << Wo;
     }
+    // Shown again, it comes back where it was.
+    const QRect Vorher = RahmenVon(W);
+    W->hide();
+    Ruhe();
+    W->show();
+    Gezeigt(W);
+    EXPECT_EQ(RahmenVon(W), Vorher) << Wo << " shown again";
     W->hide();
     Ruhe();
   }
@@ -285,8 +383,8 @@ TEST(FensterImBildschirm, UhrPlatzBleibtWieGelesenBisZurEigenenBewegung) {
   Gezeigt(UhrForm);
   ASSERT_TRUE(UhrForm->isVisible());
   const int Gelesen = std::min(1145, KalvatronForm->width() - 100); // the sample's 1145
-  EXPECT_TRUE(Frei().contains(UhrForm->frameGeometry()));
-  if (Gelesen + UhrForm->frameGeometry().width() > Frei().right() + 1) {
+  EXPECT_TRUE(Frei().contains(RahmenVon(UhrForm)));
+  if (Gelesen + RahmenVon(UhrForm).width() > Frei().right() + 1) {
     EXPECT_LT(UhrForm->x(), Gelesen) << "moved inside to fit the screen";
   }
   EXPECT_EQ(G.Zeile(12), IntToStr5Stellig(Gelesen) + "00080 Pos Uhr");
@@ -312,17 +410,17 @@ TEST(FensterImBildschirm, StartfensterKommtDortWiederWoEsWar) {
   TGeoeffnet G;
   InfoForm->show();
   Gezeigt(InfoForm);
-  const QRect Erst = InfoForm->frameGeometry();
+  const QRect Erst = RahmenVon(InfoForm);
   EXPECT_TRUE(Frei().contains(Erst));
   auto WiederZeigen = [](const char *Wann) {
     SCOPED_TRACE(Wann);
-    const QRect Vorher = InfoForm->frameGeometry();
+    const QRect Vorher = RahmenVon(InfoForm);
     for (int i = 0; i < 3; ++i) {
       InfoForm->hide();
       Ruhe();
       InfoForm->show();
       Gezeigt(InfoForm);
-      EXPECT_EQ(InfoForm->frameGeometry(), Vorher) << "shown again, " << i + 1;
+      EXPECT_EQ(RahmenVon(InfoForm), Vorher) << "shown again, " << i + 1;
     }
   };
   WiederZeigen("as shown first");
@@ -343,9 +441,9 @@ TEST(FensterImBildschirm, StartfensterKommtDortWiederWoEsWar) {
   InfoForm->show();
   Gezeigt(InfoForm);
   const QPoint Gespeichert(Beispiel.value(33).mid(0, 4).toInt(), Beispiel.value(33).mid(4, 4).toInt());
-  EXPECT_EQ(InfoForm->frameGeometry().topLeft(),
-            RahmenImBildschirm(QRect(Gespeichert, InfoForm->frameGeometry().size()), Frei()));
-  EXPECT_TRUE(Frei().contains(InfoForm->frameGeometry()));
+  EXPECT_EQ(RahmenVon(InfoForm).topLeft(),
+            RahmenImBildschirm(QRect(Gespeichert, RahmenVon(InfoForm).size()), Frei()));
+  EXPECT_TRUE(Frei().contains(RahmenVon(InfoForm)));
   WiederZeigen("after the user's resize");
   EXPECT_EQ(InfoForm->width(), Schmaler.width());
   EXPECT_EQ(G.Zeile(34).mid(12, 4), IntToStr4Stellig(Schmaler.width()));
@@ -364,7 +462,7 @@ TEST(FensterImBildschirm, LogBuchPlatzBleibtWieGelesenBisZurEigenenGroesse) {
     SCOPED_TRACE("shown " + std::to_string(i + 1));
     LogBuchForm->show();
     Gezeigt(LogBuchForm);
-    EXPECT_TRUE(Frei().contains(LogBuchForm->frameGeometry())) << Text(LogBuchForm->frameGeometry());
+    EXPECT_TRUE(Frei().contains(RahmenVon(LogBuchForm))) << Text(RahmenVon(LogBuchForm));
     EXPECT_LT(LogBuchForm->height(), 900) << "made to fit the screen " << Text(Frei());
     EXPECT_EQ(G.Zeile(35), Gross);
     LogBuchForm->hide();
@@ -380,6 +478,75 @@ TEST(FensterImBildschirm, LogBuchPlatzBleibtWieGelesenBisZurEigenenGroesse) {
   EXPECT_EQ(G.Zeile(35), QStringLiteral("0300020003000500_LogBuchFenster"));
   LogBuchForm->hide();
   Ruhe();
+}
+
+// The sample opened and ended from the plan editor by the main window's close: the clock stands
+// at the place its line gives (the Left lowered to the main window's width - 100, the Top as
+// read), moved left only as far as the screen needs, and not over a control of the main window's
+// tool bars; entering the editor from a scrolled main window brings the editor's tool bar into
+// view; both questions of the end are centred on the main window; save-all writes every place
+// line as the reader placed it.
+TEST(FensterImBildschirm, BeendetAusDemEditorBleibtJederPlatzWieGelesen) {
+  QStringList Beispiel;
+  ASSERT_TRUE(TextDateiLesen(Beispiel::Ordner() + "/Projekte/" + Beispiel::Projekt + "/" + Beispiel::Projekt + ".pro", Beispiel));
+  TGeoeffnet G;
+  Gezeigt(KalvatronForm);
+  ASSERT_TRUE(UhrForm->isVisible());
+  Gezeigt(UhrForm);
+  const int Links = std::min(1145, KalvatronForm->width() - 100);
+  const QRect Uhr = RahmenVon(UhrForm);
+  EXPECT_TRUE(Frei().contains(Uhr)) << Text(Uhr);
+  EXPECT_EQ(Uhr.topLeft(), RahmenImBildschirm(QRect(QPoint(Links, 80), Uhr.size()), Frei())) << Text(Uhr);
+  for (const auto &[Knopf, Ort] : WerkzeugLeistenKnoepfe())
+    EXPECT_FALSE(Uhr.intersects(Ort)) << "the clock " << Text(Uhr) << " over " << Knopf << " " << Text(Ort);
+
+  // The main window's content scrolled to its end, then the editor entered.
+  auto *Bereich = KalvatronForm->findChild<QScrollArea *>(QStringLiteral("FensterRollBereich"));
+  if (Bereich) {
+    Bereich->verticalScrollBar()->setValue(Bereich->verticalScrollBar()->maximum());
+    Bereich->horizontalScrollBar()->setValue(Bereich->horizontalScrollBar()->maximum());
+  }
+  KalvatronForm->SpeedBGleisbildEditor->click();
+  Ruhe();
+  if (Bereich) {
+    QWidget *Leiste = KalvatronForm->SpeedBtnBearbeitenPanel;
+    const QRect Ort(Leiste->mapTo(Bereich->viewport(), QPoint(0, 0)), Leiste->size());
+    EXPECT_TRUE(Bereich->viewport()->rect().contains(Ort)) << "the editor's tool bar at " << Text(Ort);
+  }
+
+  // The user clicks the main window, then its close box.
+  QTest::mouseClick(KalvatronForm->Flaeche(), Qt::LeftButton, {}, QPoint(5, KalvatronForm->Flaeche()->height() / 2));
+  Ruhe();
+  {
+    TEchteBoxen Boxen;
+    QCloseEvent Schliessen;
+    QCoreApplication::sendEvent(KalvatronForm, &Schliessen);
+    EXPECT_TRUE(Schliessen.isAccepted());
+    ASSERT_EQ(Boxen.Boxen.size(), 2);
+    const QPoint Mitte = RahmenVon(KalvatronForm).center();
+    for (const auto &B : Boxen.Boxen) {
+      SCOPED_TRACE(B.Text.toStdString());
+      EXPECT_EQ(B.Eigner, KalvatronForm);
+      EXPECT_LE((B.Rahmen.center() - Mitte).manhattanLength(), 40)
+          << "box " << Text(B.Rahmen) << ", main window " << Text(RahmenVon(KalvatronForm));
+    }
+    EXPECT_EQ(Boxen.Boxen.value(0).Text, QStringLiteral("Bearbeitung Beenden ?"));
+    EXPECT_EQ(Boxen.Boxen.value(1).Text, QStringLiteral("Kalvatron Beenden ?"));
+  }
+  QStringList z;
+  ASSERT_TRUE(TextDateiLesen(G.P.Pfad("Projekte/" + Beispiel::Projekt + "/" + Beispiel::Projekt + ".pro"), z));
+  EXPECT_EQ(z.value(11), IntToStr5Stellig(Links) + "00080 Pos Uhr");
+  for (int Zeile : {14, 18, 21, 22, 34, 35}) EXPECT_EQ(z.value(Zeile - 1), Beispiel.value(Zeile - 1)) << "line " << Zeile;
+}
+
+// The very first start on a fresh program folder: the start window fits the screen.
+TEST(FensterImBildschirm, StartfensterBeimErstenStart) {
+  TTestProgramm P{{"Kalvatron"}, false};
+  P.Dialoge.AllesBeantworten(mrOk);
+  P.Start();
+  ASSERT_TRUE(InfoForm->isVisible());
+  Gezeigt(InfoForm);
+  Pruefen(InfoForm, "InfoForm, first start");
 }
 
 }  // namespace KALVATRON_DATEI
