@@ -332,9 +332,13 @@ void TFahrzeugForm::FormResize() {
 void TFahrzeugForm::showEvent(QShowEvent *e) {
   TFenster::showEvent(e);
   if (e->spontaneous()) return; // restored from the task bar: not a new show
-  // Centred on the main window (when there is one: the vehicle-database-only mode has none).
-  if (const QWidget *h = Hauptfenster() ? Hauptfenster()->window() : nullptr; h && h != this && h->isVisible())
-    move(pos() + h->frameGeometry().center() - frameGeometry().center());
+  // Centred on the main window (when there is one: the vehicle-database-only mode has none), at
+  // the window's own size: a window made smaller to fit the screen at an earlier show comes back
+  // where it was.
+  if (const QWidget *h = Hauptfenster() ? Hauptfenster()->window() : nullptr; h && h != this && h->isVisible()) {
+    const QRect Eigen(frameGeometry().topLeft(), EigenerPlatz().size() + frameGeometry().size() - size());
+    move(pos() + h->frameGeometry().center() - Eigen.center());
+  }
   Sicher([this] { FormShow(); });
 }
 
