@@ -455,7 +455,10 @@ TEST(FensterImBildschirm, StartfensterKommtDortWiederWoEsWar) {
 // makes it as large as the screen's free area, and the line is written back as it was read, also
 // when the program shows it again; the user's own resize is written, at the place it was read.
 TEST(FensterImBildschirm, LogBuchPlatzBleibtWieGelesenBisZurEigenenGroesse) {
-  const QString Gross = QStringLiteral("0300020009001200_LogBuchFenster"); // 1200 x 900 at 300, 200
+  // at 300, 200, larger than the screen by 300 each way (the line gives Left, Top, Height, Width)
+  const QSize Zugross = Frei().size() + QSize(300, 300);
+  const QString Gross = QStringLiteral("0300") + QStringLiteral("0200") + QString::number(Zugross.height()).rightJustified(4, '0') +
+                        QString::number(Zugross.width()).rightJustified(4, '0') + QStringLiteral("_LogBuchFenster");
   TGeoeffnet G([&](QStringList &z) { z[34] = Gross; });
   ASSERT_EQ(LogBuchFensterPos, Gross);
   for (int i = 0; i < 2; ++i) {
@@ -463,7 +466,8 @@ TEST(FensterImBildschirm, LogBuchPlatzBleibtWieGelesenBisZurEigenenGroesse) {
     LogBuchForm->show();
     Gezeigt(LogBuchForm);
     EXPECT_TRUE(Frei().contains(RahmenVon(LogBuchForm))) << Text(RahmenVon(LogBuchForm));
-    EXPECT_LT(LogBuchForm->height(), 900) << "made to fit the screen " << Text(Frei());
+    EXPECT_LT(LogBuchForm->height(), Zugross.height()) << "made to fit the screen " << Text(Frei());
+    EXPECT_LT(LogBuchForm->width(), Zugross.width()) << "made to fit the screen " << Text(Frei());
     EXPECT_EQ(G.Zeile(35), Gross);
     LogBuchForm->hide();
     Ruhe();
