@@ -23,6 +23,9 @@ namespace {
 class Aufgabenfeld : public Editor {
 protected:
   void SetUp() override {
+    // no sound output, whatever a test before in this process left
+    SoundStereo = false;
+    for (bool &b : SoundKanalVorhanden) b = false;
     Editor::SetUp();
     // Rangierlok has F1 and F3.
     TZug *z = ZugListe[1];
