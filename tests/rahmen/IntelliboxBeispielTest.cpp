@@ -539,7 +539,6 @@ TEST_F(IntelliboxBeispiel, OhnePowerNachDerAnmeldungSagtDieSperreWasSieHaelt) {
   Bis([&] { return !Station.IBVerbunden; }, 3000);
 }
 
-
 // The box refuses turnout 2 of BR 01's route (0x0E) while automatic mode tries the route every
 // tick for a minute: the first try's turnout commands are in the log book, the later tries' are
 // not (the box got them all), so the refusal of the route stays in the log-book window, which

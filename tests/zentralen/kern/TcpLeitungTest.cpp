@@ -23,19 +23,25 @@ namespace KALVATRON_DATEI {
 
 namespace {
 
+// A listening socket on a free loopback port for one connection; Port is its port.
+int LoopbackHoerer(quint16 &Port) {
+  const int H = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in A{};
+  A.sin_family = AF_INET;
+  A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(H, reinterpret_cast<sockaddr *>(&A), sizeof A);
+  socklen_t L = sizeof A;
+  getsockname(H, reinterpret_cast<sockaddr *>(&A), &L);
+  Port = ntohs(A.sin_port);
+  listen(H, 1);
+  return H;
+}
+
 // A station on loopback that reads a small portion every few milliseconds, in its own thread.
 class TLangsameStation {
 public:
   TLangsameStation() {
-    FHoerer = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in A{};
-    A.sin_family = AF_INET;
-    A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(FHoerer, reinterpret_cast<sockaddr *>(&A), sizeof A);
-    socklen_t L = sizeof A;
-    getsockname(FHoerer, reinterpret_cast<sockaddr *>(&A), &L);
-    Port = ntohs(A.sin_port);
-    listen(FHoerer, 1);
+    FHoerer = LoopbackHoerer(Port);
     FLeser = std::thread([this] {
       const int S = accept(FHoerer, nullptr, nullptr);
       if (S < 0) return;
@@ -119,15 +125,7 @@ class TFlutStation {
 public:
   static constexpr qint64 Gesamt = 16 * 1024 * 1024;
   TFlutStation() {
-    FHoerer = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in A{};
-    A.sin_family = AF_INET;
-    A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(FHoerer, reinterpret_cast<sockaddr *>(&A), sizeof A);
-    socklen_t L = sizeof A;
-    getsockname(FHoerer, reinterpret_cast<sockaddr *>(&A), &L);
-    Port = ntohs(A.sin_port);
-    listen(FHoerer, 1);
+    FHoerer = LoopbackHoerer(Port);
     FSender = std::thread([this] {
       const int S = accept(FHoerer, nullptr, nullptr);
       if (S < 0) return;
