@@ -694,16 +694,21 @@ QStringList Eintraege(const QString &Ordner) {
 // A write of Datei killed midway, after its new file is whole and before it is renamed into place
 // (a child process that ends there): what it leaves behind, as a kill leaves it.
 void SchreibenAbbrechen(const QString &Datei, bool Unbenannt) {
+  int rohr[2];
+  ASSERT_EQ(::pipe2(rohr, O_CLOEXEC), 0);
   const pid_t kind = ::fork();
   ASSERT_GE(kind, 0);
   if (kind == 0) {
+    ::close(rohr[0]);
     DateiAtomarSchreibenOhneUnbenannteDatei(!Unbenannt);
     DateiAtomarSchreibenVorDemUmbenennen([](const QString &) { ::_exit(0); });
     DateiAtomarSchreiben(Datei, QByteArray(4096, 'h'));
     ::_exit(1);
   }
+  ::close(rohr[1]);
+  QByteArray nichts;
   int status = 0;
-  ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+  ASSERT_TRUE(KindAbwarten(kind, rohr[0], nichts, status)) << "the write's child process hung and was killed";
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write did not reach its rename";
 }
 
