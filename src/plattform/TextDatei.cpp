@@ -620,6 +620,23 @@ bool NeueDateiUmbenennen(const QString &Aufgeloest, const TInhaltSchreiber &Inha
     if (::fchmod(Fd, endModus) != 0) return errno;
     return ::fdatasync(Fd) != 0 ? errno : 0;
   };
+  // A name of its own beside the target, held for this write while Machen tries it; a name taken
+  // meanwhile gives the next one. False with errno as Machen left it.
+  const auto Benennen = [&](const auto &Machen) {
+    for (int versuch = 0; versuch < 100; ++versuch) {
+      temp = NeuerTempName(stamm);
+      schluessel = OffenSchluessel(ordner, temp);
+      Vormerken(schluessel);
+      if (Machen()) return true;
+      const int e = errno;
+      Freigeben(schluessel);
+      schluessel.clear();
+      temp.clear();
+      errno = e;
+      if (e != EEXIST) return false;
+    }
+    return false;
+  };
   // Unnamed while it is written, then linked under a temporary name; a file system without
   // unnamed files, or a link that cannot be made, takes the named way.
   bool benannt = false;
@@ -629,44 +646,22 @@ bool NeueDateiUmbenennen(const QString &Aufgeloest, const TInhaltSchreiber &Inha
     if (fd >= 0) {
       if (const int e = Schreiben(fd)) return Aufgeben(e, false);
       const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
-      for (int versuch = 0; !benannt && versuch < 100; ++versuch) {
-        temp = NeuerTempName(stamm);
-        schluessel = OffenSchluessel(ordner, temp);
-        Vormerken(schluessel);
-        benannt = ::linkat(AT_FDCWD, proc.constData(), dir, temp.constData(), AT_SYMLINK_FOLLOW) == 0;
-        if (!benannt && errno != EEXIST)
-          benannt = ::linkat(fd, "", dir, temp.constData(), AT_EMPTY_PATH) == 0;
-        const int e = errno;
-        if (benannt) break;
-        Freigeben(schluessel);
-        schluessel.clear();
-        temp.clear();
-        if (e != EEXIST) break;
-      }
+      benannt = Benennen([&] {
+        if (::linkat(AT_FDCWD, proc.constData(), dir, temp.constData(), AT_SYMLINK_FOLLOW) == 0) return true;
+        return errno != EEXIST && ::linkat(fd, "", dir, temp.constData(), AT_EMPTY_PATH) == 0;
+      });
       const int zu = Schliessen(fd);
       fd = -1;
       if (benannt && zu != 0) return Aufgeben(errno, false);
     }
   }
   if (!benannt) {
-    // A name of its own beside the target; a name taken meanwhile gives the next one.
-    for (int versuch = 0; fd < 0 && versuch < 100; ++versuch) {
-      temp = NeuerTempName(stamm);
-      schluessel = OffenSchluessel(ordner, temp);
-      Vormerken(schluessel);
-      do fd = ::openat(dir, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-      while (fd < 0 && errno == EINTR);
-      if (fd >= 0) break;
-      const int e = errno;
-      Freigeben(schluessel);
-      schluessel.clear();
-      temp.clear();
-      if (e != EEXIST) {
-        errno = e;
-        break;
-      }
-    }
-    if (fd < 0) return Aufgeben(errno, true);
+    if (!Benennen([&] {
+          do fd = ::openat(dir, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+          while (fd < 0 && errno == EINTR);
+          return fd >= 0;
+        }))
+      return Aufgeben(errno, true);
     if (const int e = Schreiben(fd)) return Aufgeben(e, false);
     const int zu = Schliessen(fd);
     fd = -1;
