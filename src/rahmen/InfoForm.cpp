@@ -20,7 +20,6 @@
 #include "plattform/System.h"
 #include "plattform/TextDatei.h"
 
-#include <QThread>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -40,6 +39,7 @@
 #include <QTableWidget>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QThread>
 #include <QTime>
 #include <QToolButton>
 #include <exception>

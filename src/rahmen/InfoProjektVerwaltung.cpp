@@ -28,7 +28,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QThread>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -41,6 +40,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QThread>
 #include <QTime>
 #include <QToolButton>
 #include <QVBoxLayout>

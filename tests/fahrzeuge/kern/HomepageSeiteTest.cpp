@@ -17,7 +17,6 @@
 #include <memory>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace KALVATRON_DATEI {
 
