@@ -183,7 +183,7 @@ THomepageEinstellungen HomepageEinstellungenLesen(const QString &Datei) {
   QString fehler;
   const bool gelesen = TextDateiLesen(pfad, zeilen, &fehler);
   // A missing file is empty settings; one that is there and cannot be read says why.
-  if (!gelesen && (QFileInfo::exists(pfad.Aufgeloest()) || !KeineGewoehnlicheDatei(pfad.Aufgeloest()).isEmpty()))
+  if (!gelesen && QFileInfo::exists(pfad.Aufgeloest()))
     LogBuchEintrag(QStringLiteral("Homepage Einstellungen ") + pfad.Aufgeloest() +
                        QString::fromUtf8(" können nicht gelesen werden: ") + fehler,
                    1);
