@@ -74,7 +74,8 @@ bool DatenbankAnlegen(const QString &Quelle, const QString &Ziel) {
   if (!DateiKopierenWennFehlt(Quelle, Ziel, &fehler)) {
     if (!SchreibVerweigerungGemeldet(TDateiPfad(Ziel).Aufgeloest()))
       LogBuchEintrag(QString::fromUtf8("Fahrzeugdatenbank ") + Ziel +
-                       QString::fromUtf8(" konnte nicht angelegt werden: ") + fehler, 1);
+                         QString::fromUtf8(" konnte nicht angelegt werden: ") + fehler,
+                     1);
     return false;
   }
   return true;
