@@ -188,8 +188,8 @@ QString ZuGross(qint64 Bytes = -1) {
   return Bytes < 0 ? grenze : QStringLiteral("mit %1 Bytes ").arg(Bytes) + grenze;
 }
 
-// The descriptor's file is one to read: a regular file within the bound.
-bool Lesbar(int Fd, QString *Fehler) {
+// The descriptor's file is one to read: a regular file of at most Hoechstens bytes.
+bool Lesbar(int Fd, QString *Fehler, qint64 Hoechstens) {
   struct stat st {};
   if (::fstat(Fd, &st) != 0) {
     if (Fehler) *Fehler = qt_error_string(errno);
@@ -199,7 +199,7 @@ bool Lesbar(int Fd, QString *Fehler) {
     if (Fehler) *Fehler = KeineDatei(st.st_mode);
     return false;
   }
-  if (qint64(st.st_size) > DateiLesenMaxBytes) {
+  if (qint64(st.st_size) > Hoechstens) {
     if (Fehler) *Fehler = ZuGross(qint64(st.st_size));
     return false;
   }
@@ -250,7 +250,9 @@ QString KeineGewoehnlicheDatei(const QString &Aufgeloest) {
   return KeineDatei(st.st_mode);
 }
 
-int DateiZumLesenOeffnen(const QString &Aufgeloest, QString *Fehler) {
+namespace {
+// Opens a regular file of at most Hoechstens bytes for reading, as DateiZumLesenOeffnen does.
+int ZumLesenOeffnen(const QString &Aufgeloest, QString *Fehler, qint64 Hoechstens) {
   const QByteArray name = QFile::encodeName(Aufgeloest);
   // Looked at before it is opened: opening a pipe waits for a writer, and opening a device may
   // already do something.
@@ -271,13 +273,18 @@ int DateiZumLesenOeffnen(const QString &Aufgeloest, QString *Fehler) {
     if (Fehler) *Fehler = qt_error_string(errno);
     return -1;
   }
-  if (!Lesbar(fd, Fehler)) {
+  if (!Lesbar(fd, Fehler, Hoechstens)) {
     ::close(fd);
     return -1;
   }
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   return fd;
+}
+} // namespace
+
+int DateiZumLesenOeffnen(const QString &Aufgeloest, QString *Fehler) {
+  return ZumLesenOeffnen(Aufgeloest, Fehler, DateiLesenMaxBytes);
 }
 
 bool DateiLesen(const TDateiPfad &Datei, QByteArray &Bytes, QString *Fehler) {
@@ -765,28 +772,8 @@ bool DateiKopierenOhneMeldung(const QString &Quelle, const QString &Ziel, QStrin
   Verweigert = false;
   // The source as a reader opens it, but of any size: its bytes go through a buffer, never into
   // memory as a whole.
-  const QByteArray quelle = QFile::encodeName(Quelle);
-  struct stat st {};
-  if (::stat(quelle.constData(), &st) != 0) {
-    Fehler = qt_error_string(errno);
-    return false;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    Fehler = KeineDatei(st.st_mode);
-    return false;
-  }
-  int von;
-  do von = ::open(quelle.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  while (von < 0 && errno == EINTR);
-  if (von < 0) {
-    Fehler = qt_error_string(errno);
-    return false;
-  }
-  if (::fstat(von, &st) != 0 || !S_ISREG(st.st_mode)) {
-    Fehler = KeineDatei(st.st_mode);
-    Schliessen(von);
-    return false;
-  }
+  const int von = ZumLesenOeffnen(Quelle, &Fehler, std::numeric_limits<qint64>::max());
+  if (von < 0) return false;
   const auto Kopieren = [von](int Fd) -> int {
     off_t pos = 0;
     // In the kernel where it can, else through a buffer of 1 MiB.
