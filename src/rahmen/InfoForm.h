@@ -130,8 +130,8 @@ public:
   void SichernDialogEditClick();
   void SichernDialogSpeichernButtonClick();
   void SichernDialogAbbrechenButtonClick();
-  // Blocks until a backup under way has copied its files and its dialog's end has run: for the
-  // end of the program and for tests.
+  // Blocks until a backup under way has copied its files and its dialog's end has run: for tests
+  // (the window, when it goes, waits for the copy itself and drops its end).
   void SicherungAbwarten();
   bool SicherungLaeuft() const { return FSicherung != nullptr; }
 
