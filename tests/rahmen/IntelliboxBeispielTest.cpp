@@ -61,7 +61,26 @@ using Beispiel::Intellibox::Kontakte123;
 using Beispiel::Intellibox::StillBis;
 using Beispiel::Intellibox::ZugMitName;
 
-class IntelliboxBeispiel : public Beispiel::Intellibox::TStart {};
+class IntelliboxBeispiel : public Beispiel::Intellibox::TStart {
+protected:
+  // The program on the sample, contacts 1, 2 and 3 occupied on the box, connected until the
+  // contacts are in: BR 01 stands in track 1 of the main station, whose first route is R.
+  void AmGleis1Verbinden() {
+    Starten([&] { Kontakte123(Fake); });
+    if (HasFatalFailure()) return;
+    Verbinden();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Bis([] { return GleisKontaktListe.Belegt(3); }, 2000));
+    Gleis1 = HaltestelleSuchen("Hauptbahnhof Gleis 1");
+    ASSERT_TRUE(Gleis1 && Gleis1->HaltestelleElement);
+    R = Gleis1->Fahrstrasse(0);
+    Br01 = ZugMitName(QStringLiteral("BR 01"));
+    ASSERT_TRUE(R && Br01);
+  }
+  THaltestelle *Gleis1 = nullptr;
+  TFahrstrasse *R = nullptr;
+  TZug *Br01 = nullptr;
+};
 
 } // namespace
 
@@ -156,19 +175,11 @@ TEST_F(IntelliboxBeispiel, AnlageMitIntelliboxVonDerEroeffnungBisZumAusstecken) 
 // refusal back with no box, no green signal and no departure; once the box takes the turnout the
 // route runs.
 TEST_F(IntelliboxBeispiel, AbgelehnteWeicheEineMeldungUndKeineAbfahrtMehr) {
-  Starten([&] { Kontakte123(Fake); });
+  AmGleis1Verbinden();
   if (HasFatalFailure()) return;
   TLogBuchRekorder Log;
-  Verbinden();
-  if (HasFatalFailure()) return;
-  ASSERT_TRUE(Bis([] { return GleisKontaktListe.Belegt(3); }, 2000));
   ASSERT_TRUE(ProtokolIB1Form->Station.IBPowerAn);
-  THaltestelle *Gleis1 = HaltestelleSuchen("Hauptbahnhof Gleis 1");
-  ASSERT_TRUE(Gleis1 && Gleis1->HaltestelleElement);
   TGleisBildElement *dG = Gleis1->HaltestelleElement;
-  TFahrstrasse *R = Gleis1->Fahrstrasse(0);
-  TZug *Br01 = ZugMitName(QStringLiteral("BR 01"));
-  ASSERT_TRUE(R && Br01);
   // XTrnt of an accessory to a position, as the box gets it (bit 7 of the high byte: green)
   auto Geschaltet = [&](int Nr, int Stellung) {
     int n = 0;
@@ -544,16 +555,8 @@ TEST_F(IntelliboxBeispiel, OhnePowerNachDerAnmeldungSagtDieSperreWasSieHaelt) {
 // not (the box got them all), so the refusal of the route stays in the log-book window, which
 // clears itself every hundred lines.
 TEST_F(IntelliboxBeispiel, AbgelehnteWeicheBleibtImLogbuch) {
-  Starten([&] { Kontakte123(Fake); });
+  AmGleis1Verbinden();
   if (HasFatalFailure()) return;
-  Verbinden();
-  if (HasFatalFailure()) return;
-  ASSERT_TRUE(Bis([] { return GleisKontaktListe.Belegt(3); }, 2000));
-  THaltestelle *Gleis1 = HaltestelleSuchen("Hauptbahnhof Gleis 1");
-  ASSERT_TRUE(Gleis1);
-  TFahrstrasse *R = Gleis1->Fahrstrasse(0);
-  TZug *Br01 = ZugMitName(QStringLiteral("BR 01"));
-  ASSERT_TRUE(R && Br01);
   const QString Ablehnung = QStringLiteral("Zentrale lehnt Weiche 2 ab : Halt Error Weichenadresse von der Zentrale "
                                            "abgelehnt 14 ; Fahrstrasse aufgehoben : Gleis 1 nach Waldheim");
   P.Dialoge.Erwarte(QStringLiteral("Halt Error Weichenadresse von der Zentrale abgelehnt 14 : Weiche 2"));
@@ -594,17 +597,9 @@ TEST_F(IntelliboxBeispiel, AbgelehnteWeicheBleibtImLogbuch) {
 // names them all, the later tries open none; the status bar keeps the route's refusal against
 // the texts of the route's elements going back to what the box has.
 TEST_F(IntelliboxBeispiel, AlleWeichenDerFahrstrasseAbgelehntEineMeldung) {
-  Starten([&] { Kontakte123(Fake); });
+  AmGleis1Verbinden();
   if (HasFatalFailure()) return;
-  Verbinden();
-  if (HasFatalFailure()) return;
-  ASSERT_TRUE(Bis([] { return GleisKontaktListe.Belegt(3); }, 2000));
-  THaltestelle *Gleis1 = HaltestelleSuchen("Hauptbahnhof Gleis 1");
-  ASSERT_TRUE(Gleis1 && Gleis1->HaltestelleElement);
   TGleisBildElement *dG = Gleis1->HaltestelleElement;
-  TFahrstrasse *R = Gleis1->Fahrstrasse(0);
-  TZug *Br01 = ZugMitName(QStringLiteral("BR 01"));
-  ASSERT_TRUE(R && Br01);
   ASSERT_EQ(dG->MagnetArtNr0, 6);
   ASSERT_EQ(dG->MagnetArtNr1, 7);
   QList<int> Weichen;
