@@ -538,6 +538,13 @@ TZug *ZugNamens(const QString &Name) {
   return nullptr;
 }
 
+void BremseAnKontakt7(TZugDaten &Daten, int DelayMs) {
+  Daten.ZugDatenBremskontakt1 = 0;
+  Daten.ZugDatenBremskontakt3 = 7;
+  Daten.ZugDatenBremstempo3 = 40;
+  Daten.ZugDatenBremsdelay3 = DelayMs;
+}
+
 void FahrstrasseImPopupWaehlen(TGleisBildElement *Anzeige) {
   ASSERT_TRUE(Anzeige);
   TKalvatronForm *K = KalvatronForm;

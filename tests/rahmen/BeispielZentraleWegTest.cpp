@@ -219,10 +219,7 @@ TEST_F(BeispielZentraleWeg, BremseImAusfallFaelligEinFahrbefehlNachDerAnmeldung)
   if (HasFatalFailure()) return;
   TZugDaten *Daten = R->ZugDatenVonZug(Br01);
   ASSERT_TRUE(Daten);
-  Daten->ZugDatenBremskontakt1 = 0;
-  Daten->ZugDatenBremskontakt3 = 7;
-  Daten->ZugDatenBremstempo3 = 40;
-  Daten->ZugDatenBremsdelay3 = 3000;
+  Beispiel::BremseAnKontakt7(*Daten, 3000);
   KalvatronForm->SpeedBAutomatic->click();
   Br01->ZugAutomaticButton->click();
   ASSERT_TRUE(Bis([&] { return R->FahrstrasseZustand == 2; }, 2000));
@@ -571,10 +568,7 @@ TEST_P(BeispielBremseUndHaltImAusfall, EinFahrbefehlDerHalt) {
   ASSERT_TRUE(R && Br01);
   TZugDaten *Daten = R->ZugDatenVonZug(Br01);
   ASSERT_TRUE(Daten);
-  Daten->ZugDatenBremskontakt1 = 0;
-  Daten->ZugDatenBremskontakt3 = 7;
-  Daten->ZugDatenBremstempo3 = 40;
-  Daten->ZugDatenBremsdelay3 = GetParam().Bremsdelay;
+  Beispiel::BremseAnKontakt7(*Daten, GetParam().Bremsdelay);
   Daten->ZugDatenZieldelay = GetParam().Zieldelay;
   KalvatronForm->SpeedBAutomatic->click();
   Br01->ZugAutomaticButton->click();

@@ -224,10 +224,7 @@ TEST_F(IntelliboxNeuestes, AbfahrtInDerKurzenStilleGehtEinmal) {
 // brake's, once.
 TEST_F(IntelliboxNeuestes, GehalteneBremseNachDenWeichenIhrerFahrstrasseEinmal) {
   if (HasFatalFailure()) return;
-  Daten->ZugDatenBremskontakt1 = 0;
-  Daten->ZugDatenBremskontakt3 = 7;
-  Daten->ZugDatenBremstempo3 = 40;
-  Daten->ZugDatenBremsdelay3 = 15000;
+  Beispiel::BremseAnKontakt7(*Daten, 15000);
   Fake.Box.BefehleLeeren();
   KalvatronForm->SpeedBAutomatic->click();
   Br01->ZugAutomaticButton->click();
