@@ -43,12 +43,6 @@ inline bool StillBis(const std::function<bool()> &Bedingung, qint64 MaxVirtuell)
   return Bedingung();
 }
 
-inline TZug *ZugMitName(const QString &Name) {
-  for (TZug *Z : ZugListe)
-    if (Z && Z->ZugName == Name) return Z;
-  return nullptr;
-}
-
 // Contacts 1, 2 and 3 occupied on the box.
 inline void Kontakte123(TFakeIntellibox &Fake) { Fake.Box.SensorSetzen(1, 0xE0, 0x00); }
 

@@ -59,7 +59,7 @@ using Beispiel::Intellibox::Bis;
 using Beispiel::Intellibox::Frei;
 using Beispiel::Intellibox::Kontakte123;
 using Beispiel::Intellibox::StillBis;
-using Beispiel::Intellibox::ZugMitName;
+using Beispiel::ZugNamens;
 
 class IntelliboxBeispiel : public Beispiel::Intellibox::TStart {
 protected:
@@ -74,7 +74,7 @@ protected:
     Gleis1 = HaltestelleSuchen("Hauptbahnhof Gleis 1");
     ASSERT_TRUE(Gleis1 && Gleis1->HaltestelleElement);
     R = Gleis1->Fahrstrasse(0);
-    Br01 = ZugMitName(QStringLiteral("BR 01"));
+    Br01 = ZugNamens(QStringLiteral("BR 01"));
     ASSERT_TRUE(R && Br01);
   }
   THaltestelle *Gleis1 = nullptr;
@@ -115,7 +115,7 @@ TEST_F(IntelliboxBeispiel, AnlageMitIntelliboxVonDerEroeffnungBisZumAusstecken) 
   for (int Nr = 6; Nr <= 13; ++Nr) EXPECT_EQ(Fake.Box.Weiche(Nr), 0) << Nr;
 
   // BR 01 driven from its panel's speed bar
-  TZug *Br01 = ZugMitName(QStringLiteral("BR 01"));
+  TZug *Br01 = ZugNamens(QStringLiteral("BR 01"));
   ASSERT_TRUE(Br01);
   Br01->ZugScrollbar->triggerAction(QAbstractSlider::SliderPageStepAdd);
   ASSERT_GT(Br01->Speed, 0);
@@ -235,7 +235,7 @@ TEST_F(IntelliboxBeispiel, FensterWaehltPortFaehrtSchaltetUndZeigtKontakte) {
   TBusRekorder Bus{"IbBus"};
   TProtokolIB1Form &W = *ProtokolIB1Form;
   InfoForm->ProjektNichtVerbindenSpeedBtn->click();
-  ASSERT_TRUE(Bis([&] { return ZugMitName(QStringLiteral("BR 01")) != nullptr; }, 3000)) << "the project opens";
+  ASSERT_TRUE(Bis([&] { return ZugNamens(QStringLiteral("BR 01")) != nullptr; }, 3000)) << "the project opens";
   EXPECT_FALSE(W.Station.IBVerbunden);
 
   KalvatronForm->SpeedBInterface->click();
@@ -256,7 +256,7 @@ TEST_F(IntelliboxBeispiel, FensterWaehltPortFaehrtSchaltetUndZeigtKontakte) {
   ASSERT_TRUE(Bis([&] { return W.Station.IBPowerAn; }, 1000));
 
   // BR 01 (address 3) from the "Loks" page
-  TZug *Br01 = ZugMitName(QStringLiteral("BR 01"));
+  TZug *Br01 = ZugNamens(QStringLiteral("BR 01"));
   ASSERT_TRUE(Br01);
   ASSERT_EQ(Br01->Adresse, 3);
   W.PageControl1->setCurrentIndex(1);
@@ -323,7 +323,7 @@ TEST_F(IntelliboxBeispiel, HaltInDerStilleDerBoxGehtNachDerAnmeldung) {
   THaltestelle *Waldheim = HaltestelleSuchen("Waldheim");
   ASSERT_TRUE(Gleis1 && Waldheim);
   TFahrstrasse *R = Gleis1->Fahrstrasse(0);
-  TZug *Br01 = ZugMitName(QStringLiteral("BR 01"));
+  TZug *Br01 = ZugNamens(QStringLiteral("BR 01"));
   ASSERT_TRUE(R && Br01);
   TZugDaten *Daten = R->ZugDatenVonZug(Br01);
   ASSERT_TRUE(Daten);
@@ -409,9 +409,9 @@ TEST_F(IntelliboxBeispiel, InDerStilleUndNachDerAufgabeGegebenGehtJedesEinmalSei
   Verbinden();
   if (HasFatalFailure()) return;
   ASSERT_TRUE(Station.IBPowerAn);
-  TZug *Br01 = ZugMitName(QStringLiteral("BR 01"));
-  TZug *V200 = ZugMitName(QStringLiteral("V 200"));
-  TZug *Koef = ZugMitName(QString::fromUtf8("Köf II"));
+  TZug *Br01 = ZugNamens(QStringLiteral("BR 01"));
+  TZug *V200 = ZugNamens(QStringLiteral("V 200"));
+  TZug *Koef = ZugNamens(QString::fromUtf8("Köf II"));
   ASSERT_TRUE(Br01 && V200 && Koef);
   ASSERT_EQ(Br01->Adresse, 3);
   ASSERT_EQ(V200->Adresse, 20);
@@ -517,7 +517,7 @@ TEST_F(IntelliboxBeispiel, OhnePowerNachDerAnmeldungSagtDieSperreWasSieHaelt) {
   ASSERT_TRUE(Gleis1 && Gleis1->HaltestelleElement);
   TGleisBildElement *dG = Gleis1->HaltestelleElement;
   TFahrstrasse *R = Gleis1->Fahrstrasse(0);
-  TZug *Br01 = ZugMitName(QStringLiteral("BR 01"));
+  TZug *Br01 = ZugNamens(QStringLiteral("BR 01"));
   ASSERT_TRUE(R && Br01);
 
   // the route from the stop popup

@@ -36,7 +36,7 @@ namespace {
 using Beispiel::Intellibox::Bis;
 using Beispiel::Intellibox::Kontakte123;
 using Beispiel::Intellibox::StillBis;
-using Beispiel::Intellibox::ZugMitName;
+using Beispiel::ZugNamens;
 
 // The drive commands the box got for one address: "speed direction" (r reverse, v forward), with
 // " L" when the light is on.
@@ -65,7 +65,7 @@ protected:
     Verbinden();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(Station().IBPowerAn);
-    Br01 = ZugMitName(QStringLiteral("BR 01"));
+    Br01 = ZugNamens(QStringLiteral("BR 01"));
     ASSERT_TRUE(Br01);
     ASSERT_EQ(Br01->Adresse, 3);
     THaltestelle *Gleis1 = HaltestelleSuchen("Hauptbahnhof Gleis 1");
