@@ -545,14 +545,19 @@ void BremseAnKontakt7(TZugDaten &Daten, int DelayMs) {
   Daten.ZugDatenBremsdelay3 = DelayMs;
 }
 
-void FahrstrasseImPopupWaehlen(TGleisBildElement *Anzeige) {
+void PopupOeffnen(TGleisBildElement *Anzeige) {
   ASSERT_TRUE(Anzeige);
   TKalvatronForm *K = KalvatronForm;
   K->GleisBildPopupMenu->hide();
   QTest::mouseClick(Anzeige, Qt::LeftButton, {}, QPoint(Anzeige->width() / 2, Anzeige->height() / 2));
   ASSERT_EQ(AktGleisBildElement.data(), Anzeige);
   K->GleisBildPopupMenu->hide();
-  K->GleisBildPopupMenuItemClick(70);
+}
+
+void FahrstrasseImPopupWaehlen(TGleisBildElement *Anzeige) {
+  PopupOeffnen(Anzeige);
+  if (::testing::Test::HasFatalFailure()) return;
+  KalvatronForm->GleisBildPopupMenuItemClick(70);
 }
 
 void KontakteMelden(TFakeEcos *Fake, std::initializer_list<int> Belegt) {
