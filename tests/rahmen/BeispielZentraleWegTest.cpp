@@ -65,11 +65,13 @@ void Kontakte(std::initializer_list<int> Belegt) { Beispiel::KontakteMelden(Fake
 
 using Beispiel::ZugNamens;
 
-bool ZielOffen() {
+// A command of that text waits in the train control's list (it has not fired yet).
+bool Offen(const QString &Text) {
   for (const TBefehlZeiger &b : ZugsteuerungForm->ZugsteuerungHiPriorityListe)
-    if (b && b->BefehlText == BefehlTextZiel) return true;
+    if (b && b->BefehlText == Text) return true;
   return false;
 }
+bool ZielOffen() { return Offen(BefehlTextZiel); }
 
 // The link goes: with Neustart the station was killed and comes back with every locomotive
 // standing and its power off; without, only the link was lost and the station drives on.
@@ -574,11 +576,6 @@ TEST_P(BeispielBremseUndHaltImAusfall, EinFahrbefehlDerHalt) {
   Br01->ZugAutomaticButton->click();
   ASSERT_TRUE(S->Bis([&] { return R->FahrstrasseZustand == 2; }, 3000));
   ASSERT_TRUE(S->Bis([&] { return Br01->Speed > 0 && S->FaehrtDort(Br01); }, 2000));
-  auto Offen = [](const QString &Text) {
-    for (const TBefehlZeiger &b : ZugsteuerungForm->ZugsteuerungHiPriorityListe)
-      if (b && b->BefehlText == Text) return true;
-    return false;
-  };
   S->Kontakt(1, false);
   S->Kontakt(7, true);
   ASSERT_TRUE(S->Bis([&] { return GleisKontaktListe.Belegt(7) && !Offen(QStringLiteral("Bremskontakt3")); }, 2000));
