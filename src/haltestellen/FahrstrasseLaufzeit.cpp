@@ -342,13 +342,18 @@ void PruefungenWeiter() {
   }
 }
 
+// The log book's line of a route that goes on after the link was back, its train at Speed.
+void GehtWeiterEintragen(TFahrstrasse *f, const TZug *T, qint32 Speed) {
+  LogBuchEintrag("Fahrstrasse " + f->Name() + " geht weiter : " + T->ZugName + " Speed " + QString::number(Speed), 0);
+}
+
 // The rest of a route's continuation: its train gets Speed.
 void FahrstrasseWeiterfahren(TFahrstrasse *f, qint32 Speed) {
   if (f->FahrstrasseZustand != 2) return;
   QPointer<TZug> T = ZugDerFahrstrasse(f);
   if (!T) return;
   T->SetLokSpeed(quint8(Speed & 0xFF));
-  LogBuchEintrag("Fahrstrasse " + f->Name() + " geht weiter : " + T->ZugName + " Speed " + QString::number(Speed), 0);
+  GehtWeiterEintragen(f, T, Speed);
   if (T) FahrzeugDienst().ZugZeileAktualisieren(T);
 }
 
@@ -387,7 +392,7 @@ void FahrstrasseFortsetzenHalten(TFahrstrasse *f) {
   TZug *T = ZugDerFahrstrasse(f);
   if (!T) return;
   ZugBefehlHalten(T, [Speed](TLokZustand &L) { L.Speed = Speed; }, Speed == 0);
-  LogBuchEintrag("Fahrstrasse " + f->Name() + " geht weiter : " + T->ZugName + " Speed " + QString::number(Speed), 0);
+  GehtWeiterEintragen(f, T, Speed);
 }
 
 } // namespace

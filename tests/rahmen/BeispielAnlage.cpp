@@ -538,14 +538,26 @@ TZug *ZugNamens(const QString &Name) {
   return nullptr;
 }
 
-void FahrstrasseImPopupWaehlen(TGleisBildElement *Anzeige) {
+void BremseAnKontakt7(TZugDaten &Daten, int DelayMs) {
+  Daten.ZugDatenBremskontakt1 = 0;
+  Daten.ZugDatenBremskontakt3 = 7;
+  Daten.ZugDatenBremstempo3 = 40;
+  Daten.ZugDatenBremsdelay3 = DelayMs;
+}
+
+void PopupOeffnen(TGleisBildElement *Anzeige) {
   ASSERT_TRUE(Anzeige);
   TKalvatronForm *K = KalvatronForm;
   K->GleisBildPopupMenu->hide();
   QTest::mouseClick(Anzeige, Qt::LeftButton, {}, QPoint(Anzeige->width() / 2, Anzeige->height() / 2));
   ASSERT_EQ(AktGleisBildElement.data(), Anzeige);
   K->GleisBildPopupMenu->hide();
-  K->GleisBildPopupMenuItemClick(70);
+}
+
+void FahrstrasseImPopupWaehlen(TGleisBildElement *Anzeige) {
+  PopupOeffnen(Anzeige);
+  if (::testing::Test::HasFatalFailure()) return;
+  KalvatronForm->GleisBildPopupMenuItemClick(70);
 }
 
 void KontakteMelden(TFakeEcos *Fake, std::initializer_list<int> Belegt) {

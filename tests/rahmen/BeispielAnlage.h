@@ -23,6 +23,7 @@ class TFakeEcos;
 class TFakeIntellibox;
 class TTestProgramm;
 class TZug;
+class TZugDaten;
 
 class TGleisBildElement;
 
@@ -95,12 +96,16 @@ bool Erzeugen(QString *Fehler);
 
 // The running program's train of that name, or none.
 TZug *ZugNamens(const QString &Name);
+// A train's brake on its route at contact 7 alone (the first brake contact taken out): to speed
+// 40, DelayMs after the contact.
+void BremseAnKontakt7(TZugDaten &Daten, int DelayMs);
 // Contacts 1..16 of module 100 occupied, every other one free: reported by the fake station, or
 // without one set in the contact list.
 void KontakteMelden(TFakeEcos *Fake, std::initializer_list<int> Belegt);
-// The stop's first route picked from its popup: a click on its display opens the popup (not shown,
-// no one would close it), the route's item is chosen. The route is then set and reserved, not
-// started.
+// A click on the stop's display opens its popup (not shown, no one would close it).
+void PopupOeffnen(TGleisBildElement *Anzeige);
+// The stop's first route picked from its popup (PopupOeffnen, then the route's item). The route is
+// then set and reserved, not started.
 void FahrstrasseImPopupWaehlen(TGleisBildElement *Anzeige);
 
 } // namespace Beispiel

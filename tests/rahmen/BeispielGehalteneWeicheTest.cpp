@@ -184,6 +184,12 @@ protected:
     Beispiel::KontakteMelden(&F, {1, 2});
     ASSERT_TRUE(Bis([&] { return dG->ZugZeiger.data() == Koef && Koef->Speed == 0; }, 20000));
   }
+  // The handheld holds turnout 2 and a plan click on it is refused: its refusal episode begins.
+  void GehaltenUndAbgelehnt() {
+    ASSERT_TRUE(F.Halten(Gehalten));
+    QTest::mouseClick(Weiche, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    ASSERT_TRUE(Bis([&] { return Bus.Anzahl(WM_MAG_ABGELEHNT, WeicheNr) == 1; }, 5000));
+  }
   // Track 1's route picked from the stop popup: set and reserved, not started.
   void AusDemPopupSetzen() {
     Beispiel::FahrstrasseImPopupWaehlen(dG);
@@ -666,9 +672,8 @@ TEST_F(BeispielGehalteneWeiche, AbgelehnteStufenDesPanelsEineZeile) {
 // signal still turns it red; once the station carried the turnout out, the click toggles as before.
 TEST_F(BeispielGehalteneWeiche, ZweiKlicksAufDieSignaltasteKeinGruen) {
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(F.Halten(Gehalten));
-  QTest::mouseClick(Weiche, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
-  ASSERT_TRUE(Bis([&] { return Bus.Anzahl(WM_MAG_ABGELEHNT, WeicheNr) == 1; }, 5000));
+  GehaltenUndAbgelehnt();
+  if (HasFatalFailure()) return;
   const QString Rot = QStringLiteral("set(%1, state[%2])").arg(20000 + dG->MagnetArtNr1 - 1).arg(dG->StellungDrehen1 ? 1 : 0);
   TKalvatronForm *K = KalvatronForm;
   ASSERT_NE(dG->FahrstrasseNr1, R->FahrstrasseNr);
@@ -732,14 +737,11 @@ TEST_F(BeispielGehalteneWeiche, ZurueckgezogenesAngebotKeinGruen) {
   if (HasFatalFailure()) return;
   KoefNachGleis1();
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(F.Halten(Gehalten));
-  QTest::mouseClick(Weiche, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
-  ASSERT_TRUE(Bis([&] { return Bus.Anzahl(WM_MAG_ABGELEHNT, WeicheNr) == 1; }, 5000));
+  GehaltenUndAbgelehnt();
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(Bis([&] { return dG->FahrstrasseNr1 == R->FahrstrasseNr; }, Gleis1->HaltestelleWarteZeit + 5000));
-  TKalvatronForm *K = KalvatronForm;
-  K->GleisBildPopupMenu->hide();
-  QTest::mouseClick(dG, Qt::LeftButton, {}, QPoint(dG->width() / 2, dG->height() / 2));
-  K->GleisBildPopupMenu->hide();
+  Beispiel::PopupOeffnen(dG);
+  if (HasFatalFailure()) return;
   ASSERT_NE(dG->FahrstrasseNr1, R->FahrstrasseNr) << "the popup withdraws the offer";
   ASSERT_EQ(R->FahrstrasseZustand, 0);
   const int Ab = int(F.Befehle().size());

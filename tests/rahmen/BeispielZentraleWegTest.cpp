@@ -65,11 +65,13 @@ void Kontakte(std::initializer_list<int> Belegt) { Beispiel::KontakteMelden(Fake
 
 using Beispiel::ZugNamens;
 
-bool ZielOffen() {
+// A command of that text waits in the train control's list (it has not fired yet).
+bool Offen(const QString &Text) {
   for (const TBefehlZeiger &b : ZugsteuerungForm->ZugsteuerungHiPriorityListe)
-    if (b && b->BefehlText == BefehlTextZiel) return true;
+    if (b && b->BefehlText == Text) return true;
   return false;
 }
+bool ZielOffen() { return Offen(BefehlTextZiel); }
 
 // The link goes: with Neustart the station was killed and comes back with every locomotive
 // standing and its power off; without, only the link was lost and the station drives on.
@@ -219,10 +221,7 @@ TEST_F(BeispielZentraleWeg, BremseImAusfallFaelligEinFahrbefehlNachDerAnmeldung)
   if (HasFatalFailure()) return;
   TZugDaten *Daten = R->ZugDatenVonZug(Br01);
   ASSERT_TRUE(Daten);
-  Daten->ZugDatenBremskontakt1 = 0;
-  Daten->ZugDatenBremskontakt3 = 7;
-  Daten->ZugDatenBremstempo3 = 40;
-  Daten->ZugDatenBremsdelay3 = 3000;
+  Beispiel::BremseAnKontakt7(*Daten, 3000);
   KalvatronForm->SpeedBAutomatic->click();
   Br01->ZugAutomaticButton->click();
   ASSERT_TRUE(Bis([&] { return R->FahrstrasseZustand == 2; }, 2000));
@@ -571,20 +570,12 @@ TEST_P(BeispielBremseUndHaltImAusfall, EinFahrbefehlDerHalt) {
   ASSERT_TRUE(R && Br01);
   TZugDaten *Daten = R->ZugDatenVonZug(Br01);
   ASSERT_TRUE(Daten);
-  Daten->ZugDatenBremskontakt1 = 0;
-  Daten->ZugDatenBremskontakt3 = 7;
-  Daten->ZugDatenBremstempo3 = 40;
-  Daten->ZugDatenBremsdelay3 = GetParam().Bremsdelay;
+  Beispiel::BremseAnKontakt7(*Daten, GetParam().Bremsdelay);
   Daten->ZugDatenZieldelay = GetParam().Zieldelay;
   KalvatronForm->SpeedBAutomatic->click();
   Br01->ZugAutomaticButton->click();
   ASSERT_TRUE(S->Bis([&] { return R->FahrstrasseZustand == 2; }, 3000));
   ASSERT_TRUE(S->Bis([&] { return Br01->Speed > 0 && S->FaehrtDort(Br01); }, 2000));
-  auto Offen = [](const QString &Text) {
-    for (const TBefehlZeiger &b : ZugsteuerungForm->ZugsteuerungHiPriorityListe)
-      if (b && b->BefehlText == Text) return true;
-    return false;
-  };
   S->Kontakt(1, false);
   S->Kontakt(7, true);
   ASSERT_TRUE(S->Bis([&] { return GleisKontaktListe.Belegt(7) && !Offen(QStringLiteral("Bremskontakt3")); }, 2000));

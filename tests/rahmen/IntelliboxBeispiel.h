@@ -6,6 +6,7 @@
 
 #include "BeispielAnlage.h"
 #include "FakeIntellibox.h"
+#include "IBPollSchritte.h"
 #include "TestProgramm.h"
 #include "core/Daten.h"
 #include "core/StationsVerbindung.h"
@@ -29,13 +30,7 @@ inline void Frei() { EXPECT_TRUE(IBLeitungFrei(ProtokolIB1Form->Station)); }
 // Moves the virtual clock in poll steps until the condition holds; each step lets the exchanges
 // on the line run out first.
 inline bool Bis(const std::function<bool()> &Bedingung, qint64 MaxVirtuell = 20000) {
-  for (qint64 t = 0; t < MaxVirtuell; t += 50) {
-    Frei();
-    if (Bedingung()) return true;
-    TZeitBasis::Instanz().Vorruecken(50);
-  }
-  Frei();
-  return Bedingung();
+  return IBBisInPollSchritten(ProtokolIB1Form->Station, Bedingung, MaxVirtuell);
 }
 
 // While the box is silent there is nothing on the line to wait for: the clock alone moves on,
@@ -46,12 +41,6 @@ inline bool StillBis(const std::function<bool()> &Bedingung, qint64 MaxVirtuell)
     TZeitBasis::Instanz().Vorruecken(50);
   }
   return Bedingung();
-}
-
-inline TZug *ZugMitName(const QString &Name) {
-  for (TZug *Z : ZugListe)
-    if (Z && Z->ZugName == Name) return Z;
-  return nullptr;
 }
 
 // Contacts 1, 2 and 3 occupied on the box.

@@ -59,9 +59,28 @@ using Beispiel::Intellibox::Bis;
 using Beispiel::Intellibox::Frei;
 using Beispiel::Intellibox::Kontakte123;
 using Beispiel::Intellibox::StillBis;
-using Beispiel::Intellibox::ZugMitName;
+using Beispiel::ZugNamens;
 
-class IntelliboxBeispiel : public Beispiel::Intellibox::TStart {};
+class IntelliboxBeispiel : public Beispiel::Intellibox::TStart {
+protected:
+  // The program on the sample, contacts 1, 2 and 3 occupied on the box, connected until the
+  // contacts are in: BR 01 stands in track 1 of the main station, whose first route is R.
+  void AmGleis1Verbinden() {
+    Starten([&] { Kontakte123(Fake); });
+    if (HasFatalFailure()) return;
+    Verbinden();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Bis([] { return GleisKontaktListe.Belegt(3); }, 2000));
+    Gleis1 = HaltestelleSuchen("Hauptbahnhof Gleis 1");
+    ASSERT_TRUE(Gleis1 && Gleis1->HaltestelleElement);
+    R = Gleis1->Fahrstrasse(0);
+    Br01 = ZugNamens(QStringLiteral("BR 01"));
+    ASSERT_TRUE(R && Br01);
+  }
+  THaltestelle *Gleis1 = nullptr;
+  TFahrstrasse *R = nullptr;
+  TZug *Br01 = nullptr;
+};
 
 } // namespace
 
@@ -96,7 +115,7 @@ TEST_F(IntelliboxBeispiel, AnlageMitIntelliboxVonDerEroeffnungBisZumAusstecken) 
   for (int Nr = 6; Nr <= 13; ++Nr) EXPECT_EQ(Fake.Box.Weiche(Nr), 0) << Nr;
 
   // BR 01 driven from its panel's speed bar
-  TZug *Br01 = ZugMitName(QStringLiteral("BR 01"));
+  TZug *Br01 = ZugNamens(QStringLiteral("BR 01"));
   ASSERT_TRUE(Br01);
   Br01->ZugScrollbar->triggerAction(QAbstractSlider::SliderPageStepAdd);
   ASSERT_GT(Br01->Speed, 0);
@@ -156,19 +175,11 @@ TEST_F(IntelliboxBeispiel, AnlageMitIntelliboxVonDerEroeffnungBisZumAusstecken) 
 // refusal back with no box, no green signal and no departure; once the box takes the turnout the
 // route runs.
 TEST_F(IntelliboxBeispiel, AbgelehnteWeicheEineMeldungUndKeineAbfahrtMehr) {
-  Starten([&] { Kontakte123(Fake); });
+  AmGleis1Verbinden();
   if (HasFatalFailure()) return;
   TLogBuchRekorder Log;
-  Verbinden();
-  if (HasFatalFailure()) return;
-  ASSERT_TRUE(Bis([] { return GleisKontaktListe.Belegt(3); }, 2000));
   ASSERT_TRUE(ProtokolIB1Form->Station.IBPowerAn);
-  THaltestelle *Gleis1 = HaltestelleSuchen("Hauptbahnhof Gleis 1");
-  ASSERT_TRUE(Gleis1 && Gleis1->HaltestelleElement);
   TGleisBildElement *dG = Gleis1->HaltestelleElement;
-  TFahrstrasse *R = Gleis1->Fahrstrasse(0);
-  TZug *Br01 = ZugMitName(QStringLiteral("BR 01"));
-  ASSERT_TRUE(R && Br01);
   // XTrnt of an accessory to a position, as the box gets it (bit 7 of the high byte: green)
   auto Geschaltet = [&](int Nr, int Stellung) {
     int n = 0;
@@ -224,7 +235,7 @@ TEST_F(IntelliboxBeispiel, FensterWaehltPortFaehrtSchaltetUndZeigtKontakte) {
   TBusRekorder Bus{"IbBus"};
   TProtokolIB1Form &W = *ProtokolIB1Form;
   InfoForm->ProjektNichtVerbindenSpeedBtn->click();
-  ASSERT_TRUE(Bis([&] { return ZugMitName(QStringLiteral("BR 01")) != nullptr; }, 3000)) << "the project opens";
+  ASSERT_TRUE(Bis([&] { return ZugNamens(QStringLiteral("BR 01")) != nullptr; }, 3000)) << "the project opens";
   EXPECT_FALSE(W.Station.IBVerbunden);
 
   KalvatronForm->SpeedBInterface->click();
@@ -245,7 +256,7 @@ TEST_F(IntelliboxBeispiel, FensterWaehltPortFaehrtSchaltetUndZeigtKontakte) {
   ASSERT_TRUE(Bis([&] { return W.Station.IBPowerAn; }, 1000));
 
   // BR 01 (address 3) from the "Loks" page
-  TZug *Br01 = ZugMitName(QStringLiteral("BR 01"));
+  TZug *Br01 = ZugNamens(QStringLiteral("BR 01"));
   ASSERT_TRUE(Br01);
   ASSERT_EQ(Br01->Adresse, 3);
   W.PageControl1->setCurrentIndex(1);
@@ -312,7 +323,7 @@ TEST_F(IntelliboxBeispiel, HaltInDerStilleDerBoxGehtNachDerAnmeldung) {
   THaltestelle *Waldheim = HaltestelleSuchen("Waldheim");
   ASSERT_TRUE(Gleis1 && Waldheim);
   TFahrstrasse *R = Gleis1->Fahrstrasse(0);
-  TZug *Br01 = ZugMitName(QStringLiteral("BR 01"));
+  TZug *Br01 = ZugNamens(QStringLiteral("BR 01"));
   ASSERT_TRUE(R && Br01);
   TZugDaten *Daten = R->ZugDatenVonZug(Br01);
   ASSERT_TRUE(Daten);
@@ -398,9 +409,9 @@ TEST_F(IntelliboxBeispiel, InDerStilleUndNachDerAufgabeGegebenGehtJedesEinmalSei
   Verbinden();
   if (HasFatalFailure()) return;
   ASSERT_TRUE(Station.IBPowerAn);
-  TZug *Br01 = ZugMitName(QStringLiteral("BR 01"));
-  TZug *V200 = ZugMitName(QStringLiteral("V 200"));
-  TZug *Koef = ZugMitName(QString::fromUtf8("Köf II"));
+  TZug *Br01 = ZugNamens(QStringLiteral("BR 01"));
+  TZug *V200 = ZugNamens(QStringLiteral("V 200"));
+  TZug *Koef = ZugNamens(QString::fromUtf8("Köf II"));
   ASSERT_TRUE(Br01 && V200 && Koef);
   ASSERT_EQ(Br01->Adresse, 3);
   ASSERT_EQ(V200->Adresse, 20);
@@ -506,7 +517,7 @@ TEST_F(IntelliboxBeispiel, OhnePowerNachDerAnmeldungSagtDieSperreWasSieHaelt) {
   ASSERT_TRUE(Gleis1 && Gleis1->HaltestelleElement);
   TGleisBildElement *dG = Gleis1->HaltestelleElement;
   TFahrstrasse *R = Gleis1->Fahrstrasse(0);
-  TZug *Br01 = ZugMitName(QStringLiteral("BR 01"));
+  TZug *Br01 = ZugNamens(QStringLiteral("BR 01"));
   ASSERT_TRUE(R && Br01);
 
   // the route from the stop popup
@@ -544,16 +555,8 @@ TEST_F(IntelliboxBeispiel, OhnePowerNachDerAnmeldungSagtDieSperreWasSieHaelt) {
 // not (the box got them all), so the refusal of the route stays in the log-book window, which
 // clears itself every hundred lines.
 TEST_F(IntelliboxBeispiel, AbgelehnteWeicheBleibtImLogbuch) {
-  Starten([&] { Kontakte123(Fake); });
+  AmGleis1Verbinden();
   if (HasFatalFailure()) return;
-  Verbinden();
-  if (HasFatalFailure()) return;
-  ASSERT_TRUE(Bis([] { return GleisKontaktListe.Belegt(3); }, 2000));
-  THaltestelle *Gleis1 = HaltestelleSuchen("Hauptbahnhof Gleis 1");
-  ASSERT_TRUE(Gleis1);
-  TFahrstrasse *R = Gleis1->Fahrstrasse(0);
-  TZug *Br01 = ZugMitName(QStringLiteral("BR 01"));
-  ASSERT_TRUE(R && Br01);
   const QString Ablehnung = QStringLiteral("Zentrale lehnt Weiche 2 ab : Halt Error Weichenadresse von der Zentrale "
                                            "abgelehnt 14 ; Fahrstrasse aufgehoben : Gleis 1 nach Waldheim");
   P.Dialoge.Erwarte(QStringLiteral("Halt Error Weichenadresse von der Zentrale abgelehnt 14 : Weiche 2"));
@@ -594,17 +597,9 @@ TEST_F(IntelliboxBeispiel, AbgelehnteWeicheBleibtImLogbuch) {
 // names them all, the later tries open none; the status bar keeps the route's refusal against
 // the texts of the route's elements going back to what the box has.
 TEST_F(IntelliboxBeispiel, AlleWeichenDerFahrstrasseAbgelehntEineMeldung) {
-  Starten([&] { Kontakte123(Fake); });
+  AmGleis1Verbinden();
   if (HasFatalFailure()) return;
-  Verbinden();
-  if (HasFatalFailure()) return;
-  ASSERT_TRUE(Bis([] { return GleisKontaktListe.Belegt(3); }, 2000));
-  THaltestelle *Gleis1 = HaltestelleSuchen("Hauptbahnhof Gleis 1");
-  ASSERT_TRUE(Gleis1 && Gleis1->HaltestelleElement);
   TGleisBildElement *dG = Gleis1->HaltestelleElement;
-  TFahrstrasse *R = Gleis1->Fahrstrasse(0);
-  TZug *Br01 = ZugMitName(QStringLiteral("BR 01"));
-  ASSERT_TRUE(R && Br01);
   ASSERT_EQ(dG->MagnetArtNr0, 6);
   ASSERT_EQ(dG->MagnetArtNr1, 7);
   QList<int> Weichen;

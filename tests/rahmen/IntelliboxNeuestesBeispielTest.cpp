@@ -36,7 +36,7 @@ namespace {
 using Beispiel::Intellibox::Bis;
 using Beispiel::Intellibox::Kontakte123;
 using Beispiel::Intellibox::StillBis;
-using Beispiel::Intellibox::ZugMitName;
+using Beispiel::ZugNamens;
 
 // The drive commands the box got for one address: "speed direction" (r reverse, v forward), with
 // " L" when the light is on.
@@ -65,9 +65,15 @@ protected:
     Verbinden();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(Station().IBPowerAn);
-    Br01 = ZugMitName(QStringLiteral("BR 01"));
+    Br01 = ZugNamens(QStringLiteral("BR 01"));
     ASSERT_TRUE(Br01);
     ASSERT_EQ(Br01->Adresse, 3);
+    THaltestelle *Gleis1 = HaltestelleSuchen("Hauptbahnhof Gleis 1");
+    ASSERT_TRUE(Gleis1);
+    R = Gleis1->Fahrstrasse(0);
+    ASSERT_TRUE(R);
+    Daten = R->ZugDatenVonZug(Br01);
+    ASSERT_TRUE(Daten);
   }
   void TearDown() override {
     if (AutomaticAn) KalvatronForm->SpeedBAutomatic->click();
@@ -97,7 +103,11 @@ protected:
     return Oben;
   }
 
+  void AbfahrtUndKurzeStille(bool InDerStille);
+
   TZug *Br01 = nullptr;
+  TFahrstrasse *R = nullptr; // BR 01's route from track 1 to Waldheim
+  TZugDaten *Daten = nullptr; // BR 01's data on it
 };
 
 // BR 01 at a speed forward, the light off, confirmed by the box.
@@ -169,27 +179,22 @@ TEST_F(IntelliboxNeuestes, JedeLokBekommtIhrenNeuestenZustandEinmal) {
 // speed. The box falls silent for 4 s (shorter than the give-up) right after the box carried the
 // departure out, or with the departure due in the silence (its start delayed): once the box
 // answers again, nothing it carried out goes again, and a departure due in the silence goes once.
-void AbfahrtUndKurzeStille(TIBStation &Station, TFakeIntelliboxModell &Box, TZug *Br01, bool InDerStille) {
-  THaltestelle *Gleis1 = HaltestelleSuchen("Hauptbahnhof Gleis 1");
-  ASSERT_TRUE(Gleis1);
-  TFahrstrasse *R = Gleis1->Fahrstrasse(0);
-  ASSERT_TRUE(R);
-  TZugDaten *Daten = R->ZugDatenVonZug(Br01);
-  ASSERT_TRUE(Daten);
+void IntelliboxNeuestes::AbfahrtUndKurzeStille(bool InDerStille) {
+  TFakeIntelliboxModell &Box = Fake.Box;
   Daten->ZugDatenStartdelay = InDerStille ? 1500 : 0;
   Box.BefehleLeeren();
   KalvatronForm->SpeedBAutomatic->click();
   Br01->ZugAutomaticButton->click();
   ASSERT_TRUE(Bis([&] { return R->FahrstrasseZustand == 2 && !Weichen(Box).isEmpty(); }, 3000));
   if (!InDerStille) {
-    ASSERT_TRUE(Bis([&] { return Box.Lok(3).Speed > 0 && Station.BefehlsQueue.empty(); }, 3000));
+    ASSERT_TRUE(Bis([&] { return Box.Lok(3).Speed > 0 && Station().BefehlsQueue.empty(); }, 3000));
     ASSERT_FALSE(Box.BefehleMit(0x88).isEmpty()) << "the departure's functions too";
   }
   const int Speed = InDerStille ? Daten->ZugDatenStarttempo : Box.Lok(3).Speed;
   Box.StoerungSetzen(0, TFakeIntelliboxModell::TStoerung::Stille, 1000000);
-  ASSERT_TRUE(StillBis([&] { return Station.Stumm(); }, 3000));
+  ASSERT_TRUE(StillBis([&] { return Station().Stumm(); }, 3000));
   StillBis([] { return false; }, 4000 - TIBStation::StummAbFehlZyklen * TIBStation::ErstesByteVerbundenMs);
-  ASSERT_TRUE(Station.IBVerbunden) << "not given up";
+  ASSERT_TRUE(Station().IBVerbunden) << "not given up";
   if (InDerStille) {
     EXPECT_EQ(Box.Lok(3).Speed, 0) << "due in the silence";
   }
@@ -205,12 +210,12 @@ void AbfahrtUndKurzeStille(TIBStation &Station, TFakeIntelliboxModell &Box, TZug
 
 TEST_F(IntelliboxNeuestes, AbfahrtVorDerKurzenStilleGehtNichtNochmal) {
   if (HasFatalFailure()) return;
-  AbfahrtUndKurzeStille(Station(), Fake.Box, Br01, false);
+  AbfahrtUndKurzeStille(false);
 }
 
 TEST_F(IntelliboxNeuestes, AbfahrtInDerKurzenStilleGehtEinmal) {
   if (HasFatalFailure()) return;
-  AbfahrtUndKurzeStille(Station(), Fake.Box, Br01, true);
+  AbfahrtUndKurzeStille(true);
 }
 
 // BR 01 on its way to Waldheim, its brake at contact 7 delayed by 15 s: the box falls silent
@@ -219,16 +224,7 @@ TEST_F(IntelliboxNeuestes, AbfahrtInDerKurzenStilleGehtEinmal) {
 // brake's, once.
 TEST_F(IntelliboxNeuestes, GehalteneBremseNachDenWeichenIhrerFahrstrasseEinmal) {
   if (HasFatalFailure()) return;
-  THaltestelle *Gleis1 = HaltestelleSuchen("Hauptbahnhof Gleis 1");
-  ASSERT_TRUE(Gleis1);
-  TFahrstrasse *R = Gleis1->Fahrstrasse(0);
-  ASSERT_TRUE(R);
-  TZugDaten *Daten = R->ZugDatenVonZug(Br01);
-  ASSERT_TRUE(Daten);
-  Daten->ZugDatenBremskontakt1 = 0;
-  Daten->ZugDatenBremskontakt3 = 7;
-  Daten->ZugDatenBremstempo3 = 40;
-  Daten->ZugDatenBremsdelay3 = 15000;
+  Beispiel::BremseAnKontakt7(*Daten, 15000);
   Fake.Box.BefehleLeeren();
   KalvatronForm->SpeedBAutomatic->click();
   Br01->ZugAutomaticButton->click();

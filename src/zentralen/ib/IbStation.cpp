@@ -60,6 +60,19 @@ private:
   bool FVorher;
 };
 
+// A Motorola train's follow-up addresses, each with the first of the train's functions it carries
+// as its F1..F4 (F5..F8, with F9..F16 also F9..F12 and F13..F16).
+std::vector<std::pair<int, int>> Folgeadressen(const TIBZug &Zug) {
+  std::vector<std::pair<int, int>> A;
+  if (Zug.Lokdatenformat != 1) return A;
+  A.push_back({Zug.Folgeadresse1, 5});
+  if (Zug.Funktionen9_16) {
+    A.push_back({Zug.Folgeadresse2, 9});
+    A.push_back({Zug.Folgeadresse3, 13});
+  }
+  return A;
+}
+
 } // namespace
 
 TIBStation::TIBStation(TIBLeitung &Leitung, TIBStationsZiel &Ziel)
@@ -421,8 +434,8 @@ void TIBStation::ZugHalten(const TIBZug &Zug, bool Funk) {
       if (Zug.Funktion[n] != Gezeigt->Funktion[n]) M.Funktion[n] = Zug.Funktion[n];
   }
   LokZustandHalten(Zug.Adresse, M, StationsBefehlReihe());
-  auto Folge = [&](int Adresse, int Erste) {
-    if (Adresse == 0) return;
+  for (const auto &[Adresse, Erste] : Folgeadressen(Zug)) {
+    if (Adresse == 0) continue;
     const TLokZustand *HF = GehaltenerLokZustand(Adresse);
     TLokZustand F;
     F.Speed = M.Speed;
@@ -431,13 +444,6 @@ void TIBStation::ZugHalten(const TIBZug &Zug, bool Funk) {
     F.NurFunktionen = Funk && (!HF || HF->NurFunktionen);
     F.RichtungVorher = RichtungVorHalten(Adresse);
     LokZustandHalten(Adresse, F, StationsBefehlReihe());
-  };
-  if (Zug.Lokdatenformat == 1) {
-    Folge(Zug.Folgeadresse1, 5);
-    if (Zug.Funktionen9_16) {
-      Folge(Zug.Folgeadresse2, 9);
-      Folge(Zug.Folgeadresse3, 13);
-    }
   }
 }
 
@@ -1174,7 +1180,7 @@ void TIBStation::Anstellen(const TIBZug &Zug, bool Funk) {
   Haupt.Richtung = Zug.Richtung;
   Haupt.Funktion = Zug.Funktion;
   Items.push_back(Haupt);
-  auto Folge = [&](int Adresse, int Erste) {
+  for (const auto &[Adresse, Erste] : Folgeadressen(Zug)) {
     TSendenBefehl F;
     F.Befehl = Funk ? 2 : 1;
     F.Adresse = Adresse;
@@ -1182,13 +1188,6 @@ void TIBStation::Anstellen(const TIBZug &Zug, bool Funk) {
     F.Richtung = Zug.Richtung;
     for (int i = 0; i < 4; ++i) F.Funktion[size_t(i + 1)] = Zug.Funktion[size_t(Erste + i)];
     Items.push_back(F);
-  };
-  if (Zug.Lokdatenformat == 1) {
-    Folge(Zug.Folgeadresse1, 5);
-    if (Zug.Funktionen9_16) {
-      Folge(Zug.Folgeadresse2, 9);
-      Folge(Zug.Folgeadresse3, 13);
-    }
   }
   for (TSendenBefehl &I : Items) {
     I.Reihe = StationsBefehlReihe();

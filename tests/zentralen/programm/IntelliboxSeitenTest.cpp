@@ -5,6 +5,7 @@
 
 #include "BusRekorder.h"
 #include "FakeIntellibox.h"
+#include "IBPollSchritte.h"
 #include "TestProgramm.h"
 #include "core/Daten.h"
 #include "core/Einstellungen.h"
@@ -31,19 +32,10 @@ namespace KALVATRON_DATEI {
 
 namespace {
 
-// The exchanges on the line run out (the box answers in real time).
-void Frei() { EXPECT_TRUE(IBLeitungFrei(ProtokolIB1Form->Station)); }
-
 // Moves the virtual clock in poll steps until the condition holds; each step lets the exchanges
 // on the line run out first.
 bool Bis(const std::function<bool()> &Bedingung, qint64 MaxVirtuell = 20000) {
-  for (qint64 t = 0; t < MaxVirtuell; t += 50) {
-    Frei();
-    if (Bedingung()) return true;
-    TZeitBasis::Instanz().Vorruecken(50);
-  }
-  Frei();
-  return Bedingung();
+  return IBBisInPollSchritten(ProtokolIB1Form->Station, Bedingung, MaxVirtuell);
 }
 
 QColor Farbe(const QWidget *W) { return W->palette().color(QPalette::Window); }
