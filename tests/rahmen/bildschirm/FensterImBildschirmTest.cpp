@@ -196,6 +196,21 @@ void JedeSeitePruefen(TFenster *W, const std::string &Wo) {
   }
 }
 
+// Looks at a frame again and again: whether it stood at the same place for the last five looks
+// (a look that does not count, Zaehlt false, begins the count anew).
+class TStillstand {
+public:
+  bool Steht(const QRect &R, bool Zaehlt = true) {
+    FGleich = Zaehlt && R == FZuletzt ? FGleich + 1 : 0;
+    FZuletzt = R;
+    return FGleich >= 5;
+  }
+
+private:
+  QRect FZuletzt;
+  int FGleich = 0;
+};
+
 // Under a window manager (the suite runs these tests under one too): whether it frames windows.
 bool MitFensterManager() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
 
@@ -205,16 +220,8 @@ void Ruhig(TFenster *W) {
   if (!MitFensterManager()) return;
   EXPECT_TRUE(QTest::qWaitFor([W] { return !W->windowHandle()->frameMargins().isNull(); }, 3000))
       << W->objectName().toStdString() << " not framed";
-  QRect Zuletzt;
-  int Gleich = 0;
-  EXPECT_TRUE(QTest::qWaitFor(
-      [&] {
-        const QRect R = RahmenVon(W);
-        Gleich = R == Zuletzt ? Gleich + 1 : 0;
-        Zuletzt = R;
-        return Gleich >= 5;
-      },
-      3000))
+  TStillstand Still;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Still.Steht(RahmenVon(W)); }, 3000))
       << W->objectName().toStdString() << " keeps moving";
 }
 
@@ -277,18 +284,15 @@ public:
     QAbstractButton *Ja = Box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
     Box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
     TBox B{A.Text, QRect(), Box.parentWidget()};
-    QRect Zuletzt;
-    int Gleich = 0;
+    TStillstand Still;
     QTimer Blick;
     Blick.setInterval(10);
     int Runden = 0;
     QObject::connect(&Blick, &QTimer::timeout, &Box, [&] {
       const QRect R = RahmenVon(&Box);
-      const bool Steht = Box.windowHandle() && Box.windowHandle()->isExposed() &&
+      const bool Gerahmt = Box.windowHandle() && Box.windowHandle()->isExposed() &&
                          (!MitFensterManager() || !Box.windowHandle()->frameMargins().isNull());
-      Gleich = Steht && R == Zuletzt ? Gleich + 1 : 0;
-      Zuletzt = R;
-      if (Gleich >= 5 || ++Runden > 300) {
+      if (Still.Steht(R, Gerahmt) || ++Runden > 300) {
         Blick.stop();
         B.Rahmen = R;
         QTest::mouseClick(Ja, Qt::LeftButton);
