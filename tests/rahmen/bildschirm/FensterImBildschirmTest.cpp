@@ -233,6 +233,11 @@ void Gezeigt(TFenster *W) {
   Ruhig(W);
 }
 
+// The sample's project settings file in the program folder Ordner.
+QString ProjektDateiIn(const QString &Ordner) {
+  return Ordner + "/Projekte/" + Beispiel::Projekt + "/" + Beispiel::Projekt + ".pro";
+}
+
 // The sample opened without a station, every box answered with OK.
 class TGeoeffnet {
 public:
@@ -410,7 +415,7 @@ TEST(FensterImBildschirm, UhrPlatzBleibtWieGelesenBisZurEigenenBewegung) {
 // and takes the user's size.
 TEST(FensterImBildschirm, StartfensterKommtDortWiederWoEsWar) {
   QStringList Beispiel;
-  ASSERT_TRUE(TextDateiLesen(Beispiel::Ordner() + "/Projekte/" + Beispiel::Projekt + "/" + Beispiel::Projekt + ".pro", Beispiel));
+  ASSERT_TRUE(TextDateiLesen(ProjektDateiIn(Beispiel::Ordner()), Beispiel));
   TGeoeffnet G;
   InfoForm->show();
   Gezeigt(InfoForm);
@@ -496,7 +501,7 @@ TEST(FensterImBildschirm, LogBuchPlatzBleibtWieGelesenBisZurEigenenGroesse) {
 // line as the reader placed it.
 TEST(FensterImBildschirm, BeendetAusDemEditorBleibtJederPlatzWieGelesen) {
   QStringList Beispiel;
-  ASSERT_TRUE(TextDateiLesen(Beispiel::Ordner() + "/Projekte/" + Beispiel::Projekt + "/" + Beispiel::Projekt + ".pro", Beispiel));
+  ASSERT_TRUE(TextDateiLesen(ProjektDateiIn(Beispiel::Ordner()), Beispiel));
   TGeoeffnet G;
   Gezeigt(KalvatronForm);
   ASSERT_TRUE(UhrForm->isVisible());
@@ -542,7 +547,7 @@ TEST(FensterImBildschirm, BeendetAusDemEditorBleibtJederPlatzWieGelesen) {
     EXPECT_EQ(Boxen.Boxen.value(1).Text, QStringLiteral("Kalvatron Beenden ?"));
   }
   QStringList z;
-  ASSERT_TRUE(TextDateiLesen(G.P.Pfad("Projekte/" + Beispiel::Projekt + "/" + Beispiel::Projekt + ".pro"), z));
+  ASSERT_TRUE(TextDateiLesen(G.ProjektDatei(), z));
   EXPECT_EQ(z.value(11), IntToStr5Stellig(Links) + "00080 Pos Uhr");
   for (int Zeile : {14, 18, 21, 22, 34, 35}) EXPECT_EQ(z.value(Zeile - 1), Beispiel.value(Zeile - 1)) << "line " << Zeile;
 }
