@@ -155,7 +155,6 @@ public:
       break;
     case QEvent::Hide:
       FScharf = false;
-      FZuege = 0;
       if (const QWindow *H = FFenster->windowHandle(); !FOrtGegeben && H && !H->frameMargins().isNull())
         FManagerOrt = H->framePosition();
       WacheBeenden();

@@ -196,6 +196,21 @@ void JedeSeitePruefen(TFenster *W, const std::string &Wo) {
   }
 }
 
+// Looks at a frame again and again: whether it stood at the same place for the last five looks
+// (a look that does not count, Zaehlt false, begins the count anew).
+class TStillstand {
+public:
+  bool Steht(const QRect &R, bool Zaehlt = true) {
+    FGleich = Zaehlt && R == FZuletzt ? FGleich + 1 : 0;
+    FZuletzt = R;
+    return FGleich >= 5;
+  }
+
+private:
+  QRect FZuletzt;
+  int FGleich = 0;
+};
+
 // Under a window manager (the suite runs these tests under one too): whether it frames windows.
 bool MitFensterManager() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
 
@@ -205,16 +220,8 @@ void Ruhig(TFenster *W) {
   if (!MitFensterManager()) return;
   EXPECT_TRUE(QTest::qWaitFor([W] { return !W->windowHandle()->frameMargins().isNull(); }, 3000))
       << W->objectName().toStdString() << " not framed";
-  QRect Zuletzt;
-  int Gleich = 0;
-  EXPECT_TRUE(QTest::qWaitFor(
-      [&] {
-        const QRect R = RahmenVon(W);
-        Gleich = R == Zuletzt ? Gleich + 1 : 0;
-        Zuletzt = R;
-        return Gleich >= 5;
-      },
-      3000))
+  TStillstand Still;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Still.Steht(RahmenVon(W)); }, 3000))
       << W->objectName().toStdString() << " keeps moving";
 }
 
@@ -224,6 +231,11 @@ void Gezeigt(TFenster *W) {
   Ruhig(W);
   TZeitBasis::Instanz().Vorruecken(1000);
   Ruhig(W);
+}
+
+// The sample's project settings file in the program folder Ordner.
+QString ProjektDateiIn(const QString &Ordner) {
+  return Ordner + "/Projekte/" + Beispiel::Projekt + "/" + Beispiel::Projekt + ".pro";
 }
 
 // The sample opened without a station, every box answered with OK.
@@ -277,18 +289,15 @@ public:
     QAbstractButton *Ja = Box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
     Box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
     TBox B{A.Text, QRect(), Box.parentWidget()};
-    QRect Zuletzt;
-    int Gleich = 0;
+    TStillstand Still;
     QTimer Blick;
     Blick.setInterval(10);
     int Runden = 0;
     QObject::connect(&Blick, &QTimer::timeout, &Box, [&] {
       const QRect R = RahmenVon(&Box);
-      const bool Steht = Box.windowHandle() && Box.windowHandle()->isExposed() &&
+      const bool Gerahmt = Box.windowHandle() && Box.windowHandle()->isExposed() &&
                          (!MitFensterManager() || !Box.windowHandle()->frameMargins().isNull());
-      Gleich = Steht && R == Zuletzt ? Gleich + 1 : 0;
-      Zuletzt = R;
-      if (Gleich >= 5 || ++Runden > 300) {
+      if (Still.Steht(R, Gerahmt) || ++Runden > 300) {
         Blick.stop();
         B.Rahmen = R;
         QTest::mouseClick(Ja, Qt::LeftButton);
@@ -406,7 +415,7 @@ TEST(FensterImBildschirm, UhrPlatzBleibtWieGelesenBisZurEigenenBewegung) {
 // and takes the user's size.
 TEST(FensterImBildschirm, StartfensterKommtDortWiederWoEsWar) {
   QStringList Beispiel;
-  ASSERT_TRUE(TextDateiLesen(Beispiel::Ordner() + "/Projekte/" + Beispiel::Projekt + "/" + Beispiel::Projekt + ".pro", Beispiel));
+  ASSERT_TRUE(TextDateiLesen(ProjektDateiIn(Beispiel::Ordner()), Beispiel));
   TGeoeffnet G;
   InfoForm->show();
   Gezeigt(InfoForm);
@@ -492,7 +501,7 @@ TEST(FensterImBildschirm, LogBuchPlatzBleibtWieGelesenBisZurEigenenGroesse) {
 // line as the reader placed it.
 TEST(FensterImBildschirm, BeendetAusDemEditorBleibtJederPlatzWieGelesen) {
   QStringList Beispiel;
-  ASSERT_TRUE(TextDateiLesen(Beispiel::Ordner() + "/Projekte/" + Beispiel::Projekt + "/" + Beispiel::Projekt + ".pro", Beispiel));
+  ASSERT_TRUE(TextDateiLesen(ProjektDateiIn(Beispiel::Ordner()), Beispiel));
   TGeoeffnet G;
   Gezeigt(KalvatronForm);
   ASSERT_TRUE(UhrForm->isVisible());
@@ -538,7 +547,7 @@ TEST(FensterImBildschirm, BeendetAusDemEditorBleibtJederPlatzWieGelesen) {
     EXPECT_EQ(Boxen.Boxen.value(1).Text, QStringLiteral("Kalvatron Beenden ?"));
   }
   QStringList z;
-  ASSERT_TRUE(TextDateiLesen(G.P.Pfad("Projekte/" + Beispiel::Projekt + "/" + Beispiel::Projekt + ".pro"), z));
+  ASSERT_TRUE(TextDateiLesen(G.ProjektDatei(), z));
   EXPECT_EQ(z.value(11), IntToStr5Stellig(Links) + "00080 Pos Uhr");
   for (int Zeile : {14, 18, 21, 22, 34, 35}) EXPECT_EQ(z.value(Zeile - 1), Beispiel.value(Zeile - 1)) << "line " << Zeile;
 }

@@ -3,12 +3,11 @@
 // of a reply; events and noise in between do not keep it waiting, a reply still arriving does
 // (but not a disconnect).
 
+#include "EchtWarten.h"
 #include "FakeEcos.h"
 #include "plattform/Zeitbasis.h"
 #include "zentralen/ecos/EcosVerbindung.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -152,27 +151,20 @@ TEST(EcosVerbindung, TrennenWartetNichtAufEineAntwortOhneEnde) {
   for (int i = 0; i < 150; ++i) Freigaben << QStringLiteral("release(%1, control)").arg(1000 + i);
   for (const QString &B : Freigaben) ASSERT_TRUE(L.Verbindung.Senden(B));
   L.Verbindung.Schliessen();
-  // Real time for the lines and whatever left, the clock standing still.
-  auto EchtLaufen = [](qint64 Ms, const std::function<bool()> &Fertig) {
-    QElapsedTimer Echt;
-    Echt.start();
-    while (!Fertig() && Echt.elapsed() < Ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    return Fertig();
-  };
   auto Freigegeben = [&] { return L.Fake.Befehle().mid(1); };
   // Up to the deadline (counted from the chunk's writing at the latest at T0) in steps of 50 ms:
   // nothing of the disconnect leaves, the link stays.
   while (Jetzt() + 50 < T0 + TEcosVerbindung::AntwortFristMs) {
     TZeitBasis::Instanz().Vorruecken(50);
-    EchtLaufen(5, [] { return false; });
+    EchtWarten(5, [] { return false; });
     ASSERT_TRUE(Freigegeben().isEmpty()) << "left " << Jetzt() - T0 << " ms after the chunk, before its deadline";
     ASSERT_TRUE(L.Verbindung.IstVerbunden());
   }
   // The deadline runs out: every chunk of the disconnect leaves and the link closes, with no more
   // time on the clock.
   TZeitBasis::Instanz().Vorruecken(T0 + TEcosVerbindung::AntwortFristMs - Jetzt());
-  EXPECT_TRUE(EchtLaufen(20000, [&] { return Freigegeben() == Freigaben; })) << Freigegeben().size();
-  EXPECT_TRUE(EchtLaufen(20000, [&] { return !L.Verbindung.IstVerbunden() && !L.Fake.Verbunden(); }));
+  EXPECT_TRUE(EchtWarten(20000, [&] { return Freigegeben() == Freigaben; })) << Freigegeben().size();
+  EXPECT_TRUE(EchtWarten(20000, [&] { return !L.Verbindung.IstVerbunden() && !L.Fake.Verbunden(); }));
   L.Fake.FlutBeenden();
   EXPECT_EQ(Freigegeben().join(QLatin1Char(' ')).toStdString(), Freigaben.join(QLatin1Char(' ')).toStdString());
   EXPECT_EQ(L.KeineAntwort, QList<int>{1});

@@ -2,6 +2,7 @@
 // the background, and a station that takes them too slowly is given up after the deadline; giving
 // up a connected link reports the disconnect or not, as the link was made.
 
+#include "EchtWarten.h"
 #include "zentralen/TcpLeitung.h"
 
 #include <QCoreApplication>
@@ -16,7 +17,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <thread>
 
 namespace KALVATRON_DATEI {
@@ -158,15 +158,6 @@ private:
   std::thread FSender;
 };
 
-// The event loop without pauses of its own (the link hands on a portion per turn) until Bedingung
-// holds or Ms of real time have passed; whether it held.
-bool Laufen(qint64 Ms, const std::function<bool()> &Bedingung) {
-  QElapsedTimer Uhr;
-  Uhr.start();
-  while (!Bedingung() && Uhr.elapsed() < Ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return Bedingung();
-}
-
 // While receiving is paused the link takes no more than its bound from the system, so TCP makes
 // the station wait: of a flood far larger than the bound and the systems' buffers together, the
 // station gets out only a little while the link holds still. Resumed, every byte arrives, in order.
@@ -184,10 +175,10 @@ TEST(TcpLeitungEmpfang, AngehaltenNimmtDieLeitungNurBisZuIhrerGrenzeAn) {
   // 4 MiB; a link that read everything would let the whole flood through
   const qint64 Grenze = 4 * 1024 * 1024;
   static_assert(TTcpLeitung::EmpfangsPuffer < Grenze / 8);
-  EXPECT_FALSE(Laufen(1000, [&] { return Station.Gesendet.load() > Grenze; })) << Station.Gesendet.load();
+  EXPECT_FALSE(EchtWarten(1000, [&] { return Station.Gesendet.load() > Grenze; })) << Station.Gesendet.load();
   EXPECT_TRUE(Empfangen.isEmpty()) << "handed on while paused";
   Link.EmpfangAnhalten(false);
-  ASSERT_TRUE(Laufen(30000, [&] { return Empfangen.size() >= TFlutStation::Gesamt; })) << Empfangen.size();
+  ASSERT_TRUE(EchtWarten(30000, [&] { return Empfangen.size() >= TFlutStation::Gesamt; })) << Empfangen.size();
   EXPECT_EQ(Empfangen.size(), TFlutStation::Gesamt);
   qint64 Falsch = -1;
   for (qint64 i = 0; i < Empfangen.size() && Falsch < 0; ++i)
