@@ -739,7 +739,8 @@ bool DateiAtomarSchreibenOhneMeldung(const QString &Aufgeloest, const QByteArray
                   NeueDateiUmbenennen(
                       Aufgeloest, [&Bytes](int Fd) { return AllesSchreiben(Fd, Bytes.constData(), Bytes.size()); },
                       Fehler, Verweigert);
-  if (ok) GemeldetVergessen(Aufgeloest);
+  // written, or failed for a reason that is no refusal: a later refusal is a new one to tell
+  if (ok || !Verweigert) GemeldetVergessen(Aufgeloest);
   return ok;
 }
 
@@ -799,7 +800,7 @@ bool DateiKopierenOhneMeldung(const QString &Quelle, const QString &Ziel, QStrin
   };
   const bool ok = SchreibenPruefen(Ziel, Fehler, Verweigert) && NeueDateiUmbenennen(Ziel, Kopieren, Fehler, Verweigert);
   Schliessen(von);
-  if (ok) GemeldetVergessen(Ziel);
+  if (ok || !Verweigert) GemeldetVergessen(Ziel);
   return ok;
 }
 

@@ -192,9 +192,10 @@ bool DateiAtomarSchreiben(const TDateiPfad &Datei, const QByteArray &Bytes, QStr
 bool DateiAtomarSchreibenOhneMeldung(const QString &Aufgeloest, const QByteArray &Bytes, QString &Fehler,
                                      bool &Verweigert);
 // The log-book line of a refused write (Fehler, as the write gave it) of the resolved path: once,
-// until a write of that file succeeds. True when it was logged now. Main thread.
+// until a write of that file succeeds or fails for another reason (which its caller tells). True
+// when it was logged now. Main thread.
 bool SchreibVerweigerungMelden(const QString &Aufgeloest, const QString &Fehler);
-// True while the log book has a refusal of this file that no successful write followed. Any thread.
+// True while the log book has a refusal of this file that no other write's end followed. Any thread.
 bool SchreibVerweigerungGemeldet(const QString &Aufgeloest);
 // For tests: runs in every atomic write after the new file is written, just before it is renamed
 // over the target (the resolved path), so that a test can change what is there in between. Set it

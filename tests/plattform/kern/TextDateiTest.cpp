@@ -965,4 +965,32 @@ TEST(TextDatei, VerweigertesSchreibenNenntDieDateiEinmalImLogBuch) {
   EXPECT_EQ(Inhalt(frei + "/fremd.txt"), "FREMD");
 }
 
+// A refusal logged once, then a write of the same file that fails for another reason (its folder
+// gone): that failure is no refusal, so the mark goes and the caller tells it itself; refused
+// again, the log book has the refusal again.
+TEST(TextDatei, EinAndererFehlerNachDerVerweigerungBleibtNichtUngesagt) {
+  QTemporaryDir d;
+  ASSERT_TRUE(d.isValid());
+  const QString ordner = d.filePath("Projekt"), datei = ordner + "/Link.pro";
+  ASSERT_TRUE(QDir().mkpath(ordner));
+  ASSERT_TRUE(DateiAtomarSchreiben(d.filePath("fremd.txt"), "FREMD"));
+  ASSERT_TRUE(QFile::link(d.filePath("fremd.txt"), datei));
+  TMeldungRekorder log;
+  EXPECT_FALSE(DateiAtomarSchreiben(datei, "NEU"));
+  EXPECT_TRUE(SchreibVerweigerungGemeldet(TDateiPfad(datei).Aufgeloest()));
+  EXPECT_EQ(log.Zeilen.size(), 1);
+
+  ASSERT_TRUE(QFile::remove(datei) && QDir().rmdir(ordner));
+  QString fehler;
+  EXPECT_FALSE(DateiAtomarSchreiben(datei, "NEU", &fehler));
+  EXPECT_FALSE(fehler.isEmpty());
+  EXPECT_FALSE(SchreibVerweigerungGemeldet(TDateiPfad(datei).Aufgeloest())) << fehler.toStdString();
+  EXPECT_EQ(log.Zeilen.size(), 1) << "the other failure is the caller's to tell";
+
+  ASSERT_TRUE(QDir().mkpath(ordner) && QFile::link(d.filePath("fremd.txt"), datei));
+  EXPECT_FALSE(DateiAtomarSchreiben(datei, "NEU"));
+  EXPECT_EQ(log.Zeilen.size(), 2) << log.Zeilen.join(" / ").toStdString();
+  EXPECT_EQ(Inhalt(d.filePath("fremd.txt")), "FREMD");
+}
+
 }  // namespace KALVATRON_DATEI
