@@ -1079,7 +1079,10 @@ void TIBStation::WeicheSenden(int Nummer, int Position, int Versuch, TDann Dann)
     if (Ok && (Code == 0x09 || Code == 0x10)) {
       // The box's turnout or I2C buffer is full: again a little later, without waiting here,
       // unless a newer command for this turnout has been given meanwhile.
-      if (Folge != FWeichenFolge[Nummer]) return Weiter(Dann);
+      if (Folge != FWeichenFolge[Nummer]) {
+        AbgelehnteZeigen();
+        return Weiter(Dann);
+      }
       if (Versuch < MaxSpaeter) {
         TWeicheNochmal &N = FWeichenNochmal[Nummer];
         N.Position = Position;
