@@ -19,6 +19,9 @@ qint32 FolgeschaltungZeile = 0;
 QString GleisBildLetzterStatus;
 namespace {
 bool GStatusGehalten = false;
+// What panel 2 would show without the held text: the text before it, or the reports kept back
+// since.
+QString GStatusDarunter;
 }
 
 void GleisBildStatus(const QString &Text) {
@@ -28,14 +31,21 @@ void GleisBildStatus(const QString &Text) {
 }
 
 void GleisBildStatusHalten(const QString &Text) {
+  if (!GStatusGehalten) GStatusDarunter = GleisBildLetzterStatus;
   GleisBildStatus(Text);
   GStatusGehalten = true;
 }
 
 void GleisBildStatusFreigeben() { GStatusGehalten = false; }
 
+void GleisBildStatusZuruecknehmen(const QString &Text) {
+  if (!GStatusGehalten || GleisBildLetzterStatus != Text) return;
+  GleisBildStatus(GStatusDarunter);
+}
+
 void GleisBildBerichtStatus(const QString &Text) {
   if (!GStatusGehalten) GleisBildStatus(Text);
+  else GStatusDarunter = Text;
 }
 
 void GleisBildZustandInitialisieren() {
@@ -53,4 +63,5 @@ void GleisBildZustandInitialisieren() {
   FolgeschaltungZeile = 0;
   GleisBildLetzterStatus.clear();
   GStatusGehalten = false;
+  GStatusDarunter.clear();
 }

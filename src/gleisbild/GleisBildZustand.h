@@ -43,6 +43,10 @@ extern QString GleisBildLetzterStatus;
 // GleisBildStatusFreigeben lets the reports through again.
 void GleisBildStatusHalten(const QString &Text);
 void GleisBildStatusFreigeben();
+// The held Text no longer holds (what it said has ended): while panel 2 still shows it held, the
+// panel shows what it would show without it (the text before it, or the last report kept back
+// since), and the reports come through again. Any other text is left as it is.
+void GleisBildStatusZuruecknehmen(const QString &Text);
 // A block display signal's aspect ("Signal 7 Rot "), or the position of an element that the
 // station reported or the plan took back after a refusal: shown unless a held text is in panel 2.
 void GleisBildBerichtStatus(const QString &Text);

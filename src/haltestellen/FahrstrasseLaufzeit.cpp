@@ -406,12 +406,23 @@ QString FahrstrasseStartSperre() {
   return QString();
 }
 
+namespace {
+QString SperreText(const QString &Sperre) { return Sperre + QStringLiteral(" : keine Fahrstrasse wird gestellt"); }
+
+// The refusal told last no longer holds (the log-on has ended, the Go came): its text leaves the
+// status bar, which shows what it would show without it.
+void GemeldeteSperreZuruecknehmen() {
+  if (!GGemeldeteSperre.isEmpty() && GGemeldeteSperre != FahrstrasseStartSperre())
+    GleisBildStatusZuruecknehmen(SperreText(GGemeldeteSperre));
+}
+} // namespace
+
 bool FahrstrasseStartGesperrt(bool Melden) {
   const QString Sperre = FahrstrasseStartSperre();
   if (Sperre.isEmpty()) return false;
   if (Melden && Sperre != GGemeldeteSperre) {
     GGemeldeteSperre = Sperre;
-    const QString Text = Sperre + QStringLiteral(" : keine Fahrstrasse wird gestellt");
+    const QString Text = SperreText(Sperre);
     LogBuchEintrag(Text, 1);
     // The station's reports during the log-on (signal aspects) do not replace it.
     GleisBildStatusHalten(Text);
@@ -432,6 +443,7 @@ void FahrstrassenVerbindungUnten() {
 
 void FahrstrassenVerbindungOben() {
   GAnmeldungLaeuft = false;
+  GemeldeteSperreZuruecknehmen();
   GleisBildStatusFreigeben();
   if (GPowerAn) {
     FahrstrassenFortsetzen();
@@ -484,6 +496,7 @@ void FahrstrassenFortsetzen() {
   const QList<QPointer<TFahrstrasse>> Liste = std::exchange(GUnterbrochen, {});
   for (const QPointer<TFahrstrasse> &f : Liste)
     if (f && f->FahrstrasseZustand == 2) FahrstrasseFortsetzen(f);
+  GemeldeteSperreZuruecknehmen();
   GGemeldeteSperre.clear();
   GleisBildStatusFreigeben();
 }

@@ -102,7 +102,9 @@ QString FahrstrasseStartSperre();
 // WM_VERBINDENERROR); the link's reports (down, up) end it too.
 void FahrstrassenAnmeldungGemeldet(bool Laeuft);
 // True when a route start is refused now. With Melden the refusal is told once per reason and
-// outage: a log-book line (style 1) and the status bar.
+// outage: a log-book line (style 1) and the status bar, kept there against the station's reports
+// until the link is up (FahrstrassenVerbindungOben) or the interrupted routes go on; the status
+// bar then shows what it would show without it, unless another text has replaced it meanwhile.
 bool FahrstrasseStartGesperrt(bool Melden);
 // The link went down: every started route (FahrstrasseZustand 2) is remembered as interrupted and
 // the station's power counts as unknown (off).

@@ -339,6 +339,58 @@ TEST(BeispielPopup, OhneVerbindungKeineFahrstrasseAusDemPopup) {
   BisMitStation(&F, [&] { return !F.Verbunden(); }, 5000);
 }
 
+// The sample's log-on with the fake ECoS 2, the plan already in operation; while it runs the user
+// opens track 1's stop popup, and with Waehlen picks its route there. Status: panels 0 to 2 of the
+// status bar once the log-on has ended and the station's reports have come in (panel 3 is the
+// clock).
+void StatuszeileNachDerAnmeldung(bool Waehlen, QStringList &Status) {
+  TFakeEcos F;
+  TTestProgramm P{{"Kalvatron"}, false};
+  ASSERT_TRUE(F.Starten());
+  Beispiel::ZentraleSkripten(F);
+  QString fehler;
+  ASSERT_TRUE(Beispiel::Kopieren(P.Pfad(QString()), &fehler)) << fehler.toStdString();
+  ASSERT_TRUE(Beispiel::EcosVerbindungEinrichten(P, F.Port()));
+  P.Start();
+  InfoForm->ProjektVerbindenIB1SpeedBtn->click();
+  ASSERT_TRUE(BisMitStation(&F, [] { return !InfoForm->isVisible(); }, 60000));
+  ASSERT_EQ(StationsVerbindung(), TStationsVerbindung::Unten) << "the log-on is still under way";
+  TKalvatronForm *K = KalvatronForm;
+  THaltestelle *Gleis1 = HaltestelleSuchen("Hauptbahnhof Gleis 1");
+  ASSERT_TRUE(Gleis1 && Gleis1->HaltestelleElement);
+  if (!Waehlen) Beispiel::PopupOeffnen(Gleis1->HaltestelleElement);
+  if (::testing::Test::HasFatalFailure()) return;
+  if (Waehlen) {
+    Beispiel::FahrstrasseImPopupWaehlen(Gleis1->HaltestelleElement);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(Gleis1->ReservierteFahrstrasse.isNull());
+    ASSERT_EQ(K->StatusBar1->Panel(2)->text(),
+              QString::fromUtf8("Anmeldung an der Zentrale läuft noch : keine Fahrstrasse wird gestellt"));
+  }
+  ASSERT_TRUE(BisMitStation(&F, [&] {
+    return StationsVerbindung() == TStationsVerbindung::Oben && K->StatusBar1->Panel(1)->text() == "Modus : Betrieb";
+  }, 20000));
+  BisMitStation(&F, [] { return false; }, 2000);
+  for (int i = 0; i < 3; ++i) Status << K->StatusBar1->Panel(i)->text();
+  NachrichtAnAlle(WM_TRENNEN, WM_ECOS2_PROTOKOL, 0);
+  BisMitStation(&F, [&] { return !F.Verbunden(); }, 5000);
+}
+
+// A route picked while the log-on runs is refused with "Anmeldung an der Zentrale läuft noch"; once
+// the log-on has ended that text is gone and the status bar shows what it shows after the same
+// log-on in which the popup was only opened (its signal report, or a later one of the station,
+// kept back meanwhile).
+TEST(BeispielPopup, NachDerAnmeldungIstIhreSperreAusDerStatuszeile) {
+  QStringList Ohne, Mit;
+  StatuszeileNachDerAnmeldung(false, Ohne);
+  if (HasFatalFailure()) return;
+  StatuszeileNachDerAnmeldung(true, Mit);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(Ohne.size(), 3);
+  EXPECT_EQ(Ohne[1], "Modus : Betrieb");
+  EXPECT_EQ(Mit, Ohne) << Mit.join(" | ").toStdString() << "\n" << Ohne.join(" | ").toStdString();
+}
+
 } // namespace
 
 }  // namespace KALVATRON_DATEI
