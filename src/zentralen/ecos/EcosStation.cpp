@@ -214,9 +214,6 @@ bool BefehlZerlegen(const QString &Befehl, QString &Art, QString &Id, QStringLis
 const QString SpeedWort = QStringLiteral("speed");
 const QString DirWort = QStringLiteral("dir");
 const QString StateWort = QStringLiteral("state");
-// The station's error for a command to an object another participant controls (NERROR_NOCONTROL,
-// "controlled by somebody else").
-constexpr int EcosFehlerKeineKontrolle = 25;
 
 QString OhneLeerzeichen(QString Text) {
   Text.remove(QLatin1Char(' '));
@@ -314,9 +311,9 @@ bool TEcosStation::SetBeantwortet(const QString &Befehl, const TEcosEnde &Ende) 
   const QString Grund = QStringLiteral("%1 (%2)").arg(Ende.Code).arg(Ende.Text);
   if (!Magnet) {
     if (!Neuester) {
-      // An older set refused because another participant drives the locomotive: the window's log
-      // keeps its reply, the log book has the refusal once per episode (the newest set's reply).
-      if (Ende.Code != EcosFehlerKeineKontrolle) return false;
+      // An older set refused (another participant drives the locomotive, or any other reason): the
+      // window's log keeps its reply, the log book has the refusal once per episode (the newest
+      // set's reply).
       FZiel.StationsFehler(QStringLiteral("Lok ") + Id + QStringLiteral(" nicht gefahren, die Zentrale lehnt ab : ") + Grund);
       return true;
     }
@@ -329,8 +326,7 @@ bool TEcosStation::SetBeantwortet(const QString &Befehl, const TEcosEnde &Ende) 
       if (Optionen[0] == SpeedWort) LokSpeed_Setzen(Id, W);
       else LokDir_Setzen(Id, W);
     }
-    // Another participant drives the locomotive: told once per episode, then reported.
-    if (Ende.Code != EcosFehlerKeineKontrolle) return false;
+    // Whatever the station's reason: told once per episode, then reported.
     QList<qint32> Adressen;
     bool Neu = false;
     for (int i : LokZeilen(Id)) {

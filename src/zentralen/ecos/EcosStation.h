@@ -273,10 +273,10 @@ public:
   // an accessory's refusal goes out as MagnetArtikelAbgelehnt (core/Bus.h) for each of its numbers,
   // with its position when known, and the log book names the accessory and the station's reason
   // once per refusal episode (core/Ablehnungen.h; every refusal is shown in the window). A
-  // locomotive's set refused because another participant controls it (error 25) goes out as
-  // LokBefehlAbgelehnt for each address of that id, its log-book line once per episode (an older
-  // set of that value refused so, a panel step before the newest, is shown in the window only); a
-  // set carried out ends the episode (LokBefehlAngenommen). The control request's error before a set
+  // locomotive's refused set, whatever the station's error (25: another participant controls it;
+  // 11 and the others alike), goes out as LokBefehlAbgelehnt for each address of that id, its
+  // log-book line once per episode (an older set of that value refused, a panel step before the
+  // newest, is shown in the window only); a set carried out ends the episode (LokBefehlAngenommen). The control request's error before a set
   // belongs to the set: the log book gets it only when the set is carried out all the same.
   bool SetBeantwortet(const QString &Befehl, const TEcosEnde &Ende) override;
   bool AnfrageAbgelehnt(const QString &Befehl, const QString &Text) override;

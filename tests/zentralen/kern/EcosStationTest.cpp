@@ -731,7 +731,8 @@ TEST(EcosStation, GehaltenerMagnetartikelWirdAlsAbgelehntGemeldet) {
 }
 
 // A driving set the station refuses (error 21 for a step it does not take) is reported back as the value the station has: the panel goes
-// back to the last step and direction the station accepted. Nothing more is sent.
+// back to the last step and direction the station accepted, and the refusal goes out for the
+// locomotive's address (WM_LOK_ABGELEHNT) as any refused set does. Nothing more is sent.
 TEST(EcosStation, AbgelehnterFahrbefehlMeldetDenWertDerStation) {
   TAufbau A(EcosVarianteEC2());
   TEcosStation &S = A.Station;
@@ -754,15 +755,15 @@ TEST(EcosStation, AbgelehnterFahrbefehlMeldetDenWertDerStation) {
   EXPECT_EQ(Tun([&] { S.AlleLoksAnmelden(); }), "dir 3 1 | speed 3 0");
   EXPECT_EQ(Tun([&] { S.LokSpeedSenden("1000", 40); }), "");
   A.Fake.Fehler("set(1000, speed[64])", 21, "integer out of range at 16");
-  EXPECT_EQ(Tun([&] { S.LokSpeedSenden("1000", 64); }), "speed 3 40");
+  EXPECT_EQ(Tun([&] { S.LokSpeedSenden("1000", 64); }), "speed 3 40 | abgelehnt 3 21 (integer out of range at 16)");
   // a question sent before the refused step: its reply counts once the step is refused
   A.Fake.Fehler("set(1000, speed[70])", 21, "integer out of range at 16");
   EXPECT_EQ(Tun([&] {
     S.AlleLoksAnmelden();
     S.LokSpeedSenden("1000", 70);
-  }), "dir 3 1 | speed 3 40");
+  }), "dir 3 1 | speed 3 40 | abgelehnt 3 21 (integer out of range at 16)");
   A.Fake.Fehler("set(1000 , dir[1])", 21, "integer out of range at 15");
-  EXPECT_EQ(Tun([&] { S.LokDirSenden("1000", 0); }), "dir 3 1");
+  EXPECT_EQ(Tun([&] { S.LokDirSenden("1000", 0); }), "dir 3 1 | abgelehnt 3 21 (integer out of range at 15)");
   // a refused step with a newer one on its way: the newer one decides
   A.Fake.SkriptLeeren();
   A.Fake.Fehler("set(1000, speed[50])", 21, "integer out of range at 16");
@@ -810,6 +811,61 @@ TEST(EcosStation, FremdGefahreneLokWirdAlsAbgelehntGemeldet) {
   ASSERT_TRUE(A.Fake.Halten("1000", true, true));
   EXPECT_EQ(Fahren(20), Abgelehnt);
   EXPECT_EQ(Gesagt(), 2) << Text(Log.Zeilen());
+}
+
+// Whatever the station's error for a refused speed set (11 for an option it does not know, 21 for
+// a step out of range, 25 for a locomotive another participant controls), the panel stepping its
+// speed gives one log-book line per refusal episode: ten steps one by one, then ten at once (the
+// older sets of the burst refused too); every reply is in the station window, each refused newest
+// set goes out as WM_LOK_ABGELEHNT. A set carried out ends the episode, and the next refusal is
+// told again.
+TEST(EcosStation, AbgelehnteFahrstufenJedesFehlersEinmalGesagt) {
+  const struct {
+    int Code;
+    const char *Text;
+  } Faelle[] = {{11, "unknown option at 9"}, {21, "integer out of range at 16"}, {25, "controlled by somebody else"}};
+  for (const auto &Fall : Faelle) {
+    SCOPED_TRACE(Fall.Code);
+    AblehnungenVergessen(); // the case before ended in a refusal
+    TAufbau A(EcosVarianteEC2());
+    TEcosStation &S = A.Station;
+    S.LoksImmerEinlesenSetzen(true);
+    ASSERT_TRUE(A.Verbinden());
+    ASSERT_TRUE(A.Angemeldet());
+    TLogBuchRekorder Log;
+    auto Fertig = [&] {
+      return A.Bis([&] {
+        return S.Verbindung().Unbeantwortet() == 0 && S.Verbindung().Ausstehend() == 0 && S.Parser().AnzahlZeilen() == 0;
+      }, 4000);
+    };
+    const QString Grund = QStringLiteral("%1 (%2)").arg(Fall.Code).arg(QString::fromLatin1(Fall.Text));
+    const QString Zeile = QStringLiteral("Lok 1000 nicht gefahren, die Zentrale lehnt ab : ") + Grund;
+    auto Gesagt = [&] { return int(Log.Zeilen().filter(QStringLiteral("Lok 1000")).size()); };
+    auto Abgelehnt = [&] { return int(A.Ziel.Fahrt.filter(QStringLiteral("abgelehnt 3 ") + Grund).size()); };
+    S.LokSpeedSenden("1000", 40);
+    ASSERT_TRUE(Fertig());
+    for (int Speed = 41; Speed <= 60; ++Speed) A.Fake.Fehler(QStringLiteral("set(1000, speed[%1])").arg(Speed), Fall.Code, Fall.Text);
+    A.Ziel.Infos.clear();
+    A.Ziel.Fahrt.clear();
+    for (int Speed = 41; Speed <= 50; ++Speed) {
+      S.LokSpeedSenden("1000", Speed);
+      ASSERT_TRUE(Fertig());
+    }
+    EXPECT_EQ(Abgelehnt(), 10) << Text(A.Ziel.Fahrt);
+    for (int Speed = 51; Speed <= 60; ++Speed) S.LokSpeedSenden("1000", Speed);
+    ASSERT_TRUE(Fertig());
+    EXPECT_TRUE(LokIstAbgelehnt(3));
+    EXPECT_EQ(Text(Log.Zeilen()), Text({QStringLiteral("ECOS 2 : ") + Zeile}));
+    EXPECT_EQ(A.Ziel.Infos.filter(Zeile).size(), 20) << Text(A.Ziel.Infos);
+    EXPECT_EQ(Abgelehnt(), 11) << Text(A.Ziel.Fahrt);
+    // carried out: the episode ends; refused again, a new one
+    S.LokSpeedSenden("1000", 30);
+    ASSERT_TRUE(Fertig());
+    EXPECT_FALSE(LokIstAbgelehnt(3));
+    S.LokSpeedSenden("1000", 45);
+    ASSERT_TRUE(Fertig());
+    EXPECT_EQ(Gesagt(), 2) << Text(Log.Zeilen());
+  }
 }
 
 // The protocol replies of the whole-list import find their locomotive by its id, also after the
