@@ -30,16 +30,16 @@ bool StartDerHaltestelleWartet(const THaltestelle *Halt) {
 bool BlockAnzeigeSignalTasteWartet(TGleisBildElement *e, int Tag) {
   if (!e || (Tag != 0 && Tag != 1)) return false;
   TZug *zug = e->ZugZeiger.data();
-  if (!zug) return false;
   THaltestelle *eigene = HaltestelleNachNr(e->HaltestelleNr);
-  if (StartDerHaltestelleWartet(eigene)) return true;
+  if (zug && StartDerHaltestelleWartet(eigene)) return true;
   const bool links = Tag == 0;
   const qint32 angebotHalt = links ? e->FahrstrasseHaltestelleNr0 : e->FahrstrasseHaltestelleNr1;
   const qint32 angebotNr = links ? e->FahrstrasseNr0 : e->FahrstrasseNr1;
   const bool Angebot = angebotHalt != 999 || angebotNr != 999;
-  if (!Angebot && !(eigene && eigene->ReservierteFahrstrasse)) {
-    // nothing to start: while the route last offered or set at this signal has a turnout the
-    // station refuses (its start released by the refusal), the click does not turn it green
+  if (!zug || (!Angebot && !(eigene && eigene->ReservierteFahrstrasse))) {
+    // nothing to start (no train on the display, or no route for it): while the route last
+    // offered or set at this signal has a turnout the station refuses (its start released by the
+    // refusal), the click does not turn it green
     const qint32 Stellung = links ? e->Stellung0 : e->Stellung1;
     return Stellung != 1 && FahrstrasseWeicheAbgelehnt(FahrstrasseAmSignal(e, Tag));
   }

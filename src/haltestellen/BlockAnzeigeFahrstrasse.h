@@ -19,8 +19,8 @@ void BlockAnzeigeSignalTasteMitHaltestelle(TGleisBildElement *Element, int Tag);
 // offer, free and with data for the display's train, or the stop's reserved route) has a turnout
 // the station refuses (FahrstrasseWeicheAbgelehnt), so its start gives the go once the station
 // carried the turnouts out, and refused again no go reaches the station. With nothing to start
-// (the start released by the refusal), true for a signal at stop while the route last offered or
-// set at it (FahrstrasseAmSignal) has a turnout the station refuses: no click turns it green, a
-// click to stop still toggles. False while route starts are refused, and for an offer that
+// (no train on the display, or the start released by the refusal), true for a signal at stop while
+// the route last offered or set at it (FahrstrasseAmSignal) has a turnout the station refuses: no
+// click turns it green, a click to stop still toggles. False while route starts are refused, and for an offer that
 // cannot be set (the click's toggle stays, as for any click).
 bool BlockAnzeigeSignalTasteWartet(TGleisBildElement *Element, int Tag);

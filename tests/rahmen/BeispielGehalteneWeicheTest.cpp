@@ -668,8 +668,10 @@ TEST_F(BeispielGehalteneWeiche, AbgelehnteStufenDesPanelsEineZeile) {
 // the route over it waits and is released by the refusal; the second click lands after that and
 // finds nothing to start. No click turns the signal green while the turnout stays refused: the
 // route set and started from the popup (BR 01, nothing offered at the signal before), and the route
-// offered at the signal after Köf II's arrival and started by the first click. A click on a green
-// signal still turns it red; once the station carried the turnout out, the click toggles as before.
+// offered at the signal after Köf II's arrival and started by the first click, and the route started
+// from the popup with Köf II, who is then taken off the display (no train on it: the click starts
+// nothing, and still turns nothing green). A click on a green signal still turns it red, on the
+// empty display too; once the station carried the turnout out, the click toggles as before.
 TEST_F(BeispielGehalteneWeiche, ZweiKlicksAufDieSignaltasteKeinGruen) {
   if (HasFatalFailure()) return;
   GehaltenUndAbgelehnt();
@@ -682,8 +684,11 @@ TEST_F(BeispielGehalteneWeiche, ZweiKlicksAufDieSignaltasteKeinGruen) {
     const char *Name;
     bool Angeboten; // the first click starts the route the signal offers; else the popup starts it
     const char *Lok;
+    bool Leer; // the train is taken off the display before the two clicks
   };
-  for (const TFall &Fall : {TFall{"the route started from the popup", false, "1000"}, TFall{"the route the signal offers", true, "1002"}}) {
+  for (const TFall &Fall : {TFall{"the route started from the popup", false, "1000", false},
+                            TFall{"the route the signal offers", true, "1002", false},
+                            TFall{"no train on the display", false, "1002", true}}) {
     SCOPED_TRACE(Fall.Name);
     if (Fall.Angeboten) {
       KoefNachGleis1();
@@ -702,6 +707,10 @@ TEST_F(BeispielGehalteneWeiche, ZweiKlicksAufDieSignaltasteKeinGruen) {
     // the station's refusal releases it before the second click, 50 ms after the first
     ASSERT_TRUE(Bis([&] { return R->FahrstrasseZustand == 0; }, 50));
     ASSERT_TRUE(dG->FahrstrasseNr1 != R->FahrstrasseNr && Gleis1->ReservierteFahrstrasse.isNull()) << "nothing to start";
+    if (Fall.Leer) {
+      dG->ZugEntfernen(true, false);
+      ASSERT_TRUE(dG->ZugZeiger.isNull());
+    }
     dG->ImageRechts->click();
     Bis([] { return false; }, 500);
     dG->ImageRechts->click();
