@@ -22,12 +22,18 @@ bool BleibtOben(const QWidget *w) { return w->windowFlags().testFlag(Qt::WindowS
 
 // Makes a box visible above every window of the program: the box belongs to the window the user
 // works in, and when a window that stays on top is shown the box stays on top too (else it opens
-// behind that window and the program looks frozen behind a modal box nobody can see).
+// behind that window and the program looks frozen behind a modal box nobody can see). Its owner is
+// made the active window first: a window manager stacks a new window that is not the focused
+// window's own below the focused one (openbox does, also where both stay on top, and a modal box
+// raised is only its owner raised), so a box of the main window would open under the clock or
+// the start window.
 void BoxPlatzieren(QDialog &Box) {
   bool oben = false;
   for (QWidget *w : QApplication::topLevelWidgets())
     if (w != &Box && w->isVisible() && BleibtOben(w)) oben = true;
   if (oben) Box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  if (QWidget *E = Box.parentWidget(); E && E->window()->isVisible() && QApplication::activeWindow() != E->window())
+    E->window()->activateWindow();
 }
 
 // The font dialog takes the first style of a family for a font that names none, and for some
