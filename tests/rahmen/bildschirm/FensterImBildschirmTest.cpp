@@ -27,13 +27,16 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -328,6 +331,100 @@ QList<QPair<std::string, QRect>> WerkzeugLeistenKnoepfe() {
   return r;
 }
 
+
+// The program's client windows as the window manager stacks them (_NET_CLIENT_LIST_STACKING),
+// from the bottom up; empty where the window system has no such list.
+QList<WId> Stapel() {
+  QProcess P;
+  P.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+  if (!P.waitForFinished(3000)) return {};
+  const QString Text = QString::fromLatin1(P.readAllStandardOutput());
+  QList<WId> r;
+  const int Raute = Text.indexOf(QLatin1Char('#'));
+  if (Raute < 0) return r;
+  for (const QString &Id : Text.mid(Raute + 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    bool ok = false;
+    const WId w = Id.trimmed().toULongLong(&ok, 16);
+    if (ok) r.append(w);
+  }
+  return r;
+}
+
+// A box of the program's own dialog service (the real one, as the program shows it), answered
+// once it stands still on the screen; where it stood, its owner and the stacking at that time are
+// kept.
+struct TGestandeneBox {
+  QRect Rahmen;
+  QWidget *Eigner = nullptr;
+  WId Id = 0;
+  QList<WId> Stapel;
+};
+
+TGestandeneBox EchteBoxFragen(const std::function<void()> &Fragen) {
+  TGestandeneBox B;
+  TDialogDienst *Vorher = DialogDienstSetzen(nullptr);
+  TStillstand Still;
+  QTimer Blick;
+  Blick.setInterval(10);
+  int Runden = 0;
+  QObject::connect(&Blick, &QTimer::timeout, [&] {
+    auto *Box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    if (!Box) return;
+    const QRect R = RahmenVon(Box);
+    const bool Gerahmt = Box->windowHandle() && Box->windowHandle()->isExposed() &&
+                         (!MitFensterManager() || !Box->windowHandle()->frameMargins().isNull());
+    if (Still.Steht(R, Gerahmt) || ++Runden > 300) {
+      Blick.stop();
+      B = {R, Box->parentWidget(), Box->winId(), Stapel()};
+      Box->done(QDialog::Rejected);
+    }
+  });
+  Blick.start();
+  Fragen();
+  DialogDienstSetzen(Vorher);
+  return B;
+}
+
+// The box B above every shown window of the program and centred on its owner Eigner, as the window
+// system stacks and places them.
+void BoxUeberUndAufEigner(const TGestandeneBox &B, QWidget *Eigner) {
+  EXPECT_EQ(B.Eigner, Eigner);
+  ASSERT_TRUE(B.Stapel.contains(B.Id)) << "the box not in the window manager's list";
+  const int Hoehe = int(B.Stapel.indexOf(B.Id));
+  for (QWidget *W : QApplication::topLevelWidgets()) {
+    if (!W->isVisible() || W->windowType() == Qt::Popup || W->windowType() == Qt::ToolTip || !W->internalWinId()) continue;
+    const int i = int(B.Stapel.indexOf(W->internalWinId()));
+    if (i < 0 || W->internalWinId() == B.Id) continue;
+    EXPECT_LT(i, Hoehe) << "the box under " << Name(W);
+  }
+  // Centred on its owner as far as the screen lets it.
+  const QRect E = RahmenVon(Eigner);
+  const QPoint Mitte = RahmenImBildschirm(QRect(E.center() - QPoint(B.Rahmen.width() / 2, B.Rahmen.height() / 2),
+                                                B.Rahmen.size()), Frei()) + QPoint(B.Rahmen.width() / 2, B.Rahmen.height() / 2);
+  EXPECT_LE((B.Rahmen.center() - Mitte).manhattanLength(), 40)
+      << "box " << Text(B.Rahmen) << ", owner " << Name(Eigner) << " " << Text(E);
+}
+
+// Answers every box after a person's pause: the clock moves on 2 s while the box is open, and
+// what the window system reports meanwhile comes in.
+class TLangsameAntwort : public TDialogDienst {
+public:
+  TLangsameAntwort() { FVorher = DialogDienstSetzen(this); }
+  ~TLangsameAntwort() override { DialogDienstSetzen(FVorher); }
+  TDialogAntwort Zeigen(const TDialogAnfrage &A) override {
+    Texte << A.Text;
+    QCoreApplication::processEvents();
+    TZeitBasis::Instanz().Vorruecken(2000);
+    QCoreApplication::processEvents();
+    TDialogAntwort Antwort;
+    Antwort.Ergebnis = (A.Knoepfe & mbYes) ? mrYes : mrOk;
+    return Antwort;
+  }
+  QStringList Texte;
+
+private:
+  TDialogDienst *FVorher = nullptr;
+};
 } // namespace
 
 TEST(FensterImBildschirm, JedesFensterJedeSeiteErreichbar) {
@@ -549,7 +646,8 @@ TEST(FensterImBildschirm, BeendetAusDemEditorBleibtJederPlatzWieGelesen) {
   QStringList z;
   ASSERT_TRUE(TextDateiLesen(G.ProjektDatei(), z));
   EXPECT_EQ(z.value(11), IntToStr5Stellig(Links) + "00080 Pos Uhr");
-  for (int Zeile : {14, 18, 21, 22, 34, 35}) EXPECT_EQ(z.value(Zeile - 1), Beispiel.value(Zeile - 1)) << "line " << Zeile;
+  // Left as the end button leaves the editor before save-all: the grid as before the editor.
+  for (int Zeile : {7, 14, 18, 21, 22, 34, 35}) EXPECT_EQ(z.value(Zeile - 1), Beispiel.value(Zeile - 1)) << "line " << Zeile;
 }
 
 // The very first start on a fresh program folder: the start window fits the screen.
@@ -560,6 +658,100 @@ TEST(FensterImBildschirm, StartfensterBeimErstenStart) {
   ASSERT_TRUE(InfoForm->isVisible());
   Gezeigt(InfoForm);
   Pruefen(InfoForm, "InfoForm, first start");
+}
+
+// The very first start, the start window framed by the window manager only after the watch that
+// follows its show would have ended (the clock moves on before the window system's map and expose
+// reach the program): it is fitted once it is framed, however late.
+TEST(FensterImBildschirm, StartfensterSpaetGerahmtWirdEingepasst) {
+  TTestProgramm P{{"Kalvatron"}, false};
+  P.Dialoge.AllesBeantworten(mrOk);
+  P.Start();
+  ASSERT_TRUE(InfoForm->isVisible());
+  TZeitBasis::Instanz().Vorruecken(5000);
+  Gezeigt(InfoForm);
+  Pruefen(InfoForm, "InfoForm, framed after the watch");
+}
+
+// The very first start with its boxes answered at a person's pace (2 s each): the start window
+// fits the screen.
+TEST(FensterImBildschirm, StartfensterMitLangsamBeantwortetenBoxen) {
+  TTestProgramm P{{"Kalvatron"}, false};
+  TLangsameAntwort Langsam;
+  P.Start();
+  ASSERT_TRUE(InfoForm->isVisible());
+  ASSERT_FALSE(Langsam.Texte.isEmpty()) << "the first start asked nothing";
+  Gezeigt(InfoForm);
+  Pruefen(InfoForm, "InfoForm, boxes answered after 2 s: " + Langsam.Texte.join(QStringLiteral(" | ")).toStdString());
+}
+
+// The start window's "Ende" with no project open ends the program at once: no box.
+TEST(FensterImBildschirm, StartfensterEndeOhneProjektOhneBox) {
+  TTestProgramm P{{"Kalvatron"}, false};
+  P.Dialoge.AllesBeantworten(mrOk);
+  P.Start();
+  Gezeigt(InfoForm);
+  const int Vorher = int(P.Dialoge.Gezeigt().size());
+  TDialogSkript Streng; // fails the test on any box
+  InfoForm->SchliessenSpeedButton->click();
+  Ruhe();
+  EXPECT_EQ(Streng.Gezeigt().size(), 0) << Streng.GezeigteTexte().join('|').toStdString();
+  EXPECT_EQ(int(P.Dialoge.Gezeigt().size()), Vorher);
+  EXPECT_TRUE(KalvatronForm->Beendet());
+  EXPECT_EQ(P.Shell.Beendet, 1);
+}
+
+// Boxes as the window manager stacks them: a box is above every window of the program, also one
+// that stays on top (the start window, the clock), and centred on the window it belongs to.
+TEST(FensterImBildschirm, BoxUeberJedemFensterUndAufSeinemEigner) {
+  if (!MitFensterManager()) GTEST_SKIP() << "the stacking is the window manager's";
+  {
+    SCOPED_TRACE("the first start, the start window on top, a box of the main window");
+    TTestProgramm P{{"Kalvatron"}, false};
+    P.Dialoge.AllesBeantworten(mrOk);
+    P.Start();
+    Gezeigt(InfoForm);
+    Gezeigt(KalvatronForm);
+    const TGestandeneBox B = EchteBoxFragen([] { MessageDlg("Probe", mtConfirmation, mbYesNo, KalvatronForm); });
+    BoxUeberUndAufEigner(B, KalvatronForm);
+  }
+  TGeoeffnet G;
+  Gezeigt(KalvatronForm);
+  Gezeigt(UhrForm);
+  ASSERT_TRUE(UhrForm->isVisible());
+  struct TFall {
+    const char *Wo;
+    QWidget *Gefragt; // the window the box is asked from (none: the one clicked last)
+    QWidget *Eigner;
+  };
+  for (const TFall &F : {TFall{"asked from no window", nullptr, UhrForm},
+                         TFall{"asked from the main window", KalvatronForm, KalvatronForm}}) {
+    SCOPED_TRACE(F.Wo);
+    // The user clicks the clock last.
+    QTest::mouseClick(UhrForm, Qt::LeftButton, {}, QPoint(5, 5));
+    Ruhe();
+    QWidget *Gefragt = F.Gefragt;
+    const TGestandeneBox B = EchteBoxFragen([Gefragt] { MessageDlg("Probe", mtConfirmation, mbYesNo, Gefragt); });
+    BoxUeberUndAufEigner(B, F.Eigner);
+  }
+}
+
+// A clock place right of the built main window's width (1280 - 100) is kept on a screen that has
+// room for it, through opening and save-all: the reader lowers line 12 against the main window as
+// it is shown, maximised on the screen's free area (its frame), whatever the window manager has
+// done with it when the file is read.
+TEST(FensterImBildschirm, UhrPlatzGegenDasMaximierteHauptfenster) {
+  TGeoeffnet G([](QStringList &z) { z[11] = QStringLiteral("0150000850 Pos Uhr"); });
+  Gezeigt(KalvatronForm);
+  ASSERT_TRUE(KalvatronForm->isMaximized());
+  const QSize Haupt = Frei().size();
+  const int Links = std::min(1500, Haupt.width() - 100), Oben = std::min(850, Haupt.height() - 120);
+  EXPECT_EQ(UhrFensterLeft, Links) << "the main window " << Text(RahmenVon(KalvatronForm));
+  EXPECT_EQ(UhrFensterTop, Oben);
+  EXPECT_EQ(G.Zeile(12), IntToStr5Stellig(Links) + IntToStr5Stellig(Oben) + " Pos Uhr");
+  Gezeigt(UhrForm);
+  const QRect Uhr = RahmenVon(UhrForm);
+  EXPECT_EQ(Uhr.topLeft(), RahmenImBildschirm(QRect(QPoint(Links, Oben), Uhr.size()), Frei())) << Text(Uhr);
 }
 
 }  // namespace KALVATRON_DATEI
