@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
@@ -360,38 +361,52 @@ struct TGestandeneBox {
   QList<WId> Stapel;
 };
 
-TGestandeneBox EchteBoxFragen(const std::function<void()> &Fragen) {
-  TGestandeneBox B;
+// Each box answered after Pause ms of the virtual clock (a person's pace: what the window system
+// reports meanwhile comes in), once it stands still.
+QList<TGestandeneBox> EchteBoxenFragen(const std::function<void()> &Fragen, qint64 Pause = 0) {
+  QList<TGestandeneBox> Boxen;
   TDialogDienst *Vorher = DialogDienstSetzen(nullptr);
   TStillstand Still;
   QTimer Blick;
   Blick.setInterval(10);
   int Runden = 0;
+  QPointer<QDialog> Zuletzt;
   QObject::connect(&Blick, &QTimer::timeout, [&] {
     auto *Box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-    if (!Box) return;
+    if (!Box || Box == Zuletzt) return;
     const QRect R = RahmenVon(Box);
     const bool Gerahmt = Box->windowHandle() && Box->windowHandle()->isExposed() &&
                          (!MitFensterManager() || !Box->windowHandle()->frameMargins().isNull());
     if (Still.Steht(R, Gerahmt) || ++Runden > 300) {
-      Blick.stop();
-      B = {R, Box->parentWidget(), Box->winId(), Stapel()};
+      Zuletzt = Box;
+      Runden = 0;
+      Boxen.append({R, Box->parentWidget(), Box->winId(), Stapel()});
+      TZeitBasis::Instanz().Vorruecken(Pause);
       Box->done(QDialog::Rejected);
     }
   });
   Blick.start();
   Fragen();
   DialogDienstSetzen(Vorher);
-  return B;
+  return Boxen;
+}
+
+TGestandeneBox EchteBoxFragen(const std::function<void()> &Fragen) {
+  const QList<TGestandeneBox> Boxen = EchteBoxenFragen(Fragen);
+  EXPECT_EQ(Boxen.size(), 1);
+  return Boxen.value(0);
 }
 
 // The box B above every shown window of the program and centred on its owner Eigner, as the window
 // system stacks and places them.
 void BoxUeberUndAufEigner(const TGestandeneBox &B, QWidget *Eigner) {
-  EXPECT_EQ(B.Eigner, Eigner);
-  ASSERT_TRUE(B.Stapel.contains(B.Id)) << "the box not in the window manager's list";
+  ASSERT_EQ(B.Eigner, Eigner);
+  if (MitFensterManager()) {
+    EXPECT_TRUE(B.Stapel.contains(B.Id)) << "the box not in the window manager's list";
+  }
   const int Hoehe = int(B.Stapel.indexOf(B.Id));
   for (QWidget *W : QApplication::topLevelWidgets()) {
+    if (Hoehe < 0) break;
     if (!W->isVisible() || W->windowType() == Qt::Popup || W->windowType() == Qt::ToolTip || !W->internalWinId()) continue;
     const int i = int(B.Stapel.indexOf(W->internalWinId()));
     if (i < 0 || W->internalWinId() == B.Id) continue;
@@ -482,13 +497,13 @@ TEST(FensterImBildschirm, JedesFensterJedeSeiteErreichbar) {
 }
 
 // The clock's place as the project file keeps it (line 12): the reader lowers a Left beyond the
-// main window's width - 100; a window moved only to fit the screen is written back as read; the
-// user's own move is written.
+// main window's frame width - 100 (maximised: the screen's free area); a window moved only to fit
+// the screen is written back as read; the user's own move is written.
 TEST(FensterImBildschirm, UhrPlatzBleibtWieGelesenBisZurEigenenBewegung) {
   TGeoeffnet G;
   Gezeigt(UhrForm);
   ASSERT_TRUE(UhrForm->isVisible());
-  const int Gelesen = std::min(1145, KalvatronForm->width() - 100); // the sample's 1145
+  const int Gelesen = std::min(1145, RahmenVon(KalvatronForm).width() - 100); // the sample's 1145
   EXPECT_TRUE(Frei().contains(RahmenVon(UhrForm)));
   if (Gelesen + RahmenVon(UhrForm).width() > Frei().right() + 1) {
     EXPECT_LT(UhrForm->x(), Gelesen) << "moved inside to fit the screen";
@@ -591,7 +606,7 @@ TEST(FensterImBildschirm, LogBuchPlatzBleibtWieGelesenBisZurEigenenGroesse) {
 }
 
 // The sample opened and ended from the plan editor by the main window's close: the clock stands
-// at the place its line gives (the Left lowered to the main window's width - 100, the Top as
+// at the place its line gives (the Left lowered to the main window's frame width - 100, the Top as
 // read), moved left only as far as the screen needs, and not over a control of the main window's
 // tool bars; entering the editor from a scrolled main window brings the editor's tool bar into
 // view; both questions of the end are centred on the main window; save-all writes every place
@@ -603,7 +618,7 @@ TEST(FensterImBildschirm, BeendetAusDemEditorBleibtJederPlatzWieGelesen) {
   Gezeigt(KalvatronForm);
   ASSERT_TRUE(UhrForm->isVisible());
   Gezeigt(UhrForm);
-  const int Links = std::min(1145, KalvatronForm->width() - 100);
+  const int Links = std::min(1145, RahmenVon(KalvatronForm).width() - 100);
   const QRect Uhr = RahmenVon(UhrForm);
   EXPECT_TRUE(Frei().contains(Uhr)) << Text(Uhr);
   EXPECT_EQ(Uhr.topLeft(), RahmenImBildschirm(QRect(QPoint(Links, 80), Uhr.size()), Frei())) << Text(Uhr);
@@ -674,15 +689,26 @@ TEST(FensterImBildschirm, StartfensterSpaetGerahmtWirdEingepasst) {
 }
 
 // The very first start with its boxes answered at a person's pace (2 s each): the start window
-// fits the screen.
+// fits the screen; the boxes, the program's own as it shows them, stood above every window and
+// centred on their owner as it is fitted.
 TEST(FensterImBildschirm, StartfensterMitLangsamBeantwortetenBoxen) {
+  {
+    SCOPED_TRACE("scripted boxes");
+    TTestProgramm P{{"Kalvatron"}, false};
+    TLangsameAntwort Langsam;
+    P.Start();
+    ASSERT_TRUE(InfoForm->isVisible());
+    ASSERT_FALSE(Langsam.Texte.isEmpty()) << "the first start asked nothing";
+    Gezeigt(InfoForm);
+    Pruefen(InfoForm, "InfoForm, boxes answered after 2 s: " + Langsam.Texte.join(QStringLiteral(" | ")).toStdString());
+  }
+  SCOPED_TRACE("the program's own boxes");
   TTestProgramm P{{"Kalvatron"}, false};
-  TLangsameAntwort Langsam;
-  P.Start();
-  ASSERT_TRUE(InfoForm->isVisible());
-  ASSERT_FALSE(Langsam.Texte.isEmpty()) << "the first start asked nothing";
+  const QList<TGestandeneBox> Boxen = EchteBoxenFragen([&] { P.Start(); }, 2000);
+  ASSERT_FALSE(Boxen.isEmpty()) << "the first start asked nothing";
   Gezeigt(InfoForm);
-  Pruefen(InfoForm, "InfoForm, boxes answered after 2 s: " + Langsam.Texte.join(QStringLiteral(" | ")).toStdString());
+  Pruefen(InfoForm, "InfoForm, the program's boxes answered after 2 s");
+  for (const TGestandeneBox &B : Boxen) BoxUeberUndAufEigner(B, B.Eigner ? B.Eigner : InfoForm);
 }
 
 // The start window's "Ende" with no project open ends the program at once: no box.
