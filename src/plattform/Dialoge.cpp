@@ -74,8 +74,9 @@ private:
     QPoint Ort(Mitte.x() - Box.width() / 2, Mitte.y() - Box.height() / 2);
     Ort.setX(std::max(Frei.left(), std::min(Ort.x(), Frei.right() + 1 - Box.width())));
     Ort.setY(std::max(Frei.top(), std::min(Ort.y(), Frei.bottom() + 1 - Box.height())));
-    // A few pixels are the frame's widths guessed before the box was framed: left alone.
-    if ((Ort - Box.topLeft()).manhattanLength() > 4) FBox->move(Ort);
+    // A few pixels are the frame's widths guessed before the box was framed: left alone, so a box
+    // shown where it belongs does not jump.
+    if ((Ort - Box.topLeft()).manhattanLength() > 16) FBox->move(Ort);
   }
   QDialog *FBox;
   bool FOben;
