@@ -780,4 +780,33 @@ TEST(FensterImBildschirm, UhrPlatzGegenDasMaximierteHauptfenster) {
   EXPECT_EQ(Uhr.topLeft(), RahmenImBildschirm(QRect(QPoint(Links, Oben), Uhr.size()), Frei())) << Text(Uhr);
 }
 
+// The screen's free area shrinks while the start window is shown (a panel of 100 pixels comes at
+// the bottom): the window is fitted to it anew, and the place it keeps stays its own.
+TEST(FensterImBildschirm, FreierBereichKleinerPasstGezeigteFensterAn) {
+  if (!MitFensterManager()) GTEST_SKIP() << "the free area is the window manager's";
+  TTestProgramm P{{"Kalvatron"}, false};
+  P.Dialoge.AllesBeantworten(mrOk);
+  P.Start();
+  Gezeigt(InfoForm);
+  const QRect Vorher = Frei();
+  const QString Platz = InfoFensterPos;
+  // A window that reserves the screen's bottom 100 pixels.
+  QWidget Leiste;
+  Leiste.setGeometry(0, Vorher.bottom() - 99, 200, 100);
+  Leiste.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Leiste, 2000));
+  ASSERT_EQ(QProcess::execute(QStringLiteral("xprop"),
+                              {QStringLiteral("-id"), QString::number(Leiste.winId()), QStringLiteral("-f"),
+                               QStringLiteral("_NET_WM_STRUT"), QStringLiteral("32c"), QStringLiteral("-set"),
+                               QStringLiteral("_NET_WM_STRUT"), QStringLiteral("0,0,0,100")}),
+            0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Frei().height() == Vorher.height() - 100; }, 3000)) << Text(Frei());
+  Ruhig(InfoForm);
+  Pruefen(InfoForm, "InfoForm, the free area 100 pixels lower");
+  EXPECT_EQ(InfoFensterPos, Platz) << "a place only fitted is no new place";
+  Leiste.hide();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Frei() == Vorher; }, 3000)) << Text(Frei());
+  Ruhig(InfoForm);
+}
+
 }  // namespace KALVATRON_DATEI
