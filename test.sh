@@ -38,17 +38,22 @@ teil "normal suite" "$t" "$c"
 
 # ---- the screen tests once more under a real window manager: openbox on Xvfb at 1024x768, where
 # windows get frames, are placed and activated by the manager (what the offscreen platform leaves
-# out). openbox runs the startup command once it manages the screen.
+# out), then the ones about a screen wider than the main window is built (1280) at 1920x1080.
+# openbox runs the startup command once it manages the screen.
 t=$SECONDS; c=$(rechenzeit)
 FM_ORDNER="$(mktemp -d)"
-xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
-  openbox --startup "touch $1/bereit" >"$1/openbox.log" 2>&1 & fm=$!
-  i=0; while [ ! -e "$1/bereit" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-  [ -e "$1/bereit" ] || { echo "openbox did not start"; cat "$1/openbox.log"; kill $fm; exit 1; }
-  QT_QPA_PLATFORM=xcb timeout 600 "$2/test_rahmen_bildschirm"; rc=$?
-  kill $fm; exit $rc' sh "$FM_ORDNER" "$(cd "$BUILD" && pwd)" >"$FM_ORDNER/test.log" 2>&1 ||
-  { cat "$FM_ORDNER/test.log"; echo "screen tests under a window manager failed"; exit 1; }
-grep -E '^\[  PASSED  \]' "$FM_ORDNER/test.log"
+for lauf in "1024x768 *" "1920x1080 *UhrPlatzGegenDasMaximierteHauptfenster*"; do
+  read -r groesse filter <<<"$lauf"
+  xvfb-run -a -s "-screen 0 ${groesse}x24" sh -c '
+    openbox --startup "touch $1/bereit" >"$1/openbox.log" 2>&1 & fm=$!
+    i=0; while [ ! -e "$1/bereit" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+    [ -e "$1/bereit" ] || { echo "openbox did not start"; cat "$1/openbox.log"; kill $fm; exit 1; }
+    QT_QPA_PLATFORM=xcb timeout 600 "$2/test_rahmen_bildschirm" --gtest_filter="$3"; rc=$?
+    kill $fm; exit $rc' sh "$FM_ORDNER" "$(cd "$BUILD" && pwd)" "$filter" >"$FM_ORDNER/test.log" 2>&1 ||
+    { cat "$FM_ORDNER/test.log"; echo "screen tests under a window manager at $groesse failed"; exit 1; }
+  rm -f "$FM_ORDNER/bereit"
+  echo "$groesse: $(grep -E '^\[  PASSED  \]' "$FM_ORDNER/test.log")"
+done
 rm -rf "$FM_ORDNER"
 teil "screen tests under a window manager" "$t" "$c"
 

@@ -68,8 +68,9 @@ public:
   // (now, through the frame).
   virtual void AutomaticTimerIntervallSetzen(qint32 Intervall) { (void)Intervall; }
 
-  // The main window's size, for the clock position of line 12. Default: the primary screen's
-  // size — main window (now).
+  // The main window's size as it is shown, by its frame (maximised: its screen's free area, also
+  // before the window manager's maximise has come), for the clock position of line 12. Default:
+  // the primary screen's size — main window (now).
   virtual QSize HauptfensterGroesse();
   // Screen height for the positions of lines 14, 18, 21, 22. Default: the primary screen — no
   // window (tests replace it).

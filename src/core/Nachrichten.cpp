@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QWindow>
 #include <algorithm>
+#include <climits>
 #include <optional>
 
 namespace {
@@ -82,6 +83,8 @@ public:
       : QObject(W), FFenster(W), FOrtGegeben(W->testAttribute(Qt::WA_Moved)), FEigenOrt(W->pos()),
         FEigeneGroesse(W->size()), FLetztOrt(W->pos()), FLetzteGroesse(W->size()) {
     W->installEventFilter(this);
+    for (QScreen *S : QGuiApplication::screens()) BildschirmBeobachten(S);
+    connect(qApp, &QGuiApplication::screenAdded, this, [this](QScreen *S) { BildschirmBeobachten(S); });
   }
   ~TFensterAnpassung() override { WacheBeenden(); }
 
@@ -130,8 +133,9 @@ public:
 
   bool eventFilter(QObject *O, QEvent *E) override {
     if (O == FFenster->windowHandle()) {
-      // On the screen now, its frame known: checked once more while the watch lasts.
-      if (E->type() == QEvent::Expose && FScharf)
+      // On the screen now, its frame known: fitted by it, however long after the show that comes,
+      // and checked once more while the watch lasts.
+      if (E->type() == QEvent::Expose && (FOffen || FScharf))
         QMetaObject::invokeMethod(this, [this] { Anpassen(); }, Qt::QueuedConnection);
       return false;
     }
@@ -149,12 +153,14 @@ public:
       if (E->spontaneous()) break; // back from the task bar: no new show
       if (QWindow *H = FFenster->windowHandle()) H->installEventFilter(this);
       FZuege = 0;
+      FOffen = true;
       WacheStarten();
       // After the window's own show handling, which may place it.
       QMetaObject::invokeMethod(this, [this] { Anpassen(); }, Qt::QueuedConnection);
       break;
     case QEvent::Hide:
       FScharf = false;
+      FOffen = false;
       if (const QWindow *H = FFenster->windowHandle(); !FOrtGegeben && H && !H->frameMargins().isNull())
         FManagerOrt = H->framePosition();
       WacheBeenden();
@@ -188,13 +194,23 @@ public:
 
 private:
   // The window manager's answers to a show or to a move of this class come a little later: they
-  // are awaited for a second from the last of them.
+  // are awaited for a second from the last of them, and in any case until the window is on the
+  // screen and fitted by its frame (the watch tells the manager's moves from the user's; it never
+  // ends the fitting of a window not yet framed, however long its framing takes).
   void WacheStarten() {
     WacheBeenden();
     FScharf = true;
     FEnde = TZeitBasis::Instanz().Einmal(WacheMs, [this] {
       FEnde = 0;
-      FScharf = false;
+      FScharf = FOffen;
+    });
+  }
+
+  // The free area of a screen changed: a shown window fitted to it anew (its own place stays).
+  void BildschirmBeobachten(QScreen *S) {
+    if (!S) return;
+    connect(S, &QScreen::availableGeometryChanged, this, [this] {
+      if (FFenster->isVisible() && !FInAnpassung) Anpassen();
     });
   }
 
@@ -236,15 +252,17 @@ private:
     };
     if (!Spontan) {
       // The program placed the window.
+      if (Bewegt) FErbetenOrt = FFenster->pos();
+      else FErbeteneGroesse = FFenster->size();
       Uebernehmen();
       HalbMerken();
       const bool Eigen = QRect(FEigenOrt, FEigeneGroesse) != Vorher;
       if (FFenster->isVisible()) Anpassen();
       return Eigen;
     }
-    if (FScharf) {
-      // The window manager placing the window it was asked to show or this class moved: not the
-      // window's own place.
+    if (FScharf || (Bewegt ? FFenster->pos() == FErbetenOrt : FFenster->size() == FErbeteneGroesse)) {
+      // The window manager placing the window it was asked to show, or answering a place the
+      // program or this class asked for (however late): not the window's own place.
       HalbMerken();
       Anpassen();
       return false;
@@ -303,6 +321,7 @@ private:
           Ziel.setHeight(std::min(Platz.height(), std::max(Ziel.height(), Bedarf.height() + Leiste)));
       }
       if (W->size() != Ziel) W->resize(Ziel);
+      FErbeteneGroesse = W->size();
       // The scroll area shows or hides its bars in a queued step: taken now, the content has its
       // final size before anyone lays out controls for it.
       if (W->FBereich) QCoreApplication::sendPostedEvents(W->FBereich, QEvent::MetaCall);
@@ -320,6 +339,7 @@ private:
         // By the window's area and the frame the window system reports now: the widget's own idea
         // of its frame may still be the one it had while hidden (none).
         W->setGeometry(QRect(Ort + QPoint(R.left(), R.top()), W->size()));
+        FErbetenOrt = W->pos();
         // The window manager's answer is awaited (a few times per show, should it insist on a
         // place of its own).
         if (FScharf && ++FZuege <= 3) WacheStarten();
@@ -327,6 +347,12 @@ private:
     }
     FInAnpassung = false;
     Merken();
+    // Fitted by the frame the window system reports: the watch follows the manager's answers
+    // from here.
+    if (FOffen && Gerahmt()) {
+      FOffen = false;
+      WacheStarten();
+    }
   }
 
   // The window's controls onto a content of their size inside a scroll area that fills the window
@@ -468,6 +494,12 @@ private:
   TFenster *FFenster;
   TZeitBasis::JobId FEnde = 0;
   bool FScharf = false;
+  // Shown, and not yet fitted by the frame the window system reports.
+  bool FOffen = false;
+  // The place and size the program or this class last asked for (the window manager answers them
+  // with its own moves, however late).
+  QPoint FErbetenOrt{INT_MIN, INT_MIN};
+  QSize FErbeteneGroesse;
   int FZuege = 0; // the fitting's moves since the show
   bool FInAnpassung = false;
   // Whether the program or the user gave the window a place (else the window manager places it,

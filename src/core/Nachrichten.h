@@ -22,11 +22,14 @@ class TFensterAnpassung;
 // it: a window that fits keeps its place, moved inside as little as possible; a window whose
 // content needs more room than the free area is made as large as the free area (no larger than it
 // was given) and its content scrolls, at the size and with the layout it was made for. Until the
-// window manager has framed a window it is not moved (its frame is not known yet). The watch that
-// follows the window manager's placement lasts a second from the show or from the fitting's last
-// move; the user's own moves and resizes after that stay as they are. A window the program or the
-// user placed is fitted from that place each time it is shown; one nobody placed, from where the
-// window manager put it when it was shown before.
+// window manager has framed a window it is not moved (its frame is not known yet); it is fitted
+// once the window system reports it on the screen, however long after the show that comes, and
+// again when the free area of the screen changes. The watch that follows the window manager's
+// placement lasts from the show until a second after the window was fitted on the screen or after
+// the fitting's last move; a move that answers a place the program or the fitting asked for is
+// the manager's whenever it comes; the user's own moves and resizes stay as they are. A window
+// the program or the user placed is fitted from that place each time it is shown; one nobody
+// placed, from where the window manager put it when it was shown before.
 //
 // A window's menu bar and status bar (LeistenSetzen) stay in view: once the content scrolls they
 // are the window's, across its whole width at its top and bottom, and only the rest scrolls

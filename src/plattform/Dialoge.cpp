@@ -14,20 +14,85 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
 
 namespace {
 
 bool BleibtOben(const QWidget *w) { return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
+// The frame of a window as the window system has it (its area alone before it is framed), kept
+// within its screen's free area as the show of every window of the program keeps it: the place
+// the window has once it is fitted.
+QRect GepassterRahmen(const QWidget *W) {
+  QRect R = W->windowHandle() ? W->windowHandle()->frameGeometry() : W->frameGeometry();
+  const QScreen *S = W->screen();
+  if (!S) return R;
+  const QRect Frei = S->availableGeometry();
+  R.setSize(R.size().boundedTo(Frei.size()));
+  R.moveLeft(std::max(Frei.left(), std::min(R.left(), Frei.right() + 1 - R.width())));
+  R.moveTop(std::max(Frei.top(), std::min(R.top(), Frei.bottom() + 1 - R.height())));
+  return R;
+}
+
+// Stacks a box above every window of the program and centres it on its owner once the window
+// system shows it.
+//
+// A box that stays on top (Oben) is made the whole program's box for the window manager, not the
+// owner window's alone: a manager stacks a box that belongs to one window in that window's layer
+// and raises it only with it (openbox), so a box of the main window, which does not stay on top,
+// would open under the start window or the clock; a box of the program stands above each of its
+// windows. The owner stays the box's owner in the program: it is blocked, and the box is centred
+// on it, by its frame as it is fitted to the screen: a box asked while its owner is being shown
+// (the start window reading the project's files) would otherwise stand over the place the owner
+// had before it was fitted.
+class TBoxAufEigner : public QObject {
+public:
+  TBoxAufEigner(QDialog *Box, bool Oben) : QObject(Box), FBox(Box), FOben(Oben) { Box->installEventFilter(this); }
+  bool eventFilter(QObject *O, QEvent *E) override {
+    if (O == FBox && E->type() == QEvent::Show && !E->spontaneous()) {
+      if (QWindow *H = FBox->windowHandle()) {
+        if (FOben) H->setTransientParent(nullptr);
+        H->installEventFilter(this);
+      }
+    } else if (O != FBox && E->type() == QEvent::Expose && !FFertig && FBox->windowHandle()->isExposed()) {
+      FFertig = true;
+      QMetaObject::invokeMethod(this, [this] { Zentrieren(); }, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+private:
+  void Zentrieren() {
+    const QWidget *Eigner = FBox->parentWidget() ? FBox->parentWidget()->window() : nullptr;
+    if (!Eigner || !Eigner->isVisible() || !FBox->isVisible() || !FBox->screen()) return;
+    const QRect Box = FBox->windowHandle()->frameGeometry();
+    const QRect Frei = FBox->screen()->availableGeometry();
+    const QPoint Mitte = GepassterRahmen(Eigner).center();
+    QPoint Ort(Mitte.x() - Box.width() / 2, Mitte.y() - Box.height() / 2);
+    Ort.setX(std::max(Frei.left(), std::min(Ort.x(), Frei.right() + 1 - Box.width())));
+    Ort.setY(std::max(Frei.top(), std::min(Ort.y(), Frei.bottom() + 1 - Box.height())));
+    // A few pixels are the frame's widths guessed before the box was framed: left alone, so a box
+    // shown where it belongs does not jump.
+    if ((Ort - Box.topLeft()).manhattanLength() > 16) FBox->move(Ort);
+  }
+  QDialog *FBox;
+  bool FOben;
+  bool FFertig = false;
+};
+
 // Makes a box visible above every window of the program: the box belongs to the window the user
 // works in, and when a window that stays on top is shown the box stays on top too (else it opens
-// behind that window and the program looks frozen behind a modal box nobody can see).
+// behind that window and the program looks frozen behind a modal box nobody can see), above each
+// of the program's windows and centred on its owner as fitted (TBoxAufEigner).
 void BoxPlatzieren(QDialog &Box) {
   bool oben = false;
   for (QWidget *w : QApplication::topLevelWidgets())
     if (w != &Box && w->isVisible() && BleibtOben(w)) oben = true;
   if (oben) Box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  new TBoxAufEigner(&Box, oben);
 }
 
 // The font dialog takes the first style of a family for a font that names none, and for some

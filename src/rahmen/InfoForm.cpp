@@ -600,7 +600,8 @@ void TInfoForm::SchliessenSpeedButtonClick() {
     hide();
     return;
   }
-  if (KalvatronForm) KalvatronForm->close();
+  // No project is open, so nothing is saved and nothing is asked: the program ends at once.
+  if (KalvatronForm) KalvatronForm->DirektSchliessen();
 }
 
 void TInfoForm::SpeedBHelpClick() {

@@ -25,6 +25,7 @@
 
 #include <QCloseEvent>
 #include <exception>
+#include <functional>
 
 namespace {
 // One writer of save-all; an error is shown and the next file is still written.
@@ -71,7 +72,7 @@ void TKalvatronForm::SpeedBKalvatronBeendenClick() {
   ProgrammBeenden(true);
 }
 
-void TKalvatronForm::EditorVerlassen() {
+void TKalvatronForm::EditorVerlassen(bool BeimEnde) {
   // The active sub-mode is left as its own button leaves it, so no hint, picture or picker of it
   // outlives the editor.
   if (GleisbildModus == 5) KontaktAendernVerlassen(false, QString::fromUtf8("Gleiskontaktnummer ändern"));
@@ -95,16 +96,17 @@ void TKalvatronForm::EditorVerlassen() {
     Verbergen(this, name);
   EditorPanelsVerbergen(); // also no text or switch element stays marked for editing
   HintergrundPaintBox->update();
-  // 5. A changed plan is saved when the user wants it.
-  if (GleisplanGeaendert &&
+  // 5. A changed plan is saved when the user wants it (at the end the close has asked already).
+  if (!BeimEnde && GleisplanGeaendert &&
       MessageDlg("Gleisplan wurde geändert, Speichern?", mtConfirmation, mbYesNo) == mrYes)
     GleisBildDienst().EditorGleisplanSpeichern();
-  // 6. Elements and trains redrawn; power on again when connected.
+  // 6. Elements and trains redrawn; power on again when connected (not at the end, which powers
+  // off next).
   UpdateStatusbar(1, 1, ModusTextBetrieb);
   for (QObject *o : Komponenten())
     if (auto *e = qobject_cast<TGleisBildElement *>(o)) e->Neuzeichnen();
   FahrzeugDienst().ZugeAnzeigen();
-  if (Verbunden) NachrichtAnAlle(WM_POWERON, CentraleTyp, 0);
+  if (Verbunden && !BeimEnde) NachrichtAnAlle(WM_POWERON, CentraleTyp, 0);
   // 7. The grid as before the editor, the menus of operation.
   RasterAnzeigen = RasterAnzeigenGemerkt;
   HintergrundPaintBox->update();
@@ -116,8 +118,8 @@ void TKalvatronForm::EditorVerlassen() {
   KlartextHinweis(SpeedBKalvatronBeenden, "Kalvatron Beenden");
   GleisbildModus = 1;
   TitelAktualisieren();
-  // 10. The route check window, when it is to show by itself.
-  if (FahrstrasseCheckAutomatisch && FahrstrasseCheckForm) {
+  // 10. The route check window, when it is to show by itself (not at the end).
+  if (!BeimEnde && FahrstrasseCheckAutomatisch && FahrstrasseCheckForm) {
     FahrstrasseCheckForm->show();
     FahrstrasseCheckForm->raise();
   }
@@ -134,9 +136,11 @@ void TKalvatronForm::EditorVerlassen() {
 // The steps that end the program: the question, save-all of an open project, power off and
 // disconnect, each followed by 500 ms. Gives true when the program is to end now. The question
 // belongs to the main window on every path (after an earlier box the window the system makes
-// active may be the clock, which stays on top).
-static bool EndeSchritte(TKalvatronForm *F, bool MitGleisplan) {
+// active may be the clock, which stays on top). VorDemSpeichern runs once the end is confirmed,
+// before save-all.
+static bool EndeSchritte(TKalvatronForm *F, bool MitGleisplan, const std::function<void()> &VorDemSpeichern = {}) {
   if (MessageDlg("Kalvatron Beenden ?", mtConfirmation, mbYesNo, F) != mrYes) return false;
+  if (VorDemSpeichern) VorDemSpeichern();
   if (ProjektAktiv) F->AllesSpeichern(MitGleisplan);
   // The blocking waits flush the station link first, so the commands leave before the end.
   NachrichtAnAlle(WM_POWEROFF, CentraleTyp, 0);
@@ -188,7 +192,11 @@ void TKalvatronForm::closeEvent(QCloseEvent *e) {
       }
     }
   }
-  const bool ende = weiter && EndeSchritte(this, MitGleisplan);
+  // The editor is left as the end button leaves it before save-all writes the project: the grid
+  // as before the editor (not the editor's own), changed contact numbers passed to the routes.
+  const bool ende = weiter && EndeSchritte(this, MitGleisplan, [this] {
+                      if (EditorModus()) EditorVerlassen(true);
+                    });
   FBeendenLaeuft = false;
   if (!ende) return;
   FDirektSchliessen = true;

@@ -490,7 +490,9 @@ private:
                               int Bild, void (TKalvatronForm::*Handler)());
   QString CentraleName(const char *const Texte[5]) const;
   void FahrzeugDatenbankSenden(int Msg, bool Fahrstufen);
-  void EditorVerlassen();
+  // Leaves the plan editor as the end button does; BeimEnde: on the way to the program's end (the
+  // plan's question asked already, no power on, no route check window).
+  void EditorVerlassen(bool BeimEnde = false);
   void PowerFarbenSetzen();
   void ProgrammBeenden(bool Fragen);
   bool EditorModus() const { return GleisbildModus >= 2 && GleisbildModus <= 6; }

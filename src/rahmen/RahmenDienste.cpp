@@ -21,8 +21,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QWindow>
 
 #include <utility>
 
@@ -188,7 +190,14 @@ void TRahmenEinstellungenDienst::ImageListErstellen() {
 }
 
 QSize TRahmenEinstellungenDienst::HauptfensterGroesse() {
-  return KalvatronForm ? KalvatronForm->size() : TEinstellungenDienst::HauptfensterGroesse();
+  if (!KalvatronForm) return TEinstellungenDienst::HauptfensterGroesse();
+  // The main window as it is shown, by its frame (every stored place is the frame's): maximised,
+  // it fills its screen's free area, also while the window manager's maximise is still on its way
+  // (the file is read while the window still has the size it was built with).
+  if (KalvatronForm->isMaximized())
+    if (const QScreen *S = KalvatronForm->screen()) return S->availableGeometry().size();
+  if (const QWindow *H = KalvatronForm->windowHandle()) return H->frameGeometry().size();
+  return KalvatronForm->frameGeometry().size();
 }
 
 void TRahmenEinstellungenDienst::MaxZugeInAutomaticAnzeigen(qint32 Anzahl) {

@@ -395,12 +395,13 @@ TEST(InfoForm, SchliessenOhneProjektBeendetDasProgramm) {
   p.Dialoge.AllesBeantworten(mrOk);
   p.Start();
   ASSERT_FALSE(ProjektAktiv);
-  // The main window's close asks its question; no project file is written.
-  p.Dialoge.AllesBeantworten(mrYes);
+  // Nothing to save and nothing asked: the program ends at once (a box would fail the test).
+  TDialogSkript Streng;
   InfoForm->SchliessenSpeedButton->click();
-  EXPECT_TRUE(p.Dialoge.GezeigteTexte().join('|').contains("Kalvatron Beenden ?"));
+  EXPECT_TRUE(Streng.Gezeigt().isEmpty()) << Streng.GezeigteTexte().join('|').toStdString();
   EXPECT_FALSE(KalvatronForm->isVisible());
   EXPECT_TRUE(KalvatronForm->Beendet());
+  EXPECT_EQ(p.Shell.Beendet, 1);
 }
 
 TEST(InfoForm, MitOffenemProjektNurInformationsfenster) {

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QToolButton>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace KALVATRON_DATEI {
@@ -39,15 +40,20 @@ TEST(ProjektDateiProgrammTest, ErsterStartMitVorlage) {
   ASSERT_TRUE(SystemDateiLesen());
   ASSERT_EQ(ProjektName, "Default");
   ASSERT_TRUE(KalvatronForm);
+  // A main window of 1000 pixels, not maximised (the reader takes a maximised one as its screen's
+  // free area), read by its frame.
+  KalvatronForm->showNormal();
   KalvatronForm->resize(1000, 700);
+  const int Links = KalvatronForm->windowHandle()->frameGeometry().width() - 100;
+  ASSERT_LT(Links, 1145);
   Verbunden = true;
   ASSERT_TRUE(ProjektDateiLesen(ProjektEinstellungenPfad(ProjektName)));
   ProjektDateiDatumFestlegen(QString());
 
-  // Line 12: the clock window inside the main window (1145 > 1000 - 100).
+  // Line 12: the clock window inside the main window (1145 > its frame's width - 100).
   QWidget *uhr = Fenster("UhrForm");
   ASSERT_TRUE(uhr);
-  EXPECT_EQ(uhr->pos(), QPoint(900, 80));
+  EXPECT_EQ(uhr->pos(), QPoint(Links, 80));
   // Line 35: the log book.
   ASSERT_TRUE(LogBuchForm);
   EXPECT_EQ(LogBuchForm->pos(), QPoint(327, 270));
@@ -68,7 +74,7 @@ TEST(ProjektDateiProgrammTest, ErsterStartMitVorlage) {
   QStringList z;
   ASSERT_TRUE(TextDateiLesen(p.Pfad("Projekte/Default/Default.pro"), z));
   ASSERT_EQ(z.size(), 37);
-  EXPECT_EQ(z[11], "0090000080 Pos Uhr");
+  EXPECT_EQ(z[11], QString::number(Links).rightJustified(5, QLatin1Char('0')) + "00080 Pos Uhr");
   uhr->move(120, 40);
   ASSERT_TRUE(ProjektDateiSchreiben(ProjektEinstellungenPfad(ProjektName)));
   ASSERT_TRUE(TextDateiLesen(p.Pfad("Projekte/Default/Default.pro"), z));

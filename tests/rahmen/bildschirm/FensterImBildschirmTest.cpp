@@ -27,13 +27,17 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -328,6 +332,114 @@ QList<QPair<std::string, QRect>> WerkzeugLeistenKnoepfe() {
   return r;
 }
 
+
+// The program's client windows as the window manager stacks them (_NET_CLIENT_LIST_STACKING),
+// from the bottom up; empty where the window system has no such list.
+QList<WId> Stapel() {
+  QProcess P;
+  P.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+  if (!P.waitForFinished(3000)) return {};
+  const QString Text = QString::fromLatin1(P.readAllStandardOutput());
+  QList<WId> r;
+  const int Raute = Text.indexOf(QLatin1Char('#'));
+  if (Raute < 0) return r;
+  for (const QString &Id : Text.mid(Raute + 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    bool ok = false;
+    const WId w = Id.trimmed().toULongLong(&ok, 16);
+    if (ok) r.append(w);
+  }
+  return r;
+}
+
+// A box of the program's own dialog service (the real one, as the program shows it), answered
+// once it stands still on the screen; where it stood, its owner and the stacking at that time are
+// kept.
+struct TGestandeneBox {
+  QRect Rahmen;
+  QWidget *Eigner = nullptr;
+  WId Id = 0;
+  QList<WId> Stapel;
+};
+
+// Each box answered after Pause ms of the virtual clock (a person's pace: what the window system
+// reports meanwhile comes in), once it stands still.
+QList<TGestandeneBox> EchteBoxenFragen(const std::function<void()> &Fragen, qint64 Pause = 0) {
+  QList<TGestandeneBox> Boxen;
+  TDialogDienst *Vorher = DialogDienstSetzen(nullptr);
+  TStillstand Still;
+  QTimer Blick;
+  Blick.setInterval(10);
+  int Runden = 0;
+  QPointer<QDialog> Zuletzt;
+  QObject::connect(&Blick, &QTimer::timeout, [&] {
+    auto *Box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    if (!Box || Box == Zuletzt) return;
+    const QRect R = RahmenVon(Box);
+    const bool Gerahmt = Box->windowHandle() && Box->windowHandle()->isExposed() &&
+                         (!MitFensterManager() || !Box->windowHandle()->frameMargins().isNull());
+    if (Still.Steht(R, Gerahmt) || ++Runden > 300) {
+      Zuletzt = Box;
+      Runden = 0;
+      Boxen.append({R, Box->parentWidget(), Box->winId(), Stapel()});
+      TZeitBasis::Instanz().Vorruecken(Pause);
+      Box->done(QDialog::Rejected);
+    }
+  });
+  Blick.start();
+  Fragen();
+  DialogDienstSetzen(Vorher);
+  return Boxen;
+}
+
+TGestandeneBox EchteBoxFragen(const std::function<void()> &Fragen) {
+  const QList<TGestandeneBox> Boxen = EchteBoxenFragen(Fragen);
+  EXPECT_EQ(Boxen.size(), 1);
+  return Boxen.value(0);
+}
+
+// The box B above every shown window of the program and centred on its owner Eigner, as the window
+// system stacks and places them.
+void BoxUeberUndAufEigner(const TGestandeneBox &B, QWidget *Eigner) {
+  ASSERT_EQ(B.Eigner, Eigner);
+  if (MitFensterManager()) {
+    EXPECT_TRUE(B.Stapel.contains(B.Id)) << "the box not in the window manager's list";
+  }
+  const int Hoehe = int(B.Stapel.indexOf(B.Id));
+  for (QWidget *W : QApplication::topLevelWidgets()) {
+    if (Hoehe < 0) break;
+    if (!W->isVisible() || W->windowType() == Qt::Popup || W->windowType() == Qt::ToolTip || !W->internalWinId()) continue;
+    const int i = int(B.Stapel.indexOf(W->internalWinId()));
+    if (i < 0 || W->internalWinId() == B.Id) continue;
+    EXPECT_LT(i, Hoehe) << "the box under " << Name(W);
+  }
+  // Centred on its owner as far as the screen lets it.
+  const QRect E = RahmenVon(Eigner);
+  const QPoint Mitte = RahmenImBildschirm(QRect(E.center() - QPoint(B.Rahmen.width() / 2, B.Rahmen.height() / 2),
+                                                B.Rahmen.size()), Frei()) + QPoint(B.Rahmen.width() / 2, B.Rahmen.height() / 2);
+  EXPECT_LE((B.Rahmen.center() - Mitte).manhattanLength(), 40)
+      << "box " << Text(B.Rahmen) << ", owner " << Name(Eigner) << " " << Text(E);
+}
+
+// Answers every box after a person's pause: the clock moves on 2 s while the box is open, and
+// what the window system reports meanwhile comes in.
+class TLangsameAntwort : public TDialogDienst {
+public:
+  TLangsameAntwort() { FVorher = DialogDienstSetzen(this); }
+  ~TLangsameAntwort() override { DialogDienstSetzen(FVorher); }
+  TDialogAntwort Zeigen(const TDialogAnfrage &A) override {
+    Texte << A.Text;
+    QCoreApplication::processEvents();
+    TZeitBasis::Instanz().Vorruecken(2000);
+    QCoreApplication::processEvents();
+    TDialogAntwort Antwort;
+    Antwort.Ergebnis = (A.Knoepfe & mbYes) ? mrYes : mrOk;
+    return Antwort;
+  }
+  QStringList Texte;
+
+private:
+  TDialogDienst *FVorher = nullptr;
+};
 } // namespace
 
 TEST(FensterImBildschirm, JedesFensterJedeSeiteErreichbar) {
@@ -385,13 +497,13 @@ TEST(FensterImBildschirm, JedesFensterJedeSeiteErreichbar) {
 }
 
 // The clock's place as the project file keeps it (line 12): the reader lowers a Left beyond the
-// main window's width - 100; a window moved only to fit the screen is written back as read; the
-// user's own move is written.
+// main window's frame width - 100 (maximised: the screen's free area); a window moved only to fit
+// the screen is written back as read; the user's own move is written.
 TEST(FensterImBildschirm, UhrPlatzBleibtWieGelesenBisZurEigenenBewegung) {
   TGeoeffnet G;
   Gezeigt(UhrForm);
   ASSERT_TRUE(UhrForm->isVisible());
-  const int Gelesen = std::min(1145, KalvatronForm->width() - 100); // the sample's 1145
+  const int Gelesen = std::min(1145, RahmenVon(KalvatronForm).width() - 100); // the sample's 1145
   EXPECT_TRUE(Frei().contains(RahmenVon(UhrForm)));
   if (Gelesen + RahmenVon(UhrForm).width() > Frei().right() + 1) {
     EXPECT_LT(UhrForm->x(), Gelesen) << "moved inside to fit the screen";
@@ -494,7 +606,7 @@ TEST(FensterImBildschirm, LogBuchPlatzBleibtWieGelesenBisZurEigenenGroesse) {
 }
 
 // The sample opened and ended from the plan editor by the main window's close: the clock stands
-// at the place its line gives (the Left lowered to the main window's width - 100, the Top as
+// at the place its line gives (the Left lowered to the main window's frame width - 100, the Top as
 // read), moved left only as far as the screen needs, and not over a control of the main window's
 // tool bars; entering the editor from a scrolled main window brings the editor's tool bar into
 // view; both questions of the end are centred on the main window; save-all writes every place
@@ -506,7 +618,7 @@ TEST(FensterImBildschirm, BeendetAusDemEditorBleibtJederPlatzWieGelesen) {
   Gezeigt(KalvatronForm);
   ASSERT_TRUE(UhrForm->isVisible());
   Gezeigt(UhrForm);
-  const int Links = std::min(1145, KalvatronForm->width() - 100);
+  const int Links = std::min(1145, RahmenVon(KalvatronForm).width() - 100);
   const QRect Uhr = RahmenVon(UhrForm);
   EXPECT_TRUE(Frei().contains(Uhr)) << Text(Uhr);
   EXPECT_EQ(Uhr.topLeft(), RahmenImBildschirm(QRect(QPoint(Links, 80), Uhr.size()), Frei())) << Text(Uhr);
@@ -549,7 +661,8 @@ TEST(FensterImBildschirm, BeendetAusDemEditorBleibtJederPlatzWieGelesen) {
   QStringList z;
   ASSERT_TRUE(TextDateiLesen(G.ProjektDatei(), z));
   EXPECT_EQ(z.value(11), IntToStr5Stellig(Links) + "00080 Pos Uhr");
-  for (int Zeile : {14, 18, 21, 22, 34, 35}) EXPECT_EQ(z.value(Zeile - 1), Beispiel.value(Zeile - 1)) << "line " << Zeile;
+  // Left as the end button leaves the editor before save-all: the grid as before the editor.
+  for (int Zeile : {7, 14, 18, 21, 22, 34, 35}) EXPECT_EQ(z.value(Zeile - 1), Beispiel.value(Zeile - 1)) << "line " << Zeile;
 }
 
 // The very first start on a fresh program folder: the start window fits the screen.
@@ -560,6 +673,140 @@ TEST(FensterImBildschirm, StartfensterBeimErstenStart) {
   ASSERT_TRUE(InfoForm->isVisible());
   Gezeigt(InfoForm);
   Pruefen(InfoForm, "InfoForm, first start");
+}
+
+// The very first start, the start window framed by the window manager only after the watch that
+// follows its show would have ended (the clock moves on before the window system's map and expose
+// reach the program): it is fitted once it is framed, however late.
+TEST(FensterImBildschirm, StartfensterSpaetGerahmtWirdEingepasst) {
+  TTestProgramm P{{"Kalvatron"}, false};
+  P.Dialoge.AllesBeantworten(mrOk);
+  P.Start();
+  ASSERT_TRUE(InfoForm->isVisible());
+  TZeitBasis::Instanz().Vorruecken(5000);
+  Gezeigt(InfoForm);
+  Pruefen(InfoForm, "InfoForm, framed after the watch");
+}
+
+// The very first start with its boxes answered at a person's pace (2 s each): the start window
+// fits the screen; the boxes, the program's own as it shows them, stood above every window and
+// centred on their owner as it is fitted.
+TEST(FensterImBildschirm, StartfensterMitLangsamBeantwortetenBoxen) {
+  {
+    SCOPED_TRACE("scripted boxes");
+    TTestProgramm P{{"Kalvatron"}, false};
+    TLangsameAntwort Langsam;
+    P.Start();
+    ASSERT_TRUE(InfoForm->isVisible());
+    ASSERT_FALSE(Langsam.Texte.isEmpty()) << "the first start asked nothing";
+    Gezeigt(InfoForm);
+    Pruefen(InfoForm, "InfoForm, boxes answered after 2 s: " + Langsam.Texte.join(QStringLiteral(" | ")).toStdString());
+  }
+  SCOPED_TRACE("the program's own boxes");
+  TTestProgramm P{{"Kalvatron"}, false};
+  const QList<TGestandeneBox> Boxen = EchteBoxenFragen([&] { P.Start(); }, 2000);
+  ASSERT_FALSE(Boxen.isEmpty()) << "the first start asked nothing";
+  Gezeigt(InfoForm);
+  Pruefen(InfoForm, "InfoForm, the program's boxes answered after 2 s");
+  for (const TGestandeneBox &B : Boxen) BoxUeberUndAufEigner(B, B.Eigner ? B.Eigner : InfoForm);
+}
+
+// The start window's "Ende" with no project open ends the program at once: no box.
+TEST(FensterImBildschirm, StartfensterEndeOhneProjektOhneBox) {
+  TTestProgramm P{{"Kalvatron"}, false};
+  P.Dialoge.AllesBeantworten(mrOk);
+  P.Start();
+  Gezeigt(InfoForm);
+  const int Vorher = int(P.Dialoge.Gezeigt().size());
+  TDialogSkript Streng; // fails the test on any box
+  InfoForm->SchliessenSpeedButton->click();
+  Ruhe();
+  EXPECT_EQ(Streng.Gezeigt().size(), 0) << Streng.GezeigteTexte().join('|').toStdString();
+  EXPECT_EQ(int(P.Dialoge.Gezeigt().size()), Vorher);
+  EXPECT_TRUE(KalvatronForm->Beendet());
+  EXPECT_EQ(P.Shell.Beendet, 1);
+}
+
+// Boxes as the window manager stacks them: a box is above every window of the program, also one
+// that stays on top (the start window, the clock), and centred on the window it belongs to.
+TEST(FensterImBildschirm, BoxUeberJedemFensterUndAufSeinemEigner) {
+  if (!MitFensterManager()) GTEST_SKIP() << "the stacking is the window manager's";
+  {
+    SCOPED_TRACE("the first start, the start window on top, a box of the main window");
+    TTestProgramm P{{"Kalvatron"}, false};
+    P.Dialoge.AllesBeantworten(mrOk);
+    P.Start();
+    Gezeigt(InfoForm);
+    Gezeigt(KalvatronForm);
+    const TGestandeneBox B = EchteBoxFragen([] { MessageDlg("Probe", mtConfirmation, mbYesNo, KalvatronForm); });
+    BoxUeberUndAufEigner(B, KalvatronForm);
+  }
+  TGeoeffnet G;
+  Gezeigt(KalvatronForm);
+  Gezeigt(UhrForm);
+  ASSERT_TRUE(UhrForm->isVisible());
+  struct TFall {
+    const char *Wo;
+    QWidget *Gefragt; // the window the box is asked from (none: the one clicked last)
+    QWidget *Eigner;
+  };
+  for (const TFall &F : {TFall{"asked from no window", nullptr, UhrForm},
+                         TFall{"asked from the main window", KalvatronForm, KalvatronForm}}) {
+    SCOPED_TRACE(F.Wo);
+    // The user clicks the clock last.
+    QTest::mouseClick(UhrForm, Qt::LeftButton, {}, QPoint(5, 5));
+    Ruhe();
+    QWidget *Gefragt = F.Gefragt;
+    const TGestandeneBox B = EchteBoxFragen([Gefragt] { MessageDlg("Probe", mtConfirmation, mbYesNo, Gefragt); });
+    BoxUeberUndAufEigner(B, F.Eigner);
+  }
+}
+
+// A clock place right of the built main window's width (1280 - 100) is kept on a screen that has
+// room for it, through opening and save-all: the reader lowers line 12 against the main window as
+// it is shown, maximised on the screen's free area (its frame), whatever the window manager has
+// done with it when the file is read.
+TEST(FensterImBildschirm, UhrPlatzGegenDasMaximierteHauptfenster) {
+  TGeoeffnet G([](QStringList &z) { z[11] = QStringLiteral("0150000850 Pos Uhr"); });
+  Gezeigt(KalvatronForm);
+  ASSERT_TRUE(KalvatronForm->isMaximized());
+  const QSize Haupt = Frei().size();
+  const int Links = std::min(1500, Haupt.width() - 100), Oben = std::min(850, Haupt.height() - 120);
+  EXPECT_EQ(UhrFensterLeft, Links) << "the main window " << Text(RahmenVon(KalvatronForm));
+  EXPECT_EQ(UhrFensterTop, Oben);
+  EXPECT_EQ(G.Zeile(12), IntToStr5Stellig(Links) + IntToStr5Stellig(Oben) + " Pos Uhr");
+  Gezeigt(UhrForm);
+  const QRect Uhr = RahmenVon(UhrForm);
+  EXPECT_EQ(Uhr.topLeft(), RahmenImBildschirm(QRect(QPoint(Links, Oben), Uhr.size()), Frei())) << Text(Uhr);
+}
+
+// The screen's free area shrinks while the start window is shown (a panel of 100 pixels comes at
+// the bottom): the window is fitted to it anew, and the place it keeps stays its own.
+TEST(FensterImBildschirm, FreierBereichKleinerPasstGezeigteFensterAn) {
+  if (!MitFensterManager()) GTEST_SKIP() << "the free area is the window manager's";
+  TTestProgramm P{{"Kalvatron"}, false};
+  P.Dialoge.AllesBeantworten(mrOk);
+  P.Start();
+  Gezeigt(InfoForm);
+  const QRect Vorher = Frei();
+  const QString Platz = InfoFensterPos;
+  // A window that reserves the screen's bottom 100 pixels.
+  QWidget Leiste;
+  Leiste.setGeometry(0, Vorher.bottom() - 99, 200, 100);
+  Leiste.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Leiste, 2000));
+  ASSERT_EQ(QProcess::execute(QStringLiteral("xprop"),
+                              {QStringLiteral("-id"), QString::number(Leiste.winId()), QStringLiteral("-f"),
+                               QStringLiteral("_NET_WM_STRUT"), QStringLiteral("32c"), QStringLiteral("-set"),
+                               QStringLiteral("_NET_WM_STRUT"), QStringLiteral("0,0,0,100")}),
+            0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Frei().height() == Vorher.height() - 100; }, 3000)) << Text(Frei());
+  Ruhig(InfoForm);
+  Pruefen(InfoForm, "InfoForm, the free area 100 pixels lower");
+  EXPECT_EQ(InfoFensterPos, Platz) << "a place only fitted is no new place";
+  Leiste.hide();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Frei() == Vorher; }, 3000)) << Text(Frei());
+  Ruhig(InfoForm);
 }
 
 }  // namespace KALVATRON_DATEI
