@@ -17,6 +17,7 @@
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/HaltestellenDatei.h"
 #include "haltestellen/ZugsteuerungForm.h"
+#include "plattform/Dialoge.h"
 #include "plattform/Zeitbasis.h"
 #include "rahmen/InfoForm.h"
 #include "rahmen/KalvatronForm.h"
@@ -28,6 +29,11 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <deque>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace KALVATRON_DATEI {
 
@@ -337,5 +343,100 @@ TEST_F(IntelliboxNeuestes, GehalteneBremseNachDenWeichenIhrerFahrstrasseEinmal) 
   EXPECT_EQ(Fake.Box.Lok(3).Speed, 40);
   EXPECT_EQ(R->FahrstrasseZustand, 2);
 }
+
+
+// ---- BR 01 running its route when the box falls silent
+
+// What the user gives BR 01 while the box is silent or given up, its route from track 1 to
+// Waldheim under way at its start speed: its panel's stop, direction or speed bar (30), or
+// "Alle Fahrstrassen lösschen" (automatic mode switched off first).
+enum class TFahrtTat { Stop, Richtung, Tempo30, AlleLoeschen };
+struct TFahrtFall {
+  const char *Name;
+  TFahrtTat Tat;
+  TWann Wann;
+  int Speed, Richtung; // BR 01 at the box in the end
+  bool GehtWeiter;     // the route is still started and its turnouts went again after a log-on
+};
+
+void PrintTo(const TFahrtFall &F, std::ostream *Aus) { *Aus << F.Name; }
+
+class IntelliboxFahrstrasseImAusfall : public IntelliboxNeuestes, public ::testing::WithParamInterface<TFahrtFall> {};
+
+// Nothing falls due after the act (no contact comes): BR 01 ends at the box as the act leaves it
+// with the box there; a route the user cleared sends nothing after the log-on.
+TEST_P(IntelliboxFahrstrasseImAusfall, EndetWieMitDerBoxDa) {
+  if (HasFatalFailure()) return;
+  const TFahrtFall &F = GetParam();
+  KalvatronForm->SpeedBAutomatic->click();
+  Br01->ZugAutomaticButton->click();
+  ASSERT_TRUE(Bis([&] { return R->FahrstrasseZustand == 2; }, 3000));
+  ASSERT_TRUE(Bis([&] { return Fake.Box.Lok(3).Speed == Br01->Speed && Br01->Speed > 0; }, 3000));
+  ASSERT_TRUE(Bis([] { return Station().BefehlsQueue.empty() && !Station().Beschaeftigt(); }, 3000));
+  ASSERT_EQ(Fake.Box.Lok(3).Richtung, 1);
+  if (F.Wann != TWann::Da) Einfrieren(F.Wann != TWann::Stille);
+  if (HasFatalFailure()) return;
+  switch (F.Tat) {
+  case TFahrtTat::Stop: Br01->ZugStopButton->click(); break;
+  case TFahrtTat::Richtung: Br01->ZugDirectionButton->click(); break;
+  case TFahrtTat::Tempo30: Br01->ZugScrollbar->setSliderPosition(30); break;
+  case TFahrtTat::AlleLoeschen:
+    KalvatronForm->SpeedBAutomatic->click(); // else automatic mode starts the route again
+    P.Dialoge.Erwarte(QString::fromUtf8("Alle Züge anhalten und\ralle Fahrstrassen lösschen ?"), mrYes);
+    KalvatronForm->SpeedBAlleFahrstrassenLoesschen->click();
+    EXPECT_EQ(P.Dialoge.OffeneErwartungen(), 0);
+    break;
+  }
+  if (F.Wann == TWann::Da) {
+    ASSERT_TRUE(Bis([] { return Station().BefehlsQueue.empty() && !Station().Beschaeftigt(); }, 3000));
+    Bis([] { return false; }, 1000);
+  } else if (F.Wann == TWann::NachAufgabeOhnePower) {
+    Fake.Box.PowerSetzen(false);
+    Fake.Box.StoerungenLoeschen();
+    Fake.Box.BefehleLeeren();
+    KalvatronForm->VerbindenMenu->trigger();
+    ASSERT_TRUE(Bis([] { return Station().IBVerbunden && StationsVerbindungWartetAufGo(); }, 20000));
+    QTest::mousePress(KalvatronForm->PowerOn, Qt::LeftButton);
+    ASSERT_TRUE(Bis([] { return StationsVerbindung() == TStationsVerbindung::Oben; }, 20000));
+    Bis([] { return false; }, 1000);
+  } else {
+    StillBis([] { return false; }, 300);
+    ASSERT_TRUE(Auftauen());
+    Bis([] { return false; }, 500);
+  }
+  const TFakeIntelliboxModell::TLok L = Fake.Box.Lok(3);
+  EXPECT_EQ(L.Speed, F.Speed) << Fahrten(Fake.Box, 3).join(", ").toStdString();
+  EXPECT_EQ(L.Richtung, F.Richtung) << Fahrten(Fake.Box, 3).join(", ").toStdString();
+  EXPECT_EQ(R->FahrstrasseZustand, F.GehtWeiter ? 2 : 0);
+  if (F.Wann == TWann::NachAufgabe || F.Wann == TWann::NachAufgabeOhnePower) {
+    const QList<int> W = Weichen(Fake.Box);
+    EXPECT_EQ(W.contains(2) && W.contains(3), F.GehtWeiter) << "the route's turnouts after the log-on";
+  }
+  EXPECT_EQ(Br01->Speed, L.Speed) << "the panel shows what the box drives";
+  EXPECT_EQ(Br01->Richtung, L.Richtung);
+}
+
+std::vector<TFahrtFall> FahrtFaelle() {
+  std::vector<TFahrtFall> Faelle;
+  const std::vector<std::pair<TWann, const char *>> Arten{{TWann::Da, "Da"},
+                                                          {TWann::Stille, "Stille"},
+                                                          {TWann::NachAufgabe, "NachAufgabe"},
+                                                          {TWann::NachAufgabeOhnePower, "NachAufgabeOhnePower"}};
+  for (const auto &[Wann, Art] : Arten) {
+    static std::deque<std::string> Namen; // the names live as long as the cases (a deque keeps them in place)
+    auto Fall = [&](const char *Tat, TFahrtTat T, int Speed, int Richtung, bool Weiter) {
+      Namen.push_back(std::string(Tat) + Art);
+      Faelle.push_back({Namen.back().c_str(), T, Wann, Speed, Richtung, Weiter});
+    };
+    Fall("Stop", TFahrtTat::Stop, 0, 1, true);
+    Fall("Richtung", TFahrtTat::Richtung, 0, 0, true);
+    Fall("Tempo30", TFahrtTat::Tempo30, 30, 1, true);
+    Fall("AlleLoeschen", TFahrtTat::AlleLoeschen, 0, 1, false);
+  }
+  return Faelle;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ausfaelle, IntelliboxFahrstrasseImAusfall, ::testing::ValuesIn(FahrtFaelle()),
+                         [](const ::testing::TestParamInfo<TFahrtFall> &I) { return std::string(I.param.Name); });
 
 }  // namespace KALVATRON_DATEI
