@@ -10,7 +10,8 @@
 // while the station is gone: its turnout step waits for the station and its turnout reaches it with the log-on. BR 01's
 // delayed brake and its stop, both due while the station is gone (the ECoS 2 killed, the Central
 // Station 2 silent; one scenario over both stations): after the log-on BR 01 gets one speed
-// command, the stop.
+// command, the stop. A user's request while either station is gone is dropped and changes
+// nothing, with or without a route under way.
 
 #include "BeispielAnlage.h"
 #include "BeispielProgramm.h"
