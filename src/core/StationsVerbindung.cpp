@@ -160,11 +160,11 @@ namespace {
 TLokBefehlGeben *GGegeben = nullptr; // the outermost scope of the command being given
 } // namespace
 
-TLokBefehlGeben::TLokBefehlGeben(const TLokBefehl &Befehl, const TLokZustand &Vorher)
-    : TLokBefehlGeben(std::vector<TLokBefehl>{Befehl}, Vorher) {}
+TLokBefehlGeben::TLokBefehlGeben(const TLokBefehl &Befehl, std::optional<TLokZustand> Vorher)
+    : TLokBefehlGeben(std::vector<TLokBefehl>{Befehl}, std::move(Vorher)) {}
 
-TLokBefehlGeben::TLokBefehlGeben(std::vector<TLokBefehl> Befehle, const TLokZustand &Vorher)
-    : FBefehle(std::move(Befehle)), FVorher(Vorher) {
+TLokBefehlGeben::TLokBefehlGeben(std::vector<TLokBefehl> Befehle, std::optional<TLokZustand> Vorher)
+    : FBefehle(std::move(Befehle)), FVorher(std::move(Vorher)) {
   HauptThreadPruefen();
   FAussen = GGegeben == nullptr;
   if (FAussen) GGegeben = this;
@@ -176,7 +176,9 @@ TLokBefehlGeben::~TLokBefehlGeben() {
 
 const std::vector<TLokBefehl> *GegebenerLokBefehl() { return GGegeben ? &GGegeben->FBefehle : nullptr; }
 
-const TLokZustand *GegebenerLokBefehlVorher() { return GGegeben ? &GGegeben->FVorher : nullptr; }
+const TLokZustand *GegebenerLokBefehlVorher() {
+  return GGegeben && GGegeben->FVorher ? &*GGegeben->FVorher : nullptr;
+}
 
 void GegebenenLokBefehlVerwerfen() {
   if (GGegeben) GGegeben->FVerworfen = true;

@@ -11,7 +11,10 @@
 // box cannot be reached), is kept once per object:
 //   - a locomotive (by its key: the station's address of the decoder, or the ECoS family's object
 //     id) has at most one held command, its newest state: speed, direction, functions. A newer
-//     command for it takes the place of the held one (the place in the order too).
+//     command for it takes the place of the held one (the place in the order too). Its giver
+//     applies the command with the meaning it has live (TLokBefehl, LokBefehlAnwenden) over what
+//     is held, else over the station's last confirmed state: the state that goes out is the one
+//     the station would have reached had it carried out each command when it was given.
 //   - an accessory (by its number) has at most one held command, its newest position.
 //   - a step of the run time that waits for the link (a train's arrival, the end of a stop's waiting
 //     time) is held on its own, in the order it fell due.
@@ -31,6 +34,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 enum class TStationsVerbindung { OhneStation, Unten, Oben };
@@ -138,8 +142,8 @@ public:
   // Vorher: the giver's state of the locomotive before the command (a panel's fields). A command
   // of more than one change (the Intellibox test page's light, which sends its speed too) gives
   // them in their order.
-  explicit TLokBefehlGeben(const TLokBefehl &Befehl, const TLokZustand &Vorher = {});
-  TLokBefehlGeben(std::vector<TLokBefehl> Befehle, const TLokZustand &Vorher);
+  explicit TLokBefehlGeben(const TLokBefehl &Befehl, std::optional<TLokZustand> Vorher = {});
+  TLokBefehlGeben(std::vector<TLokBefehl> Befehle, std::optional<TLokZustand> Vorher);
   ~TLokBefehlGeben();
   TLokBefehlGeben(const TLokBefehlGeben &) = delete;
   TLokBefehlGeben &operator=(const TLokBefehlGeben &) = delete;
@@ -153,14 +157,14 @@ private:
   friend const std::vector<TLokBefehl> *GegebenerLokBefehl();
   friend const TLokZustand *GegebenerLokBefehlVorher();
   std::vector<TLokBefehl> FBefehle;
-  TLokZustand FVorher;
+  std::optional<TLokZustand> FVorher;
   bool FAussen = false;
   bool FVerworfen = false;
 };
 // The command being given now (its changes in order), nullptr when none (a message from anywhere
 // else).
 const std::vector<TLokBefehl> *GegebenerLokBefehl();
-// The giver's state before it, nullptr when no command is being given.
+// The giver's state before it, nullptr when no command is being given or its giver gave none.
 const TLokZustand *GegebenerLokBefehlVorher();
 // The kernel's report that it dropped the command being given now (nothing while none is).
 void GegebenenLokBefehlVerwerfen();

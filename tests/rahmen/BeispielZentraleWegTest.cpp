@@ -512,7 +512,7 @@ public:
     return L ? TStand{L->Speed, L->Richtung == 0 ? 1 : 0, L->Funktion[0] != 0} : TStand{};
   }
   int Richtungsbefehle() const override {
-    return int(F.Befehle().filter(QRegularExpression("^set\\(1000, dir\\[")).size());
+    return int(F.Befehle().filter(QRegularExpression("^set\\(1000 ?, dir\\[")).size());
   }
   void Trennen() override {
     NachrichtAnAlle(WM_TRENNEN, WM_ECOS2_PROTOKOL, 0);
@@ -651,9 +651,16 @@ TEST_P(BeispielBremseUndHaltImAusfall, BedienungImAusfallAendertNichts) {
   if (HasFatalFailure()) return;
   TZug *Br01 = ZugNamens("BR 01");
   ASSERT_TRUE(Br01);
-  enum class TTat { Richtung, Tempo30, Stop, Licht };
+  enum class TTat { Richtung, Tempo30, Stop, Licht, Umkehr };
   auto Tun = [&](TTat T) {
     switch (T) {
+    case TTat::Umkehr: {
+      auto *t = new TThreatZug; // the run time's reversal; frees itself once it has acted
+      t->BefehlAuswahl = 2;
+      t->ZugIndex = Br01->ZugIndex;
+      t->Start();
+      break;
+    }
     case TTat::Richtung: Br01->ZugDirectionButton->click(); break;
     case TTat::Tempo30: Br01->ZugScrollbar->setSliderPosition(30); break;
     case TTat::Stop: Br01->ZugStopButton->click(); break;
@@ -671,15 +678,16 @@ TEST_P(BeispielBremseUndHaltImAusfall, BedienungImAusfallAendertNichts) {
     S->Abwarten(1000);
     for (TTat T : Taten) {
       Tun(T);
+      S->Abwarten(300);
       EXPECT_EQ(Br01->Richtung, 1) << "the panel shows the station's state";
       EXPECT_EQ(Br01->Speed, 12);
       EXPECT_FALSE(Br01->Funktion[0]);
-      S->Abwarten(300);
     }
     S->Zurueck();
     S->Go();
     S->Bis([] { return false; }, 1500);
-    EXPECT_EQ(S->Richtungsbefehle(), 0) << "no direction command after the log-on";
+    const bool Gewendet = std::find(Taten.begin(), Taten.end(), TTat::Umkehr) != Taten.end();
+    EXPECT_EQ(S->Richtungsbefehle(), Gewendet ? 1 : 0) << "a direction command only for the run time's reversal";
     return S->Stand();
   };
   const TStationImAusfall::TStand Ohne = Ausfall({});
@@ -696,6 +704,16 @@ TEST_P(BeispielBremseUndHaltImAusfall, BedienungImAusfallAendertNichts) {
   for (const auto &[Name, Taten] : Faelle) {
     SCOPED_TRACE(Name);
     EXPECT_EQ(Ausfall(Taten), Ohne);
+    if (HasFatalFailure()) return;
+  }
+  // the run time's reversal due in the outage is held, the speed bar after it dropped: the station
+  // gets the reversal (speed 0, reversed) after the log-on
+  {
+    SCOPED_TRACE("the run time's reversal, then S");
+    const TStationImAusfall::TStand Gewendet = Ausfall({TTat::Umkehr, TTat::Tempo30});
+    EXPECT_EQ(Gewendet.Richtung, 0);
+    EXPECT_EQ(Gewendet.Speed, 0);
+    EXPECT_EQ(Br01->Richtung, 0);
     if (HasFatalFailure()) return;
   }
   // a click in the outage, then one with the station there: reversed

@@ -289,6 +289,7 @@ TEST_F(StationsVerbindungTest, TheCommandBeingGivenIsTheOutermostAndItsDropIsTol
   EXPECT_EQ(GegebenerLokBefehl(), nullptr);
   const TLokBefehlGeben Neu(TLokBefehl::Fahren(30));
   EXPECT_FALSE(Neu.Verworfen()) << "a drop belongs to its own command";
+  EXPECT_EQ(GegebenerLokBefehlVorher(), nullptr) << "given without the giver's state";
 }
 
 }  // namespace KALVATRON_DATEI

@@ -1192,6 +1192,42 @@ TEST_F(IbStation, GehaltenerRichtungswechselUndFunktionUeberEinemHalt) {
   EXPECT_EQ(Box.Lok(3).Richtung, 0);
 }
 
+TEST_F(IbStation, GehalteneRichtungUndTempoEinesMotorolaZugsFuerJedeAdresse) {
+  // A Motorola train driven at 60 forward (addresses 10, follow-ups 11 to 13): its panel's
+  // direction change and then its speed bar at 30, held in the silence (the panel's message
+  // carries the box's state it shows): every address gets 30 reverse after it, the follow-ups
+  // their F1..F4 from the train's F5..F16.
+  Anmelden();
+  Station.LokSpeed(Motorola());
+  Vor(600);
+  for (int i = 0; i < 200 && Station.Beschaeftigt(); ++i) Vor(1);
+  ASSERT_EQ(Box.Lok(10).Speed, 60);
+  Box.StoerungSetzen(0, TFakeIntelliboxModell::TStoerung::Stille, 100000);
+  qint64 Ms = 0;
+  for (; Ms < 3000 && !Station.Stumm(); Ms += 10) Vor(10);
+  ASSERT_TRUE(Station.Stumm());
+  {
+    const TLokBefehlGeben Gegeben(TLokBefehl::Wenden());
+    Station.LokSpeed(Motorola());
+  }
+  {
+    const TLokBefehlGeben Gegeben(TLokBefehl::Fahren(30));
+    Station.LokSpeed(Motorola());
+  }
+  Box.StoerungenLoeschen();
+  for (Ms = 0; Ms < 5000 && StationsVerbindung() != TStationsVerbindung::Oben; Ms += 10) Vor(10);
+  ASSERT_EQ(StationsVerbindung(), TStationsVerbindung::Oben);
+  Vor(600);
+  for (int i = 0; i < 200 && Station.Beschaeftigt(); ++i) Vor(1);
+  const std::pair<int, quint8> Vier[4] = {{10, 0x01}, {11, 0x09}, {12, 0x01}, {13, 0x0A}};
+  for (const auto &[Adresse, F1bisF4] : Vier) {
+    SCOPED_TRACE(Adresse);
+    EXPECT_EQ(Box.Lok(Adresse).Speed, 30);
+    EXPECT_EQ(Box.Lok(Adresse).Richtung, 0);
+    EXPECT_EQ(Box.Lok(Adresse).F1bisF8 & 0x0F, F1bisF4);
+  }
+}
+
 // Answers every command but the poll's status question, while Stumm is set (Verschluckt counts
 // the questions left unanswered).
 class TPollStummPort : public TIBSkriptPort {
