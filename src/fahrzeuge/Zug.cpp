@@ -467,7 +467,6 @@ void TZug::LichtSenden(const TLokBefehl &Befehl, bool An) {
   Geben(Befehl, [&] {
     Funktion[0] = An;
     NachrichtSenden(WM_LOKFUNK, CentraleTyp == 0 ? 999 : (An ? 1 : 0));
-    SpeedButtonLicht->setIcon(ZugGlyph(An ? 4 : 5));
   });
   SpeedButtonLicht->setIcon(ZugGlyph(Funktion[0] ? 4 : 5));
 }

@@ -23,6 +23,14 @@
 // it was taken sends that speed: the value the panel shows (the station's last confirmed one while
 // a command for the train is held) can take the place of a held command.
 //
+// Each driving operation is given with its kind and value (core/StationsVerbindung.h,
+// TLokBefehlGeben): the speed bar and Stop a speed, the direction button, the popup's rows and the
+// run time's reversal a toggle (ToggleLokDir), SetLokDir a set direction, the light and a function
+// key a switch of their function, SetLicht / SetFunktion a set function. A kernel that holds the
+// command while its link is down applies it with that meaning; one that drops it (the ECoS family
+// and the Central Station 2 while not connected in an outage) leaves the panel as it was, so it
+// shows the station's state and nothing of the request is sent, shown or saved later.
+//
 // While the station's link is down, the run time's driving commands for a train are held as the
 // train's newest state (ZugBefehlHalten, core/StationsVerbindung.h) and sent by the panel with the
 // log-on (ZustandSenden).
