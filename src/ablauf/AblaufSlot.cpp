@@ -600,6 +600,7 @@ bool TAblaufSlot::Ausfuehren(TAblaufSteuerungAufgabe &T, const QString &Status) 
     for (const auto &[i, z] : Zuege) {
       z->SetZugStatus(Warten ? 4 : 5);
       T.Info = InfoNachKontakt;
+      z->BenutzerBefehl();
       z->SetLokSpeed(quint8(T.Speed));
       if (ZugsteuerungForm)
         ZugsteuerungForm->AddFahrstrassenBefehl(
@@ -615,6 +616,7 @@ bool TAblaufSlot::Ausfuehren(TAblaufSteuerungAufgabe &T, const QString &Status) 
     const auto Zuege = AufgabeZuege(T);
     if (Zuege.isEmpty()) return false;
     for (const auto &[i, z] : Zuege) {
+      z->BenutzerBefehl();
       z->SetLokSpeed(quint8(T.Speed));
       z->SetZugStatus(10);
       auto *t = new TThreatZug; // frees itself once it has acted

@@ -133,6 +133,57 @@ void StationsVerbindungMelden(bool Oben) {
 
 quint64 StationsBefehlReihe() { return ++GReihe; }
 
+void LokBefehlAnwenden(TLokZustand &Zustand, const TLokBefehl &Befehl) {
+  using A = TLokBefehl::TArt;
+  switch (Befehl.Art) {
+  case A::Speed: Zustand.Speed = Befehl.Wert; break;
+  case A::Umkehren:
+    Zustand.Richtung = Zustand.Richtung == 1 ? 0 : 1;
+    Zustand.Speed = 0;
+    break;
+  case A::Richtung:
+    Zustand.Richtung = Befehl.Wert;
+    Zustand.Speed = 0;
+    break;
+  case A::FunktionSetzen:
+  case A::FunktionUmschalten: {
+    if (Befehl.Wert < 0 || Befehl.Wert >= qint32(Zustand.Funktion.size())) break;
+    bool &F = Zustand.Funktion[size_t(Befehl.Wert)];
+    F = Befehl.Art == A::FunktionSetzen ? Befehl.An : !F;
+    Zustand.FunktionenGeschaltet |= 1u << Befehl.Wert;
+    break;
+  }
+  }
+}
+
+namespace {
+TLokBefehlGeben *GGegeben = nullptr; // the outermost scope of the command being given
+} // namespace
+
+TLokBefehlGeben::TLokBefehlGeben(const TLokBefehl &Befehl, std::optional<TLokZustand> Vorher)
+    : TLokBefehlGeben(std::vector<TLokBefehl>{Befehl}, std::move(Vorher)) {}
+
+TLokBefehlGeben::TLokBefehlGeben(std::vector<TLokBefehl> Befehle, std::optional<TLokZustand> Vorher)
+    : FBefehle(std::move(Befehle)), FVorher(std::move(Vorher)) {
+  HauptThreadPruefen();
+  FAussen = GGegeben == nullptr;
+  if (FAussen) GGegeben = this;
+}
+
+TLokBefehlGeben::~TLokBefehlGeben() {
+  if (FAussen) GGegeben = nullptr;
+}
+
+const std::vector<TLokBefehl> *GegebenerLokBefehl() { return GGegeben ? &GGegeben->FBefehle : nullptr; }
+
+const TLokZustand *GegebenerLokBefehlVorher() {
+  return GGegeben && GGegeben->FVorher ? &*GGegeben->FVorher : nullptr;
+}
+
+void GegebenenLokBefehlVerwerfen() {
+  if (GGegeben) GGegeben->FVerworfen = true;
+}
+
 TGehaltenId LokBefehlHalten(qint32 Lok, const TLokZustand &Zustand, std::function<void(const TLokZustand &)> Senden,
                             std::function<void()> Verworfen, bool Vorrang, quint64 Reihe, const void *Besitzer) {
   HauptThreadPruefen();

@@ -11,7 +11,10 @@
 // box cannot be reached), is kept once per object:
 //   - a locomotive (by its key: the station's address of the decoder, or the ECoS family's object
 //     id) has at most one held command, its newest state: speed, direction, functions. A newer
-//     command for it takes the place of the held one (the place in the order too).
+//     command for it takes the place of the held one (the place in the order too). Its giver
+//     applies the command with the meaning it has live (TLokBefehl, LokBefehlAnwenden) over what
+//     is held, else over the station's last confirmed state: the state that goes out is the one
+//     the station would have reached had it carried out each command when it was given.
 //   - an accessory (by its number) has at most one held command, its newest position.
 //   - a step of the run time that waits for the link (a train's arrival, the end of a stop's waiting
 //     time) is held on its own, in the order it fell due.
@@ -31,6 +34,8 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <vector>
 
 enum class TStationsVerbindung { OhneStation, Unten, Oben };
 
@@ -96,6 +101,73 @@ struct TLokZustand {
   quint32 FunktionenGeschaltet = 0;
   bool Gewendet() const { return RichtungVorher >= 0 && RichtungVorher != Richtung; }
 };
+
+// One command for a locomotive, as it was given: what it changes. Applied over a state
+// (LokBefehlAnwenden) it has the meaning it has with the station there:
+//   Speed               the speed Wert;
+//   Umkehren            speed 0 and the opposite of the state's direction (two give the first back);
+//   Richtung            speed 0 and the direction Wert (1 forward);
+//   FunktionSetzen      function Wert on (An) or off;
+//   FunktionUmschalten  function Wert the other way (the same key twice: as before).
+// Functions are 0 (the light) to 16.
+struct TLokBefehl {
+  enum class TArt { Speed, Umkehren, Richtung, FunktionSetzen, FunktionUmschalten };
+  TArt Art = TArt::Speed;
+  qint32 Wert = 0;
+  bool An = false;
+  static TLokBefehl Fahren(qint32 Speed) { return {TArt::Speed, Speed, false}; }
+  static TLokBefehl Wenden() { return {TArt::Umkehren, 0, false}; }
+  static TLokBefehl RichtungSetzen(qint32 Richtung) { return {TArt::Richtung, Richtung, false}; }
+  static TLokBefehl Funktion(qint32 Nr, bool An) { return {TArt::FunktionSetzen, Nr, An}; }
+  static TLokBefehl FunktionWechseln(qint32 Nr) { return {TArt::FunktionUmschalten, Nr, false}; }
+  bool Fahrbefehl() const { return Art == TArt::Speed || Art == TArt::Umkehren || Art == TArt::Richtung; }
+};
+
+// The command over the state: what it changes, as it would live (a switched function is marked in
+// FunktionenGeschaltet). A function number out of range changes nothing.
+void LokBefehlAnwenden(TLokZustand &Zustand, const TLokBefehl &Befehl);
+
+// The command being given now, from where it is given (a panel's operation, a test page's
+// handler): while it is broadcast to the station's kernel, the kernel reads it here
+// (GegebenerLokBefehl) to hold it with its meaning, and says here when it dropped it (not
+// connected). Scopes nest: the outermost one counts (a direction change sends its speed 0 inside
+// its own scope). Main thread only.
+class TLokBefehlGeben;
+const std::vector<TLokBefehl> *GegebenerLokBefehl();
+const TLokZustand *GegebenerLokBefehlVorher();
+void GegebenenLokBefehlVerwerfen();
+
+class TLokBefehlGeben {
+public:
+  // Vorher: the giver's state of the locomotive before the command (a panel's fields). A command
+  // of more than one change (the Intellibox test page's light, which sends its speed too) gives
+  // them in their order.
+  explicit TLokBefehlGeben(const TLokBefehl &Befehl, std::optional<TLokZustand> Vorher = {});
+  TLokBefehlGeben(std::vector<TLokBefehl> Befehle, std::optional<TLokZustand> Vorher);
+  ~TLokBefehlGeben();
+  TLokBefehlGeben(const TLokBefehlGeben &) = delete;
+  TLokBefehlGeben &operator=(const TLokBefehlGeben &) = delete;
+  // This scope is the outermost one: its command is the one given.
+  bool Aussen() const { return FAussen; }
+  // The kernel dropped the command (it was given while the station was not connected).
+  bool Verworfen() const { return FVerworfen; }
+
+private:
+  friend void GegebenenLokBefehlVerwerfen();
+  friend const std::vector<TLokBefehl> *GegebenerLokBefehl();
+  friend const TLokZustand *GegebenerLokBefehlVorher();
+  std::vector<TLokBefehl> FBefehle;
+  std::optional<TLokZustand> FVorher;
+  bool FAussen = false;
+  bool FVerworfen = false;
+};
+// The command being given now (its changes in order), nullptr when none (a message from anywhere
+// else).
+const std::vector<TLokBefehl> *GegebenerLokBefehl();
+// The giver's state before it, nullptr when no command is being given or its giver gave none.
+const TLokZustand *GegebenerLokBefehlVorher();
+// The kernel's report that it dropped the command being given now (nothing while none is).
+void GegebenenLokBefehlVerwerfen();
 
 // Holds the newest state of locomotive Lok: it takes the place of what is held for it (whose
 // Verworfen is called). Senden sends the state when its turn comes; Vorrang puts a stop of the run

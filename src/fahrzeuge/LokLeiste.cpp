@@ -117,7 +117,10 @@ void TLokTaste::LokBildClick() {
 }
 
 void TLokTaste::LokStopBtnClick() {
-  if (TZug *Zug = ZugZeiger) Zug->SetLokSpeed(0);
+  if (TZug *Zug = ZugZeiger) {
+    Zug->BenutzerBefehl();
+    Zug->SetLokSpeed(0);
+  }
 }
 
 void TLokTaste::LichtBtnClick() {

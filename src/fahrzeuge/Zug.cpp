@@ -27,6 +27,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolButton>
+#include <utility>
 
 namespace {
 
@@ -406,41 +407,86 @@ void TZug::NachrichtSenden(int Msg, qint32 LParam) {
   }
 }
 
+// Gives one command of the panel: Senden changes the panel's fields and broadcasts it, with the
+// command's kind and value for the station's kernel (TLokBefehlGeben). A command the kernel
+// dropped (given while the station was not connected) leaves the panel as it was, showing the
+// station's state: nothing of it is later sent, shown or saved. One the user or a sequence gave
+// (BenutzerBefehl) and the kernel took is the train's newest of theirs.
+void TZug::Geben(const TLokBefehl &Befehl, const std::function<void()> &Senden) {
+  const QPointer<TZug> P(this);
+  TLokZustand Vorher;
+  Vorher.Speed = Speed;
+  Vorher.Richtung = Richtung;
+  Vorher.Funktion = Funktion;
+  const TLokBefehlGeben Gegeben(Befehl, Vorher);
+  if (Gegeben.Aussen()) FBenutzerGibt = std::exchange(FBenutzerBefehl, false);
+  Senden();
+  if (!P || !Gegeben.Aussen()) return;
+  const bool Benutzer = std::exchange(FBenutzerGibt, false);
+  if (!Gegeben.Verworfen()) {
+    if (Benutzer && Befehl.Fahrbefehl()) BenutzerBefehlReihe = StationsBefehlReihe();
+    return;
+  }
+  Speed = quint8(Vorher.Speed);
+  Richtung = Vorher.Richtung;
+  Funktion = Vorher.Funktion;
+  Neuzeichnen();
+}
+
 void TZug::SetLokSpeed(quint8 Wert) {
   HauptThreadPruefen();
-  Speed = Wert;
-  NachrichtSenden(WM_LOKSPEED, Speed);
-  Neuzeichnen();
+  Geben(TLokBefehl::Fahren(Wert), [&] {
+    Speed = Wert;
+    NachrichtSenden(WM_LOKSPEED, Speed);
+    Neuzeichnen();
+  });
 }
 
 void TZug::SetLokDir(qint32 Wert) {
   HauptThreadPruefen();
-  // The direction is set first: the Intellibox speed command carries it.
+  Geben(TLokBefehl::RichtungSetzen(Wert), [&] { RichtungSenden(Wert); });
+}
+
+// The direction is set first: the Intellibox speed command carries it.
+void TZug::RichtungSenden(qint32 Wert) {
   Richtung = Wert;
   SetLokSpeed(0);
   if (CentraleTyp >= 1 && CentraleTyp <= 4) NachrichtSenden(WM_LOKDIR, Richtung);
   Neuzeichnen();
 }
 
-void TZug::ToggleLokDir() { SetLokDir(Richtung == 1 ? 0 : 1); }
-
-void TZug::SetLicht(bool An) {
+void TZug::ToggleLokDir() {
   HauptThreadPruefen();
-  Funktion[0] = An;
-  NachrichtSenden(WM_LOKFUNK, CentraleTyp == 0 ? 999 : (An ? 1 : 0));
-  SpeedButtonLicht->setIcon(ZugGlyph(An ? 4 : 5));
+  Geben(TLokBefehl::Wenden(), [&] { RichtungSenden(Richtung == 1 ? 0 : 1); });
 }
 
-void TZug::SetFunktion(qint32 Nummer, bool An) {
+void TZug::SetLicht(bool An) { LichtSenden(TLokBefehl::Funktion(0, An), An); }
+
+void TZug::LichtSenden(const TLokBefehl &Befehl, bool An) {
+  HauptThreadPruefen();
+  Geben(Befehl, [&] {
+    Funktion[0] = An;
+    NachrichtSenden(WM_LOKFUNK, CentraleTyp == 0 ? 999 : (An ? 1 : 0));
+  });
+  SpeedButtonLicht->setIcon(ZugGlyph(Funktion[0] ? 4 : 5));
+}
+
+void TZug::SetFunktion(qint32 Nummer, bool An) { FunktionSenden(TLokBefehl::Funktion(Nummer, An), Nummer, An); }
+
+void TZug::FunktionSenden(const TLokBefehl &Befehl, qint32 Nummer, bool An) {
   HauptThreadPruefen();
   if (Nummer < 0 || Nummer > 16) {
     LogBuchEintrag("Zug " + ZugName + " : Funktion " + QString::number(Nummer) + " gibt es nicht", 1);
     return;
   }
-  Funktion[Nummer] = An;
-  NachrichtSenden(WM_LOKFUNK, CentraleTyp == 0 ? 999 : ((Nummer << 16) | (An ? 1 : 0)));
-  Neuzeichnen();
+  Geben(Befehl, [&] {
+    Funktion[Nummer] = An;
+    NachrichtSenden(WM_LOKFUNK, CentraleTyp == 0 ? 999 : ((Nummer << 16) | (An ? 1 : 0)));
+    Neuzeichnen();
+  });
 }
+
+void TZug::BenutzerBefehl() { FBenutzerBefehl = true; }
 
 void TZug::SetAuto(bool An) {
   AutomaticAktiv = An;
@@ -452,12 +498,16 @@ void TZug::MyCloseButtonClickEvent() {
   ZugAutomatic = false;
 }
 
-void TZug::StopButtonClickEvent() { SetLokSpeed(0); }
+void TZug::StopButtonClickEvent() {
+  BenutzerBefehl();
+  SetLokSpeed(0);
+}
 
 void TZug::MyScrollbarScrollEvent() {
   const int Position = ZugScrollbar->sliderPosition();
   ZugSpeedLabel->setText(QString::number(Position) + " ---- " + QString::number(MaxSpeed));
   if (ZugScrollbar->isSliderDown()) FSchiebenGesendet = true;
+  BenutzerBefehl();
   try {
     SetLokSpeed(quint8(Position & 0xFF));
   } catch (...) {
@@ -468,19 +518,26 @@ void TZug::MyScrollbarScrollEvent() {
 // Released where it was taken (nothing sent while held): that speed goes out, so the value the
 // panel shows takes the place of a held command. Then the slider shows the panel's speed.
 void TZug::MyScrollbarReleasedEvent() {
-  if (!FSchiebenGesendet) SetLokSpeed(quint8(ZugScrollbar->sliderPosition() & 0xFF));
+  if (!FSchiebenGesendet) {
+    BenutzerBefehl();
+    SetLokSpeed(quint8(ZugScrollbar->sliderPosition() & 0xFF));
+  }
   FSchiebenGesendet = false;
   Neuzeichnen();
 }
 
-void TZug::MyDirectionButtonClickEvent() { ToggleLokDir(); }
+void TZug::MyDirectionButtonClickEvent() {
+  BenutzerBefehl();
+  ToggleLokDir();
+}
 
-void TZug::MyLichtButtonClickEvent() { SetLicht(!Funktion[0]); }
+// The light and a function key switch their function the other way (the same key twice: as
+// before, whatever the panel shows meanwhile).
+void TZug::MyLichtButtonClickEvent() { LichtSenden(TLokBefehl::FunktionWechseln(0), !Funktion[0]); }
 
 void TZug::MyFunctionButtonClickEvent(int Tag) {
   if (Tag < 1 || Tag > 16) return;
-  Funktion[Tag] = !Funktion[Tag];
-  SetFunktion(Tag, Funktion[Tag]);
+  FunktionSenden(TLokBefehl::FunktionWechseln(Tag), Tag, !Funktion[Tag]);
 }
 
 void TZug::MyInfoButtonClickEvent() {
@@ -586,6 +643,10 @@ void ZugBefehlHalten(TZug *Zug, const std::function<void(TLokZustand &)> &Aender
   }, {}, Vorrang);
 }
 
+void ZugBefehlHalten(TZug *Zug, const TLokBefehl &Befehl, bool Vorrang) {
+  ZugBefehlHalten(Zug, [Befehl](TLokZustand &L) { LokBefehlAnwenden(L, Befehl); }, Vorrang);
+}
+
 TZug *ZugSuchen(qint32 Adresse) {
   TKomponentenListe *k = HauptKomponenten();
   if (!k) return nullptr;
@@ -631,26 +692,15 @@ bool TThreatZug::FahrbefehlHalten() {
   switch (BefehlAuswahl) {
   case 1: {
     const qint32 S = Speed & 0xFF;
-    ZugBefehlHalten(Z, [S](TLokZustand &L) { L.Speed = S; }, S == 0);
+    ZugBefehlHalten(Z, TLokBefehl::Fahren(S), S == 0);
     return true;
   }
-  case 2:
-    ZugBefehlHalten(Z, [](TLokZustand &L) {
-      L.Richtung = L.Richtung == 1 ? 0 : 1;
-      L.Speed = 0;
-    });
-    return true;
+  case 2: ZugBefehlHalten(Z, TLokBefehl::Wenden()); return true;
   case 3:
-  case 4: {
+  case 4:
     if (Speed < 0 || Speed > 16) return false;
-    const qint32 n = Speed;
-    const bool An = BefehlAuswahl == 4;
-    ZugBefehlHalten(Z, [n, An](TLokZustand &L) {
-      L.Funktion[size_t(n)] = An;
-      L.FunktionenGeschaltet |= 1u << n;
-    });
+    ZugBefehlHalten(Z, TLokBefehl::Funktion(Speed, BefehlAuswahl == 4));
     return true;
-  }
   default: return false;
   }
 }

@@ -23,6 +23,14 @@
 // it was taken sends that speed: the value the panel shows (the station's last confirmed one while
 // a command for the train is held) can take the place of a held command.
 //
+// Each driving operation is given with its kind and value (core/StationsVerbindung.h,
+// TLokBefehlGeben): the speed bar and Stop a speed, the direction button, the popup's rows and the
+// run time's reversal a toggle (ToggleLokDir), SetLokDir a set direction, the light and a function
+// key a switch of their function, SetLicht / SetFunktion a set function. A kernel that holds the
+// command while its link is down applies it with that meaning; one that drops it (the ECoS family
+// and the Central Station 2 while not connected in an outage) leaves the panel as it was, so it
+// shows the station's state and nothing of the request is sent, shown or saved later.
+//
 // While the station's link is down, the run time's driving commands for a train are held as the
 // train's newest state (ZugBefehlHalten, core/StationsVerbindung.h) and sent by the panel with the
 // log-on (ZustandSenden).
@@ -46,6 +54,7 @@
 class QLabel;
 class TZug;
 struct TLokZustand;
+struct TLokBefehl;
 class QToolButton;
 class QScrollBar;
 
@@ -156,6 +165,10 @@ public:
   QString DekoderInfo;
   QString DekoderInfoDatei1, DekoderInfoDatei2;
   qint32 ZugAbfahrtDatenstart = 0;
+  // The order number (StationsBefehlReihe) of the newest speed or direction command the user or a
+  // sequence gave the train (BenutzerBefehl), 0 for none: a route cut by an outage does not send
+  // its own speed over a newer one.
+  quint64 BenutzerBefehlReihe = 0;
   TBefehlListe ZugAbfahrtDatenBefehlListe; // departure commands (kind 1)
   TBefehlListe ZugAnkunftDatenBefehlListe; // arrival commands (kind 1)
 
@@ -180,6 +193,9 @@ public:
   // Function 0..16 (0 the light); any other number is logged and ignored.
   void SetFunktion(qint32 Nummer, bool An);
   void SetAuto(bool An);
+  // The driving command that follows is the user's or a sequence's: once the station's kernel
+  // took it, it sets BenutzerBefehlReihe.
+  void BenutzerBefehl();
   // 0 idle, 1 route set, 2 driving a route, 3 arrived (waiting time runs), 4 driving to a contact
   // while a sequence waits, 5 driving to a contact without waiting, 10 driving forward.
   void SetZugStatus(qint32 Status) { ZugStatus = Status; }
@@ -212,9 +228,15 @@ protected:
 private:
   void FunktionsTastenErstellen();
   void NachrichtSenden(int Msg, qint32 LParam);
+  void Geben(const TLokBefehl &Befehl, const std::function<void()> &Senden);
+  void RichtungSenden(qint32 Richtung);
+  void LichtSenden(const TLokBefehl &Befehl, bool An);
+  void FunktionSenden(const TLokBefehl &Befehl, qint32 Nummer, bool An);
   void MyScrollbarReleasedEvent();
   std::array<QToolButton *, 17> FFunktionsTasten{};
   bool FSchiebenGesendet = false; // a speed was sent while the slider is held
+  bool FBenutzerBefehl = false; // the next command is the user's or a sequence's
+  bool FBenutzerGibt = false;   // the command being given is
   QPoint FZiehStart;
   bool FZiehen = false;
 };
@@ -235,6 +257,8 @@ TZug *ZugSuchen(qint32 Adresse);
 // train's newest state (what is held for it, else the panel's, changed by Aendern) and sent by the
 // panel when its turn comes after the log-on. Vorrang for a stop.
 void ZugBefehlHalten(TZug *Zug, const std::function<void(TLokZustand &)> &Aendern, bool Vorrang = false);
+// The same for one command, with its live meaning (LokBefehlAnwenden).
+void ZugBefehlHalten(TZug *Zug, const TLokBefehl &Befehl, bool Vorrang = false);
 
 // The train worker. The creator fills every field and calls Start; after WarteZeit milliseconds
 // on the time base, ZugAktion acts on ZugListe[ZugIndex] in the main thread:

@@ -27,9 +27,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -196,6 +198,10 @@ const QString SperreGehaltenVorGo = QStringLiteral("Gehaltene Befehle warten auf
 bool GAnmeldungLaeuft = false; // the station reported the connection, its log-on is not done
 // The routes under way when the link went down, until they go on.
 QList<QPointer<TFahrstrasse>> GUnterbrochen;
+// The order number (StationsBefehlReihe) at each interrupted route's cut: a speed or direction
+// command the user or a sequence gave its train later is newer than what the route made due
+// before, and the route's continuation does not send the route's speed over it.
+std::map<const TFahrstrasse *, quint64> GSchnitt;
 bool GPowerAn = false;
 QString GGemeldeteSperre; // the refusal told last in this outage
 
@@ -347,36 +353,54 @@ void GehtWeiterEintragen(TFahrstrasse *f, const TZug *T, qint32 Speed) {
   LogBuchEintrag("Fahrstrasse " + f->Name() + " geht weiter : " + T->ZugName + " Speed " + QString::number(Speed), 0);
 }
 
-// The rest of a route's continuation: its train gets Speed.
-void FahrstrasseWeiterfahren(TFahrstrasse *f, qint32 Speed) {
+// The interrupted routes, with the order number at their cuts; none is left interrupted.
+std::vector<std::pair<QPointer<TFahrstrasse>, quint64>> UnterbrocheneNehmen() {
+  std::vector<std::pair<QPointer<TFahrstrasse>, quint64>> Liste;
+  for (const QPointer<TFahrstrasse> &f : std::exchange(GUnterbrochen, {})) {
+    const auto S = GSchnitt.find(f.data());
+    Liste.emplace_back(f, S != GSchnitt.end() ? S->second : 0);
+  }
+  GSchnitt.clear();
+  return Liste;
+}
+
+// The user or a sequence gave the train a speed or direction command after the cut.
+bool NachDemSchnittGefahren(const TZug *T, quint64 Schnitt) { return T && T->BenutzerBefehlReihe > Schnitt; }
+
+// The rest of a route's continuation: its train gets Speed, unless the user or a sequence gave it
+// a command after the cut (Schnitt): then it keeps the state that command left.
+void FahrstrasseWeiterfahren(TFahrstrasse *f, qint32 Speed, quint64 Schnitt) {
   if (f->FahrstrasseZustand != 2) return;
   QPointer<TZug> T = ZugDerFahrstrasse(f);
   if (!T) return;
+  if (NachDemSchnittGefahren(T, Schnitt)) return GehtWeiterEintragen(f, T, T->Speed);
   T->SetLokSpeed(quint8(Speed & 0xFF));
   GehtWeiterEintragen(f, T, Speed);
   if (T) FahrzeugDienst().ZugZeileAktualisieren(T);
 }
 
-void FahrstrasseFortsetzen(TFahrstrasse *f) {
+void FahrstrasseFortsetzen(TFahrstrasse *f, quint64 Schnitt) {
   qint32 Speed = 0;
   if (!FahrstufeDerFahrstrasse(f, Speed) || PruefungVon(f)) return;
   // a turnout the station refuses: its answer first, the speed after
   if (const QList<qint32> Abgelehnt = AbgelehnteWeichen(f); !Abgelehnt.isEmpty()) {
     const QPointer<TFahrstrasse> F = f;
-    WeichenPruefen(f, Abgelehnt, [F, Speed] {
-      if (F) FahrstrasseWeiterfahren(F, Speed);
+    WeichenPruefen(f, Abgelehnt, [F, Speed, Schnitt] {
+      if (F) FahrstrasseWeiterfahren(F, Speed, Schnitt);
     });
     return;
   }
   // the turnouts first: the train moves only once its way is set again
   WeichenSenden(f);
-  FahrstrasseWeiterfahren(f, Speed);
+  FahrstrasseWeiterfahren(f, Speed, Schnitt);
 }
 
 // The continuation held while the link is still down (FahrstrassenVerbindungNachholen): the
 // route's turnouts, then its train's speed. A turnout the station refused before the outage is no
-// longer refused (a refusal ends with the link).
-void FahrstrasseFortsetzenHalten(TFahrstrasse *f) {
+// longer refused (a refusal ends with the link). A command the user or a sequence gave the train
+// after the cut (Schnitt) is newer than the route's speed: what is held for the train (that
+// command, over it what the route made due later) goes after the turnouts as it is.
+void FahrstrasseFortsetzenHalten(TFahrstrasse *f, quint64 Schnitt) {
   qint32 Speed = 0;
   if (!FahrstufeDerFahrstrasse(f, Speed) || PruefungVon(f)) return;
   const QList<FahrstrasseElement> Stuecke = f->FahrstrasseElementListe;
@@ -391,7 +415,14 @@ void FahrstrasseFortsetzenHalten(TFahrstrasse *f) {
   }
   TZug *T = ZugDerFahrstrasse(f);
   if (!T) return;
-  ZugBefehlHalten(T, [Speed](TLokZustand &L) { L.Speed = Speed; }, Speed == 0);
+  if (NachDemSchnittGefahren(T, Schnitt)) {
+    const TLokZustand *G = GehaltenerLokZustand(T->LokSchluessel());
+    const qint32 Gehalten = G ? G->Speed : T->Speed;
+    if (G) ZugBefehlHalten(T, [](TLokZustand &) {});
+    GehtWeiterEintragen(f, T, Gehalten);
+    return;
+  }
+  ZugBefehlHalten(T, TLokBefehl::Fahren(Speed), Speed == 0);
   GehtWeiterEintragen(f, T, Speed);
 }
 
@@ -437,7 +468,10 @@ void FahrstrassenVerbindungUnten() {
   for (THaltestelle *h : HaltestelleListe) {
     if (!h) continue;
     for (TFahrstrasse *f : h->Fahrstrassen())
-      if (f && f->FahrstrasseZustand == 2 && !GUnterbrochen.contains(f)) GUnterbrochen << f;
+      if (f && f->FahrstrasseZustand == 2 && !GUnterbrochen.contains(f)) {
+        GUnterbrochen << f;
+        GSchnitt[f] = StationsBefehlReihe();
+      }
   }
 }
 
@@ -462,7 +496,7 @@ void FahrstrassenVerbindungNachholen(bool MitPower, bool ZustandBehalten) {
   // The station kept what it carried out, and what it had not is held: the interrupted routes go
   // on as they are, nothing of them is sent again.
   if (ZustandBehalten) {
-    GUnterbrochen.clear();
+    UnterbrocheneNehmen();
     return;
   }
   if (!MitPower && !GPowerAn) {
@@ -475,15 +509,14 @@ void FahrstrassenVerbindungNachholen(bool MitPower, bool ZustandBehalten) {
       TZug *T = ZugDerFahrstrasse(f);
       if (!T) continue;
       const TLokZustand *G = GehaltenerLokZustand(T->LokSchluessel());
-      if (G ? G->Speed != 0 : T->Speed != 0) ZugBefehlHalten(T, [](TLokZustand &L) { L.Speed = 0; }, true);
+      if (G ? G->Speed != 0 : T->Speed != 0) ZugBefehlHalten(T, TLokBefehl::Fahren(0), true);
     }
     return;
   }
   // The routes go on with what is held: each one's turnouts, then its train's speed, each in the
   // place of what is held for it, so that it goes out once and the train moves once its way is set.
-  const QList<QPointer<TFahrstrasse>> Liste = std::exchange(GUnterbrochen, {});
-  for (const QPointer<TFahrstrasse> &f : Liste)
-    if (f && f->FahrstrasseZustand == 2) FahrstrasseFortsetzenHalten(f);
+  for (const auto &[f, Schnitt] : UnterbrocheneNehmen())
+    if (f && f->FahrstrasseZustand == 2) FahrstrasseFortsetzenHalten(f, Schnitt);
 }
 
 void FahrstrassenPowerGemeldet(bool An) {
@@ -493,9 +526,8 @@ void FahrstrassenPowerGemeldet(bool An) {
 }
 
 void FahrstrassenFortsetzen() {
-  const QList<QPointer<TFahrstrasse>> Liste = std::exchange(GUnterbrochen, {});
-  for (const QPointer<TFahrstrasse> &f : Liste)
-    if (f && f->FahrstrasseZustand == 2) FahrstrasseFortsetzen(f);
+  for (const auto &[f, Schnitt] : UnterbrocheneNehmen())
+    if (f && f->FahrstrasseZustand == 2) FahrstrasseFortsetzen(f, Schnitt);
   GemeldeteSperreZuruecknehmen();
   GGemeldeteSperre.clear();
   GleisBildStatusFreigeben();

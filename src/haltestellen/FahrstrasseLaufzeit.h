@@ -114,7 +114,9 @@ void FahrstrassenVerbindungUnten();
 // sent again. Else, with the power on, or with what is held going out only with it (MitPower):
 // each interrupted route that is still started and whose target command has not fired goes on
 // with what is held: its turnouts, then its train's speed (as FahrstrassenFortsetzen gives it),
-// each in the place of what is held for it. Power off: their trains are held at speed 0, the
+// each in the place of what is held for it; a train the user or a sequence gave a speed or
+// direction command after the cut (TZug::BenutzerBefehlReihe) keeps what is held for it instead
+// (that command, and over it what the route made due later), after the turnouts. Power off: their trains are held at speed 0, the
 // routes go on with the Go.
 void FahrstrassenVerbindungNachholen(bool MitPower, bool ZustandBehalten);
 // The log-on is done and what was held has gone out. Power off: the trains of the interrupted
@@ -125,7 +127,8 @@ void FahrstrassenVerbindungOben();
 void FahrstrassenPowerGemeldet(bool An);
 // Each interrupted route that is still started and whose target command has not fired goes on:
 // its turnouts are set again, 10 ms apart, then its train gets the speed of the last of its
-// speed commands that fired (the start speed when none has). Then route starts are allowed again.
+// speed commands that fired (the start speed when none has), unless the user or a sequence gave
+// the train a speed or direction command after the cut: then it keeps the state that left. Then route starts are allowed again.
 void FahrstrassenFortsetzen();
 
 // ---- the station's answers (WM_MAG_ABGELEHNT / WM_MAG_ANGENOMMEN / WM_LOK_ABGELEHNT of

@@ -230,7 +230,7 @@ void TZugsteuerungForm::ZugSteuerungHiPriorityTimerTimer() {
       if (!StationsVerbindungUnten()) {
         if (z) z->SetLokSpeed(Speed);
       } else {
-        ZugBefehlHalten(z, [Speed](TLokZustand &L) { L.Speed = Speed; }, Speed == 0);
+        ZugBefehlHalten(z, TLokBefehl::Fahren(Speed), Speed == 0);
       }
     } else if (b.BefehlText == QLatin1String("Bremskontakt3")) {
       ZugWorkerStarten(b, b.BefehlText, 0);

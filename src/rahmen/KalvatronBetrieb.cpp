@@ -23,7 +23,10 @@ void TKalvatronForm::SpeedBAlleFahrstrassenLoesschenClick() {
   // The question promises that all trains stop: a train under way on a route loses its turnout
   // locks below, so every train that moves gets speed 0 before anything is dropped.
   for (TZug *zug : ZugListe)
-    if (zug && zug->Speed > 0) zug->SetLokSpeed(0);
+    if (zug && zug->Speed > 0) {
+      zug->BenutzerBefehl();
+      zug->SetLokSpeed(0);
+    }
 
   for (THaltestelle *halt : HaltestelleListe) {
     if (!halt) continue;

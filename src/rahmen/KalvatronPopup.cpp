@@ -201,12 +201,14 @@ void TKalvatronForm::BetriebPopupAktion(qint32 Tag) {
     break;
   case 5:
     if (!zug) return;
+    zug->BenutzerBefehl();
     zug->ToggleLokDir();
     zug->Neuzeichnen();
     anzeige->update();
     break;
   case 7:
     if (!zug) return;
+    zug->BenutzerBefehl();
     zug->ToggleLokDir();
     zug->Neuzeichnen();
     halt->Fahrtrichtung = zug->Richtung;

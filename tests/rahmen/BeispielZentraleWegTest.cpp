@@ -10,7 +10,8 @@
 // while the station is gone: its turnout step waits for the station and its turnout reaches it with the log-on. BR 01's
 // delayed brake and its stop, both due while the station is gone (the ECoS 2 killed, the Central
 // Station 2 silent; one scenario over both stations): after the log-on BR 01 gets one speed
-// command, the stop.
+// command, the stop. A user's request while either station is gone is dropped and changes
+// nothing, with or without a route under way.
 
 #include "BeispielAnlage.h"
 #include "BeispielProgramm.h"
@@ -41,6 +42,8 @@
 #include "zentralen/cs2/Cs2Station.h"
 
 #include <QRegularExpression>
+#include <ostream>
+#include <vector>
 #include <algorithm>
 #include <memory>
 
@@ -466,7 +469,20 @@ public:
   virtual QStringList Fahrbefehle() const = 0;
   virtual QString Halt() const = 0;
   virtual void Trennen() = 0;
+  // BR 01 as the station keeps it: speed (the station's units), direction (1 forward), light.
+  struct TStand {
+    int Speed = 0, Richtung = 0;
+    bool Licht = false;
+    bool operator==(const TStand &) const = default;
+  };
+  virtual TStand Stand() const = 0;
+  // The direction commands for BR 01 the station got since it came back.
+  virtual int Richtungsbefehle() const = 0;
 };
+
+void PrintTo(const TStationImAusfall::TStand &S, std::ostream *Aus) {
+  *Aus << "(" << S.Speed << ", " << (S.Richtung ? "f" : "r") << (S.Licht ? ", light" : "") << ")";
+}
 
 class TEcosImAusfall : public TStationImAusfall {
 public:
@@ -491,6 +507,13 @@ public:
   void Go() override { F.PowerEvent(true); }
   QStringList Fahrbefehle() const override { return Speeds1000(F); }
   QString Halt() const override { return QStringLiteral("set(1000, speed[0])"); }
+  TStand Stand() const override {
+    const TFakeEcos::TLok *L = F.Lok("1000");
+    return L ? TStand{L->Speed, L->Richtung == 0 ? 1 : 0, L->Funktion[0] != 0} : TStand{};
+  }
+  int Richtungsbefehle() const override {
+    return int(F.Befehle().filter(QRegularExpression("^set\\(1000 ?, dir\\[")).size());
+  }
   void Trennen() override {
     NachrichtAnAlle(WM_TRENNEN, WM_ECOS2_PROTOKOL, 0);
     Bis([&] { return !F.Verbunden(); }, 5000);
@@ -528,12 +551,28 @@ public:
   void Go() override { F.StationPower(true); }
   QStringList Fahrbefehle() const override { return Cs2Befehle(F).filter(QRegularExpression("^S")); }
   QString Halt() const override { return QStringLiteral("S0"); }
+  TStand Stand() const override {
+    const quint32 K = Kennung();
+    return {F.Speeds.value(K), F.Richtungen.value(K, 1) == 1 ? 1 : 0, F.Funktionen.value(quint64(K) << 8) != 0};
+  }
+  int Richtungsbefehle() const override {
+    const CS2Frame R = *Cs2RichtungFrame(3, 0, 1);
+    int n = 0;
+    for (const TFakeCs2::TEmpfangen &E : F.Empfangen())
+      if (E.Frame[1] == R[1] && E.Frame[4] == R[4] && std::equal(R.begin() + 5, R.begin() + 9, E.Frame.begin() + 5)) ++n;
+    return n;
+  }
   void Trennen() override {
     NachrichtAnAlle(WM_TRENNEN, WM_CS2_PROTOKOL, 0);
     Bis([&] { return !F.Verbunden(); }, 5000);
   }
 
 private:
+  // BR 01's identity at the station (address 3, DCC), as the program's frames carry it.
+  static quint32 Kennung() {
+    const CS2Frame S = *Cs2SpeedFrame(3, 0, 0);
+    return (quint32(S[5]) << 24) | (quint32(S[6]) << 16) | (quint32(S[7]) << 8) | S[8];
+  }
   TFakeCs2 F;
 };
 
@@ -544,6 +583,8 @@ struct TAusfallFall {
   // the program knows the station is gone (the silent Central Station 2 is given up within 7 s).
   qint32 Bremsdelay, Zieldelay;
 };
+
+void PrintTo(const TAusfallFall &F, std::ostream *Aus) { *Aus << F.Name; }
 
 class BeispielBremseUndHaltImAusfall : public ::testing::TestWithParam<TAusfallFall> {
 protected:
@@ -600,6 +641,126 @@ TEST_P(BeispielBremseUndHaltImAusfall, EinFahrbefehlDerHalt) {
   // the stop's waiting time ends and the route's last step is done before the station goes
   KalvatronForm->SpeedBAutomatic->click();
   EXPECT_TRUE(S->Bis([&] { return Waldheim->WarteZeitAbgelaufen; }, Waldheim->HaltestelleWarteZeit + 5000));
+}
+
+// A user's request while the station is gone (the ECoS 2 killed, the Central Station 2 silent and
+// given up) is dropped and changes nothing: BR 01 (12 forward, light off) ends at the station as
+// after the same outage without the request, its panel goes back to the station's state at once,
+// no direction command goes after the log-on, and a direction click once connected reverses BR 01.
+TEST_P(BeispielBremseUndHaltImAusfall, BedienungImAusfallAendertNichts) {
+  if (HasFatalFailure()) return;
+  TZug *Br01 = ZugNamens("BR 01");
+  ASSERT_TRUE(Br01);
+  enum class TTat { Richtung, Tempo30, Stop, Licht, Umkehr };
+  auto Tun = [&](TTat T) {
+    switch (T) {
+    case TTat::Umkehr: {
+      auto *t = new TThreatZug; // the run time's reversal; frees itself once it has acted
+      t->BefehlAuswahl = 2;
+      t->ZugIndex = Br01->ZugIndex;
+      t->Start();
+      break;
+    }
+    case TTat::Richtung: Br01->ZugDirectionButton->click(); break;
+    case TTat::Tempo30: Br01->ZugScrollbar->setSliderPosition(30); break;
+    case TTat::Stop: Br01->ZugStopButton->click(); break;
+    case TTat::Licht: Br01->SpeedButtonLicht->click(); break;
+    }
+  };
+  // BR 01 at 12 forward, light off, at the station; then the outage with the acts, the log-on and
+  // the Go: BR 01 as the station keeps it then.
+  auto Ausfall = [&](const std::vector<TTat> &Taten) {
+    if (Br01->Richtung != 1) Br01->ZugDirectionButton->click();
+    if (Br01->Funktion[0]) Br01->SpeedButtonLicht->click();
+    Br01->ZugScrollbar->setSliderPosition(12);
+    EXPECT_TRUE(S->Bis([&] { return S->Stand().Richtung == 1 && !S->Stand().Licht && S->Stand().Speed > 0; }, 3000));
+    S->Weg();
+    S->Abwarten(1000);
+    for (TTat T : Taten) {
+      Tun(T);
+      S->Abwarten(300);
+      EXPECT_EQ(Br01->Richtung, 1) << "the panel shows the station's state";
+      EXPECT_EQ(Br01->Speed, 12);
+      EXPECT_FALSE(Br01->Funktion[0]);
+    }
+    S->Zurueck();
+    S->Go();
+    S->Bis([] { return false; }, 1500);
+    const bool Gewendet = std::find(Taten.begin(), Taten.end(), TTat::Umkehr) != Taten.end();
+    EXPECT_EQ(S->Richtungsbefehle(), Gewendet ? 1 : 0) << "a direction command only for the run time's reversal";
+    return S->Stand();
+  };
+  const TStationImAusfall::TStand Ohne = Ausfall({});
+  if (HasFatalFailure()) return;
+  const std::vector<std::pair<const char *, std::vector<TTat>>> Faelle{
+      {"D", {TTat::Richtung}},
+      {"D, S", {TTat::Richtung, TTat::Tempo30}},
+      {"S, D", {TTat::Tempo30, TTat::Richtung}},
+      {"D, D", {TTat::Richtung, TTat::Richtung}},
+      {"D, S, D", {TTat::Richtung, TTat::Tempo30, TTat::Richtung}},
+      {"Stop", {TTat::Stop}},
+      {"the light", {TTat::Licht}},
+  };
+  for (const auto &[Name, Taten] : Faelle) {
+    SCOPED_TRACE(Name);
+    EXPECT_EQ(Ausfall(Taten), Ohne);
+    if (HasFatalFailure()) return;
+  }
+  // the run time's reversal due in the outage is held, the speed bar after it dropped: the station
+  // gets the reversal (speed 0, reversed) after the log-on
+  {
+    SCOPED_TRACE("the run time's reversal, then S");
+    const TStationImAusfall::TStand Gewendet = Ausfall({TTat::Umkehr, TTat::Tempo30});
+    EXPECT_EQ(Gewendet.Richtung, 0);
+    EXPECT_EQ(Gewendet.Speed, 0);
+    EXPECT_EQ(Br01->Richtung, 0);
+    if (HasFatalFailure()) return;
+  }
+  // a click in the outage, then one with the station there: reversed
+  Ausfall({TTat::Richtung});
+  Br01->ZugDirectionButton->click();
+  EXPECT_TRUE(S->Bis([&] { return S->Stand().Richtung == 0; }, 2000)) << "reversed after one click";
+  EXPECT_EQ(Br01->Richtung, 0);
+}
+
+// BR 01 on its route to Waldheim when the station goes; the user clicks its direction button and
+// its light meanwhile: both are dropped. After the log-on BR 01 waits at 0 for the Go (it may be
+// told so), with no direction command, and after the Go it drives on forward at its route's speed, as it does after
+// the same outage without the clicks.
+TEST_P(BeispielBremseUndHaltImAusfall, RichtungImAusfallWendetDieFahrstrasseNicht) {
+  if (HasFatalFailure()) return;
+  THaltestelle *Gleis1 = HaltestelleSuchen("Hauptbahnhof Gleis 1");
+  ASSERT_TRUE(Gleis1);
+  TFahrstrasse *R = Gleis1->Fahrstrasse(0);
+  TZug *Br01 = ZugNamens("BR 01");
+  ASSERT_TRUE(R && Br01);
+  KalvatronForm->SpeedBAutomatic->click();
+  Br01->ZugAutomaticButton->click();
+  ASSERT_TRUE(S->Bis([&] { return R->FahrstrasseZustand == 2; }, 3000));
+  ASSERT_TRUE(S->Bis([&] { return Br01->Speed > 0 && S->FaehrtDort(Br01); }, 2000));
+  S->Bis([] { return false; }, 500);
+  const TStationImAusfall::TStand Dort = S->Stand();
+  ASSERT_EQ(Dort.Richtung, 1);
+  S->Weg();
+  if (HasFatalFailure()) return;
+  S->Abwarten(1000);
+  Br01->ZugDirectionButton->click();
+  Br01->SpeedButtonLicht->click();
+  EXPECT_EQ(Br01->Richtung, 1) << "the panel shows the station's state";
+  EXPECT_FALSE(Br01->Funktion[0]);
+  S->Abwarten(1000);
+  S->Zurueck();
+  if (HasFatalFailure()) return;
+  S->Bis([] { return false; }, 1000);
+  for (const QString &B : S->Fahrbefehle()) EXPECT_EQ(B, S->Halt()) << "it waits at 0 for the Go";
+  S->Go();
+  ASSERT_TRUE(S->Bis([&] { return S->Stand().Speed > 0; }, 3000));
+  S->Bis([] { return false; }, 1000);
+  EXPECT_EQ(S->Stand(), Dort) << "forward at the route's speed, the light off";
+  EXPECT_EQ(S->Richtungsbefehle(), 0);
+  EXPECT_EQ(Br01->Richtung, 1);
+  EXPECT_EQ(R->FahrstrasseZustand, 2);
+  KalvatronForm->SpeedBAutomatic->click();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,7 +1,6 @@
 // The sample layout run by an Intellibox whose box falls silent: the whole program on a copy of the
-// sample with the fake box frozen. BR 01's direction, speed and light given from its panel in the
-// silence or after the give-up: after the log-on the box gets BR 01's newest state once, a
-// direction change as speed 0 in the new direction first. A departure the box carried out just
+// sample with the fake box frozen. The same acts on BR 01 (its panel, the run time's reversal, the
+// test page) with the box there and through each kind of outage end with BR 01 in the same state. A departure the box carried out just
 // before a short silence does not go again; BR 01's brake held after the give-up goes after its
 // route's turnouts, once.
 
@@ -18,6 +17,7 @@
 #include "haltestellen/Haltestelle.h"
 #include "haltestellen/HaltestellenDatei.h"
 #include "haltestellen/ZugsteuerungForm.h"
+#include "plattform/Dialoge.h"
 #include "plattform/Zeitbasis.h"
 #include "rahmen/InfoForm.h"
 #include "rahmen/KalvatronForm.h"
@@ -26,8 +26,14 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <deque>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace KALVATRON_DATEI {
 
@@ -56,6 +62,22 @@ QList<int> Weichen(const TFakeIntelliboxModell &Box) {
   for (const QByteArray &B : Box.BefehleMit(0x90)) W << (quint8(B[2]) | ((quint8(B[3]) & 0x07) << 8));
   return W;
 }
+
+// What one can give BR 01: its panel's direction button, speed bar (30, 50), stop, light, F1;
+// the run time's reversal (the train worker's action 2); the Intellibox window's test page for
+// address 3: "<--" (Links), "Speed" with 120, F1.
+enum class TTat { Richtung, Tempo30, Tempo50, Stop, Licht, F1, Umkehr, SeiteLinks, SeiteSpeed120, SeiteF1 };
+// When BR 01 is given the acts; the state they leave it in.
+enum class TWann { Da, Stille, StilleDannAufgabe, NachAufgabe, NachAufgabeOhnePower };
+struct TEnde {
+  int Speed, Richtung;
+  bool Licht, F1;
+};
+struct TFall {
+  const char *Name;
+  std::vector<TTat> Taten;
+  TEnde Ende;
+};
 
 class IntelliboxNeuestes : public Beispiel::Intellibox::TStart {
 protected:
@@ -104,75 +126,148 @@ protected:
   }
 
   void AbfahrtUndKurzeStille(bool InDerStille);
+  void WieMitDerBoxDa(const std::vector<TFall> &Faelle);
 
   TZug *Br01 = nullptr;
   TFahrstrasse *R = nullptr; // BR 01's route from track 1 to Waldheim
   TZugDaten *Daten = nullptr; // BR 01's data on it
 };
 
-// BR 01 at a speed forward, the light off, confirmed by the box.
+// BR 01 at a speed forward, the light and F1 off, confirmed by the box.
 void Vorwaerts(TZug *Z, TFakeIntelliboxModell &Box, int Speed) {
   if (Z->Richtung != 1) Z->ZugDirectionButton->click();
   if (Z->Funktion[0]) Z->SpeedButtonLicht->click();
+  if (Z->Funktion[1]) Z->MyFunctionButtonClickEvent(1);
   Z->ZugScrollbar->setSliderPosition(Speed);
   ASSERT_TRUE(Bis([&] {
     const TFakeIntelliboxModell::TLok L = Box.Lok(3);
-    return L.Speed == Speed && L.Richtung == 1 && !L.Licht && ProtokolIB1Form->Station.BefehlsQueue.empty();
+    return L.Speed == Speed && L.Richtung == 1 && !L.Licht && !(L.F1bisF8 & 1) &&
+           ProtokolIB1Form->Station.BefehlsQueue.empty();
   }, 3000));
+}
+
+void Tun(TTat T, TZug *Z) {
+  TProtokolIB1Form *W = ProtokolIB1Form;
+  switch (T) {
+  case TTat::Richtung: Z->ZugDirectionButton->click(); break;
+  case TTat::Tempo30: Z->ZugScrollbar->setSliderPosition(30); break;
+  case TTat::Tempo50: Z->ZugScrollbar->setSliderPosition(50); break;
+  case TTat::Stop: Z->ZugStopButton->click(); break;
+  case TTat::Licht: Z->SpeedButtonLicht->click(); break;
+  case TTat::F1: Z->MyFunctionButtonClickEvent(1); break;
+  case TTat::Umkehr: {
+    auto *t = new TThreatZug; // frees itself once it has acted
+    t->BefehlAuswahl = 2;
+    t->ZugIndex = Z->ZugIndex;
+    t->Start();
+    break;
+  }
+  case TTat::SeiteLinks:
+    W->AdresseEdit->setText(QStringLiteral("3"));
+    W->LinksSpeedButton->click();
+    break;
+  case TTat::SeiteSpeed120:
+    W->AdresseEdit->setText(QStringLiteral("3"));
+    W->SpeedEdit->setText(QStringLiteral("120"));
+    W->SpeedButton->click();
+    break;
+  case TTat::SeiteF1:
+    W->AdresseEdit->setText(QStringLiteral("3"));
+    W->FunktionPanelClick(1);
+    break;
+  }
 }
 
 } // namespace
 
-// The panel's commands while the box is silent, or after it was given up, 0.3 s apart. The panel
-// shows what the box confirmed; each command changes only its own part of the held state.
-TEST_F(IntelliboxNeuestes, JedeLokBekommtIhrenNeuestenZustandEinmal) {
-  if (HasFatalFailure()) return;
-  enum class TWann { Stille, StilleDannAufgabe, NachAufgabe };
-  enum TTat { Richtung, Tempo30, Licht };
-  struct TFall {
-    const char *Name;
-    TWann Wann;
-    int Start; // the speed the box drives BR 01 at, forward
-    std::vector<TTat> Taten;
-    QStringList Erwartet;
-  };
-  const std::vector<TFall> Faelle{
-      {"direction, then speed, in a short silence", TWann::Stille, 12, {Richtung, Tempo30}, {"0 r", "30 r"}},
-      {"direction, then speed, in the silence, then given up", TWann::StilleDannAufgabe, 12, {Richtung, Tempo30},
-       {"0 r", "30 r"}},
-      {"direction, then speed, after the give-up", TWann::NachAufgabe, 12, {Richtung, Tempo30}, {"0 r", "30 r"}},
-      {"speed, then direction, in the silence, then given up", TWann::StilleDannAufgabe, 12, {Tempo30, Richtung},
-       {"0 r", "30 r"}},
-      {"direction, then the light, after the give-up", TWann::NachAufgabe, 30, {Richtung, Licht}, {"0 r L", "30 r L"}},
-      {"speed only, in a short silence", TWann::Stille, 12, {Tempo30}, {"30 v"}},
-  };
+// The same acts on BR 01 (driven by the box at 12 forward, light and F1 off), 0.3 s apart, once
+// with the box there and once through each kind of outage: a short silence that recovers, a
+// silence given up during the acts, acts after the give-up (each then logged on from the menu),
+// and acts after the give-up with the box's power off at the log-on, then the Go. Each ends with
+// BR 01 at the box in the state the acts leave it in with the box there; its drive commands after
+// the outage never drive it in another direction than its end's.
+void IntelliboxNeuestes::WieMitDerBoxDa(const std::vector<TFall> &Faelle) {
+  const std::vector<std::pair<TWann, const char *>> Arten{{TWann::Da, "with the box there"},
+                                                          {TWann::Stille, "in a short silence"},
+                                                          {TWann::StilleDannAufgabe, "in a silence given up"},
+                                                          {TWann::NachAufgabe, "after the give-up"},
+                                                          {TWann::NachAufgabeOhnePower, "after the give-up, power off"}};
   for (const TFall &F : Faelle) {
-    SCOPED_TRACE(F.Name);
-    Vorwaerts(Br01, Fake.Box, F.Start);
-    if (HasFatalFailure()) return;
-    Einfrieren(F.Wann == TWann::NachAufgabe);
-    if (HasFatalFailure()) return;
-    for (TTat T : F.Taten) {
-      if (T == Richtung) Br01->ZugDirectionButton->click();
-      else if (T == Tempo30) Br01->ZugScrollbar->setSliderPosition(30);
-      else Br01->SpeedButtonLicht->click();
-      EXPECT_EQ(Br01->Richtung, 1) << "the panel shows the direction the box drives";
-      EXPECT_EQ(Br01->Speed, F.Start) << "the panel shows the speed the box drives";
-      StillBis([] { return false; }, 300);
+    for (const auto &[Wann, Art] : Arten) {
+      SCOPED_TRACE(std::string(F.Name) + ", " + Art);
+      Vorwaerts(Br01, Fake.Box, 12);
+      if (HasFatalFailure()) return;
+      if (Wann != TWann::Da) Einfrieren(Wann == TWann::NachAufgabe || Wann == TWann::NachAufgabeOhnePower);
+      if (HasFatalFailure()) return;
+      Fake.Box.BefehleLeeren();
+      for (TTat T : F.Taten) {
+        Tun(T, Br01);
+        if (Wann == TWann::Da) Bis([] { return false; }, 300);
+        else StillBis([] { return false; }, 300);
+      }
+      if (Wann == TWann::StilleDannAufgabe) {
+        ASSERT_TRUE(StillBis([] { return !Station().IBVerbunden; }, 20000));
+      }
+      if (Wann == TWann::Da) {
+        ASSERT_TRUE(Bis([] { return Station().BefehlsQueue.empty() && !Station().Beschaeftigt(); }, 3000));
+      } else if (Wann == TWann::NachAufgabeOhnePower) {
+        Fake.Box.PowerSetzen(false);
+        Fake.Box.StoerungenLoeschen();
+        Fake.Box.BefehleLeeren();
+        KalvatronForm->VerbindenMenu->trigger();
+        ASSERT_TRUE(Bis([] { return Station().IBVerbunden && StationsVerbindungWartetAufGo(); }, 20000));
+        EXPECT_EQ(Fake.Box.BefehleMit(0x80).size(), 0) << "nothing drives before the Go";
+        QTest::mousePress(KalvatronForm->PowerOn, Qt::LeftButton);
+        ASSERT_TRUE(Bis([] { return StationsVerbindung() == TStationsVerbindung::Oben; }, 20000));
+        Bis([] { return false; }, 500);
+      } else {
+        ASSERT_TRUE(Auftauen());
+      }
+      const TFakeIntelliboxModell::TLok L = Fake.Box.Lok(3);
+      EXPECT_EQ(L.Speed, F.Ende.Speed);
+      EXPECT_EQ(L.Richtung, F.Ende.Richtung);
+      EXPECT_EQ(L.Licht, F.Ende.Licht);
+      EXPECT_EQ(bool(L.F1bisF8 & 1), F.Ende.F1);
+      if (Wann != TWann::Da) {
+        const QStringList Gefahren = Fahrten(Fake.Box, 3);
+        const QString Gegen = F.Ende.Richtung ? QStringLiteral(" r") : QStringLiteral(" v");
+        for (const QString &Fahrt : Gefahren)
+          EXPECT_FALSE(!Fahrt.startsWith(QLatin1String("0 ")) && Fahrt.contains(Gegen)) << Gefahren.join(", ").toStdString();
+      }
+      EXPECT_EQ(Br01->Speed, L.Speed) << "the panel shows what the box drives";
+      EXPECT_EQ(Br01->Richtung, L.Richtung);
     }
-    if (F.Wann == TWann::StilleDannAufgabe) {
-      ASSERT_TRUE(StillBis([] { return !Station().IBVerbunden; }, 20000));
-    }
-    ASSERT_TRUE(Auftauen());
-    EXPECT_EQ(Fahrten(Fake.Box, 3), F.Erwartet);
-    const TFakeIntelliboxModell::TLok L = Fake.Box.Lok(3);
-    const bool Licht = F.Erwartet.last().endsWith('L');
-    EXPECT_EQ(L.Richtung, F.Erwartet.last().contains('v') ? 1 : 0);
-    EXPECT_EQ(L.Licht, Licht);
-    EXPECT_EQ(Br01->Speed, L.Speed) << "shown once the box took it";
-    EXPECT_EQ(Br01->Richtung, L.Richtung);
-    EXPECT_EQ(Br01->Funktion[0], Licht);
   }
+}
+
+// The panel's direction, speed and stop.
+TEST_F(IntelliboxNeuestes, RichtungUndTempoEndenWieMitDerBoxDa) {
+  if (HasFatalFailure()) return;
+  using enum TTat;
+  WieMitDerBoxDa({
+      {"D", {Richtung}, {0, 0, false, false}},
+      {"D, S", {Richtung, Tempo30}, {30, 0, false, false}},
+      {"S, D", {Tempo30, Richtung}, {0, 0, false, false}},
+      {"D, D", {Richtung, Richtung}, {0, 1, false, false}},
+      {"D, S, D", {Richtung, Tempo30, Richtung}, {0, 1, false, false}},
+      {"S, Stop", {Tempo30, Stop}, {0, 1, false, false}},
+  });
+}
+
+// The functions, the run time's reversal and the test page.
+TEST_F(IntelliboxNeuestes, FunktionenUmkehrUndTestseiteEndenWieMitDerBoxDa) {
+  if (HasFatalFailure()) return;
+  using enum TTat;
+  WieMitDerBoxDa({
+      {"D, light", {Richtung, Licht}, {0, 0, true, false}},
+      {"the same function key twice", {F1, F1}, {12, 1, false, false}},
+      {"two keys", {Licht, F1}, {12, 1, true, true}},
+      {"the run time's reversal, then S", {Umkehr, Tempo30}, {30, 0, false, false}},
+      {"S, the run time's reversal, S'", {Tempo30, Umkehr, Tempo50}, {50, 0, false, false}},
+      {"the test page's <--", {SeiteLinks}, {0, 0, false, false}},
+      {"the test page's <--, then Speed", {SeiteLinks, SeiteSpeed120}, {120, 0, false, false}},
+      {"the test page's F1", {SeiteF1}, {12, 1, false, true}},
+  });
 }
 
 // BR 01's automatic departure from track 1 to Waldheim: its route's turnouts, its signal, its
@@ -248,5 +343,100 @@ TEST_F(IntelliboxNeuestes, GehalteneBremseNachDenWeichenIhrerFahrstrasseEinmal) 
   EXPECT_EQ(Fake.Box.Lok(3).Speed, 40);
   EXPECT_EQ(R->FahrstrasseZustand, 2);
 }
+
+
+// ---- BR 01 running its route when the box falls silent
+
+// What the user gives BR 01 while the box is silent or given up, its route from track 1 to
+// Waldheim under way at its start speed: its panel's stop, direction or speed bar (30), or
+// "Alle Fahrstrassen lösschen" (automatic mode switched off first).
+enum class TFahrtTat { Stop, Richtung, Tempo30, AlleLoeschen };
+struct TFahrtFall {
+  const char *Name;
+  TFahrtTat Tat;
+  TWann Wann;
+  int Speed, Richtung; // BR 01 at the box in the end
+  bool GehtWeiter;     // the route is still started and its turnouts went again after a log-on
+};
+
+void PrintTo(const TFahrtFall &F, std::ostream *Aus) { *Aus << F.Name; }
+
+class IntelliboxFahrstrasseImAusfall : public IntelliboxNeuestes, public ::testing::WithParamInterface<TFahrtFall> {};
+
+// Nothing falls due after the act (no contact comes): BR 01 ends at the box as the act leaves it
+// with the box there; a route the user cleared sends nothing after the log-on.
+TEST_P(IntelliboxFahrstrasseImAusfall, EndetWieMitDerBoxDa) {
+  if (HasFatalFailure()) return;
+  const TFahrtFall &F = GetParam();
+  KalvatronForm->SpeedBAutomatic->click();
+  Br01->ZugAutomaticButton->click();
+  ASSERT_TRUE(Bis([&] { return R->FahrstrasseZustand == 2; }, 3000));
+  ASSERT_TRUE(Bis([&] { return Fake.Box.Lok(3).Speed == Br01->Speed && Br01->Speed > 0; }, 3000));
+  ASSERT_TRUE(Bis([] { return Station().BefehlsQueue.empty() && !Station().Beschaeftigt(); }, 3000));
+  ASSERT_EQ(Fake.Box.Lok(3).Richtung, 1);
+  if (F.Wann != TWann::Da) Einfrieren(F.Wann != TWann::Stille);
+  if (HasFatalFailure()) return;
+  switch (F.Tat) {
+  case TFahrtTat::Stop: Br01->ZugStopButton->click(); break;
+  case TFahrtTat::Richtung: Br01->ZugDirectionButton->click(); break;
+  case TFahrtTat::Tempo30: Br01->ZugScrollbar->setSliderPosition(30); break;
+  case TFahrtTat::AlleLoeschen:
+    KalvatronForm->SpeedBAutomatic->click(); // else automatic mode starts the route again
+    P.Dialoge.Erwarte(QString::fromUtf8("Alle Züge anhalten und\ralle Fahrstrassen lösschen ?"), mrYes);
+    KalvatronForm->SpeedBAlleFahrstrassenLoesschen->click();
+    EXPECT_EQ(P.Dialoge.OffeneErwartungen(), 0);
+    break;
+  }
+  if (F.Wann == TWann::Da) {
+    ASSERT_TRUE(Bis([] { return Station().BefehlsQueue.empty() && !Station().Beschaeftigt(); }, 3000));
+    Bis([] { return false; }, 1000);
+  } else if (F.Wann == TWann::NachAufgabeOhnePower) {
+    Fake.Box.PowerSetzen(false);
+    Fake.Box.StoerungenLoeschen();
+    Fake.Box.BefehleLeeren();
+    KalvatronForm->VerbindenMenu->trigger();
+    ASSERT_TRUE(Bis([] { return Station().IBVerbunden && StationsVerbindungWartetAufGo(); }, 20000));
+    QTest::mousePress(KalvatronForm->PowerOn, Qt::LeftButton);
+    ASSERT_TRUE(Bis([] { return StationsVerbindung() == TStationsVerbindung::Oben; }, 20000));
+    Bis([] { return false; }, 1000);
+  } else {
+    StillBis([] { return false; }, 300);
+    ASSERT_TRUE(Auftauen());
+    Bis([] { return false; }, 500);
+  }
+  const TFakeIntelliboxModell::TLok L = Fake.Box.Lok(3);
+  EXPECT_EQ(L.Speed, F.Speed) << Fahrten(Fake.Box, 3).join(", ").toStdString();
+  EXPECT_EQ(L.Richtung, F.Richtung) << Fahrten(Fake.Box, 3).join(", ").toStdString();
+  EXPECT_EQ(R->FahrstrasseZustand, F.GehtWeiter ? 2 : 0);
+  if (F.Wann == TWann::NachAufgabe || F.Wann == TWann::NachAufgabeOhnePower) {
+    const QList<int> W = Weichen(Fake.Box);
+    EXPECT_EQ(W.contains(2) && W.contains(3), F.GehtWeiter) << "the route's turnouts after the log-on";
+  }
+  EXPECT_EQ(Br01->Speed, L.Speed) << "the panel shows what the box drives";
+  EXPECT_EQ(Br01->Richtung, L.Richtung);
+}
+
+std::vector<TFahrtFall> FahrtFaelle() {
+  std::vector<TFahrtFall> Faelle;
+  const std::vector<std::pair<TWann, const char *>> Arten{{TWann::Da, "Da"},
+                                                          {TWann::Stille, "Stille"},
+                                                          {TWann::NachAufgabe, "NachAufgabe"},
+                                                          {TWann::NachAufgabeOhnePower, "NachAufgabeOhnePower"}};
+  for (const auto &[Wann, Art] : Arten) {
+    static std::deque<std::string> Namen; // the names live as long as the cases (a deque keeps them in place)
+    auto Fall = [&](const char *Tat, TFahrtTat T, int Speed, int Richtung, bool Weiter) {
+      Namen.push_back(std::string(Tat) + Art);
+      Faelle.push_back({Namen.back().c_str(), T, Wann, Speed, Richtung, Weiter});
+    };
+    Fall("Stop", TFahrtTat::Stop, 0, 1, true);
+    Fall("Richtung", TFahrtTat::Richtung, 0, 0, true);
+    Fall("Tempo30", TFahrtTat::Tempo30, 30, 1, true);
+    Fall("AlleLoeschen", TFahrtTat::AlleLoeschen, 0, 1, false);
+  }
+  return Faelle;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ausfaelle, IntelliboxFahrstrasseImAusfall, ::testing::ValuesIn(FahrtFaelle()),
+                         [](const ::testing::TestParamInfo<TFahrtFall> &I) { return std::string(I.param.Name); });
 
 }  // namespace KALVATRON_DATEI

@@ -1,8 +1,10 @@
 #include "zentralen/cs2/ProtokolCS2Form.h"
 #include "zentralen/StationsFormular.h"
 
+#include "core/Einstellungen.h"
 #include "core/Formular.h"
 #include "core/LogBuch.h"
+#include "core/StationsVerbindung.h"
 #include "plattform/Klartext.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Hilfe.h"
@@ -318,9 +320,17 @@ void TProtokolCS2Form::NachrichtEmpfangen(const TNachricht &N) {
     break;
   case WM_S88_MAX: Station.S88Max(N.WParam, N.LParam); break;
   case WM_S88_ABFRAGE: Station.S88Abfragen(); break;
-  case WM_LOKSPEED: Station.LokSpeed(N.WParam, N.LParam); break;
-  case WM_LOKDIR: Station.LokDir(N.WParam, N.LParam); break;
-  case WM_LOKFUNK: Station.LokFunk(N.WParam, N.LParam); break;
+  case WM_LOKSPEED:
+  case WM_LOKDIR:
+  case WM_LOKFUNK:
+    // dropped while the station is not connected in an outage: the giver's panel goes back to the
+    // station's state (core/StationsVerbindung.h)
+    if (CentraleTyp == WM_CS2_PROTOKOL && !Station.CS2Verbunden && StationsVerbindungUnten())
+      GegebenenLokBefehlVerwerfen();
+    if (N.Msg == WM_LOKSPEED) Station.LokSpeed(N.WParam, N.LParam);
+    else if (N.Msg == WM_LOKDIR) Station.LokDir(N.WParam, N.LParam);
+    else Station.LokFunk(N.WParam, N.LParam);
+    break;
   case WM_MAG: Station.Magnet(N.WParam, N.LParam); break;
   case WM_S88_CHANGE: S88Zeigen(N.WParam, N.LParam); break;
   case WM_LOKSPEED_CHANGE:

@@ -10,9 +10,11 @@
 
 #include "zentralen/ecos/EcosFenster.h"
 
+#include "core/Einstellungen.h"
 #include "core/Daten.h"
 #include "core/LogBuch.h"
 #include "core/StartFensterDienst.h"
+#include "core/StationsVerbindung.h"
 #include "core/Formular.h"
 #include "core/Hilfsfunktionen.h"
 #include "fahrzeuge/Zug.h"
@@ -317,11 +319,29 @@ void TEcosFenster::MessageRecieve_LOCOFUNCEXIST(const TNachricht &N) {
 
 // ------------------------------------------------------------------ driving requests
 
-void TEcosFenster::MessageLOKSPEED(const TNachricht &N) { Station.LokSpeedSenden(N.Text, N.LParam); }
+namespace {
+// A driving request while the project's station is not connected in an outage is dropped: its
+// giver is told (core/StationsVerbindung.h), so that its panel goes back to the station's state
+// and nothing of the request is sent, shown or saved later.
+void OhneVerbindungVerwerfen(int Nummer, bool Verbunden) {
+  if (CentraleTyp == Nummer && !Verbunden && StationsVerbindungUnten()) GegebenenLokBefehlVerwerfen();
+}
+} // namespace
 
-void TEcosFenster::MessageLOKDIR(const TNachricht &N) { Station.LokDirSenden(N.Text, N.LParam); }
+void TEcosFenster::MessageLOKSPEED(const TNachricht &N) {
+  OhneVerbindungVerwerfen(Nummer(), Station.Verbunden());
+  Station.LokSpeedSenden(N.Text, N.LParam);
+}
 
-void TEcosFenster::MessageLOKFUNK(const TNachricht &N) { Station.LokFunkSenden(N.Text, N.LParam); }
+void TEcosFenster::MessageLOKDIR(const TNachricht &N) {
+  OhneVerbindungVerwerfen(Nummer(), Station.Verbunden());
+  Station.LokDirSenden(N.Text, N.LParam);
+}
+
+void TEcosFenster::MessageLOKFUNK(const TNachricht &N) {
+  OhneVerbindungVerwerfen(Nummer(), Station.Verbunden());
+  Station.LokFunkSenden(N.Text, N.LParam);
+}
 
 // ------------------------------------------------------------------ station reports
 

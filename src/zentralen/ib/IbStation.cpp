@@ -392,46 +392,41 @@ int TIBStation::RichtungVorHalten(int Adresse) const {
   return B != FLokBestaetigt.end() ? B->second.Richtung : -1;
 }
 
-// A panel's command while held. The panel shows the box's confirmed state, and its message carries
-// the panel's whole state: what differs from what it showed is what the command changed, and only
-// that goes over the address's held state (which starts as the box's confirmed state): a direction
-// that differs is the direction button's (the opposite of the one shown), else the speed is the
-// slider's or the stop's; a function command changes the functions that differ. The follow-up
-// addresses take the merged speed and direction, their F1..F4 the merged F5..F16.
+// A command given while held: its kind and value, as it is given (GegebenerLokBefehl: a panel's
+// operation, a test page's handler), go over the address's held state, which starts as the box's
+// last confirmed state (the giver's state before the command when the box confirmed none since
+// the connect): the state the box would have reached had it carried out each command when it was
+// given. A message that brings no command (none is being given) holds what it carries: the speed
+// and direction, or the functions. The follow-up addresses take the merged speed and direction,
+// their F1..F4 the merged F5..F16.
 void TIBStation::ZugHalten(const TIBZug &Zug, bool Funk) {
+  const std::vector<TLokBefehl> *Befehl = GegebenerLokBefehl();
+  const TLokZustand *Vorher = GegebenerLokBefehlVorher();
   const TLokZustand *H = GehaltenerLokZustand(Zug.Adresse);
   const auto B = FLokBestaetigt.find(Zug.Adresse);
   TLokZustand M;
-  std::optional<TLokZustand> Gezeigt;
-  // what the panel showed: the box's confirmed state once a held command made it show that, or
-  // before the first one (the panel shows a command's state once the box took it); else, with no
-  // state of the box to show, the panel's own, which the held state carries
-  if (B != FLokBestaetigt.end() && (FLokZeigen.count(Zug.Adresse) || !H)) {
-    TLokZustand G;
-    G.Speed = B->second.Speed;
-    G.Richtung = B->second.Richtung;
-    // the box confirms F0..F8; the panel keeps F9..F16 as they were held or given
-    G.Funktion = H ? H->Funktion : Zug.Funktion;
-    for (int n = 0; n <= 8; ++n) G.Funktion[size_t(n)] = B->second.Funktion[size_t(n)];
-    Gezeigt = G;
-  } else if (H) {
-    Gezeigt = *H;
+  if (H) {
+    M = *H;
+  } else {
+    M.Speed = Vorher ? Vorher->Speed : Zug.Speed;
+    M.Richtung = Vorher ? Vorher->Richtung : Zug.Richtung;
+    M.Funktion = Vorher ? Vorher->Funktion : Zug.Funktion;
+    if (B != FLokBestaetigt.end()) {
+      // the box confirms F0..F8; the panel keeps F9..F16
+      M.Speed = B->second.Speed;
+      M.Richtung = B->second.Richtung;
+      for (int n = 0; n <= 8; ++n) M.Funktion[size_t(n)] = B->second.Funktion[size_t(n)];
+    }
   }
-  if (H) M = *H;
-  else if (Gezeigt) M = *Gezeigt;
   M.RichtungVorher = RichtungVorHalten(Zug.Adresse);
   M.NurFunktionen = false;
-  if (!Gezeigt) {
-    // nothing held, nothing confirmed: the panel's state is the newest
+  if (Befehl) {
+    for (const TLokBefehl &E : *Befehl) LokBefehlAnwenden(M, E);
+  } else if (!Funk) {
     M.Speed = Zug.Speed;
     M.Richtung = Zug.Richtung;
-    M.Funktion = Zug.Funktion;
-  } else if (!Funk) {
-    if (Zug.Richtung != Gezeigt->Richtung) M.Richtung = Zug.Richtung;
-    else M.Speed = Zug.Speed;
   } else {
-    for (size_t n = 0; n < M.Funktion.size(); ++n)
-      if (Zug.Funktion[n] != Gezeigt->Funktion[n]) M.Funktion[n] = Zug.Funktion[n];
+    M.Funktion = Zug.Funktion;
   }
   LokZustandHalten(Zug.Adresse, M, StationsBefehlReihe());
   for (const auto &[Adresse, Erste] : Folgeadressen(Zug)) {

@@ -45,11 +45,12 @@
 // one held list there, one entry per decoder address (its newest state; a follow-up address is an
 // address of its own) and per turnout (its newest position); what is not yet done when the box
 // falls silent or is given up (the send queue, turnout commands without an answer, commands
-// waiting to go again after "try later") joins it, in the order it was given. A panel's command
-// given while held changes only what it changes (the speed bar the speed, the direction button the
-// direction, a function key that function) over the address's held state, which starts as the
-// box's last confirmed state: the panel shows that state, so what its message carries differently
-// is the command's change (ZugHalten). While a command is
+// waiting to go again after "try later") joins it, in the order it was given. A command given
+// while held carries its kind and value from where it is given (core/StationsVerbindung.h,
+// TLokBefehlGeben: the panel's operations, the test page's handlers) and goes with its live
+// meaning over the address's held state, which starts as the box's last confirmed state (the
+// speed bar sets the speed, a direction change sets speed 0 and its direction, a function key
+// switches its function: ZugHalten). While a command is
 // held, the plan and the panel are given the box's last confirmed state of its turnout or
 // locomotive (when the box confirmed one since the connect), and the command's own state once the
 // box has taken it.

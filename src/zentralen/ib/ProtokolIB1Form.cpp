@@ -4,6 +4,7 @@
 #include "core/Einstellungen.h"
 #include "core/Formular.h"
 #include "core/LogBuch.h"
+#include "core/StationsVerbindung.h"
 #include "fahrzeuge/Zug.h"
 #include "fahrzeuge/ZugDatei.h"
 #include "gleisbild/GleisKontaktListe.h"
@@ -558,13 +559,30 @@ QList<TZug *> TProtokolIB1Form::TestZuege(bool &Ok) {
   return L;
 }
 
+namespace {
+// The panel's fields as the test page found them, before its command changes them.
+TLokZustand PanelZustand(const TZug &Z) {
+  TLokZustand L;
+  L.Speed = Z.Speed;
+  L.Richtung = Z.Richtung;
+  L.Funktion = Z.Funktion;
+  return L;
+}
+
+// Broadcasts the page's command for the train (its kind and value with it, for the kernel that
+// holds it): Aendern changes the panel's fields first.
+void TestBefehlSenden(TZug *Z, std::vector<TLokBefehl> Befehl, qint32 LParam, const std::function<void(TZug &)> &Aendern) {
+  const TLokBefehlGeben Gegeben(std::move(Befehl), PanelZustand(*Z));
+  Aendern(*Z);
+  NachrichtAnAlle(WM_LOKSPEED, Z->ZugIndex, LParam);
+}
+} // namespace
+
 void TProtokolIB1Form::SpeedSenden(const QList<TZug *> &Zuege) {
   qint32 Speed = 0;
   if (Zuege.isEmpty() || !Zahl(SpeedEdit, Speed)) return;
-  for (TZug *Z : Zuege) {
-    Z->Speed = Speed & 0xFF;
-    NachrichtAnAlle(WM_LOKSPEED, Z->ZugIndex, Z->Speed);
-  }
+  const qint32 S = Speed & 0xFF;
+  for (TZug *Z : Zuege) TestBefehlSenden(Z, {TLokBefehl::Fahren(S)}, S, [S](TZug &T) { T.Speed = quint8(S); });
 }
 
 void TProtokolIB1Form::SpeedButtonClick() {
@@ -585,11 +603,13 @@ void TProtokolIB1Form::RichtungSpeedButtonClick(int Tag) {
   IBTestRichtung = Tag == 1 ? false : Tag == 2 ? true : !IBTestRichtung;
   RichtungLabel->setText(IBTestRichtung ? QStringLiteral("-->") : QStringLiteral("<--"));
   SpeedEdit->setText(QStringLiteral("0"));
-  for (TZug *Z : Zuege) {
-    Z->Richtung = IBTestRichtung ? 1 : 0;
-    Z->Speed = 0;
-  }
-  SpeedSenden(Zuege);
+  // each button sets the page's direction (and speed 0), whatever the train drove before
+  const qint32 R = IBTestRichtung ? 1 : 0;
+  for (TZug *Z : Zuege)
+    TestBefehlSenden(Z, {TLokBefehl::RichtungSetzen(R)}, 0, [R](TZug &T) {
+      T.Richtung = R;
+      T.Speed = 0;
+    });
 }
 
 void TProtokolIB1Form::LichtPanelClick() {
@@ -598,8 +618,16 @@ void TProtokolIB1Form::LichtPanelClick() {
   if (!Ok) return;
   const bool An = Farbe(LichtPanel) == palette().color(QPalette::Button);
   Faerben(LichtPanel, An ? QColor(Qt::yellow) : QColor());
-  for (TZug *Z : Zuege) Z->Funktion[0] = An;
-  SpeedSenden(Zuege);
+  qint32 Speed = 0;
+  if (Zuege.isEmpty() || !Zahl(SpeedEdit, Speed)) return;
+  // the light as the page shows it, with the page's speed
+  const qint32 S = Speed & 0xFF;
+  for (TZug *Z : Zuege) {
+    TestBefehlSenden(Z, {TLokBefehl::Funktion(0, An), TLokBefehl::Fahren(S)}, S, [An, S](TZug &T) {
+      T.Funktion[0] = An;
+      T.Speed = quint8(S);
+    });
+  }
 }
 
 void TProtokolIB1Form::FunktionPanelClick(int Nummer) {
@@ -608,10 +636,9 @@ void TProtokolIB1Form::FunktionPanelClick(int Nummer) {
   if (!Ok) return;
   QLabel *P = FunktionPanels[size_t(Nummer - 1)];
   Faerben(P, Farbe(P) == palette().color(QPalette::Button) ? QColor(Qt::red) : QColor());
-  for (TZug *Z : Zuege) {
-    Z->Funktion[size_t(Nummer)] = !Z->Funktion[size_t(Nummer)];
-    NachrichtAnAlle(WM_LOKSPEED, Z->ZugIndex, Nummer);
-  }
+  for (TZug *Z : Zuege)
+    TestBefehlSenden(Z, {TLokBefehl::FunktionWechseln(Nummer)}, Nummer,
+                     [Nummer](TZug &T) { T.Funktion[size_t(Nummer)] = !T.Funktion[size_t(Nummer)]; });
 }
 
 void TProtokolIB1Form::MagnetArtPanelClick() {

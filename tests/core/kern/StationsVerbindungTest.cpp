@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace KALVATRON_DATEI {
@@ -224,5 +225,71 @@ TEST_F(StationsVerbindungTest, ResettingForANewStartDropsTheHeldActions) {
 }
 
 } // namespace
+
+// Each command over a confirmed state of 12 forward, light off, with the meaning it has live: a
+// toggle stops the train and reverses the newest direction (so a speed before it is gone and two
+// give the first direction back), a set direction stops it in that direction, a function key
+// switches its function.
+TEST_F(StationsVerbindungTest, HeldCommandsTakeTheirLiveMeaningInTheirOrder) {
+  using B = TLokBefehl;
+  struct TFall {
+    const char *Name;
+    std::vector<TLokBefehl> Befehle;
+    qint32 Speed, Richtung;
+    bool Licht, F1;
+  };
+  const std::vector<TFall> Faelle{
+      {"direction", {B::Wenden()}, 0, 0, false, false},
+      {"direction, speed 30", {B::Wenden(), B::Fahren(30)}, 30, 0, false, false},
+      {"speed 30, direction", {B::Fahren(30), B::Wenden()}, 0, 0, false, false},
+      {"direction twice", {B::Wenden(), B::Wenden()}, 0, 1, false, false},
+      {"direction, speed 30, direction", {B::Wenden(), B::Fahren(30), B::Wenden()}, 0, 1, false, false},
+      {"set reverse twice", {B::RichtungSetzen(0), B::RichtungSetzen(0)}, 0, 0, false, false},
+      {"set reverse, speed 120", {B::RichtungSetzen(0), B::Fahren(120)}, 120, 0, false, false},
+      {"the same key twice", {B::FunktionWechseln(1), B::FunktionWechseln(1)}, 12, 1, false, false},
+      {"two keys", {B::FunktionWechseln(0), B::FunktionWechseln(1)}, 12, 1, true, true},
+      {"light set on twice", {B::Funktion(0, true), B::Funktion(0, true)}, 12, 1, true, false},
+      {"function 17 does not exist", {B::FunktionWechseln(17)}, 12, 1, false, false},
+  };
+  for (const TFall &F : Faelle) {
+    SCOPED_TRACE(F.Name);
+    TLokZustand Z;
+    Z.Speed = 12;
+    Z.Richtung = 1;
+    for (const TLokBefehl &Befehl : F.Befehle) LokBefehlAnwenden(Z, Befehl);
+    EXPECT_EQ(Z.Speed, F.Speed);
+    EXPECT_EQ(Z.Richtung, F.Richtung);
+    EXPECT_EQ(Z.Funktion[0], F.Licht);
+    EXPECT_EQ(Z.Funktion[1], F.F1);
+  }
+}
+
+// The command being given is the outermost one (a toggle's own speed 0 inside it does not count),
+// a kernel's drop marks it, and nothing is given outside a scope.
+TEST_F(StationsVerbindungTest, TheCommandBeingGivenIsTheOutermostAndItsDropIsTold) {
+  EXPECT_EQ(GegebenerLokBefehl(), nullptr);
+  GegebenenLokBefehlVerwerfen(); // none being given: nothing happens
+  TLokZustand Vorher;
+  Vorher.Speed = 12;
+  {
+    const TLokBefehlGeben Aussen(TLokBefehl::Wenden(), Vorher);
+    {
+      const TLokBefehlGeben Innen(TLokBefehl::Fahren(0));
+      EXPECT_FALSE(Innen.Aussen());
+      ASSERT_NE(GegebenerLokBefehl(), nullptr);
+      ASSERT_EQ(GegebenerLokBefehl()->size(), 1u);
+      EXPECT_EQ(GegebenerLokBefehl()->front().Art, TLokBefehl::TArt::Umkehren);
+      EXPECT_EQ(GegebenerLokBefehlVorher()->Speed, 12);
+      GegebenenLokBefehlVerwerfen();
+      EXPECT_FALSE(Innen.Verworfen());
+    }
+    EXPECT_TRUE(Aussen.Aussen());
+    EXPECT_TRUE(Aussen.Verworfen());
+  }
+  EXPECT_EQ(GegebenerLokBefehl(), nullptr);
+  const TLokBefehlGeben Neu(TLokBefehl::Fahren(30));
+  EXPECT_FALSE(Neu.Verworfen()) << "a drop belongs to its own command";
+  EXPECT_EQ(GegebenerLokBefehlVorher(), nullptr) << "given without the giver's state";
+}
 
 }  // namespace KALVATRON_DATEI

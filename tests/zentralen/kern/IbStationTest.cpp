@@ -1149,10 +1149,10 @@ TEST_F(IbStation, PowerAusWaehrendGehaltenesGehtWartetAufDasGo) {
 }
 
 TEST_F(IbStation, GehaltenerRichtungswechselUndFunktionUeberEinemHalt) {
-  // Held in the silence: a direction change and then a speed for address 3 from its panel, which
-  // shows the direction the box drives again: the held direction stays, and goes as speed 0 in the
-  // new direction first; the run time's stop of address 4, and then a function of its panel,
-  // which still shows the speed the box drives: the stop stays, with the function, first.
+  // Held in the silence: a direction change and then a speed for address 3 from its panel (each
+  // with its kind, as the panel gives it; the panel's message carries the box's state it shows):
+  // the held direction stays, and goes as speed 0 in the new direction first; the run time's stop
+  // of address 4, and then a function key of its panel: the stop stays, with the function, first.
   Anmelden();
   Station.LokSpeed(Fahrt(3, 40));
   Station.LokSpeed(Fahrt(4, 60));
@@ -1164,16 +1164,21 @@ TEST_F(IbStation, GehaltenerRichtungswechselUndFunktionUeberEinemHalt) {
   qint64 Ms = 0;
   for (; Ms < 3000 && !Station.Stumm(); Ms += 10) Vor(10);
   ASSERT_TRUE(Station.Stumm());
-  TIBZug Zug3 = Fahrt(3, 0);
-  Zug3.Richtung = 0; // the panel's direction change: speed 0, the new direction
-  Station.LokSpeed(Zug3);
-  Station.LokSpeed(Fahrt(3, 30));
+  {
+    const TLokBefehlGeben Gegeben(TLokBefehl::Wenden());
+    Station.LokSpeed(Fahrt(3, 40));
+  }
+  {
+    const TLokBefehlGeben Gegeben(TLokBefehl::Fahren(30));
+    Station.LokSpeed(Fahrt(3, 40));
+  }
   TLokZustand Halt;
   Halt.Richtung = 1;
   LokBefehlHalten(4, Halt, [this](const TLokZustand &) { Station.LokSpeed(Fahrt(4, 0)); }, {}, true);
-  TIBZug Zug4 = Fahrt(4, 60);
-  Zug4.Funktion[1] = true;
-  Station.LokFunk(Zug4);
+  {
+    const TLokBefehlGeben Gegeben(TLokBefehl::FunktionWechseln(1));
+    Station.LokFunk(Fahrt(4, 60));
+  }
   Box.StoerungenLoeschen();
   Box.BefehleLeeren();
   for (Ms = 0; Ms < 5000 && StationsVerbindung() != TStationsVerbindung::Oben; Ms += 10) Vor(10);
@@ -1185,6 +1190,42 @@ TEST_F(IbStation, GehaltenerRichtungswechselUndFunktionUeberEinemHalt) {
   EXPECT_EQ(Fahrten, (QStringList{QStringLiteral("L4 0 1"), QStringLiteral("L3 0 0"), QStringLiteral("L3 30 0")}));
   EXPECT_EQ(Box.Lok(4).F1bisF8 & 1, 1) << "the function with the stop";
   EXPECT_EQ(Box.Lok(3).Richtung, 0);
+}
+
+TEST_F(IbStation, GehalteneRichtungUndTempoEinesMotorolaZugsFuerJedeAdresse) {
+  // A Motorola train driven at 60 forward (addresses 10, follow-ups 11 to 13): its panel's
+  // direction change and then its speed bar at 30, held in the silence (the panel's message
+  // carries the box's state it shows): every address gets 30 reverse after it, the follow-ups
+  // their F1..F4 from the train's F5..F16.
+  Anmelden();
+  Station.LokSpeed(Motorola());
+  Vor(600);
+  for (int i = 0; i < 200 && Station.Beschaeftigt(); ++i) Vor(1);
+  ASSERT_EQ(Box.Lok(10).Speed, 60);
+  Box.StoerungSetzen(0, TFakeIntelliboxModell::TStoerung::Stille, 100000);
+  qint64 Ms = 0;
+  for (; Ms < 3000 && !Station.Stumm(); Ms += 10) Vor(10);
+  ASSERT_TRUE(Station.Stumm());
+  {
+    const TLokBefehlGeben Gegeben(TLokBefehl::Wenden());
+    Station.LokSpeed(Motorola());
+  }
+  {
+    const TLokBefehlGeben Gegeben(TLokBefehl::Fahren(30));
+    Station.LokSpeed(Motorola());
+  }
+  Box.StoerungenLoeschen();
+  for (Ms = 0; Ms < 5000 && StationsVerbindung() != TStationsVerbindung::Oben; Ms += 10) Vor(10);
+  ASSERT_EQ(StationsVerbindung(), TStationsVerbindung::Oben);
+  Vor(600);
+  for (int i = 0; i < 200 && Station.Beschaeftigt(); ++i) Vor(1);
+  const std::pair<int, quint8> Vier[4] = {{10, 0x01}, {11, 0x09}, {12, 0x01}, {13, 0x0A}};
+  for (const auto &[Adresse, F1bisF4] : Vier) {
+    SCOPED_TRACE(Adresse);
+    EXPECT_EQ(Box.Lok(Adresse).Speed, 30);
+    EXPECT_EQ(Box.Lok(Adresse).Richtung, 0);
+    EXPECT_EQ(Box.Lok(Adresse).F1bisF8 & 0x0F, F1bisF4);
+  }
 }
 
 // Answers every command but the poll's status question, while Stumm is set (Verschluckt counts
