@@ -28,6 +28,7 @@
 //
 // Threading: main thread only.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -76,6 +77,9 @@ bool FahrstrassenSpeichern(const QString &Pfad, QString *Fehler = nullptr);
 // for tests.
 QStringList HaltestellenDateiZeilen();
 QStringList FahrstrassenDateiZeilen();
+// The routes file's bytes as FahrstrassenSpeichern writes them (Windows-1252, CR LF), built
+// without a string per line.
+QByteArray FahrstrassenDateiBytes();
 
 // Empties HaltestelleListe, destroys every stop owned by the stops editor (with its routes and
 // their data) and every stop that was listed, and clears GleisplanWirdGeloescht.
