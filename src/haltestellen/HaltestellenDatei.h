@@ -74,7 +74,7 @@ bool FahrstrassenLaden(const QString &Pfad);
 bool FahrstrassenSpeichern(const QString &Pfad, QString *Fehler = nullptr);
 
 // The file texts alone (what the writers write, without CR LF and codec), for the writers and
-// for tests.
+// for tests; the routes file's lines are those of its bytes, read back.
 QStringList HaltestellenDateiZeilen();
 QStringList FahrstrassenDateiZeilen();
 // The routes file's bytes as FahrstrassenSpeichern writes them (Windows-1252, CR LF), built
