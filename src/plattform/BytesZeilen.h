@@ -35,6 +35,8 @@ public:
     FPos = FB.data();
     FEnde = FPos + FB.size();
   }
+  TBytesZeilen(const TBytesZeilen &) = delete; // it points into its own buffer
+  TBytesZeilen &operator=(const TBytesZeilen &) = delete;
   // Bytes as they are (ASCII).
   template <qsizetype N> Q_ALWAYS_INLINE void Roh(const char (&Text)[N]) { Kopieren(Text, N - 1); }
   template <qsizetype N> void Zeile(const char (&Text)[N]) {

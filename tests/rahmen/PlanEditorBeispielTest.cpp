@@ -195,7 +195,7 @@ QByteArray Bytes(const QString &Datei) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The sample opened without a station, the plan editor entered, a straight track piece placed
+// On the sample opened without a station: the plan editor entered, a straight track piece placed
 // from the palette at (Spalte, 20), the editor left by the menu with the given answer to saving.
 void GleisSetzenUndVerlassen(int Spalte, TModalResult Antwort, TBeispielProgramm &b) {
   F()->SpeedBGleisbildEditor->click();
