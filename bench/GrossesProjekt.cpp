@@ -319,6 +319,10 @@ void BM_FahrstrassenSchreiben(benchmark::State &S) {
   }
   Bytes(S, P.Fahrstrassen);
 }
+void BM_FahrstrassenText(benchmark::State &S) {
+  for (auto _ : S) benchmark::DoNotOptimize(FahrstrassenDateiBytes());
+  Bytes(S, P.Fahrstrassen);
+}
 // ---- vehicles and trains
 void BM_DatenbankLesen(benchmark::State &S) {
   for (auto _ : S) {
@@ -397,6 +401,7 @@ int main(int argc, char **argv) {
            {"PlanLesen", BM_PlanLesen}, {"PlanSchreiben", BM_PlanSchreiben},
            {"HaltestellenLesen", BM_HaltestellenLesen}, {"HaltestellenSchreiben", BM_HaltestellenSchreiben},
            {"FahrstrassenLesen", BM_FahrstrassenLesen}, {"FahrstrassenSchreiben", BM_FahrstrassenSchreiben},
+           {"FahrstrassenText", BM_FahrstrassenText},
            {"DatenbankLesen", BM_DatenbankLesen}, {"DatenbankSchreiben", BM_DatenbankSchreiben},
            {"ZuegeLesen", BM_ZuegeLesen}, {"ZuegeErstellen100", BM_ZuegeErstellen100},
            {"ProjektEinstellungenLesen", BM_ProjektEinstellungenLesen},

@@ -16,6 +16,11 @@
 // and each measured run gets a fresh copy of that folder.
 //
 //   bench_ProjektOeffnen [--echt N] [--virtuell N]     (defaults 3 and 7)
+//   bench_ProjektOeffnen --speichern [N]                (default 15)
+//     save-all of the opened project (the tool bar's button), N times with nothing changed and N
+//     times with every file changed (each of the five files altered on disk by one byte before the
+//     save, untimed, so that each is compared and written); the main thread's own CPU time and the
+//     wall time of each save, one process
 //
 // Prints a readable summary on standard error and the figures on standard output, one per line:
 // "<name>\t<value>\t<unit>\t<note>". Not a test: it prints figures and never judges.
@@ -53,6 +58,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sys/resource.h>
+#include <ctime>
 #include <unistd.h>
 #include <vector>
 
@@ -127,6 +133,52 @@ bool Bis(const std::function<bool()> &Bedingung, int MaxMs) {
   return Bedingung();
 }
 
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// One byte near the end of the file changed (its size kept), so that a write compares the whole
+// file and writes it.
+void DateiAendern(const QString &Datei) {
+  QFile f(Datei);
+  if (!f.open(QIODevice::ReadWrite) || f.size() < 3) return;
+  f.seek(f.size() - 3);
+  char c = 0;
+  f.getChar(&c);
+  f.seek(f.size() - 3);
+  f.putChar(c == 'x' ? 'y' : 'x');
+}
+
+// Save-all of the opened project, with nothing changed and with every file changed.
+void SpeichernMessen(int Anzahl) {
+  const QStringList dateien = {".da2", ".hs2", ".Fs4", ".Zug", ".pro"};
+  KalvatronForm->AllesSpeichern(); // the first one writes what the opening left in another form
+  for (const bool geaendert : {false, true}) {
+    QList<double> cpu, wand;
+    for (int i = 0; i < Anzahl; ++i) {
+      if (geaendert)
+        for (const QString &e : dateien) DateiAendern(TKalvatronForm::ProjektDateiPfad(e));
+      QElapsedTimer w;
+      const double c0 = ThreadCpuMs();
+      w.start();
+      KalvatronForm->AllesSpeichern();
+      wand << w.nsecsElapsed() / 1e6;
+      cpu << ThreadCpuMs() - c0;
+      QCoreApplication::processEvents();
+    }
+    std::sort(cpu.begin(), cpu.end());
+    std::sort(wand.begin(), wand.end());
+    const char *k = geaendert ? "alle" : "keine";
+    std::printf("speichern_%s_cpu_median %.3f\nspeichern_%s_cpu_max %.3f\n", k, cpu[cpu.size() / 2], k, cpu.last());
+    std::printf("speichern_%s_wand_median %.3f\nspeichern_%s_wand_max %.3f\n", k, wand[wand.size() / 2], k, wand.last());
+  }
+  std::printf("speichern_anzahl %d\n", Anzahl);
+}
+
+int SpeichernAnzahl = 0; // > 0: the run measures save-all after the opening
+
 int Lauf(bool Echt) {
   TZeitBasis::Instanz().VirtuellSetzen(!Echt);
   TDialogSkript Dialoge;
@@ -186,6 +238,12 @@ int Lauf(bool Echt) {
   if (KbDatei >= 0) std::printf("kb_datei %ld\nkb_anonym %ld\n", KbDatei, KbAnonym);
   std::printf("offen %d\nsichtbar %d\nelemente %d\nzuege %d\nhaltestellen %d\n", ProjektAktiv ? 1 : 0,
               InfoForm->isVisible() ? 1 : 0, Elemente, Zuege, int(HaltestelleListe.size()));
+  if (SpeichernAnzahl > 0) {
+    SpeichernMessen(SpeichernAnzahl);
+    std::printf("boxen %d\n", int(Dialoge.Gezeigt().size()) - BoxenStart);
+    std::fflush(stdout);
+    std::_Exit(0);
+  }
   std::printf("boxen %d\n", int(Dialoge.Gezeigt().size()) - BoxenStart);
   for (int i = BoxenStart; i < int(Dialoge.Gezeigt().size()); ++i)
     std::printf("box %s\n", qPrintable(Dialoge.Gezeigt()[i].Text.simplified()));
@@ -300,7 +358,7 @@ struct TErgebnis {
   bool Ok = false;
 };
 
-TErgebnis Starten(const QString &Programm, bool Echt, const QString &Ordner) {
+TErgebnis Starten(const QString &Programm, bool Echt, const QString &Ordner, int Speichern = 0) {
   TErgebnis E;
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -309,7 +367,9 @@ TErgebnis Starten(const QString &Programm, bool Echt, const QString &Ordner) {
   env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
   p.setProcessEnvironment(env);
   p.setProcessChannelMode(QProcess::SeparateChannels);
-  p.start(Programm, {QStringLiteral("--lauf"), Echt ? QStringLiteral("echt") : QStringLiteral("virtuell")});
+  QStringList args{QStringLiteral("--lauf"), Echt ? QStringLiteral("echt") : QStringLiteral("virtuell")};
+  if (Speichern > 0) args << QStringLiteral("--speichern") << QString::number(Speichern);
+  p.start(Programm, args);
   if (!p.waitForFinished(120000)) {
     p.kill();
     p.waitForFinished(5000);
@@ -353,7 +413,7 @@ void Zahl(const QString &Name, double Wert, const char *Einheit, const QString &
   std::printf("%s\t%.1f\t%s\t%s\n", qPrintable(Name), Wert, Einheit, qPrintable(Notiz));
 }
 
-int Messen(int AnzahlEcht, int AnzahlVirtuell) {
+int Messen(int AnzahlEcht, int AnzahlVirtuell, int Speichern) {
   const QString Ich = QCoreApplication::applicationFilePath();
   const QString Erzeuger = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_GrossesProjekt");
   QTemporaryDir Tmp;
@@ -383,6 +443,30 @@ int Messen(int AnzahlEcht, int AnzahlVirtuell) {
   }
   // One opening that is not counted: the readers create what is missing (car system, sequences).
   if (!Starten(Ich, false, Vorlage).Ok) return 1;
+
+  if (Speichern > 0) {
+    const QString Ordner = Tmp.path() + QStringLiteral("/speichern");
+    OrdnerKopieren(Vorlage, Ordner);
+    const TErgebnis r = Starten(Ich, false, Ordner, Speichern);
+    if (!r.Ok || !r.Wert.contains(QStringLiteral("speichern_anzahl"))) {
+      std::fprintf(stderr, "the save-all run failed\n");
+      return 1;
+    }
+    if (!r.Boxen.isEmpty()) std::fprintf(stderr, "boxes answered: %s\n", qPrintable(r.Boxen.join(" | ")));
+    const QString n = QStringLiteral("median of %1 saves, one process, longest %2 ms");
+    const auto Zeile = [&](const char *Text, const char *k, const char *Notiz) {
+      const QString m = QStringLiteral("speichern_%1_median").arg(QLatin1String(k));
+      const QString x = QStringLiteral("speichern_%1_max").arg(QLatin1String(k));
+      Zahl(QString::fromUtf8(Text), r.Wert.value(m), "ms",
+           n.arg(Speichern).arg(r.Wert.value(x), 0, 'f', 1) + QString::fromUtf8(Notiz));
+    };
+    Zeile("save-all, nothing changed: main thread's own CPU", "keine_cpu", "");
+    Zeile("save-all, nothing changed: wall", "keine_wand", "");
+    Zeile("save-all, every file changed: main thread's own CPU", "alle_cpu", ", each file altered on disk before");
+    Zeile("save-all, every file changed: wall", "alle_wand", ", each file altered on disk before");
+    std::fflush(stdout);
+    return 0;
+  }
 
   QList<TErgebnis> Echt, Virtuell;
   int n = 0;
@@ -479,14 +563,20 @@ int main(int argc, char **argv) {
   qputenv("SDL_AUDIODRIVER", "dummy");
   if (argc > 2 && QByteArray(argv[1]) == "--lauf") {
     const bool Echt = QByteArray(argv[2]) == "echt";
+    if (argc > 4 && QByteArray(argv[3]) == "--speichern") SpeichernAnzahl = qMax(1, atoi(argv[4]));
     QApplication App(argc, argv);
     return Lauf(Echt);
   }
-  int AnzahlEcht = 3, AnzahlVirtuell = 7;
-  for (int i = 1; i + 1 < argc; ++i) {
+  int AnzahlEcht = 3, AnzahlVirtuell = 7, Speichern = 0;
+  for (int i = 1; i < argc; ++i) {
+    if (QByteArray(argv[i]) == "--speichern") {
+      Speichern = i + 1 < argc && atoi(argv[i + 1]) > 0 ? atoi(argv[++i]) : 15;
+      continue;
+    }
+    if (i + 1 >= argc) break;
     if (QByteArray(argv[i]) == "--echt") AnzahlEcht = qMax(1, atoi(argv[++i]));
     else if (QByteArray(argv[i]) == "--virtuell") AnzahlVirtuell = qMax(1, atoi(argv[++i]));
   }
   QCoreApplication App(argc, argv);
-  return Messen(AnzahlEcht, AnzahlVirtuell);
+  return Messen(AnzahlEcht, AnzahlVirtuell, Speichern);
 }

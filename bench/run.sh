@@ -40,6 +40,7 @@ HaltestellenLesen	stops file read
 HaltestellenSchreiben	stops file write
 FahrstrassenLesen	routes file read (200 routes, one TZugDaten per train)
 FahrstrassenSchreiben	routes file write
+FahrstrassenText	routes file text built (its bytes, no disk)
 DatenbankLesen	vehicle database read
 DatenbankSchreiben	vehicle database write
 ZuegeLesen	trains file read
@@ -176,6 +177,13 @@ if "$BAU/bench_ProjektOeffnen" >"$AUS/oeffnen.tsv" 2>"$AUS/oeffnen.txt"; then
   awk -v OFS='\t' -F'\t' '{ print "open large project", $1, $2, $3, $4 }' "$AUS/oeffnen.tsv" >>"$TAB"
 else
   zeile "open large project" "opening runs" error "" "see $AUS/oeffnen.txt"
+fi
+
+# ---- save-all of the large project (the tool bar's button), nothing changed and every file changed
+if "$BAU/bench_ProjektOeffnen" --speichern 15 >"$AUS/speichern.tsv" 2>"$AUS/speichern.txt"; then
+  awk -v OFS='\t' -F'\t' '{ print "save-all large project", $1, $2, $3, $4 }' "$AUS/speichern.tsv" >>"$TAB"
+else
+  zeile "save-all large project" "save-all runs" error "" "see $AUS/speichern.txt"
 fi
 
 # ---- latencies at the fake ECoS station, the parser, the foundation

@@ -328,10 +328,8 @@ bool Save_Gleisplan(const QString &Datei, QString *Fehler) {
     r.Beschriftung = k->Beschriftung;
     inhalt.Schalter << r;
   }
-  TTextSchreiber s;
-  for (const QString &z : GleisplanZeilen(inhalt)) s.WriteLn(z);
   QString fehler;
-  if (!s.Speichern(Datei, &fehler)) {
+  if (!DateiAtomarSchreiben(TDateiPfad(Datei), GleisplanBytes(inhalt), &fehler)) {
     if (Fehler) *Fehler = fehler;
     return false;
   }

@@ -1,6 +1,7 @@
 #include "gleisbild/GleisplanFormat.h"
 
 #include "core/Hilfsfunktionen.h"
+#include "plattform/BytesZeilen.h"
 
 namespace {
 
@@ -217,37 +218,78 @@ TGleisplanInhalt GleisplanLesen(TTextLeser &Zeilen, qint32 Spalten, qint32 Raste
 
 QString GleisplanKopfZeile() { return "023" + QString(18, '*') + " Gleisplan " + QString(20, '*'); }
 
-QStringList GleisplanZeilen(const TGleisplanInhalt &Inhalt) {
-  auto Eins = [](bool b) { return QString(b ? "1" : "0"); };
-  auto Ort = [](qint32 x) { return IntToStr5Stellig(qMax(0, x)); };
-  QStringList z;
-  z << GleisplanKopfZeile();
-  z << "Anzahl elemente : " + IntToStr3Stellig(qint32(Inhalt.Elemente.size()));
+QByteArray GleisplanBytes(const TGleisplanInhalt &Inhalt) {
+  TBytesZeilen z(4096 + Inhalt.Elemente.size() * 160 + (Inhalt.Texte.size() + Inhalt.Schalter.size()) * 128);
+  const auto Eins = [&](bool b) { z.Roh(b ? "1" : "0"); };
+  const auto Ort = [&](qint32 x) { z.Zahl(qMax(0, x), 5); };
+  const auto ZahlZeile = [&](qint32 w, int Stellen) {
+    z.Zahl(w, Stellen);
+    z.Ende();
+  };
+  z.Zeile(GleisplanKopfZeile());
+  z.Roh("Anzahl elemente : ");
+  ZahlZeile(qint32(Inhalt.Elemente.size()), 3);
   for (const TGleisplanElement &e : Inhalt.Elemente) {
-    z << e.Name << e.Reserve << e.Programm << QString::number(e.GleisBildNr) << QString::number(e.GleisKontaktNr)
-      << QString::number(e.MagnetArtNr) << QString::number(e.Stellung)
-      << Eins(e.StellungDrehen) + Eins(e.NichtRelevant1) + Eins(e.NichtRelevant2) + "StellungDrehen/NichtRelevant"
-      << QString::number(e.HaltestelleNr) << Eins(e.StellungDrehen0) << QString::number(e.MagnetArtNr0)
-      << Eins(e.StellungDrehen1) << QString::number(e.MagnetArtNr1) << QString::number(e.PosX)
-      << QString::number(e.PosY);
+    z.Zeile(e.Name);
+    z.Zeile(e.Reserve);
+    z.Zeile(e.Programm);
+    ZahlZeile(e.GleisBildNr, 1);
+    ZahlZeile(e.GleisKontaktNr, 1);
+    ZahlZeile(e.MagnetArtNr, 1);
+    ZahlZeile(e.Stellung, 1);
+    Eins(e.StellungDrehen);
+    Eins(e.NichtRelevant1);
+    Eins(e.NichtRelevant2);
+    z.Zeile("StellungDrehen/NichtRelevant");
+    ZahlZeile(e.HaltestelleNr, 1);
+    Eins(e.StellungDrehen0);
+    z.Ende();
+    ZahlZeile(e.MagnetArtNr0, 1);
+    Eins(e.StellungDrehen1);
+    z.Ende();
+    ZahlZeile(e.MagnetArtNr1, 1);
+    ZahlZeile(e.PosX, 1);
+    ZahlZeile(e.PosY, 1);
   }
-  z << (Inhalt.DrehscheibeVorhanden ? "Drehscheibe" : "Keine Drehscheibe");
-  z << IntToStr3Stellig(Inhalt.DrehscheibeLinks) << IntToStr3Stellig(Inhalt.DrehscheibeOben);
-  z << IntToStr3Stellig(qint32(Inhalt.Texte.size())) + " Anzahl texte";
+  if (Inhalt.DrehscheibeVorhanden) z.Zeile("Drehscheibe");
+  else z.Zeile("Keine Drehscheibe");
+  ZahlZeile(Inhalt.DrehscheibeLinks, 3);
+  ZahlZeile(Inhalt.DrehscheibeOben, 3);
+  z.Zahl(qint32(Inhalt.Texte.size()), 3);
+  z.Zeile(" Anzahl texte");
   for (const TGleisplanText &t : Inhalt.Texte) {
-    z << Ort(t.Links) + Ort(t.Oben) + Ort(t.Breite) + Ort(t.Hoehe) << t.Text << t.SchriftName
-      << IntToStr3Stellig(t.SchriftGroesse) << ColorToString(t.SchriftFarbe) << FlagsToTFStr(t.SchriftStil)
-      << ColorToString(t.Farbe);
+    Ort(t.Links);
+    Ort(t.Oben);
+    Ort(t.Breite);
+    Ort(t.Hoehe);
+    z.Ende();
+    z.Zeile(t.Text);
+    z.Zeile(t.SchriftName);
+    ZahlZeile(t.SchriftGroesse, 3);
+    z.Zeile(ColorToString(t.SchriftFarbe));
+    z.Zeile(FlagsToTFStr(t.SchriftStil));
+    z.Zeile(ColorToString(t.Farbe));
   }
-  z << IntToStr3Stellig(qint32(Inhalt.Schalter.size())) + " Anzahl Schalter";
+  z.Zahl(qint32(Inhalt.Schalter.size()), 3);
+  z.Zeile(" Anzahl Schalter");
   for (const TGleisplanSchalter &s : Inhalt.Schalter) {
-    z << Ort(s.Links) + Ort(s.Oben)
-      << IntToStr3Stellig(s.TasterSchalter) + IntToStr3Stellig(s.BildNr) + IntToStr3Stellig(s.MagnetArtNummer)
-      << ColorToString(s.Farbe) << IntToStr3Stellig(s.SchriftGroesse) << ColorToString(s.SchriftFarbe)
-      << FlagsToTFStr(s.SchriftStil) << s.SchriftName << s.Beschriftung;
+    Ort(s.Links);
+    Ort(s.Oben);
+    z.Ende();
+    z.Zahl(s.TasterSchalter, 3);
+    z.Zahl(s.BildNr, 3);
+    ZahlZeile(s.MagnetArtNummer, 3);
+    z.Zeile(ColorToString(s.Farbe));
+    ZahlZeile(s.SchriftGroesse, 3);
+    z.Zeile(ColorToString(s.SchriftFarbe));
+    z.Zeile(FlagsToTFStr(s.SchriftStil));
+    z.Zeile(s.SchriftName);
+    z.Zeile(s.Beschriftung);
   }
-  return z;
+  return z.Bytes();
 }
+
+QStringList GleisplanZeilen(const TGleisplanInhalt &Inhalt) { return Win1252Zeilen(GleisplanBytes(Inhalt)); }
 
 QString GleisplanElementFehlerText(const QList<TGleisplanFehler> &Fehler) {
   QString t;

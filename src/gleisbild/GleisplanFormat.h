@@ -14,6 +14,7 @@
 #include "plattform/TextDatei.h"
 #include "plattform/Zahlen.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -128,6 +129,9 @@ QString GleisplanKopfZeile();
 // added), labels' and switches' places and sizes kept at 0 or more ("0000-12" could not be read
 // back). The counts are written with three digits: the caller keeps each section at 999 or fewer.
 QStringList GleisplanZeilen(const TGleisplanInhalt &Inhalt);
+// The same lines as the file's bytes (Windows-1252, each line ended by CR LF), built without a
+// string per line: what the plan file holds.
+QByteArray GleisplanBytes(const TGleisplanInhalt &Inhalt);
 
 // The texts the plan's boxes give for a record's errors: an element names every field, the last
 // first, followed by their texts in file order ("*8* MagnetArtNr *6* GleisBildNr a4b6"); a label

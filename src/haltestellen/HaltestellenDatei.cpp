@@ -11,6 +11,7 @@
 #include "haltestellen/HaltestellenAnbindung.h"
 #include "haltestellen/HaltestellenForm.h"
 #include "haltestellen/HaltestellenFormat.h"
+#include "plattform/BytesZeilen.h"
 #include "plattform/Dialoge.h"
 #include "plattform/HauptThread.h"
 #include "plattform/Pfade.h"
@@ -50,18 +51,26 @@ QString Einzeilig(const QString &Text) {
   return s;
 }
 
-// Zero-filled number in a column of Stellen digits; a value that does not fit is clamped and
-// logged, with the text Wo() names it by (made only then).
-template <class TWo> QString SpalteMit(qint32 Wert, int Stellen, const TWo &Wo) {
+// The log-book line of a value that does not fit its column, written as W.
+void BegrenztMelden(qint32 Wert, qint32 W, const QString &Wo) {
+  LogBuchEintrag(Wo + QStringLiteral(" : Wert ") + QString::number(Wert) +
+                     QStringLiteral(" passt nicht in die Datei, gespeichert als ") + QString::number(W),
+                 1);
+}
+
+// A value clamped to a column of Stellen digits; a value that does not fit is logged, with the
+// text Wo() names it by (made only then).
+template <class TWo> Q_ALWAYS_INLINE qint32 Begrenzt(qint32 Wert, int Stellen, const TWo &Wo) {
   const qint32 max = Stellen == 1 ? 9 : Stellen == 3 ? 999 : 99999;
-  qint32 w = Wert;
-  if (w < 0) w = 0;
-  if (w > max) w = max;
-  if (w != Wert)
-    LogBuchEintrag(Wo() + QStringLiteral(" : Wert ") + QString::number(Wert) +
-                       QStringLiteral(" passt nicht in die Datei, gespeichert als ") +
-                       QString::number(w),
-                   1);
+  if (Wert >= 0 && Wert <= max) return Wert;
+  const qint32 w = Wert < 0 ? 0 : max;
+  BegrenztMelden(Wert, w, Wo());
+  return w;
+}
+
+// Zero-filled number in a column of Stellen digits (clamped and logged as Begrenzt does).
+template <class TWo> QString SpalteMit(qint32 Wert, int Stellen, const TWo &Wo) {
+  const qint32 w = Begrenzt(Wert, Stellen, Wo);
   if (Stellen == 1) return QString::number(w);
   return Stellen == 3 ? IntToStr3Stellig(w) : IntToStr5Stellig(w);
 }
@@ -69,20 +78,34 @@ QString Spalte(qint32 Wert, int Stellen, const QString &Wo) {
   return SpalteMit(Wert, Stellen, [&] { return Wo; });
 }
 
+template <class TWo> Q_ALWAYS_INLINE void SpalteMit(TBytesZeilen &Z, qint32 Wert, int Stellen, const TWo &Wo) {
+  Z.Zahl(Begrenzt(Wert, Stellen, Wo), Stellen);
+}
+void Spalte(TBytesZeilen &Z, qint32 Wert, int Stellen, const QString &Wo) {
+  SpalteMit(Z, Wert, Stellen, [&] { return Wo; });
+}
+
 // Counts are never clamped.
 QString Anzahl3(qsizetype n) { return IntToStr3Stellig(qint32(n)); }
+void Anzahl(TBytesZeilen &Z, qsizetype n) { Z.Zahl(qint32(n), 3); }
 
 void Melden(const QString &Text) { ShowMessage(Text); }
 
 // Name is the file's text in the log-book line.
-bool Schreiben(const TDateiPfad &Pfad, const QString &Name, const QStringList &Zeilen, const QString &Was,
+bool Schreiben(const TDateiPfad &Pfad, const QString &Name, const QByteArray &Bytes, const QString &Was,
                QString *Fehler) {
   QString f;
-  if (TextDateiSchreiben(Pfad, Zeilen, &f)) return true;
+  if (DateiAtomarSchreiben(Pfad, Bytes, &f)) return true;
   if (!SchreibVerweigerungGemeldet(Pfad.Aufgeloest()))
     LogBuchEintrag(Was + QStringLiteral(" kann nicht gespeichert werden : ") + Name + QStringLiteral(" ") + f, 1);
   if (Fehler) *Fehler = f;
   return false;
+}
+bool Schreiben(const TDateiPfad &Pfad, const QString &Name, const QStringList &Zeilen, const QString &Was,
+               QString *Fehler) {
+  TTextSchreiber s;
+  for (const QString &z : Zeilen) s.WriteLn(z);
+  return Schreiben(Pfad, Name, s.Bytes(), Was, Fehler);
 }
 
 QList<THaltestelle *> Haltestellen() {
@@ -139,21 +162,28 @@ QStringList FahrstrassenVorgabeZeilen() {
   return {FsKopf1Vorgabe, QStringLiteral("000 Haltestellen"), FsKopf2, QStringLiteral("000 Haltestellen")};
 }
 
-QString StueckZeile(const FahrstrasseElement &s, const QString &Wo) {
-  const QString w = Wo + QStringLiteral(" Element ") + s.Name;
-  return Spalte(s.PosX, 3, w + " PosX") + Spalte(s.PosY, 3, w + " PosY") +
-         Spalte(s.Stellung, 3, w + " Stellung") + Spalte(s.Art, 3, w + " Art") +
-         Spalte(s.GleisBildNr, 3, w + " GleisBildNr") + Spalte(s.GleisKontaktNr, 3, w + " GleisKontaktNr") +
-         Spalte(s.LokAnzeigeArt, 3, w + " LokAnzeigeArt") +
-         Spalte(s.FahrstrasseStellung, 3, w + " FahrstrasseStellung");
+// The name line of a piece and the line of its numbers.
+void StueckZeilen(TBytesZeilen &Z, const FahrstrasseElement &s, const QString &Wo) {
+  Z.EinzeiligeZeile(s.Name);
+  const auto feld = [&](qint32 Wert, const char *Feld) {
+    SpalteMit(Z, Wert, 3, [&] { return Wo + QStringLiteral(" Element ") + s.Name + QLatin1String(Feld); });
+  };
+  feld(s.PosX, " PosX");
+  feld(s.PosY, " PosY");
+  feld(s.Stellung, " Stellung");
+  feld(s.Art, " Art");
+  feld(s.GleisBildNr, " GleisBildNr");
+  feld(s.GleisKontaktNr, " GleisKontaktNr");
+  feld(s.LokAnzeigeArt, " LokAnzeigeArt");
+  feld(s.FahrstrasseStellung, " FahrstrasseStellung");
+  Z.Ende();
 }
 
-QString KontaktZeile(const TFahrstrasse *f, const QString &Wo) {
-  QString s;
-  if (f->KontaktListe[1] == 0) s = QStringLiteral("000");
+void KontaktZeile(TBytesZeilen &Z, const TFahrstrasse *f, const QString &Wo) {
+  if (f->KontaktListe[1] == 0) Z.Roh("000");
   for (int i = 1; i <= AnzahlFahrstrassenKontakte; ++i)
-    if (f->KontaktListe[i] != 0) s += Spalte(f->KontaktListe[i], 3, Wo + QStringLiteral(" KontaktListe"));
-  return s;
+    if (f->KontaktListe[i] != 0) Spalte(Z, f->KontaktListe[i], 3, Wo + QStringLiteral(" KontaktListe"));
+  Z.Ende();
 }
 
 // The per-train data of a route from their record. A number that did not read adds its text
@@ -388,86 +418,134 @@ bool HaltestellenLaden(const QString &Pfad) {
 
 // ---------------------------------------------------------------- routes file
 
-QStringList FahrstrassenDateiZeilen() {
+QByteArray FahrstrassenDateiBytes() {
   const QList<THaltestelle *> hs = Haltestellen();
-  QStringList z{FsKopf1, Anzahl3(hs.size()) + QStringLiteral(" Haltestellen")};
+  qsizetype zugDaten = 0;
+  for (THaltestelle *h : hs)
+    for (TFahrstrasse *f : AktiveFahrstrassen(h)) zugDaten += f->ZugDatenListe.size();
+  // Some 250 bytes per train data set, which make most of the file.
+  TBytesZeilen z(4096 + zugDaten * 256);
+  z.Zeile(FsKopf1);
+  Anzahl(z, hs.size());
+  z.Zeile(" Haltestellen");
   for (THaltestelle *h : hs) {
     const QList<TFahrstrasse *> fs = AktiveFahrstrassen(h);
-    z << QStringLiteral("##") + Einzeilig(h->Name());
-    z << Anzahl3(fs.size()) + QStringLiteral(" Fahrstrassen");
+    z.Roh("##");
+    z.Einzeilig(h->Name());
+    z.Ende();
+    Anzahl(z, fs.size());
+    z.Zeile(" Fahrstrassen");
     for (TFahrstrasse *f : fs) {
       const QString wo = QStringLiteral("Fahrstrasse ") + f->Name();
-      z << Einzeilig(f->Name()) << Einzeilig(f->FahrstrasseName);
-      z << Anzahl3(f->FahrstrasseElementListe.size());
-      for (const FahrstrasseElement &s : f->FahrstrasseElementListe) z << Einzeilig(s.Name) << StueckZeile(s, wo);
+      z.EinzeiligeZeile(f->Name());
+      z.EinzeiligeZeile(f->FahrstrasseName);
+      Anzahl(z, f->FahrstrasseElementListe.size());
+      z.Ende();
+      for (const FahrstrasseElement &s : f->FahrstrasseElementListe) StueckZeilen(z, s, wo);
       THaltestelle *a = HaltestelleNachNr(f->StartHaltestelleNr);
       if (!a) a = f->Besitzer();
       THaltestelle *b = HaltestelleNachNr(f->ZielHaltestelleNr);
-      z << (a ? Einzeilig(a->Name()) : QString()) << (b ? Einzeilig(b->Name()) : QString());
-      z << Spalte(f->AbfahrtSeite, 3, wo + QStringLiteral(" AbfahrtSeite")) +
-               Spalte(f->AnkunftSeite, 3, wo + QStringLiteral(" AnkunftSeite"));
-      z << Anzahl3(f->FahrstrasseWeichenListe.size()) + QStringLiteral(" MyFahrstrasse.FahrstrasseWeichenListe.Count");
-      for (const FahrstrasseElement &s : f->FahrstrasseWeichenListe) z << Einzeilig(s.Name) << StueckZeile(s, wo);
-      z << KontaktZeile(f, wo);
-      z << Einzeilig(f->StartMagnetArtikel);
-      z << Anzahl3(f->FahrstrassenFurAlleZugeStringlist.size()) +
-               QStringLiteral(" FahrstrassenFurAlleZugeStringlist.count");
-      for (const QString &s : f->FahrstrassenFurAlleZugeStringlist) z << Einzeilig(s);
+      z.EinzeiligeZeile(a ? a->Name() : QString());
+      z.EinzeiligeZeile(b ? b->Name() : QString());
+      Spalte(z, f->AbfahrtSeite, 3, wo + QStringLiteral(" AbfahrtSeite"));
+      Spalte(z, f->AnkunftSeite, 3, wo + QStringLiteral(" AnkunftSeite"));
+      z.Ende();
+      Anzahl(z, f->FahrstrasseWeichenListe.size());
+      z.Zeile(" MyFahrstrasse.FahrstrasseWeichenListe.Count");
+      for (const FahrstrasseElement &s : f->FahrstrasseWeichenListe) StueckZeilen(z, s, wo);
+      KontaktZeile(z, f, wo);
+      z.EinzeiligeZeile(f->StartMagnetArtikel);
+      Anzahl(z, f->FahrstrassenFurAlleZugeStringlist.size());
+      z.Zeile(" FahrstrassenFurAlleZugeStringlist.count");
+      for (const QString &s : f->FahrstrassenFurAlleZugeStringlist) z.EinzeiligeZeile(s);
     }
   }
 
-  z << FsKopf2 << Anzahl3(hs.size()) + QStringLiteral(" Haltestellen");
+  z.Zeile(FsKopf2);
+  Anzahl(z, hs.size());
+  z.Zeile(" Haltestellen");
   for (THaltestelle *h : hs) {
     const QList<TFahrstrasse *> fs = AktiveFahrstrassen(h);
-    z << Einzeilig(h->Name()) << Anzahl3(fs.size()) + QStringLiteral(" Fahrstrassen");
+    z.EinzeiligeZeile(h->Name());
+    Anzahl(z, fs.size());
+    z.Zeile(" Fahrstrassen");
     for (TFahrstrasse *f : fs) {
-      const QList<TZugDaten *> ds = ZugDatenVon(f);
-      z << Einzeilig(f->Name());
-      z << Anzahl3(ds.size()) + (f->FahrstrasseAusgeblendet ? QStringLiteral(" ZugDaten 1") : QStringLiteral(" ZugDaten 0"));
-      for (TZugDaten *d : ds) {
+      qsizetype anzahl = 0;
+      for (const auto &d : f->ZugDatenListe) anzahl += d ? 1 : 0;
+      z.EinzeiligeZeile(f->Name());
+      Anzahl(z, anzahl);
+      z.Zeile(f->FahrstrasseAusgeblendet ? " ZugDaten 1" : " ZugDaten 0");
+      for (TZugDaten *d : f->ZugDatenListe) {
+        if (!d) continue;
         // What a clamped value is logged as, made only for one (20,000 train data sets are written
         // for a large project).
         const auto wo = [&] { return QStringLiteral("Fahrstrasse ") + f->Name() + QStringLiteral(" ") + d->Name(); };
         auto feldWo = [&](const char *feld) { return [&wo, feld] { return wo() + QStringLiteral(" ") + QLatin1String(feld); }; };
-        auto n3 = [&](qint32 w, const char *feld) { return SpalteMit(w, 3, feldWo(feld)); };
-        auto n5 = [&](qint32 w, const char *feld) { return SpalteMit(w, 5, feldWo(feld)); };
-        const QString m = QStringLiteral("-");
-        z << (d->ZugDatenAktiv ? QStringLiteral("X") : QStringLiteral("0")) + Einzeilig(d->Name());
-        z << n3(d->ZugDatenStartkontakt, "ZugDatenStartkontakt") + m + n5(d->ZugDatenStartdelay, "ZugDatenStartdelay") +
-                 m + n3(d->ZugDatenStarttempo, "ZugDatenStarttempo");
-        z << n3(d->ZugDatenBremskontakt1, "ZugDatenBremskontakt1") + QStringLiteral("-00000-") +
-                 n3(d->ZugDatenBremstempo1, "ZugDatenBremstempo1");
-        z << n3(d->ZugDatenBremskontakt2, "ZugDatenBremskontakt2") + QStringLiteral("-00000-") +
-                 n3(d->ZugDatenBremstempo2, "ZugDatenBremstempo2");
-        z << n3(d->ZugDatenBremskontakt3, "ZugDatenBremskontakt3") + m + n5(d->ZugDatenBremsdelay3, "ZugDatenBremsdelay3") +
-                 m + n3(d->ZugDatenBremstempo3, "ZugDatenBremstempo3");
-        z << n3(d->ZugDatenZielkontakt, "ZugDatenZielkontakt") + m + n5(d->ZugDatenZieldelay, "ZugDatenZieldelay") + m +
-                 n3(d->ZugDatenFreigabekontakt, "ZugDatenFreigabekontakt") +
-                 (d->ZugDatenFreigabeBesetzt ? QStringLiteral("-1") : QStringLiteral("-0")) + m +
-                 SpalteMit(d->ZugDatenWendenBeiAnkunft, 1, feldWo("ZugDatenWendenBeiAnkunft")) +
-                 (d->ZugDatenGebrauchen ? QStringLiteral("1") : QStringLiteral("0")) +
-                 (d->ZugDatenNachsteFahrstrasse ? QStringLiteral("1") : QStringLiteral("0"));
+        auto n3 = [&](qint32 w, const char *feld) { SpalteMit(z, w, 3, feldWo(feld)); };
+        auto n5 = [&](qint32 w, const char *feld) { SpalteMit(z, w, 5, feldWo(feld)); };
+        z.Roh(d->ZugDatenAktiv ? "X" : "0");
+        z.Einzeilig(d->Name());
+        z.Ende();
+        n3(d->ZugDatenStartkontakt, "ZugDatenStartkontakt");
+        z.Roh("-");
+        n5(d->ZugDatenStartdelay, "ZugDatenStartdelay");
+        z.Roh("-");
+        n3(d->ZugDatenStarttempo, "ZugDatenStarttempo");
+        z.Ende();
+        n3(d->ZugDatenBremskontakt1, "ZugDatenBremskontakt1");
+        z.Roh("-00000-");
+        n3(d->ZugDatenBremstempo1, "ZugDatenBremstempo1");
+        z.Ende();
+        n3(d->ZugDatenBremskontakt2, "ZugDatenBremskontakt2");
+        z.Roh("-00000-");
+        n3(d->ZugDatenBremstempo2, "ZugDatenBremstempo2");
+        z.Ende();
+        n3(d->ZugDatenBremskontakt3, "ZugDatenBremskontakt3");
+        z.Roh("-");
+        n5(d->ZugDatenBremsdelay3, "ZugDatenBremsdelay3");
+        z.Roh("-");
+        n3(d->ZugDatenBremstempo3, "ZugDatenBremstempo3");
+        z.Ende();
+        n3(d->ZugDatenZielkontakt, "ZugDatenZielkontakt");
+        z.Roh("-");
+        n5(d->ZugDatenZieldelay, "ZugDatenZieldelay");
+        z.Roh("-");
+        n3(d->ZugDatenFreigabekontakt, "ZugDatenFreigabekontakt");
+        z.Roh(d->ZugDatenFreigabeBesetzt ? "-1-" : "-0-");
+        SpalteMit(z, d->ZugDatenWendenBeiAnkunft, 1, feldWo("ZugDatenWendenBeiAnkunft"));
+        z.Roh(d->ZugDatenGebrauchen ? "1" : "0");
+        z.Roh(d->ZugDatenNachsteFahrstrasse ? "1" : "0");
+        z.Ende();
         for (int n = 1; n <= 5; ++n) {
           auto folgeWo = [&](const char *feld) {
             return [&wo, feld, n] { return wo() + QStringLiteral(" ") + QLatin1String(feld) + QString::number(n); };
           };
-          z << SpalteMit(d->FolgeKontakt(n), 3, folgeWo("ZugDatenFolgeKontakt")) + m +
-                   SpalteMit(d->FolgeMagnetArt(n), 3, folgeWo("ZugDatenFolgeMagnetArt")) + m +
-                   SpalteMit(d->FolgeschaltungBild(n), 1, folgeWo("ZugDatenFolgeschaltungBild"));
+          SpalteMit(z, d->FolgeKontakt(n), 3, folgeWo("ZugDatenFolgeKontakt"));
+          z.Roh("-");
+          SpalteMit(z, d->FolgeMagnetArt(n), 3, folgeWo("ZugDatenFolgeMagnetArt"));
+          z.Roh("-");
+          SpalteMit(z, d->FolgeschaltungBild(n), 1, folgeWo("ZugDatenFolgeschaltungBild"));
+          z.Ende();
         }
-        z << n5(d->ZugDatenSoundDelay, "ZugDatenSoundDelay") + m + Einzeilig(d->ZugDatenSoundDatei);
-        z << Anzahl3(d->ZugDatenFunktionen.size()) + QStringLiteral(" Anzahl ZugDatenFunktionen");
-        for (const QString &s : d->ZugDatenFunktionen) z << Einzeilig(s);
-        for (int i = 0; i < 3; ++i) z << QStringLiteral("Reserve");
+        n5(d->ZugDatenSoundDelay, "ZugDatenSoundDelay");
+        z.Roh("-");
+        z.Einzeilig(d->ZugDatenSoundDatei);
+        z.Ende();
+        Anzahl(z, d->ZugDatenFunktionen.size());
+        z.Zeile(" Anzahl ZugDatenFunktionen");
+        for (const QString &s : d->ZugDatenFunktionen) z.EinzeiligeZeile(s);
+        z.Zeile("Reserve\r\nReserve\r\nReserve");
       }
     }
   }
-  return z;
+  return z.Bytes();
 }
+
+QStringList FahrstrassenDateiZeilen() { return Win1252Zeilen(FahrstrassenDateiBytes()); }
 
 bool FahrstrassenSpeichern(const QString &Pfad, QString *Fehler) {
   HauptThreadPruefen();
-  return Schreiben(TDateiPfad(Pfad), Pfad, FahrstrassenDateiZeilen(), QStringLiteral("Fahrstrassen Datei"), Fehler);
+  return Schreiben(TDateiPfad(Pfad), Pfad, FahrstrassenDateiBytes(), QStringLiteral("Fahrstrassen Datei"), Fehler);
 }
 
 bool FahrstrassenLaden(const QString &Pfad) {

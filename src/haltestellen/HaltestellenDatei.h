@@ -28,6 +28,7 @@
 //
 // Threading: main thread only.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -73,9 +74,12 @@ bool FahrstrassenLaden(const QString &Pfad);
 bool FahrstrassenSpeichern(const QString &Pfad, QString *Fehler = nullptr);
 
 // The file texts alone (what the writers write, without CR LF and codec), for the writers and
-// for tests.
+// for tests; the routes file's lines are those of its bytes, read back.
 QStringList HaltestellenDateiZeilen();
 QStringList FahrstrassenDateiZeilen();
+// The routes file's bytes as FahrstrassenSpeichern writes them (Windows-1252, CR LF), built
+// without a string per line.
+QByteArray FahrstrassenDateiBytes();
 
 // Empties HaltestelleListe, destroys every stop owned by the stops editor (with its routes and
 // their data) and every stop that was listed, and clears GleisplanWirdGeloescht.

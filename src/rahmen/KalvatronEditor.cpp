@@ -570,7 +570,11 @@ bool TKalvatronForm::EditorPlanSchreiben() {
   // Only over a plan that was read safely in an open project: anything else would replace the
   // user's file with what the editor happens to hold.
   TGleisBildDienst &g = GleisBildDienst();
-  if (g.GleisplanSicherGeladen()) return g.GleisplanSpeichern(ProjektDateiPfad(".da2"));
+  if (g.GleisplanSicherGeladen()) {
+    if (!g.GleisplanSpeichern(ProjektDateiPfad(".da2"))) return false;
+    FGleisplanAbgelehnt = false; // the file holds the plan as it is now
+    return true;
+  }
   LogBuchEintrag(ProjektAktiv ? QString::fromUtf8("Gleisplan nicht gespeichert: die Datei wurde nicht fehlerfrei "
                                                   "gelesen und bleibt wie sie ist")
                               : QString::fromUtf8("Gleisplan nicht gespeichert: kein Projekt geöffnet"),

@@ -28,15 +28,17 @@
 #include <functional>
 
 namespace {
-// One writer of save-all; an error is shown and the next file is still written.
-void Schreiben(const std::function<bool()> &Schreiber) {
+// One writer of save-all; an error is shown and the next file is still written. True when the
+// writer wrote its file.
+bool Schreiben(const std::function<bool()> &Schreiber) {
   try {
-    Schreiber();
+    return Schreiber();
   } catch (const std::exception &e) {
     MessageDlg(QString::fromUtf8(e.what()), mtError, mbOK);
   } catch (...) {
     MessageDlg(QStringLiteral("Unbekannter Fehler beim Speichern"), mtError, mbOK);
   }
+  return false;
 }
 
 void Verbergen(TKalvatronForm *F, const char *Name) {
@@ -51,8 +53,9 @@ bool TKalvatronForm::AllesSpeichern(bool MitGleisplan) {
   TGleisBildDienst &g = GleisBildDienst();
   THaltestellenDienst &h = HaltestellenDienst();
   TFahrzeugDienst &f = FahrzeugDienst();
-  if (MitGleisplan && g.GleisplanSicherGeladen())
-    Schreiben([&] { return g.GleisplanSpeichern(ProjektDateiPfad(".da2")); });
+  if (MitGleisplan && g.GleisplanSicherGeladen() &&
+      Schreiben([&] { return g.GleisplanSpeichern(ProjektDateiPfad(".da2")); }))
+    FGleisplanAbgelehnt = false; // the file holds the plan as it is now
   if (h.HaltestellenSicherGeladen())
     Schreiben([&] { return h.HaltestellenSpeichern(ProjektDateiPfad(".hs2")); });
   if (h.FahrstrassenSicherGeladen())
@@ -96,10 +99,14 @@ void TKalvatronForm::EditorVerlassen(bool BeimEnde) {
     Verbergen(this, name);
   EditorPanelsVerbergen(); // also no text or switch element stays marked for editing
   HintergrundPaintBox->update();
-  // 5. A changed plan is saved when the user wants it (at the end the close has asked already).
-  if (!BeimEnde && GleisplanGeaendert &&
-      MessageDlg("Gleisplan wurde geändert, Speichern?", mtConfirmation, mbYesNo) == mrYes)
-    GleisBildDienst().EditorGleisplanSpeichern();
+  // 5. A changed plan is saved when the user wants it (at the end the close has asked already); a
+  // "No" is kept for the end of the program, which then leaves the plan file as it is.
+  if (!BeimEnde && GleisplanGeaendert) {
+    if (MessageDlg("Gleisplan wurde geändert, Speichern?", mtConfirmation, mbYesNo) == mrYes)
+      GleisBildDienst().EditorGleisplanSpeichern();
+    else
+      FGleisplanAbgelehnt = true;
+  }
   // 6. Elements and trains redrawn; power on again when connected (not at the end, which powers
   // off next).
   UpdateStatusbar(1, 1, ModusTextBetrieb);
@@ -141,7 +148,8 @@ void TKalvatronForm::EditorVerlassen(bool BeimEnde) {
 static bool EndeSchritte(TKalvatronForm *F, bool MitGleisplan, const std::function<void()> &VorDemSpeichern = {}) {
   if (MessageDlg("Kalvatron Beenden ?", mtConfirmation, mbYesNo, F) != mrYes) return false;
   if (VorDemSpeichern) VorDemSpeichern();
-  if (ProjektAktiv) F->AllesSpeichern(MitGleisplan);
+  // A plan change the user declined to save when he left the editor is not written now either.
+  if (ProjektAktiv) F->AllesSpeichern(MitGleisplan && !F->GleisplanAbgelehnt());
   // The blocking waits flush the station link first, so the commands leave before the end.
   NachrichtAnAlle(WM_POWEROFF, CentraleTyp, 0);
   Sleep(500);

@@ -167,6 +167,9 @@ public:
   // only when it was read successfully in this run. MitGleisplan false leaves the plan file out.
   // Gives false when nothing was saved because no project is open.
   bool AllesSpeichern(bool MitGleisplan = true);
+  // True while the plan holds a change the user declined to save when he left the editor, and no
+  // write of the plan followed: the end of the program leaves the plan file as it is.
+  bool GleisplanAbgelehnt() const { return FGleisplanAbgelehnt; }
   // Restart: the system file names the current project, the program file is started again, the
   // main window closes without the end steps.
   void ProgrammNeuStarten();
@@ -502,6 +505,7 @@ private:
   bool FBeendet = false;
   bool FBeendenLaeuft = false;
   bool FMagnetListenGebunden = false;
+  bool FGleisplanAbgelehnt = false;
 };
 
 extern TKalvatronForm *KalvatronForm;

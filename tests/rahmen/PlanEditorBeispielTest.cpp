@@ -21,9 +21,11 @@
 #include "zentralen/ecos/ProtokolEC2Form.h"
 #include "zentralen/StationsEinstellungen.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -185,6 +187,99 @@ TEST(PlanEditorBeispiel, DrawNumberSaveLeaveThenTheStationSwitchesAndReportsTheN
 
   NachrichtAnAlle(WM_TRENNEN, WM_ECOS2_PROTOKOL, 0);
   BisMitStation(&Fake, [&] { return !Fake.Verbunden(); }, 5000);
+}
+
+namespace {
+QByteArray Bytes(const QString &Datei) {
+  QFile f(Datei);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// On the sample opened without a station: the plan editor entered, a straight track piece placed
+// from the palette at (Spalte, 20), the editor left by the menu with the given answer to saving.
+void GleisSetzenUndVerlassen(int Spalte, TModalResult Antwort, TBeispielProgramm &b) {
+  F()->SpeedBGleisbildEditor->click();
+  ASSERT_EQ(GleisbildModus, 2);
+  F()->SpeedBElementeAnzeigen->click();
+  F()->Elementpanel->grab(); // the palette makes its pieces when it is first drawn
+  TGleisBildElement *muster = nullptr;
+  for (TGleisBildElement *e : F()->Elementpanel->findChildren<TGleisBildElement *>())
+    if (e->GleisBildNr == 21) muster = e;
+  ASSERT_TRUE(muster);
+  QTest::mouseClick(muster, Qt::LeftButton, {}, QPoint(5, 5));
+  ASSERT_EQ(Bei(Spalte, 20), nullptr);
+  Zelle(Spalte, 20);
+  F()->SpeedBElementeAnzeigen->click();
+  ASSERT_TRUE(Bei(Spalte, 20));
+  ASSERT_EQ(F()->KalvatronBeendenMenu->text(), "Gleisbild-Editor Beenden");
+  b.P.Dialoge.Erwarte(QString::fromUtf8("Gleisplan wurde geändert, Speichern?"), Antwort);
+  F()->KalvatronBeendenMenu->trigger();
+  ASSERT_EQ(GleisbildModus, 1);
+  ASSERT_EQ(b.P.Dialoge.OffeneErwartungen(), 0);
+}
+
+// A click on the sample's turnout at (25, 12) in operation: its new position is part of the plan
+// the end writes.
+void WeicheUmschalten() {
+  TGleisBildElement *weiche = Bei(25, 12);
+  ASSERT_TRUE(weiche);
+  const qint32 vorher = weiche->Stellung;
+  QTest::mouseClick(weiche, Qt::LeftButton, {}, QPoint(10, 10));
+  ASSERT_NE(weiche->Stellung, vorher);
+}
+
+void Beenden(TBeispielProgramm &b) {
+  b.P.Dialoge.Erwarte("Kalvatron Beenden ?", mrYes);
+  F()->KalvatronBeendenMenu->trigger();
+  ASSERT_EQ(b.P.Dialoge.OffeneErwartungen(), 0);
+  ASSERT_TRUE(F()->Beendet());
+}
+} // namespace
+
+// "No" to saving the changed plan when leaving the editor: the end of the program leaves the plan
+// file byte for byte as it was, while it writes the other files.
+TEST(PlanEditorBeispiel, APlanChangeDeclinedWhenLeavingTheEditorIsNotWrittenAtTheEnd) {
+  TBeispielProgramm b(0);
+  InfoForm->ProjektNichtVerbindenSpeedBtn->click();
+  ASSERT_TRUE(ProjektAktiv);
+  const QString plan = TKalvatronForm::ProjektDateiPfad(".da2"), pro = TKalvatronForm::ProjektDateiPfad(".pro");
+  const QByteArray vorher = Bytes(plan);
+  ASSERT_TRUE(vorher.contains("Anzahl elemente : 089"));
+  GleisSetzenUndVerlassen(20, mrNo, b);
+  ASSERT_FALSE(HasFatalFailure());
+  WeicheUmschalten();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(QFile::remove(pro));
+  Beenden(b);
+  EXPECT_EQ(Bytes(plan), vorher);
+  EXPECT_TRUE(QFile::exists(pro)) << "the end's save-all ran";
+}
+
+// After such a "No" the tool bar's save-all still writes the plan the user sees; so does the end
+// after a later change saved from the editor.
+TEST(PlanEditorBeispiel, AfterADeclinedChangeTheToolBarsSaveAndALaterSaveFromTheEditorWriteThePlan) {
+  TBeispielProgramm b(0);
+  InfoForm->ProjektNichtVerbindenSpeedBtn->click();
+  ASSERT_TRUE(ProjektAktiv);
+  const QString plan = TKalvatronForm::ProjektDateiPfad(".da2");
+  GleisSetzenUndVerlassen(20, mrNo, b);
+  ASSERT_FALSE(HasFatalFailure());
+  F()->SpeedBAllesSpeichern->click();
+  EXPECT_TRUE(Bytes(plan).contains("Anzahl elemente : 090"));
+
+  GleisSetzenUndVerlassen(22, mrNo, b);
+  ASSERT_FALSE(HasFatalFailure());
+  GleisSetzenUndVerlassen(23, mrYes, b);
+  ASSERT_FALSE(HasFatalFailure());
+  const QByteArray gespeichert = Bytes(plan);
+  EXPECT_TRUE(gespeichert.contains("Anzahl elemente : 092"));
+  // The end writes the plan again: the turnout's new position reaches the file.
+  WeicheUmschalten();
+  ASSERT_FALSE(HasFatalFailure());
+  Beenden(b);
+  const QByteArray amEnde = Bytes(plan);
+  EXPECT_TRUE(amEnde.contains("Anzahl elemente : 092"));
+  EXPECT_NE(amEnde, gespeichert);
 }
 
 // Pictures of the editor for the record: the palette, the settings panel with the station's list
