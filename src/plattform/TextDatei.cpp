@@ -697,14 +697,18 @@ int AllesSchreiben(int Fd, const char *b, qint64 Rest) {
 
 // Takes the folder's lock (flock) for a rename and the look at what it put in place, so that the
 // renames of this program's writes in one folder take turns with those looks: a newer write of the
-// same file in another process does not replace the file in between. It waits some 10 ms at most
-// (another program might hold the lock); without it the write goes on. True when it holds it.
+// same file in another process does not replace the file in between. Another write holds it for
+// its rename only, which may wait on a busy disk; the wait is bounded (some 2 s in all, another
+// program might hold the lock), and without the lock the write goes on. True when it holds it.
 bool OrdnerSperren(int Dir) {
-  for (int versuch = 0; versuch < 80; ++versuch) {
+  constexpr long Hoechstens = 2000L * 1000 * 1000; // ns
+  long schritt = 50 * 1000;                         // ns, doubled up to 10 ms
+  for (long gewartet = 0; gewartet < Hoechstens; gewartet += schritt) {
     if (::flock(Dir, LOCK_EX | LOCK_NB) == 0) return true;
     if (errno != EWOULDBLOCK && errno != EINTR) return false;
-    const timespec warten{0, 100 * 1000};
+    const timespec warten{0, schritt};
     ::nanosleep(&warten, nullptr);
+    schritt = qMin(2 * schritt, 10L * 1000 * 1000);
   }
   return false;
 }
