@@ -24,7 +24,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -470,6 +472,33 @@ QString RechteGrund(const QString &Pfad, int Nr, bool Ordner) {
   return kopf + QString::fromUtf8("keine Schreibberechtigung im Ordner ") + QFileInfo(Pfad).path();
 }
 
+// A system error of a file operation in German, for the errors a write meets; any other with its
+// number and the system's own text.
+QString SystemGrund(int Nr) {
+  switch (Nr) {
+  case ENOENT: return QString::fromUtf8("Datei oder Ordner nicht vorhanden");
+  case ENOSPC: return QString::fromUtf8("kein Platz mehr auf dem Datenträger");
+  case EDQUOT: return QString::fromUtf8("das Speicherkontingent ist erschöpft");
+  case EFBIG: return QString::fromUtf8("die Datei wäre zu groß");
+  case EIO: return QString::fromUtf8("Ein-/Ausgabefehler des Datenträgers");
+  case ENOTDIR: return QString::fromUtf8("ein Teil des Pfads ist kein Ordner");
+  case EISDIR: return QString::fromUtf8("an ihrer Stelle ist ein Ordner");
+  case ENAMETOOLONG: return QString::fromUtf8("der Name ist zu lang");
+  case EMFILE:
+  case ENFILE: return QString::fromUtf8("zu viele offene Dateien");
+  case ENOMEM: return QString::fromUtf8("zu wenig Speicher");
+  case EROFS: return QString::fromUtf8("das Dateisystem ist schreibgeschützt");
+  default: return QString::fromUtf8("Systemfehler %1 (%2)").arg(Nr).arg(qt_error_string(Nr));
+  }
+}
+
+// Why a write failed, with the file's name: a refusal for the user's rights (Ordner as for
+// RechteGrund), else the system's error.
+QString SchreibGrund(const QString &Pfad, int Nr, bool Ordner) {
+  if (RechteFehler(Nr)) return RechteGrund(Pfad, Nr, Ordner);
+  return QStringLiteral("Datei ") + Pfad + QString::fromUtf8(" nicht geschrieben: ") + SystemGrund(Nr);
+}
+
 // The files whose refusal the log book has had since their last write that succeeded.
 QMutex GemeldetSperre;
 QSet<QString> Gemeldet;
@@ -530,32 +559,122 @@ void Freigeben(const QByteArray &Schluessel) {
   Offen.remove(Schluessel);
 }
 
+// Locks the whole file of the open file description without waiting: a write lock (Schreiben,
+// which a write holds on its new file from its making until it is renamed and checked) or a read
+// lock (a removal's, which a write's lock refuses). 0, or the error number: EAGAIN or EACCES when
+// another holds a lock that refuses it (Belegt), others where the file system has no such locks.
+int Sperren(int Fd, bool Schreiben) {
+  struct flock l {};
+  l.l_type = Schreiben ? F_WRLCK : F_RDLCK;
+  l.l_whence = SEEK_SET;
+  int r;
+  do r = ::fcntl(Fd, F_OFD_SETLK, &l);
+  while (r != 0 && errno == EINTR);
+  return r == 0 ? 0 : errno;
+}
+
+bool Belegt(int Nr) { return Nr == EAGAIN || Nr == EACCES; }
+
+// The leftovers whose removal failed and that the log book was told, by folder and name (under
+// OffenSperre): each is told once, until it is gone.
+QSet<QByteArray> ResteGemeldet;
+
+// Why a leftover was not removed: Oeffnen when it could not even be opened to see whether a write
+// holds it.
+QString ResteGrund(int Nr, bool Oeffnen, const QByteArray &Ordner, bool Fremd) {
+  if (Oeffnen && Nr == EACCES) return QString::fromUtf8("keine Berechtigung, sie zu lesen");
+  if (Nr == EACCES) return QString::fromUtf8("keine Schreibberechtigung im Ordner ") + QFile::decodeName(Ordner);
+  if (Nr == EPERM)
+    return Fremd ? QString::fromUtf8("sie gehört einem anderen Benutzer") : QString::fromUtf8("keine Berechtigung");
+  return SystemGrund(Nr);
+}
+
 // Removes what earlier writes of this target left behind (killed midway): regular files of its
-// temporary name form that no write of this process holds; links, folders and other names stay.
-// Returns the reasons of removals that failed.
-QStringList ResteEntfernen(int Dir, const QByteArray &Ordner, const QByteArray &Stamm) {
-  QStringList fehler;
+// temporary name form that no write holds, of this process (Offen) or of another (which holds its
+// new file locked); links, folders and other names stay. A leftover that cannot be removed is told
+// in the log book once, with its name and why, until it is gone.
+void ResteEntfernen(int Dir, const QByteArray &Ordner, const QByteArray &Stamm) {
   int lesen;
   do lesen = ::openat(Dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   while (lesen < 0 && errno == EINTR);
-  if (lesen < 0) return fehler;
+  if (lesen < 0) return;
   DIR *d = ::fdopendir(lesen);
   if (!d) {
     Schliessen(lesen);
-    return fehler;
+    return;
   }
+  struct stat ordner {};
+  const bool klebrig = ::fstat(Dir, &ordner) == 0 && (ordner.st_mode & S_ISVTX);
+  QSet<QByteArray> geblieben;
+  QStringList zeilen;
   while (const dirent *e = ::readdir(d)) {
     if (!IstTempVon(QByteArrayView(e->d_name), Stamm)) continue;
     struct stat st {};
     if (::fstatat(Dir, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    const QByteArray schluessel = OffenSchluessel(Ordner, e->d_name);
+    {
+      QMutexLocker l(&OffenSperre);
+      if (Offen.contains(schluessel)) continue;
+    }
+    // Opened to see whether a write of another process holds it: a read lock that its lock refuses.
+    int fd;
+    do fd = ::openat(Dir, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    int fehler = 0;
+    bool oeffnen = false;
+    if (fd < 0) {
+      if (errno == ENOENT) continue;
+      fehler = errno;
+      oeffnen = true;
+    } else {
+      struct stat offen {};
+      const bool dieselbe = ::fstat(fd, &offen) == 0 && offen.st_dev == st.st_dev && offen.st_ino == st.st_ino;
+      // Held by a write: not a leftover. Where the file system has no locks, as before them.
+      if (!dieselbe || Belegt(Sperren(fd, false))) {
+        Schliessen(fd);
+        continue;
+      }
+      // Removed while the read lock is held: a write that made it meanwhile cannot take it.
+      if (::unlinkat(Dir, e->d_name, 0) != 0 && errno != ENOENT) fehler = errno;
+      Schliessen(fd);
+    }
+    if (!fehler) continue;
+    geblieben.insert(schluessel);
     QMutexLocker l(&OffenSperre);
-    if (Offen.contains(OffenSchluessel(Ordner, e->d_name))) continue;
-    if (::unlinkat(Dir, e->d_name, 0) != 0 && errno != ENOENT)
-      fehler << QString::fromUtf8("Übrig gebliebene Datei ") + QFile::decodeName(Ordner + '/' + e->d_name) +
-                    QString::fromUtf8(" nicht entfernt: ") + qt_error_string(errno);
+    if (ResteGemeldet.contains(schluessel)) continue;
+    ResteGemeldet.insert(schluessel);
+    zeilen << QString::fromUtf8("Übrig gebliebene Datei ") + QFile::decodeName(schluessel) +
+                  QString::fromUtf8(" nicht entfernt: ") +
+                  ResteGrund(fehler, oeffnen, Ordner, klebrig && st.st_uid != ::geteuid());
   }
   ::closedir(d);
-  return fehler;
+  {
+    // Told leftovers of this target that are gone now may be told again if one comes back.
+    QMutexLocker l(&OffenSperre);
+    for (auto i = ResteGemeldet.begin(); i != ResteGemeldet.end();) {
+      const QByteArray &k = *i;
+      const bool hier = k.size() > Ordner.size() && k.startsWith(Ordner) && k[Ordner.size()] == '/' &&
+                        IstTempVon(QByteArrayView(k).sliced(Ordner.size() + 1), Stamm);
+      if (hier && !geblieben.contains(k)) i = ResteGemeldet.erase(i);
+      else ++i;
+    }
+  }
+  for (const QString &z : zeilen) LogBuchZeileVonJedemThread(z);
+}
+
+// The leftovers of the target at Aufgeloest removed, as a write does before it writes (for a write
+// that finds the bytes already there).
+void ResteEntfernen(const QString &Aufgeloest) {
+  QByteArray ordner, name;
+  OrdnerUndName(Aufgeloest, ordner, name);
+  int dir;
+  do dir = ::open(ordner.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  while (dir < 0 && errno == EINTR);
+  if (dir < 0) return;
+  long nameMax = ::fpathconf(dir, _PC_NAME_MAX);
+  if (nameMax <= 0) nameMax = 255;
+  ResteEntfernen(dir, ordner, TempStamm(name, nameMax));
+  Schliessen(dir);
 }
 
 // Writes the whole content into Fd, a new empty file, from its start: 0 or the error number. It
@@ -576,17 +695,39 @@ int AllesSchreiben(int Fd, const char *b, qint64 Rest) {
   return 0;
 }
 
+// Takes the folder's lock (flock) for a rename and the look at what it put in place, so that the
+// renames of this program's writes in one folder take turns with those looks: a newer write of the
+// same file in another process does not replace the file in between. Another write holds it for
+// its rename only, which may wait on a busy disk; the wait is bounded (some 2 s in all, another
+// program might hold the lock), and without the lock the write goes on. True when it holds it.
+bool OrdnerSperren(int Dir) {
+  constexpr long Hoechstens = 2000L * 1000 * 1000; // ns
+  long schritt = 50 * 1000;                         // ns, doubled up to 10 ms
+  for (long gewartet = 0; gewartet < Hoechstens; gewartet += schritt) {
+    if (::flock(Dir, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    const timespec warten{0, schritt};
+    ::nanosleep(&warten, nullptr);
+    schritt = qMin(2 * schritt, 10L * 1000 * 1000);
+  }
+  return false;
+}
+
 // Writes the content into a new file beside the target and renames it over the target's name.
 // The new file is made by this write alone: where the file system can, unnamed (O_TMPFILE) and
 // given a name only once it is whole, else under a name that must not exist (a link in its place
-// is not followed). It has the replaced file's permissions (a new file 0600) before a byte is
-// written; a new file gets those of the process's mask once it is whole. The rename replaces
-// whatever has the target's name then: a file, or a link put there meanwhile, which is replaced
-// and never written through. A file that may not be written (as the user's rights say), or a
-// folder that may not, refuses the write (Verweigert) with the reason and the file's name.
-// Leftovers of earlier writes of the same target are removed first.
+// is not followed). It is locked (an open file description's lock) from its making until it is
+// renamed, so that no other process's write takes it for a leftover. It has the replaced file's
+// permissions (a new file 0600) before a byte is written; a new file gets NeueRechte once it is
+// whole (below 0: those of the process's mask). The rename replaces whatever has the target's name
+// then: a file, or a link put there meanwhile, which is replaced and never written through; and
+// after it the target must be the file written (a link put at the temporary name meanwhile would
+// have been moved there), else the write failed. A file that may not be written (as the user's
+// rights say), or a folder that may not, refuses the write (Verweigert) with the reason and the
+// file's name; every failure names the file. Leftovers of earlier writes of the same target are
+// removed first.
 bool NeueDateiUmbenennen(const QString &Aufgeloest, const TInhaltSchreiber &Inhalt, QString &Fehler,
-                         bool &Verweigert) {
+                         bool &Verweigert, int NeueRechte = -1) {
   QByteArray ordner, name;
   OrdnerUndName(Aufgeloest, ordner, name);
   int dir;
@@ -595,7 +736,7 @@ bool NeueDateiUmbenennen(const QString &Aufgeloest, const TInhaltSchreiber &Inha
   if (dir < 0) {
     const int e = errno;
     Verweigert = RechteFehler(e);
-    Fehler = Verweigert ? RechteGrund(Aufgeloest, e, true) : qt_error_string(e);
+    Fehler = SchreibGrund(Aufgeloest, e, true);
     return false;
   }
   QByteArray temp, schluessel;
@@ -603,9 +744,9 @@ bool NeueDateiUmbenennen(const QString &Aufgeloest, const TInhaltSchreiber &Inha
   // Ends a failed write: the new file goes, named or not.
   const auto Aufgeben = [&](int Nr, bool Ordner) {
     Verweigert = RechteFehler(Nr);
-    Fehler = Verweigert ? RechteGrund(Aufgeloest, Nr, Ordner) : qt_error_string(Nr);
-    if (fd >= 0) Schliessen(fd);
+    Fehler = SchreibGrund(Aufgeloest, Nr, Ordner);
     if (!temp.isEmpty()) ::unlinkat(dir, temp.constData(), 0);
+    if (fd >= 0) Schliessen(fd);
     if (!schluessel.isEmpty()) Freigeben(schluessel);
     Schliessen(dir);
     return false;
@@ -616,9 +757,11 @@ bool NeueDateiUmbenennen(const QString &Aufgeloest, const TInhaltSchreiber &Inha
   long nameMax = ::fpathconf(dir, _PC_NAME_MAX);
   if (nameMax <= 0) nameMax = 255;
   const QByteArray stamm = TempStamm(name, nameMax);
-  for (const QString &f : ResteEntfernen(dir, ordner, stamm)) LogBuchZeileVonJedemThread(f);
+  ResteEntfernen(dir, ordner, stamm);
 
-  const mode_t endModus = altDa ? mode_t(alt.st_mode & 07777) : mode_t(0666 & ~ProzessMaske);
+  const mode_t endModus = altDa            ? mode_t(alt.st_mode & 07777)
+                          : NeueRechte >= 0 ? mode_t(NeueRechte & 0777)
+                                            : mode_t(0666 & ~ProzessMaske);
   const auto Schreiben = [&](int Fd) {
     if (::fchmod(Fd, altDa ? endModus : 0600) != 0) return errno;
     if (VorDemErstenByteHaken) VorDemErstenByteHaken(Fd);
@@ -651,33 +794,67 @@ bool NeueDateiUmbenennen(const QString &Aufgeloest, const TInhaltSchreiber &Inha
     do fd = ::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     while (fd < 0 && errno == EINTR);
     if (fd >= 0) {
+      // Locked before it has a name: no removal of another process can take it for a leftover.
+      if (const int e = Sperren(fd, true); Belegt(e)) return Aufgeben(e, false);
       if (const int e = Schreiben(fd)) return Aufgeben(e, false);
       const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
       benannt = Benennen([&] {
         if (::linkat(AT_FDCWD, proc.constData(), dir, temp.constData(), AT_SYMLINK_FOLLOW) == 0) return true;
         return errno != EEXIST && ::linkat(fd, "", dir, temp.constData(), AT_EMPTY_PATH) == 0;
       });
-      const int zu = Schliessen(fd);
-      fd = -1;
-      if (benannt && zu != 0) return Aufgeben(errno, false);
+      if (!benannt) {
+        Schliessen(fd);
+        fd = -1;
+      }
     }
   }
   if (!benannt) {
+    // Made, then locked, then found still at its name: a removal of another process that took it
+    // for a leftover in between (its read lock refuses this lock, or it is gone) gives the next name.
     if (!Benennen([&] {
           do fd = ::openat(dir, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
           while (fd < 0 && errno == EINTR);
-          return fd >= 0;
+          if (fd < 0) return false;
+          struct stat offen {}, da {};
+          const int e = Sperren(fd, true);
+          if (!Belegt(e) && ::fstat(fd, &offen) == 0 &&
+              ::fstatat(dir, temp.constData(), &da, AT_SYMLINK_NOFOLLOW) == 0 && da.st_dev == offen.st_dev &&
+              da.st_ino == offen.st_ino)
+            return true;
+          Schliessen(fd);
+          fd = -1;
+          errno = EEXIST;
+          return false;
         }))
       return Aufgeben(errno, true);
     if (const int e = Schreiben(fd)) return Aufgeben(e, false);
-    const int zu = Schliessen(fd);
-    fd = -1;
-    if (zu != 0) return Aufgeben(errno, false);
   }
+  struct stat geschrieben {};
+  if (::fstat(fd, &geschrieben) != 0) return Aufgeben(errno, false);
   if (VorDemUmbenennenHaken) VorDemUmbenennenHaken(Aufgeloest);
-  if (::renameat(dir, temp.constData(), dir, name.constData()) != 0) return Aufgeben(errno, false);
+  const bool gesperrt = OrdnerSperren(dir);
+  if (::renameat(dir, temp.constData(), dir, name.constData()) != 0) {
+    const int e = errno;
+    if (gesperrt) ::flock(dir, LOCK_UN);
+    return Aufgeben(e, false);
+  }
   temp.clear();
+  struct stat da {};
+  const bool unsere = ::fstatat(dir, name.constData(), &da, AT_SYMLINK_NOFOLLOW) == 0 &&
+                      da.st_dev == geschrieben.st_dev && da.st_ino == geschrieben.st_ino;
+  if (gesperrt) ::flock(dir, LOCK_UN);
+  Schliessen(fd);
+  fd = -1;
   Freigeben(schluessel);
+  schluessel.clear();
+  if (!unsere) {
+    Verweigert = false;
+    Fehler = QStringLiteral("Datei ") + Aufgeloest +
+             QString::fromUtf8(" nicht geschrieben: an ihrer Stelle steht nach dem Umbenennen nicht die geschriebene "
+                               "Datei (der Ordner wurde von einem anderen Prozess geändert)");
+    Schliessen(dir);
+    return false;
+  }
   Schliessen(dir);
   return true;
 }
@@ -732,13 +909,16 @@ QString SchreibenDurchLink(const QString &Pfad) {
 }
 
 bool DateiAtomarSchreibenOhneMeldung(const QString &Aufgeloest, const QByteArray &Bytes, QString &Fehler,
-                                     bool &Verweigert) {
+                                     bool &Verweigert, int NeueRechte) {
   if (!SchreibenPruefen(Aufgeloest, Fehler, Verweigert)) return false;
-  // An atomic write waits for the disk; bytes the file already holds are not written again.
-  const bool ok = SchonGeschrieben(Aufgeloest, Bytes) ||
-                  NeueDateiUmbenennen(
-                      Aufgeloest, [&Bytes](int Fd) { return AllesSchreiben(Fd, Bytes.constData(), Bytes.size()); },
-                      Fehler, Verweigert);
+  // An atomic write waits for the disk; bytes the file already holds are not written again (the
+  // leftovers of earlier writes still go).
+  bool ok = SchonGeschrieben(Aufgeloest, Bytes);
+  if (ok) ResteEntfernen(Aufgeloest);
+  else
+    ok = NeueDateiUmbenennen(
+        Aufgeloest, [&Bytes](int Fd) { return AllesSchreiben(Fd, Bytes.constData(), Bytes.size()); }, Fehler,
+        Verweigert, NeueRechte);
   // written, or failed for a reason that is no refusal: a later refusal is a new one to tell
   if (ok || !Verweigert) GemeldetVergessen(Aufgeloest);
   return ok;
@@ -769,12 +949,17 @@ bool DateiAtomarSchreiben(const TDateiPfad &Datei, const QByteArray &Bytes, QStr
   return ok;
 }
 
-bool DateiKopierenOhneMeldung(const QString &Quelle, const QString &Ziel, QString &Fehler, bool &Verweigert) {
+namespace {
+// The copy of DateiKopierenOhneMeldung; with QuellRechte a new copy has its source's permission
+// bits, else those of the process's mask.
+bool KopieMachen(const QString &Quelle, const QString &Ziel, QString &Fehler, bool &Verweigert, bool QuellRechte) {
   Verweigert = false;
   // The source as a reader opens it, but of any size: its bytes go through a buffer, never into
   // memory as a whole.
   const int von = ZumLesenOeffnen(Quelle, &Fehler, std::numeric_limits<qint64>::max());
   if (von < 0) return false;
+  struct stat quelle {};
+  const int rechte = QuellRechte && ::fstat(von, &quelle) == 0 ? int(quelle.st_mode & 0777) : -1;
   const auto Kopieren = [von](int Fd) -> int {
     off_t pos = 0;
     // In the kernel where it can, else through a buffer of 1 MiB.
@@ -798,10 +983,17 @@ bool DateiKopierenOhneMeldung(const QString &Quelle, const QString &Ziel, QStrin
       pos += n;
     }
   };
-  const bool ok = SchreibenPruefen(Ziel, Fehler, Verweigert) && NeueDateiUmbenennen(Ziel, Kopieren, Fehler, Verweigert);
+  const bool ok =
+      SchreibenPruefen(Ziel, Fehler, Verweigert) && NeueDateiUmbenennen(Ziel, Kopieren, Fehler, Verweigert, rechte);
   Schliessen(von);
   if (ok || !Verweigert) GemeldetVergessen(Ziel);
   return ok;
+}
+} // namespace
+
+bool DateiKopierenOhneMeldung(const QString &Quelle, const QString &Ziel, QString &Fehler, bool &Verweigert) {
+  // A copy keeps its source's permission bits: a private file's copy (a backup's) is as private.
+  return KopieMachen(Quelle, Ziel, Fehler, Verweigert, true);
 }
 
 bool DateiKopierenWennFehlt(const QString &Quelle, const QString &Ziel, QString *Fehler) {
@@ -809,7 +1001,8 @@ bool DateiKopierenWennFehlt(const QString &Quelle, const QString &Ziel, QString 
   if (QFileInfo::exists(ziel.Aufgeloest())) return true;
   QString fehler;
   bool verweigert = false;
-  const bool ok = DateiKopierenOhneMeldung(TDateiPfad(Quelle).Aufgeloest(), ziel.Aufgeloest(), fehler, verweigert);
+  // A file made from a template is the user's own to write, whatever the template's rights.
+  const bool ok = KopieMachen(TDateiPfad(Quelle).Aufgeloest(), ziel.Aufgeloest(), fehler, verweigert, false);
   if (verweigert) SchreibVerweigerungMelden(ziel.Aufgeloest(), fehler);
   if (!ok && Fehler) *Fehler = fehler;
   return ok;

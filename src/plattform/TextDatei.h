@@ -180,17 +180,23 @@ bool DateiAtomarSchreiben(const TDateiPfad &Datei, const QByteArray &Bytes, QStr
 // temporary name ("." + name + "." + random + ".neu", the name shortened where the whole would not
 // fit, so that any name the folder takes can be written), a link in its place never followed. The
 // new file has the replaced file's permissions (a new file 0600, and those of the process's mask
-// once it is whole) before its first byte. It is then renamed over the file's name; a link put at
-// that name meanwhile is replaced by the rename, never written through. An existing file the user
-// may not write is not replaced. Before it, the temporary files an earlier write of the same file
-// left behind (killed midway) are removed: regular files of that name form that no write of this
-// process holds; a removal that fails gives a log-book line, nothing else does.
+// once it is whole) before its first byte. From its making until it is renamed it is locked (an
+// open file description's lock, F_OFD_SETLK). It is then renamed over the file's name; a link put
+// at that name meanwhile is replaced by the rename, never written through; and after the rename
+// the file's name must hold the file written (device and inode), else the write failed. An
+// existing file the user may not write is not replaced. Before it (and in a write that finds the
+// bytes already there), the temporary files an earlier write of the same file left behind (killed
+// midway) are removed: regular files of that name form that no write holds, of this process or of
+// another (whose lock refuses the removal's). A leftover that cannot be removed is told in the log
+// book once, in German with its name and why, until it is gone; nothing else is said of them.
+// A failure's reason is German and names the file.
 // The same write without the log-book line, for a worker thread: false with the reason in Fehler;
 // Verweigert is true when the write was refused (a link, no regular file, the user's rights),
 // which is the line DateiAtomarSchreiben logs. The caller logs it on the main thread
-// (SchreibVerweigerungMelden). Any thread.
+// (SchreibVerweigerungMelden). A new file gets the permission bits NeueRechte where it is 0 or
+// more, else those of the process's mask. Any thread.
 bool DateiAtomarSchreibenOhneMeldung(const QString &Aufgeloest, const QByteArray &Bytes, QString &Fehler,
-                                     bool &Verweigert);
+                                     bool &Verweigert, int NeueRechte = -1);
 // The log-book line of a refused write (Fehler, as the write gave it) of the resolved path: once,
 // until a write of that file succeeds or fails for another reason (which its caller tells). True
 // when it was logged now. Main thread.
@@ -226,10 +232,11 @@ bool DateiLesen(const QString &Datei, QByteArray &Bytes, QString *Fehler = nullp
 bool DateiLesen(const TDateiPfad &Datei, QByteArray &Bytes, QString *Fehler = nullptr);
 // Copies a file's bytes to Ziel, byte for byte and of any size (the bytes go through a buffer),
 // written as DateiAtomarSchreibenOhneMeldung writes: both paths resolved, false with the reason in
-// Fehler, Verweigert for a refused write. The source is read only if it is a regular file (a link
-// followed). Any thread.
+// Fehler, Verweigert for a refused write. A new copy has its source's permission bits. The source
+// is read only if it is a regular file (a link followed). Any thread.
 bool DateiKopierenOhneMeldung(const QString &Quelle, const QString &Ziel, QString &Fehler, bool &Verweigert);
 // Copies a file's bytes to Ziel when no file is there yet (Ziel is written to a temporary file and
-// renamed into place). True when Ziel exists afterwards; false, with Fehler telling why, when the
+// renamed into place; a new file of the user's, with the rights of the process's mask). True when
+// Ziel exists afterwards; false, with Fehler telling why, when the
 // source cannot be read or the target cannot be written.
 bool DateiKopierenWennFehlt(const QString &Quelle, const QString &Ziel, QString *Fehler = nullptr);

@@ -27,6 +27,7 @@
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -44,6 +45,8 @@
 #include <QTime>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -634,6 +637,15 @@ void TInfoForm::SichernDialogSpeichernButtonClick() {
   FSicherung->start();
 }
 
+namespace {
+// The permission bits of a file (-1 when it cannot be looked at): a backup's files keep those of
+// their originals.
+int QuellRechte(const QString &Datei) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(Datei).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+} // namespace
+
 TInfoForm::TSicherungsErgebnis TInfoForm::SicherungKopieren(const TSicherungsAuftrag &A) {
   TSicherungsErgebnis E;
   // The settings file first, before anything is made: read within the readers' bound, lines 1
@@ -675,7 +687,7 @@ TInfoForm::TSicherungsErgebnis TInfoForm::SicherungKopieren(const TSicherungsAuf
   bool verweigert = false;
   if (!gelesen) {
     E.Boxen << QString::fromUtf8("ProjektDatei ") + A.QuelleText + QString::fromUtf8(" konnte nicht gelesen werden: ") + fehler;
-  } else if (!DateiAtomarSchreibenOhneMeldung(A.Ziel, neu, fehler, verweigert)) {
+  } else if (!DateiAtomarSchreibenOhneMeldung(A.Ziel, neu, fehler, verweigert, QuellRechte(A.Quelle))) {
     E.Boxen << QString::fromUtf8("ProjektDatei ") + A.Ziel + QString::fromUtf8(" konnte nicht geschrieben werden: ") + fehler;
     if (verweigert) E.Verweigert.append({A.Ziel, fehler});
   }

@@ -41,6 +41,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace KALVATRON_DATEI {
 
@@ -51,6 +52,12 @@ QString OhneZeit(QString s) { return s.replace(QRegularExpression("\\d\\d:\\d\\d
 QByteArray Bytes(const QString &Pfad) {
   QFile f(Pfad);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A file's permission bits, -1 when it is not there.
+int Modus(const QString &Pfad) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(Pfad).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 
 // Every file and folder under a folder, relative, sorted (links not followed).
@@ -602,6 +609,40 @@ TEST_F(ProjektVerwaltung, SicherungKopiertDieProjektdateienUnterNeuemNamen) {
   EXPECT_EQ(InfoForm->ProjektAnzahl(), 4);
   EXPECT_EQ(Zeile(2), (QStringList{"Anlage 14.12.2026", CentraleBezeichnung(3), "14.12.2026", "********",
                                    QString::fromUtf8("Lösschen")}));
+}
+
+// Two backups in one run, each named by typing into the dialog as a user does: the second is as
+// whole as the first. A backup's files keep the permission bits of the project's (a private train
+// file stays private).
+TEST_F(ProjektVerwaltung, ZweiSicherungenInEinemLauf) {
+  const QString a = P.Pfad("Projekte/Anlage/");
+  ASSERT_EQ(::chmod(QFile::encodeName(a + "Anlage.Zug").constData(), 0600), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(a + "Anlage.pro").constData(), 0640), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(a + "Anlage.da2").constData(), 0604), 0);
+  const int datenbank = Modus(a + "Fahrzeuge20.lda");
+  for (const QString name : {"Erste Sicherung", "Zweite Sicherung"}) {
+    SCOPED_TRACE(name.toStdString());
+    InfoForm->SicherungSpeedBtn->click();
+    ASSERT_TRUE(InfoForm->SichernDialogPanel->isVisible());
+    ASSERT_TRUE(InfoForm->SichernDialogEdit->isEnabled());
+    InfoForm->SichernDialogEdit->selectAll();
+    QTest::keyClicks(InfoForm->SichernDialogEdit, name);
+    ASSERT_EQ(InfoForm->SichernDialogEdit->text(), name);
+    ASSERT_TRUE(InfoForm->SichernDialogSpeichernButton->isEnabled());
+    InfoForm->SichernDialogSpeichernButton->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !InfoForm->SicherungLaeuft(); }, 30000));
+    EXPECT_TRUE(P.Dialoge.Gezeigt().isEmpty()) << P.Dialoge.GezeigteTexte().join('\n').toStdString();
+    EXPECT_FALSE(InfoForm->SichernDialogPanel->isVisible());
+    const QString b = P.Pfad("Projekte/" + name + "/");
+    EXPECT_EQ(Baum(b).size(), 10) << Baum(b).join(", ").toStdString();
+    EXPECT_EQ(Zeilen("Projekte/" + name + "/" + name + ".pro").value(1), name);
+    EXPECT_EQ(Bytes(b + name + ".Zug"), "Zug");
+    EXPECT_EQ(Modus(b + name + ".Zug"), 0600);
+    EXPECT_EQ(Modus(b + name + ".pro"), 0640);
+    EXPECT_EQ(Modus(b + name + ".da2"), 0604);
+    EXPECT_EQ(Modus(b + "Fahrzeuge20.lda"), datenbank);
+  }
+  EXPECT_TRUE(AktionenFrei());
 }
 
 // A large project: the settings file with LF-only lines keeps them (only lines 1 and 2 are new,

@@ -22,6 +22,13 @@
 
 namespace KALVATRON_DATEI {
 
+namespace {
+QByteArray Inhalt(const QString &Datei) {
+  QFile f(Datei);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+}
+} // namespace
+
 TEST(TextDatei, SchreibtUndLiestByteGenauMitUmlautenUndCrLf) {
   QTemporaryDir d;
   const QString datei = d.path() + "/probe.txt";
@@ -269,27 +276,28 @@ TEST(TextDatei, SchreibfehlerMittendrinLaesstDieAlteDateiStehen) {
 }
 
 // A folder where the temporary file cannot be made (not writable) refuses the save even though
-// the file itself is writable: the old file stays as it was.
+// the file itself is writable: the old file stays as it was. Run as a user other than root, for
+// whom the folder's rights apply.
 TEST(TextDatei, OrdnerOhneSchreibrechtLaesstDieAlteDateiStehen) {
   QTemporaryDir d;
+  ASSERT_TRUE(d.isValid());
   const QString ordner = d.path() + "/nur_lesen";
   ASSERT_TRUE(QDir().mkpath(ordner));
   const QString datei = ordner + "/alt.txt";
   ASSERT_TRUE(DateiAtomarSchreiben(datei, "alt\r\n"));
-  ASSERT_TRUE(QFile::setPermissions(datei, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-  ASSERT_TRUE(QFile::setPermissions(ordner, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-  struct TZurueck {
-    QString Ordner;
-    ~TZurueck() { QFile::setPermissions(Ordner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner); }
-  } zurueck{ordner};
-  if (access(ordner.toLocal8Bit().constData(), W_OK) == 0)
-    GTEST_SKIP() << "this user may write into any folder (root): the folder's rights cannot be taken";
-  QString fehler;
-  EXPECT_FALSE(DateiAtomarSchreiben(datei, "neu\r\n", &fehler));
-  EXPECT_FALSE(fehler.isEmpty());
-  QByteArray jetzt;
-  ASSERT_TRUE(DateiLesen(datei, jetzt));
-  EXPECT_EQ(jetzt, "alt\r\n");
+  ASSERT_EQ(::chmod(QFile::encodeName(datei).constData(), 0600), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(ordner).constData(), 0500), 0);
+  const QString bericht = AlsAndererBenutzer(d.path(), [&] {
+    QString fehler;
+    const bool ok = DateiAtomarSchreiben(datei, "neu\r\n", &fehler);
+    QString b = QStringLiteral("%1 | %2 | %3").arg(ok).arg(fehler, QString::fromUtf8(Inhalt(datei)));
+    // Writable again, so that the folder can go.
+    ::chmod(QFile::encodeName(ordner).constData(), 0700);
+    return b;
+  });
+  EXPECT_EQ(bericht.toStdString(),
+            ("0 | Datei " + datei + " nicht geschrieben: keine Schreibberechtigung im Ordner " + ordner + " | alt\r\n")
+                .toStdString());
 }
 
 // An atomic write of the bytes a file already holds leaves the file as it is (its time included);
@@ -505,13 +513,6 @@ TEST(Pfade, EinAufgeloesterPfadDientJedemLesenUndSchreiben) {
   ProgrammPfadSetzen(QString());
 }
 
-namespace {
-QByteArray Inhalt(const QString &Datei) {
-  QFile f(Datei);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
-}
-} // namespace
-
 // What is there and is no regular file is never replaced: the write is refused with the reason,
 // in Fehler and the log book, and the pipe or the folder stays as it was.
 TEST(TextDatei, ErsetztNichtsWasKeineGewoehnlicheDateiIst) {
@@ -607,12 +608,25 @@ TEST(TextDatei, ErsetzteDateiBehaeltIhreRechte) {
     EXPECT_EQ(Rechte(), r);
   }
   ASSERT_EQ(::chmod(QFile::encodeName(datei).constData(), 0444), 0);
-  const bool darf = ::access(QFile::encodeName(datei).constData(), W_OK) == 0;
-  QString fehler;
-  EXPECT_EQ(DateiAtomarSchreiben(datei, "NUR LESEN", &fehler), darf) << fehler.toStdString();
-  EXPECT_EQ(Inhalt(datei), darf ? QByteArray("NUR LESEN") : QByteArray("Rechte 666"));
-  EXPECT_EQ(Rechte(), 0444);
-  EXPECT_EQ(fehler.isEmpty(), darf);
+  // A user other than root may not write it: refused, the file as it was.
+  const QString bericht = AlsAndererBenutzer(d.path(), [&] {
+    QString fehler;
+    const bool ok = DateiAtomarSchreiben(datei, "NUR LESEN", &fehler);
+    return QStringLiteral("%1 %2 %3 | %4")
+        .arg(ok)
+        .arg(QString::fromUtf8(Inhalt(datei)))
+        .arg(Rechte(), 0, 8)
+        .arg(fehler);
+  });
+  EXPECT_EQ(bericht.toStdString(),
+            ("0 Rechte 666 444 | Datei " + datei + " nicht geschrieben: keine Schreibberechtigung").toStdString());
+  // Root may write it: it is replaced and stays read-only.
+  if (::geteuid() == 0) {
+    QString fehler;
+    EXPECT_TRUE(DateiAtomarSchreiben(datei, "NUR LESEN", &fehler)) << fehler.toStdString();
+    EXPECT_EQ(Inhalt(datei), "NUR LESEN");
+    EXPECT_EQ(Rechte(), 0444);
+  }
 }
 
 TEST(TextDatei, SchreibtNieDurchEineSymbolischeVerknuepfung) {
@@ -759,20 +773,24 @@ TEST(TextDatei, EinAbgebrochenesSchreibenLaesstNichtsAufDauer) {
       EXPECT_EQ(Eintraege(d.path()), erwartet);
       EXPECT_EQ(Inhalt(datei), "NEU");
       EXPECT_TRUE(log.Zeilen.isEmpty()) << log.Zeilen.join('\n').toStdString();
-      // A second leftover of the same file, and the file written with the bytes it has.
+      // A second leftover of the same file, and the file written with the bytes it has: nothing
+      // to write, the leftover goes all the same.
       ASSERT_NO_FATAL_FAILURE(SchreibenAbbrechen(datei, unbenannt));
       ASSERT_EQ(Eintraege(d.path()).size(), erwartet.size() + 1);
-      ASSERT_TRUE(DateiAtomarSchreiben(datei, "NEU2"));
+      ASSERT_TRUE(DateiAtomarSchreiben(datei, "NEU"));
       EXPECT_EQ(Eintraege(d.path()), erwartet);
+      EXPECT_EQ(Inhalt(datei), "NEU");
+      EXPECT_TRUE(log.Zeilen.isEmpty()) << log.Zeilen.join('\n').toStdString();
     }
   }
   DateiAtomarSchreibenOhneUnbenannteDatei(false);
 }
 
 // A leftover that cannot be removed (another user's, in a shared folder with the sticky bit) is
-// said in the log book, with its name and the reason; the write itself goes on. Run as a user
-// other than root, who owns the file but not the leftover.
-TEST(TextDatei, EinUeberbleibselDasBleibtWirdGesagt) {
+// told in the log book once, in German with its name and why, however often the file is written;
+// the writes themselves go on. Run as a user other than root, who owns the file but not the
+// leftover: only root can make that other user's file.
+TEST(TextDatei, EinUeberbleibselDasBleibtWirdEinmalGesagt) {
   if (::geteuid() != 0) GTEST_SKIP() << "a leftover of another user needs root to make it";
   QTemporaryDir d;
   ASSERT_TRUE(d.isValid());
@@ -789,14 +807,63 @@ TEST(TextDatei, EinUeberbleibselDasBleibtWirdGesagt) {
   ASSERT_EQ(::lchown(QFile::encodeName(datei).constData(), AndererBenutzer, AndererBenutzer), 0);
   const QString bericht = AlsAndererBenutzer(QString(), [&] {
     TMeldungRekorder log;
-    QString fehler;
-    const bool ok = DateiAtomarSchreiben(datei, "NEU", &fehler);
-    return QStringLiteral("%1 %2 | ").arg(ok).arg(fehler) + log.Zeilen.join(" / ");
+    QStringList b;
+    for (int i = 0; i < 10; ++i) {
+      QString fehler;
+      if (!DateiAtomarSchreiben(datei, "NEU " + QByteArray::number(i), &fehler)) b << fehler;
+    }
+    return QStringLiteral("%1 failed | ").arg(b.size()) + log.Zeilen.join(" / ");
   });
-  EXPECT_EQ(bericht.toStdString(), (QStringLiteral("1  | ") + QString::fromUtf8("Übrig gebliebene Datei ") + gemeinsam +
-                                    "/" + rest[0] + " nicht entfernt: " + QString::fromUtf8(std::strerror(EPERM)))
-                                       .toStdString());
-  EXPECT_EQ(Inhalt(datei), "NEU");
+  EXPECT_EQ(bericht.toStdString(),
+            (QStringLiteral("0 failed | ") + QString::fromUtf8("Übrig gebliebene Datei ") + gemeinsam + "/" + rest[0] +
+             QString::fromUtf8(" nicht entfernt: sie gehört einem anderen Benutzer"))
+                .toStdString());
+  EXPECT_EQ(Inhalt(datei), "NEU 9");
+}
+
+// Leftovers in a folder that may not be written (a read-only folder or file system): every write
+// is refused, and the log book has the refusal once and each leftover once, in German with its
+// name and why, not a line for every write. Once the folder may be written again, the next write
+// removes them and says nothing. Run as a user other than root, for whom the folder's rights apply.
+TEST(TextDatei, UeberbleibselImGesperrtenOrdnerWerdenEinmalGesagt) {
+  QTemporaryDir d;
+  ASSERT_TRUE(d.isValid());
+  const QString ordner = d.filePath("Projekt"), datei = ordner + "/Anlage.pro";
+  ASSERT_TRUE(QDir().mkdir(ordner));
+  ASSERT_TRUE(DateiAtomarSchreiben(datei, "ALT"));
+  // Two leftovers: the first one kept aside while the second is made (whose write would remove it).
+  ASSERT_NO_FATAL_FAILURE(SchreibenAbbrechen(datei, false));
+  QStringList reste = Eintraege(ordner);
+  reste.removeOne("Anlage.pro");
+  ASSERT_EQ(reste.size(), 1);
+  ASSERT_TRUE(QFile::rename(ordner + "/" + reste[0], d.filePath("beiseite")));
+  ASSERT_NO_FATAL_FAILURE(SchreibenAbbrechen(datei, true));
+  ASSERT_TRUE(QFile::rename(d.filePath("beiseite"), ordner + "/" + reste[0]));
+  reste = Eintraege(ordner);
+  reste.removeOne("Anlage.pro");
+  ASSERT_EQ(reste.size(), 2);
+  ASSERT_EQ(::chmod(QFile::encodeName(ordner).constData(), 0555), 0);
+  const QString bericht = AlsAndererBenutzer(d.path(), [&] {
+    TMeldungRekorder log;
+    int verweigert = 0;
+    for (int i = 0; i < 10; ++i) verweigert += !DateiAtomarSchreiben(datei, "NEU " + QByteArray::number(i));
+    QStringList zeilen = log.Zeilen;
+    zeilen.sort();
+    QStringList b{QStringLiteral("%1 refused").arg(verweigert), zeilen.join('\n')};
+    ::chmod(QFile::encodeName(ordner).constData(), 0755);
+    const bool ok = DateiAtomarSchreiben(datei, "FREI");
+    b << QStringLiteral("%1, %2 more lines | ").arg(ok).arg(log.Zeilen.size() - zeilen.size()) +
+             Eintraege(ordner).join(' ');
+    return b.join('\n');
+  });
+  QStringList erwartet{"Datei " + datei + " nicht geschrieben: keine Schreibberechtigung im Ordner " + ordner};
+  for (const QString &r : reste)
+    erwartet << QString::fromUtf8("Übrig gebliebene Datei ") + ordner + "/" + r +
+                    " nicht entfernt: keine Schreibberechtigung im Ordner " + ordner;
+  erwartet.sort();
+  EXPECT_EQ(bericht.toStdString(),
+            ("10 refused\n" + erwartet.join('\n') + "\n1, 0 more lines | Anlage.pro").toStdString());
+  EXPECT_EQ(Inhalt(datei), "FREI");
 }
 
 // A write of this process that holds its new file is never taken for a leftover: a second write
@@ -853,11 +920,20 @@ TEST(TextDatei, NeueDateiIstVorIhremErstenByteSoPrivatWieDieAlte) {
           vorher = int(st.st_mode & 07777);
           groesse = st.st_size;
         }
-        // The named new file, opened by another user.
+        // The named new file, opened by another user: as root, a child process that has become
+        // one. A user other than root cannot become another: the mode bits show that no other
+        // user may open it (none for the group and others).
         QStringList neu = Eintraege(d.path());
         neu.removeOne("Anlage.pro");
         if (unbenannt || neu.size() != 1) return;
         const QByteArray pfad = QFile::encodeName(d.filePath(neu[0]));
+        if (::geteuid() != 0) {
+          struct stat n {};
+          fremd = ::stat(pfad.constData(), &n) != 0 ? QStringLiteral("gone")
+                  : n.st_uid != ::geteuid()          ? QStringLiteral("another user's")
+                                                     : QStringLiteral("mode %1").arg(n.st_mode & 0777, 0, 8);
+          return;
+        }
         fremd = AlsAndererBenutzer(QString(), [&pfad] {
           const int fd = ::open(pfad.constData(), O_RDONLY);
           if (fd >= 0) ::close(fd);
@@ -872,7 +948,7 @@ TEST(TextDatei, NeueDateiIstVorIhremErstenByteSoPrivatWieDieAlte) {
       EXPECT_EQ(groesse, 0);
       EXPECT_EQ(Modus(datei), alt < 0 ? int(0666 & ~maske) : alt);
       if (!unbenannt && alt == 0600) {
-        EXPECT_EQ(fremd, QString::fromUtf8(std::strerror(EACCES)));
+        EXPECT_EQ(fremd.toStdString(), ::geteuid() == 0 ? std::string(std::strerror(EACCES)) : std::string("mode 600"));
       }
     }
   }
@@ -963,6 +1039,8 @@ TEST(TextDatei, VerweigertesSchreibenNenntDieDateiEinmalImLogBuch) {
   }
   EXPECT_EQ(bericht.toStdString(), erwartet.join('\n').toStdString());
   EXPECT_EQ(Inhalt(frei + "/fremd.txt"), "FREMD");
+  // Writable again, so that the folder can go.
+  ::chmod(QFile::encodeName(gesperrt).constData(), 0755);
 }
 
 // A refusal logged once, then a write of the same file that fails for another reason (its folder
@@ -991,6 +1069,144 @@ TEST(TextDatei, EinAndererFehlerNachDerVerweigerungBleibtNichtUngesagt) {
   EXPECT_FALSE(DateiAtomarSchreiben(datei, "NEU"));
   EXPECT_EQ(log.Zeilen.size(), 2) << log.Zeilen.join(" / ").toStdString();
   EXPECT_EQ(Inhalt(d.filePath("fremd.txt")), "FREMD");
+}
+
+// Two processes writing one file at once, each write through a new file of its own: neither takes
+// the other's new file for a leftover of a killed write and removes it, so every write of both ends
+// in place and nothing is left beside the file; so on the named way (a file system without unnamed
+// files) and on the unnamed one.
+TEST(TextDatei, ZweiProzesseSchreibenEineDateiOhneSichZuStoeren) {
+  constexpr int Schreiben = 200;
+  for (const bool unbenannt : {false, true}) {
+    SCOPED_TRACE(unbenannt ? "unnamed" : "named");
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    const QString datei = d.filePath("Anlage.pro");
+    ASSERT_TRUE(DateiAtomarSchreiben(datei, "ALT"));
+    const auto Bytes = [](int Kind, int Nr) {
+      return "Prozess " + QByteArray::number(Kind) + " Nr " + QByteArray::number(Nr) + QByteArray(Nr % 7, 'x') + "\r\n";
+    };
+    // Both start when the start pipe closes.
+    int start[2];
+    ASSERT_EQ(::pipe2(start, O_CLOEXEC), 0);
+    pid_t kinder[2];
+    int berichte[2];
+    for (int k = 0; k < 2; ++k) {
+      int rohr[2];
+      ASSERT_EQ(::pipe2(rohr, O_CLOEXEC), 0);
+      kinder[k] = ::fork();
+      ASSERT_GE(kinder[k], 0);
+      if (kinder[k] == 0) {
+        ::close(rohr[0]);
+        ::close(start[1]);
+        DateiAtomarSchreibenOhneUnbenannteDatei(!unbenannt);
+        char c;
+        while (::read(start[0], &c, 1) < 0 && errno == EINTR) {
+        }
+        int fehlgeschlagen = 0;
+        QString erster;
+        for (int i = 0; i < Schreiben; ++i) {
+          QString fehler;
+          bool verweigert = false;
+          if (DateiAtomarSchreibenOhneMeldung(datei, Bytes(k, i), fehler, verweigert)) continue;
+          if (fehlgeschlagen++ == 0) erster = fehler;
+        }
+        const QByteArray b =
+            QStringLiteral("%1 of %2 failed %3").arg(fehlgeschlagen).arg(Schreiben).arg(erster).toUtf8();
+        ::_exit(::write(rohr[1], b.constData(), size_t(b.size())) == b.size() ? 0 : 1);
+      }
+      ::close(rohr[1]);
+      berichte[k] = rohr[0];
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    for (int k = 0; k < 2; ++k) {
+      QByteArray bericht;
+      int status = 0;
+      EXPECT_TRUE(KindAbwarten(kinder[k], berichte[k], bericht, status)) << "process " << k << " hung";
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "process " << k;
+      EXPECT_EQ(bericht.toStdString(), QStringLiteral("0 of %1 failed ").arg(Schreiben).toStdString())
+          << "process " << k;
+    }
+    const QByteArray jetzt = Inhalt(datei);
+    EXPECT_TRUE(jetzt == Bytes(0, Schreiben - 1) || jetzt == Bytes(1, Schreiben - 1)) << jetzt.toStdString();
+    EXPECT_EQ(Eintraege(d.path()), QStringList{"Anlage.pro"});
+  }
+  DateiAtomarSchreibenOhneUnbenannteDatei(false);
+}
+
+// Between the new file's name and its rename another process may put its own link at the
+// temporary name (in a folder that another may write): the rename then moves that link to the
+// file's name. The write sees that what the name holds afterwards is not the file it wrote and
+// fails, naming the file in German; the file linked to keeps its bytes. So for a symbolic and a
+// hard link, on both ways; and a new file gone before its rename fails with the file named too.
+TEST(TextDatei, EinFremderLinkAmTemporaerenNamenLaesstDasSchreibenScheitern) {
+  for (const bool unbenannt : {true, false}) {
+    for (const char *art : {"symbolic link", "hard link", "gone"}) {
+      SCOPED_TRACE(std::string(unbenannt ? "unnamed, " : "named, ") + art);
+      QTemporaryDir d;
+      ASSERT_TRUE(d.isValid());
+      DateiAtomarSchreibenOhneUnbenannteDatei(!unbenannt);
+      const QString datei = d.filePath("Anlage.pro"), fremd = d.filePath("fremd.txt");
+      ASSERT_TRUE(DateiAtomarSchreiben(fremd, "FREMD"));
+      ASSERT_TRUE(DateiAtomarSchreiben(datei, "ALT"));
+      QString temp;
+      DateiAtomarSchreibenVorDemUmbenennen([&](const QString &) {
+        QStringList neu = Eintraege(d.path());
+        neu.removeOne("Anlage.pro");
+        neu.removeOne("fremd.txt");
+        if (neu.size() != 1) return;
+        temp = d.filePath(neu[0]);
+        const QByteArray t = QFile::encodeName(temp), f = QFile::encodeName(fremd);
+        ::unlink(t.constData());
+        if (std::strcmp(art, "symbolic link") == 0) (void)::symlink(f.constData(), t.constData());
+        else if (std::strcmp(art, "hard link") == 0) (void)::link(f.constData(), t.constData());
+      });
+      QString fehler;
+      const bool ok = DateiAtomarSchreiben(datei, "NEU", &fehler);
+      DateiAtomarSchreibenVorDemUmbenennen({});
+      ASSERT_FALSE(temp.isEmpty()) << "no new file before the rename";
+      EXPECT_FALSE(ok);
+      const bool weg = std::strcmp(art, "gone") == 0;
+      EXPECT_EQ(fehler.toStdString(),
+                ("Datei " + datei + " nicht geschrieben: " +
+                 (weg ? QStringLiteral("Datei oder Ordner nicht vorhanden")
+                      : QString::fromUtf8("an ihrer Stelle steht nach dem Umbenennen nicht die geschriebene Datei "
+                                          "(der Ordner wurde von einem anderen Prozess geändert)")))
+                    .toStdString());
+      EXPECT_EQ(Inhalt(fremd), "FREMD");
+      if (weg) {
+        EXPECT_EQ(Inhalt(datei), "ALT");
+      }
+    }
+  }
+  DateiAtomarSchreibenOhneUnbenannteDatei(false);
+}
+
+// A copy keeps its source's permission bits (a backup of a private file stays private); a file
+// made from a template where none was gets those of the process's mask, whatever the template's.
+TEST(TextDatei, KopieBehaeltDieRechteIhrerQuelle) {
+  QTemporaryDir d;
+  ASSERT_TRUE(d.isValid());
+  for (const int r : {0600, 0640, 0604, 0444, 0755}) {
+    SCOPED_TRACE(r);
+    const QString quelle = d.filePath(QStringLiteral("quelle%1").arg(r, 0, 8)), ziel = quelle + ".kopie";
+    ASSERT_TRUE(DateiAtomarSchreiben(quelle, "INHALT"));
+    ASSERT_EQ(::chmod(QFile::encodeName(quelle).constData(), mode_t(r)), 0);
+    QString fehler;
+    bool verweigert = false;
+    ASSERT_TRUE(DateiKopierenOhneMeldung(quelle, ziel, fehler, verweigert)) << fehler.toStdString();
+    EXPECT_EQ(Inhalt(ziel), "INHALT");
+    EXPECT_EQ(Modus(ziel), r);
+  }
+  const mode_t maske = ::umask(0);
+  ::umask(maske);
+  const QString vorlage = d.filePath("vorlage.lda"), neu = d.filePath("Fahrzeuge20.lda");
+  ASSERT_TRUE(DateiAtomarSchreiben(vorlage, "VORLAGE"));
+  ASSERT_EQ(::chmod(QFile::encodeName(vorlage).constData(), 0444), 0);
+  ASSERT_TRUE(DateiKopierenWennFehlt(vorlage, neu));
+  EXPECT_EQ(Inhalt(neu), "VORLAGE");
+  EXPECT_EQ(Modus(neu), int(0666 & ~maske));
 }
 
 }  // namespace KALVATRON_DATEI
