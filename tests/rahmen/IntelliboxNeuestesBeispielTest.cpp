@@ -422,7 +422,9 @@ std::vector<TFahrtFall> FahrtFaelle() {
                                                           {TWann::Stille, "Stille"},
                                                           {TWann::NachAufgabe, "NachAufgabe"},
                                                           {TWann::NachAufgabeOhnePower, "NachAufgabeOhnePower"}};
-  for (const auto &[Wann, Art] : Arten) {
+  for (const auto &Paar : Arten) {
+    const TWann Wann = Paar.first; // a lambda does not capture a structured binding in clang 14
+    const char *const Art = Paar.second;
     static std::deque<std::string> Namen; // the names live as long as the cases (a deque keeps them in place)
     auto Fall = [&](const char *Tat, TFahrtTat T, int Speed, int Richtung, bool Weiter) {
       Namen.push_back(std::string(Tat) + Art);
