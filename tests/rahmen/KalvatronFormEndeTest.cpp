@@ -75,6 +75,7 @@ TEST_F(EndeTest, SaveAllWritesOnlyFilesOfAnOpenProjectThatWereReadSuccessfully) 
     Nachbarn.ZugeGeladen = f.Zuge;
     Nachbarn.Geschrieben.clear();
     KalvatronForm->SpeedBAllesSpeichern->click();
+    DateienGeschrieben();
     EXPECT_EQ(Nachbarn.Dateinamen(), f.Soll);
   }
   for (const QString &d : Nachbarn.Geschrieben) EXPECT_TRUE(d.contains("/Projekte/Anlage/Anlage.")) << d.toStdString();
@@ -244,6 +245,7 @@ TEST(EndeEchteDateienTest, SaveAllWithTheRealWritersKeepsFilesThatFailedToLoad) 
   // No project open: nothing is written.
   ProjektAktiv = false;
   KalvatronForm->SpeedBAllesSpeichern->click();
+  DateienGeschrieben();
   EXPECT_TRUE(QDir(ordner).entryList(QDir::Files).isEmpty());
 
   // Open, but the stops file failed to load: it stays as it is on disk.
@@ -256,6 +258,7 @@ TEST(EndeEchteDateienTest, SaveAllWithTheRealWritersKeepsFilesThatFailedToLoad) 
   const bool planFehlerVorher = GleisplanLadeFehler;
   if (GleisplanSicherGeladen()) GleisplanLadeFehler = true;
   KalvatronForm->SpeedBAllesSpeichern->click();
+  DateienGeschrieben();
   GleisplanLadeFehler = planFehlerVorher;
   QFile hs2(ordner + "Anlage.hs2");
   ASSERT_TRUE(hs2.open(QIODevice::ReadOnly));
@@ -283,6 +286,7 @@ TEST(EndeEchteDateienTest, SaveAllWritesThePlanReadInThisRunAndLogsAFailedWrite)
   HaltestellenLadeFehler = false;
   FahrstrassenLadeFehler = false;
   KalvatronForm->SpeedBAllesSpeichern->click();
+  DateienGeschrieben();
   // The plan written again: the empty plan, no element.
   QStringList zeilen;
   ASSERT_TRUE(TextDateiLesen(plan, zeilen));
@@ -296,6 +300,7 @@ TEST(EndeEchteDateienTest, SaveAllWritesThePlanReadInThisRunAndLogsAFailedWrite)
   const QString pro = programm.Pfad("Projekte/Anlage/Anlage.pro");
   ASSERT_TRUE(QFile::remove(pro));
   KalvatronForm->SpeedBAllesSpeichern->click();
+  DateienGeschrieben();
   ASSERT_TRUE(LogBuchForm);
   EXPECT_TRUE(LogBuchForm->Zeilen().join("\n").contains("Gleisplan " + plan + " kann nicht gespeichert werden: "));
   EXPECT_TRUE(QFileInfo(plan).isDir());
