@@ -459,4 +459,21 @@ TEST(EndeEchteDateienTest, TheDeclinedPlanChangeStaysUntilTheToolBarsSaveHasWrit
   EXPECT_FALSE(KalvatronForm->GleisplanAbgelehnt());
 }
 
+// A write of a project file outside save-all (here the maximum of automatic trains) while
+// save-all's write of that file is still under way goes after it: the newer content stays.
+TEST(EndeEchteDateienTest, AWriteOutsideSaveAllWaitsForSaveAllsWriteOfTheSameFile) {
+  TEchtesProjekt p;
+  const QString pro = TKalvatronForm::ProjektDateiPfad(".pro");
+  MaxZugeInAutomatic = 7;
+  KalvatronForm->SpeedBAllesSpeichern->click();
+  ASSERT_TRUE(DateienSchreiber().Ausstehend(TDateiPfad(pro).Aufgeloest()));
+  KalvatronForm->MaxZugeInAutomaticUpSpeedBClick();
+  EXPECT_FALSE(DateienSchreiber().Ausstehend(TDateiPfad(pro).Aufgeloest()));
+  DateienGeschrieben();
+  QStringList z;
+  ASSERT_TRUE(TextDateiLesen(pro, z));
+  ASSERT_GE(z.size(), 11);
+  EXPECT_EQ(z[10], "8");
+}
+
 }  // namespace KALVATRON_DATEI
