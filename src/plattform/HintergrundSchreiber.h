@@ -1,11 +1,12 @@
 #pragma once
-// A file writer with a worker thread of its own, for files that the main thread must not wait
-// for (a station's lists written during its log-on). Each write is atomic, as DateiAtomarSchreiben
-// writes (DateiAtomarSchreibenOhneMeldung): a temporary file renamed into place, bytes the file
-// already holds not written again, never through a symbolic link (the file, or inside ProgrammPfad
-// a folder on its way), and nothing there that is not a regular file replaced. The writes
-// happen one after the other in the order they were asked; a write of a file that is still waiting
-// for the worker is replaced by a newer one of the same file (only the newest content is written).
+// A file writer with a worker thread of its own, for files that the main thread must not wait for
+// (a station's lists written during its log-on, the project's files of save-all). Each write is
+// atomic, as DateiAtomarSchreiben writes (DateiAtomarSchreibenOhneMeldung): a temporary file
+// renamed into place, bytes the file already holds not written again, never through a symbolic link
+// (the file, or inside ProgrammPfad a folder on its way), and nothing there that is not a regular
+// file replaced. The writes happen one after the other in the order they were asked; a write of a
+// file that is still waiting for the worker is replaced by a newer one of the same file (only the
+// newest content is written).
 // The content may be made by the worker too (Inhalt), so that a large list is encoded there.
 //
 // The outcome comes back to the main thread: Fertig(Ok, Fehler, Verweigert) runs there once the
