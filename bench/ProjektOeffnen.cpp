@@ -20,7 +20,8 @@
 //     save-all of the opened project (the tool bar's button), N times with nothing changed and N
 //     times with every file changed (each of the five files altered on disk by one byte before the
 //     save, untimed, so that each is compared and written); the main thread's own CPU time and the
-//     wall time of each save, one process
+//     wall time of each save call (what the main thread is held), and the wall time until the
+//     writer has the files on disk, one process
 //
 // Prints a readable summary on standard error and the figures on standard output, one per line:
 // "<name>\t<value>\t<unit>\t<note>". Not a test: it prints figures and never judges.
@@ -34,6 +35,7 @@
 #include "rahmen/Start.h"
 #include "fahrzeuge/Zug.h"
 #include "gleisbild/GleisBild.h"
+#include "plattform/HintergrundSchreiber.h"
 #include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
 #include "plattform/Zeitbasis.h"
@@ -155,8 +157,9 @@ void DateiAendern(const QString &Datei) {
 void SpeichernMessen(int Anzahl) {
   const QStringList dateien = {".da2", ".hs2", ".Fs4", ".Zug", ".pro"};
   KalvatronForm->AllesSpeichern(); // the first one writes what the opening left in another form
+  DateienSchreiber().Abwarten();
   for (const bool geaendert : {false, true}) {
-    QList<double> cpu, wand;
+    QList<double> cpu, wand, fertig;
     for (int i = 0; i < Anzahl; ++i) {
       if (geaendert)
         for (const QString &e : dateien) DateiAendern(TKalvatronForm::ProjektDateiPfad(e));
@@ -164,15 +167,22 @@ void SpeichernMessen(int Anzahl) {
       const double c0 = ThreadCpuMs();
       w.start();
       KalvatronForm->AllesSpeichern();
+      // what the main thread is held: its own CPU and the wall time of the call
       wand << w.nsecsElapsed() / 1e6;
       cpu << ThreadCpuMs() - c0;
+      // until the writer has every file on disk and its results are in (the end's wait)
+      DateienSchreiber().Abwarten();
+      fertig << w.nsecsElapsed() / 1e6;
       QCoreApplication::processEvents();
     }
     std::sort(cpu.begin(), cpu.end());
     std::sort(wand.begin(), wand.end());
+    std::sort(fertig.begin(), fertig.end());
     const char *k = geaendert ? "alle" : "keine";
     std::printf("speichern_%s_cpu_median %.3f\nspeichern_%s_cpu_max %.3f\n", k, cpu[cpu.size() / 2], k, cpu.last());
     std::printf("speichern_%s_wand_median %.3f\nspeichern_%s_wand_max %.3f\n", k, wand[wand.size() / 2], k, wand.last());
+    std::printf("speichern_%s_geschrieben_median %.3f\nspeichern_%s_geschrieben_max %.3f\n", k,
+                fertig[fertig.size() / 2], k, fertig.last());
   }
   std::printf("speichern_anzahl %d\n", Anzahl);
 }
@@ -461,9 +471,12 @@ int Messen(int AnzahlEcht, int AnzahlVirtuell, int Speichern) {
            n.arg(Speichern).arg(r.Wert.value(x), 0, 'f', 1) + QString::fromUtf8(Notiz));
     };
     Zeile("save-all, nothing changed: main thread's own CPU", "keine_cpu", "");
-    Zeile("save-all, nothing changed: wall", "keine_wand", "");
+    Zeile("save-all, nothing changed: main thread held (wall)", "keine_wand", "");
+    Zeile("save-all, nothing changed: until written (wall)", "keine_geschrieben", ", the files' writer waited for");
     Zeile("save-all, every file changed: main thread's own CPU", "alle_cpu", ", each file altered on disk before");
-    Zeile("save-all, every file changed: wall", "alle_wand", ", each file altered on disk before");
+    Zeile("save-all, every file changed: main thread held (wall)", "alle_wand", ", each file altered on disk before");
+    Zeile("save-all, every file changed: until written (wall)", "alle_geschrieben",
+          ", each file altered on disk before, the files' writer waited for");
     std::fflush(stdout);
     return 0;
   }

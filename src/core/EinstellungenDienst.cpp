@@ -20,6 +20,9 @@ QWidget *FensterMitNamen(const QString &Name) {
 } // namespace
 
 bool TEinstellungenDienst::ProjektDateiSchreiben(const QString &Datei) { return ::ProjektDateiSchreiben(Datei); }
+TSchreibAuftrag TEinstellungenDienst::ProjektDateiAuftrag(const QString &Datei) {
+  return ProjektDateiSchreibAuftrag(Datei);
+}
 void TEinstellungenDienst::SystemDateiSchreiben(const QString &Projektname) { ::SystemDateiSchreiben(Projektname); }
 qint32 TEinstellungenDienst::MaxZugeInAutomatic() { return ::MaxZugeInAutomatic; }
 void TEinstellungenDienst::MaxZugeInAutomaticSetzen(qint32 Wert) { ::MaxZugeInAutomatic = Wert; }

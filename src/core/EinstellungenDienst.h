@@ -7,6 +7,8 @@
 //
 // Threading: main thread only.
 
+#include "plattform/HintergrundSchreiber.h"
+
 #include <QSize>
 #include <QString>
 
@@ -19,6 +21,9 @@ public:
   // Rewrites the project settings file (save-all, the maximum of automatic trains, the icon set);
   // false when it could not be written — real: ProjektDateiSchreiben (core/ProjektDatei.h).
   virtual bool ProjektDateiSchreiben(const QString &Datei);
+  // The same write as an order for save-all's writer, the lines taken now — real:
+  // ProjektDateiSchreibAuftrag.
+  virtual TSchreibAuftrag ProjektDateiAuftrag(const QString &Datei);
   // The system file names Projektname (before a restart) — real: SystemDateiSchreiben
   // (core/SystemDatei.h).
   virtual void SystemDateiSchreiben(const QString &Projektname);

@@ -243,22 +243,34 @@ QStringList ProjektDateiZeilen(const QString &Projekt, const QString &Datum) {
 }
 
 bool ProjektDateiSchreiben(const QString &Dateiname) {
+  return SchreibAuftragAusfuehren(ProjektDateiSchreibAuftrag(Dateiname));
+}
+
+TSchreibAuftrag ProjektDateiSchreibAuftrag(const QString &Dateiname) {
+  const auto Melden = [Dateiname](const QString &Fehler) {
+    LogBuchEintrag(QString::fromUtf8("ProjektDatei ") + Dateiname + QString::fromUtf8(" konnte nicht geschrieben werden: ") +
+                       Fehler,
+                   1);
+  };
   const QString projekt = ProjektOrdnerName(Dateiname);
-  QString fehler;
   if (NichtGeleseneDateien().contains(DateiSchluessel(Dateiname))) {
-    fehler = QString::fromUtf8("die Datei konnte in diesem Lauf nicht gelesen werden");
-  } else if (!IstEinfacherPfadteil(projekt)) {
-    fehler = QString::fromUtf8("kein gültiger Projektordner");
-  } else if (TextDateiSchreiben(Dateiname, ProjektDateiZeilen(projekt, ProjektDateiDatum()), &fehler)) {
-    return true;
-  } else if (SchreibVerweigerungGemeldet(TDateiPfad(Dateiname).Aufgeloest())) {
-    // A refused write has its line in the log book already, once until the file is written.
-    return false;
+    Melden(QString::fromUtf8("die Datei konnte in diesem Lauf nicht gelesen werden"));
+    return {};
   }
-  LogBuchEintrag(QString::fromUtf8("ProjektDatei ") + Dateiname +
-                     QString::fromUtf8(" konnte nicht geschrieben werden: ") + fehler,
-                 1);
-  return false;
+  if (!IstEinfacherPfadteil(projekt)) {
+    Melden(QString::fromUtf8("kein gültiger Projektordner"));
+    return {};
+  }
+  TTextSchreiber s;
+  for (const QString &z : ProjektDateiZeilen(projekt, ProjektDateiDatum())) s.WriteLn(z);
+  TSchreibAuftrag a;
+  a.Aufgeloest = TDateiPfad(Dateiname).Aufgeloest();
+  a.Bytes = s.Bytes();
+  a.Fertig = [Melden, Aufgeloest = a.Aufgeloest](bool Ok, const QString &Fehler, bool) {
+    // A refused write has its line in the log book already, once until the file is written.
+    if (!Ok && !SchreibVerweigerungGemeldet(Aufgeloest)) Melden(Fehler);
+  };
+  return a;
 }
 
 namespace {

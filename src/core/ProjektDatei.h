@@ -9,6 +9,8 @@
 //
 // Threading: main thread only.
 
+#include "plattform/HintergrundSchreiber.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +41,10 @@ bool ProjektDateiLesen(const QString &Dateiname);
 // the old file is then untouched. A file whose last reading in this run failed (ProjektDateiLesen
 // false, the file there) is refused the same way until a later reading of it succeeds.
 bool ProjektDateiSchreiben(const QString &Dateiname);
+// The same write as an order for a writer (plattform/HintergrundSchreiber.h), the lines taken
+// now; a refused file gives an order without a path (its line logged), a failed write the
+// log-book line in Fertig.
+TSchreibAuftrag ProjektDateiSchreibAuftrag(const QString &Dateiname);
 
 // Today's date as dd.MM.yyyy whatever the locale (line 1); tests fix it.
 QString ProjektDateiDatum();

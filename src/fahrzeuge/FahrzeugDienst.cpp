@@ -70,6 +70,7 @@ bool TFahrzeugDienst::ZugdateiSicherGeladen(const QString &Datei) {
 }
 
 bool TFahrzeugDienst::ZugdateiSpeichern(const QString &Datei) { return Save_Zugdaten(Datei); }
+TSchreibAuftrag TFahrzeugDienst::ZugdateiAuftrag(const QString &Datei) { return ZugdatenSchreibAuftrag(Datei); }
 
 bool TFahrzeugDienst::ZugdateiGeschuetztSpeichern(const QString &Datei) {
   if (ZugdateiSicherGeladen(Datei)) return ZugdateiSpeichern(Datei);

@@ -7,6 +7,8 @@
 //
 // Threading: main thread only.
 
+#include "plattform/HintergrundSchreiber.h"
+
 #include <QList>
 #include <QPixmap>
 #include <QtGlobal>
@@ -41,6 +43,9 @@ public:
   virtual bool ZugdateiSicherGeladen(const QString &Datei);
   // Writes the trains file; false when it could not be written — real: Save_Zugdaten.
   virtual bool ZugdateiSpeichern(const QString &Datei);
+  // The same write as an order for save-all's writer, the bytes taken now — real:
+  // ZugdatenSchreibAuftrag.
+  virtual TSchreibAuftrag ZugdateiAuftrag(const QString &Datei);
   // The trains file follows a change made outside save-all, but only over a file read without
   // error in an open project (ZugdateiSicherGeladen, then ZugdateiSpeichern); otherwise a red
   // log-book line says why it stays as it is, and false. Anything else would replace the user's

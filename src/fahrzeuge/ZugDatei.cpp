@@ -173,11 +173,13 @@ bool Open_Zugdaten(const QString &Datei) {
   return ok;
 }
 
-bool Save_Zugdaten(const QString &Datei) {
+bool Save_Zugdaten(const QString &Datei) { return SchreibAuftragAusfuehren(ZugdatenSchreibAuftrag(Datei)); }
+
+TSchreibAuftrag ZugdatenSchreibAuftrag(const QString &Datei) {
   const TDateiPfad pfad(Datei);
   if (FehlerDateien().contains(Schluessel(pfad))) {
     LogBuchEintrag("Zugdatei " + Datei + " wird nicht gespeichert: sie konnte nicht geladen werden", 1);
-    return false;
+    return {};
   }
   TZugDateiInhalt inhalt;
   for (TZug *z : ZugListe) {
@@ -205,11 +207,14 @@ bool Save_Zugdaten(const QString &Datei) {
   QStringList hinweise;
   const QStringList zeilen = ZugDateiZeilen(inhalt, &hinweise);
   for (const QString &t : hinweise) LogBuchEintrag(t, 1);
-  QString f;
-  if (!TextDateiSchreiben(pfad, zeilen, &f)) {
-    if (!SchreibVerweigerungGemeldet(pfad.Aufgeloest()))
-      LogBuchEintrag("Zugdatei " + Datei + " kann nicht gespeichert werden: " + f, 1);
-    return false;
-  }
-  return true;
+  TTextSchreiber s;
+  for (const QString &z : zeilen) s.WriteLn(z);
+  TSchreibAuftrag a;
+  a.Aufgeloest = pfad.Aufgeloest();
+  a.Bytes = s.Bytes();
+  a.Fertig = [Aufgeloest = a.Aufgeloest, Datei](bool Ok, const QString &Fehler, bool) {
+    if (!Ok && !SchreibVerweigerungGemeldet(Aufgeloest))
+      LogBuchEintrag("Zugdatei " + Datei + " kann nicht gespeichert werden: " + Fehler, 1);
+  };
+  return a;
 }

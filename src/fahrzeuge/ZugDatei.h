@@ -11,6 +11,7 @@
 // Threading: main thread only.
 
 #include "fahrzeuge/ZugDateiFormat.h"
+#include "plattform/HintergrundSchreiber.h"
 
 #include <QString>
 
@@ -34,6 +35,10 @@ bool Open_Zugdaten(const QString &Datei);
 // Writes the trains file from the panels, the loco bar and the stops (FahrzeugDienst()
 // .HaltestellenZuge). Refused (false, log-book line) for a file whose reading failed in this run.
 bool Save_Zugdaten(const QString &Datei);
+// The same write as an order for a writer (plattform/HintergrundSchreiber.h), the bytes taken
+// now; a refused file gives an order without a path (its line logged), a failed write the
+// log-book line in Fertig.
+TSchreibAuftrag ZugdatenSchreibAuftrag(const QString &Datei);
 // False after a failed Open_Zugdaten of that file in this run (save-all then leaves it alone).
 bool ZugdateiSicherGeladen(const QString &Datei);
 // The trains file of the current project.

@@ -17,10 +17,21 @@ TGleisBildDienst *GleisBildDienstSetzen(TGleisBildDienst *Dienst) { return GPlat
 bool TGleisBildDienst::GleisplanSicherGeladen() { return ProjektAktiv && ::GleisplanSicherGeladen(); }
 
 bool TGleisBildDienst::GleisplanSpeichern(const QString &Datei) {
+  return SchreibAuftragAusfuehren(GleisplanAuftrag(Datei));
+}
+
+TSchreibAuftrag TGleisBildDienst::GleisplanAuftrag(const QString &Datei) {
+  const auto Melden = [Datei](const QString &Fehler) {
+    LogBuchEintrag("Gleisplan " + Datei + " kann nicht gespeichert werden: " + Fehler, 1);
+  };
   QString fehler;
-  const bool ok = Save_Gleisplan(Datei, &fehler);
-  if (!ok) LogBuchEintrag("Gleisplan " + Datei + " kann nicht gespeichert werden: " + fehler, 1);
-  return ok;
+  TSchreibAuftrag a = GleisplanSchreibAuftrag(Datei, &fehler);
+  if (a.Aufgeloest.isEmpty()) Melden(fehler);
+  else
+    a.Fertig = [Melden](bool Ok, const QString &Fehler, bool) {
+      if (!Ok) Melden(Fehler);
+    };
+  return a;
 }
 
 void TGleisBildDienst::ElementStellungMelden(TGleisBildElement *Element, qint32 Nr, qint32 Stellung) {

@@ -10,6 +10,8 @@
 //
 // Threading: main thread only.
 
+#include "plattform/HintergrundSchreiber.h"
+
 #include <QPoint>
 #include <QString>
 
@@ -51,6 +53,9 @@ public:
   virtual bool GleisplanSicherGeladen();
   // Writes the plan file; a failure gives a red log-book line and false — real: Save_Gleisplan.
   virtual bool GleisplanSpeichern(const QString &Datei);
+  // The same write as an order for save-all's writer, the plan's bytes taken now; its Fertig
+  // gives the same log-book line — real: GleisplanSchreibAuftrag.
+  virtual TSchreibAuftrag GleisplanAuftrag(const QString &Datei);
   // The station reports position Stellung of accessory Nr, whose element is Element — real:
   // TGleisBildElement::MessageStellung.
   virtual void ElementStellungMelden(TGleisBildElement *Element, qint32 Nr, qint32 Stellung);

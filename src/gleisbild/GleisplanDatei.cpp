@@ -259,6 +259,10 @@ bool Open_Gleisplan(const QString &Datei) {
 }
 
 bool Save_Gleisplan(const QString &Datei, QString *Fehler) {
+  return SchreibAuftragAusfuehren(GleisplanSchreibAuftrag(Datei, Fehler), Fehler);
+}
+
+TSchreibAuftrag GleisplanSchreibAuftrag(const QString &Datei, QString *Fehler) {
   const QList<TGleisBildElement *> elemente = GleisBildElemente();
   const QList<TTextElement *> texte = PlanTexte();
   const QList<TSchalterElement *> schalter = PlanSchalter();
@@ -267,7 +271,7 @@ bool Save_Gleisplan(const QString &Datei, QString *Fehler) {
     const QString f = "Der Gleisplan hat mehr als 999 Elemente einer Art und wird nicht gespeichert.";
     if (Fehler) *Fehler = f;
     ShowMessage(f);
-    return false;
+    return {};
   }
   // The records, as the reader gives them.
   TGleisplanInhalt inhalt;
@@ -328,12 +332,10 @@ bool Save_Gleisplan(const QString &Datei, QString *Fehler) {
     r.Beschriftung = k->Beschriftung;
     inhalt.Schalter << r;
   }
-  QString fehler;
-  if (!DateiAtomarSchreiben(TDateiPfad(Datei), GleisplanBytes(inhalt), &fehler)) {
-    if (Fehler) *Fehler = fehler;
-    return false;
-  }
-  return true;
+  TSchreibAuftrag a;
+  a.Aufgeloest = TDateiPfad(Datei).Aufgeloest();
+  a.Bytes = GleisplanBytes(inhalt);
+  return a;
 }
 
 void GleisplanLoeschen() {

@@ -16,6 +16,8 @@
 //
 // Threading: main thread only.
 
+#include "plattform/HintergrundSchreiber.h"
+
 #include <QString>
 
 // The plan had errors at its last load (read by the project loading).
@@ -29,6 +31,10 @@ extern QString LadeFehlerElement;
 bool Open_Gleisplan(const QString &Datei);
 // Writes the whole plan. False when it was not written (Fehler tells why; the old file is kept).
 bool Save_Gleisplan(const QString &Datei, QString *Fehler = nullptr);
+// The same write as an order for a writer (plattform/HintergrundSchreiber.h): the plan's bytes as
+// it is now. A plan that cannot be written gives an order without a path (its message shown,
+// Fehler telling why).
+TSchreibAuftrag GleisplanSchreibAuftrag(const QString &Datei, QString *Fehler = nullptr);
 // Frees every track element, switch and text label of the main window and empties the grid.
 void GleisplanLoeschen();
 

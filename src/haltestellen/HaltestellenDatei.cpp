@@ -91,21 +91,31 @@ void Anzahl(TBytesZeilen &Z, qsizetype n) { Z.Zahl(qint32(n), 3); }
 
 void Melden(const QString &Text) { ShowMessage(Text); }
 
-// Name is the file's text in the log-book line.
+// The write of a file as an order; a failure gives the log-book line (Name is the file's text in
+// it), unless the refusal has its line already.
+TSchreibAuftrag Auftrag(const TDateiPfad &Pfad, const QString &Name, QByteArray Bytes, const QString &Was) {
+  TSchreibAuftrag a;
+  a.Aufgeloest = Pfad.Aufgeloest();
+  a.Bytes = std::move(Bytes);
+  a.Fertig = [Aufgeloest = a.Aufgeloest, Name, Was](bool Ok, const QString &Fehler, bool) {
+    if (!Ok && !SchreibVerweigerungGemeldet(Aufgeloest))
+      LogBuchEintrag(Was + QStringLiteral(" kann nicht gespeichert werden : ") + Name + QStringLiteral(" ") + Fehler, 1);
+  };
+  return a;
+}
+QByteArray Bytes(const QStringList &Zeilen) {
+  TTextSchreiber s;
+  for (const QString &z : Zeilen) s.WriteLn(z);
+  return s.Bytes();
+}
+
 bool Schreiben(const TDateiPfad &Pfad, const QString &Name, const QByteArray &Bytes, const QString &Was,
                QString *Fehler) {
-  QString f;
-  if (DateiAtomarSchreiben(Pfad, Bytes, &f)) return true;
-  if (!SchreibVerweigerungGemeldet(Pfad.Aufgeloest()))
-    LogBuchEintrag(Was + QStringLiteral(" kann nicht gespeichert werden : ") + Name + QStringLiteral(" ") + f, 1);
-  if (Fehler) *Fehler = f;
-  return false;
+  return SchreibAuftragAusfuehren(Auftrag(Pfad, Name, Bytes, Was), Fehler);
 }
 bool Schreiben(const TDateiPfad &Pfad, const QString &Name, const QStringList &Zeilen, const QString &Was,
                QString *Fehler) {
-  TTextSchreiber s;
-  for (const QString &z : Zeilen) s.WriteLn(z);
-  return Schreiben(Pfad, Name, s.Bytes(), Was, Fehler);
+  return Schreiben(Pfad, Name, Bytes(Zeilen), Was, Fehler);
 }
 
 QList<THaltestelle *> Haltestellen() {
@@ -349,11 +359,22 @@ QStringList HaltestellenDateiZeilen() {
 }
 
 bool HaltestellenSpeichern(const QString &Pfad, QString *Fehler) {
+  return SchreibAuftragAusfuehren(HaltestellenSchreibAuftrag(Pfad), Fehler);
+}
+
+TSchreibAuftrag HaltestellenSchreibAuftrag(const QString &Pfad) {
   HauptThreadPruefen();
-  if (!Schreiben(TDateiPfad(Pfad), Pfad, HaltestellenDateiZeilen(), QStringLiteral("Haltestellen Datei"), Fehler))
-    return false;
+  TSchreibAuftrag a =
+      Auftrag(TDateiPfad(Pfad), Pfad, Bytes(HaltestellenDateiZeilen()), QStringLiteral("Haltestellen Datei"));
+  // Saved from now on: a change made while the write is under way marks the stops again. A write
+  // that fails gives back the mark it found.
+  const bool geaendert = HaltestellenGeaendert;
   HaltestellenGeaendert = false;
-  return true;
+  a.Fertig = [Melden = std::move(a.Fertig), geaendert](bool Ok, const QString &Fehler, bool Verweigert) {
+    if (!Ok && geaendert) HaltestellenGeaendert = true;
+    Melden(Ok, Fehler, Verweigert);
+  };
+  return a;
 }
 
 bool HaltestellenLaden(const QString &Pfad) {
@@ -544,8 +565,12 @@ QByteArray FahrstrassenDateiBytes() {
 QStringList FahrstrassenDateiZeilen() { return Win1252Zeilen(FahrstrassenDateiBytes()); }
 
 bool FahrstrassenSpeichern(const QString &Pfad, QString *Fehler) {
+  return SchreibAuftragAusfuehren(FahrstrassenSchreibAuftrag(Pfad), Fehler);
+}
+
+TSchreibAuftrag FahrstrassenSchreibAuftrag(const QString &Pfad) {
   HauptThreadPruefen();
-  return Schreiben(TDateiPfad(Pfad), Pfad, FahrstrassenDateiBytes(), QStringLiteral("Fahrstrassen Datei"), Fehler);
+  return Auftrag(TDateiPfad(Pfad), Pfad, FahrstrassenDateiBytes(), QStringLiteral("Fahrstrassen Datei"));
 }
 
 bool FahrstrassenLaden(const QString &Pfad) {

@@ -28,6 +28,8 @@
 //
 // Threading: main thread only.
 
+#include "plattform/HintergrundSchreiber.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -61,6 +63,10 @@ bool HaltestellenLaden(const QString &Pfad);
 // HaltestellenGeaendert. False when it could not be written (then the old file is untouched,
 // Fehler tells why and the log book has a line).
 bool HaltestellenSpeichern(const QString &Pfad, QString *Fehler = nullptr);
+// The same write as an order for a writer (plattform/HintergrundSchreiber.h): the bytes taken
+// now, HaltestellenGeaendert cleared now and set again when the write fails; its Fertig gives
+// the log-book line.
+TSchreibAuftrag HaltestellenSchreibAuftrag(const QString &Pfad);
 
 // Reads the routes file into the stops' route lists (the default file is written first when it
 // is missing), gives every route one TZugDaten per train of ZugListe, applies the stored per-train
@@ -72,6 +78,8 @@ bool FahrstrassenLaden(const QString &Pfad);
 // Writes the routes file (version 027). False when it could not be written (old file untouched,
 // Fehler and a log-book line tell why).
 bool FahrstrassenSpeichern(const QString &Pfad, QString *Fehler = nullptr);
+// The same write as an order for a writer, the bytes taken now; its Fertig gives the log-book line.
+TSchreibAuftrag FahrstrassenSchreibAuftrag(const QString &Pfad);
 
 // The file texts alone (what the writers write, without CR LF and codec), for the writers and
 // for tests; the routes file's lines are those of its bytes, read back.

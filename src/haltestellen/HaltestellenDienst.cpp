@@ -21,6 +21,12 @@ bool THaltestellenDienst::HaltestellenSicherGeladen() { return ProjektAktiv && !
 bool THaltestellenDienst::FahrstrassenSicherGeladen() { return ProjektAktiv && !FahrstrassenLadeFehler; }
 bool THaltestellenDienst::HaltestellenSpeichern(const QString &Datei) { return ::HaltestellenSpeichern(Datei); }
 bool THaltestellenDienst::FahrstrassenSpeichern(const QString &Datei) { return ::FahrstrassenSpeichern(Datei); }
+TSchreibAuftrag THaltestellenDienst::HaltestellenAuftrag(const QString &Datei) {
+  return HaltestellenSchreibAuftrag(Datei);
+}
+TSchreibAuftrag THaltestellenDienst::FahrstrassenAuftrag(const QString &Datei) {
+  return FahrstrassenSchreibAuftrag(Datei);
+}
 bool THaltestellenDienst::FahrstrasseMoeglich(TFahrstrasse *Fahrstrasse, QStringList &Gruende) {
   ::FahrstrasseMoeglich(Fahrstrasse, Gruende);
   return true;

@@ -8,6 +8,7 @@
 // Threading: main thread only.
 
 #include "core/LokDaten.h"
+#include "plattform/HintergrundSchreiber.h"
 
 #include <QRect>
 #include <QStringList>
@@ -29,6 +30,10 @@ public:
   // HaltestellenSpeichern / FahrstrassenSpeichern (haltestellen/HaltestellenDatei.h).
   virtual bool HaltestellenSpeichern(const QString &Datei);
   virtual bool FahrstrassenSpeichern(const QString &Datei);
+  // The same writes as orders for save-all's writer, the bytes taken now — real:
+  // HaltestellenSchreibAuftrag / FahrstrassenSchreibAuftrag.
+  virtual TSchreibAuftrag HaltestellenAuftrag(const QString &Datei);
+  virtual TSchreibAuftrag FahrstrassenAuftrag(const QString &Datei);
   // Automatic mode switched on or off: the automatic timer runs, or stops once no automatic train
   // is under way — real: ZugsteuerungForm->AutomaticTimerSetzen (nothing without the window).
   virtual void AutomaticTimerSetzen(bool An);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QPointer>
 
 THintergrundSchreiber::THintergrundSchreiber(QObject *Eltern) : QObject(Eltern) {
   FArbeiter.setMaxThreadCount(1); // one file after the other, in the order asked
@@ -64,3 +65,28 @@ void THintergrundSchreiber::Abwarten() {
 }
 
 bool THintergrundSchreiber::Ausstehend(const QString &Aufgeloest) const { return FOffen.contains(Aufgeloest); }
+
+THintergrundSchreiber &DateienSchreiber() {
+  HauptThreadPruefen();
+  static QPointer<THintergrundSchreiber> Schreiber;
+  // With the application object it goes (its destructor waits for the write under way).
+  if (!Schreiber) Schreiber = new THintergrundSchreiber(QCoreApplication::instance());
+  return *Schreiber;
+}
+
+void DateiSchreibenAbwarten(const QString &Aufgeloest) {
+  THintergrundSchreiber &s = DateienSchreiber();
+  if (s.Ausstehend(Aufgeloest)) s.Abwarten();
+}
+
+bool SchreibAuftragAusfuehren(const TSchreibAuftrag &Auftrag, QString *Fehler) {
+  if (Auftrag.Aufgeloest.isEmpty()) return Auftrag.Ok;
+  DateiSchreibenAbwarten(Auftrag.Aufgeloest);
+  QString fehler;
+  bool verweigert = false;
+  const bool ok = DateiAtomarSchreibenOhneMeldung(Auftrag.Aufgeloest, Auftrag.Bytes, fehler, verweigert);
+  if (verweigert) SchreibVerweigerungMelden(Auftrag.Aufgeloest, fehler);
+  if (Auftrag.Fertig) Auftrag.Fertig(ok, fehler, verweigert);
+  if (!ok && Fehler) *Fehler = fehler;
+  return ok;
+}

@@ -1,11 +1,12 @@
 #pragma once
-// A file writer with a worker thread of its own, for files that the main thread must not wait
-// for (a station's lists written during its log-on). Each write is atomic, as DateiAtomarSchreiben
-// writes (DateiAtomarSchreibenOhneMeldung): a temporary file renamed into place, bytes the file
-// already holds not written again, never through a symbolic link (the file, or inside ProgrammPfad
-// a folder on its way), and nothing there that is not a regular file replaced. The writes
-// happen one after the other in the order they were asked; a write of a file that is still waiting
-// for the worker is replaced by a newer one of the same file (only the newest content is written).
+// A file writer with a worker thread of its own, for files that the main thread must not wait for
+// (a station's lists written during its log-on, the project's files of save-all). Each write is
+// atomic, as DateiAtomarSchreiben writes (DateiAtomarSchreibenOhneMeldung): a temporary file
+// renamed into place, bytes the file already holds not written again, never through a symbolic link
+// (the file, or inside ProgrammPfad a folder on its way), and nothing there that is not a regular
+// file replaced. The writes happen one after the other in the order they were asked; a write of a
+// file that is still waiting for the worker is replaced by a newer one of the same file (only the
+// newest content is written).
 // The content may be made by the worker too (Inhalt), so that a large list is encoded there.
 //
 // The outcome comes back to the main thread: Fertig(Ok, Fehler, Verweigert) runs there once the
@@ -59,3 +60,27 @@ private:
   QHash<QString, int> FOffen;         // by path: writes whose result has not been delivered
   int FAusstehend = 0;
 };
+
+// One file to write, made in the main thread: its bytes (a snapshot of what it is to hold) and
+// what is told once the write is done (Fertig, on the main thread: a failure's message, a mark
+// that the data is saved). Without a path there is nothing to write: Ok is the outcome, known
+// already (a file its writer refused before making its bytes; a test's stand-in), and Fertig is
+// not called.
+struct TSchreibAuftrag {
+  QString Aufgeloest;
+  QByteArray Bytes;
+  bool Ok = false;
+  THintergrundSchreiber::TFertig Fertig;
+};
+
+// The writer of the project's files (save-all); made on first use, it lives as long as the
+// application object. Main thread.
+THintergrundSchreiber &DateienSchreiber();
+// Waits until no write of the resolved path is under way in DateienSchreiber: for a reader of the
+// file and for a write of it that does not go through the worker (which must not be overtaken by
+// an older content). Main thread.
+void DateiSchreibenAbwarten(const QString &Aufgeloest);
+// Writes the order now, in the calling thread, after a write of the same file under way in
+// DateienSchreiber, and tells it as DateienSchreiber would (a refusal's log-book line, then
+// Fertig). True when the file holds the bytes; Fehler gets the reason of a failure. Main thread.
+bool SchreibAuftragAusfuehren(const TSchreibAuftrag &Auftrag, QString *Fehler = nullptr);

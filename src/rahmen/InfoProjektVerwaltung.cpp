@@ -17,6 +17,7 @@
 #include "core/LogBuch.h"
 #include "core/ProjektDatei.h"
 #include "core/SystemDatei.h"
+#include "plattform/HintergrundSchreiber.h"
 #include "plattform/Dialoge.h"
 #include "plattform/Klartext.h"
 #include "plattform/Pfade.h"
@@ -609,7 +610,9 @@ void TInfoForm::SichernDialogSpeichernButtonClick() {
     MessageDlg(QStringLiteral("Verzeichnis Projekte\\") + b + QStringLiteral(" existiert bereits!"), mtInformation, mbOK);
     return;
   }
-  // 4. and 5. The files, found here and copied by the worker.
+  // 4. and 5. The files, found here and copied by the worker: a save-all's write still under way
+  // ends first, so the backup has the files whole and as saved.
+  DateienSchreiber().Abwarten();
   TSicherungsAuftrag A;
   const QString von = ProjekteOrdner() + QLatin1Char('/') + p + QLatin1Char('/');
   A.Ordner = PfadAufloesen(ProjekteOrdner()) + QLatin1Char('/') + b;

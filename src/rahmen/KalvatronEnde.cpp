@@ -19,26 +19,40 @@
 #include "haltestellen/HaltestellenDienst.h"
 #include "zentralen/ecos/ProtokolEC2Form.h"
 #include "plattform/Dialoge.h"
+#include "plattform/HintergrundSchreiber.h"
 #include "plattform/System.h"
 #include "plattform/Version.h"
 #include "plattform/Zeitbasis.h"
 
 #include <QCloseEvent>
+#include <QPointer>
 #include <exception>
 #include <functional>
 
 namespace {
-// One writer of save-all; an error is shown and the next file is still written. True when the
-// writer wrote its file.
-bool Schreiben(const std::function<bool()> &Schreiber) {
+// One file of save-all: its bytes are made now (an error is shown and the next file is still
+// written), the write goes to the writer of the project files, in the order asked. Danach runs on
+// the main thread with the outcome, after the file's own telling (Fertig).
+void Schreiben(const std::function<TSchreibAuftrag()> &Machen, const std::function<void(bool Ok)> &Danach = {}) {
+  TSchreibAuftrag a;
   try {
-    return Schreiber();
+    a = Machen();
   } catch (const std::exception &e) {
     MessageDlg(QString::fromUtf8(e.what()), mtError, mbOK);
+    return;
   } catch (...) {
     MessageDlg(QStringLiteral("Unbekannter Fehler beim Speichern"), mtError, mbOK);
+    return;
   }
-  return false;
+  if (a.Aufgeloest.isEmpty()) {
+    if (Danach) Danach(a.Ok);
+    return;
+  }
+  DateienSchreiber().Schreiben(a.Aufgeloest, a.Bytes,
+                               [Fertig = std::move(a.Fertig), Danach](bool Ok, const QString &Fehler, bool Verweigert) {
+                                 if (Fertig) Fertig(Ok, Fehler, Verweigert);
+                                 if (Danach) Danach(Ok);
+                               });
 }
 
 void Verbergen(TKalvatronForm *F, const char *Name) {
@@ -53,17 +67,21 @@ bool TKalvatronForm::AllesSpeichern(bool MitGleisplan) {
   TGleisBildDienst &g = GleisBildDienst();
   THaltestellenDienst &h = HaltestellenDienst();
   TFahrzeugDienst &f = FahrzeugDienst();
-  if (MitGleisplan && g.GleisplanSicherGeladen() &&
-      Schreiben([&] { return g.GleisplanSpeichern(ProjektDateiPfad(".da2")); }))
-    FGleisplanAbgelehnt = false; // the file holds the plan as it is now
-  if (h.HaltestellenSicherGeladen())
-    Schreiben([&] { return h.HaltestellenSpeichern(ProjektDateiPfad(".hs2")); });
-  if (h.FahrstrassenSicherGeladen())
-    Schreiben([&] { return h.FahrstrassenSpeichern(ProjektDateiPfad(".Fs4")); });
+  // The files' contents are taken now; the disk is written by the worker, one file after the
+  // other in this order. A newer save-all's file replaces one still waiting for the worker.
+  if (MitGleisplan && g.GleisplanSicherGeladen()) {
+    const quint64 stand = FGleisplanAbgelehntStand;
+    Schreiben([&] { return g.GleisplanAuftrag(ProjektDateiPfad(".da2")); },
+              [Form = QPointer<TKalvatronForm>(this), stand](bool Ok) {
+                // The file holds the plan as it was taken, unless a change was declined since.
+                if (Ok && Form && Form->FGleisplanAbgelehntStand == stand) Form->FGleisplanAbgelehnt = false;
+              });
+  }
+  if (h.HaltestellenSicherGeladen()) Schreiben([&] { return h.HaltestellenAuftrag(ProjektDateiPfad(".hs2")); });
+  if (h.FahrstrassenSicherGeladen()) Schreiben([&] { return h.FahrstrassenAuftrag(ProjektDateiPfad(".Fs4")); });
   const QString zugdatei = ProjektDateiPfad(".Zug");
-  if (f.ZugdateiSicherGeladen(zugdatei))
-    Schreiben([&] { return f.ZugdateiSpeichern(zugdatei); });
-  Schreiben([&] { return EinstellungenDienst().ProjektDateiSchreiben(ProjektDateiPfad(".pro")); });
+  if (f.ZugdateiSicherGeladen(zugdatei)) Schreiben([&] { return f.ZugdateiAuftrag(zugdatei); });
+  Schreiben([&] { return EinstellungenDienst().ProjektDateiAuftrag(ProjektDateiPfad(".pro")); });
   return true;
 }
 
@@ -104,8 +122,10 @@ void TKalvatronForm::EditorVerlassen(bool BeimEnde) {
   if (!BeimEnde && GleisplanGeaendert) {
     if (MessageDlg("Gleisplan wurde geändert, Speichern?", mtConfirmation, mbYesNo) == mrYes)
       GleisBildDienst().EditorGleisplanSpeichern();
-    else
+    else {
       FGleisplanAbgelehnt = true;
+      ++FGleisplanAbgelehntStand;
+    }
   }
   // 6. Elements and trains redrawn; power on again when connected (not at the end, which powers
   // off next).
@@ -150,6 +170,8 @@ static bool EndeSchritte(TKalvatronForm *F, bool MitGleisplan, const std::functi
   if (VorDemSpeichern) VorDemSpeichern();
   // A plan change the user declined to save when he left the editor is not written now either.
   if (ProjektAktiv) F->AllesSpeichern(MitGleisplan && !F->GleisplanAbgelehnt());
+  // The files are on disk before the station is powered off and the program ends.
+  DateienSchreiber().Abwarten();
   // The blocking waits flush the station link first, so the commands leave before the end.
   NachrichtAnAlle(WM_POWEROFF, CentraleTyp, 0);
   Sleep(500);
@@ -167,6 +189,7 @@ void TKalvatronForm::ProgrammBeenden(bool) {
 }
 
 void TKalvatronForm::DirektSchliessen() {
+  DateienSchreiber().Abwarten(); // nothing written is left behind
   FDirektSchliessen = true;
   close();
   FBeendet = true;
@@ -214,6 +237,8 @@ void TKalvatronForm::closeEvent(QCloseEvent *e) {
 }
 
 void TKalvatronForm::ProgrammNeuStarten() {
+  // The new program reads the project's files: a write under way ends first.
+  DateienSchreiber().Abwarten();
   // In the vehicle-database-only mode the system file was never read: it keeps its project.
   if (!StartMitParameter) EinstellungenDienst().SystemDateiSchreiben(ProjektName);
   ShellDienst()->Starten(ProgrammDatei(), {});

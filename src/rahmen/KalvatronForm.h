@@ -506,6 +506,7 @@ private:
   bool FBeendenLaeuft = false;
   bool FMagnetListenGebunden = false;
   bool FGleisplanAbgelehnt = false;
+  quint64 FGleisplanAbgelehntStand = 0; // counts the declines, so that an older write does not clear a newer one
 };
 
 extern TKalvatronForm *KalvatronForm;

@@ -424,6 +424,7 @@ TEST(BeispielProjekt, EinstellungenUeberDasSystemfenster) {
   EXPECT_EQ(b.P.Dialoge.OffeneErwartungen(), 0);
 
   KalvatronForm->SpeedBAllesSpeichern->click();
+  DateienGeschrieben();
   QStringList pro;
   ASSERT_TRUE(TextDateiLesen(b.P.Pfad("Projekte/Beispielanlage/Beispielanlage.pro"), pro));
   ASSERT_GE(pro.size(), 9);

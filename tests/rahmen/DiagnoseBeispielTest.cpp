@@ -80,6 +80,7 @@ TEST(DiagnoseBeispiel, AContactTypedInReachesPlanAndRoutesFileThroughSaveAll) {
   GleisKontaktNrAnpassen();
   GleisplanGeaendert = false;
   F()->SpeedBAllesSpeichern->click();
+  DateienGeschrieben();
   ASSERT_NE(Inhalt(plan), planVorher);
   ASSERT_NE(Inhalt(routen), routenVorher);
 
@@ -118,6 +119,7 @@ TEST(DiagnoseBeispiel, AContactTypedInReachesPlanAndRoutesFileThroughSaveAll) {
   DiagnoseForm->close();
   EXPECT_FALSE(e->DiagnoseMarkiert);
   F()->SpeedBAllesSpeichern->click();
+  DateienGeschrieben();
   EXPECT_EQ(Inhalt(plan), planVorher);
   EXPECT_EQ(Inhalt(routen), routenVorher);
 

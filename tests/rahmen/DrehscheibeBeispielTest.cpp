@@ -74,6 +74,7 @@ TEST(DrehscheibeBeispiel, DrehtMitDerStationVonEinsNachSiebenundvierzigUndDerPla
   QByteArray vorher, nachher;
   ASSERT_TRUE(DateiLesen(Beispiel::Ordner() + "/" + BeispielPlan, vorher));
   KalvatronForm->SpeedBAllesSpeichern->click();
+  DateienGeschrieben();
   ASSERT_TRUE(DateiLesen(P.Pfad(BeispielPlan), nachher));
   EXPECT_EQ(nachher, vorher);
   EXPECT_EQ(P.Dialoge.OffeneErwartungen(), 0);

@@ -11,6 +11,7 @@
 #include "gleisbild/GleisplanDatei.h"
 #include "haltestellen/FahrstrasseCheckForm.h"
 #include "haltestellen/HaltestellenDatei.h"
+#include "plattform/HintergrundSchreiber.h"
 #include "plattform/Pfade.h"
 #include "plattform/TextDatei.h"
 #include "rahmen/LogBuchForm.h"
@@ -24,6 +25,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <gtest/gtest.h>
 
 namespace KALVATRON_DATEI {
@@ -75,6 +78,7 @@ TEST_F(EndeTest, SaveAllWritesOnlyFilesOfAnOpenProjectThatWereReadSuccessfully) 
     Nachbarn.ZugeGeladen = f.Zuge;
     Nachbarn.Geschrieben.clear();
     KalvatronForm->SpeedBAllesSpeichern->click();
+    DateienGeschrieben();
     EXPECT_EQ(Nachbarn.Dateinamen(), f.Soll);
   }
   for (const QString &d : Nachbarn.Geschrieben) EXPECT_TRUE(d.contains("/Projekte/Anlage/Anlage.")) << d.toStdString();
@@ -244,6 +248,7 @@ TEST(EndeEchteDateienTest, SaveAllWithTheRealWritersKeepsFilesThatFailedToLoad) 
   // No project open: nothing is written.
   ProjektAktiv = false;
   KalvatronForm->SpeedBAllesSpeichern->click();
+  DateienGeschrieben();
   EXPECT_TRUE(QDir(ordner).entryList(QDir::Files).isEmpty());
 
   // Open, but the stops file failed to load: it stays as it is on disk.
@@ -256,6 +261,7 @@ TEST(EndeEchteDateienTest, SaveAllWithTheRealWritersKeepsFilesThatFailedToLoad) 
   const bool planFehlerVorher = GleisplanLadeFehler;
   if (GleisplanSicherGeladen()) GleisplanLadeFehler = true;
   KalvatronForm->SpeedBAllesSpeichern->click();
+  DateienGeschrieben();
   GleisplanLadeFehler = planFehlerVorher;
   QFile hs2(ordner + "Anlage.hs2");
   ASSERT_TRUE(hs2.open(QIODevice::ReadOnly));
@@ -283,6 +289,7 @@ TEST(EndeEchteDateienTest, SaveAllWritesThePlanReadInThisRunAndLogsAFailedWrite)
   HaltestellenLadeFehler = false;
   FahrstrassenLadeFehler = false;
   KalvatronForm->SpeedBAllesSpeichern->click();
+  DateienGeschrieben();
   // The plan written again: the empty plan, no element.
   QStringList zeilen;
   ASSERT_TRUE(TextDateiLesen(plan, zeilen));
@@ -296,11 +303,177 @@ TEST(EndeEchteDateienTest, SaveAllWritesThePlanReadInThisRunAndLogsAFailedWrite)
   const QString pro = programm.Pfad("Projekte/Anlage/Anlage.pro");
   ASSERT_TRUE(QFile::remove(pro));
   KalvatronForm->SpeedBAllesSpeichern->click();
+  DateienGeschrieben();
   ASSERT_TRUE(LogBuchForm);
   EXPECT_TRUE(LogBuchForm->Zeilen().join("\n").contains("Gleisplan " + plan + " kann nicht gespeichert werden: "));
   EXPECT_TRUE(QFileInfo(plan).isDir());
   EXPECT_TRUE(QFile::exists(pro));
   ProjektAktiv = false;
+}
+
+namespace {
+// The five files of save-all, in its order.
+const QStringList SaveAllEndungen = {".da2", ".hs2", ".Fs4", ".Zug", ".pro"};
+
+// A program with the real services whose project "Anlage" has every file read safely in this run
+// (the plan read from the default file) and none of the five on disk, so that each is written.
+struct TEchtesProjekt {
+  TTestProgramm Programm{{"Kalvatron"}, false};
+  QString Ordner;
+  TEchtesProjekt() {
+    KalvatronProgrammStarten(Programm);
+    ProjektName = "Anlage";
+    Ordner = Programm.Pfad("Projekte/Anlage/");
+    EXPECT_TRUE(OrdnerAnlegen(Programm.Pfad("Projekte/Anlage")));
+    EXPECT_TRUE(Open_Gleisplan(Ordner + "Anlage.da2"));
+    ProjektAktiv = true;
+    HaltestellenLadeFehler = false;
+    FahrstrassenLadeFehler = false;
+    for (const QString &e : SaveAllEndungen) QFile::remove(TKalvatronForm::ProjektDateiPfad(e));
+  }
+  ~TEchtesProjekt() {
+    DateienGeschrieben();
+    ProjektAktiv = false;
+  }
+  // The plan editor left with its change declined.
+  void PlanAenderungAblehnen() {
+    HauptmenuGleisbildEditor();
+    KalvatronForm->UpdateStatusbar(1, 2, "Modus : Gleisbildentwerfen");
+    GleisplanGeaendert = true;
+    Programm.Dialoge.Erwarte("Gleisplan wurde geändert, Speichern?", mrNo);
+    KalvatronForm->SpeedBKalvatronBeenden->click();
+    EXPECT_EQ(Programm.Dialoge.OffeneErwartungen(), 0);
+  }
+};
+
+// Records the files as the writer renames each into place (in its thread), until it goes.
+struct TUmbenennungen {
+  QMutex Sperre;
+  QStringList Namen;
+  TUmbenennungen() {
+    DateiAtomarSchreibenVorDemUmbenennen([this](const QString &Aufgeloest) {
+      QMutexLocker l(&Sperre);
+      Namen << QFileInfo(Aufgeloest).fileName();
+    });
+  }
+  ~TUmbenennungen() {
+    DateienGeschrieben();
+    DateiAtomarSchreibenVorDemUmbenennen({});
+  }
+  QStringList Jetzt() {
+    QMutexLocker l(&Sperre);
+    return Namen;
+  }
+};
+} // namespace
+
+// The end's save-all hands its files to the writer; the station is powered off only once all five
+// are on disk, whole, written in save-all's order, and every result is in.
+TEST(EndeEchteDateienTest, TheEndPowersOffOnlyAfterSaveAllsFilesAreWrittenInOrder) {
+  TEchtesProjekt p;
+  TUmbenennungen umbenannt;
+  QStringList beimAus;
+  int ausstehendBeimAus = -1;
+  QList<QByteArray> inhaltBeimAus;
+  TBusRekorder sonde("SondenFenster", {WM_POWEROFF});
+  sonde.BeiEmpfang = [&](const TNachricht &) {
+    beimAus = umbenannt.Jetzt();
+    ausstehendBeimAus = DateienSchreiber().Ausstehend();
+    for (const QString &e : SaveAllEndungen) {
+      QByteArray b;
+      DateiLesen(TKalvatronForm::ProjektDateiPfad(e), b);
+      inhaltBeimAus << b;
+    }
+  };
+  p.Programm.Dialoge.Erwarte("Kalvatron Beenden ?", mrYes);
+  KalvatronForm->SpeedBKalvatronBeenden->click();
+  ASSERT_EQ(sonde.Anzahl(WM_POWEROFF), 1);
+  EXPECT_TRUE(KalvatronForm->Beendet());
+  EXPECT_EQ(beimAus, (QStringList{"Anlage.da2", "Anlage.hs2", "Anlage.Fs4", "Anlage.Zug", "Anlage.pro"}));
+  EXPECT_EQ(ausstehendBeimAus, 0);
+  // What was there at the power-off is each file as it stays: nothing was written after it.
+  EXPECT_EQ(umbenannt.Jetzt(), beimAus);
+  ASSERT_EQ(inhaltBeimAus.size(), SaveAllEndungen.size());
+  for (int i = 0; i < SaveAllEndungen.size(); ++i) {
+    QByteArray b;
+    ASSERT_TRUE(DateiLesen(TKalvatronForm::ProjektDateiPfad(SaveAllEndungen[i]), b));
+    EXPECT_FALSE(b.isEmpty()) << SaveAllEndungen[i].toStdString();
+    EXPECT_EQ(inhaltBeimAus[i], b) << SaveAllEndungen[i].toStdString();
+  }
+}
+
+// A write that fails in the writer is told as the synchronous writers tell it, each file's red
+// log-book line in save-all's order, once the writer's result is in; the other files still go.
+TEST(EndeEchteDateienTest, AFailedWriteOfSaveAllIsToldWhenTheWritersResultComes) {
+  TEchtesProjekt p;
+  // The project's folder gone after the reading: no file can be made there.
+  ASSERT_TRUE(QDir(p.Ordner).removeRecursively());
+  ASSERT_TRUE(LogBuchForm);
+  const qsizetype vorher = LogBuchForm->Zeilen().size();
+  KalvatronForm->SpeedBAllesSpeichern->click();
+  DateienGeschrieben();
+  const QStringList neu = LogBuchForm->Zeilen().mid(vorher);
+  const auto Pfad = [](const char *e) { return TKalvatronForm::ProjektDateiPfad(QString::fromLatin1(e)); };
+  const QStringList soll = {
+      "Gleisplan " + Pfad(".da2") + " kann nicht gespeichert werden: ",
+      "Haltestellen Datei kann nicht gespeichert werden : " + Pfad(".hs2") + " ",
+      "Fahrstrassen Datei kann nicht gespeichert werden : " + Pfad(".Fs4") + " ",
+      "Zugdatei " + Pfad(".Zug") + " kann nicht gespeichert werden: ",
+      "ProjektDatei " + Pfad(".pro") + " konnte nicht geschrieben werden: ",
+  };
+  QStringList gefunden; // the lines that tell a file, in the log's order
+  for (const QString &z : neu)
+    for (const QString &s : soll)
+      if (z.contains(s)) gefunden << s;
+  EXPECT_EQ(gefunden, soll) << neu.join("\n").toStdString();
+  EXPECT_FALSE(QFileInfo::exists(p.Ordner));
+}
+
+// A plan change declined when the editor was left stays declined (the end leaves the plan file
+// alone) unless the tool bar's save has written the plan: not after a write that failed, nor
+// after a write taken before a newer change was declined.
+TEST(EndeEchteDateienTest, TheDeclinedPlanChangeStaysUntilTheToolBarsSaveHasWrittenThePlan) {
+  TEchtesProjekt p;
+  const QString plan = TKalvatronForm::ProjektDateiPfad(".da2");
+  p.PlanAenderungAblehnen();
+  ASSERT_TRUE(KalvatronForm->GleisplanAbgelehnt());
+
+  // The plan's place taken by a folder: its write fails.
+  ASSERT_TRUE(QDir().mkpath(plan));
+  KalvatronForm->SpeedBAllesSpeichern->click();
+  DateienGeschrieben();
+  EXPECT_TRUE(QFileInfo(plan).isDir());
+  EXPECT_TRUE(KalvatronForm->GleisplanAbgelehnt());
+
+  // Written, but a newer change was declined before the result came: still declined.
+  ASSERT_TRUE(QDir(plan).removeRecursively());
+  KalvatronForm->SpeedBAllesSpeichern->click();
+  p.PlanAenderungAblehnen();
+  DateienGeschrieben();
+  EXPECT_TRUE(QFileInfo(plan).isFile());
+  EXPECT_TRUE(KalvatronForm->GleisplanAbgelehnt());
+
+  // Written with nothing declined since: the file holds the plan.
+  KalvatronForm->SpeedBAllesSpeichern->click();
+  DateienGeschrieben();
+  EXPECT_FALSE(KalvatronForm->GleisplanAbgelehnt());
+}
+
+// A write of a project file outside save-all (here the maximum of automatic trains) while
+// save-all's write of that file is still under way goes after it: the newer content stays.
+TEST(EndeEchteDateienTest, AWriteOutsideSaveAllWaitsForSaveAllsWriteOfTheSameFile) {
+  TEchtesProjekt p;
+  const QString pro = TKalvatronForm::ProjektDateiPfad(".pro");
+  MaxZugeInAutomatic = 7;
+  KalvatronForm->SpeedBAllesSpeichern->click();
+  ASSERT_TRUE(DateienSchreiber().Ausstehend(TDateiPfad(pro).Aufgeloest()));
+  KalvatronForm->MaxZugeInAutomaticUpSpeedBClick();
+  EXPECT_FALSE(DateienSchreiber().Ausstehend(TDateiPfad(pro).Aufgeloest()));
+  DateienGeschrieben();
+  QStringList z;
+  ASSERT_TRUE(TextDateiLesen(pro, z));
+  ASSERT_GE(z.size(), 11);
+  EXPECT_EQ(z[10], "8");
 }
 
 }  // namespace KALVATRON_DATEI

@@ -209,6 +209,7 @@ TEST(LokVerbindenBeispiel, InfoDialogCommandsReachTheTrainsFileThroughSaveAll) {
     vorher.close();
     TDialogSkript s; // saving asks nothing
     KalvatronForm->SpeedBAllesSpeichern->click();
+    DateienGeschrieben();
     EXPECT_TRUE(s.Gezeigt().isEmpty());
     QFile nachher(zugdatei);
     ASSERT_TRUE(nachher.open(QIODevice::ReadOnly)) << zugdatei.toStdString();

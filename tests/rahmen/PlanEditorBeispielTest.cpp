@@ -265,6 +265,7 @@ TEST(PlanEditorBeispiel, AfterADeclinedChangeTheToolBarsSaveAndALaterSaveFromThe
   GleisSetzenUndVerlassen(20, mrNo, b);
   ASSERT_FALSE(HasFatalFailure());
   F()->SpeedBAllesSpeichern->click();
+  DateienGeschrieben();
   EXPECT_TRUE(Bytes(plan).contains("Anzahl elemente : 090"));
 
   GleisSetzenUndVerlassen(22, mrNo, b);

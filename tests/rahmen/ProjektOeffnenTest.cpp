@@ -204,6 +204,7 @@ TEST(ProjektOeffnen, Fehlertabelle) {
       EXPECT_TRUE(FahrstrassenLadeFehler);
       // Save-all leaves the damaged routes file alone.
       KalvatronForm->AllesSpeichern();
+      DateienGeschrieben();
       QFile q(d + ".Fs4");
       ASSERT_TRUE(q.open(QIODevice::ReadOnly));
       EXPECT_EQ(q.readAll(), fsVorher);

@@ -266,6 +266,7 @@ public:
   // Line n (1-based) of the sample's project settings file after save-all.
   QString Zeile(int n) {
     KalvatronForm->SpeedBAllesSpeichern->click();
+    DateienGeschrieben();
     QStringList z;
     EXPECT_TRUE(TextDateiLesen(ProjektDatei(), z));
     return z.value(n - 1);
