@@ -8,12 +8,12 @@
 #   KALVATRON_SAN=0         skips the sanitizer build
 #   KALVATRON_FUZZ_LAEUFE   inputs per fuzz program in the sanitizer run (default below)
 #   KALVATRON_SEED          the seed of the shuffled run (default: a random one, printed)
-# Both builds are unity builds, libraries and test programs, with precompiled headers shared by
-# all targets of one kind (cmake/Bauzeit.cmake) and line tables only (-g1); the sanitizer build
-# leaves out the benchmarks, which the first build keeps compiling. After the first build every
-# source file is checked to compile on its own, as without unity batches and precompiled headers
-# (EINZELN, default build-einzeln). Each part prints its wall time and the processor time (user +
-# system) it took.
+# The normal build is a build of one's own: every source file compiled on its own, without unity
+# batches and precompiled headers (which would hide a missing include), so a file that does not
+# compile alone fails here. The sanitizer build is a unity build, libraries and test programs, with
+# precompiled headers shared by all targets of one kind (cmake/Bauzeit.cmake), and leaves out the
+# benchmarks, which the first build keeps compiling. Both have line tables only (-g1). Each part
+# prints its wall time and the processor time (user + system) it took.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./pakete.sh
@@ -29,29 +29,13 @@ rechenzeit() { local s; s=$(cat /proc/$$/stat); s=${s##*) }; set -- $s; echo $((
 # teil <name> <start seconds> <start processor seconds>
 teil() { echo "$1: $((SECONDS - $2)) s, processor $(( $(rechenzeit) - $3 )) s"; }
 t0=$SECONDS; c0=$(rechenzeit)
-# Line tables only (-g1): a failing test's stack still names file and line.
+# Line tables only (-g1): a failing test's stack still names file and line. Without unity batches
+# and precompiled headers every file of src/, tests/ and bench/ is compiled on its own, as in a
+# build of one's own: a missing include fails the build instead of passing in a batch.
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-  -DKALVATRON_EINHEIT=ON -DKALVATRON_PCH=ON >/dev/null
+  -DKALVATRON_EINHEIT=OFF -DKALVATRON_PCH=OFF >/dev/null
 cmake --build "$BUILD" -j"$JOBS"
 teil "normal build" "$t0" "$c0"
-
-# ---- every source file compiles on its own, as in a build of one's own without unity batches and
-# precompiled headers (which hide a missing include in the builds here): a configure without both
-# (EINZELN, default build-einzeln) whose compiler only checks each file of src/, tests/ and bench/
-# (-fsyntax-only through tests/NurSyntax.sh), leaving an empty object file as its stamp. A file is
-# checked again only when it or a header it takes has changed.
-t=$SECONDS; c=$(rechenzeit)
-EINZELN=${EINZELN:-build-einzeln}
-cmake -S . -B "$EINZELN" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKALVATRON_EINHEIT=OFF -DKALVATRON_PCH=OFF \
-  -DCMAKE_CXX_COMPILER_LAUNCHER="$PWD/tests/NurSyntax.sh" >/dev/null
-mapfile -t QUELLDATEIEN < <(ninja -C "$EINZELN" -t targets all |
-  sed -n 's#^\(CMakeFiles/[^:]*\.dir/\(src\|tests\|bench\)/[^:]*\.o\): .*#\1#p')
-[ "${#QUELLDATEIEN[@]}" -gt 0 ] || { echo "no source files found in $EINZELN"; exit 1; }
-ninja -C "$EINZELN" -j"$JOBS" -k 0 "${QUELLDATEIEN[@]}" >"$EINZELN/einzeln.log" 2>&1 || {
-  sed -n '/^FAILED: /,/^\[[0-9]*\/[0-9]*\] /p' "$EINZELN/einzeln.log"
-  echo "a source file does not compile on its own (log: $EINZELN/einzeln.log)"; exit 1; }
-echo "${#QUELLDATEIEN[@]} source files compile on their own"
-teil "every source file on its own" "$t" "$c"
 t=$SECONDS; c=$(rechenzeit)
 ctest --test-dir "$BUILD" --output-on-failure --timeout 120 -j"$JOBS"
 teil "normal suite" "$t" "$c"

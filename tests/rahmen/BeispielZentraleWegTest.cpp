@@ -49,6 +49,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QScrollBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
