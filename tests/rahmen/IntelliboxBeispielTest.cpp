@@ -100,13 +100,13 @@ TEST_F(IntelliboxBeispiel, AnlageMitIntelliboxVonDerEroeffnungBisZumAusstecken) 
   EXPECT_TRUE(P.Dialoge.GezeigteTexte().isEmpty()) << P.Dialoge.GezeigteTexte().join('\n').toStdString();
 
   // power from the main window's Go and Stop
-  QTest::mousePress(KalvatronForm->PowerOn, Qt::LeftButton);
+  QTest::mouseClick(KalvatronForm->PowerOn, Qt::LeftButton);
   EXPECT_TRUE(Fake.Box.Power());
   ASSERT_TRUE(Bis([&] { return ProtokolIB1Form->Station.IBPowerAn; }, 1000));
-  QTest::mousePress(KalvatronForm->PowerOff, Qt::LeftButton);
+  QTest::mouseClick(KalvatronForm->PowerOff, Qt::LeftButton);
   EXPECT_TRUE(BisMitStation([&] { return !Fake.Box.Power(); }));
   Frei();
-  QTest::mousePress(KalvatronForm->PowerOn, Qt::LeftButton);
+  QTest::mouseClick(KalvatronForm->PowerOn, Qt::LeftButton);
   ASSERT_TRUE(BisMitStation([&] { return Fake.Box.Power(); }));
   Frei();
 

@@ -219,7 +219,7 @@ void IntelliboxNeuestes::WieMitDerBoxDa(const std::vector<TFall> &Faelle) {
         KalvatronForm->VerbindenMenu->trigger();
         ASSERT_TRUE(Bis([] { return Station().IBVerbunden && StationsVerbindungWartetAufGo(); }, 20000));
         EXPECT_EQ(Fake.Box.BefehleMit(0x80).size(), 0) << "nothing drives before the Go";
-        QTest::mousePress(KalvatronForm->PowerOn, Qt::LeftButton);
+        QTest::mouseClick(KalvatronForm->PowerOn, Qt::LeftButton);
         ASSERT_TRUE(Bis([] { return StationsVerbindung() == TStationsVerbindung::Oben; }, 20000));
         Bis([] { return false; }, 500);
       } else {
@@ -398,7 +398,7 @@ TEST_P(IntelliboxFahrstrasseImAusfall, EndetWieMitDerBoxDa) {
     Fake.Box.BefehleLeeren();
     KalvatronForm->VerbindenMenu->trigger();
     ASSERT_TRUE(Bis([] { return Station().IBVerbunden && StationsVerbindungWartetAufGo(); }, 20000));
-    QTest::mousePress(KalvatronForm->PowerOn, Qt::LeftButton);
+    QTest::mouseClick(KalvatronForm->PowerOn, Qt::LeftButton);
     ASSERT_TRUE(Bis([] { return StationsVerbindung() == TStationsVerbindung::Oben; }, 20000));
     Bis([] { return false; }, 1000);
   } else {
