@@ -414,10 +414,7 @@ void TZug::NachrichtSenden(int Msg, qint32 LParam) {
 // (BenutzerBefehl) and the kernel took is the train's newest of theirs.
 void TZug::Geben(const TLokBefehl &Befehl, const std::function<void()> &Senden) {
   const QPointer<TZug> P(this);
-  TLokZustand Vorher;
-  Vorher.Speed = Speed;
-  Vorher.Richtung = Richtung;
-  Vorher.Funktion = Funktion;
+  const TLokZustand Vorher = PanelZustand();
   const TLokBefehlGeben Gegeben(Befehl, Vorher);
   if (Gegeben.Aussen()) FBenutzerGibt = std::exchange(FBenutzerBefehl, false);
   Senden();
@@ -609,6 +606,14 @@ qint32 TZug::LokSchluessel() const {
   return Nr > 0 ? Nr : -(ZugIndex + 2);
 }
 
+TLokZustand TZug::PanelZustand() const {
+  TLokZustand L;
+  L.Speed = Speed;
+  L.Richtung = Richtung;
+  L.Funktion = Funktion;
+  return L;
+}
+
 void TZug::ZustandSenden(const TLokZustand &Zustand) {
   HauptThreadPruefen();
   for (int n = 0; n <= 16; ++n) {
@@ -630,9 +635,7 @@ void ZugBefehlHalten(TZug *Zug, const std::function<void(TLokZustand &)> &Aender
   if (const TLokZustand *G = GehaltenerLokZustand(Lok)) {
     Z = *G;
   } else {
-    Z.Speed = Zug->Speed;
-    Z.Richtung = Zug->Richtung;
-    Z.Funktion = Zug->Funktion;
+    Z = Zug->PanelZustand();
     Z.RichtungVorher = Zug->Richtung;
   }
   Z.NurFunktionen = false;

@@ -209,6 +209,8 @@ public:
   // drive command), a direction that differs as a direction change (speed 0 first), then the
   // speed (after a direction change only when it is not 0).
   void ZustandSenden(const TLokZustand &Zustand);
+  // The panel's speed, direction and functions as a loco state (what it shows now).
+  TLokZustand PanelZustand() const;
 
   // ---- handlers
   void MyCloseButtonClickEvent();

@@ -560,19 +560,10 @@ QList<TZug *> TProtokolIB1Form::TestZuege(bool &Ok) {
 }
 
 namespace {
-// The panel's fields as the test page found them, before its command changes them.
-TLokZustand PanelZustand(const TZug &Z) {
-  TLokZustand L;
-  L.Speed = Z.Speed;
-  L.Richtung = Z.Richtung;
-  L.Funktion = Z.Funktion;
-  return L;
-}
-
 // Broadcasts the page's command for the train (its kind and value with it, for the kernel that
 // holds it): Aendern changes the panel's fields first.
 void TestBefehlSenden(TZug *Z, std::vector<TLokBefehl> Befehl, qint32 LParam, const std::function<void(TZug &)> &Aendern) {
-  const TLokBefehlGeben Gegeben(std::move(Befehl), PanelZustand(*Z));
+  const TLokBefehlGeben Gegeben(std::move(Befehl), Z->PanelZustand());
   Aendern(*Z);
   NachrichtAnAlle(WM_LOKSPEED, Z->ZugIndex, LParam);
 }
